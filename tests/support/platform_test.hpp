@@ -1,0 +1,34 @@
+#pragma once
+// The base fixture of every test: a fresh main run loop on a virtual clock, background work run
+// inline, and a scratch folder of its own that is removed afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/dispatch.hpp"
+#include "platform/core/run_loop.hpp"
+
+namespace nw::test {
+
+// 2026-12-14 08:00:00 UTC: the virtual clock's start in every test.
+constexpr double kTestEpoch = 1797235200.0;
+
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    RunLoop& loop() { return RunLoop::main(); }
+    void advance(double seconds) { loop().advance(seconds); }
+    void pump() { loop().runUntilIdle(); }
+    // Switches background work to an executor the test drives by hand.
+    ManualExecutor& manualBackground();
+    const std::filesystem::path& scratch() const { return scratch_; }
+
+private:
+    std::filesystem::path scratch_;
+    std::shared_ptr<ManualExecutor> manual_;
+};
+
+}  // namespace nw::test

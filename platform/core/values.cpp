@@ -343,6 +343,16 @@ bool isEqualToString(const Json* value, std::string_view text)
     return value && value->is_string() && value->get_ref<const std::string&>() == text;
 }
 
+Json dictionaryWithObjectsAndKeys(const std::vector<std::pair<std::optional<Json>, std::string>>& pairs)
+{
+    Json out = Json::object();
+    for (const auto& [value, key] : pairs) {
+        if (!value) break;
+        out[key] = *value;
+    }
+    return out;
+}
+
 std::string format(const char* pattern, ...)
 {
     va_list args;

@@ -122,6 +122,11 @@ TEST_F(ValuesTest, LookupsAndEqualityAreFalseForMissingValues)
     EXPECT_EQ(description(objectForKey(reply, "absent")), "(null)");
     EXPECT_EQ(integerValue(objectForKey(reply, "state")), 1);
 
+    std::optional<std::string> nickname;  // not set
+    EXPECT_EQ(dictionaryWithObjectsAndKeys({{"7", "userid"}, {nickname, "name"}, {Json(1), "type"}}),
+              (Json{{"userid", "7"}}));
+    EXPECT_EQ(dictionaryWithObjectsAndKeys({{Json(nullptr), "a"}, {Json(2), "b"}}), (Json{{"a", nullptr}, {"b", 2}}));
+
     Json list = {"a", 2};
     EXPECT_EQ(integerValue(objectAtIndex(list, 1)), 2);
     EXPECT_EQ(objectAtIndex(list, 2), nullptr);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -303,10 +304,15 @@ std::string shortestText(double value)
     if (std::trunc(value) == value && std::fabs(value) < 1e16) {
         return std::to_string(static_cast<std::int64_t>(value));
     }
+    // The shortest digits that read back the same; written plainly unless the decimal exponent
+    // is below -4 or at least 16, where the exponent form is used (as "%g" would choose).
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error;
-    return std::string(buffer, end);
+    auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string text(buffer, scientific.ptr);
+    int exponent = std::atoi(text.c_str() + text.find('e') + 1);
+    if (exponent < -4 || exponent >= 16) return text;
+    auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, fixed.ptr);
 }
 
 std::string descriptionOfJson(const Json* value)

@@ -81,6 +81,11 @@ TEST_F(DateFormatTest, ParsingTakesTheWholeTextWithValidFields)
     }
     setDeviceTimeZone("UTC");
     EXPECT_EQ(parsed("yyyy-MM-dd HH:mm:ss", "2026-12-14 08:00:00"), at(1797235200.0));
+    // Two-digit years fall in the 100 years that start 80 years before the clock's now, here
+    // 2056-12-06 08:00 UTC.
+    advance(30 * 365 * 86400.0);
+    EXPECT_EQ(parsed("yy-MM-dd", "77-01-01"), at(220924800.0));
+    EXPECT_EQ(parsed("yy-MM-dd", "76-01-01"), at(3345062400.0));
 }
 
 TEST_F(DateFormatTest, CalendarComponentsOfADate)

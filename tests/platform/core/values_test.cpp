@@ -86,6 +86,9 @@ TEST_F(ValuesTest, ReplyValuesConvertAndPrintAsThePhoneDoes)
         // Shortest forms, as python3's repr() gives them.
         {"inexact sum", Json(0.1 + 0.2), 0, 0.1 + 0.2, true, "0.30000000000000004"},
         {"large real", Json(1e20), std::numeric_limits<std::int64_t>::max(), 1e20, true, "1e+20"},
+        {"small real", Json(0.0001), 0, 0.0001, true, "0.0001"},
+        {"tiny real", Json(2.5e-5), 0, 2.5e-5, true, "2.5e-05"},
+        {"long real", Json(123456789.5), 123456789, 123456789.5, true, "123456789.5"},
         {"integer", Json(20), 20, 20.0, true, "20"},
         {"unsigned", Json(std::uint64_t{7}), 7, 7.0, true, "7"},
         {"numeric text", Json("12abc"), 12, 12.0, true, "12abc"},

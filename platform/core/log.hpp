@@ -41,6 +41,9 @@ struct LogLine {
     bool stamped = true;  // false for consolePrint
 };
 
+// The line as the console shows it: stamped ones with the time in UTC and the app's name.
+std::string consoleText(const LogLine& line);
+
 // Writes one line to the console, or to the newest capture.
 void deliverLogLine(LogLine line);
 

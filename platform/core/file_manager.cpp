@@ -148,8 +148,9 @@ std::string lastPathComponent(const std::string& path)
 {
     std::size_t end = path.find_last_not_of('/');
     if (end == std::string::npos) return path.empty() ? "" : "/";
-    std::size_t start = path.find_last_of('/', end);
-    return path.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+    std::size_t slash = path.find_last_of('/', end);
+    std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(start, end - start + 1);
 }
 
 FileWriteFaultForTesting::FileWriteFaultForTesting(std::size_t bytes)

@@ -359,20 +359,26 @@ Json dictionaryWithObjectsAndKeys(const std::vector<std::pair<std::optional<Json
     return out;
 }
 
+std::string formatv(const char* pattern, va_list args)
+{
+    va_list again;
+    va_copy(again, args);
+    int needed = std::vsnprintf(nullptr, 0, pattern, again);
+    va_end(again);
+    std::string result;
+    if (needed > 0) {
+        result.resize(static_cast<std::size_t>(needed));
+        std::vsnprintf(result.data(), result.size() + 1, pattern, args);
+    }
+    return result;
+}
+
 std::string format(const char* pattern, ...)
 {
     va_list args;
     va_start(args, pattern);
-    va_list again;
-    va_copy(again, args);
-    int needed = std::vsnprintf(nullptr, 0, pattern, args);
+    std::string result = formatv(pattern, args);
     va_end(args);
-    std::string result;
-    if (needed > 0) {
-        result.resize(static_cast<std::size_t>(needed));
-        std::vsnprintf(result.data(), result.size() + 1, pattern, again);
-    }
-    va_end(again);
     return result;
 }
 

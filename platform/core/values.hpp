@@ -5,6 +5,7 @@
 // A missing value (an absent key, a message to nothing) is a null `const Json*`; JSON null is a
 // Json holding null. Both convert to 0, NO and empty, and neither equals any text.
 #include <concepts>
+#include <cstdarg>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -86,6 +87,7 @@ std::string shortestText(double value);
 
 // printf into a std::string (C's rounding: "%.0f" of 2.5 gives "2").
 [[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...);
+std::string formatv(const char* pattern, va_list args);
 
 }  // namespace nw
 

@@ -28,7 +28,7 @@ std::string stamp(double time)
 {
     double whole = std::floor(time);
     auto seconds = static_cast<std::time_t>(whole);
-    int millis = static_cast<int>((time - whole) * 1000.0);
+    int millis = static_cast<int>(std::floor((time - whole) * 1000.0 + 1e-6));
     if (millis > 999) millis = 999;
     std::tm parts{};
     gmtime_r(&seconds, &parts);
@@ -40,6 +40,11 @@ std::string stamp(double time)
 
 }  // namespace
 
+std::string consoleText(const LogLine& line)
+{
+    return line.stamped ? stamp(line.time) + " nearwell: " + line.message : line.message;
+}
+
 void deliverLogLine(LogLine line)
 {
     std::lock_guard lock(logMutex());
@@ -47,8 +52,7 @@ void deliverLogLine(LogLine line)
         activeCapture->state_->lines.push_back(std::move(line));
         return;
     }
-    std::string text = line.stamped ? stamp(line.time) + " nearwell: " + line.message : line.message;
-    text += '\n';
+    std::string text = consoleText(line) + '\n';
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }

@@ -30,9 +30,9 @@ namespace nw {
 // Writes `text` to the console as it stands (a newline is added when it has none).
 void consolePrint(std::string_view text);
 
-// Keeps none of a short secret and only the last four characters of a long one (16 bytes or
-// more), so that a log line can tell two keys apart without giving either away: "****" or
-// "****9f3a".
+// Keeps nothing of a short secret and at most the last four bytes of a long one (16 bytes or
+// more; never part of a character), so that a log line can tell two keys apart without giving
+// either away: "****" or "****9f3a".
 std::string maskSecret(std::string_view secret);
 
 struct LogLine {
@@ -40,6 +40,9 @@ struct LogLine {
     std::string message;  // the text without the stamp and the newline
     bool stamped = true;  // false for consolePrint
 };
+
+// The line as the console shows it: stamped ones with the time in UTC and the app's name.
+std::string consoleText(const LogLine& line);
 
 // Writes one line to the console, or to the newest capture.
 void deliverLogLine(LogLine line);

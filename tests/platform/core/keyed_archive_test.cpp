@@ -5,6 +5,7 @@
 #include "platform/core/keyed_archive.hpp"
 #include "platform/core/log.hpp"
 #include "tests/support/platform_test.hpp"
+#include "tests/support/value_kinds.hpp"
 
 namespace nw::test {
 namespace {
@@ -47,30 +48,6 @@ class Stranger : public Person {
 public:
     std::string className() const override { return "ArchiveTestStranger"; }
 };
-
-// Equality that also tells integers, reals, booleans, texts, data and dates apart (Json's own ==
-// takes 1 and 1.0 as equal).
-bool sameValue(const Json& a, const Json& b)
-{
-    auto kind = [](const Json& v) {
-        if (v.is_number_integer()) return Json::value_t::number_integer;  // signed or unsigned alike
-        return v.type();
-    };
-    if (kind(a) != kind(b)) return false;
-    if (a.is_binary()) return a.get_binary() == b.get_binary();  // compares the subtype too
-    if (a.is_array() || a.is_object()) {
-        if (a.size() != b.size()) return false;
-        if (a.is_array()) {
-            for (std::size_t i = 0; i < a.size(); ++i)
-                if (!sameValue(a[i], b[i])) return false;
-            return true;
-        }
-        for (const auto& [key, value] : a.items())
-            if (!b.contains(key) || !sameValue(value, b[key])) return false;
-        return true;
-    }
-    return a == b;
-}
 
 Json everyKind()
 {
@@ -135,7 +112,7 @@ TEST_F(KeyedArchiveTest, RoundTripKeepsEveryKindNestedObjectsAndArraysOfObjects)
     EXPECT_EQ(copy->age, 40);
     EXPECT_EQ(copy->height, 1.75);
     EXPECT_TRUE(copy->member);
-    EXPECT_TRUE(sameValue(copy->extra, everyKind())) << copy->extra.dump();
+    EXPECT_TRUE(sameKindAndValue(copy->extra, everyKind())) << copy->extra.dump();
     EXPECT_TRUE(copy->extra["real"].is_number_float());
     EXPECT_EQ(dateFromJson(copy->extra["date"]), NSDate(1797235200.25));
     ASSERT_TRUE(copy->partner && copy->partner->partner);
@@ -161,7 +138,7 @@ TEST_F(KeyedArchiveTest, RootCanBeAnArrayOfObjectsOrAValueTree)
 
     auto value = NSKeyedUnarchiver::unarchiveValueWithData(NSKeyedArchiver::archivedDataWithRootValue(everyKind()));
     ASSERT_TRUE(value);
-    EXPECT_TRUE(sameValue(*value, everyKind()));
+    EXPECT_TRUE(sameKindAndValue(*value, everyKind()));
 
     // Each reader refuses a root of another shape.
     Bytes object = NSKeyedArchiver::archivedDataWithRootObject(family());

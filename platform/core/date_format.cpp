@@ -186,6 +186,14 @@ std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(const NSDateFormatter& f)
                                                           status);
     if (U_FAILURE(status)) return nullptr;
     format->adoptTimeZone(nw::zoneNamed(f.timeZone).release());
+    // Two-digit years read into the century that starts 80 years before the clock's now (ICU
+    // would take the wall clock).
+    if (auto calendar = nw::calendarIn(f.timeZone)) {
+        calendar->setTime(nw::toICU(NSDate::date()), status);
+        calendar->add(UCAL_YEAR, -80, status);
+        UDate start = calendar->getTime(status);
+        if (U_SUCCESS(status)) format->set2DigitYearStart(start, status);
+    }
     return format;
 }
 

@@ -63,6 +63,7 @@ public:
     NSDateComponents components(unsigned units, NSDate date) const;
     // The difference from `from` to `to` in the asked-for units, largest first, each a whole
     // number rounded toward zero (negative when `to` is earlier): 23 h 59 min asked in days is 0.
+    // `options` (here and below) are taken as the phone's calls pass them (0) and change nothing.
     NSDateComponents components(unsigned units, NSDate from, NSDate to, unsigned options = 0) const;
     // A date from fields; unset ones default to year 1, January, day 1, 00:00:00. Out-of-range
     // fields roll over (month 13 is January of the next year).

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -303,10 +304,15 @@ std::string shortestText(double value)
     if (std::trunc(value) == value && std::fabs(value) < 1e16) {
         return std::to_string(static_cast<std::int64_t>(value));
     }
+    // The shortest digits that read back the same; written plainly unless the decimal exponent
+    // is below -4 or at least 16, where the exponent form is used (as "%g" would choose).
     char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    (void)error;
-    return std::string(buffer, end);
+    auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string text(buffer, scientific.ptr);
+    int exponent = std::atoi(text.c_str() + text.find('e') + 1);
+    if (exponent < -4 || exponent >= 16) return text;
+    auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, fixed.ptr);
 }
 
 std::string descriptionOfJson(const Json* value)
@@ -341,6 +347,16 @@ const Json* objectAtIndex(const Json& array, std::size_t index)
 bool isEqualToString(const Json* value, std::string_view text)
 {
     return value && value->is_string() && value->get_ref<const std::string&>() == text;
+}
+
+Json dictionaryWithObjectsAndKeys(const std::vector<std::pair<std::optional<Json>, std::string>>& pairs)
+{
+    Json out = Json::object();
+    for (const auto& [value, key] : pairs) {
+        if (!value) break;
+        out[key] = *value;
+    }
+    return out;
 }
 
 std::string format(const char* pattern, ...)

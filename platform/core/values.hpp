@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/json.hpp"
 
@@ -72,6 +74,10 @@ template <JsonValue J> bool isEqualToString(const J& value, std::string_view tex
 {
     return isEqualToString(&value, text);
 }
+
+// A dictionary from (value, key) pairs in order, stopping at the first missing value as the
+// phone's nil-terminated constructor does: that pair and every pair after it are left out.
+Json dictionaryWithObjectsAndKeys(const std::vector<std::pair<std::optional<Json>, std::string>>& pairs);
 
 // The shortest decimal text that reads back as the same double, without a fraction when whole.
 std::string shortestText(double value);

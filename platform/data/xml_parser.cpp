@@ -153,6 +153,11 @@ bool NSXMLParser::parse()
             }
             session_ = nullptr;
             session.context = nullptr;
+            // libxml2 keeps a document of its own for declarations met in SAX mode.
+            if (context->myDoc) {
+                xmlFreeDoc(context->myDoc);
+                context->myDoc = nullptr;
+            }
             xmlFreeParserCtxt(context);
         }
     }

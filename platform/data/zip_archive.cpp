@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <system_error>
 
 namespace nw {
@@ -14,6 +16,7 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr unsigned long kUnixHost = 3;
+constexpr std::size_t kMaxLinkTarget = 4096;
 
 struct Located {
     ZipEntry entry;
@@ -101,28 +104,46 @@ struct ZipArchive::Impl {
         if (file) unzClose(file);
     }
 
-    // Reads the current entry whole; none on a read error, a bad checksum or encryption.
-    std::optional<std::string> read(const Located& item, std::string* error)
+    // Streams an entry's bytes to `sink` in chunks; false on a read error, a bad checksum,
+    // encryption or a sink that gives up.
+    bool stream(const Located& item, const std::function<bool(const char*, std::size_t)>& sink, std::string* error)
     {
         if (item.entry.isEncrypted) {
             setError(error, "encrypted entry " + item.entry.name);
-            return std::nullopt;
+            return false;
         }
         unz64_file_pos position = item.position;
         if (unzGoToFilePos64(file, &position) != UNZ_OK || unzOpenCurrentFile(file) != UNZ_OK) {
             setError(error, "cannot open entry " + item.entry.name);
-            return std::nullopt;
+            return false;
         }
-        std::string content;
         std::vector<char> buffer(kChunk);
         int got = 0;
-        while ((got = unzReadCurrentFile(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
-            content.append(buffer.data(), static_cast<std::size_t>(got));
+        bool accepted = true;
+        while (accepted && (got = unzReadCurrentFile(file, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
+            accepted = sink(buffer.data(), static_cast<std::size_t>(got));
         int closed = unzCloseCurrentFile(file);
+        if (!accepted) {
+            setError(error, "cannot write entry " + item.entry.name);
+            return false;
+        }
         if (got < 0 || closed != UNZ_OK) {
             setError(error, "corrupt entry " + item.entry.name);
-            return std::nullopt;
+            return false;
         }
+        return true;
+    }
+
+    std::optional<std::string> read(const Located& item, std::string* error,
+                                    std::size_t limit = std::numeric_limits<std::size_t>::max())
+    {
+        std::string content;
+        auto append = [&content, limit](const char* data, std::size_t size) {
+            if (size > limit - content.size()) return false;
+            content.append(data, size);
+            return true;
+        };
+        if (!stream(item, append, error)) return std::nullopt;
         return content;
     }
 };
@@ -203,7 +224,7 @@ bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* err
             return false;
         }
         if (entry.isSymlink) {
-            auto target = impl_->read(item, error);
+            auto target = impl_->read(item, error, kMaxLinkTarget);
             if (!target) return false;
             if (step.parts.empty() || !linkTargetInside(step.parts, *target)) {
                 setError(error, "refused link " + entry.name + " -> " + *target);
@@ -256,10 +277,15 @@ bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* err
             }
             continue;
         }
-        auto content = impl_->read(*step.item, error);
-        if (!content) return false;
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(content->data(), static_cast<std::streamsize>(content->size()));
+        if (!out) {
+            setError(error, "cannot write " + entry.name);
+            return false;
+        }
+        auto write = [&out](const char* data, std::size_t size) {
+            return static_cast<bool>(out.write(data, static_cast<std::streamsize>(size)));
+        };
+        if (!impl_->stream(*step.item, write, error)) return false;
         out.close();
         if (!out) {
             setError(error, "cannot write " + entry.name);

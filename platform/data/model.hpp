@@ -158,7 +158,8 @@ V fromCanonical(const Json& value)
         std::int64_t number = value.is_number_integer() ? value.get<std::int64_t>() : 0;
         if constexpr (std::is_unsigned_v<V>) {
             if (number < 0) return 0;
-            if (static_cast<std::uint64_t>(number) > std::numeric_limits<V>::max()) return std::numeric_limits<V>::max();
+            if (static_cast<std::uint64_t>(number) > std::numeric_limits<V>::max())
+                return std::numeric_limits<V>::max();
         } else {
             if (number < static_cast<std::int64_t>(std::numeric_limits<V>::min())) return std::numeric_limits<V>::min();
             if (number > static_cast<std::int64_t>(std::numeric_limits<V>::max())) return std::numeric_limits<V>::max();

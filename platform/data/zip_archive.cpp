@@ -193,7 +193,8 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const std::filesystem::path& path, 
 std::optional<std::string> ZipArchive::contentsOfEntry(std::string_view name, std::string* error)
 {
     for (const auto& item : impl_->located)
-        if (item.entry.name == name && !item.entry.isDirectory && !item.entry.isSymlink) return impl_->read(item, error);
+        if (item.entry.name == name && !item.entry.isDirectory && !item.entry.isSymlink)
+            return impl_->read(item, error);
     setError(error, "no entry " + std::string(name));
     return std::nullopt;
 }

@@ -198,7 +198,8 @@ TEST_F(ModelTest, ArchivesRoundTripThroughTheKeyedArchive)
     EXPECT_EQ(back->start, "changed later");
 
     auto sparse = std::make_shared<Sparse>();
-    auto sparseBack = NSKeyedUnarchiver::unarchiveObjectOfClass<Sparse>(NSKeyedArchiver::archivedDataWithRootObject(sparse));
+    auto sparseBytes = NSKeyedArchiver::archivedDataWithRootObject(sparse);
+    auto sparseBack = NSKeyedUnarchiver::unarchiveObjectOfClass<Sparse>(sparseBytes);
     ASSERT_TRUE(sparseBack);
     EXPECT_EQ(sparseBack->name, std::nullopt);
 

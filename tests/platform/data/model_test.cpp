@@ -69,13 +69,17 @@ public:
     std::optional<std::string> name;
     std::int64_t count = 0;
     Json extra;
+    unsigned short tiny = 0;
+    std::uint64_t big = 0;
+    float ratio = 0;
 };
 
 const ModelSchema& Sparse::modelSchema()
 {
     static const ModelSchema schema("ModelTestSparse", nullptr,
                                     {property("name", &Sparse::name), property("count", &Sparse::count),
-                                     property("extra", &Sparse::extra)},
+                                     property("extra", &Sparse::extra), property("tiny", &Sparse::tiny),
+                                     property("big", &Sparse::big), property("ratio", &Sparse::ratio)},
                                     NullValues::Absent);
     return schema;
 }
@@ -133,6 +137,14 @@ TEST_F(ModelTest, FillsFromMixedValuesByExactName)
     record->setValuesForKeysWithDictionary(Json::array({1, 2}));
     EXPECT_EQ(record->state, 9);
 
+    // Narrow and unsigned members are clamped to their range.
+    auto sparse = modelOfDictionary<Sparse>(Json{{"tiny", 70000}, {"big", "-4"}, {"ratio", "0.25"}});
+    EXPECT_EQ(sparse->tiny, 65535);
+    EXPECT_EQ(sparse->big, 0u);
+    EXPECT_EQ(sparse->ratio, 0.25f);
+    sparse->setValueForKey(-1, "tiny");
+    EXPECT_EQ(sparse->tiny, 0);
+
     auto models = modelsOfArray<Record>(Json::parse(R"([{"state": 1}, "junk", {"state": 2}])"));
     ASSERT_EQ(models.size(), 2u);
     EXPECT_EQ(models[1]->state, 2);
@@ -151,7 +163,7 @@ TEST_F(ModelTest, NullEmptiesOrCountsAsAbsentByTheClassRule)
     auto sparse = modelOfDictionary<Sparse>(Json{{"name", nullptr}, {"count", nullptr}, {"extra", nullptr}});
     EXPECT_EQ(sparse->name, std::nullopt);
     EXPECT_EQ(sparse->count, 0);
-    EXPECT_EQ(sparse->dictionary(), (Json{{"count", 0}}));
+    EXPECT_EQ(sparse->dictionary(), (Json{{"count", 0}, {"tiny", 0}, {"big", 0}, {"ratio", 0.0}}));
     sparse->setValuesForKeysWithDictionary(Json{{"name", "n"}, {"count", 3}});
     sparse->setValuesForKeysWithDictionary(Json{{"name", nullptr}, {"count", nullptr}});
     EXPECT_EQ(sparse->name, "n");

@@ -1,7 +1,13 @@
 #include "tests/support/platform_test.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+
+#include "platform/net/cookies.hpp"
+#include "platform/net/reachability.hpp"
+#include "platform/net/web_image.hpp"
 
 namespace nw::test {
 
@@ -14,15 +20,37 @@ void PlatformTest::SetUp()
 
     std::string pattern = (std::filesystem::temp_directory_path() / "nearwell-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) scratch_ = made;
+
+    transport_ = ScriptedTransport::make();
+    setHttpTransport(transport_);
+    NetworkMonitor::shared().simulate(NetworkConditions::wifi());
+    WebImageManager::shared().reset();
+    WebImageManager::shared().setDiskCacheFolder(scratch_ / "web-images");
+    NSHTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
 }
 
 void PlatformTest::TearDown()
 {
+    WebImageManager::shared().reset();
     RunLoop::main().reset();
+    setHttpTransport(ScriptedTransport::make());
+    transport_.reset();
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
     manual_.reset();
     std::error_code ignored;
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);
+}
+
+bool PlatformTest::pumpUntil(const std::function<bool()>& done, double realSeconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    for (;;) {
+        loop().runUntilIdle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Waits for a real peer's bytes, not for virtual time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 ManualExecutor& PlatformTest::manualBackground()

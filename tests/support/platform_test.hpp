@@ -1,6 +1,8 @@
 #pragma once
 // The base fixture of every test: a fresh main run loop on a virtual clock, background work run
-// inline, and a scratch folder of its own that is removed afterwards.
+// inline, and a scratch folder of its own that is removed afterwards. The network is scripted:
+// requests go to a ScriptedTransport, reachability reports Wi-Fi, the web image cache lives in
+// the scratch folder and the cookie store starts empty.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/net/scripted_transport.hpp"
 
 namespace nw::test {
 
@@ -25,10 +28,16 @@ protected:
     // Switches background work to an executor the test drives by hand.
     ManualExecutor& manualBackground();
     const std::filesystem::path& scratch() const { return scratch_; }
+    // The scripted transport every request of the test goes through.
+    ScriptedTransport& transport() { return *transport_; }
+    // For tests that talk to a real loopback peer: serves the main loop until `done` holds or
+    // `realSeconds` of wall time have passed; returns whether `done` holds.
+    bool pumpUntil(const std::function<bool()>& done, double realSeconds = 5.0);
 
 private:
     std::filesystem::path scratch_;
     std::shared_ptr<ManualExecutor> manual_;
+    std::shared_ptr<ScriptedTransport> transport_;
 };
 
 }  // namespace nw::test

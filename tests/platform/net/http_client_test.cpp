@@ -44,6 +44,8 @@ protected:
             released.wait_for(lock, std::chrono::seconds(5), [this] { return letGo; });
             res.set_content("late", "text/plain");
         });
+        // One request per connection, so stopping the server never waits for an idle keep-alive.
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });

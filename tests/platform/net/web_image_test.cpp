@@ -79,14 +79,24 @@ TEST_F(WebImageTest, FailuresCompleteLaterWithTheirErrorAndShowOnlyThePlaceholde
     images().setDecoder([](const Bytes& data) -> std::shared_ptr<const void> {
         return data.rfind("\x89PNG", 0) == 0 ? std::make_shared<int>(1) : nullptr;
     });
-    View view;
-    for (const char* url : {"", "http://img.test/a b.png", "http://img.test/missing.png", "http://img.test/down.png",
-                            "http://img.test/text.png"}) {
+    struct Row {
+        const char* url;
+        WebImageError::Code code;
+    };
+    const Row rows[] = {
+        {"", WebImageError::EmptyURL},
+        {"http://img.test/a b.png", WebImageError::InvalidURL},
+        {"http://img.test/missing.png", WebImageError::BadStatus},
+        {"http://img.test/down.png", WebImageError::DownloadFailed},
+        {"http://img.test/text.png", WebImageError::NotAnImage},
+    };
+    for (const auto& row : rows) {
         View fresh;
-        setImage(fresh, url);
-        EXPECT_EQ(log.size(), 0u) << url;
+        setImage(fresh, row.url);
+        EXPECT_EQ(log.size(), 0u) << row.url;
         pump();
-        EXPECT_EQ(fresh.shown, (std::vector<std::string>{"placeholder"})) << url;
+        EXPECT_EQ(fresh.shown, (std::vector<std::string>{"placeholder"})) << row.url;
+        EXPECT_EQ(log, (std::vector<std::string>{std::string(row.url) + " error " + std::to_string(row.code)}));
         log.clear();
     }
     View last;

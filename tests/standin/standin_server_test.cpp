@@ -1,6 +1,6 @@
 // The stand-in API server, in-process and as its own program. The Params and Sign values were
 // made with the command-line tools, not with our code (key abcd1234, KH=6162636431323334):
-//   printf '%s' "$JSON" | iconv -f UTF-8 -t GB18030 \
+//   printf '%s' "$JSON" | iconv -f UTF-8 -t GB18030
 //     | openssl enc -des-cbc -provider legacy -provider default -K $KH -iv $KH | xxd -p -u
 //   printf '%s' "${KEY}Method${METHOD}Params${PARAMS}${KEY}" | md5sum | tr a-f A-F
 #include <signal.h>

@@ -1,6 +1,6 @@
 // Expected values were made with the openssl and iconv command-line tools, e.g.
-//   printf '%s' '{"a":12}' | openssl enc -des-cbc -provider legacy -provider default \
-//     -K 6162636431323334 -iv 6162636431323334 | xxd -p -u
+//   printf '%s' '{"a":12}' | openssl enc -des-cbc -provider legacy -provider default
+//     -K 6162636431323334 -iv 6162636431323334 | xxd -p -u    (one line)
 // and the MD5 values are those of RFC 1321.
 #include <string>
 

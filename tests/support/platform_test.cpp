@@ -9,6 +9,10 @@
 #include "platform/net/reachability.hpp"
 #include "platform/net/web_image.hpp"
 
+#include "platform/core/file_manager.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/core/user_defaults.hpp"
+
 namespace nw::test {
 
 void PlatformTest::SetUp()
@@ -21,17 +25,33 @@ void PlatformTest::SetUp()
     std::string pattern = (std::filesystem::temp_directory_path() / "nearwell-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) scratch_ = made;
 
+    // ---- home folders, bundle, user defaults, notification centre
+    // Each test has a home and a resource folder of its own in its scratch folder, defaults loaded
+    // from that (empty) home and a centre without observers.
+    AppHome::setRoot(scratch_ / "home");
+    std::filesystem::create_directories(scratch_ / "bundle");
+    NSBundle::mainBundle().setResourcePath(scratch_ / "bundle");
+    NSBundle::mainBundle().setInfoDictionary(Json{{"CFBundleIdentifier", kTestBundleIdentifier},
+                                                  {"CFBundleName", "Nearwell"},
+                                                  {"CFBundleShortVersionString", "1.0.0"},
+                                                  {"CFBundleVersion", "1"}});
+    NSUserDefaults::resetStandardUserDefaults();
+    NSNotificationCenter::defaultCenter().removeAllObservers();
+    // ---- end of home folders, bundle, user defaults, notification centre
+
+    // ---- network: scripted transport, Wi-Fi, image cache in the home's caches, no cookies
     transport_ = ScriptedTransport::make();
     setHttpTransport(transport_);
     NetworkMonitor::shared().simulate(NetworkConditions::wifi());
     WebImageManager::shared().reset();
-    WebImageManager::shared().setDiskCacheFolder(scratch_ / "web-images");
     NSHTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
 }
 
 void PlatformTest::TearDown()
 {
     WebImageManager::shared().reset();
+    NSNotificationCenter::defaultCenter().removeAllObservers();
+    NSUserDefaults::resetStandardUserDefaults();
     RunLoop::main().reset();
     setHttpTransport(ScriptedTransport::make());
     transport_.reset();

@@ -132,6 +132,9 @@ public:
     void appendFile(std::string_view name, std::string_view filename, std::string_view contentType,
                     std::string_view bytes);
     void appendField(std::string_view name, std::string_view value);
+    // A file part from a file: file name from its last component, content type from its
+    // extension. Returns false, appending nothing, when the file cannot be read.
+    bool appendFileAtPath(std::string_view name, const std::string& path);
     std::string body(bool crlfAfterClosingBoundary = false) const;
     // "multipart/form-data; boundary=B"
     std::string contentType() const;

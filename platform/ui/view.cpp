@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/window.hpp"
 
 namespace {
@@ -453,12 +454,14 @@ bool UIView::endEditing(bool)
 void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer)
 {
     if (!recognizer || std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) return;
+    if (auto old = recognizer->view()) old->removeGestureRecognizer(recognizer);
     recognizers_.push_back(recognizer);
+    recognizer->attachTo(sharedView());
 }
 
 void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer)
 {
-    std::erase(recognizers_, recognizer);
+    if (std::erase(recognizers_, recognizer) && recognizer->view().get() == this) recognizer->detach();
 }
 
 void UIView::removeAllGestureRecognizers()

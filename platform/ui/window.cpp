@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/application.hpp"
+
 namespace {
 
 struct WindowRegistry {
@@ -80,3 +82,5 @@ void UIWindow::resetAll()
     registry().visible.clear();
     registry().key.reset();
 }
+
+std::shared_ptr<UIResponder> UIWindow::nextResponder() const { return UIApplication::sharedApplication(); }

@@ -21,6 +21,9 @@ public:
     void setHidden(bool hidden) override;
     UIWindowLevel windowLevel = UIWindowLevelNormal;
 
+    // The application comes after the window in the responder chain.
+    std::shared_ptr<UIResponder> nextResponder() const override;
+
     static std::shared_ptr<UIWindow> keyWindow();
     // Visible windows, back to front.
     static std::vector<std::shared_ptr<UIWindow>> windows();

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_reset.hpp"
 
+#include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
@@ -17,6 +18,7 @@ void resetUserInterface()
     UIView::setDefaultTintColor(UIColor::colorWithRed(0, 122 / 255.0, 1, 1));
     UIView::runLayoutPass();
     resetTouches();
+    resetViewAnimations();
 }
 
 }  // namespace nw

@@ -5,12 +5,14 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/view.hpp"
+#include "platform/ui/view_controller.hpp"
 #include "platform/ui/window.hpp"
 
 namespace nw {
 
 void resetUserInterface()
 {
+    discardPendingTransitions();
     if (auto first = UIResponder::currentFirstResponder()) first->resignFirstResponder();
     UIWindow::resetAll();
     UIApplication::reset();

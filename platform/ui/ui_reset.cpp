@@ -1,5 +1,6 @@
 #include "platform/ui/ui_reset.hpp"
 
+#include "platform/ui/alert.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/screen.hpp"
@@ -21,6 +22,7 @@ void resetUserInterface()
     UIView::runLayoutPass();
     resetTouches();
     resetViewAnimations();
+    resetAlerts();
 }
 
 }  // namespace nw

@@ -105,7 +105,9 @@ public:
     std::shared_ptr<UIView> view();
     bool isViewLoaded() const { return view_ != nullptr; }
     void setView(std::shared_ptr<UIView> view);
+    // Loads the registered interface of this name, if any (see nib.hpp), else a plain view.
     virtual void loadView();
+    std::string nibName;
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool /*animated*/) {}
     virtual void viewDidAppear(bool /*animated*/) {}

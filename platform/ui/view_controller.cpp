@@ -131,6 +131,13 @@ std::shared_ptr<UINavigationItem> UIViewController::navigationItem()
     return navigationItem_;
 }
 
+std::shared_ptr<UIPopoverPresentationController> UIViewController::popoverPresentationController()
+{
+    if (modalPresentationStyle != UIModalPresentationPopover) return nullptr;
+    if (!popover_) popover_ = std::make_shared<UIPopoverPresentationController>();
+    return popover_;
+}
+
 // ---- containment
 
 void UIViewController::addChildViewController(const std::shared_ptr<UIViewController>& child)

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/date_format.hpp"
+
 namespace nw::test {
 
 void PlatformTest::SetUp()
@@ -14,6 +16,11 @@ void PlatformTest::SetUp()
 
     std::string pattern = (std::filesystem::temp_directory_path() / "nearwell-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) scratch_ = made;
+
+    // Device time zone and locale: every test runs in China Standard Time with Chinese names,
+    // unless a test sets others.
+    setDeviceTimeZone("Asia/Shanghai");
+    setDeviceLocale("zh_CN");
 }
 
 void PlatformTest::TearDown()

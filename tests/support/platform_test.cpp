@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/date_format.hpp"
+#include "platform/graphics/text_layout.hpp"
 
 namespace nw::test {
 
@@ -21,16 +22,23 @@ void PlatformTest::SetUp()
     // unless a test sets others.
     setDeviceTimeZone("Asia/Shanghai");
     setDeviceLocale("zh_CN");
+
+    // Text is measured with the real engine, as the app does, unless a test switches to the fixed
+    // metric (useFixedTextMetric).
+    setTextMetric(TextMetric::real);
 }
 
 void PlatformTest::TearDown()
 {
+    setTextMetric(TextMetric::real);
     RunLoop::main().reset();
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
     manual_.reset();
     std::error_code ignored;
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);
 }
+
+void PlatformTest::useFixedTextMetric() { setTextMetric(TextMetric::fixed); }
 
 ManualExecutor& PlatformTest::manualBackground()
 {

@@ -25,6 +25,8 @@ protected:
     // Switches background work to an executor the test drives by hand.
     ManualExecutor& manualBackground();
     const std::filesystem::path& scratch() const { return scratch_; }
+    // Measures text with the fixed metric until the test ends (see text_layout.hpp).
+    void useFixedTextMetric();
 
 private:
     std::filesystem::path scratch_;

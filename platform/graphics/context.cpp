@@ -463,7 +463,11 @@ void CGContext::drawImageOnCairo(cairo_t* cr, const UIImage& image, CGRect rect,
         cairo_clip(cr);
         cairo_translate(cr, dst.origin.x, dst.origin.y);
         cairo_scale(cr, dst.size.width / src.size.width, dst.size.height / src.size.height);
-        cairo_set_source_surface(cr, s, -src.origin.x, -src.origin.y);
+        // Sampling stays inside the part, so a stretched middle takes no colour from the caps.
+        cairo_surface_t* part = cairo_surface_create_for_rectangle(s, src.origin.x, src.origin.y, src.size.width,
+                                                                   src.size.height);
+        cairo_set_source_surface(cr, part, 0, 0);
+        cairo_surface_destroy(part);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_set_operator(cr, cairoOperator(mode));
         cairo_paint_with_alpha(cr, alpha);

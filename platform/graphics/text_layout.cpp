@@ -244,11 +244,16 @@ const TextEngine& fixedTextEngine()
     return engine;
 }
 
+std::shared_ptr<TextMeasurer> engineMeasurer()
+{
+    static const auto measurer = std::make_shared<EngineMeasurer>();
+    return measurer;
+}
+
 void setTextMetric(TextMetric metric)
 {
     currentMetric() = metric;
-    static const auto measurer = std::make_shared<EngineMeasurer>();
-    setTextMeasurer(measurer);
+    setTextMeasurer(engineMeasurer());
 }
 
 TextMetric textMetric() { return currentMetric(); }

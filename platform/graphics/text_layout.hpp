@@ -90,6 +90,8 @@ const TextEngine& realTextEngine();
 const TextEngine& fixedTextEngine();
 
 FontMetrics fontMetrics(const UIFont& font);
+// The views' measurement seam served by the current engine.
+std::shared_ptr<TextMeasurer> engineMeasurer();
 TextLayoutResult layoutText(const NSAttributedString& text, const TextLayoutOptions& options);
 
 // `boundingRectWithSize:options:attributes:context:` of a plain or styled text. Without

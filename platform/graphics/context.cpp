@@ -91,9 +91,11 @@ struct ContextStack {
     std::vector<Entry> entries;
 };
 
+// Each thread has its own stack, so pictures drawn on a background queue do not mix with the
+// main thread's drawing.
 ContextStack& stack()
 {
-    static ContextStack s;
+    thread_local ContextStack s;
     return s;
 }
 

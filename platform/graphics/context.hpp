@@ -10,8 +10,8 @@
 // in this y-down space it comes out upside down unless the caller flips the transform first.
 // UIImage::drawInRect draws upright.
 //
-// The current context of UIKit drawing is a stack: UIGraphicsBeginImageContextWithOptions pushes a
-// new bitmap, UIGraphicsPushContext an existing canvas.
+// The current context of UIKit drawing is a stack per thread: UIGraphicsBeginImageContextWithOptions
+// pushes a new bitmap, UIGraphicsPushContext an existing canvas.
 #include <array>
 #include <cstdint>
 #include <memory>

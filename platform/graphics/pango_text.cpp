@@ -26,10 +26,15 @@ std::recursive_mutex& pangoMutex()
     return m;
 }
 
-// Font names the client asks for, by family.
-std::map<std::string, std::string>& registeredFamilies()
+struct RegisteredFont {
+    std::string family;
+    std::string postScriptName;
+};
+
+// Fonts registered from files, by file path.
+std::map<std::string, RegisteredFont>& registeredFamilies()
 {
-    static std::map<std::string, std::string> families;  // file path -> family
+    static std::map<std::string, RegisteredFont> families;
     return families;
 }
 
@@ -385,8 +390,8 @@ std::string fontFamilyFor(const UIFont& font)
 {
     std::lock_guard lock(pangoMutex());
     const std::string& name = font.fontName();
-    for (const auto& [path, family] : registeredFamilies())
-        if (family == name) return family;
+    for (const auto& [path, font] : registeredFamilies())
+        if (font.family == name || font.postScriptName == name) return font.family;
     return kSystemFamily;
 }
 
@@ -448,23 +453,24 @@ void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, c
 std::string registerFontFile(const std::string& path)
 {
     std::lock_guard lock(pangoMutex());
-    if (auto it = registeredFamilies().find(path); it != registeredFamilies().end()) return it->second;
+    if (auto it = registeredFamilies().find(path); it != registeredFamilies().end()) return it->second.family;
     FcConfig* config = FcConfigGetCurrent();
     if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) return {};
     // Reads the family from the file itself.
-    std::string family;
+    RegisteredFont font;
     int count = 0;
-    FcBlanks* blanks = nullptr;
-    if (FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, blanks, &count)) {
+    if (FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count)) {
         FcChar8* name = nullptr;
         if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch && name)
-            family = reinterpret_cast<const char*>(name);
+            font.family = reinterpret_cast<const char*>(name);
+        if (FcPatternGetString(pattern, FC_POSTSCRIPT_NAME, 0, &name) == FcResultMatch && name)
+            font.postScriptName = reinterpret_cast<const char*>(name);
         FcPatternDestroy(pattern);
     }
-    if (family.empty()) return {};
+    if (font.family.empty()) return {};
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_context_get_font_map(sharedContext())));
-    registeredFamilies()[path] = family;
-    return family;
+    registeredFamilies()[path] = font;
+    return font.family;
 }
 
 bool unregisterFontFile(const std::string& path)

@@ -129,7 +129,7 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
 TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
 {
     const auto path = scratch() / "anim.gif";
-    run(tool("convert") + " -size 6x4 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -delay 0 xc:white " +
+    run(tool("convert") + " -size 6x4 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -delay 0 xc:white +dither -colors 8 " +
         path.string());
     const std::string bytes = readFile(path);
     auto source = CGImageSourceCreateWithData(bytes);

@@ -148,5 +148,21 @@ TEST_F(RenderTest, SnapshotsShapeAndGradientLayersAtAScale)
     EXPECT_EQ(screenScale->CGImage()->width(), 33);
 }
 
+TEST_F(RenderTest, LabelsSizeThemselvesWithTheTextEngine)
+{
+    useFixedTextMetric();
+    auto label = UIView::make<UILabel>(CGRectMake(0, 0, 30, 10));
+    label->font = UIFont::systemFontOfSize(14);
+    label->setText("新闻ab");
+    EXPECT_EQ(label->sizeThatFits({1000, 1000}), CGSizeMake(42, 17));  // 14 + 14 + 7 + 7 by 16.702
+    label->numberOfLines = 0;
+    EXPECT_EQ(label->sizeThatFits({30, 1000}), CGSizeMake(28, 34));  // "新闻" over "ab"
+
+    NSMutableAttributedString styled("ab大", {{NSFontAttributeName, UIFont::systemFontOfSize(10)}});
+    styled.addAttribute(NSFontAttributeName, UIFont::systemFontOfSize(20), {2, 1});
+    label->setAttributedText(styled);
+    EXPECT_EQ(label->sizeThatFits({1000, 1000}), CGSizeMake(30, 24));  // 5 + 5 + 20 by 23.86
+}
+
 }  // namespace
 }  // namespace nw::test

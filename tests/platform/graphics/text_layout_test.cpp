@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,26 @@ TEST_F(TextLayoutTest, RealMetricSplitsLinesKeepingBreaksAndAttachmentWidths)
     const CGFloat plain = layoutText(withPicture, TextLayoutOptions{}).size.width;
     withPicture.appendAttributedString(NSAttributedString::attributedStringWithAttachment(attachment));
     EXPECT_NEAR(layoutText(withPicture, TextLayoutOptions{}).size.width, plain + 18, 0.01);
+}
+
+TEST_F(TextLayoutTest, FontsRegisteredFromFilesAreFoundByName)
+{
+    const std::filesystem::path system = "/usr/share/fonts/truetype/noto/NotoMono-Regular.ttf";
+    ASSERT_TRUE(std::filesystem::exists(system));
+    const auto file = scratch() / "mono.ttf";
+    std::filesystem::copy_file(system, file);
+    auto widths = [](const UIFont& font) {
+        return std::make_pair(sizeWithFont("iiii", font).width, sizeWithFont("MMMM", font).width);
+    };
+    const UIFont mono = UIFont::fontWithName("Noto Mono", 14);
+    // Unknown names are the system font, whose letters differ in width.
+    EXPECT_LT(widths(mono).first, widths(mono).second - 1);
+    EXPECT_EQ(registerFontFile(file.string()), "Noto Mono");
+    EXPECT_NEAR(widths(mono).first, widths(mono).second, 0.01);
+    EXPECT_NEAR(widths(UIFont::fontWithName("NotoMono", 14)).first, widths(mono).second, 0.01);  // PostScript name
+    EXPECT_TRUE(unregisterFontFile(file.string()));
+    EXPECT_LT(widths(mono).first, widths(mono).second - 1);
+    EXPECT_EQ(registerFontFile((scratch() / "missing.ttf").string()), "");
 }
 
 TEST_F(TextLayoutTest, AttributedStringRunsFollowUTF16Ranges)

@@ -3,6 +3,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/menu.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/view.hpp"
@@ -23,6 +24,7 @@ void resetUserInterface()
     resetTouches();
     resetViewAnimations();
     resetAlerts();
+    UIMenuController::reset();
 }
 
 }  // namespace nw

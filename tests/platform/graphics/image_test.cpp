@@ -157,6 +157,17 @@ TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
     EXPECT_FALSE(CGImageSourceCreateImageAtIndex(cut, 3));
     EXPECT_NEAR(CGImageSourceCopyPropertiesAtIndex(cut, 3)->gifDelayTime, 0.1, 1e-9);
 
+    // A tiny file that claims a huge picture is refused instead of decoded.
+    const std::string huge("GIF89a\x80\x3E\x80\x3E\x80\x00\x00"
+                           "\x00\x00\x00\xFF\xFF\xFF"
+                           "\x2C\x00\x00\x00\x00\x80\x3E\x80\x3E\x00"
+                           "\x02\x02\x44\x01\x00\x3B",
+                           35);
+    auto refused = CGImageSourceCreateWithData(huge);
+    EXPECT_EQ(CGImageSourceGetType(refused), kUTTypeGIF);
+    EXPECT_FALSE(CGImageSourceCreateImageAtIndex(refused, 0));
+    EXPECT_FALSE(UIImage::imageWithData(huge));
+
     auto animated = animatedImageWithGIFData(bytes);
     ASSERT_TRUE(animated);
     EXPECT_EQ(animated->images().size(), 4u);

@@ -128,6 +128,16 @@ TEST_F(RenderTest, SnapshotsShapeAndGradientLayersAtAScale)
     shape->strokeEnd = 0.5;
     view->layer()->addSublayer(shape);
 
+    // A dashed line, 5 on and 5 off, along the bottom edge.
+    auto dashed = CAShapeLayer::layer();
+    dashed->setFrame(CGRectMake(0, 0, 50, 20));
+    dashed->path.moveTo({0, 19});
+    dashed->path.lineTo({50, 19});
+    dashed->strokeColor = UIColor::blueColor();
+    dashed->lineWidth = 2;
+    dashed->lineDashPattern = {5, 5};
+    view->layer()->addSublayer(dashed);
+
     auto image = snapshotView(view, 1);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), CGSizeMake(50, 20));
@@ -139,7 +149,10 @@ TEST_F(RenderTest, SnapshotsShapeAndGradientLayersAtAScale)
     EXPECT_LT(right[0], 25);
     EXPECT_EQ(image->pixelAt(10, 15), kGreen);
     EXPECT_EQ(image->pixelAt(40, 15)[3], 0);  // past the stroke's end: nothing
-    EXPECT_EQ(image->pixelAt(10, 19)[3], 0);  // below the line
+    EXPECT_EQ(image->pixelAt(10, 17)[3], 0);  // below the line
+    EXPECT_EQ(image->pixelAt(2, 19), kBlue);   // a dash
+    EXPECT_EQ(image->pixelAt(7, 19)[3], 0);   // a gap
+    EXPECT_EQ(image->pixelAt(12, 19), kBlue);
 
     // Scale 0 is the screen's; sizes round up to whole pixels.
     auto screenScale = snapshotView(UIView::make(CGRectMake(0, 0, 16.4, 10)));

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/device/stand_ins.hpp"
+
 namespace nw::test {
 
 void PlatformTest::SetUp()
@@ -11,6 +13,7 @@ void PlatformTest::SetUp()
     RunLoop::main().reset();
     RunLoop::main().useVirtualClock(kTestEpoch);
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
+    resetDeviceStandIns();
 
     std::string pattern = (std::filesystem::temp_directory_path() / "nearwell-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) scratch_ = made;

@@ -1,0 +1,21 @@
+#include "platform/device/stand_ins.hpp"
+
+#include "platform/device/audio.hpp"
+#include "platform/device/media_catalog.hpp"
+#include "platform/device/speech.hpp"
+
+namespace nw {
+
+void resetDeviceStandIns()
+{
+    AVAudioSession::sharedInstance().reset();
+    Microphone::reset();
+    AudioPlayback::reset();
+    AudioStreamer::reset();
+    MediaCatalog::reset();
+    resetSystemSounds();
+    SpeechSynthesizer::sharedInstance()->reset();
+    SpeechUtility::reset();
+}
+
+}  // namespace nw

@@ -1,6 +1,7 @@
 #include "platform/device/stand_ins.hpp"
 
 #include "platform/device/audio.hpp"
+#include "platform/device/capture.hpp"
 #include "platform/device/media_catalog.hpp"
 #include "platform/device/speech.hpp"
 
@@ -16,6 +17,7 @@ void resetDeviceStandIns()
     resetSystemSounds();
     SpeechSynthesizer::sharedInstance()->reset();
     SpeechUtility::reset();
+    Camera::reset();
 }
 
 }  // namespace nw

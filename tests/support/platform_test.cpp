@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/file_manager.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/core/user_defaults.hpp"
 #include "platform/device/stand_ins.hpp"
 
 namespace nw::test {
@@ -13,14 +16,32 @@ void PlatformTest::SetUp()
     RunLoop::main().reset();
     RunLoop::main().useVirtualClock(kTestEpoch);
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
-    resetDeviceStandIns();
 
     std::string pattern = (std::filesystem::temp_directory_path() / "nearwell-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) scratch_ = made;
+
+    // ---- home folders, bundle, user defaults, notification centre
+    // Each test has a home and a resource folder of its own in its scratch folder, defaults loaded
+    // from that (empty) home and a centre without observers.
+    AppHome::setRoot(scratch_ / "home");
+    std::filesystem::create_directories(scratch_ / "bundle");
+    NSBundle::mainBundle().setResourcePath(scratch_ / "bundle");
+    NSBundle::mainBundle().setInfoDictionary(Json{{"CFBundleIdentifier", kTestBundleIdentifier},
+                                                  {"CFBundleName", "Nearwell"},
+                                                  {"CFBundleShortVersionString", "1.0.0"},
+                                                  {"CFBundleVersion", "1"}});
+    NSUserDefaults::resetStandardUserDefaults();
+    NSNotificationCenter::defaultCenter().removeAllObservers();
+    // ---- end of home folders, bundle, user defaults, notification centre
+
+    // Device and vendor stand-ins: nothing scripted or recorded, services available.
+    resetDeviceStandIns();
 }
 
 void PlatformTest::TearDown()
 {
+    NSNotificationCenter::defaultCenter().removeAllObservers();
+    NSUserDefaults::resetStandardUserDefaults();
     RunLoop::main().reset();
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
     manual_.reset();

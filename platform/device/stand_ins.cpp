@@ -2,6 +2,7 @@
 
 #include "platform/device/audio.hpp"
 #include "platform/device/capture.hpp"
+#include "platform/device/location.hpp"
 #include "platform/device/media_catalog.hpp"
 #include "platform/device/speech.hpp"
 
@@ -18,6 +19,7 @@ void resetDeviceStandIns()
     SpeechSynthesizer::sharedInstance()->reset();
     SpeechUtility::reset();
     Camera::reset();
+    LocationSimulator::reset();
 }
 
 }  // namespace nw

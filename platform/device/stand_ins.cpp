@@ -2,7 +2,11 @@
 
 #include "platform/device/audio.hpp"
 #include "platform/device/capture.hpp"
+#include "platform/device/device_identity.hpp"
 #include "platform/device/location.hpp"
+#include "platform/device/motion.hpp"
+#include "platform/device/photo_library.hpp"
+#include "platform/device/url_opener.hpp"
 #include "platform/device/media_catalog.hpp"
 #include "platform/device/speech.hpp"
 
@@ -20,6 +24,11 @@ void resetDeviceStandIns()
     SpeechUtility::reset();
     Camera::reset();
     LocationSimulator::reset();
+    ImagePicker::reset();
+    PhotoAlbum::reset();
+    Motion::reset();
+    URLOpener::reset();
+    DeviceIdentity::reset();
 }
 
 }  // namespace nw

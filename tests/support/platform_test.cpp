@@ -7,6 +7,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/device/stand_ins.hpp"
+#include "platform/vendor/stand_ins.hpp"
 
 namespace nw::test {
 
@@ -36,6 +37,7 @@ void PlatformTest::SetUp()
 
     // Device and vendor stand-ins: nothing scripted or recorded, services available.
     resetDeviceStandIns();
+    resetVendorStandIns();
 }
 
 void PlatformTest::TearDown()

@@ -2,6 +2,7 @@
 
 #include "platform/vendor/alipay.hpp"
 #include "platform/vendor/analytics.hpp"
+#include "platform/vendor/map_kit.hpp"
 #include "platform/vendor/push_service.hpp"
 #include "platform/vendor/share_kit.hpp"
 #include "platform/vendor/short_video.hpp"
@@ -17,6 +18,7 @@ void resetVendorStandIns()
     PushStandIn::reset();
     AnalyticsStandIn::reset();
     ShortVideoStandIn::reset();
+    VendorMapStandIn::reset();
 }
 
 }  // namespace nw

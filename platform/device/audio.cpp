@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/dispatch.hpp"
+#include "platform/core/notification_center.hpp"
 #include "platform/device/media_catalog.hpp"
 
 namespace {
@@ -19,9 +20,6 @@ std::vector<nw::AudioPlayRecord> playLog;
 
 std::mutex soundsMutex;
 std::vector<SystemSoundID> soundLog;
-
-std::mutex streamMutex;
-std::function<void(const std::string&)> streamAnnouncer;
 
 double clockNow() { return nw::RunLoop::main().now(); }
 
@@ -443,12 +441,7 @@ void AudioStreamer::finishOnPlaybackThread(bool failed)
         failed_ = failed;
         end_ = 0;
     }
-    std::function<void(const std::string&)> announcer;
-    {
-        std::lock_guard lock(streamMutex);
-        announcer = streamAnnouncer;
-    }
-    if (announcer) announcer(url_);
+    NSNotificationCenter::defaultCenter().postNotificationName(kAudioStreamerStopNotification, this);
 }
 
 bool AudioStreamer::isPlaying() const
@@ -462,14 +455,6 @@ bool AudioStreamer::failed() const
     std::lock_guard lock(mutex_);
     return failed_;
 }
-
-void AudioStreamer::setStopAnnouncer(std::function<void(const std::string&)> announcer)
-{
-    std::lock_guard lock(streamMutex);
-    streamAnnouncer = std::move(announcer);
-}
-
-void AudioStreamer::reset() { setStopAnnouncer(nullptr); }
 
 // ---- system sounds
 

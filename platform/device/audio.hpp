@@ -196,8 +196,11 @@ public:
 // ---- stream player
 
 // Plays an address as a stream. The end of a clip, a stop and a failure (an address the media
-// catalogue does not know) are announced from the player's own playback thread (the background
-// executor) through the stop announcer, as the phone's streamer posts "stop".
+// catalogue does not know) are each posted as the notification "stop" (object: the streamer) from
+// the player's own playback thread, which is the background executor: observers that touch the
+// screen must hop to the main queue themselves.
+inline constexpr const char* kAudioStreamerStopNotification = "stop";
+
 class AudioStreamer : public std::enable_shared_from_this<AudioStreamer> {
 public:
     static std::shared_ptr<AudioStreamer> initWithURL(const std::string& url);
@@ -208,10 +211,6 @@ public:
     bool isPlaying() const;
     const std::string& url() const { return url_; }
     bool failed() const;
-
-    // Called on the playback thread for every stop; the app posts its "stop" notification here.
-    static void setStopAnnouncer(std::function<void(const std::string& url)> announcer);
-    static void reset();
 
 private:
     AudioStreamer() = default;

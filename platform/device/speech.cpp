@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/core/dispatch.hpp"
+#include "platform/core/file_manager.hpp"
 #include "platform/device/wav_file.hpp"
 
 namespace {
@@ -160,7 +161,7 @@ void SpeechSynthesizer::startSpeaking(const std::string& text)
     state_ = State::Buffering;
     pauseWhenReady_ = false;
     std::filesystem::path folder =
-        folder_.empty() ? std::filesystem::temp_directory_path() / "nearwell-speech" : folder_;
+        folder_.empty() ? nw::AppHome::caches() / "Speech" : folder_;
     std::filesystem::path file = folder / ("speech-" + std::to_string(++fileCounter_) + ".wav");
     auto params = parameters_;
 

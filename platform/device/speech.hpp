@@ -70,7 +70,7 @@ public:
     void stopSpeaking();
     bool isSpeaking() const { return state_ != State::Idle; }
 
-    // Where the audio of each reading goes (default: a folder under the system's temporary folder).
+    // Where the audio of each reading goes (default: "Speech" in the app's caches folder).
     void setAudioFolder(const std::filesystem::path& folder);
     std::filesystem::path lastAudioFile() const { return lastFile_; }
     // Every text given to startSpeaking, in order.

@@ -17,7 +17,6 @@ void resetDeviceStandIns()
     AVAudioSession::sharedInstance().reset();
     Microphone::reset();
     AudioPlayback::reset();
-    AudioStreamer::reset();
     MediaCatalog::reset();
     resetSystemSounds();
     SpeechSynthesizer::sharedInstance()->reset();

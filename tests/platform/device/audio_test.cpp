@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "platform/core/notification_center.hpp"
 #include "platform/device/audio.hpp"
 #include "platform/device/media_catalog.hpp"
 #include "tests/support/platform_test.hpp"
@@ -227,8 +229,14 @@ TEST_F(AudioTest, StreamerAnnouncesStopFromItsPlaybackThread)
     auto& background = manualBackground();
     MediaCatalog::setClip("http://clips/a.mp3", 3.0);
     std::vector<std::pair<std::string, bool>> stops;  // url, on the main thread
-    AudioStreamer::setStopAnnouncer(
-        [&](const std::string& url) { stops.emplace_back(url, RunLoop::main().isMainThread()); });
+    std::mutex stopsMutex;
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [&](const NSNotification& n) {
+            std::lock_guard lock(stopsMutex);
+            stops.emplace_back(static_cast<const AudioStreamer*>(n.object)->url(), RunLoop::main().isMainThread());
+        },
+        kAudioStreamerStopNotification);
 
     auto streamer = AudioStreamer::initWithURL("http://clips/a.mp3");
     streamer->start();

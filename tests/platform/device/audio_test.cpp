@@ -15,23 +15,28 @@
 namespace nw::test {
 namespace {
 
-// "channels sampwidth framerate nframes first-samples..." as python3's wave module reads the file.
-std::string pythonWave(const std::filesystem::path& file, int firstSamples = 0)
+// One line per file, "channels sampwidth framerate nframes first-samples...", as python3's wave
+// module reads it (one interpreter for all the files: it is slow to start).
+std::vector<std::string> pythonWave(const std::vector<std::filesystem::path>& files, int firstSamples = 0)
 {
     const std::string script =
         "import sys, wave, struct\n"
-        "w = wave.open(sys.argv[1], 'rb')\n"
-        "n = int(sys.argv[2])\n"
-        "out = [w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes()]\n"
-        "if n:\n"
-        "    data = w.readframes(n)\n"
-        "    out += list(struct.unpack('<%dh' % (len(data) // 2), data))\n"
-        "print(' '.join(map(str, out)))\n";
-    auto r = runTool("python3 -c " + shellQuote(script) + " " + shellQuote(file.string()) + " " +
-                     std::to_string(firstSamples));
-    EXPECT_EQ(r.exitCode, 0) << file;
-    while (!r.output.empty() && r.output.back() == '\n') r.output.pop_back();
-    return r.output;
+        "n = int(sys.argv[1])\n"
+        "for name in sys.argv[2:]:\n"
+        "    w = wave.open(name, 'rb')\n"
+        "    out = [w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes()]\n"
+        "    if n:\n"
+        "        data = w.readframes(n)\n"
+        "        out += list(struct.unpack('<%dh' % (len(data) // 2), data))\n"
+        "    print(' '.join(map(str, out)))\n";
+    std::string command = "python3 -c " + shellQuote(script) + " " + std::to_string(firstSamples);
+    for (const auto& f : files) command += " " + shellQuote(f.string());
+    auto r = runTool(command);
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> lines;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 class AudioTest : public PlatformTest {};
@@ -50,6 +55,8 @@ TEST_F(AudioTest, RecorderWritesTheHeaderTheSettingsAskForAndTheTimeRecorded)
         {8000.0, 1, 8, "1 1 8000 12000"},
         {48000.0, 2, 24, "2 3 48000 72000"},
     };
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> expected;
     for (const Case& c : cases) {
         const auto file = scratch() / ("rec-" + std::to_string(int(c.rate)) + ".wav");
         AudioRecorderSettings settings;
@@ -68,8 +75,10 @@ TEST_F(AudioTest, RecorderWritesTheHeaderTheSettingsAskForAndTheTimeRecorded)
         EXPECT_NEAR(recorder->currentTime(), 1.5, 1e-6);
         recorder->stop();
         EXPECT_FALSE(recorder->isRecording());
-        EXPECT_EQ(pythonWave(file), c.expected) << c.rate;
+        files.push_back(file);
+        expected.push_back(c.expected);
     }
+    EXPECT_EQ(pythonWave(files), expected);
 }
 
 TEST_F(AudioTest, RecorderTakesTheMicrophoneSamplesThenSilenceOnEveryChannel)
@@ -80,7 +89,7 @@ TEST_F(AudioTest, RecorderTakesTheMicrophoneSamplesThenSilenceOnEveryChannel)
     ASSERT_TRUE(recorder && recorder->record());
     advance(0.1);
     recorder->stop();
-    EXPECT_EQ(pythonWave(file, 4), "2 2 44100 4410 1000 1000 -2000 -2000 32767 32767 0 0");
+    EXPECT_EQ(pythonWave({file}, 4), std::vector<std::string>{"2 2 44100 4410 1000 1000 -2000 -2000 32767 32767 0 0"});
     EXPECT_EQ(Microphone::queued(), 0u);
 }
 
@@ -171,7 +180,7 @@ std::filesystem::path writeSilence(const std::filesystem::path& file, double sec
 TEST_F(AudioTest, PlayerFinishesAfterTheFileDurationCountingPausesAndLoops)
 {
     const auto file = writeSilence(scratch() / "two.wav", 2.0);
-    EXPECT_EQ(pythonWave(file), "1 2 8000 16000");  // our writer against python's reader
+    EXPECT_EQ(pythonWave({file}), std::vector<std::string>{"1 2 8000 16000"});  // our writer, python's reader
     auto player = AVAudioPlayer::initWithContentsOfURL(file.string());
     ASSERT_TRUE(player);
     EXPECT_DOUBLE_EQ(player->duration(), 2.0);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,19 +53,26 @@ protected:
         synth->delegate = listener;
     }
 
-    // Frames and rate of the last audio file as python3's wave module reads them.
-    std::pair<long, long> pythonFramesAndRate()
+    // Frames and rate of each file as python3's wave module reads them (one interpreter for all:
+    // it is slow to start); every file must be mono 16-bit.
+    std::vector<std::pair<long, long>> pythonFramesAndRates(const std::vector<std::filesystem::path>& files)
     {
-        auto r = runTool("python3 -c " +
-                         shellQuote("import sys, wave\nw = wave.open(sys.argv[1])\n"
-                                    "print(w.getnframes(), w.getframerate(), w.getnchannels(), w.getsampwidth())") +
-                         " " + shellQuote(synth->lastAudioFile().string()));
+        std::string command = "python3 -c " +
+                              shellQuote("import sys, wave\nfor name in sys.argv[1:]:\n    w = wave.open(name)\n"
+                                         "    print(w.getnframes(), w.getframerate(), w.getnchannels(), w.getsampwidth())");
+        for (const auto& f : files) command += " " + shellQuote(f.string());
+        auto r = runTool(command);
         EXPECT_EQ(r.exitCode, 0);
+        std::vector<std::pair<long, long>> out;
+        std::istringstream in(r.output);
         long frames = 0, rate = 0, channels = 0, width = 0;
-        std::istringstream(r.output) >> frames >> rate >> channels >> width;
-        EXPECT_EQ(channels, 1);
-        EXPECT_EQ(width, 2);
-        return {frames, rate};
+        while (in >> frames >> rate >> channels >> width) {
+            EXPECT_EQ(channels, 1);
+            EXPECT_EQ(width, 2);
+            out.emplace_back(frames, rate);
+        }
+        EXPECT_EQ(out.size(), files.size());
+        return out;
     }
 
     std::shared_ptr<SpeechSynthesizer> synth;
@@ -73,26 +81,27 @@ protected:
 
 TEST_F(SpeechTest, SpeakingWritesAWavWhoseDurationGrowsWithTheText)
 {
+    const std::string shortText = "今天天气很好。";
+    const std::string longText = "今天天气很好。我们一起去公园散步，然后去图书馆看书，晚上回家吃饭。";
+    std::vector<std::filesystem::path> files;
     synth->setParameter("16000", SpeechParameter::sampleRate);
-    synth->startSpeaking("今天天气很好。");
+    for (const std::string& text : {shortText, longText}) {
+        synth->startSpeaking(text);
+        pump();
+        files.push_back(synth->lastAudioFile());
+    }
+    synth->setParameter("100", SpeechParameter::speed);  // faster speech is shorter
+    synth->startSpeaking(longText);
     pump();
-    const auto [shortFrames, shortRate] = pythonFramesAndRate();
-    EXPECT_EQ(shortRate, 16000);
-    EXPECT_GT(shortFrames, 16000 / 4);  // more than a quarter of a second of speech
-    const auto shortFile = synth->lastAudioFile();
+    files.push_back(synth->lastAudioFile());
+    EXPECT_NE(files[0], files[1]);
 
-    synth->startSpeaking("今天天气很好。我们一起去公园散步，然后去图书馆看书，晚上回家吃饭。");
-    pump();
-    EXPECT_NE(synth->lastAudioFile(), shortFile);
-    const auto [longFrames, longRate] = pythonFramesAndRate();
-    EXPECT_EQ(longRate, 16000);
-    EXPECT_GT(longFrames, 3 * shortFrames);
-
-    // Faster speech is shorter.
-    synth->setParameter("100", SpeechParameter::speed);
-    synth->startSpeaking("今天天气很好。我们一起去公园散步，然后去图书馆看书，晚上回家吃饭。");
-    pump();
-    EXPECT_LT(pythonFramesAndRate().first, longFrames * 3 / 4);
+    const auto read = pythonFramesAndRates(files);
+    ASSERT_EQ(read.size(), 3u);
+    for (const auto& [frames, rate] : read) EXPECT_EQ(rate, 16000);
+    EXPECT_GT(read[0].first, 16000 / 4);  // more than a quarter of a second of speech
+    EXPECT_GT(read[1].first, 3 * read[0].first);
+    EXPECT_LT(read[2].first, read[1].first * 3 / 4);
 }
 
 TEST_F(SpeechTest, CallbacksComeInOrderOnTheClockAndCompleteAtTheEndOfTheAudio)

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/core/values.hpp"
 
 namespace nw {
 
@@ -131,16 +132,7 @@ void LogCapture::clear()
 
 void NSLogv(const char* format, va_list args)
 {
-    va_list copy;
-    va_copy(copy, args);
-    int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string message;
-    if (size > 0) {
-        message.resize(static_cast<std::size_t>(size) + 1);
-        std::vsnprintf(message.data(), message.size(), format, args);
-        message.resize(static_cast<std::size_t>(size));
-    }
+    std::string message = nw::formatv(format, args);
     if (!message.empty() && message.back() == '\n') message.pop_back();
     nw::deliverLogLine(nw::LogLine{nw::RunLoop::main().now(), std::move(message), true});
 }

@@ -8,57 +8,13 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/stored_value.hpp"
+#include "platform/core/values.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kFileName = "nearwell.defaults";
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// Leading blanks, a sign and digits up to the first non-digit, as the phone reads an integer from a
-// text; 0 when there are no digits, the nearest limit when it overflows.
-std::int64_t leadingInteger(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::uint64_t magnitude = 0;
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + static_cast<std::uint64_t>(text[i] - '0');
-        if (magnitude > limit) return negative ? std::numeric_limits<std::int64_t>::min()
-                                               : std::numeric_limits<std::int64_t>::max();
-    }
-    return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-}
-
-// The leading decimal number of a text; 0 when there is none.
-double leadingReal(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    if (i < text.size() && text[i] == '+') ++i;
-    double value = 0;
-    auto result = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) return 0;
-    return result.ec == std::errc() && std::isfinite(value) ? value : 0;
-}
-
-// The phone's reading of a text as a boolean: after blanks, a sign and zeros, true when the text
-// goes on with Y, y, T, t or a digit 1-9.
-bool textBool(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    while (i < text.size() && text[i] == '0') ++i;
-    if (i == text.size()) return false;
-    char c = text[i];
-    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
-}
 
 // A copy of `value` without nulls; counts what it left out.
 Json withoutNulls(const Json& value, int& dropped)
@@ -232,7 +188,7 @@ bool NSUserDefaults::boolForKey(const std::string& key) const
     Json value = objectForKey(key);
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number()) return value.get<double>() != 0;
-    if (value.is_string()) return textBool(value.get_ref<const std::string&>());
+    if (value.is_string()) return nw::boolValue(value.get_ref<const std::string&>());
     return false;
 }
 
@@ -254,7 +210,7 @@ std::int64_t NSUserDefaults::integerForKey(const std::string& key) const
         return static_cast<std::int64_t>(d);
     }
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_string()) return leadingInteger(value.get_ref<const std::string&>());
+    if (value.is_string()) return nw::integerValue(value.get_ref<const std::string&>());
     return 0;
 }
 
@@ -263,7 +219,7 @@ double NSUserDefaults::doubleForKey(const std::string& key) const
     Json value = objectForKey(key);
     if (value.is_number()) return value.get<double>();
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_string()) return leadingReal(value.get_ref<const std::string&>());
+    if (value.is_string()) return nw::doubleValue(value.get_ref<const std::string&>());
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/date_format.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -20,6 +21,11 @@ void PlatformTest::SetUp()
 
     std::string pattern = (std::filesystem::temp_directory_path() / "nearwell-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) scratch_ = made;
+
+    // Device time zone and locale: every test runs in China Standard Time with Chinese names,
+    // unless a test sets others.
+    setDeviceTimeZone("Asia/Shanghai");
+    setDeviceLocale("zh_CN");
 
     // ---- home folders, bundle, user defaults, notification centre
     // Each test has a home and a resource folder of its own in its scratch folder, defaults loaded

@@ -10,7 +10,7 @@
 #include "platform/device/audio.hpp"
 #include "platform/device/media_catalog.hpp"
 #include "tests/support/platform_test.hpp"
-#include "tests/support/tools.hpp"
+#include "tests/support/command.hpp"
 
 namespace nw::test {
 namespace {
@@ -31,7 +31,7 @@ std::vector<std::string> pythonWave(const std::vector<std::filesystem::path>& fi
         "    print(' '.join(map(str, out)))\n";
     std::string command = "python3 -c " + shellQuote(script) + " " + std::to_string(firstSamples);
     for (const auto& f : files) command += " " + shellQuote(f.string());
-    auto r = runTool(command);
+    auto r = runCommand(command);
     EXPECT_EQ(r.exitCode, 0);
     std::vector<std::string> lines;
     std::istringstream in(r.output);

@@ -9,7 +9,7 @@
 #include "platform/device/photo_library.hpp"
 #include "platform/device/url_opener.hpp"
 #include "tests/support/platform_test.hpp"
-#include "tests/support/tools.hpp"
+#include "tests/support/command.hpp"
 
 namespace nw::test {
 namespace {
@@ -175,7 +175,7 @@ TEST_F(DeviceServicesTest, SerialAndUuidAreMadeOnceKeptAndReplacedWhenDamaged)
 
     const std::string uuid = DeviceIdentity::vendorUUID();
     EXPECT_EQ(DeviceIdentity::vendorUUID(), uuid);
-    auto check = runTool("python3 -c " +
+    auto check = runCommand("python3 -c " +
                          shellQuote("import sys, uuid\nu = uuid.UUID(sys.argv[1])\n"
                                     "print(u.version, u.variant == uuid.RFC_4122, str(u).upper() == sys.argv[1])") +
                          " " + shellQuote(uuid));

@@ -6,7 +6,7 @@
 #include "platform/device/capture.hpp"
 #include "platform/device/qr_code.hpp"
 #include "tests/support/platform_test.hpp"
-#include "tests/support/tools.hpp"
+#include "tests/support/command.hpp"
 
 namespace nw::test {
 namespace {
@@ -33,16 +33,17 @@ TEST_F(QRCodeTest, RoundTripGivesTheTextBack)
 
 TEST_F(QRCodeTest, OurCodesReadByZbarimgAndQrencodeCodesReadByUs)
 {
-    ASSERT_TRUE(haveTool("zbarimg") && haveTool("qrencode")) << "install-deps installs zbar-tools and qrencode";
+    ASSERT_EQ(runCommand("command -v zbarimg qrencode >/dev/null").exitCode, 0)
+        << "install-deps installs zbar-tools and qrencode";
     for (std::size_t i = 0; i < kTexts.size(); ++i) {
         const auto ours = scratch() / ("ours-" + std::to_string(i) + ".png");
         ASSERT_TRUE(writePng(QRCode::generate(kTexts[i]), ours));
-        auto read = runTool("zbarimg -q --raw -Sbinary " + shellQuote(ours.string()));
+        auto read = runCommand("zbarimg -q --raw -Sbinary " + shellQuote(ours.string()) + " 2>/dev/null");
         EXPECT_EQ(read.exitCode, 0);
         EXPECT_EQ(read.output, kTexts[i]);
 
         const auto theirs = scratch() / ("theirs-" + std::to_string(i) + ".png");
-        ASSERT_EQ(runTool("qrencode -s 6 -o " + shellQuote(theirs.string()) + " " + shellQuote(kTexts[i])).exitCode, 0);
+        ASSERT_EQ(runCommand("qrencode -s 6 -o " + shellQuote(theirs.string()) + " " + shellQuote(kTexts[i]) + " 2>/dev/null").exitCode, 0);
         auto picture = readPng(theirs);
         ASSERT_TRUE(picture);
         EXPECT_EQ(QRCode::decode(*picture), std::vector<std::string>{kTexts[i]});

@@ -9,7 +9,7 @@
 #include "platform/device/speech.hpp"
 #include "platform/device/wav_file.hpp"
 #include "tests/support/platform_test.hpp"
-#include "tests/support/tools.hpp"
+#include "tests/support/command.hpp"
 
 namespace nw::test {
 namespace {
@@ -61,7 +61,7 @@ protected:
                               shellQuote("import sys, wave\nfor name in sys.argv[1:]:\n    w = wave.open(name)\n"
                                          "    print(w.getnframes(), w.getframerate(), w.getnchannels(), w.getsampwidth())");
         for (const auto& f : files) command += " " + shellQuote(f.string());
-        auto r = runTool(command);
+        auto r = runCommand(command);
         EXPECT_EQ(r.exitCode, 0);
         std::vector<std::pair<long, long>> out;
         std::istringstream in(r.output);

@@ -4,9 +4,8 @@
 #include "platform/device/capture.hpp"
 #include "platform/device/device_identity.hpp"
 #include "platform/device/location.hpp"
-#include "platform/device/motion.hpp"
 #include "platform/device/photo_library.hpp"
-#include "platform/device/url_opener.hpp"
+#include "platform/device/incoming_url.hpp"
 #include "platform/device/media_catalog.hpp"
 #include "platform/device/speech.hpp"
 
@@ -25,8 +24,7 @@ void resetDeviceStandIns()
     LocationSimulator::reset();
     ImagePicker::reset();
     PhotoAlbum::reset();
-    Motion::reset();
-    URLOpener::reset();
+    IncomingURL::reset();
     DeviceIdentity::reset();
 }
 

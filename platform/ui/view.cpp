@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/view_controller.hpp"
 #include "platform/ui/window.hpp"
 
 namespace {
@@ -156,6 +158,7 @@ void UIView::attach(const std::shared_ptr<UIView>& view, std::size_t index)
             for (auto& c : children) did(*c);
         };
         did(*view);
+        UIViewController::viewWindowChanged(*view, newWindow != nullptr);
     }
     didAddSubview(view);
     setNeedsLayout();
@@ -204,6 +207,7 @@ void UIView::removeFromSuperview()
             for (auto& c : children) did(*c);
         };
         did(*this);
+        UIViewController::viewWindowChanged(*this, false);
     }
 }
 
@@ -331,7 +335,10 @@ void UIView::layoutPass()
     auto keep = sharedView();
     if (needsLayout_) {
         needsLayout_ = false;
+        auto controller = viewController();
+        if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
+        if (controller) controller->viewDidLayoutSubviews();
     }
     auto children = subviews_;
     for (auto& child : children)
@@ -453,12 +460,14 @@ bool UIView::endEditing(bool)
 void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer)
 {
     if (!recognizer || std::find(recognizers_.begin(), recognizers_.end(), recognizer) != recognizers_.end()) return;
+    if (auto old = recognizer->view()) old->removeGestureRecognizer(recognizer);
     recognizers_.push_back(recognizer);
+    recognizer->attachTo(sharedView());
 }
 
 void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer)
 {
-    std::erase(recognizers_, recognizer);
+    if (std::erase(recognizers_, recognizer) && recognizer->view().get() == this) recognizer->detach();
 }
 
 void UIView::removeAllGestureRecognizers()
@@ -469,5 +478,6 @@ void UIView::removeAllGestureRecognizers()
 
 std::shared_ptr<UIResponder> UIView::nextResponder() const
 {
+    if (auto controller = viewController_.lock()) return controller;
     return superview();
 }

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "platform/core/run_loop.hpp"
-#include "platform/device/url_opener.hpp"
+#include "platform/device/incoming_url.hpp"
 
 namespace {
 
@@ -45,7 +45,7 @@ void match()
         s.outcomes.pop_front();
         const Json result = resultFor(o);
         if (o.via == nw::AlipayStandIn::Via::ReturnURL) {
-            nw::URLOpener::deliverIncomingURL(nw::AlipayStandIn::returnURL(w.request.fromScheme, result),
+            nw::IncomingURL::deliver(nw::AlipayStandIn::returnURL(w.request.fromScheme, result),
                                               "com.alipay.iphoneclient");
         } else if (w.callback) {
             nw::RunLoop::main().post([callback = w.callback, result] { callback(result); });

@@ -3,9 +3,9 @@
 // service's registration id, tags and alias, received payloads and the badge.
 //
 // There is no push service here. The run or the test plays the system's part
-// (nw::PushStandIn): it grants a device token and delivers payloads, which reach the app through
-// the handlers the app installs (its delegate's token and notification entries), on the main
-// queue. Every call the client makes is recorded.
+// (nw::PushStandIn): it grants a device token and delivers payloads, which reach the application
+// delegate's token and notification entries on the main queue. Every call the client makes is
+// recorded; the icon badge is UIApplication's.
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -25,9 +25,10 @@ class PushService {
 public:
     static void registerForRemoteNotificationTypes(unsigned types, const Json& categories);
     static void setupWithOption(const Json& launchOptions);
-    static void registerDeviceToken(const std::vector<std::uint8_t>& deviceToken);
+    static void registerDeviceToken(const std::string& deviceToken);
     static void handleRemoteNotification(const Json& payload);
-    // Empty until a device token has been handed over.
+    // The service's id for this device (18 lower-case hex digits, stable for a token); empty until
+    // a device token has been handed over.
     static std::string registrationID();
     using TagsCallback = std::function<void(int resultCode, const std::set<std::string>& tags, const std::string& alias)>;
     static void setTags(const std::set<std::string>& tags, const std::string& alias, TagsCallback callback);
@@ -39,26 +40,21 @@ namespace nw {
 
 class PushStandIn {
 public:
-    // The app's entries: `didRegisterForRemoteNotificationsWithDeviceToken` and
-    // `didReceiveRemoteNotification`.
-    static void setAppHandlers(std::function<void(const std::vector<std::uint8_t>& token)> onDeviceToken,
-                               std::function<void(const Json& payload)> onNotification);
-    // The system answers the registration with a token.
-    static void grantDeviceToken(const std::vector<std::uint8_t>& token);
-    // A notification arrives.
+    // The system answers the registration with a token (the delegate's
+    // `didRegisterForRemoteNotificationsWithDeviceToken`).
+    static void grantDeviceToken(const std::string& token);
+    // A notification arrives (the delegate's `didReceiveRemoteNotification`); the fetch results the
+    // app reported are kept.
     static void deliverNotification(const Json& payload);
+    static std::vector<int> fetchResults();
 
     static std::vector<unsigned> registeredTypes();
     static std::vector<Json> setups();
     static std::vector<Json> handledPayloads();
-    static std::vector<std::uint8_t> deviceToken();
+    static std::string deviceToken();
     static std::set<std::string> tags();
     static std::string alias();
     static int badge();
-
-    // `applicationIconBadgeNumber` of the app.
-    static void setApplicationIconBadgeNumber(int number);
-    static int applicationIconBadgeNumber();
     static void reset();
 };
 

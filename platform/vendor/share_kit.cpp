@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/core/run_loop.hpp"
-#include "platform/device/url_opener.hpp"
+#include "platform/device/incoming_url.hpp"
 #include "platform/vendor/wechat.hpp"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <deque>
 #include <map>
 
-#include "platform/device/url_opener.hpp"
+#include "platform/device/incoming_url.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ void match()
             url = s.appId + "://oauth?code=" + nw::percentEncode(response.authCode) +
                   "&state=" + nw::percentEncode(request.auth.state) + "&ret=" + std::to_string(response.errCode);
         }
-        nw::URLOpener::deliverIncomingURL(url, "com.tencent.xin");
+        nw::IncomingURL::deliver(url, "com.tencent.xin");
     }
 }
 

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "platform/device/device_identity.hpp"
-#include "platform/device/motion.hpp"
 #include "platform/device/photo_library.hpp"
-#include "platform/device/url_opener.hpp"
+#include "platform/device/incoming_url.hpp"
+#include "platform/ui/application.hpp"
 #include "tests/support/platform_test.hpp"
+#include "tests/support/ui_test.hpp"
 #include "tests/support/command.hpp"
 
 namespace nw::test {
@@ -92,49 +93,30 @@ TEST_F(DeviceServicesTest, AlbumSavesAreRecordedWithTheirResult)
     EXPECT_FALSE(PhotoAlbum::saves()[3].succeeded);
 }
 
-struct ShakeListener : UIResponder {
-    std::vector<std::string> log;
-    bool canBecomeFirstResponder() const override { return true; }
-    void motionBegan(UIEventSubtype m, const std::shared_ptr<UIEvent>& e) override
-    {
-        log.push_back(std::string("began ") + (m == UIEventSubtypeMotionShake && e->type == UIEventTypeMotion ? "shake" : "?"));
-    }
-    void motionEnded(UIEventSubtype, const std::shared_ptr<UIEvent>&) override { log.push_back("ended"); }
-};
-
-TEST_F(DeviceServicesTest, ShakeGoesToTheFirstResponder)
-{
-    auto listener = std::make_shared<ShakeListener>();
-    Motion::shake();  // nobody listens yet
-    ASSERT_TRUE(listener->becomeFirstResponder());
-    Motion::shake();
-    listener->resignFirstResponder();
-    Motion::shake();
-    EXPECT_EQ(listener->log, (std::vector<std::string>{"began shake", "ended"}));
-    EXPECT_EQ(Motion::delivered(), 1);
-}
-
-TEST_F(DeviceServicesTest, OpenedAddressesAreRecordedAndIncomingOnesReachTheApp)
-{
-    EXPECT_TRUE(URLOpener::openURL("tel://0523-86888888"));
-    EXPECT_TRUE(URLOpener::canOpenURL("TELPROMPT://123"));
-    EXPECT_FALSE(URLOpener::canOpenURL("weixin://"));
-    URLOpener::setCanOpenScheme("weixin", true);
-    EXPECT_TRUE(URLOpener::openURL("weixin://app"));
-    EXPECT_FALSE(URLOpener::openURL("no scheme"));
-    EXPECT_EQ(URLOpener::openedURLs(), (std::vector<std::string>{"tel://0523-86888888", "weixin://app", "no scheme"}));
-
+struct ReturnDelegate : UIApplicationDelegate {
     std::vector<std::string> seen;
-    URLOpener::setIncomingHandler([&](const std::string& url, const std::string& source) {
+    bool openURL(UIApplication&, const std::string& url, const std::string& source, const Json&) override
+    {
         seen.push_back(source + " " + url);
         return url.rfind("tqvb:", 0) == 0;
-    });
-    URLOpener::deliverIncomingURL("tqvb://open?type=newsdetail&id=1", "com.other");
-    URLOpener::deliverIncomingURL("other://x", "com.other");
-    EXPECT_TRUE(seen.empty());
+    }
+};
+
+class IncomingURLTest : public UiTest {};
+
+TEST_F(IncomingURLTest, AddressesFromOtherAppsReachTheDelegateOnTheNextTurn)
+{
+    auto delegate = std::make_shared<ReturnDelegate>();
+    UIApplication::sharedApplication()->setDelegate(delegate);
+    IncomingURL::deliver("tqvb://open?type=newsdetail&id=1", "com.other");
+    IncomingURL::deliver("other://x", "com.other");
+    EXPECT_TRUE(delegate->seen.empty());
     pump();
-    EXPECT_EQ(seen.size(), 2u);
-    EXPECT_EQ(URLOpener::incomingAnswers(), (std::vector<bool>{true, false}));
+    EXPECT_EQ(delegate->seen, (std::vector<std::string>{"com.other tqvb://open?type=newsdetail&id=1",
+                                                        "com.other other://x"}));
+    ASSERT_EQ(IncomingURL::answers().size(), 2u);
+    EXPECT_TRUE(IncomingURL::answers()[0].second);
+    EXPECT_FALSE(IncomingURL::answers()[1].second);
 }
 
 TEST_F(DeviceServicesTest, AddressPartsAndEscapes)

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "platform/vendor/share_kit.hpp"
 #include "platform/vendor/short_video.hpp"
 #include "platform/vendor/wechat.hpp"
+#include "platform/ui/application.hpp"
 #include "tests/support/platform_test.hpp"
+#include "tests/support/ui_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -94,29 +97,42 @@ TEST_F(VendorKitsTest, OutsideAccountSignInReturnsTheScriptedAccountFailureOrCan
     EXPECT_FALSE(ShareKit::isClientInstalled(ShareTypeQQ));
 }
 
-TEST_F(VendorKitsTest, PushRecordsRegistrationTokenPayloadsTagsAndBadge)
+struct PushDelegate : UIApplicationDelegate {
+    std::vector<std::string> log;
+    void didRegisterForRemoteNotificationsWithDeviceToken(UIApplication&, const std::string& token) override
+    {
+        PushService::registerDeviceToken(token);
+        log.push_back("token");
+    }
+    void didReceiveRemoteNotification(UIApplication&, const Json& payload, std::function<void(int)> done) override
+    {
+        PushService::handleRemoteNotification(payload);
+        log.push_back("payload " + payload.dump());
+        done(0);
+    }
+};
+
+class PushTest : public UiTest {};
+
+TEST_F(PushTest, RecordsRegistrationTokenPayloadsTagsAndBadge)
 {
-    std::vector<std::string> app;
-    PushStandIn::setAppHandlers(
-        [&](const std::vector<std::uint8_t>& token) {
-            PushService::registerDeviceToken(token);
-            app.push_back("token");
-        },
-        [&](const Json& payload) {
-            PushService::handleRemoteNotification(payload);
-            app.push_back("payload " + payload.dump());
-        });
+    auto app = std::make_shared<PushDelegate>();
+    UIApplication::sharedApplication()->setDelegate(app);
     EXPECT_EQ(PushService::registrationID(), "");
     PushService::registerForRemoteNotificationTypes(
         UIRemoteNotificationTypeBadge | UIRemoteNotificationTypeSound | UIRemoteNotificationTypeAlert, nullptr);
     PushService::setupWithOption(Json::object());
-    PushStandIn::grantDeviceToken({0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x6f, 0x70, 0x81, 0x92, 0xa3, 0xb4});
+    PushStandIn::grantDeviceToken("1a2b3c4d5e6f708192a3b4c5d6e7f8091a2b3c4d5e6f708192a3b4c5d6e7f809");
     PushStandIn::deliverNotification(Json{{"type", 5}, {"newsid", 12}});
-    EXPECT_TRUE(app.empty());
+    EXPECT_TRUE(app->log.empty());
     pump();
-    EXPECT_EQ(app, (std::vector<std::string>{"token", R"(payload {"newsid":12,"type":5})"}));
+    EXPECT_EQ(app->log, (std::vector<std::string>{"token", R"(payload {"newsid":12,"type":5})"}));
+    EXPECT_EQ(PushStandIn::fetchResults(), std::vector<int>{0});
     EXPECT_EQ(PushStandIn::registeredTypes(), std::vector<unsigned>{7});
-    EXPECT_EQ(PushService::registrationID(), "1a2b3c4d5e6f708192");
+    const std::string id = PushService::registrationID();
+    EXPECT_EQ(id.size(), 18u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(PushService::registrationID(), id);
     EXPECT_EQ(PushStandIn::handledPayloads().size(), 1u);
 
     int code = -1;
@@ -127,8 +143,6 @@ TEST_F(VendorKitsTest, PushRecordsRegistrationTokenPayloadsTagsAndBadge)
     PushService::setBadge(3);
     PushService::resetBadge();
     EXPECT_EQ(PushStandIn::badge(), 0);
-    PushStandIn::setApplicationIconBadgeNumber(5);
-    EXPECT_EQ(PushStandIn::applicationIconBadgeNumber(), 5);
 }
 
 TEST_F(VendorKitsTest, AnalyticsRecordsEverythingButLogsOnlyNames)

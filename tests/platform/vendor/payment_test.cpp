@@ -1,17 +1,35 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/device/url_opener.hpp"
+#include "platform/device/incoming_url.hpp"
+#include "platform/ui/application.hpp"
 #include "platform/vendor/alipay.hpp"
 #include "platform/vendor/kit_settings.hpp"
 #include "platform/vendor/wechat.hpp"
-#include "tests/support/platform_test.hpp"
+#include "tests/support/ui_test.hpp"
 
 namespace nw::test {
 namespace {
 
-class PaymentTest : public PlatformTest {};
+class PaymentTest : public UiTest {
+protected:
+    // The app's open-URL entry, as its delegate would route it.
+    struct AppDelegate : UIApplicationDelegate {
+        std::function<bool(const std::string&)> route;
+        bool openURL(UIApplication&, const std::string& url, const std::string&, const Json&) override
+        {
+            return route ? route(url) : false;
+        }
+    };
+    void routeIncoming(std::function<bool(const std::string&)> route)
+    {
+        auto d = std::make_shared<AppDelegate>();
+        d->route = std::move(route);
+        UIApplication::sharedApplication()->setDelegate(d);
+    }
+};
 
 TEST_F(PaymentTest, AlipayDeliversEachScriptedOutcomeOnceThroughTheCallback)
 {
@@ -42,7 +60,7 @@ TEST_F(PaymentTest, AlipayReturnAddressReachesTheAppAndIsReadIntoTheResult)
 {
     std::vector<Json> standby;
     bool callbackCalled = false;
-    URLOpener::setIncomingHandler([&](const std::string& url, const std::string&) {
+    routeIncoming([&](const std::string& url) {
         if (hostOf(url) == "safepay")
             AlipayClient::defaultService().processOrderWithPaymentResult(url, [&](const Json& r) {
                 standby.push_back(r);
@@ -80,7 +98,7 @@ TEST_F(PaymentTest, WeChatRecordsPayRequestsAndReturnsEachScriptedResponseThroug
 {
     Responses delegate;
     std::vector<bool> handled;
-    URLOpener::setIncomingHandler([&](const std::string& url, const std::string&) {
+    routeIncoming([&](const std::string& url) {
         handled.push_back(WXApi::handleOpenURL(url, &delegate));
         return handled.back();
     });

@@ -1,33 +1,19 @@
-#include "platform/device/url_opener.hpp"
+#include "platform/device/incoming_url.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/application.hpp"
 
 namespace nw {
 namespace {
 
-struct OpenerState {
-    std::map<std::string, bool> schemes;
-    std::vector<std::string> opened;
-    URLOpener::IncomingHandler handler;
-    std::vector<bool> answers;
-};
-
-OpenerState& state()
+std::vector<std::pair<std::string, bool>>& answerLog()
 {
-    static OpenerState s;
-    return s;
-}
-
-const std::map<std::string, bool>& systemSchemes()
-{
-    static const std::map<std::string, bool> table = {
-        {"http", true}, {"https", true}, {"tel", true}, {"telprompt", true}, {"mailto", true}, {"sms", true},
-    };
-    return table;
+    static std::vector<std::pair<std::string, bool>> log;
+    return log;
 }
 
 std::string lower(std::string s)
@@ -111,39 +97,18 @@ std::string percentEncode(const std::string& text)
     return out;
 }
 
-bool URLOpener::canOpenURL(const std::string& url)
-{
-    const std::string scheme = schemeOf(url);
-    if (scheme.empty()) return false;
-    auto& s = state();
-    if (auto it = s.schemes.find(scheme); it != s.schemes.end()) return it->second;
-    auto it = systemSchemes().find(scheme);
-    return it != systemSchemes().end() && it->second;
-}
-
-bool URLOpener::openURL(const std::string& url)
-{
-    state().opened.push_back(url);
-    return canOpenURL(url);
-}
-
-std::vector<std::string> URLOpener::openedURLs() { return state().opened; }
-
-void URLOpener::setCanOpenScheme(const std::string& scheme, bool canOpen) { state().schemes[lower(scheme)] = canOpen; }
-
-void URLOpener::setIncomingHandler(IncomingHandler handler) { state().handler = std::move(handler); }
-
-void URLOpener::deliverIncomingURL(const std::string& url, const std::string& sourceApplication)
+void IncomingURL::deliver(const std::string& url, const std::string& sourceApplication)
 {
     RunLoop::main().post([url, sourceApplication] {
-        auto handler = state().handler;
-        const bool handled = handler ? handler(url, sourceApplication) : false;
-        state().answers.push_back(handled);
+        auto app = UIApplication::sharedApplication();
+        auto delegate = app->delegate();
+        const bool handled = delegate ? delegate->openURL(*app, url, sourceApplication, nullptr) : false;
+        answerLog().emplace_back(url, handled);
     });
 }
 
-std::vector<bool> URLOpener::incomingAnswers() { return state().answers; }
+std::vector<std::pair<std::string, bool>> IncomingURL::answers() { return answerLog(); }
 
-void URLOpener::reset() { state() = OpenerState{}; }
+void IncomingURL::reset() { answerLog().clear(); }
 
 }  // namespace nw

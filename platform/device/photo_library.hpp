@@ -6,8 +6,7 @@
 // editing is allowed, edited; with its orientation), a movie file, or a cancel. Answers and
 // presented pickers are paired in order, and the answer comes on the main queue.
 //
-// The screen itself (a controller presented modally) is left to the view-controller layer, which
-// holds one of these as its model.
+// The screen is UIImagePickerController (image_picker_controller.hpp), which holds one of these.
 #include <deque>
 #include <filesystem>
 #include <functional>

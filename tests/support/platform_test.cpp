@@ -14,6 +14,8 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/device/stand_ins.hpp"
+#include "platform/vendor/stand_ins.hpp"
 
 namespace nw::test {
 
@@ -56,6 +58,10 @@ void PlatformTest::SetUp()
     // Text is measured with the real engine, as the app does, unless a test switches to the fixed
     // metric (useFixedTextMetric).
     setTextMetric(TextMetric::real);
+
+    // Device and vendor stand-ins: nothing scripted or recorded, services available.
+    resetDeviceStandIns();
+    resetVendorStandIns();
 }
 
 void PlatformTest::TearDown()

@@ -1,0 +1,92 @@
+#include "platform/vendor/push_service.hpp"
+
+#include <openssl/sha.h>
+
+#include "platform/core/run_loop.hpp"
+#include "platform/ui/application.hpp"
+
+namespace {
+
+struct State {
+    std::vector<int> fetchResults;
+    std::vector<unsigned> types;
+    std::vector<Json> setups;
+    std::vector<Json> handled;
+    std::string token;
+    std::set<std::string> tags;
+    std::string alias;
+    int badge = 0;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void PushService::registerForRemoteNotificationTypes(unsigned types, const Json&) { state().types.push_back(types); }
+
+void PushService::setupWithOption(const Json& launchOptions) { state().setups.push_back(launchOptions); }
+
+void PushService::registerDeviceToken(const std::string& deviceToken) { state().token = deviceToken; }
+
+void PushService::handleRemoteNotification(const Json& payload) { state().handled.push_back(payload); }
+
+std::string PushService::registrationID()
+{
+    // The service's id for this device: derived from the token, so it is stable for a device.
+    const auto& token = state().token;
+    if (token.empty()) return "";
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (std::size_t i = 0; i < 9; ++i) {
+        id += hex[digest[i] >> 4];
+        id += hex[digest[i] & 15];
+    }
+    return id;
+}
+
+void PushService::setTags(const std::set<std::string>& tags, const std::string& alias, TagsCallback callback)
+{
+    state().tags = tags;
+    state().alias = alias;
+    if (callback) nw::RunLoop::main().post([callback, tags, alias] { callback(0, tags, alias); });
+}
+
+void PushService::setBadge(int badge) { state().badge = badge; }
+
+namespace nw {
+
+void PushStandIn::grantDeviceToken(const std::string& token)
+{
+    RunLoop::main().post([token] {
+        auto app = UIApplication::sharedApplication();
+        if (auto d = app->delegate()) d->didRegisterForRemoteNotificationsWithDeviceToken(*app, token);
+    });
+}
+
+void PushStandIn::deliverNotification(const Json& payload)
+{
+    RunLoop::main().post([payload] {
+        auto app = UIApplication::sharedApplication();
+        if (auto d = app->delegate())
+            d->didReceiveRemoteNotification(*app, payload, [](int result) { state().fetchResults.push_back(result); });
+    });
+}
+
+std::vector<int> PushStandIn::fetchResults() { return state().fetchResults; }
+
+std::vector<unsigned> PushStandIn::registeredTypes() { return state().types; }
+std::vector<Json> PushStandIn::setups() { return state().setups; }
+std::vector<Json> PushStandIn::handledPayloads() { return state().handled; }
+std::string PushStandIn::deviceToken() { return state().token; }
+std::set<std::string> PushStandIn::tags() { return state().tags; }
+std::string PushStandIn::alias() { return state().alias; }
+int PushStandIn::badge() { return state().badge; }
+void PushStandIn::reset() { state() = State{}; }
+
+}  // namespace nw

@@ -1,0 +1,196 @@
+#include "platform/vendor/share_kit.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "platform/core/run_loop.hpp"
+#include "platform/device/incoming_url.hpp"
+#include "platform/vendor/wechat.hpp"
+
+namespace {
+
+struct WaitingShare {
+    ShareType type;
+    ShareKit::ShareResult result;
+};
+
+struct ScriptedShare {
+    ShareResponseState state;
+    std::string error;
+};
+
+struct WaitingLogin {
+    ShareType type;
+    ShareKit::AuthResult result;
+};
+
+struct ScriptedLogin {
+    enum Kind { Success, Failure, Cancel } kind;
+    ShareUser user;
+    std::string error;
+};
+
+struct State {
+    std::string appKey;
+    std::vector<std::pair<ShareType, Json>> connectors;
+    std::map<int, bool> installed;
+    std::vector<nw::ShareStandIn::Share> shares;
+    std::deque<WaitingShare> waitingShares;
+    std::deque<ScriptedShare> shareResults;
+    std::vector<ShareType> logins;
+    std::deque<WaitingLogin> waitingLogins;
+    std::deque<ScriptedLogin> loginResults;
+    std::set<int> authorised;
+    std::vector<ShareType> cancelled;
+    std::vector<std::string> handled;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+constexpr int kCancelledCode = -103;
+constexpr int kFailedCode = -102;
+
+void matchShares()
+{
+    auto& s = state();
+    while (!s.waitingShares.empty() && !s.shareResults.empty()) {
+        auto waiting = std::move(s.waitingShares.front());
+        s.waitingShares.pop_front();
+        auto scripted = s.shareResults.front();
+        s.shareResults.pop_front();
+        if (!waiting.result) continue;
+        nw::RunLoop::main().post([waiting, scripted] {
+            std::optional<ShareError> error;
+            if (scripted.state == ShareStateFail) error = ShareError{kFailedCode, scripted.error};
+            if (scripted.state == ShareStateCancel) error = ShareError{kCancelledCode, scripted.error};
+            waiting.result(waiting.type, scripted.state, Json::object(), error, true);
+        });
+    }
+}
+
+void matchLogins()
+{
+    auto& s = state();
+    while (!s.waitingLogins.empty() && !s.loginResults.empty()) {
+        auto waiting = std::move(s.waitingLogins.front());
+        s.waitingLogins.pop_front();
+        auto scripted = s.loginResults.front();
+        s.loginResults.pop_front();
+        if (scripted.kind == ScriptedLogin::Success) s.authorised.insert(waiting.type);
+        if (!waiting.result) continue;
+        nw::RunLoop::main().post([waiting, scripted] {
+            switch (scripted.kind) {
+            case ScriptedLogin::Success: waiting.result(true, scripted.user, std::nullopt); break;
+            case ScriptedLogin::Failure:
+                waiting.result(false, std::nullopt, ShareError{kFailedCode, scripted.error});
+                break;
+            case ScriptedLogin::Cancel:
+                waiting.result(false, std::nullopt, ShareError{kCancelledCode, "cancelled"});
+                break;
+            }
+        });
+    }
+}
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
+
+void ShareKit::registerApp(const std::string& appKey) { state().appKey = appKey; }
+
+void ShareKit::connectPlatform(ShareType type, const Json& settings) { state().connectors.emplace_back(type, settings); }
+
+bool ShareKit::handleOpenURL(const std::string& url, const std::string&, const Json&, WXApiDelegate* wxDelegate)
+{
+    state().handled.push_back(url);
+    const std::string scheme = nw::schemeOf(url);
+    if (scheme.empty()) return false;
+    if (scheme.rfind("wx", 0) == 0 && WXApi::handleOpenURL(url, wxDelegate)) return true;
+    for (const auto& [type, settings] : state().connectors) {
+        auto it = settings.find("urlScheme");
+        if (it != settings.end() && it->is_string() && lower(it->get<std::string>()) == scheme) return true;
+    }
+    return false;
+}
+
+bool ShareKit::isClientInstalled(ShareType type)
+{
+    auto it = state().installed.find(type);
+    return it == state().installed.end() ? true : it->second;
+}
+
+void ShareKit::showShareViewWithType(ShareType type, const ShareContent& content, const Json& authOptions,
+                                     const Json& shareOptions, ShareResult result)
+{
+    state().shares.push_back({type, content, authOptions, shareOptions});
+    if (result)
+        nw::RunLoop::main().post([type, result] {
+            result(type, ShareStateBegan, Json::object(), std::nullopt, false);
+        });
+    state().waitingShares.push_back({type, std::move(result)});
+    matchShares();
+}
+
+void ShareKit::getUserInfoWithType(ShareType type, const Json&, AuthResult result)
+{
+    state().logins.push_back(type);
+    state().waitingLogins.push_back({type, std::move(result)});
+    matchLogins();
+}
+
+void ShareKit::cancelAuthWithType(ShareType type)
+{
+    state().cancelled.push_back(type);
+    state().authorised.erase(type);
+}
+
+bool ShareKit::hasAuthorizedWithType(ShareType type) { return state().authorised.count(type) > 0; }
+
+namespace nw {
+
+void ShareStandIn::scriptShareResult(ShareResponseState result, const std::string& errorDescription)
+{
+    state().shareResults.push_back({result, errorDescription});
+    matchShares();
+}
+
+void ShareStandIn::scriptLogin(const ShareUser& user)
+{
+    state().loginResults.push_back({ScriptedLogin::Success, user, ""});
+    matchLogins();
+}
+
+void ShareStandIn::scriptLoginFailure(const std::string& errorDescription)
+{
+    state().loginResults.push_back({ScriptedLogin::Failure, {}, errorDescription});
+    matchLogins();
+}
+
+void ShareStandIn::scriptLoginCancel()
+{
+    state().loginResults.push_back({ScriptedLogin::Cancel, {}, ""});
+    matchLogins();
+}
+
+void ShareStandIn::setInstalled(ShareType type, bool installed) { state().installed[type] = installed; }
+
+std::string ShareStandIn::appKey() { return state().appKey; }
+std::vector<std::pair<ShareType, Json>> ShareStandIn::connectors() { return state().connectors; }
+std::vector<ShareStandIn::Share> ShareStandIn::shares() { return state().shares; }
+std::vector<ShareType> ShareStandIn::logins() { return state().logins; }
+std::vector<ShareType> ShareStandIn::cancelledAuthorisations() { return state().cancelled; }
+std::vector<std::string> ShareStandIn::handledURLs() { return state().handled; }
+void ShareStandIn::reset() { state() = State{}; }
+
+}  // namespace nw

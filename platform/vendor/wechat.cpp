@@ -1,0 +1,153 @@
+#include "platform/vendor/wechat.hpp"
+
+#include <deque>
+#include <map>
+
+#include "platform/device/incoming_url.hpp"
+
+namespace {
+
+struct Scripted {
+    int errCode;
+    std::string authCode;
+};
+
+struct State {
+    bool installed = true;
+    std::string appId;
+    std::string description;
+    std::vector<nw::WeChatStandIn::Sent> sent;
+    std::deque<nw::WeChatStandIn::Sent> waiting;
+    std::deque<Scripted> responses;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+void match()
+{
+    auto& s = state();
+    while (!s.waiting.empty() && !s.responses.empty()) {
+        auto request = s.waiting.front();
+        s.waiting.pop_front();
+        auto response = s.responses.front();
+        s.responses.pop_front();
+        std::string url;
+        if (request.kind == "pay") {
+            url = s.appId + "://pay/?returnKey=&ret=" + std::to_string(response.errCode);
+        } else {
+            url = s.appId + "://oauth?code=" + nw::percentEncode(response.authCode) +
+                  "&state=" + nw::percentEncode(request.auth.state) + "&ret=" + std::to_string(response.errCode);
+        }
+        nw::IncomingURL::deliver(url, "com.tencent.xin");
+    }
+}
+
+std::map<std::string, std::string> queryPairs(const std::string& url)
+{
+    std::map<std::string, std::string> pairs;
+    const std::string query = nw::queryOf(url);
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        const std::string pair = query.substr(start, end - start);
+        const auto eq = pair.find('=');
+        if (eq != std::string::npos) pairs[pair.substr(0, eq)] = nw::percentDecode(pair.substr(eq + 1));
+        start = end + 1;
+    }
+    return pairs;
+}
+
+int errCodeOf(const std::map<std::string, std::string>& pairs)
+{
+    auto it = pairs.find("ret");
+    if (it == pairs.end()) return WXErrCodeCommon;
+    try {
+        std::size_t used = 0;
+        const int code = std::stoi(it->second, &used);
+        return used == it->second.size() ? code : WXErrCodeCommon;
+    } catch (...) {
+        return WXErrCodeCommon;  // an unreadable code is a failure, never a success
+    }
+}
+
+}  // namespace
+
+bool WXApi::registerApp(const std::string& appId, const std::string& description)
+{
+    if (appId.empty()) return false;
+    state().appId = appId;
+    state().description = description;
+    return true;
+}
+
+bool WXApi::isWXAppInstalled() { return state().installed; }
+
+bool WXApi::isWXAppSupportApi() { return state().installed; }
+
+bool WXApi::sendReq(const BaseReq& request)
+{
+    if (!state().installed || state().appId.empty()) return false;
+    nw::WeChatStandIn::Sent sent;
+    if (auto pay = dynamic_cast<const PayReq*>(&request)) {
+        sent.kind = "pay";
+        sent.pay = *pay;
+    } else if (auto auth = dynamic_cast<const SendAuthReq*>(&request)) {
+        sent.kind = "auth";
+        sent.auth = *auth;
+    } else {
+        return false;
+    }
+    state().sent.push_back(sent);
+    state().waiting.push_back(sent);
+    match();
+    return true;
+}
+
+bool WXApi::handleOpenURL(const std::string& url, WXApiDelegate* delegate)
+{
+    const std::string& appId = state().appId;
+    if (appId.empty() || url.rfind(appId + "://", 0) != 0) return false;
+    const std::string host = nw::hostOf(url);
+    const auto pairs = queryPairs(url);
+    if (host == "pay") {
+        PayResp resp;
+        resp.errCode = errCodeOf(pairs);
+        if (auto it = pairs.find("returnKey"); it != pairs.end()) resp.returnKey = it->second;
+        if (delegate) delegate->onResp(resp);
+        return true;
+    }
+    if (host == "oauth") {
+        SendAuthResp resp;
+        resp.errCode = errCodeOf(pairs);
+        if (auto it = pairs.find("code"); it != pairs.end()) resp.code = it->second;
+        if (auto it = pairs.find("state"); it != pairs.end()) resp.state = it->second;
+        if (delegate) delegate->onResp(resp);
+        return true;
+    }
+    return false;
+}
+
+namespace nw {
+
+void WeChatStandIn::setInstalled(bool installed) { state().installed = installed; }
+
+void WeChatStandIn::scriptResponse(int errCode, const std::string& authCode)
+{
+    state().responses.push_back({errCode, authCode});
+    match();
+}
+
+std::vector<WeChatStandIn::Sent> WeChatStandIn::sent() { return state().sent; }
+
+std::string WeChatStandIn::registeredAppId() { return state().appId; }
+
+std::string WeChatStandIn::registeredDescription() { return state().description; }
+
+void WeChatStandIn::reset() { state() = State{}; }
+
+}  // namespace nw

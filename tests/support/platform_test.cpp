@@ -7,6 +7,7 @@
 #include "platform/core/file_manager.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/web/script_engine.hpp"
 
 namespace nw::test {
 
@@ -38,6 +39,9 @@ void PlatformTest::SetUp()
     NSUserDefaults::resetStandardUserDefaults();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     // ---- end of home folders, bundle, user defaults, notification centre
+
+    // ---- web views: no host offered native functions, the standard script budget
+    resetWebViewSettings();
 }
 
 void PlatformTest::TearDown()

@@ -270,7 +270,9 @@ return {
                       preventDefault: function () { prevented = true; }, stopPropagation: function () { stopped = true; } };
         for (var at = target; at && !stopped; at = at.parentNode) {
             event.currentTarget = at;
-            if (typeof at.onclick === 'function' && at.onclick.call(at, event) === false) prevented = true;
+            var handler = at.onclick;
+            if (typeof handler !== 'function' && at.nodeType === 1 && at.getAttribute('onclick')) handler = new Function('event', at.getAttribute('onclick'));
+            if (typeof handler === 'function' && handler.call(at, event) === false) prevented = true;
             var list = at.__listeners && at.__listeners.click;
             if (list) { list = list.slice(); for (var i = 0; i < list.length; i++) list[i].call(at, event); }
         }

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/core/json.hpp"
@@ -311,7 +313,7 @@ public:
     DuktapeEngine(WebPage& page, Host host) : page_(page), host_(std::move(host)), alive_(std::make_shared<bool>(true))
     {
         budget_ = defaultBudget.load();
-        ctx_ = duk_create_heap(nullptr, nullptr, nullptr, this, nullptr);
+        ctx_ = duk_create_heap(allocate, reallocate, release, this, nullptr);
         installPrelude();
     }
 
@@ -406,6 +408,49 @@ public:
 
     duk_context* ctx() { return ctx_; }
 
+    // A page's heap is held to kHeapLimit bytes: past it allocations fail, and the script gets an
+    // out-of-memory error instead of taking the client's memory.
+    static constexpr std::size_t kHeapLimit = 256u << 20;
+    static constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+    static void* allocate(void* udata, duk_size_t size)
+    {
+        auto* engine = static_cast<DuktapeEngine*>(udata);
+        if (engine->heapBytes_ + size > kHeapLimit) return nullptr;
+        auto* block = static_cast<char*>(std::malloc(size + kHeader));
+        if (!block) return nullptr;
+        *reinterpret_cast<std::size_t*>(block) = size;
+        engine->heapBytes_ += size;
+        return block + kHeader;
+    }
+
+    static void* reallocate(void* udata, void* pointer, duk_size_t size)
+    {
+        if (!pointer) return allocate(udata, size);
+        auto* engine = static_cast<DuktapeEngine*>(udata);
+        char* block = static_cast<char*>(pointer) - kHeader;
+        std::size_t old = *reinterpret_cast<std::size_t*>(block);
+        if (size > old && engine->heapBytes_ + (size - old) > kHeapLimit) return nullptr;
+        if (size == 0) {
+            release(udata, pointer);
+            return nullptr;
+        }
+        auto* grown = static_cast<char*>(std::realloc(block, size + kHeader));
+        if (!grown) return nullptr;
+        *reinterpret_cast<std::size_t*>(grown) = size;
+        engine->heapBytes_ = engine->heapBytes_ - old + size;
+        return grown + kHeader;
+    }
+
+    static void release(void* udata, void* pointer)
+    {
+        if (!pointer) return;
+        auto* engine = static_cast<DuktapeEngine*>(udata);
+        char* block = static_cast<char*>(pointer) - kHeader;
+        engine->heapBytes_ -= *reinterpret_cast<std::size_t*>(block);
+        std::free(block);
+    }
+
 private:
     // Counts steps from the outermost entry into script.
     struct Entry {
@@ -466,6 +511,7 @@ private:
     unsigned steps_ = 0;
     int depth_ = 0;
     bool stopped_ = false;
+    std::size_t heapBytes_ = 0;
 };
 
 DuktapeEngine* engineOf(duk_context* ctx)

@@ -6,6 +6,7 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/run_loop.hpp"
 
 namespace {
 
@@ -187,6 +188,12 @@ std::vector<std::string> JSContext::functionNames() const
 
 JSValue JSContext::evaluateScript(const std::string& script)
 {
+    // The page's engine lives on the main thread; a function body on the script queue waits for it.
+    if (!nw::RunLoop::main().isMainThread()) {
+        JSValue result;
+        nw::RunLoop::main().performAndWait([&] { result = evaluateScript(script); });
+        return result;
+    }
     if (!evaluator_) return JSValue();
     std::string error;
     return evaluator_(script, &error);

@@ -114,6 +114,7 @@ public:
     // The last uncaught error (undefined when none).
     JSValue exception;
 
+    // Runs on the main thread; called from another (a function body), it waits for main.
     JSValue evaluateScript(const std::string& script);
 
     // ---- for the web view

@@ -158,7 +158,7 @@ public:
 
     // ---- look
     std::shared_ptr<nw::WebScrollView> scrollView() const { return scrollView_; }
-    unsigned dataDetectorTypes = UIDataDetectorTypeAll;
+    unsigned dataDetectorTypes = UIDataDetectorTypePhoneNumber;
     bool scalesPageToFit = false;
     bool allowsInlineMediaPlayback = false;
     bool mediaPlaybackRequiresUserAction = true;

@@ -108,7 +108,7 @@ public:
     const NSURL& URL() const { return url_; }
     std::string HTTPMethod = "GET";
     nw::HeaderList allHTTPHeaderFields;
-    nw::Bytes HTTPBody;
+    std::string HTTPBody;
     double timeoutInterval = 60.0;
     std::string valueForHTTPHeaderField(std::string_view field) const { return nw::headerValue(allHTTPHeaderFields, field); }
     void setValue(std::string value, std::string field);

@@ -53,7 +53,7 @@ TEST_F(BridgeTest, PageAndAppCallEachOtherWithAnswers)
     // The page's own delegate hears everything but the bridge's traffic.
     for (const auto& entry : delegate->asked) EXPECT_EQ(entry.url.find("bridgescheme"), std::string::npos) << entry.url;
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
-    transport->onURL("http://epaper.test/next", ScriptedTransport::Reply::text("<p>n</p>", "text/html"));
+    transport().onURL("http://epaper.test/next", ScriptedTransport::Reply::text("<p>n</p>", "text/html"));
     webView->clickElement(webView->document()->elementById("next"));
     pump();
     EXPECT_EQ(delegate->asked.back().url, "http://epaper.test/next");
@@ -117,7 +117,7 @@ TEST_F(WebTest, NotificationsFromThePageReachTheDelegate)
     pump();
     EXPECT_EQ(recorder->received.size(), 1u);
 
-    transport->onURL("http://ad.test/other", ScriptedTransport::Reply::text("<p>o</p>", "text/html"));
+    transport().onURL("http://ad.test/other", ScriptedTransport::Reply::text("<p>o</p>", "text/html"));
     webView->clickElement(webView->document()->elementById("out"));
     pump();
     EXPECT_EQ(recorder->asked, (std::vector<std::string>{"http://ad.test/page", "http://ad.test/other"}));

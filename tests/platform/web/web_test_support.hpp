@@ -1,6 +1,6 @@
 #pragma once
-// A fixture for web view tests: the platform fixture with a scripted transport, and a delegate that
-// records what the web view tells it.
+// A fixture for web view tests: the platform fixture (with its scripted transport), a web view, and
+// a delegate that records what the web view tells it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,9 +42,6 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        previousTransport_ = httpTransport();
-        transport = ScriptedTransport::make();
-        setHttpTransport(transport);
         webView = UIView::make<UIWebView>(CGRectMake(0, 0, 320, 480));
         delegate = std::make_shared<RecordingDelegate>();
         webView->setDelegate(delegate);
@@ -52,14 +49,13 @@ protected:
     void TearDown() override
     {
         webView.reset();
-        setHttpTransport(previousTransport_);
         PlatformTest::TearDown();
     }
 
     // Serves `html` at `url` and loads it; returns once the load finished.
     void open(const std::string& url, const std::string& html)
     {
-        transport->onURL(url, ScriptedTransport::Reply::text(html, "text/html; charset=utf-8"));
+        transport().onURL(url, ScriptedTransport::Reply::text(html, "text/html; charset=utf-8"));
         webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString(url)));
         pump();
     }
@@ -70,12 +66,8 @@ protected:
     }
     std::string js(const std::string& script) { return webView->stringByEvaluatingJavaScriptFromString(script); }
 
-    std::shared_ptr<ScriptedTransport> transport;
     std::shared_ptr<UIWebView> webView;
     std::shared_ptr<RecordingDelegate> delegate;
-
-private:
-    std::shared_ptr<HttpTransport> previousTransport_;
 };
 
 }  // namespace nw::test

@@ -26,9 +26,9 @@ TEST_F(WebTest, EveryKindOfNavigationAsksTheDelegateFirst)
          "<html><body><a id='next' href='b.html'>next</a>"
          "<form id='f' action='/search' method='get'><input name='q' value='雪 山'><input id='go' type='submit'></form>"
          "</body></html>");
-    transport->onURL("http://paper.test/b.html", ScriptedTransport::Reply::text("<p>b</p>", "text/html"));
-    transport->onURL("http://paper.test/search?q=%E9%9B%AA%20%E5%B1%B1", ScriptedTransport::Reply::text("<p>s</p>", "text/html"));
-    transport->onURL("http://paper.test/c.html", ScriptedTransport::Reply::text("<p>c</p>", "text/html"));
+    transport().onURL("http://paper.test/b.html", ScriptedTransport::Reply::text("<p>b</p>", "text/html"));
+    transport().onURL("http://paper.test/search?q=%E9%9B%AA%20%E5%B1%B1", ScriptedTransport::Reply::text("<p>s</p>", "text/html"));
+    transport().onURL("http://paper.test/c.html", ScriptedTransport::Reply::text("<p>c</p>", "text/html"));
 
     ASSERT_TRUE(webView->clickElement(webView->document()->elementById("next")));
     pump();
@@ -62,7 +62,7 @@ TEST_F(WebTest, ARefusedNavigationLoadsNothing)
 {
     open("http://paper.test/a.html", "<title>A</title><a id='l' href='http://paper.test/x'>x</a>");
     delegate->refuse = {"http://paper.test/x", "http://paper.test/y"};
-    transport->clearRecord();
+    transport().clearRecord();
     delegate->events.clear();
 
     webView->clickElement(webView->document()->elementById("l"));
@@ -72,7 +72,7 @@ TEST_F(WebTest, ARefusedNavigationLoadsNothing)
 
     EXPECT_EQ(delegate->asked.size(), 4u);
     EXPECT_TRUE(delegate->events.empty());
-    EXPECT_TRUE(transport->requests().empty());
+    EXPECT_TRUE(transport().requests().empty());
     EXPECT_EQ(js("document.title"), "A");
 }
 
@@ -273,7 +273,7 @@ TEST_F(WebTest, HistoryBackForwardAndFailures)
     pump();
     EXPECT_EQ(js("document.title"), "two");
 
-    transport->onURL("http://paper.test/down", ScriptedTransport::Reply::failure(HttpError::CannotConnectToHost));
+    transport().onURL("http://paper.test/down", ScriptedTransport::Reply::failure(HttpError::CannotConnectToHost));
     delegate->events.clear();
     webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("http://paper.test/down")));
     pump();
@@ -282,14 +282,14 @@ TEST_F(WebTest, HistoryBackForwardAndFailures)
     EXPECT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/two");
 
     // Stopped: the reply that comes later is dropped.
-    transport->onURL("http://paper.test/slow", ScriptedTransport::Reply::text("<title>slow</title>", "text/html"));
-    transport->setHolding(true);
+    transport().onURL("http://paper.test/slow", ScriptedTransport::Reply::text("<title>slow</title>", "text/html"));
+    transport().setHolding(true);
     delegate->events.clear();
     webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("http://paper.test/slow")));
     pump();
     EXPECT_TRUE(webView->isLoading());
     webView->stopLoading();
-    transport->releaseAll();
+    transport().releaseAll();
     pump();
     EXPECT_FALSE(webView->isLoading());
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"start"}));
@@ -323,7 +323,7 @@ TEST_F(WebTest, TheRegisteredAgentIsSentByWebViewsMadeAfterwards)
     open("http://paper.test/", "");
     std::string system = js("navigator.userAgent");
     EXPECT_EQ(system, UIWebView::systemUserAgent());
-    EXPECT_EQ(transport->requests().back().header("User-Agent"), system);
+    EXPECT_EQ(transport().requests().back().header("User-Agent"), system);
 
     NSUserDefaults::standardUserDefaults().registerDefaults(Json{{"UserAgent", system + " DOVuza/3.0 Platform/__QJIOS__"}});
     EXPECT_EQ(js("navigator.userAgent"), system);  // made before the registration
@@ -332,7 +332,7 @@ TEST_F(WebTest, TheRegisteredAgentIsSentByWebViewsMadeAfterwards)
     later->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("http://paper.test/")));
     pump();
     EXPECT_EQ(later->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), system + " DOVuza/3.0 Platform/__QJIOS__");
-    EXPECT_EQ(transport->requests().back().header("User-Agent"), system + " DOVuza/3.0 Platform/__QJIOS__");
+    EXPECT_EQ(transport().requests().back().header("User-Agent"), system + " DOVuza/3.0 Platform/__QJIOS__");
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults().synchronize());
     std::ifstream saved(NSUserDefaults::standardFilePath());
     std::string content((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());

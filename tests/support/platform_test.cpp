@@ -16,6 +16,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/device/stand_ins.hpp"
 #include "platform/vendor/stand_ins.hpp"
+#include "platform/web/script_engine.hpp"
 
 namespace nw::test {
 
@@ -47,6 +48,9 @@ void PlatformTest::SetUp()
     NSUserDefaults::resetStandardUserDefaults();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     // ---- end of home folders, bundle, user defaults, notification centre
+
+    // ---- web views: no host offered native functions, the standard script budget
+    resetWebViewSettings();
 
     // ---- network: scripted transport, Wi-Fi, image cache in the home's caches, no cookies
     transport_ = ScriptedTransport::make();

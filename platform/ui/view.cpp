@@ -4,6 +4,7 @@
 
 #include "platform/core/run_loop.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/view_controller.hpp"
 #include "platform/ui/window.hpp"
 
 namespace {
@@ -157,6 +158,7 @@ void UIView::attach(const std::shared_ptr<UIView>& view, std::size_t index)
             for (auto& c : children) did(*c);
         };
         did(*view);
+        UIViewController::viewWindowChanged(*view, newWindow != nullptr);
     }
     didAddSubview(view);
     setNeedsLayout();
@@ -205,6 +207,7 @@ void UIView::removeFromSuperview()
             for (auto& c : children) did(*c);
         };
         did(*this);
+        UIViewController::viewWindowChanged(*this, false);
     }
 }
 
@@ -332,7 +335,10 @@ void UIView::layoutPass()
     auto keep = sharedView();
     if (needsLayout_) {
         needsLayout_ = false;
+        auto controller = viewController();
+        if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
+        if (controller) controller->viewDidLayoutSubviews();
     }
     auto children = subviews_;
     for (auto& child : children)
@@ -472,5 +478,6 @@ void UIView::removeAllGestureRecognizers()
 
 std::shared_ptr<UIResponder> UIView::nextResponder() const
 {
+    if (auto controller = viewController_.lock()) return controller;
     return superview();
 }

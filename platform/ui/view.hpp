@@ -57,6 +57,41 @@ enum UIViewAutoresizing : unsigned {
     UIViewAutoresizingFlexibleBottomMargin = 1 << 5,
 };
 
+enum UIViewAnimationOptions : unsigned {
+    UIViewAnimationOptionLayoutSubviews = 1u << 0,
+    UIViewAnimationOptionAllowUserInteraction = 1u << 1,
+    UIViewAnimationOptionBeginFromCurrentState = 1u << 2,
+    UIViewAnimationOptionRepeat = 1u << 3,
+    UIViewAnimationOptionAutoreverse = 1u << 4,
+    UIViewAnimationOptionCurveEaseInOut = 0u << 16,
+    UIViewAnimationOptionCurveEaseIn = 1u << 16,
+    UIViewAnimationOptionCurveEaseOut = 2u << 16,
+    UIViewAnimationOptionCurveLinear = 3u << 16,
+    UIViewAnimationOptionTransitionNone = 0u << 20,
+    UIViewAnimationOptionTransitionFlipFromLeft = 1u << 20,
+    UIViewAnimationOptionTransitionFlipFromRight = 2u << 20,
+    UIViewAnimationOptionTransitionCurlUp = 3u << 20,
+    UIViewAnimationOptionTransitionCurlDown = 4u << 20,
+    UIViewAnimationOptionTransitionCrossDissolve = 5u << 20,
+    UIViewAnimationOptionTransitionFlipFromTop = 6u << 20,
+    UIViewAnimationOptionTransitionFlipFromBottom = 7u << 20,
+};
+
+enum UIViewAnimationCurve {
+    UIViewAnimationCurveEaseInOut,
+    UIViewAnimationCurveEaseIn,
+    UIViewAnimationCurveEaseOut,
+    UIViewAnimationCurveLinear,
+};
+
+enum UIViewAnimationTransition {
+    UIViewAnimationTransitionNone,
+    UIViewAnimationTransitionFlipFromLeft,
+    UIViewAnimationTransitionFlipFromRight,
+    UIViewAnimationTransitionCurlUp,
+    UIViewAnimationTransitionCurlDown,
+};
+
 class UIView : public UIResponder {
 public:
     template <class T = UIView>
@@ -176,6 +211,30 @@ public:
     void removeAllGestureRecognizers();
 
     std::shared_ptr<UIResponder> nextResponder() const override;
+
+    // ---- animations (see animation.hpp): the changes apply at once, completions run on the clock
+    using AnimationBlock = std::function<void()>;
+    using AnimationCompletion = std::function<void(bool finished)>;
+    static void animateWithDuration(double duration, AnimationBlock animations, AnimationCompletion completion = {});
+    static void animateWithDuration(double duration, double delay, unsigned options, AnimationBlock animations,
+                                    AnimationCompletion completion);
+    static void animateWithDuration(double duration, double delay, double springDamping, double springVelocity,
+                                    unsigned options, AnimationBlock animations, AnimationCompletion completion);
+    static void transitionWithView(const std::shared_ptr<UIView>& view, double duration, unsigned options,
+                                   AnimationBlock animations, AnimationCompletion completion);
+    static void beginAnimations(const std::string& name);
+    static void setAnimationDuration(double duration);
+    static void setAnimationDelay(double delay);
+    static void setAnimationCurve(UIViewAnimationCurve curve);
+    static void setAnimationRepeatCount(double count);
+    static void setAnimationTransition(UIViewAnimationTransition transition, const std::shared_ptr<UIView>& view,
+                                       bool cache);
+    // The delegate's did-stop selector, given the animation's name and whether it finished.
+    static void setAnimationDidStopAction(std::function<void(const std::string& name, bool finished)> action);
+    static void commitAnimations();
+    static void setAnimationsEnabled(bool enabled);
+    static bool areAnimationsEnabled();
+    static void performWithoutAnimation(const AnimationBlock& changes);
 
     std::shared_ptr<UIView> sharedView() { return std::static_pointer_cast<UIView>(shared_from_this()); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/application.hpp"
+#include "platform/ui/view_controller.hpp"
 
 namespace {
 
@@ -48,10 +49,36 @@ bool UIWindow::isKeyWindow() const
     return key && key.get() == this;
 }
 
+void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller)
+{
+    if (controller == root_) return;
+    auto old = root_;
+    root_ = std::move(controller);
+    bool visible = !hidden();
+    std::vector<std::shared_ptr<UIViewController>> leaving, coming;
+    if (old && visible) leaving.push_back(old);
+    if (root_ && visible) coming.push_back(root_);
+    auto self = std::static_pointer_cast<UIWindow>(shared_from_this());
+    auto root = root_;
+    nw::runAppearanceTransition(leaving, coming, false, [self, old, root] {
+        if (old && old->isViewLoaded() && old->view()->superview() == self) old->view()->removeFromSuperview();
+        if (root) {
+            auto v = root->view();
+            v->setFrame(self->bounds());
+            self->insertSubview(v, 0);
+        }
+    }, nullptr);
+}
+
 void UIWindow::setHidden(bool hidden)
 {
+    bool wasHidden = this->hidden();
     UIView::setHidden(hidden);
     auto self = std::static_pointer_cast<UIWindow>(shared_from_this());
+    if (root_ && wasHidden != hidden) {
+        if (hidden) nw::runAppearanceTransition({root_}, {}, false, nullptr, nullptr);
+        else nw::runAppearanceTransition({}, {root_}, false, nullptr, nullptr);
+    }
     if (!hidden) {
         show(self);
         return;

@@ -6,6 +6,8 @@
 
 #include "platform/ui/view.hpp"
 
+class UIViewController;
+
 using UIWindowLevel = CGFloat;
 inline constexpr UIWindowLevel UIWindowLevelNormal = 0;
 inline constexpr UIWindowLevel UIWindowLevelStatusBar = 1000;
@@ -21,6 +23,10 @@ public:
     void setHidden(bool hidden) override;
     UIWindowLevel windowLevel = UIWindowLevelNormal;
 
+    // The root controller's view fills the window; it appears when the window shows.
+    std::shared_ptr<UIViewController> rootViewController() const { return root_; }
+    void setRootViewController(std::shared_ptr<UIViewController> controller);
+
     // The application comes after the window in the responder chain.
     std::shared_ptr<UIResponder> nextResponder() const override;
 
@@ -29,4 +35,7 @@ public:
     static std::vector<std::shared_ptr<UIWindow>> windows();
     // Forgets every window (between tests).
     static void resetAll();
+
+private:
+    std::shared_ptr<UIViewController> root_;
 };

@@ -5,14 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 
-struct NSRange {
-    std::size_t location = 0;
-    std::size_t length = 0;
-    bool operator==(const NSRange&) const = default;
-};
 
 struct NSTextAttributes {
     std::optional<UIFont> font;

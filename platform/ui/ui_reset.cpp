@@ -3,6 +3,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/keyboard.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/view.hpp"
@@ -15,6 +16,7 @@ void resetUserInterface()
 {
     discardPendingTransitions();
     if (auto first = UIResponder::currentFirstResponder()) first->resignFirstResponder();
+    Keyboard::reset();
     UIWindow::resetAll();
     UIApplication::reset();
     UIScreen::setProfile(ScreenProfile{});

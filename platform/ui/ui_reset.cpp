@@ -4,6 +4,7 @@
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/keyboard.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/view.hpp"
@@ -17,6 +18,7 @@ void resetUserInterface()
     discardPendingTransitions();
     if (auto first = UIResponder::currentFirstResponder()) first->resignFirstResponder();
     Keyboard::reset();
+    resetToasts();
     UIWindow::resetAll();
     UIApplication::reset();
     UIScreen::setProfile(ScreenProfile{});

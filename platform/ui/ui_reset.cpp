@@ -4,6 +4,8 @@
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/keyboard.hpp"
+#include "platform/ui/pasteboard.hpp"
+#include "platform/ui/photo_browser.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
@@ -19,6 +21,8 @@ void resetUserInterface()
     if (auto first = UIResponder::currentFirstResponder()) first->resignFirstResponder();
     Keyboard::reset();
     resetToasts();
+    UIPasteboard::reset();
+    PhotoBrowser::resetRecords();
     UIWindow::resetAll();
     UIApplication::reset();
     UIScreen::setProfile(ScreenProfile{});

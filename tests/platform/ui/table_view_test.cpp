@@ -1,4 +1,5 @@
 #include "platform/ui/table_view.hpp"
+#include "platform/ui/table_view_controller.hpp"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,42 @@ TEST_F(TableViewTest, DeletingAndInsertingRowsKeepsCellsOnTheirRows)
     table->deleteRowsAtIndexPaths({NSIndexPath::indexPathForRow(0, 1)}, UITableViewRowAnimationFade);
     EXPECT_EQ(table->numberOfRowsInSection(1), 3);
     EXPECT_EQ(table->visibleCells().size(), 5u);
+}
+
+struct Channels : UITableViewController {
+    std::vector<std::string> names{"要闻", "本地"};
+    int counts = 0;
+    long numberOfRowsInSection(UITableView&, long) override
+    {
+        ++counts;
+        return long(names.size());
+    }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, const NSIndexPath& ip) override
+    {
+        auto cell = table.dequeueReusableCellWithIdentifier("channel");
+        if (!cell) cell = UITableViewCell::withStyle(UITableViewCellStyleDefault, "channel");
+        cell->textLabel()->setText(names[ip.row]);
+        return cell;
+    }
+};
+
+TEST_F(TableViewTest, TableControllerServesItsOwnTableAndClearsTheSelectionOnReturn)
+{
+    auto controller = UITableViewController::withStyle<Channels>(UITableViewStyleGrouped);
+    window->setRootViewController(controller);
+    pump();
+    auto table = controller->tableView();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->style(), UITableViewStyleGrouped);
+    ASSERT_EQ(table->visibleCells().size(), 2u);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->textLabel()->text(), "本地");
+
+    table->selectRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0), false, UITableViewScrollPositionNone);
+    controller->beginAppearanceTransition(false, false);
+    controller->endAppearanceTransition();
+    controller->beginAppearanceTransition(true, false);
+    controller->endAppearanceTransition();
+    EXPECT_FALSE(table->indexPathForSelectedRow());
 }
 
 }  // namespace

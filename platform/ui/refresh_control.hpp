@@ -128,13 +128,14 @@ public:
     std::string titleForState(int state) const;
     void setState(int state) override;
     void endRefreshing() override;
+    // Shows lastUpdatedTime in the time label.
+    void updateTimeLabel();
 
 protected:
     void prepare() override;
     void placeSubviews() override;
 
 private:
-    void updateTimeLabel();
     std::shared_ptr<UILabel> stateLabel_;
     std::shared_ptr<UILabel> timeLabel_;
     std::vector<std::pair<int, std::string>> titles_;

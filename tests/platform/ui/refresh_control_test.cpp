@@ -1,4 +1,5 @@
 #include "platform/ui/refresh_control.hpp"
+#include "platform/ui/pull_table_view.hpp"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,42 @@ TEST_F(RefreshControlTest, BackFooterLoadsMoreAndKnowsNoMoreData)
     pull(-100);
     scroll->endDragging();
     EXPECT_EQ(more, 1) << "a hidden footer follows nothing";
+}
+
+struct PullRecorder : PullTableViewDelegate {
+    std::vector<std::string> calls;
+    void pullTableViewDidTriggerRefresh(PullTableView& t) override
+    {
+        calls.push_back(t.pullTableIsRefreshing() ? "refresh (refreshing)" : "refresh");
+    }
+    void pullTableViewDidTriggerLoadMore(PullTableView& t) override
+    {
+        calls.push_back(t.pullTableIsLoadingMore() ? "more (loading)" : "more");
+    }
+};
+
+TEST_F(RefreshControlTest, PullTableReportsToItsPullDelegateOnlyForTheMembersPulls)
+{
+    auto table = UITableView::withStyle<PullTableView>(CGRectMake(0, 0, 320, 480), UITableViewStylePlain);
+    auto recorder = std::make_shared<PullRecorder>();
+    table->setPullDelegate(recorder);
+    window->addSubview(table);
+    table->setPullLastRefreshDate(NSDate(nw::test::kTestEpoch));
+    table->setPullTableIsRefreshing(true);
+    EXPECT_TRUE(table->pullTableIsRefreshing());
+    EXPECT_TRUE(recorder->calls.empty()) << "from code: no delegate call";
+    table->setPullTableIsRefreshing(false);
+    EXPECT_EQ(table->contentInset().top, 0);
+
+    table->beginDragging();
+    table->dragBy({0, 80});
+    table->endDragging();
+    table->setContentOffset({0, 0});
+    table->setPullTableIsRefreshing(false);
+    table->beginDragging();
+    table->dragBy({0, -60});  // an empty table: the footer rests under the visible area
+    table->endDragging();
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"refresh (refreshing)", "more (loading)"}));
 }
 
 }  // namespace

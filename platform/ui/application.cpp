@@ -1,6 +1,9 @@
 #include "platform/ui/application.hpp"
 
+#include <functional>
+
 #include "platform/ui/screen.hpp"
+#include "platform/ui/view_controller.hpp"
 #include "platform/ui/window.hpp"
 
 namespace {
@@ -87,4 +90,13 @@ void UIApplication::terminate()
 void UIApplication::receiveMemoryWarning()
 {
     if (delegate_) delegate_->applicationDidReceiveMemoryWarning(*this);
+    // Then every controller reachable from the windows' roots: children and presented ones too.
+    std::function<void(const std::shared_ptr<UIViewController>&)> warn = [&](const std::shared_ptr<UIViewController>& c) {
+        if (!c) return;
+        c->didReceiveMemoryWarning();
+        auto children = c->childViewControllers();
+        for (auto& child : children) warn(child);
+        warn(c->presentedViewController());
+    };
+    for (auto& window : UIWindow::windows()) warn(window->rootViewController());
 }

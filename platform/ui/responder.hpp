@@ -73,6 +73,8 @@ public:
     static std::shared_ptr<UIResponder> currentFirstResponder();
     // The edit menu: whether the responder answers the named action ("copy:", "addNote:").
     virtual bool canPerformAction(const std::string& action, const std::shared_ptr<void>& sender) const;
+    // Runs the named edit action ("copy:", "addNote:") if this responder has it; returns whether it did.
+    virtual bool performAction(const std::string& /*action*/, const std::shared_ptr<void>& /*sender*/) { return false; }
 
     template <class T>
     std::shared_ptr<T> sharedAs()

@@ -250,6 +250,19 @@ void drag(CGPoint from, CGPoint to, double seconds, int steps)
     finger.lift();
 }
 
+void shakeDevice()
+{
+    std::shared_ptr<UIResponder> target = UIResponder::currentFirstResponder();
+    if (!target) target = UIWindow::keyWindow();
+    if (!target) return;
+    auto event = std::make_shared<UIEvent>();
+    event->type = UIEventTypeMotion;
+    event->subtype = UIEventSubtypeMotionShake;
+    event->timestamp = RunLoop::main().now();
+    target->motionBegan(UIEventSubtypeMotionShake, event);
+    target->motionEnded(UIEventSubtypeMotionShake, event);
+}
+
 void resetTouches() { history() = TapHistory{}; }
 
 }  // namespace nw

@@ -46,6 +46,9 @@ std::shared_ptr<UIView> tapView(const std::shared_ptr<UIView>& view);
 void drag(CGPoint from, CGPoint to, double seconds = 0.2, int steps = 5);
 // Screen point to the front-most view that takes it, without touching.
 std::shared_ptr<UIView> hitTestScreen(CGPoint screenPoint);
+// A shake of the device: motion began and ended go to the first responder (or the key window)
+// and up its responder chain.
+void shakeDevice();
 // Forgets the multi-tap history (between tests).
 void resetTouches();
 

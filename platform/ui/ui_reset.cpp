@@ -4,6 +4,7 @@
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/keyboard.hpp"
+#include "platform/ui/menu.hpp"
 #include "platform/ui/pasteboard.hpp"
 #include "platform/ui/photo_browser.hpp"
 #include "platform/ui/toast.hpp"
@@ -31,6 +32,7 @@ void resetUserInterface()
     resetTouches();
     resetViewAnimations();
     resetAlerts();
+    UIMenuController::reset();
 }
 
 }  // namespace nw

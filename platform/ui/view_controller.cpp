@@ -4,6 +4,7 @@
 
 #include "platform/core/run_loop.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/nib.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/tab_bar_controller.hpp"
 #include "platform/ui/window.hpp"
@@ -93,7 +94,17 @@ void UIViewController::setView(std::shared_ptr<UIView> view)
     if (view_) view_->setViewController(std::static_pointer_cast<UIViewController>(shared_from_this()));
 }
 
-void UIViewController::loadView() { setView(UIView::make(UIScreen::mainScreen()->bounds())); }
+void UIViewController::loadView()
+{
+    if (!nibName.empty() && nw::nibExists(nibName)) {
+        auto objects = nw::loadNibNamed(nibName, shared_from_this());
+        if (!objects.empty() && objects.front()) {
+            setView(objects.front());
+            return;
+        }
+    }
+    setView(UIView::make(UIScreen::mainScreen()->bounds()));
+}
 
 void UIViewController::setTitle(const std::string& title)
 {
@@ -118,6 +129,13 @@ std::shared_ptr<UINavigationItem> UIViewController::navigationItem()
         navigationItem_->title = title_;
     }
     return navigationItem_;
+}
+
+std::shared_ptr<UIPopoverPresentationController> UIViewController::popoverPresentationController()
+{
+    if (modalPresentationStyle != UIModalPresentationPopover) return nullptr;
+    if (!popover_) popover_ = std::make_shared<UIPopoverPresentationController>();
+    return popover_;
 }
 
 // ---- containment

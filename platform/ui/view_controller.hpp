@@ -85,6 +85,15 @@ public:
     bool hidesBackButton = false;
 };
 
+// Where a popover points (recorded; a popover presents like any other controller).
+class UIPopoverPresentationController {
+public:
+    std::weak_ptr<UIView> sourceView;
+    CGRect sourceRect{};
+    std::weak_ptr<UIBarButtonItem> barButtonItem;
+    unsigned permittedArrowDirections = 0xF;
+};
+
 // The seconds a container's animated transition takes.
 inline constexpr double kControllerTransitionDuration = 0.35;
 
@@ -105,7 +114,9 @@ public:
     std::shared_ptr<UIView> view();
     bool isViewLoaded() const { return view_ != nullptr; }
     void setView(std::shared_ptr<UIView> view);
+    // Loads the registered interface of this name, if any (see nib.hpp), else a plain view.
     virtual void loadView();
+    std::string nibName;
     virtual void viewDidLoad() {}
     virtual void viewWillAppear(bool /*animated*/) {}
     virtual void viewDidAppear(bool /*animated*/) {}
@@ -130,6 +141,8 @@ public:
     UIModalPresentationStyle modalPresentationStyle = UIModalPresentationFullScreen;
     UIModalTransitionStyle modalTransitionStyle = UIModalTransitionStyleCoverVertical;
     CGSize preferredContentSize{};
+    // Made on first use while the style is a popover; null otherwise.
+    std::shared_ptr<UIPopoverPresentationController> popoverPresentationController();
     // Orientation answers the controller gives (recorded, not acted on).
     virtual bool shouldAutorotate() const { return true; }
     virtual unsigned supportedInterfaceOrientations() const { return UIInterfaceOrientationMaskAllButUpsideDown; }
@@ -189,6 +202,7 @@ private:
     std::string title_;
     std::shared_ptr<UITabBarItem> tabBarItem_;
     std::shared_ptr<UINavigationItem> navigationItem_;
+    std::shared_ptr<UIPopoverPresentationController> popover_;
     std::weak_ptr<UIViewController> parent_;
     std::vector<std::shared_ptr<UIViewController>> children_;
     std::shared_ptr<UIViewController> presented_;

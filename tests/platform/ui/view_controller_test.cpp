@@ -227,3 +227,48 @@ TEST_F(ViewControllerTest, ChildControllerAppearsWithItsViewInAShownParent)
 
 }  // namespace
 }  // namespace nw::test
+
+namespace nw::test {
+namespace {
+
+class Warned : public UIViewController {
+public:
+    int warnings = 0;
+    void didReceiveMemoryWarning() override { ++warnings; }
+};
+
+class Shaken : public UIView {
+public:
+    int shakes = 0;
+    bool canBecomeFirstResponder() const override { return true; }
+    void motionEnded(UIEventSubtype motion, const std::shared_ptr<UIEvent>&) override
+    {
+        if (motion == UIEventSubtypeMotionShake) ++shakes;
+    }
+};
+
+TEST_F(ViewControllerTest, MemoryWarningsReachEveryControllerAndShakesTheFirstResponder)
+{
+    auto root = UIViewController::make<Warned>();
+    auto child = UIViewController::make<Warned>();
+    auto modal = UIViewController::make<Warned>();
+    auto nav = UINavigationController::withRootViewController(root);
+    window->setRootViewController(nav);
+    pump();
+    root->addChildViewController(child);
+    root->presentViewController(modal, false);
+    pump();
+    UIApplication::sharedApplication()->receiveMemoryWarning();
+    EXPECT_EQ(root->warnings + child->warnings + modal->warnings, 3);
+
+    auto shaken = UIView::make<Shaken>();
+    window->addSubview(shaken);
+    shakeDevice();
+    EXPECT_EQ(shaken->shakes, 0);  // only the first responder hears it
+    shaken->becomeFirstResponder();
+    shakeDevice();
+    EXPECT_EQ(shaken->shakes, 1);
+}
+
+}  // namespace
+}  // namespace nw::test

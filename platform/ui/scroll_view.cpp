@@ -282,7 +282,7 @@ void UIScrollView::stepMotion()
     double t = motion_.duration > 0 ? (loop.now() - motion_.start) / motion_.duration : 1;
     if (t >= 1 - 1e-9) return finishMotion();
     double f = motion_.easeOut ? 1 - (1 - t) * (1 - t) : t;
-    if (motion_.kind == MotionKind::Zoom) applyZoom(motion_.fromScale + (motion_.toScale - motion_.fromScale) * f);
+    if (motion_.kind == MotionKind::Zoom) setZoomScale(motion_.fromScale + (motion_.toScale - motion_.fromScale) * f);
     setContentOffset({motion_.from.x + (motion_.to.x - motion_.from.x) * f, motion_.from.y + (motion_.to.y - motion_.from.y) * f});
     std::weak_ptr<UIScrollView> weak = sharedAs<UIScrollView>();
     motion_.entry = loop.schedule(kStep, [weak] {
@@ -294,7 +294,7 @@ void UIScrollView::finishMotion()
 {
     Motion m = motion_;
     motion_ = Motion{};
-    if (m.kind == MotionKind::Zoom) applyZoom(m.toScale);
+    if (m.kind == MotionKind::Zoom) setZoomScale(m.toScale);
     setContentOffset(m.to);
     auto d = delegate();
     switch (m.kind) {

@@ -146,6 +146,8 @@ public:
     // Orientation answers the controller gives (recorded, not acted on).
     virtual bool shouldAutorotate() const { return true; }
     virtual unsigned supportedInterfaceOrientations() const { return UIInterfaceOrientationMaskAllButUpsideDown; }
+    // 1 is portrait (the phone's orientation numbering).
+    virtual int preferredInterfaceOrientationForPresentation() const { return 1; }
     virtual int preferredStatusBarStyle() const { return 0; }
     virtual bool prefersStatusBarHidden() const { return false; }
 

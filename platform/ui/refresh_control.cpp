@@ -394,4 +394,60 @@ void RefreshBackStateFooter::placeSubviews()
     stateLabel_->setFrame(bounds());
 }
 
+// ---- auto footer
+
+void RefreshAutoFooter::initWithFrame(CGRect frame)
+{
+    RefreshComponent::initWithFrame(frame);
+    CGRect f = this->frame();
+    f.size.height = kHeight;
+    setFrame(f);
+}
+
+void RefreshAutoFooter::willMoveToSuperview(const std::shared_ptr<UIView>& newSuperview)
+{
+    if (auto old = scrollView(); old && insetAdded_) {
+        UIEdgeInsets inset = old->contentInset();
+        inset.bottom -= frame().size.height;
+        old->setContentInset(inset);
+        insetAdded_ = false;
+    }
+    RefreshComponent::willMoveToSuperview(newSuperview);
+    if (auto scroll = scrollView()) {
+        UIEdgeInsets inset = scroll->contentInset();
+        inset.bottom += frame().size.height;
+        scroll->setContentInset(inset);
+        insetAdded_ = true;
+    }
+}
+
+void RefreshAutoFooter::placeInScrollView()
+{
+    auto scroll = scrollView();
+    if (!scroll) return;
+    setFrame({0, scroll->contentSize().height, scroll->bounds().size.width, frame().size.height});
+}
+
+void RefreshAutoFooter::scrollViewContentSizeDidChange() { placeInScrollView(); }
+
+void RefreshAutoFooter::scrollViewContentOffsetDidChange()
+{
+    auto scroll = scrollView();
+    if (!scroll || state() != RefreshStateIdle) return;
+    if (!scroll->isDragging() && !scroll->isDecelerating()) return;
+    UIEdgeInsets in = scroll->contentInset();
+    // Only a list taller than the view loads more by itself.
+    if (scroll->contentSize().height + in.top <= scroll->bounds().size.height) return;
+    CGFloat footerBottom = scroll->contentSize().height + frame().size.height;
+    if (scroll->contentOffset().y + scroll->bounds().size.height >= footerBottom) beginRefreshing();
+}
+
+void RefreshAutoFooter::endRefreshingWithNoMoreData()
+{
+    ++endRefreshingCount;
+    setState(RefreshStateNoMoreData);
+}
+
+void RefreshAutoFooter::resetNoMoreData() { setState(RefreshStateIdle); }
+
 }  // namespace nw

@@ -178,4 +178,24 @@ private:
     std::vector<std::pair<int, std::string>> titles_;
 };
 
+// The "auto" footer: it sits right after the content (the scroll view's bottom inset grows by its
+// height while it is attached) and starts refreshing by itself as soon as it comes fully into view
+// while the member scrolls, without a release.
+class RefreshAutoFooter : public RefreshComponent {
+public:
+    static constexpr CGFloat kHeight = 44;
+    void initWithFrame(CGRect frame) override;
+    void endRefreshingWithNoMoreData();
+    void resetNoMoreData();
+    void willMoveToSuperview(const std::shared_ptr<UIView>& newSuperview) override;
+
+protected:
+    void scrollViewContentOffsetDidChange() override;
+    void scrollViewContentSizeDidChange() override;
+    void placeInScrollView() override;
+
+private:
+    bool insetAdded_ = false;
+};
+
 }  // namespace nw

@@ -191,4 +191,30 @@ TEST_F(RefreshControlTest, PullTableReportsToItsPullDelegateOnlyForTheMembersPul
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"refresh (refreshing)", "more (loading)"}));
 }
 
+TEST_F(RefreshControlTest, AutoFooterLoadsWhenItComesIntoViewDuringAScroll)
+{
+    int more = 0;
+    auto footer = nw::RefreshComponent::withRefreshingBlock<nw::RefreshAutoFooter>([&] { ++more; });
+    scroll->setRefreshFooter(footer);
+    EXPECT_EQ(scroll->contentInset().bottom, 44);
+    EXPECT_EQ(footer->frame().origin.y, 1000);
+
+    scroll->setContentOffset({0, 564});
+    EXPECT_EQ(more, 0) << "moved by code: nothing";
+    scroll->setContentOffset({0, 0});
+    scroll->beginDragging();
+    scroll->dragBy({0, -563});
+    EXPECT_EQ(more, 0);
+    scroll->dragBy({0, -1});
+    EXPECT_EQ(more, 1);
+    EXPECT_EQ(footer->state(), RefreshStateRefreshing);
+    scroll->dragBy({0, -10});
+    scroll->endDragging();
+    EXPECT_EQ(more, 1);
+    footer->endRefreshing();
+
+    scroll->setRefreshFooter(nullptr);
+    EXPECT_EQ(scroll->contentInset().bottom, 0) << "the inset goes with the footer";
+}
+
 }  // namespace

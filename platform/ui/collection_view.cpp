@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/nib.hpp"
+
 // ---- cells
 
 void UICollectionViewCell::initWithFrame(CGRect frame)
@@ -272,6 +274,15 @@ void UICollectionView::registerNib(std::function<std::shared_ptr<UICollectionReu
         auto view = loader ? loader() : nullptr;
         if (view) view->awakeFromNib();
         return view;
+    });
+}
+
+void UICollectionView::registerNibNamed(const std::string& nibName, const std::string& kind, const std::string& identifier)
+{
+    registerFactory(kind, identifier, [nibName]() -> std::shared_ptr<UICollectionReusableView> {
+        for (auto& view : nw::loadNibNamed(nibName, nullptr))
+            if (auto reusable = std::dynamic_pointer_cast<UICollectionReusableView>(view)) return reusable;
+        return nullptr;
     });
 }
 

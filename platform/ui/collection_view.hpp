@@ -219,6 +219,8 @@ public:
     // kind of "" registers a cell.
     void registerNib(std::function<std::shared_ptr<UICollectionReusableView>()> loader, const std::string& kind,
                      const std::string& identifier);
+    // The first view of the named interface file (a cell for kind "").
+    void registerNibNamed(const std::string& nibName, const std::string& kind, const std::string& identifier);
     void registerFactory(const std::string& kind, const std::string& identifier, CellFactory factory);
     // A pooled or new cell sized for the item; null when the identifier is not registered.
     std::shared_ptr<UICollectionViewCell> dequeueReusableCellWithReuseIdentifier(const std::string& identifier,

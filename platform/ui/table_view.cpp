@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/nib.hpp"
+
 void UITableView::initWithFrame(CGRect frame, UITableViewStyle style)
 {
     UIScrollView::initWithFrame(frame);
@@ -353,6 +355,18 @@ void UITableView::registerNib(std::function<std::shared_ptr<UITableViewCell>()> 
         cell->setReuseIdentifier(id);
         cell->awakeFromNib();
         return cell;
+    });
+}
+
+void UITableView::registerNibNamed(const std::string& nibName, const std::string& identifier)
+{
+    registerCellFactory(identifier, [nibName](const std::string& id) -> std::shared_ptr<UITableViewCell> {
+        for (auto& view : nw::loadNibNamed(nibName, nullptr))
+            if (auto cell = std::dynamic_pointer_cast<UITableViewCell>(view)) {
+                cell->setReuseIdentifier(id);
+                return cell;
+            }
+        return nullptr;
     });
 }
 

@@ -177,6 +177,8 @@ public:
     // `registerNib:forCellReuseIdentifier:`: the loader builds the cell as its nib would (the
     // table then calls awakeFromNib and gives it the identifier).
     void registerNib(std::function<std::shared_ptr<UITableViewCell>()> loader, const std::string& identifier);
+    // `registerNib:[UINib nibWithNibName:...]`: the first cell of the named interface file.
+    void registerNibNamed(const std::string& nibName, const std::string& identifier);
     void registerCellFactory(const std::string& identifier, CellFactory factory);
     // A cell from the identifier's pool, else a new one of the registered class, else null.
     std::shared_ptr<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);

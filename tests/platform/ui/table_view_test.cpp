@@ -1,5 +1,6 @@
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/table_view_controller.hpp"
+#include "platform/ui/nib.hpp"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,19 @@ TEST_F(TableViewTest, ReloadReusesCellsByIdentifier)
     }
     EXPECT_EQ(table->cellForRowAtIndexPath({1, 1})->reuseIdentifier(), "Cell11");
     EXPECT_EQ(table->indexPathForCell(byId["Cell10"]), NSIndexPath::indexPathForRow(0, 1));
+
+    struct NibCell : UITableViewCell {
+        bool awoken = false;
+        void awakeFromNib() override { awoken = true; }
+    };
+    nw::registerNib("TestLiveCell", [](const std::shared_ptr<void>&) {
+        return std::vector<std::shared_ptr<UIView>>{UIView::make<NibCell>()};
+    });
+    table->registerNibNamed("TestLiveCell", "testCell");
+    auto fromNib = std::dynamic_pointer_cast<NibCell>(table->dequeueReusableCellWithIdentifier("testCell"));
+    ASSERT_TRUE(fromNib);
+    EXPECT_TRUE(fromNib->awoken);
+    EXPECT_EQ(fromNib->reuseIdentifier(), "testCell");
 }
 
 TEST_F(TableViewTest, ScrollingRecyclesCellsThroughThePool)

@@ -3,7 +3,11 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/keyboard.hpp"
 #include "platform/ui/menu.hpp"
+#include "platform/ui/pasteboard.hpp"
+#include "platform/ui/photo_browser.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/view.hpp"
@@ -16,6 +20,10 @@ void resetUserInterface()
 {
     discardPendingTransitions();
     if (auto first = UIResponder::currentFirstResponder()) first->resignFirstResponder();
+    Keyboard::reset();
+    resetToasts();
+    UIPasteboard::reset();
+    PhotoBrowser::resetRecords();
     UIWindow::resetAll();
     UIApplication::reset();
     UIScreen::setProfile(ScreenProfile{});

@@ -65,21 +65,29 @@ TEST(HtmlDocumentTest, ResolvesAddressesAndSerialises)
     EXPECT_EQ(p->textContent(), "new text");
 }
 
-class LayoutTest : public WebTest {};
+class LayoutTest : public WebTest {
+protected:
+    void SetUp() override
+    {
+        WebTest::SetUp();
+        useFixedTextMetric();
+    }
+};
 
 TEST_F(LayoutTest, PageHeightGrowsWithTextAndWithNarrowerWidth)
 {
     show("<body>" + paragraphs(2) + "</body>");
     int short2 = std::stoi(js("document.body.offsetHeight"));
-    show("<body>" + paragraphs(6) + "</body>");
-    int long6 = std::stoi(js("document.body.offsetHeight"));
-    EXPECT_GT(long6, short2);
-    EXPECT_EQ(webView->sizeThatFits(CGSizeZero).height, long6 + 16);  // the body's default margins
-    EXPECT_EQ(webView->scrollView()->contentSize().height, long6 + 16);
+    show("<body>" + paragraphs(8) + "</body>");
+    int long8 = std::stoi(js("document.body.offsetHeight"));
+    EXPECT_GT(long8, short2);
+    // The body's default margins; offsetHeight drops the fraction of a point.
+    EXPECT_NEAR(webView->sizeThatFits(CGSizeZero).height, long8 + 16.5, 0.5);
+    EXPECT_NEAR(webView->scrollView()->contentSize().height, long8 + 16.5, 0.5);
 
     webView->setFrame(CGRectMake(0, 0, 160, 480));
     int narrow = std::stoi(js("document.body.offsetHeight"));
-    EXPECT_GT(narrow, long6);
+    EXPECT_GT(narrow, long8);
 
     // A picture takes its height, held within the width by max-width.
     show("<style type=\"text/css\">img{max-width:100%;height:auto;} </style><img src='a.png' width='288' height='100'>");

@@ -1,0 +1,127 @@
+#include "platform/ui/keyboard.hpp"
+
+#include "platform/core/notification_center.hpp"
+#include "platform/core/run_loop.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/view.hpp"
+
+namespace nw {
+namespace {
+
+struct KeyboardState {
+    bool visible = false;
+    CGRect frame{};
+    CGFloat height = Keyboard::kDefaultHeight;
+    double duration = Keyboard::kDefaultDuration;
+    int curve = Keyboard::kDefaultCurve;
+    const void* owner = nullptr;
+    int handOver = 0;
+    RunLoop::EntryId pendingDid = 0;
+};
+
+KeyboardState& state()
+{
+    static KeyboardState s;
+    return s;
+}
+
+Json rectJson(CGRect r) { return Json::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
+
+CGRect offScreen(CGFloat height)
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    return {0, screen.size.height, screen.size.width, height};
+}
+
+// The will-notifications now, the did-notifications after the duration.
+void move(CGRect begin, CGRect end, bool show)
+{
+    auto& s = state();
+    if (s.pendingDid) RunLoop::main().cancel(s.pendingDid);
+    Keyboard::postKeyboardNotification(UIKeyboardWillChangeFrameNotification, begin, end);
+    Keyboard::postKeyboardNotification(show ? UIKeyboardWillShowNotification : UIKeyboardWillHideNotification, begin, end);
+    s.pendingDid = RunLoop::main().schedule(s.duration, [begin, end, show] {
+        state().pendingDid = 0;
+        Keyboard::postKeyboardNotification(UIKeyboardDidChangeFrameNotification, begin, end);
+        Keyboard::postKeyboardNotification(show ? UIKeyboardDidShowNotification : UIKeyboardDidHideNotification, begin, end);
+    }, RunLoopMode::Common);
+}
+
+}  // namespace
+
+CGRect keyboardRectFromUserInfo(const Json& userInfo, const std::string& key)
+{
+    if (!userInfo.is_object() || !userInfo.contains(key)) return CGRectZero;
+    const Json& v = userInfo[key];
+    if (!v.is_array() || v.size() != 4) return CGRectZero;
+    for (const auto& n : v)
+        if (!n.is_number()) return CGRectZero;
+    return {v[0].get<double>(), v[1].get<double>(), v[2].get<double>(), v[3].get<double>()};
+}
+
+bool Keyboard::isVisible() { return state().visible; }
+CGRect Keyboard::frame() { return state().visible ? state().frame : CGRectZero; }
+void Keyboard::setHeight(CGFloat height) { state().height = height; }
+CGFloat Keyboard::height() { return state().height; }
+void Keyboard::setAnimationDuration(double seconds) { state().duration = seconds; }
+void Keyboard::setAnimationCurve(int curve) { state().curve = curve; }
+
+void Keyboard::postKeyboardNotification(const std::string& name, CGRect begin, CGRect end)
+{
+    Json info = Json::object();
+    info[UIKeyboardFrameBeginUserInfoKey] = rectJson(begin);
+    info[UIKeyboardFrameEndUserInfoKey] = rectJson(end);
+    info[UIKeyboardAnimationDurationUserInfoKey] = state().duration;
+    info[UIKeyboardAnimationCurveUserInfoKey] = state().curve;
+    NSNotificationCenter::defaultCenter().postNotificationName(name, nullptr, std::move(info));
+}
+
+void Keyboard::inputDidBecomeActive(const UIResponder& input, const std::shared_ptr<UIView>& inputView,
+                                    const std::shared_ptr<UIView>& accessoryView)
+{
+    auto& s = state();
+    CGFloat h = inputView ? inputView->frame().size.height : s.height;
+    if (accessoryView) h += accessoryView->frame().size.height;
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    CGRect end{0, screen.size.height - h, screen.size.width, h};
+    s.owner = &input;
+    if (s.visible && s.frame == end) return;
+    CGRect begin = s.visible ? s.frame : offScreen(h);
+    s.visible = true;
+    s.frame = end;
+    move(begin, end, true);
+}
+
+void Keyboard::inputDidResign(const UIResponder& input)
+{
+    auto& s = state();
+    if (s.owner != &input) return;
+    s.owner = nullptr;
+    if (s.handOver > 0 || !s.visible) return;
+    CGRect begin = s.frame;
+    s.visible = false;
+    move(begin, offScreen(begin.size.height), false);
+}
+
+void Keyboard::beginHandOver() { ++state().handOver; }
+
+void Keyboard::endHandOver()
+{
+    auto& s = state();
+    if (s.handOver > 0) --s.handOver;
+    // The next input did not take the keyboard after all.
+    if (s.handOver == 0 && !s.owner && s.visible) {
+        CGRect begin = s.frame;
+        s.visible = false;
+        move(begin, offScreen(begin.size.height), false);
+    }
+}
+
+void Keyboard::reset()
+{
+    auto& s = state();
+    if (s.pendingDid) RunLoop::main().cancel(s.pendingDid);
+    s = KeyboardState{};
+}
+
+}  // namespace nw

@@ -1,0 +1,167 @@
+#include "platform/ui/photo_browser.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/window.hpp"
+
+namespace nw {
+namespace {
+
+std::vector<PhotoBrowserRecord>& records()
+{
+    static std::vector<PhotoBrowserRecord> list;
+    return list;
+}
+
+}  // namespace
+
+std::shared_ptr<PhotoBrowser> PhotoBrowser::withPhotos(std::vector<PhotoBrowserPhoto> photos)
+{
+    auto browser = UIViewController::make<PhotoBrowser>();
+    browser->photos_ = std::move(photos);
+    return browser;
+}
+
+std::shared_ptr<PhotoBrowser> PhotoBrowser::withDelegate(const std::shared_ptr<PhotoBrowserDelegate>& delegate)
+{
+    auto browser = UIViewController::make<PhotoBrowser>();
+    browser->delegate_ = delegate;
+    browser->hasDelegate_ = delegate != nullptr;
+    return browser;
+}
+
+std::size_t PhotoBrowser::numberOfPhotos()
+{
+    if (!hasDelegate_) return photos_.size();
+    auto d = delegate_.lock();
+    return d ? d->numberOfPhotosInPhotoBrowser(*this) : 0;
+}
+
+std::optional<PhotoBrowserPhoto> PhotoBrowser::photoAtIndex(std::size_t index)
+{
+    if (!hasDelegate_) return index < photos_.size() ? std::optional(photos_[index]) : std::nullopt;
+    auto d = delegate_.lock();
+    if (!d || index >= d->numberOfPhotosInPhotoBrowser(*this)) return std::nullopt;
+    return d->photoAtIndex(*this, index);
+}
+
+void PhotoBrowser::setCurrentPhotoIndex(std::size_t index)
+{
+    std::size_t count = numberOfPhotos();
+    current_ = count == 0 ? 0 : std::min(index, count - 1);
+    if (pager_) pager_->setContentOffset({CGFloat(current_) * pager_->bounds().size.width, 0});
+}
+
+void PhotoBrowser::showNextPhoto(bool animated)
+{
+    if (current_ + 1 >= numberOfPhotos()) return;
+    ++current_;
+    if (pager_) pager_->setContentOffset({CGFloat(current_) * pager_->bounds().size.width, 0}, animated);
+}
+
+void PhotoBrowser::showPreviousPhoto(bool animated)
+{
+    if (current_ == 0) return;
+    --current_;
+    if (pager_) pager_->setContentOffset({CGFloat(current_) * pager_->bounds().size.width, 0}, animated);
+}
+
+void PhotoBrowser::reloadData()
+{
+    setCurrentPhotoIndex(current_);
+    if (pager_) layoutPages();
+}
+
+void PhotoBrowser::loadView()
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    auto root = UIView::make(screen);
+    root->setBackgroundColor(UIColor::blackColor());
+    pager_ = UIView::make<UIScrollView>(root->bounds());
+    pager_->pagingEnabled = true;
+    pager_->showsHorizontalScrollIndicator = false;
+    pager_->setDelegate(self<PhotoBrowser>());
+    root->addSubview(pager_);
+    setView(root);
+    layoutPages();
+}
+
+void PhotoBrowser::layoutPages()
+{
+    pager_->removeAllSubviews();
+    CGSize page = pager_->bounds().size;
+    std::size_t count = numberOfPhotos();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto imageView = UIView::make<UIImageView>(CGRectMake(CGFloat(i) * page.width, 0, page.width, page.height));
+        imageView->contentMode = UIViewContentModeScaleAspectFit;
+        if (auto photo = photoAtIndex(i)) imageView->setImage(photo->image);
+        pager_->addSubview(imageView);
+    }
+    pager_->setContentSize({CGFloat(count) * page.width, page.height});
+    pager_->setContentOffset({CGFloat(current_) * page.width, 0});
+}
+
+void PhotoBrowser::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    record();
+}
+
+void PhotoBrowser::record()
+{
+    if (recorded_) return;
+    recorded_ = true;
+    PhotoBrowserRecord r;
+    for (std::size_t i = 0, n = numberOfPhotos(); i < n; ++i) {
+        auto photo = photoAtIndex(i);
+        r.urls.push_back(photo ? photo->url : std::string());
+        r.sourceViews.push_back(photo ? photo->sourceView : std::weak_ptr<UIView>());
+    }
+    r.startIndex = current_;
+    r.actionButton = displayActionButton;
+    records().push_back(std::move(r));
+    if (auto d = delegate_.lock()) d->didDisplayPhotoAtIndex(*this, current_);
+}
+
+void PhotoBrowser::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+{
+    CGFloat width = scrollView.bounds().size.width;
+    if (width <= 0) return;
+    std::size_t index = std::size_t(std::max<CGFloat>(0, std::round(scrollView.contentOffset().x / width)));
+    std::size_t count = numberOfPhotos();
+    if (count == 0 || index == current_) return;
+    current_ = std::min(index, count - 1);
+    if (auto d = delegate_.lock()) d->didDisplayPhotoAtIndex(*this, current_);
+}
+
+void PhotoBrowser::showInKeyWindow()
+{
+    auto window = UIWindow::keyWindow();
+    if (!window || inWindow_) return;
+    auto root = view();
+    root->setFrame(window->bounds());
+    std::weak_ptr<PhotoBrowser> weak = self<PhotoBrowser>();
+    root->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
+        if (auto self = weak.lock()) self->dismissFromWindow();
+    }));
+    window->addSubview(root);
+    inWindow_ = true;
+    record();
+}
+
+void PhotoBrowser::dismissFromWindow()
+{
+    if (!inWindow_) return;
+    inWindow_ = false;
+    view()->removeFromSuperview();
+    if (auto d = delegate_.lock()) d->photoBrowserDidFinishModalPresentation(*this);
+}
+
+const std::vector<PhotoBrowserRecord>& PhotoBrowser::openedBrowsers() { return records(); }
+void PhotoBrowser::resetRecords() { records().clear(); }
+
+}  // namespace nw

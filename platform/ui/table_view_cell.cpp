@@ -1,0 +1,208 @@
+#include "platform/ui/table_view_cell.hpp"
+
+#include <algorithm>
+
+#include "platform/ui/table_view.hpp"
+
+void UITableViewCell::initWithFrame(CGRect frame)
+{
+    initWithStyle(UITableViewCellStyleDefault, "");
+    if (frame.size.width > 0 || frame.size.height > 0) setFrame(frame);
+}
+
+void UITableViewCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
+{
+    UIView::initWithFrame({0, 0, 320, kDefaultHeight});
+    style_ = style;
+    reuseIdentifier_ = reuseIdentifier;
+    setBackgroundColor(UIColor::whiteColor());
+    contentView_ = UIView::make(bounds());
+    contentView_->setBackgroundColor(UIColor::clearColor());
+    addSubview(contentView_);
+}
+
+std::shared_ptr<UILabel> UITableViewCell::textLabel()
+{
+    if (!textLabel_) {
+        textLabel_ = UIView::make<UILabel>();
+        textLabel_->setBackgroundColor(UIColor::clearColor());
+        textLabel_->highlightedTextColor = UIColor::whiteColor();
+        contentView_->addSubview(textLabel_);
+        setNeedsLayout();
+    }
+    return textLabel_;
+}
+
+std::shared_ptr<UILabel> UITableViewCell::detailTextLabel()
+{
+    if (style_ == UITableViewCellStyleDefault) return nullptr;
+    if (!detailTextLabel_) {
+        detailTextLabel_ = UIView::make<UILabel>();
+        detailTextLabel_->setBackgroundColor(UIColor::clearColor());
+        detailTextLabel_->font = UIFont::systemFontOfSize(style_ == UITableViewCellStyleSubtitle ? 12 : 17);
+        detailTextLabel_->textColor = style_ == UITableViewCellStyleValue1 ? UIColor::grayColor() : UIColor::blackColor();
+        if (style_ == UITableViewCellStyleValue1) detailTextLabel_->textAlignment = NSTextAlignmentRight;
+        detailTextLabel_->highlightedTextColor = UIColor::whiteColor();
+        contentView_->addSubview(detailTextLabel_);
+        setNeedsLayout();
+    }
+    return detailTextLabel_;
+}
+
+std::shared_ptr<UIImageView> UITableViewCell::imageView()
+{
+    if (!imageView_) {
+        imageView_ = UIView::make<UIImageView>();
+        contentView_->insertSubview(imageView_, 0);
+        setNeedsLayout();
+    }
+    return imageView_;
+}
+
+void UITableViewCell::setAccessoryView(const std::shared_ptr<UIView>& view)
+{
+    if (accessoryView_) accessoryView_->removeFromSuperview();
+    accessoryView_ = view;
+    if (view) addSubview(view);
+    setNeedsLayout();
+}
+
+void UITableViewCell::setBackgroundView(const std::shared_ptr<UIView>& view)
+{
+    if (backgroundView_) backgroundView_->removeFromSuperview();
+    backgroundView_ = view;
+    if (view) {
+        view->setFrame(bounds());
+        insertSubview(view, 0);
+    }
+}
+
+void UITableViewCell::setSelectedBackgroundView(const std::shared_ptr<UIView>& view)
+{
+    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
+    selectedBackgroundView_ = view;
+    updateStateViews();
+}
+
+void UITableViewCell::setSelected(bool selected, bool /*animated*/)
+{
+    selected_ = selected;
+    updateStateViews();
+}
+
+void UITableViewCell::setHighlighted(bool highlighted, bool /*animated*/)
+{
+    highlighted_ = highlighted;
+    updateStateViews();
+}
+
+void UITableViewCell::setEditing(bool editing, bool /*animated*/)
+{
+    editing_ = editing;
+    setNeedsLayout();
+}
+
+// The selected background shows and the labels take their highlighted colours while the cell is
+// selected or highlighted, unless its selection style is none.
+void UITableViewCell::updateStateViews()
+{
+    bool on = (selected_ || highlighted_) && selectionStyle != UITableViewCellSelectionStyleNone;
+    if (selectedBackgroundView_) {
+        if (on && !selectedBackgroundView_->superview()) {
+            selectedBackgroundView_->setFrame(bounds());
+            std::size_t index = backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0;
+            insertSubview(selectedBackgroundView_, index);
+        } else if (!on && selectedBackgroundView_->superview()) {
+            selectedBackgroundView_->removeFromSuperview();
+        }
+    }
+    if (textLabel_) textLabel_->highlighted = on;
+    if (detailTextLabel_) detailTextLabel_->highlighted = on;
+    if (imageView_) imageView_->highlighted = on;
+}
+
+CGFloat UITableViewCell::accessoryWidth() const
+{
+    if (accessoryView_) return accessoryView_->frame().size.width + 20;
+    return accessoryType == UITableViewCellAccessoryNone ? 0 : 33;
+}
+
+void UITableViewCell::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    CGRect b = bounds();
+    CGFloat accessory = accessoryWidth();
+    contentView_->setFrame({0, 0, std::max<CGFloat>(0, b.size.width - accessory), b.size.height});
+    if (accessoryView_) {
+        CGSize s = accessoryView_->frame().size;
+        accessoryView_->setFrame({b.size.width - 15 - s.width, (b.size.height - s.height) / 2, s.width, s.height});
+    }
+    if (backgroundView_) backgroundView_->setFrame(b);
+    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);
+
+    CGRect c = contentView_->bounds();
+    CGFloat x = 15;
+    if (imageView_ && imageView_->image()) {
+        CGSize s = nw::imageSize(imageView_->image());
+        imageView_->setFrame({15, (c.size.height - s.height) / 2, s.width, s.height});
+        x = 15 + s.width + 15;
+    }
+    CGFloat width = std::max<CGFloat>(0, c.size.width - x - 15);
+    switch (style_) {
+    case UITableViewCellStyleDefault:
+        if (textLabel_) textLabel_->setFrame({x, 0, width, c.size.height});
+        break;
+    case UITableViewCellStyleSubtitle: {
+        CGFloat top = textLabel_ ? textLabel_->font.lineHeight() : 0;
+        CGFloat bottom = detailTextLabel_ ? detailTextLabel_->font.lineHeight() : 0;
+        CGFloat y = (c.size.height - top - bottom) / 2;
+        if (textLabel_) textLabel_->setFrame({x, y, width, top});
+        if (detailTextLabel_) detailTextLabel_->setFrame({x, y + top, width, bottom});
+        break;
+    }
+    case UITableViewCellStyleValue1:
+    case UITableViewCellStyleValue2:
+        if (textLabel_) textLabel_->setFrame({x, 0, width / 2, c.size.height});
+        if (detailTextLabel_) detailTextLabel_->setFrame({x + width / 2, 0, width / 2, c.size.height});
+        break;
+    }
+}
+
+// ---- touches: highlight while down, select on lift
+
+void UITableViewCell::touchesBegan(const UITouchSet&, const std::shared_ptr<UIEvent>&)
+{
+    auto table = tableView();
+    if (table && table->shouldHighlightByTouch(*this)) setHighlighted(true);
+}
+
+void UITableViewCell::touchesMoved(const UITouchSet&, const std::shared_ptr<UIEvent>&) {}
+
+void UITableViewCell::touchesEnded(const UITouchSet&, const std::shared_ptr<UIEvent>&)
+{
+    setHighlighted(false);
+    if (auto table = tableView()) table->selectCellByTouch(*this);
+}
+
+void UITableViewCell::touchesCancelled(const UITouchSet&, const std::shared_ptr<UIEvent>&) { setHighlighted(false); }
+
+// ---- header and footer views
+
+void UITableViewHeaderFooterView::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    contentView_ = UIView::make(bounds());
+    addSubview(contentView_);
+    textLabel_ = UIView::make<UILabel>();
+    textLabel_->font = UIFont::systemFontOfSize(14);
+    textLabel_->textColor = UIColor::grayColor();
+    contentView_->addSubview(textLabel_);
+}
+
+void UITableViewHeaderFooterView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    contentView_->setFrame(bounds());
+    CGRect b = bounds();
+    textLabel_->setFrame({15, 0, std::max<CGFloat>(0, b.size.width - 30), b.size.height});
+}

@@ -1,0 +1,115 @@
+#include "platform/ui/keyboard.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/notification_center.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/text_view.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace {
+
+using nw::test::UiTest;
+
+class KeyboardTest : public UiTest {
+protected:
+    struct Note {
+        std::string name;
+        CGRect end;
+        double duration;
+        double at;
+    };
+
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        NSNotificationCenter::defaultCenter().addObserver(this, [this](const NSNotification& n) {
+            if (n.name.rfind("UIKeyboard", 0) != 0) return;
+            notes.push_back({n.name, nw::keyboardRectFromUserInfo(n.userInfo, UIKeyboardFrameEndUserInfoKey),
+                             n.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, -1.0), loop().now()});
+        }, "");
+        field = UIView::make<UITextField>(CGRectMake(0, 100, 300, 40));
+        other = UIView::make<UITextView>(CGRectMake(0, 200, 300, 100));
+        window->addSubview(field);
+        window->addSubview(other);
+    }
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().removeObserver(this);
+        UiTest::TearDown();
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (auto& n : notes) out.push_back(n.name);
+        return out;
+    }
+
+    std::vector<Note> notes;
+    std::shared_ptr<UITextField> field;
+    std::shared_ptr<UITextView> other;
+};
+
+TEST_F(KeyboardTest, ShowAndHideCarryTheEndFrameAndDuration)
+{
+    double t0 = loop().now();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(names(), (std::vector<std::string>{UIKeyboardWillChangeFrameNotification, UIKeyboardWillShowNotification}));
+    advance(0.25);
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes[3].name, UIKeyboardDidShowNotification);
+    EXPECT_DOUBLE_EQ(notes[3].at - t0, 0.25);
+    for (auto& n : notes) {
+        EXPECT_EQ(n.end, CGRectMake(0, 568 - 216, 320, 216));
+        EXPECT_EQ(n.duration, 0.25);
+    }
+    EXPECT_TRUE(nw::Keyboard::isVisible());
+
+    notes.clear();
+    field->resignFirstResponder();
+    advance(0.25);
+    std::vector<std::string> expected{UIKeyboardWillChangeFrameNotification, UIKeyboardWillHideNotification,
+                                      UIKeyboardDidChangeFrameNotification, UIKeyboardDidHideNotification};
+    EXPECT_EQ(names(), expected);
+    EXPECT_EQ(notes[1].end, CGRectMake(0, 568, 320, 216));
+    EXPECT_FALSE(nw::Keyboard::isVisible());
+}
+
+TEST_F(KeyboardTest, MovingBetweenInputsKeepsTheKeyboardUnlessItsHeightChanges)
+{
+    field->becomeFirstResponder();
+    advance(1);
+    notes.clear();
+    other->becomeFirstResponder();
+    advance(1);
+    EXPECT_TRUE(notes.empty()) << "no hide and show between two inputs";
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_TRUE(other->isEditing());
+
+    other->resignFirstResponder();
+    field->inputAccessoryView = UIView::make(CGRectMake(0, 0, 320, 44));
+    nw::Keyboard::setHeight(252);
+    notes.clear();
+    field->becomeFirstResponder();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[1].end, CGRectMake(0, 568 - 296, 320, 296)) << "set height plus the accessory bar";
+}
+
+TEST_F(KeyboardTest, CustomInputViewSetsTheHeightAndTestsMayPostDirectly)
+{
+    field->inputView = UIView::make(CGRectMake(0, 0, 320, 180));
+    field->becomeFirstResponder();
+    EXPECT_EQ(nw::Keyboard::frame(), CGRectMake(0, 388, 320, 180));
+
+    notes.clear();
+    nw::Keyboard::postKeyboardNotification(UIKeyboardWillChangeFrameNotification, CGRectZero, CGRectMake(0, 300, 320, 268));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].end, CGRectMake(0, 300, 320, 268));
+    EXPECT_EQ(nw::keyboardRectFromUserInfo(Json{{UIKeyboardFrameEndUserInfoKey, "junk"}}, UIKeyboardFrameEndUserInfoKey),
+              CGRectZero);
+}
+
+}  // namespace

@@ -3,6 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/date_format.hpp"
+#include "platform/core/file_manager.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/core/user_defaults.hpp"
+
 namespace nw::test {
 
 void PlatformTest::SetUp()
@@ -14,10 +19,31 @@ void PlatformTest::SetUp()
 
     std::string pattern = (std::filesystem::temp_directory_path() / "nearwell-test-XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) scratch_ = made;
+
+    // Device time zone and locale: every test runs in China Standard Time with Chinese names,
+    // unless a test sets others.
+    setDeviceTimeZone("Asia/Shanghai");
+    setDeviceLocale("zh_CN");
+
+    // ---- home folders, bundle, user defaults, notification centre
+    // Each test has a home and a resource folder of its own in its scratch folder, defaults loaded
+    // from that (empty) home and a centre without observers.
+    AppHome::setRoot(scratch_ / "home");
+    std::filesystem::create_directories(scratch_ / "bundle");
+    NSBundle::mainBundle().setResourcePath(scratch_ / "bundle");
+    NSBundle::mainBundle().setInfoDictionary(Json{{"CFBundleIdentifier", kTestBundleIdentifier},
+                                                  {"CFBundleName", "Nearwell"},
+                                                  {"CFBundleShortVersionString", "1.0.0"},
+                                                  {"CFBundleVersion", "1"}});
+    NSUserDefaults::resetStandardUserDefaults();
+    NSNotificationCenter::defaultCenter().removeAllObservers();
+    // ---- end of home folders, bundle, user defaults, notification centre
 }
 
 void PlatformTest::TearDown()
 {
+    NSNotificationCenter::defaultCenter().removeAllObservers();
+    NSUserDefaults::resetStandardUserDefaults();
     RunLoop::main().reset();
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
     manual_.reset();

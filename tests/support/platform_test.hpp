@@ -1,6 +1,8 @@
 #pragma once
 // The base fixture of every test: a fresh main run loop on a virtual clock, background work run
-// inline, and a scratch folder of its own that is removed afterwards.
+// inline, and a scratch folder of its own that is removed afterwards. In the scratch folder each
+// test has its own app home ("home") and resource folder ("bundle"), fresh user defaults and a
+// notification centre without observers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,8 @@ namespace nw::test {
 
 // 2026-12-14 08:00:00 UTC: the virtual clock's start in every test.
 constexpr double kTestEpoch = 1797235200.0;
+// The bundle identifier of the test runs (the user defaults' domain name).
+constexpr const char* kTestBundleIdentifier = "com.tarnwick.nearwell.tests";
 
 class PlatformTest : public ::testing::Test {
 protected:

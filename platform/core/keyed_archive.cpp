@@ -1,0 +1,355 @@
+#include "platform/core/keyed_archive.hpp"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <set>
+
+#include "platform/core/log.hpp"
+
+// Archive form. Every entry is one of:
+//   a scalar (null, boolean, integer, real, text, data or date) as it stands;
+//   {"a": [entries]}                       an array;
+//   {"d": {key: entry}}                    a dictionary;
+//   {"c": class name, "k": {key: entry}}   an object.
+// so a dictionary of the model never passes for an object. The whole archive is
+// {"archive": kFormat, "root": entry}.
+
+namespace {
+
+constexpr int kFormat = 1;
+constexpr std::size_t kMaxObjectDepth = 64;
+
+std::mutex& registryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, CodingFactory>& registry()
+{
+    static std::map<std::string, CodingFactory> classes;
+    return classes;
+}
+
+CodingFactory factoryFor(const std::string& name)
+{
+    std::lock_guard lock(registryMutex());
+    auto it = registry().find(name);
+    return it == registry().end() ? CodingFactory{} : it->second;
+}
+
+Json toEntry(const Json& value)
+{
+    if (value.is_array()) {
+        Json items = Json::array();
+        for (const auto& item : value) items.push_back(toEntry(item));
+        return Json{{"a", std::move(items)}};
+    }
+    if (value.is_object()) {
+        Json members = Json::object();
+        for (const auto& [key, item] : value.items()) members[key] = toEntry(item);
+        return Json{{"d", std::move(members)}};
+    }
+    if (value.is_discarded()) return nullptr;
+    return value;
+}
+
+bool isObjectEntry(const Json& entry)
+{
+    return entry.is_object() && entry.size() == 2 && entry.contains("c") && entry.contains("k");
+}
+
+}  // namespace
+
+struct NSCoder::Context {
+    std::set<const NSCoding*> encoding;  // objects whose encoding is under way
+    std::size_t depth = 0;
+    bool failed = false;
+
+    // A value tree from an entry; marks the archive broken when the entry is malformed.
+    Json fromEntry(const Json& entry)
+    {
+        if (!entry.is_object()) return entry.is_array() ? fail() : entry;
+        if (entry.size() == 1 && entry.contains("a") && entry.front().is_array()) {
+            Json items = Json::array();
+            for (const auto& item : entry.front()) items.push_back(fromEntry(item));
+            return items;
+        }
+        if (entry.size() == 1 && entry.contains("d") && entry.front().is_object()) {
+            Json members = Json::object();
+            for (const auto& [key, item] : entry.front().items()) members[key] = fromEntry(item);
+            return members;
+        }
+        if (isObjectEntry(entry)) return nullptr;  // an object where a value was asked for
+        return fail();
+    }
+
+    std::shared_ptr<NSCoding> objectFromEntry(const Json& entry)
+    {
+        if (entry.is_null()) return nullptr;
+        if (!isObjectEntry(entry) || !entry["c"].is_string() || !entry["k"].is_object()) {
+            fail();
+            return nullptr;
+        }
+        const std::string& name = entry["c"].get_ref<const std::string&>();
+        CodingFactory factory = factoryFor(name);
+        std::shared_ptr<NSCoding> object = factory ? factory() : nullptr;
+        if (!object || depth >= kMaxObjectDepth) {
+            if (!object) NSLog("Unarchiving: no class registered as \"%s\"", name.c_str());
+            fail();
+            return nullptr;
+        }
+        ++depth;
+        NSCoder coder(entry["k"], shared());
+        object->initWithCoder(coder);
+        --depth;
+        return failed ? nullptr : object;
+    }
+
+    Json objectToEntry(const std::shared_ptr<const NSCoding>& object)
+    {
+        if (!object) return nullptr;
+        if (!encoding.insert(object.get()).second) {
+            NSLog("Archiving: %s refers back to itself; archives hold trees only", object->className().c_str());
+            fail();
+            return nullptr;
+        }
+        NSCoder coder(Json::object(), shared());
+        object->encodeWithCoder(coder);
+        encoding.erase(object.get());
+        return Json{{"c", object->className()}, {"k", coder.values()}};
+    }
+
+    Json fail()
+    {
+        failed = true;
+        return nullptr;
+    }
+
+    std::shared_ptr<Context> shared() { return self.lock(); }
+    std::weak_ptr<Context> self;
+
+    static std::shared_ptr<Context> make()
+    {
+        auto context = std::make_shared<Context>();
+        context->self = context;
+        return context;
+    }
+};
+
+NSCoder::NSCoder(Json values, std::shared_ptr<Context> context)
+    : values_(std::move(values)), context_(std::move(context))
+{
+}
+
+bool NSCoder::failed() const { return context_ && context_->failed; }
+
+// ---- encoding
+
+void NSCoder::encodeObject(const Json& value, const std::string& key) { values_[key] = toEntry(value); }
+
+void NSCoder::encodeObject(const std::shared_ptr<const NSCoding>& object, const std::string& key)
+{
+    if (!context_) context_ = Context::make();
+    values_[key] = context_->objectToEntry(object);
+}
+
+void NSCoder::encodeObjectArray(const std::vector<std::shared_ptr<const NSCoding>>& objects, const std::string& key)
+{
+    if (!context_) context_ = Context::make();
+    Json items = Json::array();
+    for (const auto& object : objects) items.push_back(context_->objectToEntry(object));
+    values_[key] = Json{{"a", std::move(items)}};
+}
+
+void NSCoder::encodeInteger(std::int64_t value, const std::string& key) { values_[key] = value; }
+void NSCoder::encodeDouble(double value, const std::string& key) { values_[key] = value; }
+void NSCoder::encodeBool(bool value, const std::string& key) { values_[key] = value; }
+
+// ---- decoding
+
+bool NSCoder::containsValueForKey(const std::string& key) const { return values_.contains(key); }
+
+Json NSCoder::decodeValueForKey(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end()) return nullptr;
+    if (!context_) return Context::make()->fromEntry(*it);
+    return context_->fromEntry(*it);
+}
+
+std::int64_t NSCoder::decodeIntegerForKey(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const Json& v = *it;
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                   ? std::numeric_limits<std::int64_t>::max()
+                   : static_cast<std::int64_t>(u);
+    }
+    if (v.is_number_integer()) return v.get<std::int64_t>();
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (std::isnan(d)) return 0;
+        if (d >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+        if (d <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int64_t>(d);
+    }
+    return 0;
+}
+
+double NSCoder::decodeDoubleForKey(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    if (it->is_number()) return it->get<double>();
+    if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+    return 0;
+}
+
+bool NSCoder::decodeBoolForKey(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    if (it->is_boolean()) return it->get<bool>();
+    if (it->is_number()) return it->get<double>() != 0;
+    return false;
+}
+
+std::string NSCoder::decodeStringForKey(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_string()) return {};
+    return it->get<std::string>();
+}
+
+std::shared_ptr<NSCoding> NSCoder::decodeObjectForKey(const std::string& key) const
+{
+    auto it = values_.find(key);
+    if (it == values_.end() || !context_) return nullptr;
+    return context_->objectFromEntry(*it);
+}
+
+std::vector<std::shared_ptr<NSCoding>> NSCoder::decodeObjectArrayForKey(const std::string& key) const
+{
+    std::vector<std::shared_ptr<NSCoding>> out;
+    auto it = values_.find(key);
+    if (it == values_.end() || !context_) return out;
+    const Json& entry = *it;
+    if (!entry.is_object() || entry.size() != 1 || !entry.contains("a") || !entry.front().is_array()) {
+        if (isObjectEntry(entry) || entry.is_object() || entry.is_array()) context_->fail();
+        return out;
+    }
+    for (const auto& item : entry.front()) {
+        if (item.is_null()) continue;
+        if (!isObjectEntry(item)) {
+            context_->fromEntry(item);  // values in the array are skipped, malformed ones break it
+            continue;
+        }
+        if (auto object = context_->objectFromEntry(item)) out.push_back(std::move(object));
+    }
+    return out;
+}
+
+// ---- archiver and unarchiver
+
+namespace {
+
+nw::Bytes archiveRoot(const std::function<void(NSCoder&)>& encodeRoot)
+{
+    try {
+        auto context = NSCoder::Context::make();
+        NSCoder top(Json::object(), context);
+        encodeRoot(top);
+        if (top.failed()) return {};
+        return nw::encodeStoredValue(Json{{"archive", kFormat}, {"root", top.values().at("root")}});
+    } catch (const std::exception& e) {
+        NSLog("Archiving failed: %s", e.what());
+        return {};
+    }
+}
+
+template <class Result>
+std::optional<Result> unarchiveRoot(std::span<const std::uint8_t> data,
+                                    const std::function<std::optional<Result>(const NSCoder&, const Json&)>& decodeRoot)
+{
+    try {
+        auto tree = nw::decodeStoredValue(data);
+        if (!tree || !tree->is_object() || tree->size() != 2 || !tree->contains("root") ||
+            !tree->contains("archive") || (*tree)["archive"] != kFormat)
+            return std::nullopt;
+        auto context = NSCoder::Context::make();
+        NSCoder top(Json{{"root", std::move((*tree)["root"])}}, context);
+        std::optional<Result> result = decodeRoot(top, top.values().at("root"));
+        if (top.failed()) return std::nullopt;
+        return result;
+    } catch (const std::exception& e) {
+        NSLog("Unarchiving failed: %s", e.what());
+        return std::nullopt;
+    } catch (...) {
+        NSLog("Unarchiving failed");
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+nw::Bytes NSKeyedArchiver::archivedDataWithRootObject(const std::shared_ptr<const NSCoding>& root)
+{
+    if (!root) return {};
+    return archiveRoot([&](NSCoder& top) { top.encodeObject(root, "root"); });
+}
+
+nw::Bytes NSKeyedArchiver::archivedDataWithRootObjectArray(const std::vector<std::shared_ptr<const NSCoding>>& roots)
+{
+    return archiveRoot([&](NSCoder& top) { top.encodeObjectArray(roots, "root"); });
+}
+
+nw::Bytes NSKeyedArchiver::archivedDataWithRootValue(const Json& root)
+{
+    return archiveRoot([&](NSCoder& top) { top.encodeObject(root, "root"); });
+}
+
+std::shared_ptr<NSCoding> NSKeyedUnarchiver::unarchiveObjectWithData(std::span<const std::uint8_t> data)
+{
+    auto result = unarchiveRoot<std::shared_ptr<NSCoding>>(
+        data, [](const NSCoder& top, const Json& root) -> std::optional<std::shared_ptr<NSCoding>> {
+            if (!isObjectEntry(root)) return std::nullopt;
+            return top.decodeObjectForKey("root");
+        });
+    return result ? *result : nullptr;
+}
+
+std::optional<std::vector<std::shared_ptr<NSCoding>>> NSKeyedUnarchiver::unarchiveObjectArrayWithData(
+    std::span<const std::uint8_t> data)
+{
+    return unarchiveRoot<std::vector<std::shared_ptr<NSCoding>>>(
+        data, [](const NSCoder& top, const Json& root) -> std::optional<std::vector<std::shared_ptr<NSCoding>>> {
+            if (!root.is_object() || root.size() != 1 || !root.contains("a")) return std::nullopt;
+            return top.decodeObjectArrayForKey("root");
+        });
+}
+
+std::optional<Json> NSKeyedUnarchiver::unarchiveValueWithData(std::span<const std::uint8_t> data)
+{
+    return unarchiveRoot<Json>(data, [](const NSCoder& top, const Json& root) -> std::optional<Json> {
+        if (isObjectEntry(root)) return std::nullopt;
+        return top.decodeValueForKey("root");
+    });
+}
+
+namespace nw {
+
+void registerCodingClass(const std::string& name, CodingFactory factory)
+{
+    std::lock_guard lock(registryMutex());
+    registry()[name] = std::move(factory);
+}
+
+bool isCodingClassRegistered(const std::string& name) { return static_cast<bool>(factoryFor(name)); }
+
+}  // namespace nw

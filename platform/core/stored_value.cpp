@@ -1,0 +1,137 @@
+#include "platform/core/stored_value.hpp"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace nw {
+
+Json jsonData(Bytes bytes) { return Json::binary(std::move(bytes)); }
+
+Json jsonDate(NSDate date)
+{
+    double seconds = date.timeIntervalSince1970();
+    std::uint64_t raw = std::bit_cast<std::uint64_t>(seconds);
+    Bytes bytes(8);
+    for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw >> (56 - 8 * i));
+    return Json::binary(std::move(bytes), kDateSubtype);
+}
+
+bool isJsonData(const Json& value) { return value.is_binary() && !value.get_binary().has_subtype(); }
+
+bool isJsonDate(const Json& value)
+{
+    return value.is_binary() && value.get_binary().has_subtype() && value.get_binary().subtype() == kDateSubtype &&
+           value.get_binary().size() == 8;
+}
+
+std::optional<Bytes> dataFromJson(const Json& value)
+{
+    if (!isJsonData(value)) return std::nullopt;
+    return static_cast<const Bytes&>(value.get_binary());
+}
+
+std::optional<NSDate> dateFromJson(const Json& value)
+{
+    if (!isJsonDate(value)) return std::nullopt;
+    std::uint64_t raw = 0;
+    for (std::uint8_t b : value.get_binary()) raw = (raw << 8) | b;
+    return NSDate(std::bit_cast<double>(raw));
+}
+
+Bytes encodeStoredValue(const Json& value) { return Json::to_cbor(value); }
+
+namespace {
+
+// Walks CBOR items without building them, to refuse input whose nesting would make the recursive
+// parser go too deep. Anything else that is wrong is left to the parser to find.
+bool nestingWithin(std::span<const std::uint8_t> b, std::size_t maxDepth)
+{
+    constexpr std::uint64_t kOpenEnded = std::numeric_limits<std::uint64_t>::max();
+    std::vector<std::uint64_t> open;  // items still expected by each open container
+    std::size_t pos = 0;
+    const std::size_t n = b.size();
+    for (;;) {
+        if (pos >= n) return false;
+        const std::uint8_t initial = b[pos++];
+        const unsigned major = initial >> 5;
+        const unsigned info = initial & 31u;
+        bool finished = true;
+        if (initial == 0xFF) {
+            if (open.empty() || open.back() != kOpenEnded) return false;
+            open.pop_back();
+        } else {
+            std::uint64_t arg = info;
+            bool openEnded = false;
+            if (info >= 24 && info <= 27) {
+                std::size_t size = std::size_t{1} << (info - 24);
+                if (n - pos < size) return false;
+                arg = 0;
+                for (std::size_t i = 0; i < size; ++i) arg = (arg << 8) | b[pos++];
+            } else if (info == 31 && major >= 2 && major <= 5) {
+                openEnded = true;
+            } else if (info > 27) {
+                return false;
+            }
+            switch (major) {
+            case 2:
+            case 3:
+                if (openEnded) {
+                    open.push_back(kOpenEnded);
+                    finished = false;
+                } else {
+                    if (arg > n - pos) return false;
+                    pos += static_cast<std::size_t>(arg);
+                }
+                break;
+            case 4:
+            case 5: {
+                if (openEnded) {
+                    open.push_back(kOpenEnded);
+                    finished = false;
+                    break;
+                }
+                if (arg > n - pos) return false;  // every item takes at least one byte
+                std::uint64_t items = major == 5 ? arg * 2 : arg;
+                if (items > 0) {
+                    open.push_back(items);
+                    finished = false;
+                }
+                break;
+            }
+            case 6:  // a tag applies to the one item that follows
+                open.push_back(1);
+                finished = false;
+                break;
+            default:
+                break;
+            }
+            if (open.size() > maxDepth) return false;
+        }
+        if (!finished) continue;
+        // One item is complete: count it against the containers that hold it.
+        for (;;) {
+            if (open.empty()) return pos == n;
+            if (open.back() == kOpenEnded) break;
+            if (--open.back() > 0) break;
+            open.pop_back();
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Json> decodeStoredValue(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.empty() || !nestingWithin(bytes, kMaxStoredDepth)) return std::nullopt;
+    try {
+        Json value = Json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/true, /*allow_exceptions=*/false,
+                                     Json::cbor_tag_handler_t::store);
+        if (value.is_discarded()) return std::nullopt;
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace nw

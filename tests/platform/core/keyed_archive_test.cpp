@@ -1,0 +1,214 @@
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/core/keyed_archive.hpp"
+#include "platform/core/log.hpp"
+#include "tests/support/platform_test.hpp"
+#include "tests/support/value_kinds.hpp"
+
+namespace nw::test {
+namespace {
+
+class Person : public NSCoding {
+public:
+    std::string name;
+    std::int64_t age = 0;
+    double height = 0;
+    bool member = false;
+    Json extra;  // any value tree
+    std::shared_ptr<Person> partner;
+    std::vector<std::shared_ptr<Person>> children;
+
+    std::string className() const override { return "ArchiveTestPerson"; }
+    void encodeWithCoder(NSCoder& coder) const override
+    {
+        coder.encodeObject(name, "name");
+        coder.encodeInteger(age, "age");
+        coder.encodeDouble(height, "height");
+        coder.encodeBool(member, "member");
+        coder.encodeObject(extra, "extra");
+        coder.encodeObject(partner, "partner");
+        coder.encodeObjects(children, "children");
+    }
+    void initWithCoder(const NSCoder& coder) override
+    {
+        name = coder.decodeStringForKey("name");
+        age = coder.decodeIntegerForKey("age");
+        height = coder.decodeDoubleForKey("height");
+        member = coder.decodeBoolForKey("member");
+        extra = coder.decodeValueForKey("extra");
+        partner = coder.decodeObjectOfClass<Person>("partner");
+        children = coder.decodeObjectsOfClass<Person>("children");
+    }
+};
+
+// A class nobody registers.
+class Stranger : public Person {
+public:
+    std::string className() const override { return "ArchiveTestStranger"; }
+};
+
+Json everyKind()
+{
+    return Json{
+        {"int", 42},
+        {"negative", -7},
+        {"big", std::numeric_limits<std::int64_t>::max()},
+        {"real", 1.0},
+        {"fraction", 0.1},
+        {"bool", true},
+        {"numericText", "1"},
+        {"text", "晚报 ✓"},
+        {"null", nullptr},
+        {"data", jsonData({0x00, 0xFF, 0x10})},
+        {"date", jsonDate(NSDate(1797235200.25))},
+        {"list", Json::array({1, 1.5, "1", false, nullptr, Json::array(), Json::object()})},
+        // Keys that the archive uses for its own entries stay plain keys of a dictionary.
+        {"lookalike", Json{{"c", "ArchiveTestPerson"}, {"k", Json::object()}}},
+        {"nested", Json{{"a", Json::array({Json{{"d", 1}}})}}},
+    };
+}
+
+class KeyedArchiveTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        registerCodingClass<Person>("ArchiveTestPerson");
+    }
+
+    static std::shared_ptr<Person> family()
+    {
+        auto root = std::make_shared<Person>();
+        root->name = "Root";
+        root->age = 40;
+        root->height = 1.75;
+        root->member = true;
+        root->extra = everyKind();
+        root->partner = std::make_shared<Person>();
+        root->partner->name = "Partner";
+        root->partner->partner = std::make_shared<Person>();
+        root->partner->partner->name = "Third level";
+        for (int i = 0; i < 3; ++i) {
+            auto child = std::make_shared<Person>();
+            child->name = "Child " + std::to_string(i);
+            child->age = i;
+            root->children.push_back(child);
+        }
+        return root;
+    }
+};
+
+TEST_F(KeyedArchiveTest, RoundTripKeepsEveryKindNestedObjectsAndArraysOfObjects)
+{
+    auto original = family();
+    Bytes bytes = NSKeyedArchiver::archivedDataWithRootObject(original);
+    ASSERT_FALSE(bytes.empty());
+
+    auto copy = NSKeyedUnarchiver::unarchiveObjectOfClass<Person>(bytes);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name, "Root");
+    EXPECT_EQ(copy->age, 40);
+    EXPECT_EQ(copy->height, 1.75);
+    EXPECT_TRUE(copy->member);
+    EXPECT_TRUE(sameKindAndValue(copy->extra, everyKind())) << copy->extra.dump();
+    EXPECT_TRUE(copy->extra["real"].is_number_float());
+    EXPECT_EQ(dateFromJson(copy->extra["date"]), NSDate(1797235200.25));
+    ASSERT_TRUE(copy->partner && copy->partner->partner);
+    EXPECT_EQ(copy->partner->name, "Partner");
+    EXPECT_EQ(copy->partner->partner->name, "Third level");
+    EXPECT_FALSE(copy->partner->partner->partner);
+    ASSERT_EQ(copy->children.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(copy->children[static_cast<std::size_t>(i)]->name, "Child " + std::to_string(i));
+        EXPECT_EQ(copy->children[static_cast<std::size_t>(i)]->age, i);
+    }
+    // Archiving is deterministic: the copy archives to the same bytes.
+    EXPECT_EQ(NSKeyedArchiver::archivedDataWithRootObject(copy), bytes);
+}
+
+TEST_F(KeyedArchiveTest, RootCanBeAnArrayOfObjectsOrAValueTree)
+{
+    auto people = family()->children;
+    auto list = NSKeyedUnarchiver::unarchiveObjectsOfClass<Person>(NSKeyedArchiver::archivedDataWithRootObjects(people));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 3u);
+    EXPECT_EQ((*list)[2]->name, "Child 2");
+
+    auto value = NSKeyedUnarchiver::unarchiveValueWithData(NSKeyedArchiver::archivedDataWithRootValue(everyKind()));
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(sameKindAndValue(*value, everyKind()));
+
+    // Each reader refuses a root of another shape.
+    Bytes object = NSKeyedArchiver::archivedDataWithRootObject(family());
+    EXPECT_FALSE(NSKeyedUnarchiver::unarchiveValueWithData(object));
+    EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectArrayWithData(object));
+    EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(NSKeyedArchiver::archivedDataWithRootValue(1)));
+}
+
+TEST_F(KeyedArchiveTest, UnknownClassAnywhereGivesNothing)
+{
+    LogCapture log;
+    auto stranger = std::make_shared<Stranger>();
+    EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(NSKeyedArchiver::archivedDataWithRootObject(stranger)));
+
+    auto root = family();
+    root->children[1] = stranger;  // deep inside an array
+    EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(NSKeyedArchiver::archivedDataWithRootObject(root)));
+    EXPECT_TRUE(log.contains("ArchiveTestStranger"));
+}
+
+TEST_F(KeyedArchiveTest, CorruptTruncatedOrForeignBytesGiveNothingAndNeverCrash)
+{
+    LogCapture log;
+    Bytes good = NSKeyedArchiver::archivedDataWithRootObject(family());
+
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(cut)) << "truncated to " << length;
+    }
+    Bytes longer = good;
+    longer.push_back(0);
+    EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(longer));
+
+    // Any single damaged byte: either refused or a well-formed object, never a crash or a throw.
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (std::uint8_t flip : {0x01, 0x20, 0x80, 0xFF}) {
+            Bytes damaged = good;
+            damaged[at] ^= flip;
+            EXPECT_NO_THROW(NSKeyedUnarchiver::unarchiveObjectWithData(damaged));
+        }
+    }
+
+    const std::vector<Bytes> foreign = {
+        {'h', 'e', 'l', 'l', 'o'},
+        Json::to_cbor(Json{{"name", "Root"}}),
+        Json::to_cbor(Json{{"archive", 1}, {"root", Json{{"c", 5}, {"k", Json::object()}}}}),
+        Json::to_cbor(Json{{"archive", 1}, {"root", Json{{"c", "ArchiveTestPerson"}, {"k", Json::array()}}}}),
+        Json::to_cbor(Json{{"archive", 2}, {"root", nullptr}}),
+        // Declares a four-billion-entry array.
+        {0xA2, 0x67, 'a', 'r', 'c', 'h', 'i', 'v', 'e', 0x01, 0x64, 'r', 'o', 'o', 't', 0x9A, 0xFF, 0xFF, 0xFF, 0xFF},
+    };
+    for (const auto& bytes : foreign) EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(bytes));
+
+    // Nesting far deeper than any archive, which a recursive reader would not survive.
+    Bytes deep(1000000, 0x81);
+    deep.push_back(0x00);
+    EXPECT_FALSE(NSKeyedUnarchiver::unarchiveValueWithData(deep));
+}
+
+TEST_F(KeyedArchiveTest, CycleIsRefusedWhenArchiving)
+{
+    LogCapture log;
+    auto a = std::make_shared<Person>();
+    auto b = std::make_shared<Person>();
+    a->partner = b;
+    b->partner = a;
+    EXPECT_TRUE(NSKeyedArchiver::archivedDataWithRootObject(a).empty());
+    b->partner = nullptr;  // break the cycle before the test ends
+    EXPECT_FALSE(NSKeyedArchiver::archivedDataWithRootObject(a).empty());
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -149,10 +149,16 @@ bool NSXMLParser::parse()
             line_ = xmlSAX2GetLineNumber(context);
             bool good = context->wellFormed && !session.aborted && !session.problems.refusedEntity;
             if (!good) {
-                error_ = session.aborted ? "the parse was aborted" : nw::xml::describeFailure(context, session.problems);
+                error_ = session.aborted ? "the parse was aborted"
+                                         : nw::xml::describeFailure(context, session.problems);
             }
             session_ = nullptr;
             session.context = nullptr;
+            // libxml2 keeps a document of its own for declarations met in SAX mode.
+            if (context->myDoc) {
+                xmlFreeDoc(context->myDoc);
+                context->myDoc = nullptr;
+            }
             xmlFreeParserCtxt(context);
         }
     }

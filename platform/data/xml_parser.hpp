@@ -1,6 +1,6 @@
 #pragma once
 // A streaming XML parser in the manner of the phone's: it reads a document from start to end and
-// tells its delegate about each element start, element end and piece of text as it goes.
+// tells its delegate about each element start, element end and run of text as it goes.
 //
 // Namespace processing is off by default: an element's name is then reported as written
 // ("dc:title") and its namespace address and qualified name are empty. With it on, the name is the
@@ -9,7 +9,7 @@
 // The document is never allowed to reach outside: no network, no DTD or external entity is loaded,
 // and a document that declares entities of its own is refused (reported as a parse error before
 // any of its entities is expanded). Malformed input ends the parse with an error; it never
-// crashes. Text is reported in the pieces the parser finds it in; CDATA sections count as text.
+// crashes. Text is reported in the runs the parser finds it in; CDATA sections count as text.
 #include <map>
 #include <memory>
 #include <string>

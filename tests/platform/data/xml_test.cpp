@@ -126,10 +126,14 @@ TEST_F(XmlDocumentTest, MalformedDocumentsAndEntityDeclarationsAreRefused)
 {
     auto secret = scratch() / "secret.txt";
     std::ofstream(secret) << "SECRET-CONTENT";
-    const std::string lol = "<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                            "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                            "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
-                            "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\"><!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\">";
+    // Eight levels of ten references each: a billion-fold expansion if entities were expanded.
+    std::string lol = "<!ENTITY a \"aaaaaaaaaa\">";
+    for (char level = 'b'; level <= 'h'; ++level) {
+        std::string previous = "&" + std::string(1, static_cast<char>(level - 1)) + ";";
+        std::string body;
+        for (int i = 0; i < 10; ++i) body += previous;
+        lol += "<!ENTITY " + std::string(1, level) + " \"" + body + "\">";
+    }
     const std::vector<std::string> cases = {
         "",
         "not xml",

@@ -1,0 +1,150 @@
+#include "platform/data/model.hpp"
+
+#include "platform/core/log.hpp"
+#include "platform/core/values.hpp"
+
+namespace nw {
+
+// Canonical forms handed to ModelProperty::assign and returned by read:
+//   Text, OptionalText: a text (null for nil); Integer: an int64; Real: a double;
+//   Boolean: a bool; Value: any Json (null for nil).
+
+ModelSchema::ModelSchema(std::string className, const ModelSchema* parent, std::vector<ModelProperty> properties,
+                         std::optional<NullValues> nulls)
+    : className_(std::move(className)),
+      parent_(parent),
+      properties_(std::move(properties)),
+      nulls_(nulls ? *nulls : parent ? parent->nullValues() : NullValues::Empty)
+{
+    if (parent_) all_ = parent_->allProperties();
+    for (const auto& property : properties_) all_.push_back(&property);
+}
+
+const ModelProperty* ModelSchema::find(std::string_view name) const
+{
+    for (auto it = all_.rbegin(); it != all_.rend(); ++it)
+        if ((*it)->name == name) return *it;
+    return nullptr;
+}
+
+std::optional<Json> convertForProperty(PropertyKind kind, const Json& value, NullValues nulls)
+{
+    if (value.is_null()) {
+        if (nulls == NullValues::Absent) return std::nullopt;
+        switch (kind) {
+        case PropertyKind::Text:
+        case PropertyKind::OptionalText:
+            return Json("");
+        case PropertyKind::Integer:
+            return Json(std::int64_t{0});
+        case PropertyKind::Real:
+            return Json(0.0);
+        case PropertyKind::Boolean:
+            return Json(false);
+        case PropertyKind::Value:
+            return Json();
+        }
+    }
+    if (kind == PropertyKind::Value) return value;
+    // Scalar kinds take numbers, booleans and texts; anything else leaves the property alone.
+    if (!value.is_number() && !value.is_boolean() && !value.is_string()) return std::nullopt;
+    switch (kind) {
+    case PropertyKind::Text:
+    case PropertyKind::OptionalText:
+        return Json(description(value));
+    case PropertyKind::Integer:
+        return Json(integerValue(value));
+    case PropertyKind::Real:
+        return Json(doubleValue(value));
+    case PropertyKind::Boolean:
+        return Json(boolValue(value));
+    case PropertyKind::Value:
+        break;
+    }
+    return value;
+}
+
+void Model::setValuesForKeysWithDictionary(const Json& dictionary)
+{
+    if (!dictionary.is_object()) return;
+    const ModelSchema& s = schema();
+    for (const ModelProperty* property : s.allProperties()) {
+        auto found = dictionary.find(property->name);
+        if (found == dictionary.end()) continue;
+        if (auto value = convertForProperty(property->kind, *found, s.nullValues())) property->assign(*this, *value);
+    }
+}
+
+void Model::setValueForKey(const Json& value, std::string_view key)
+{
+    const ModelSchema& s = schema();
+    const ModelProperty* property = s.find(key);
+    if (!property) return;
+    if (auto converted = convertForProperty(property->kind, value, s.nullValues())) property->assign(*this, *converted);
+}
+
+Json Model::valueForKey(std::string_view key) const
+{
+    const ModelProperty* property = schema().find(key);
+    return property ? property->read(*this) : Json();
+}
+
+Json Model::dictionary() const
+{
+    Json out = Json::object();
+    for (const auto& property : schema().properties()) {
+        Json value = property.read(*this);
+        if (!value.is_null()) out[property.name] = std::move(value);
+    }
+    return out;
+}
+
+std::string Model::description() const
+{
+    const ModelSchema& s = schema();
+    std::string out = s.className() + " {";
+    bool first = true;
+    for (const ModelProperty* property : s.allProperties()) {
+        out += first ? "" : ", ";
+        first = false;
+        out += property->name + ": ";
+        Json value = property->read(*this);
+        if (value.is_null()) out += "nil";
+        else if (property->secret) out += maskSecret(value.is_string() ? value.get<std::string>() : value.dump());
+        else out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    return out + "}";
+}
+
+void Model::encodeWithCoder(NSCoder& coder) const
+{
+    for (const ModelProperty* property : schema().allProperties()) {
+        Json value = property->read(*this);
+        if (value.is_null()) continue;
+        switch (property->kind) {
+        case PropertyKind::Integer:
+            coder.encodeInteger(value.get<std::int64_t>(), property->name);
+            break;
+        case PropertyKind::Real:
+            coder.encodeDouble(value.get<double>(), property->name);
+            break;
+        case PropertyKind::Boolean:
+            coder.encodeBool(value.get<bool>(), property->name);
+            break;
+        default:
+            coder.encodeObject(value, property->name);
+            break;
+        }
+    }
+}
+
+void Model::initWithCoder(const NSCoder& coder)
+{
+    for (const ModelProperty* property : schema().allProperties()) {
+        if (!coder.containsValueForKey(property->name)) continue;
+        if (auto value = convertForProperty(property->kind, coder.decodeValueForKey(property->name), NullValues::Empty))
+            property->assign(*this, *value);
+    }
+}
+
+}  // namespace nw

@@ -1,0 +1,208 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/json.hpp"
+#include "platform/data/zip_archive.hpp"
+#include "tests/support/command.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const fs::path& path, const std::string& content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Every path below a folder, relative and sorted.
+std::vector<std::string> listing(const fs::path& folder)
+{
+    std::vector<std::string> out;
+    if (!fs::exists(folder)) return out;
+    for (auto& entry : fs::recursive_directory_iterator(folder))
+        out.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ZipTest : public PlatformTest {};
+
+TEST_F(ZipTest, ExtractsAnArchiveMadeByTheZipTool)
+{
+    auto source = scratch() / "source";
+    std::string big(200000, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 26);
+    writeFile(source / "META-INF" / "container.xml", "<container/>");
+    writeFile(source / "OEBPS" / "第一章.xhtml", "<html>春</html>");
+    writeFile(source / "OEBPS" / "big.txt", big);
+    writeFile(source / "empty", "");
+    fs::create_directories(source / "OEBPS" / "images");
+    auto archive = scratch() / "book.epub";
+    auto made = runCommand("cd " + shellQuote(source.string()) + " && zip -q -r " + shellQuote(archive.string()) +
+                           " META-INF OEBPS empty");
+    ASSERT_EQ(made.exitCode, 0);
+
+    std::string error;
+    auto zip = ZipArchive::open(archive, &error);
+    ASSERT_TRUE(zip) << error;
+    bool sawFolder = false;
+    for (const auto& entry : zip->entries())
+        if (entry.name == "OEBPS/images/") sawFolder = entry.isDirectory;
+    EXPECT_TRUE(sawFolder);
+    EXPECT_EQ(zip->contentsOfEntry("OEBPS/big.txt"), big);
+    EXPECT_EQ(zip->contentsOfEntry("missing", &error), std::nullopt);
+
+    auto target = scratch() / "out" / "book";
+    writeFile(target / "empty", "old content is overwritten");
+    ASSERT_TRUE(zip->extractTo(target, &error)) << error;
+    EXPECT_EQ(listing(target), listing(source));
+    EXPECT_EQ(readFile(target / "OEBPS" / "第一章.xhtml"), "<html>春</html>");
+    EXPECT_EQ(readFile(target / "OEBPS" / "big.txt"), big);
+    EXPECT_EQ(readFile(target / "empty"), "");
+}
+
+TEST_F(ZipTest, WrittenArchivesReadBackWithPython)
+{
+    auto archive = scratch() / "made.zip";
+    {
+        auto writer = ZipWriter::create(archive);
+        ASSERT_TRUE(writer);
+        EXPECT_TRUE(writer->addDirectory("dir"));
+        EXPECT_TRUE(writer->addFile("dir/a.txt", "hello hello hello hello"));
+        EXPECT_TRUE(writer->addFile("stored.bin", std::string("\0\1\2", 3), false));
+        EXPECT_TRUE(writer->addSymlink("dir/link", "a.txt"));
+        EXPECT_TRUE(writer->close());
+    }
+    auto check = runCommand(
+        "python3 -c 'import zipfile,sys,json,stat; z=zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None; "
+        "print(json.dumps([[i.filename, z.read(i).hex(), stat.S_ISLNK(i.external_attr>>16), i.compress_type] "
+        "for i in z.infolist()]))' " +
+        shellQuote(archive.string()));
+    ASSERT_EQ(check.exitCode, 0);
+    EXPECT_EQ(Json::parse(check.output), Json::parse(R"([["dir/", "", false, 0],
+        ["dir/a.txt", "68656c6c6f2068656c6c6f2068656c6c6f2068656c6c6f", false, 8],
+        ["stored.bin", "000102", false, 0], ["dir/link", "612e747874", true, 0]])"));
+
+    auto target = scratch() / "out";
+    std::string error;
+    ASSERT_TRUE(unzipFile(archive, target, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(target / "dir" / "link"));
+    EXPECT_EQ(readFile(target / "dir" / "link"), "hello hello hello hello");
+}
+
+TEST_F(ZipTest, UnsafeEntriesFailTheExtractionAndWriteNothing)
+{
+    struct Case {
+        std::string name;
+        std::string linkTarget;  // empty for a plain file
+    };
+    const std::vector<Case> cases = {
+        {"../escaped.txt", ""},
+        {"sub/../../escaped.txt", ""},
+        {"sub\\..\\..\\escaped.txt", ""},
+        {"/tmp/nearwell-absolute.txt", ""},
+        {"C:/escaped.txt", ""},
+        {"sub/..", ""},
+        {"link", "../escaped.txt"},
+        {"sub/link", "../../escaped.txt"},
+        {"link", "/etc"},
+    };
+    for (const auto& c : cases) {
+        auto archive = scratch() / "bad.zip";
+        {
+            auto writer = ZipWriter::create(archive);
+            ASSERT_TRUE(writer);
+            ASSERT_TRUE(writer->addFile("good.txt", "fine"));
+            if (c.linkTarget.empty()) ASSERT_TRUE(writer->addFile(c.name, "evil"));
+            else ASSERT_TRUE(writer->addSymlink(c.name, c.linkTarget));
+            ASSERT_TRUE(writer->addFile("later.txt", "fine"));
+            ASSERT_TRUE(writer->close());
+        }
+        auto target = scratch() / "box" / "book";
+        std::string error;
+        EXPECT_FALSE(unzipFile(archive, target, &error)) << c.name;
+        EXPECT_NE(error.find("refused"), std::string::npos) << error;
+        EXPECT_EQ(listing(target), std::vector<std::string>{}) << c.name;
+        EXPECT_FALSE(fs::exists(scratch() / "box" / "escaped.txt")) << c.name;
+        EXPECT_FALSE(fs::exists(scratch() / "escaped.txt")) << c.name;
+        EXPECT_FALSE(fs::exists("/tmp/nearwell-absolute.txt")) << c.name;
+        fs::remove_all(scratch() / "box");
+    }
+}
+
+TEST_F(ZipTest, LinksResolvedOnDiskCannotLeadOutside)
+{
+    // Each name looks harmless, but "up" resolves through "here" (the folder itself) to its parent.
+    auto archive = scratch() / "chain.zip";
+    {
+        auto writer = ZipWriter::create(archive);
+        ASSERT_TRUE(writer->addSymlink("here", "."));
+        ASSERT_TRUE(writer->addSymlink("up", "here/.."));
+        ASSERT_TRUE(writer->addFile("up/escaped.txt", "evil"));
+        ASSERT_TRUE(writer->close());
+    }
+    auto target = scratch() / "box" / "book";
+    std::string error;
+    EXPECT_FALSE(unzipFile(archive, target, &error));
+    EXPECT_FALSE(fs::is_symlink(target / "up"));
+    EXPECT_FALSE(fs::exists(scratch() / "box" / "escaped.txt"));
+
+    // A link already in the folder does not carry a later entry outside either.
+    fs::remove_all(scratch() / "box");
+    fs::create_directories(target);
+    fs::create_symlink(scratch(), target / "old");
+    auto second = scratch() / "through.zip";
+    {
+        auto writer = ZipWriter::create(second);
+        ASSERT_TRUE(writer->addFile("old/escaped.txt", "evil"));
+        ASSERT_TRUE(writer->close());
+    }
+    EXPECT_FALSE(unzipFile(second, target, &error));
+    EXPECT_FALSE(fs::exists(scratch() / "escaped.txt"));
+}
+
+TEST_F(ZipTest, NonArchivesAndCorruptEntriesFailCleanly)
+{
+    auto target = scratch() / "book";
+    std::string error;
+    writeFile(scratch() / "not.epub", "this is not a zip archive at all");
+    EXPECT_FALSE(unzipFile(scratch() / "not.epub", target, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(unzipFile(scratch() / "missing.epub", target, &error));
+    EXPECT_FALSE(ZipArchive::open(scratch()));
+
+    // A stored entry whose bytes were changed after writing fails its checksum.
+    auto archive = scratch() / "corrupt.zip";
+    {
+        auto writer = ZipWriter::create(archive);
+        ASSERT_TRUE(writer->addFile("a.txt", "PAYLOAD-PAYLOAD", false));
+        ASSERT_TRUE(writer->close());
+    }
+    std::string bytes = readFile(archive);
+    auto at = bytes.find("PAYLOAD-PAYLOAD");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'X';
+    writeFile(archive, bytes);
+    auto zip = ZipArchive::open(archive, &error);
+    ASSERT_TRUE(zip) << error;
+    EXPECT_EQ(zip->contentsOfEntry("a.txt", &error), std::nullopt);
+    EXPECT_NE(error.find("corrupt"), std::string::npos);
+    EXPECT_FALSE(zip->extractTo(target, &error));
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -38,6 +38,53 @@ bool isPlainCallName(const std::string& name)
     return name.find("..") == std::string::npos;
 }
 
+constexpr const char* kOriginalType = "X-Standin-Content-Type";
+
+// A multipart/form-data body, read here rather than by the HTTP library so that the closing
+// boundary is accepted with or without the line break after it (the client sends none).
+// Returns none when the body does not have the shape of one.
+std::optional<Json> readMultipart(const std::string& contentType, const std::string& body)
+{
+    auto at = contentType.find("boundary=");
+    if (at == std::string::npos) return std::nullopt;
+    std::string boundary = contentType.substr(at + 9);
+    boundary = boundary.substr(0, boundary.find(';'));
+    if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"') {
+        boundary = boundary.substr(1, boundary.size() - 2);
+    }
+    if (boundary.empty()) return std::nullopt;
+    const std::string delimiter = "--" + boundary;
+    if (body.rfind(delimiter + "\r\n", 0) != 0) return std::nullopt;
+    Json parts = Json::array();
+    std::size_t position = delimiter.size() + 2;
+    for (;;) {
+        auto headEnd = body.find("\r\n\r\n", position);
+        if (headEnd == std::string::npos) return std::nullopt;
+        std::string head = body.substr(position, headEnd - position);
+        auto next = body.find("\r\n" + delimiter, headEnd + 4);
+        if (next == std::string::npos) return std::nullopt;
+        auto value = [&](const std::string& key) -> std::string {
+            auto k = head.find(key + "=\"");
+            if (k == std::string::npos) return "";
+            auto start = k + key.size() + 2;
+            return head.substr(start, head.find('"', start) - start);
+        };
+        std::string type;
+        if (auto t = head.find("Content-Type: "); t != std::string::npos) {
+            type = head.substr(t + 14, head.find("\r\n", t) - (t + 14));
+        }
+        Json part = {{"name", value("name")}, {"contentType", type}, {"size", next - (headEnd + 4)}};
+        if (head.find("filename=\"") != std::string::npos) part["filename"] = value("filename");
+        if (head.find("filename=\"") == std::string::npos) part["value"] = body.substr(headEnd + 4, next - (headEnd + 4));
+        parts.push_back(part);
+        position = next + 2 + delimiter.size();
+        std::string rest = body.substr(position);
+        if (rest == "--" || rest == "--\r\n") return parts;
+        if (rest.rfind("\r\n", 0) != 0) return std::nullopt;
+        position += 2;
+    }
+}
+
 }  // namespace
 
 std::string requestKeyFromEnvironment()
@@ -67,8 +114,27 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     // Fields from the query and from a form body, in that order; the first of a name counts.
     std::vector<std::pair<std::string, std::string>> fields;
     if (auto q = req.target.find('?'); q != std::string::npos) fields = parseQuery(req.target.substr(q + 1), true);
-    if (req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0) {
+    std::string contentType = req.has_header(kOriginalType) ? req.get_header_value(kOriginalType)
+                                                              : req.get_header_value("Content-Type");
+    if (contentType.find("application/x-www-form-urlencoded") == 0) {
         for (auto& field : parseQuery(req.body, true)) fields.push_back(std::move(field));
+    }
+    Json files = Json::array();
+    if (contentType.find("multipart/form-data") == 0) {
+        auto parts = readMultipart(contentType, req.body);
+        if (!parts) {
+            res.status = 400;
+            res.set_content(Json{{"error", "the multipart body cannot be read"}}.dump(), kJsonType);
+            return;
+        }
+        for (auto& part : *parts) {
+            // Form fields of a multipart body count as fields; file parts are recorded.
+            if (part.contains("value")) {
+                fields.emplace_back(part["name"].get<std::string>(), part["value"].get<std::string>());
+            } else {
+                files.push_back(part);
+            }
+        }
     }
     std::optional<std::string> method, params, sign;
     Json plain = Json::object();
@@ -83,13 +149,8 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
             plain[name] = value;
         }
     }
-    Json files = Json::array();
-    for (const auto& [field, file] : req.files) {
-        files.push_back({{"name", file.name}, {"filename", file.filename}, {"contentType", file.content_type},
-                         {"size", file.content.size()}});
-    }
     Json call = {{"api", api},         {"httpMethod", req.method}, {"Method", method.value_or("")},
-                 {"plain", plain},     {"files", files},          {"contentType", req.get_header_value("Content-Type")},
+                 {"plain", plain},     {"files", files},          {"contentType", contentType},
                  {"accepted", false}};
 
     auto reject = [&](int status, const std::string& error) {
@@ -134,6 +195,18 @@ void StandinServer::Impl::routes()
     http.Get("/mall", mall);
     http.Post("/mall", mall);
     http.set_mount_point("/static", (options.dataFolder / "static").string());
+    // Multipart bodies are read by answerCall, not by the library: the header is set aside before
+    // the library looks at the body.
+    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        if (req.get_header_value("Content-Type").find("multipart/form-data") == 0) {
+            auto& request = const_cast<httplib::Request&>(req);  // the library's own, non-const object
+            std::string type = request.get_header_value("Content-Type");
+            request.headers.erase("Content-Type");
+            request.headers.emplace("Content-Type", "application/octet-stream");
+            request.headers.emplace(kOriginalType, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
 
     http.Get("/_standin/calls", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(mutex);

@@ -1,12 +1,10 @@
 #pragma once
-// The fixture of the API tests: the platform fixture plus a scripted transport, Wi-Fi, the
-// request key "abcd1234" and test hosts for the news API, the mall API and the forum.
+// The fixture of the API tests: the platform fixture (scripted transport, Wi-Fi) with the request
+// key "abcd1234" and test hosts for the news API, the mall API and the forum.
 #include <cstdlib>
-#include <memory>
 
 #include "platform/net/http.hpp"
 #include "platform/net/reachability.hpp"
-#include "platform/net/scripted_transport.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace nw::test {
@@ -23,19 +21,7 @@ protected:
         setenv("NEARWELL_NEWS_API", "http://news.test", 1);
         setenv("NEARWELL_MALL_API", "mall.test/", 1);
         setenv("NEARWELL_FORUM_HOST", "http://bbs.test", 1);
-        transport = ScriptedTransport::make();
-        setHttpTransport(transport);
-        NetworkMonitor::shared().simulate(NetworkConditions::wifi());
     }
-
-    void TearDown() override
-    {
-        setHttpTransport(nullptr);
-        NetworkMonitor::shared().simulate(NetworkConditions::wifi());
-        PlatformTest::TearDown();
-    }
-
-    std::shared_ptr<ScriptedTransport> transport;
 };
 
 }  // namespace nw::test

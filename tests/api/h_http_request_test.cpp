@@ -39,7 +39,7 @@ protected:
 
 TEST_F(HHTTPRequestTest, SignedFieldsGoInTheAddressAndPlainParametersBesideThem)
 {
-    transport->on("", "", Reply::json({{"data", Json::array()}}));
+    transport().on("", "", Reply::json({{"data", Json::array()}}));
     HHTTPRequest::getParameters({{"a", 1}}, "get.news.list", collect());
     HHTTPRequest::postParameters({{"a", 1}}, "get.news.list", collect());
     WHTTPRequest::getParameters({{"a", 1}}, "get.goods.list", collect());
@@ -48,7 +48,7 @@ TEST_F(HHTTPRequestTest, SignedFieldsGoInTheAddressAndPlainParametersBesideThem)
 
     const std::string news = std::string(kNewsBase) + "Method=get.news.list&Params=" + kIndentedA1 + "&Sign=" + kNewsSignA1;
     const std::string mall = std::string(kMallBase) + "Method=get.goods.list&Params=" + kIndentedA1 + "&Sign=" + kMallSignA1;
-    auto sent = transport->requests();
+    auto sent = transport().requests();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(sent[0].url, news + "&a=1");
@@ -87,7 +87,7 @@ TEST_F(HHTTPRequestTest, OnlyA2xxJSONReplyOfAnAcceptedTypeCounts)
     };
     for (const auto& c : cases) {
         deliveries.clear();
-        transport->once("", "get.news.list", c.reply);
+        transport().once("", "get.news.list", c.reply);
         HHTTPRequest::getParameters(Json::object(), "get.news.list", collect());
         pump();
         ASSERT_EQ(deliveries.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(HHTTPRequestTest, CacheKeySortsNamesIgnoringCase)
 TEST_F(HHTTPRequestTest, CachedGetAnswersTheStoredReplyFirstWhenOffline)
 {
     const Json page1 = {{"pageIndex", 1}, {"pageSize", 10}};
-    transport->once("", "get.news.list", Reply::json({{"data", Json::array({1})}}));
+    transport().once("", "get.news.list", Reply::json({{"data", Json::array({1})}}));
     HHTTPRequest::getCacheParameters(page1, "get.news.list", collect());
     pump();
     ASSERT_EQ(deliveries.size(), 1u);  // online: once
@@ -120,7 +120,7 @@ TEST_F(HHTTPRequestTest, CachedGetAnswersTheStoredReplyFirstWhenOffline)
     // Offline with a stored reply: (stored, none) at once, then the failed GET's (null, error).
     deliveries.clear();
     NetworkMonitor::shared().simulate(NetworkConditions::offline());
-    transport->setNetworkAvailable(false);
+    transport().setNetworkAvailable(false);
     HHTTPRequest::getCacheParameters(page1, "get.news.list", collect());
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(deliveries[0].reply, Json::parse(R"({"data":[1]})"));
@@ -140,8 +140,8 @@ TEST_F(HHTTPRequestTest, CachedGetAnswersTheStoredReplyFirstWhenOffline)
 
     // Back online, a second success replaces the row instead of adding one.
     NetworkMonitor::shared().simulate(NetworkConditions::wifi());
-    transport->setNetworkAvailable(true);
-    transport->once("", "get.news.list", Reply::json({{"data", Json::array({2})}}));
+    transport().setNetworkAvailable(true);
+    transport().once("", "get.news.list", Reply::json({{"data", Json::array({2})}}));
     HHTTPRequest::getCacheParameters(page1, "get.news.list", collect());
     pump();
     EXPECT_EQ(HHTTPRequest::cachedDataWithUrl(key), "{\n  \"data\": [\n    2\n  ]\n}");
@@ -153,7 +153,7 @@ TEST_F(HHTTPRequestTest, CachedGetAnswersTheStoredReplyFirstWhenOffline)
 
 TEST_F(HHTTPRequestTest, PictureTypeOneSendsItsOwnMultipartBody)
 {
-    transport->on("", "", Reply::text(R"({"data":[{"state":1}]})", "text/html", 500));
+    transport().on("", "", Reply::text(R"({"data":[{"state":1}]})", "text/html", 500));
     HHTTPRequest::Picture picture;
     picture.JPEGRepresentation = [](double quality) {
         EXPECT_DOUBLE_EQ(quality, 1.0);
@@ -162,7 +162,7 @@ TEST_F(HHTTPRequestTest, PictureTypeOneSendsItsOwnMultipartBody)
     HHTTPRequest::postPicture(picture, 1, collect());
     pump();
 
-    const HttpRequest sent = transport->requests().at(0);
+    const HttpRequest sent = transport().requests().at(0);
     // 2026-12-14 08:00:00 UTC is 16:00:00 in the test zone (China Standard Time).
     EXPECT_EQ(sent.url, HHTTPRequest::requestURL({{"picturename", "2026-12-14-16-00-00.png"}}, "set.picture.add"));
     const std::string body = "--AaB03x\r\nContent-Disposition: form-data; name=\"imgs[]\"; filename=\"quimo.png\"\r\n"
@@ -183,7 +183,7 @@ TEST_F(HHTTPRequestTest, PictureOtherTypesSendThePngFileAndKeepItOnFailure)
     picture.PNGRepresentation = [] { return Bytes("\x89PNG"); };
     const auto file = scratch() / "home" / "Library" / "Caches" / "images" / "2026-12-14-16-00-00.png";
 
-    transport->once("", "set.picture.add", Reply::failure(HttpError::NotConnectedToInternet));
+    transport().once("", "set.picture.add", Reply::failure(HttpError::NotConnectedToInternet));
     HHTTPRequest::postPicture(picture, 2, collect());
     pump();
     ASSERT_EQ(deliveries.size(), 1u);
@@ -191,14 +191,14 @@ TEST_F(HHTTPRequestTest, PictureOtherTypesSendThePngFileAndKeepItOnFailure)
     EXPECT_TRUE(deliveries[0].error);
     EXPECT_TRUE(std::filesystem::exists(file));
 
-    transport->once("", "set.picture.add", Reply::json({{"data", Json::array()}}));
+    transport().once("", "set.picture.add", Reply::json({{"data", Json::array()}}));
     HHTTPRequest::postPicture(picture, 2, collect());
     pump();
     ASSERT_EQ(deliveries.size(), 2u);
     EXPECT_FALSE(deliveries[1].error);
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    const HttpRequest sent = transport->requests().back();
+    const HttpRequest sent = transport().requests().back();
     const std::string contentType = sent.header("Content-Type");
     ASSERT_EQ(contentType.rfind("multipart/form-data; boundary=", 0), 0u);
     const std::string boundary = contentType.substr(contentType.find('=') + 1);
@@ -212,18 +212,18 @@ TEST_F(HHTTPRequestTest, FileUploadsNameTheirPartAndReportFailures)
 {
     const auto video = scratch() / "clip.mp4";
     std::ofstream(video, std::ios::binary) << "mp4-bytes";
-    transport->once("", "set.video.add", Reply::json({{"data", {{{"state", 1}}}}}));
+    transport().once("", "set.video.add", Reply::json({{"data", {{{"state", 1}}}}}));
     HHTTPRequest::postVideoFileUrl(video.string(), collect());
     pump();
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_FALSE(deliveries[0].error);
-    const HttpRequest sent = transport->requests().back();
+    const HttpRequest sent = transport().requests().back();
     EXPECT_EQ(sent.url, HHTTPRequest::requestURL({{"videoname", "2026-12-14-16-00-00.mp4"}}, "set.video.add"));
     EXPECT_NE(sent.body.find("name=\"quimo.mp4\"; filename=\"clip.mp4\"\r\nContent-Type: video/mp4\r\n\r\nmp4-bytes\r\n"),
               std::string::npos);
 
     // A failed upload and an unreadable file both reach the block with their error.
-    transport->once("", "set.picture.add", Reply::failure(HttpError::TimedOut));
+    transport().once("", "set.picture.add", Reply::failure(HttpError::TimedOut));
     HHTTPRequest::postImageFileUrl(video.string(), collect());
     HHTTPRequest::postImageFileUrl((scratch() / "missing.png").string(), collect());
     pump();

@@ -1,6 +1,5 @@
-// One signed call of each request style against the stand-in server on loopback, over the real
-// HTTP transport: the server checks the signature and decrypts Params with its own reading of
-// the fields.
+// Signed calls against the stand-in server on loopback, over the real HTTP transport: the server
+// checks each signature and decrypts Params before it answers.
 #include <gtest/gtest.h>
 
 #include "api/requests/h_http_request.hpp"
@@ -23,8 +22,6 @@ protected:
         setenv("NEARWELL_NEWS_API", root.c_str(), 1);
         setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
         setHttpTransport(makeCurlTransport());
-        // Replies come from a real socket: the loop waits for them on the system clock.
-        loop().useSystemClock();
     }
 
     void TearDown() override
@@ -50,9 +47,7 @@ TEST_F(StandinEndToEndTest, SignedCallsAreAcceptedAndAnswered)
                                     mall = reply;
                                     done = true;
                                 });
-    // Serves the main queue until the reply has arrived from the network thread (at most 10 s).
-    for (int turns = 0; !done && turns < 200; ++turns) loop().runOnce(0.05);
-    ASSERT_TRUE(done);
+    ASSERT_TRUE(pumpUntil([&] { return done; }, 10.0));
     EXPECT_EQ(mall["data"][0]["goodsid"], "9");
 
     auto calls = server->calls();

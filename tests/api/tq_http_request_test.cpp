@@ -37,18 +37,18 @@ protected:
 
 TEST_F(TQHTTPRequestTest, PostsTheSignedFormAndGivesTheReplyWithoutError)
 {
-    transport->on("news.test", "get.news.list", Reply::json({{"data", {{{"newsid", "1"}}}}}));
+    transport().on("news.test", "get.news.list", Reply::json({{"data", {{{"newsid", "1"}}}}}));
     auto deliveries = post({{"pageIndex", 1}, {"pageSize", 10}}, "get.news.list");
 
-    ASSERT_EQ(transport->requests().size(), 1u);
-    const HttpRequest sent = transport->requests()[0];
+    ASSERT_EQ(transport().requests().size(), 1u);
+    const HttpRequest sent = transport().requests()[0];
     EXPECT_EQ(sent.method, "POST");
     EXPECT_EQ(sent.url, kNewsBase);
     EXPECT_EQ(sent.header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
     EXPECT_EQ(sent.body, kFirstPageForm);
     EXPECT_DOUBLE_EQ(sent.timeout, 6.0);
     EXPECT_TRUE(sent.ignoreLocalCache);
-    EXPECT_FALSE(transport->sent()[0].synchronous);
+    EXPECT_FALSE(transport().sent()[0].synchronous);
 
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(deliveries[0].reply["data"][0]["newsid"], "1");
@@ -57,15 +57,15 @@ TEST_F(TQHTTPRequestTest, PostsTheSignedFormAndGivesTheReplyWithoutError)
 
 TEST_F(TQHTTPRequestTest, ACallWithoutBusinessParametersSendsNoParams)
 {
-    transport->on("", "", Reply::json({{"data", Json::array()}}));
+    transport().on("", "", Reply::json({{"data", Json::array()}}));
     post(nullptr, "get.news.list");
     // md5sum of "abcd1234Methodget.news.listabcd1234".
-    EXPECT_EQ(transport->requests().at(0).body, "Method=get.news.list&Sign=3B7E1C19051DBF7A6A7C3D8EC4641405");
+    EXPECT_EQ(transport().requests().at(0).body, "Method=get.news.list&Sign=3B7E1C19051DBF7A6A7C3D8EC4641405");
 }
 
 TEST_F(TQHTTPRequestTest, AJoinedTextBeginningWithSignIsSentAsAGet)
 {
-    transport->on("", "", Reply::json({{"data", Json::array()}}));
+    transport().on("", "", Reply::json({{"data", Json::array()}}));
     int calls = 0;
     auto count = [&](const std::optional<std::string>&, const std::optional<HttpError>&) { ++calls; };
     TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(kNewsBase, "Sign=AB&Method=get.x.y", false,
@@ -73,7 +73,7 @@ TEST_F(TQHTTPRequestTest, AJoinedTextBeginningWithSignIsSentAsAGet)
     TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(kNewsBase, "Method=get.x.y&Sign=AB", false,
                                                                               count);
     pump();
-    auto sent = transport->requests();
+    auto sent = transport().requests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(sent[0].url, "http://news.test/?Sign=AB&Method=get.x.y");
@@ -104,13 +104,13 @@ TEST_F(TQHTTPRequestTest, OnlyFirstPagesOfReadCallsAreKeptAndAnsweredOffline)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.callName) + " " + c.parameters.dump());
-        transport->setNetworkAvailable(true);
-        transport->once("", c.callName, Reply::json({{"data", {{{"state", 1}}}}, {"run", "online"}}));
+        transport().setNetworkAvailable(true);
+        transport().once("", c.callName, Reply::json({{"data", {{{"state", 1}}}}, {"run", "online"}}));
         auto online = post(c.parameters, c.callName);
         ASSERT_EQ(online.size(), 1u);
         EXPECT_FALSE(online[0].error);
 
-        transport->setNetworkAvailable(false);
+        transport().setNetworkAvailable(false);
         auto offline = post(c.parameters, c.callName);
         ASSERT_EQ(offline.size(), 1u);
         ASSERT_TRUE(offline[0].error);
@@ -125,10 +125,10 @@ TEST_F(TQHTTPRequestTest, OnlyFirstPagesOfReadCallsAreKeptAndAnsweredOffline)
 
 TEST_F(TQHTTPRequestTest, AnEmptyOrNonUTF8ReplyIsReplacedByTheKeptOneWithoutError)
 {
-    transport->once("", "get.news.list", Reply::json({{"data", Json::array()}, {"run", "first"}}));
-    transport->once("", "get.news.list", Reply::text("", "text/html"));
-    transport->once("", "get.news.list", Reply::text("\xff\xfe", "text/html"));
-    transport->once("", "set.news.like", Reply::text("", "text/html"));
+    transport().once("", "get.news.list", Reply::json({{"data", Json::array()}, {"run", "first"}}));
+    transport().once("", "get.news.list", Reply::text("", "text/html"));
+    transport().once("", "get.news.list", Reply::text("\xff\xfe", "text/html"));
+    transport().once("", "set.news.like", Reply::text("", "text/html"));
     post({{"pageIndex", 1}}, "get.news.list");
     for (int i = 0; i < 2; ++i) {
         auto deliveries = post({{"pageIndex", 1}}, "get.news.list");
@@ -145,7 +145,7 @@ TEST_F(TQHTTPRequestTest, AnEmptyOrNonUTF8ReplyIsReplacedByTheKeptOneWithoutErro
 
 TEST_F(TQHTTPRequestTest, AReplyFailingTheEnvelopeCheckArrivesAsItIs)
 {
-    transport->on("", "", Reply::text(R"({"data": {}, "msg": "x"})", "text/html"));
+    transport().on("", "", Reply::text(R"({"data": {}, "msg": "x"})", "text/html"));
     auto deliveries = post(nullptr, "get.other.openset");
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_EQ(deliveries[0].reply, Json::parse(R"({"data": {}, "msg": "x"})"));
@@ -154,12 +154,12 @@ TEST_F(TQHTTPRequestTest, AReplyFailingTheEnvelopeCheckArrivesAsItIs)
 
 TEST_F(TQHTTPRequestTest, APictureGoesAsTheMultipartBodyWithTheSignedFieldsInTheQuery)
 {
-    transport->on("", "", Reply::json({{"data", {{{"state", 1}}}}}));
+    transport().on("", "", Reply::json({{"data", {{{"state", 1}}}}}));
     Json parameters = {{"img", Json::binary({0xFF, 0xD8, 0x00, 0x0D})}, {"audioname", "123456.wav"}};
     auto deliveries = post(parameters, "set.picture.add");
 
-    ASSERT_EQ(transport->requests().size(), 1u);
-    const HttpRequest sent = transport->requests()[0];
+    ASSERT_EQ(transport().requests().size(), 1u);
+    const HttpRequest sent = transport().requests()[0];
     // Params of {"audioname":"123456.wav"}: the other parameters travel only inside it.
     EXPECT_EQ(sent.url,
               "http://news.test/?Method=set.picture.add&Params=A5CD68AFA806CE71982E763A4384ACED75D1DF80381160CA5D1C201467C0AF39"
@@ -178,7 +178,7 @@ TEST_F(TQHTTPRequestTest, APictureGoesAsTheMultipartBodyWithTheSignedFieldsInThe
     EXPECT_FALSE(deliveries[0].error);
 
     // Uploads never touch the reply file cache.
-    transport->setNetworkAvailable(false);
+    transport().setNetworkAvailable(false);
     auto offline = post(parameters, "set.picture.add");
     ASSERT_EQ(offline.size(), 1u);
     EXPECT_TRUE(offline[0].reply.is_null());

@@ -27,7 +27,7 @@ TEST_F(TQHTTPTest, StoresTheSignedSignOnAddressAndSendsNothing)
     // The same parameters always give the same address.
     TQHTTP::setUserLogin(forum);
     EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("BBSURL"), expected);
-    EXPECT_TRUE(transport->requests().empty());
+    EXPECT_TRUE(transport().requests().empty());
 }
 
 }  // namespace

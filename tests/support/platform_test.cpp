@@ -1,12 +1,17 @@
 #include "tests/support/platform_test.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/core/date_format.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/net/cookies.hpp"
+#include "platform/net/reachability.hpp"
+#include "platform/net/web_image.hpp"
 
 namespace nw::test {
 
@@ -38,17 +43,39 @@ void PlatformTest::SetUp()
     NSUserDefaults::resetStandardUserDefaults();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     // ---- end of home folders, bundle, user defaults, notification centre
+
+    transport_ = ScriptedTransport::make();
+    setHttpTransport(transport_);
+    NetworkMonitor::shared().simulate(NetworkConditions::wifi());
+    WebImageManager::shared().reset();
+    WebImageManager::shared().setDiskCacheFolder(scratch_ / "web-images");
+    NSHTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
 }
 
 void PlatformTest::TearDown()
 {
     NSNotificationCenter::defaultCenter().removeAllObservers();
     NSUserDefaults::resetStandardUserDefaults();
+    WebImageManager::shared().reset();
     RunLoop::main().reset();
+    setHttpTransport(ScriptedTransport::make());
+    transport_.reset();
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
     manual_.reset();
     std::error_code ignored;
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);
+}
+
+bool PlatformTest::pumpUntil(const std::function<bool()>& done, double realSeconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    for (;;) {
+        loop().runUntilIdle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Waits for a real peer's bytes, not for virtual time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 ManualExecutor& PlatformTest::manualBackground()

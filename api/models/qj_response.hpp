@@ -7,26 +7,23 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/json.hpp"
+#include "platform/data/model.hpp"
 
-class QJResponse {
+class QJResponse : public nw::Model {
+    NW_MODEL_SCHEMA
 public:
-    // The envelope fields every reply model has.
-    std::int64_t total = 0;
-    Json data = Json::array();
-    std::string error;
-
     std::string userid;
     std::int64_t state = 0;  // 1: success
     std::string msg;
     std::int64_t recode = 0;
     std::string gift;
 
-    // Fills the fields whose names are keys of the dictionary (numbers and numeric texts convert
-    // either way, null leaves the field empty); other keys are ignored.
-    static std::shared_ptr<QJResponse> modelOfDictionary(const Json& dictionary);
-    // The non-empty fields declared by this class, keyed by field name.
-    Json dictionary() const;
+    // A record filled from a reply dictionary: keys naming a field set it (numbers and numeric texts
+    // convert either way), other keys are ignored.
+    static std::shared_ptr<QJResponse> modelOfDictionary(const Json& dictionary)
+    {
+        return nw::modelOfDictionary<QJResponse>(dictionary);
+    }
 };
 
 namespace nw {

@@ -179,7 +179,7 @@ void HHTTPRequest::postPicture(const Picture& picture, int postType, DataBlock b
     if (postType == 1) {
         nw::MultipartFormData form(nw::api::kPictureBoundary);
         form.appendFile("imgs[]", "quimo.png", "image/png",
-                        picture.JPEGRepresentation ? picture.JPEGRepresentation(1.0) : nw::Bytes());
+                        picture.JPEGRepresentation ? picture.JPEGRepresentation(1.0) : nw::ByteString());
         nw::HttpRequest request;
         request.method = "POST";
         request.url = address;
@@ -196,7 +196,7 @@ void HHTTPRequest::postPicture(const Picture& picture, int postType, DataBlock b
     }
 
     const std::filesystem::path file = std::filesystem::path(nw::api::cachesSubfolder("images")) / (stamp + ".png");
-    const nw::Bytes png = picture.PNGRepresentation ? picture.PNGRepresentation() : nw::Bytes();
+    const nw::ByteString png = picture.PNGRepresentation ? picture.PNGRepresentation() : nw::ByteString();
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(png.data(), static_cast<std::streamsize>(png.size()));
     auto bytes = nw::api::readWholeFile(file.string());
     if (!bytes) {

@@ -15,9 +15,9 @@ namespace {
 constexpr double kCallTimeout = 6.0;
 constexpr double kUploadTimeout = 10.0;
 
-nw::Bytes imageBytes(const Json& value)
+nw::ByteString imageBytes(const Json& value)
 {
-    if (value.is_binary()) return nw::Bytes(value.get_binary().begin(), value.get_binary().end());
+    if (value.is_binary()) return nw::ByteString(value.get_binary().begin(), value.get_binary().end());
     if (value.is_string()) return value.get<std::string>();
     return {};
 }
@@ -48,7 +48,7 @@ void TQHTTPRequest::requestForPostWithBodyDictionary(const Json& parameters, boo
 
     Json fields = {{"Method", callName}};
     copy.erase("Method");
-    std::optional<nw::Bytes> image;
+    std::optional<nw::ByteString> image;
     if (auto it = copy.find("img"); it != copy.end()) {
         image = imageBytes(*it);
         copy.erase(it);
@@ -110,7 +110,7 @@ void TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(c
             block(cached(), result.error);
             return;
         }
-        const nw::Bytes& reply = result.response->body;
+        const nw::ByteString& reply = result.response->body;
         if (!reply.empty() && nw::isValidUTF8(reply)) {
             if (store && cacheable) TQFileCache::storeData(reply, body);
             block(reply, std::nullopt);
@@ -121,7 +121,7 @@ void TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(c
 }
 
 void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const std::string& url,
-                                                                        const nw::Bytes& imageData, TextBlock block)
+                                                                        const nw::ByteString& imageData, TextBlock block)
 {
     nw::HttpRequest request;
     request.method = "POST";
@@ -136,7 +136,7 @@ void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const st
             block(std::nullopt, result.error);
             return;
         }
-        const nw::Bytes& reply = result.response->body;
+        const nw::ByteString& reply = result.response->body;
         block(nw::isValidUTF8(reply) ? std::optional<std::string>(reply) : std::nullopt, std::nullopt);
     });
 }

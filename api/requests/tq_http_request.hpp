@@ -37,7 +37,7 @@ public:
                                                                                bool store, TextBlock block);
     static void requestForPostWithURLString_bodyString_withStore_withBlock(const std::string& url, const std::string& body,
                                                                            bool store, TextBlock block);
-    static void requestForPostWithURLString_bodyImageData_withBlock(const std::string& url, const nw::Bytes& imageData,
+    static void requestForPostWithURLString_bodyImageData_withBlock(const std::string& url, const nw::ByteString& imageData,
                                                                     TextBlock block);
 
     // "name=value" pairs joined by "&", not escaped; "" for an empty dictionary.

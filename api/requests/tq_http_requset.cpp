@@ -17,9 +17,9 @@ namespace {
 constexpr double kPostTimeout = 10.0;
 constexpr double kUploadTimeout = 60.0;
 
-nw::Bytes imageBytes(const Json& value)
+nw::ByteString imageBytes(const Json& value)
 {
-    if (value.is_binary()) return nw::Bytes(value.get_binary().begin(), value.get_binary().end());
+    if (value.is_binary()) return nw::ByteString(value.get_binary().begin(), value.get_binary().end());
     if (value.is_string()) return value.get<std::string>();
     return {};
 }
@@ -32,7 +32,7 @@ Json core(const Json& parameters, bool DESencypt, bool sign, const std::string& 
 
     Json fields = {{"Method", callName}};
     copy.erase("Method");
-    std::optional<nw::Bytes> image;
+    std::optional<nw::ByteString> image;
     if (auto it = copy.find("img"); it != copy.end()) {
         image = imageBytes(*it);
         copy.erase(it);
@@ -101,7 +101,7 @@ std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyString
     return TQFileCache::dataForKeyString(body);
 }
 
-std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::string& url, const nw::Bytes& imageData)
+std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::string& url, const nw::ByteString& imageData)
 {
     nw::HttpRequest request;
     request.method = "POST";

@@ -27,7 +27,7 @@ public:
     static std::optional<std::string> requestForPostWithURLString_bodyString_withStore(const std::string& url,
                                                                                      const std::string& body, bool store);
     // The reply text, "" when nothing (or no UTF-8 text) came back.
-    static std::string requestForPostWithURLString_bodyImageData(const std::string& url, const nw::Bytes& imageData);
+    static std::string requestForPostWithURLString_bodyImageData(const std::string& url, const nw::ByteString& imageData);
     static std::string createPostURL(const Json& fields);
 
     // One wrapper per call: copies the parameters, sets "Method" to the wrapper's call name and

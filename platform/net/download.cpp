@@ -8,14 +8,14 @@
 
 namespace nw {
 
-std::optional<Bytes> dataWithContentsOfURL(const std::string& url, double timeout)
+std::optional<ByteString> dataWithContentsOfURL(const std::string& url, double timeout)
 {
     auto parsed = NSURL::URLWithString(url);
     if (!parsed) return std::nullopt;
     if (parsed->isFileURL()) {
         std::ifstream in(parsed->path(), std::ios::binary);
         if (!in) return std::nullopt;
-        Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ByteString data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad()) return std::nullopt;
         return data;
     }
@@ -28,7 +28,7 @@ std::optional<Bytes> dataWithContentsOfURL(const std::string& url, double timeou
     return std::move(result.response->body);
 }
 
-void loadDataWithContentsOfURL(const std::string& url, std::function<void(std::optional<Bytes>)> completion)
+void loadDataWithContentsOfURL(const std::string& url, std::function<void(std::optional<ByteString>)> completion)
 {
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [url, completion] {
         auto data = dataWithContentsOfURL(url);

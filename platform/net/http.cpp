@@ -139,7 +139,7 @@ void MultipartFormData::appendField(std::string_view name, std::string_view valu
     parts_ += "\r\n";
 }
 
-Bytes MultipartFormData::body(bool crlfAfterClosingBoundary) const
+ByteString MultipartFormData::body(bool crlfAfterClosingBoundary) const
 {
     return parts_ + "--" + boundary_ + "--" + (crlfAfterClosingBoundary ? "\r\n" : "");
 }

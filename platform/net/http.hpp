@@ -20,8 +20,9 @@
 
 namespace nw {
 
-// Raw bytes (bodies, pictures, files). Not text.
-using Bytes = std::string;
+// Raw bytes (bodies, pictures, files) held in a std::string. Not text. (The stores' nw::Bytes is
+// a byte vector.)
+using ByteString = std::string;
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
@@ -33,7 +34,7 @@ struct HttpRequest {
     std::string url;
     // In the order set; a name set twice keeps its last value.
     HeaderList headers;
-    Bytes body;
+    ByteString body;
     // Seconds for the whole exchange.
     double timeout = 60.0;
     // `NSURLRequestReloadIgnoringLocalCacheData`: there is no local cache in the transport, so it
@@ -52,7 +53,7 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 0;
     HeaderList headers;
-    Bytes body;
+    ByteString body;
     // The address that answered (after redirects).
     std::string url;
 
@@ -133,14 +134,14 @@ public:
     void appendFile(std::string_view name, std::string_view filename, std::string_view contentType,
                     std::string_view bytes);
     void appendField(std::string_view name, std::string_view value);
-    Bytes body(bool crlfAfterClosingBoundary = false) const;
+    ByteString body(bool crlfAfterClosingBoundary = false) const;
     // "multipart/form-data; boundary=B"
     std::string contentType() const;
     const std::string& boundary() const { return boundary_; }
 
 private:
     std::string boundary_;
-    Bytes parts_;
+    ByteString parts_;
 };
 
 }  // namespace nw

@@ -28,7 +28,7 @@ public:
     struct Reply {
         int status = 200;
         std::string contentType = "application/json";
-        Bytes body;
+        ByteString body;
         HeaderList headers;
         // A failure of the transfer instead of a reply.
         std::optional<HttpError::Code> error;

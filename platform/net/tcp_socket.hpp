@@ -33,7 +33,7 @@ class TcpSocketDelegate {
 public:
     virtual ~TcpSocketDelegate() = default;
     virtual void socketDidConnect(TcpSocket& socket, const std::string& host, std::uint16_t port);
-    virtual void socketDidRead(TcpSocket& socket, const Bytes& data, long tag);
+    virtual void socketDidRead(TcpSocket& socket, const ByteString& data, long tag);
     virtual void socketDidWrite(TcpSocket& socket, long tag);
     virtual void socketDidDisconnect(TcpSocket& socket, const std::optional<SocketError>& error);
 };
@@ -49,7 +49,7 @@ public:
 
     // `timeout` in seconds; negative: no time-out.
     void connectToHost(const std::string& host, std::uint16_t port, double timeout = -1);
-    void writeData(Bytes data, double timeout, long tag);
+    void writeData(ByteString data, double timeout, long tag);
     void readData(double timeout, long tag);
     void disconnect();
 

@@ -11,15 +11,15 @@ namespace nw {
 
 namespace {
 
-std::optional<Bytes> readFile(const std::filesystem::path& path)
+std::optional<ByteString> readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ByteString(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Written beside and renamed into place, so a reader never sees half a picture.
-void writeFileAtomically(const std::filesystem::path& path, const Bytes& data)
+void writeFileAtomically(const std::filesystem::path& path, const ByteString& data)
 {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
@@ -92,7 +92,7 @@ std::filesystem::path WebImageManager::fileFor(const std::string& key) const
     return diskCacheFolder() / crypto::hexLower(crypto::md5(key));
 }
 
-WebImageRef WebImageManager::decode(const std::string& url, Bytes data, bool& ok) const
+WebImageRef WebImageManager::decode(const std::string& url, ByteString data, bool& ok) const
 {
     Decoder decoder;
     {
@@ -133,7 +133,7 @@ WebImageRef WebImageManager::imageFromDiskCache(const std::string& url)
     return image;
 }
 
-void WebImageManager::storeImage(const std::string& url, const Bytes& data)
+void WebImageManager::storeImage(const std::string& url, const ByteString& data)
 {
     std::string key = cacheKeyForURL(url);
     bool ok = false;
@@ -313,7 +313,7 @@ void WebImageManager::loadImage(WebImageOwner owner, const std::string& url, Web
             return;
         }
         bool ok = false;
-        Bytes data = result.response->body;
+        ByteString data = result.response->body;
         auto image = decode(url, std::move(data), ok);
         if (!ok) {
             finish(owner, generation, completion, nullptr, WebImageError{WebImageError::NotAnImage, "not a picture"},

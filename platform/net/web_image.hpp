@@ -29,7 +29,7 @@ namespace nw {
 
 struct WebImage {
     std::string url;
-    Bytes data;
+    ByteString data;
     // What the installed decoder made of the bytes (null without a decoder).
     std::shared_ptr<const void> decoded;
 };
@@ -63,7 +63,7 @@ public:
     void cancelLoad(WebImageOwner owner);
 
     // ---- decoding seam: returns null for bytes that are no picture.
-    using Decoder = std::function<std::shared_ptr<const void>(const Bytes& data)>;
+    using Decoder = std::function<std::shared_ptr<const void>(const ByteString& data)>;
     void setDecoder(Decoder decoder);
 
     // ---- cache keys: the absolute address unless a rule is installed.
@@ -80,7 +80,7 @@ public:
     std::filesystem::path diskCacheFolder() const;
     WebImageRef imageFromMemoryCache(const std::string& url) const;
     WebImageRef imageFromDiskCache(const std::string& url);
-    void storeImage(const std::string& url, const Bytes& data);
+    void storeImage(const std::string& url, const ByteString& data);
     void clearMemory();
     void clearDisk();
     std::uintmax_t diskSize() const;
@@ -98,7 +98,7 @@ public:
 private:
     WebImageManager();
     std::filesystem::path fileFor(const std::string& key) const;
-    WebImageRef decode(const std::string& url, Bytes data, bool& ok) const;
+    WebImageRef decode(const std::string& url, ByteString data, bool& ok) const;
     std::uint64_t begin(WebImageOwner owner);
     bool isCurrent(WebImageOwner owner, std::uint64_t generation) const;
     void finish(WebImageOwner owner, std::uint64_t generation, const WebImageCompletion& completion,

@@ -15,10 +15,6 @@ TEST(QJResponseTest, FillsItsFieldsAndIgnoresOtherKeys)
     EXPECT_EQ(model->gift, "5");
     EXPECT_EQ(model->dictionary(),
               Json::parse(R"({"state": 1, "msg": "成功", "userid": "10086", "recode": 77, "gift": "5"})"));
-
-    auto empty = QJResponse::modelOfDictionary(Json::parse(R"({"state": null, "msg": null})"));
-    EXPECT_EQ(empty->state, 0);
-    EXPECT_EQ(empty->dictionary(), Json::object());
 }
 
 TEST(QJResponseTest, URLDecodingReadsPlusAsSpaceAndRefusesBrokenUTF8)

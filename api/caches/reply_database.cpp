@@ -23,8 +23,9 @@ std::unique_ptr<Database> openDatabase()
 {
     auto database = std::make_unique<Database>(replyDatabasePath());
     if (!database->open()) return nullptr;
-    database->executeUpdate("CREATE TABLE IF NOT EXISTS MCData (id integer PRIMARY KEY AUTOINCREMENT, url text NOT "
-                            "NULL, data blob NOT NULL,savetime date);");
+    database->executeUpdate(
+        "CREATE TABLE IF NOT EXISTS MCData (id integer PRIMARY KEY AUTOINCREMENT, url text NOT "
+        "NULL, data blob NOT NULL,savetime date);");
     return database;
 }
 

@@ -30,10 +30,7 @@ std::optional<std::string> decryptParams(std::string_view params, std::string_vi
     return utf8FromGB18030(*plain);
 }
 
-std::string md5OfCString(std::string_view text)
-{
-    return crypto::md5(text.substr(0, text.find('\0')));
-}
+std::string md5OfCString(std::string_view text) { return crypto::md5(text.substr(0, text.find('\0'))); }
 
 std::string signature(std::string_view requestKey, std::string_view callName, const std::optional<std::string>& params)
 {

@@ -20,8 +20,7 @@ std::optional<std::string> encryptParams(std::string_view jsonText, std::string_
 std::optional<std::string> decryptParams(std::string_view params, std::string_view requestKey);
 
 // Sign of a call; `params` none for a call without Params.
-std::string signature(std::string_view requestKey, std::string_view callName,
-                      const std::optional<std::string>& params);
+std::string signature(std::string_view requestKey, std::string_view callName, const std::optional<std::string>& params);
 
 // MD5 of the text's bytes up to its first zero byte.
 std::string md5OfCString(std::string_view text);

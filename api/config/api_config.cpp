@@ -35,7 +35,10 @@ std::string mallAPIRoot() { return address("NEARWELL_MALL_API", kConfiguredMallA
 
 std::string mallAPIBase() { return mallAPIRoot() + "?"; }
 
-std::string forumSignOnPage() { return address("NEARWELL_FORUM_HOST", kConfiguredForumHost) + "/services/resetUserServer.aspx?"; }
+std::string forumSignOnPage()
+{
+    return address("NEARWELL_FORUM_HOST", kConfiguredForumHost) + "/services/resetUserServer.aspx?";
+}
 
 bool verifyRequestCipher()
 {

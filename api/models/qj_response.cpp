@@ -17,6 +17,9 @@ const nw::ModelSchema& QJResponse::modelSchema()
 
 namespace nw {
 
-std::optional<std::string> URLDecodedString(std::string_view text) { return stringByRemovingPercentEncoding(text, true); }
+std::optional<std::string> URLDecodedString(std::string_view text)
+{
+    return stringByRemovingPercentEncoding(text, true);
+}
 
 }  // namespace nw

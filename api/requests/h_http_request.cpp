@@ -109,7 +109,8 @@ std::string signedAddress(const std::string& base, const Json& parameters, const
     Json fields;
     fields["Method"] = callName;
     fields["Params"] = HHTTPRequest::encrypyEDS(parameters);
-    fields["Sign"] = HHTTPRequest::encryptMD5(key + "Method" + callName + "Params" + fields["Params"].get<std::string>() + key);
+    fields["Sign"] =
+        HHTTPRequest::encryptMD5(key + "Method" + callName + "Params" + fields["Params"].get<std::string>() + key);
     return base + HHTTPRequest::createPostURL(fields);
 }
 
@@ -208,13 +209,13 @@ void HHTTPRequest::postPicture(const Picture& picture, int postType, DataBlock b
     nw::MultipartFormData form(nw::api::clientBoundary());
     form.appendField("picturename", stamp + ".png");
     form.appendFile("quimo.png", stamp + ".png", "image/png", *bytes);
-    nw::api::sendClientUpload(address, form,
-                              [file, block = std::move(block)](const Json& reply, const std::optional<nw::HttpError>& error) {
-                                  if (error) return block(Json::object(), error);
-                                  std::error_code ignoredRemove;
-                                  std::filesystem::remove(file, ignoredRemove);
-                                  block(reply, std::nullopt);
-                              });
+    nw::api::sendClientUpload(
+        address, form, [file, block = std::move(block)](const Json& reply, const std::optional<nw::HttpError>& error) {
+            if (error) return block(Json::object(), error);
+            std::error_code ignoredRemove;
+            std::filesystem::remove(file, ignoredRemove);
+            block(reply, std::nullopt);
+        });
 }
 
 void HHTTPRequest::postImageFileUrl(const std::string& path, DataBlock block)

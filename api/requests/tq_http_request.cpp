@@ -28,16 +28,16 @@ void TQHTTPRequest::post(const Json& parameters, const std::string& value, const
 {
     Json copy = parameters.is_object() ? parameters : Json::object();
     copy[key] = value;
-    requestForPostWithBodyDictionary(copy, true, true,
-                                     [block = std::move(block)](const std::optional<std::string>& text,
-                                                                const std::optional<nw::HttpError>& error) {
-                                         Json reply = encypt(true, text);
-                                         if (!error && TQTool::checkData(reply)) {
-                                             block(reply, std::nullopt);
-                                         } else {
-                                             block(reply, error);
-                                         }
-                                     });
+    requestForPostWithBodyDictionary(
+        copy, true, true,
+        [block = std::move(block)](const std::optional<std::string>& text, const std::optional<nw::HttpError>& error) {
+            Json reply = encypt(true, text);
+            if (!error && TQTool::checkData(reply)) {
+                block(reply, std::nullopt);
+            } else {
+                block(reply, error);
+            }
+        });
 }
 
 void TQHTTPRequest::requestForPostWithBodyDictionary(const Json& parameters, bool DESencypt, bool sign, TextBlock block)
@@ -121,7 +121,8 @@ void TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(c
 }
 
 void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const std::string& url,
-                                                                        const nw::ByteString& imageData, TextBlock block)
+                                                                        const nw::ByteString& imageData,
+                                                                        TextBlock block)
 {
     nw::HttpRequest request;
     request.method = "POST";

@@ -24,7 +24,8 @@
 class TQHTTPRequest {
 public:
     using Block = std::function<void(const Json& reply, const std::optional<nw::HttpError>& error)>;
-    using TextBlock = std::function<void(const std::optional<std::string>& text, const std::optional<nw::HttpError>& error)>;
+    using TextBlock =
+        std::function<void(const std::optional<std::string>& text, const std::optional<nw::HttpError>& error)>;
 
     // Copies the parameters (null counts as empty), sets `value` under `key` (the call name under
     // "Method") and sends the call. The block gets (copy of the reply, none) when the reply passes
@@ -33,12 +34,14 @@ public:
 
     // The core: builds the signed field table and sends it as an ordinary call or an upload.
     static void requestForPostWithBodyDictionary(const Json& parameters, bool DESencypt, bool sign, TextBlock block);
-    static void requestForPostWithURLString_bodyDictionary_withStore_withBlock(const std::string& url, const Json& fields,
-                                                                               bool store, TextBlock block);
-    static void requestForPostWithURLString_bodyString_withStore_withBlock(const std::string& url, const std::string& body,
-                                                                           bool store, TextBlock block);
-    static void requestForPostWithURLString_bodyImageData_withBlock(const std::string& url, const nw::ByteString& imageData,
-                                                                    TextBlock block);
+    static void requestForPostWithURLString_bodyDictionary_withStore_withBlock(const std::string& url,
+                                                                               const Json& fields, bool store,
+                                                                               TextBlock block);
+    static void requestForPostWithURLString_bodyString_withStore_withBlock(const std::string& url,
+                                                                           const std::string& body, bool store,
+                                                                           TextBlock block);
+    static void requestForPostWithURLString_bodyImageData_withBlock(const std::string& url,
+                                                                    const nw::ByteString& imageData, TextBlock block);
 
     // "name=value" pairs joined by "&", not escaped; "" for an empty dictionary.
     static std::string createPostURL(const Json& fields);

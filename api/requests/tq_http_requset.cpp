@@ -51,7 +51,7 @@ Json core(const Json& parameters, bool DESencypt, bool sign, const std::string& 
             uploadBase + TQHTTPRequset::createPostURL(fields), *image);
     } else {
         text = TQHTTPRequset::requestForPostWithURLString_bodyDictionary_withStore(nw::api::newsAPIBase(), fields,
-                                                                                  firstPage);
+                                                                                   firstPage);
     }
     Json reply = nw::api::parseReply(TQ3DESEncrypt::decrypt(text, key));
     return reply.is_object() ? reply : Json::object();
@@ -70,15 +70,15 @@ Json TQHTTPRequset::requestForMallPostWithbodyDictionary(const Json& parameters,
 }
 
 std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyDictionary_withStore(const std::string& url,
-                                                                                             const Json& fields,
-                                                                                             bool store)
+                                                                                               const Json& fields,
+                                                                                               bool store)
 {
     return requestForPostWithURLString_bodyString_withStore(url, createPostURL(fields), store);
 }
 
 std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyString_withStore(const std::string& url,
-                                                                                         const std::string& body,
-                                                                                         bool store)
+                                                                                           const std::string& body,
+                                                                                           bool store)
 {
     const std::string callName = nw::api::callNameOfJoinedText(body);
     NSLog("地址：  %s Method=%s", url.c_str(), callName.c_str());
@@ -101,7 +101,8 @@ std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyString
     return TQFileCache::dataForKeyString(body);
 }
 
-std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::string& url, const nw::ByteString& imageData)
+std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::string& url,
+                                                                     const nw::ByteString& imageData)
 {
     nw::HttpRequest request;
     request.method = "POST";
@@ -118,15 +119,15 @@ std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::
 
 std::string TQHTTPRequset::createPostURL(const Json& fields) { return nw::api::joinFields(fields); }
 
-#define NW_TQ_CALL(selector, callName)                                             \
-    Json TQHTTPRequset::selector(const Json& parameters)                           \
-    {                                                                              \
-        Json copy = parameters.is_object() ? parameters : Json::object();          \
-        copy["Method"] = callName;                                                 \
-        if (std::strcmp(#selector, "setMallPictureAdd") == 0) {                    \
-            return requestForMallPostWithbodyDictionary(copy, true, true);         \
-        }                                                                          \
-        return requestForPostWithbodyDictionary(copy, true, true);                 \
+#define NW_TQ_CALL(selector, callName)                                     \
+    Json TQHTTPRequset::selector(const Json& parameters)                   \
+    {                                                                      \
+        Json copy = parameters.is_object() ? parameters : Json::object();  \
+        copy["Method"] = callName;                                         \
+        if (std::strcmp(#selector, "setMallPictureAdd") == 0) {            \
+            return requestForMallPostWithbodyDictionary(copy, true, true); \
+        }                                                                  \
+        return requestForPostWithbodyDictionary(copy, true, true);         \
     }
 #include "api/requests/tq_http_requset_calls.inc"
 #undef NW_TQ_CALL

@@ -23,11 +23,14 @@ public:
     // The same; an upload goes to the mall API base address instead.
     static Json requestForMallPostWithbodyDictionary(const Json& parameters, bool DESencypt, bool sign);
     static std::optional<std::string> requestForPostWithURLString_bodyDictionary_withStore(const std::string& url,
-                                                                                         const Json& fields, bool store);
+                                                                                           const Json& fields,
+                                                                                           bool store);
     static std::optional<std::string> requestForPostWithURLString_bodyString_withStore(const std::string& url,
-                                                                                     const std::string& body, bool store);
+                                                                                       const std::string& body,
+                                                                                       bool store);
     // The reply text, "" when nothing (or no UTF-8 text) came back.
-    static std::string requestForPostWithURLString_bodyImageData(const std::string& url, const nw::ByteString& imageData);
+    static std::string requestForPostWithURLString_bodyImageData(const std::string& url,
+                                                                 const nw::ByteString& imageData);
     static std::string createPostURL(const Json& fields);
 
     // One wrapper per call: copies the parameters, sets "Method" to the wrapper's call name and

@@ -26,8 +26,8 @@ TEST(RequestCipherTest, ParamsAndSignMatchOpenSSLAndMd5sum)
         {R"({"a":1})", 7, "FA07C75146F07EB0", "DAFBA93A300E5E351A819B8AF60C3774"},
         {R"({"a":12})", 8, "AE5919E62AF0FD6B98BA300DDD1E0F65", "6996ECB8CAB77810A8E010321D2392C9"},
         {R"({"name":"晚报"})", 15, "D20690B62385564F06DB6CC69B17D9B9", "17CF89A8E7FCF21EB7C63ED202F195EC"},
-        {R"({"pageIndex":1,"pageSize":10})", 29,
-         "55E53DB2EC1338E33539CAD54E21799F8DD4B8F2AE0AA6ECE3761CAD4E2A8A73", "DF982048383E311B34E82B6551524822"},
+        {R"({"pageIndex":1,"pageSize":10})", 29, "55E53DB2EC1338E33539CAD54E21799F8DD4B8F2AE0AA6ECE3761CAD4E2A8A73",
+         "DF982048383E311B34E82B6551524822"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -75,13 +75,13 @@ TEST(RequestCipherTest, ScannedTextsDecodeLenientHex)
         {"085a30e63e713649", "draw:42"},
         {"085A30E63E713649", "draw:42"},
         {"085a30E63e713649", "draw:42"},
-        {"x85a30e63e713649", "draw:42"},          // a non-hex character counts as 0
+        {"x85a30e63e713649", "draw:42"},  // a non-hex character counts as 0
         {"08f6c1b7136893b3", "抽奖"},
-        {"8a5473c532f59fc", "id:38"},             // odd length: last byte c0
+        {"8a5473c532f59fc", "id:38"},  // odd length: last byte c0
         {"8a5473c532f59fc0", "id:38"},
-        {"cb30a7a783e90209", std::nullopt},        // plain bytes ff fe are no UTF-8
-        {"0b5d37cfe33608d8", std::nullopt},        // no valid padding
-        {"085a30e63e71", std::nullopt},            // not a whole block
+        {"cb30a7a783e90209", std::nullopt},  // plain bytes ff fe are no UTF-8
+        {"0b5d37cfe33608d8", std::nullopt},  // no valid padding
+        {"085a30e63e71", std::nullopt},      // not a whole block
         {"", std::nullopt},
     };
     nw::LogCapture log;
@@ -100,8 +100,9 @@ TEST(RequestCipherTest, ScannedTextsDecodeLenientHex)
 TEST(RequestCipherTest, DataCipherTakesEightKeyBytesAndAZeroVectorWhenMissing)
 {
     // openssl enc -des-cbc -K 6162636431323334 -iv 6162636431323334 of "{}"
-    EXPECT_EQ(TQ3DESEncrypt::hexStringForData(*TQ3DESEncrypt::encryptData("{}", "abcd1234-longer", std::string("abcd1234"))),
-              "42FCE317F9A884BA");
+    EXPECT_EQ(
+        TQ3DESEncrypt::hexStringForData(*TQ3DESEncrypt::encryptData("{}", "abcd1234-longer", std::string("abcd1234"))),
+        "42FCE317F9A884BA");
     // ... -iv 0000000000000000
     auto withZeroVector = FBEncryptorDES::encryptData("{}", "abcd1234", std::nullopt);
     ASSERT_TRUE(withZeroVector);

@@ -46,8 +46,10 @@ TEST_F(HHTTPRequestTest, SignedFieldsGoInTheAddressAndPlainParametersBesideThem)
     WHTTPRequest::postParameters({{"a", 1}}, "get.goods.list", collect());
     pump();
 
-    const std::string news = std::string(kNewsBase) + "Method=get.news.list&Params=" + kIndentedA1 + "&Sign=" + kNewsSignA1;
-    const std::string mall = std::string(kMallBase) + "Method=get.goods.list&Params=" + kIndentedA1 + "&Sign=" + kMallSignA1;
+    const std::string news =
+        std::string(kNewsBase) + "Method=get.news.list&Params=" + kIndentedA1 + "&Sign=" + kNewsSignA1;
+    const std::string mall =
+        std::string(kMallBase) + "Method=get.goods.list&Params=" + kIndentedA1 + "&Sign=" + kMallSignA1;
     auto sent = transport().requests();
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_EQ(sent[0].method, "GET");
@@ -66,8 +68,9 @@ TEST_F(HHTTPRequestTest, SignedFieldsGoInTheAddressAndPlainParametersBesideThem)
     for (const auto& d : deliveries) EXPECT_FALSE(d.error);
 
     // No parameters still send Params: the encryption of "{}".
-    EXPECT_EQ(HHTTPRequest::requestURL(Json::object(), "get.news.list"),
-              std::string(kNewsBase) + "Method=get.news.list&Params=42FCE317F9A884BA&Sign=37D9355B87C4419785F19763EDD79998");
+    EXPECT_EQ(
+        HHTTPRequest::requestURL(Json::object(), "get.news.list"),
+        std::string(kNewsBase) + "Method=get.news.list&Params=42FCE317F9A884BA&Sign=37D9355B87C4419785F19763EDD79998");
 }
 
 TEST_F(HHTTPRequestTest, OnlyA2xxJSONReplyOfAnAcceptedTypeCounts)
@@ -100,7 +103,8 @@ TEST_F(HHTTPRequestTest, CacheKeySortsNamesIgnoringCase)
 {
     EXPECT_EQ(HHTTPRequest::saveURL("get.news.list", {{"pageSize", 10}, {"pageIndex", 1}}),
               "http://news.test/?get.news.listpageIndex=1&pageSize=10");
-    EXPECT_EQ(HHTTPRequest::saveURL("get.x.y", {{"b", "2"}, {"A", "1"}, {"c", "3"}}), "http://news.test/?get.x.yA=1&b=2&c=3");
+    EXPECT_EQ(HHTTPRequest::saveURL("get.x.y", {{"b", "2"}, {"A", "1"}, {"c", "3"}}),
+              "http://news.test/?get.x.yA=1&b=2&c=3");
     EXPECT_EQ(HHTTPRequest::saveURL("get.x.y", Json::object()), "http://news.test/?get.x.y");
     EXPECT_EQ(HHTTPRequest::saveURL("get.x.y", nullptr), "http://news.test/?get.x.y");
 }
@@ -165,8 +169,9 @@ TEST_F(HHTTPRequestTest, PictureTypeOneSendsItsOwnMultipartBody)
     const HttpRequest sent = transport().requests().at(0);
     // 2026-12-14 08:00:00 UTC is 16:00:00 in the test zone (China Standard Time).
     EXPECT_EQ(sent.url, HHTTPRequest::requestURL({{"picturename", "2026-12-14-16-00-00.png"}}, "set.picture.add"));
-    const std::string body = "--AaB03x\r\nContent-Disposition: form-data; name=\"imgs[]\"; filename=\"quimo.png\"\r\n"
-                             "Content-Type: image/png\r\n\r\n\xFF\xD8jpeg\r\n--AaB03x--";
+    const std::string body =
+        "--AaB03x\r\nContent-Disposition: form-data; name=\"imgs[]\"; filename=\"quimo.png\"\r\n"
+        "Content-Type: image/png\r\n\r\n\xFF\xD8jpeg\r\n--AaB03x--";
     EXPECT_EQ(sent.body, body);
     EXPECT_EQ(sent.header("Content-Type"), "multipart/form-data; boundary=AaB03x");
     EXPECT_EQ(sent.header("Content-Length"), std::to_string(body.size()));
@@ -202,10 +207,14 @@ TEST_F(HHTTPRequestTest, PictureOtherTypesSendThePngFileAndKeepItOnFailure)
     const std::string contentType = sent.header("Content-Type");
     ASSERT_EQ(contentType.rfind("multipart/form-data; boundary=", 0), 0u);
     const std::string boundary = contentType.substr(contentType.find('=') + 1);
-    EXPECT_EQ(sent.body, "--" + boundary + "\r\nContent-Disposition: form-data; name=\"picturename\"\r\n\r\n"
-                         "2026-12-14-16-00-00.png\r\n--" + boundary +
-                         "\r\nContent-Disposition: form-data; name=\"quimo.png\"; filename=\"2026-12-14-16-00-00.png\"\r\n"
-                         "Content-Type: image/png\r\n\r\n\x89PNG\r\n--" + boundary + "--\r\n");
+    EXPECT_EQ(sent.body,
+              "--" + boundary +
+                  "\r\nContent-Disposition: form-data; name=\"picturename\"\r\n\r\n"
+                  "2026-12-14-16-00-00.png\r\n--" +
+                  boundary +
+                  "\r\nContent-Disposition: form-data; name=\"quimo.png\"; filename=\"2026-12-14-16-00-00.png\"\r\n"
+                  "Content-Type: image/png\r\n\r\n\x89PNG\r\n--" +
+                  boundary + "--\r\n");
 }
 
 TEST_F(HHTTPRequestTest, FileUploadsNameTheirPartAndReportFailures)
@@ -219,8 +228,9 @@ TEST_F(HHTTPRequestTest, FileUploadsNameTheirPartAndReportFailures)
     EXPECT_FALSE(deliveries[0].error);
     const HttpRequest sent = transport().requests().back();
     EXPECT_EQ(sent.url, HHTTPRequest::requestURL({{"videoname", "2026-12-14-16-00-00.mp4"}}, "set.video.add"));
-    EXPECT_NE(sent.body.find("name=\"quimo.mp4\"; filename=\"clip.mp4\"\r\nContent-Type: video/mp4\r\n\r\nmp4-bytes\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        sent.body.find("name=\"quimo.mp4\"; filename=\"clip.mp4\"\r\nContent-Type: video/mp4\r\n\r\nmp4-bytes\r\n"),
+        std::string::npos);
 
     // A failed upload and an unreadable file both reach the block with their error.
     transport().once("", "set.picture.add", Reply::failure(HttpError::TimedOut));

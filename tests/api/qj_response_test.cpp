@@ -24,11 +24,8 @@ TEST(QJResponseTest, URLDecodingReadsPlusAsSpaceAndRefusesBrokenUTF8)
         std::optional<std::string> decoded;
     };
     const Case cases[] = {
-        {"a+b%2Bc", "a b+c"},
-        {"plain-text", "plain-text"},
-        {"%E6%99%9A%E6%8A%A5", "晚报"},
-        {"%E6%99", std::nullopt},
-        {"100%", std::nullopt},
+        {"a+b%2Bc", "a b+c"},     {"plain-text", "plain-text"}, {"%E6%99%9A%E6%8A%A5", "晚报"},
+        {"%E6%99", std::nullopt}, {"100%", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(nw::URLDecodedString(c.text), c.decoded) << c.text;
 }

@@ -26,10 +26,11 @@ protected:
     std::vector<Delivery> post(const Json& parameters, const std::string& callName)
     {
         std::vector<Delivery> deliveries;
-        TQHTTPRequest::post(parameters, callName, "Method", [&](const Json& reply, const std::optional<HttpError>& error) {
-            EXPECT_TRUE(loop().isMainThread());
-            deliveries.push_back({reply, error});
-        });
+        TQHTTPRequest::post(parameters, callName, "Method",
+                            [&](const Json& reply, const std::optional<HttpError>& error) {
+                                EXPECT_TRUE(loop().isMainThread());
+                                deliveries.push_back({reply, error});
+                            });
         pump();
         return deliveries;
     }
@@ -68,10 +69,10 @@ TEST_F(TQHTTPRequestTest, AJoinedTextBeginningWithSignIsSentAsAGet)
     transport().on("", "", Reply::json({{"data", Json::array()}}));
     int calls = 0;
     auto count = [&](const std::optional<std::string>&, const std::optional<HttpError>&) { ++calls; };
-    TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(kNewsBase, "Sign=AB&Method=get.x.y", false,
-                                                                              count);
-    TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(kNewsBase, "Method=get.x.y&Sign=AB", false,
-                                                                              count);
+    TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(kNewsBase, "Sign=AB&Method=get.x.y",
+                                                                              false, count);
+    TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(kNewsBase, "Method=get.x.y&Sign=AB",
+                                                                              false, count);
     pump();
     auto sent = transport().requests();
     ASSERT_EQ(sent.size(), 2u);
@@ -162,13 +163,15 @@ TEST_F(TQHTTPRequestTest, APictureGoesAsTheMultipartBodyWithTheSignedFieldsInThe
     const HttpRequest sent = transport().requests()[0];
     // Params of {"audioname":"123456.wav"}: the other parameters travel only inside it.
     EXPECT_EQ(sent.url,
-              "http://news.test/?Method=set.picture.add&Params=A5CD68AFA806CE71982E763A4384ACED75D1DF80381160CA5D1C201467C0AF39"
+              "http://news.test/"
+              "?Method=set.picture.add&Params=A5CD68AFA806CE71982E763A4384ACED75D1DF80381160CA5D1C201467C0AF39"
               "&Sign=86B3C633749FE627ABD0886C5BA5CA83");
     EXPECT_EQ(sent.method, "POST");
     EXPECT_DOUBLE_EQ(sent.timeout, 10.0);
-    const std::string body = std::string("--AABBCC\r\n"
-                                         "Content-Disposition: form-data; name=\"imgFile\"; filename=\"quimo.png\"\r\n"
-                                         "Content-Type: image/png\r\n\r\n") +
+    const std::string body = std::string(
+                                 "--AABBCC\r\n"
+                                 "Content-Disposition: form-data; name=\"imgFile\"; filename=\"quimo.png\"\r\n"
+                                 "Content-Type: image/png\r\n\r\n") +
                              std::string("\xFF\xD8\x00\x0D", 4) + "\r\n--AABBCC--";
     EXPECT_EQ(sent.body, body);
     EXPECT_EQ(sent.header("Content-Type"), "multipart/form-data; boundary=AABBCC");

@@ -26,8 +26,7 @@ TEST_F(TQHTTPRequsetTest, PostsTheSignedFormUnderTheWrappersCallName)
     EXPECT_EQ(sent.request.method, "POST");
     EXPECT_EQ(sent.request.url, kNewsBase);
     EXPECT_EQ(sent.request.header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
-    EXPECT_EQ(sent.request.body,
-              "Method=get.news.list&Params=42FCE317F9A884BA&Sign=37D9355B87C4419785F19763EDD79998");
+    EXPECT_EQ(sent.request.body, "Method=get.news.list&Params=42FCE317F9A884BA&Sign=37D9355B87C4419785F19763EDD79998");
     EXPECT_DOUBLE_EQ(sent.request.timeout, 10.0);
     EXPECT_EQ(result, Json::parse(R"({"data": [], "total": 0})"));
 
@@ -91,8 +90,9 @@ TEST_F(TQHTTPRequsetTest, UploadsGoToTheirHostWithTheSameSignedFields)
         "Method=set.picture.add&Params=42FCE317F9A884BA&Sign=" + std::string("CF2E22A879566DBA47C4F3D56D5CDE87");
     EXPECT_EQ(sent[0].url, std::string(kNewsBase) + fields);
     EXPECT_EQ(sent[1].url, std::string(kMallBase) + fields);
-    const std::string body = "--AABBCC\r\nContent-Disposition: form-data; name=\"imgFile\"; filename=\"quimo.png\"\r\n"
-                             "Content-Type: image/png\r\n\r\nJPG\r\n--AABBCC--";
+    const std::string body =
+        "--AABBCC\r\nContent-Disposition: form-data; name=\"imgFile\"; filename=\"quimo.png\"\r\n"
+        "Content-Type: image/png\r\n\r\nJPG\r\n--AABBCC--";
     for (const auto& request : sent) {
         EXPECT_EQ(request.method, "POST");
         EXPECT_EQ(request.body, body);

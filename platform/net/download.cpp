@@ -8,14 +8,14 @@
 
 namespace nw {
 
-std::optional<ByteString> dataWithContentsOfURL(const std::string& url, double timeout)
+std::optional<std::string> dataWithContentsOfURL(const std::string& url, double timeout)
 {
     auto parsed = NSURL::URLWithString(url);
     if (!parsed) return std::nullopt;
     if (parsed->isFileURL()) {
         std::ifstream in(parsed->path(), std::ios::binary);
         if (!in) return std::nullopt;
-        ByteString data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad()) return std::nullopt;
         return data;
     }
@@ -28,7 +28,7 @@ std::optional<ByteString> dataWithContentsOfURL(const std::string& url, double t
     return std::move(result.response->body);
 }
 
-void loadDataWithContentsOfURL(const std::string& url, std::function<void(std::optional<ByteString>)> completion)
+void loadDataWithContentsOfURL(const std::string& url, std::function<void(std::optional<std::string>)> completion)
 {
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [url, completion] {
         auto data = dataWithContentsOfURL(url);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "platform/net/url.hpp"
@@ -139,7 +142,29 @@ void MultipartFormData::appendField(std::string_view name, std::string_view valu
     parts_ += "\r\n";
 }
 
-ByteString MultipartFormData::body(bool crlfAfterClosingBoundary) const
+bool MultipartFormData::appendFileAtPath(std::string_view name, const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    std::filesystem::path file(path);
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::pair<const char*, const char*> types[] = {
+        {".png", "image/png"},  {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"}, {".gif", "image/gif"},
+        {".mp4", "video/mp4"},  {".mov", "video/quicktime"}, {".wav", "audio/wav"},   {".mp3", "audio/mpeg"},
+        {".txt", "text/plain"}, {".json", "application/json"},
+    };
+    std::string type = "application/octet-stream";
+    for (const auto& [ext, mime] : types) {
+        if (extension == ext) type = mime;
+    }
+    appendFile(name, file.filename().string(), type, bytes);
+    return true;
+}
+
+std::string MultipartFormData::body(bool crlfAfterClosingBoundary) const
 {
     return parts_ + "--" + boundary_ + "--" + (crlfAfterClosingBoundary ? "\r\n" : "");
 }

@@ -10,6 +10,8 @@
 //     also after cancel().
 // A reply with any HTTP status is a reply (status and body); only a failure of the transfer
 // itself (no network, no connection, time-out, cancellation) is an error.
+//
+// Bodies, and the bytes of the other network facilities, are raw bytes held in std::string.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,10 +21,6 @@
 #include <vector>
 
 namespace nw {
-
-// Raw bytes (bodies, pictures, files) held in a std::string. Not text. (The stores' nw::Bytes is
-// a byte vector.)
-using ByteString = std::string;
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
@@ -34,7 +32,7 @@ struct HttpRequest {
     std::string url;
     // In the order set; a name set twice keeps its last value.
     HeaderList headers;
-    ByteString body;
+    std::string body;
     // Seconds for the whole exchange.
     double timeout = 60.0;
     // `NSURLRequestReloadIgnoringLocalCacheData`: there is no local cache in the transport, so it
@@ -53,7 +51,7 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 0;
     HeaderList headers;
-    ByteString body;
+    std::string body;
     // The address that answered (after redirects).
     std::string url;
 
@@ -134,14 +132,17 @@ public:
     void appendFile(std::string_view name, std::string_view filename, std::string_view contentType,
                     std::string_view bytes);
     void appendField(std::string_view name, std::string_view value);
-    ByteString body(bool crlfAfterClosingBoundary = false) const;
+    // A file part from a file: file name from its last component, content type from its
+    // extension. Returns false, appending nothing, when the file cannot be read.
+    bool appendFileAtPath(std::string_view name, const std::string& path);
+    std::string body(bool crlfAfterClosingBoundary = false) const;
     // "multipart/form-data; boundary=B"
     std::string contentType() const;
     const std::string& boundary() const { return boundary_; }
 
 private:
     std::string boundary_;
-    ByteString parts_;
+    std::string parts_;
 };
 
 }  // namespace nw

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 
 #include "platform/core/dispatch.hpp"
+#include "platform/core/notification_center.hpp"
 #include "platform/core/run_loop.hpp"
 
 namespace nw {
@@ -241,6 +242,8 @@ bool Reachability::startNotifier()
         if (now == self->last_) return;
         self->last_ = now;
         if (self->changed) self->changed(*self);
+        NSNotificationCenter::defaultCenter().postNotificationName(kNetworkReachabilityChangedNotification,
+                                                                   self.get());
     });
     return true;
 }

@@ -17,7 +17,7 @@ enum NetworkStatus { NotReachable = 0, ReachableViaWiFi = 1, ReachableViaWWAN = 
 
 class Reachability;
 
-// The name of the notification the client posts when a watched probe changes.
+// Posted by a started notifier when its probe's status changes.
 inline constexpr const char* kNetworkReachabilityChangedNotification = "kNetworkReachabilityChangedNotification";
 
 namespace nw {
@@ -83,7 +83,8 @@ private:
 }  // namespace nw
 
 // One probe: the local Wi-Fi, the internet, or a host name. Reading its status never blocks; a
-// started notifier calls `changed` on the main thread whenever its own status changes.
+// started notifier, whenever its own status changes, calls `changed` and then posts
+// kNetworkReachabilityChangedNotification with the probe as sender, on the main thread.
 class Reachability : public std::enable_shared_from_this<Reachability> {
 public:
     static std::shared_ptr<Reachability> reachabilityForLocalWiFi();

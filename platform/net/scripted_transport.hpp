@@ -28,7 +28,7 @@ public:
     struct Reply {
         int status = 200;
         std::string contentType = "application/json";
-        ByteString body;
+        std::string body;
         HeaderList headers;
         // A failure of the transfer instead of a reply.
         std::optional<HttpError::Code> error;

@@ -21,7 +21,7 @@
 namespace nw {
 
 void TcpSocketDelegate::socketDidConnect(TcpSocket&, const std::string&, std::uint16_t) {}
-void TcpSocketDelegate::socketDidRead(TcpSocket&, const ByteString&, long) {}
+void TcpSocketDelegate::socketDidRead(TcpSocket&, const std::string&, long) {}
 void TcpSocketDelegate::socketDidWrite(TcpSocket&, long) {}
 void TcpSocketDelegate::socketDidDisconnect(TcpSocket&, const std::optional<SocketError>&) {}
 
@@ -50,7 +50,7 @@ struct TcpSocket::Core {
     std::uint16_t port = 0;
     Deadline connectDeadline;
     struct Write {
-        ByteString data;
+        std::string data;
         std::size_t offset = 0;
         long tag = 0;
         Deadline deadline;
@@ -291,7 +291,7 @@ private:
             if (n > 0) {
                 long tag = core->reads.front().tag;
                 core->reads.pop_front();
-                ByteString data(buffer, static_cast<std::size_t>(n));
+                std::string data(buffer, static_cast<std::size_t>(n));
                 notify(core, [tag, data = std::move(data)](TcpSocketDelegate& d, TcpSocket& s) {
                     d.socketDidRead(s, data, tag);
                 });
@@ -358,7 +358,7 @@ void TcpSocket::connectToHost(const std::string& host, std::uint16_t port, doubl
     SocketLoop::shared().add(core_);
 }
 
-void TcpSocket::writeData(ByteString data, double timeout, long tag)
+void TcpSocket::writeData(std::string data, double timeout, long tag)
 {
     {
         std::lock_guard lock(core_->mutex);

@@ -8,7 +8,7 @@
 // - writeData() queues bytes; socketDidWrite(tag) follows once all of them are written.
 // - readData() asks for one read: as soon as bytes are there, one recv() of at most 64 KiB is
 //   handed to socketDidRead as one chunk, whatever message boundaries the peer had in mind.
-//   Bytes that arrive while no read is asked for wait in the system's buffer.
+//   std::string that arrive while no read is asked for wait in the system's buffer.
 // - A peer that closes, a failed write or read, or a time-out ends the connection with
 //   socketDidDisconnect and an error; disconnect() ends it with socketDidDisconnect and no error.
 // - Destroying the socket closes it; no callback follows, not even one already on its way.
@@ -33,7 +33,7 @@ class TcpSocketDelegate {
 public:
     virtual ~TcpSocketDelegate() = default;
     virtual void socketDidConnect(TcpSocket& socket, const std::string& host, std::uint16_t port);
-    virtual void socketDidRead(TcpSocket& socket, const ByteString& data, long tag);
+    virtual void socketDidRead(TcpSocket& socket, const std::string& data, long tag);
     virtual void socketDidWrite(TcpSocket& socket, long tag);
     virtual void socketDidDisconnect(TcpSocket& socket, const std::optional<SocketError>& error);
 };
@@ -49,7 +49,7 @@ public:
 
     // `timeout` in seconds; negative: no time-out.
     void connectToHost(const std::string& host, std::uint16_t port, double timeout = -1);
-    void writeData(ByteString data, double timeout, long tag);
+    void writeData(std::string data, double timeout, long tag);
     void readData(double timeout, long tag);
     void disconnect();
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/crypto.hpp"
+#include "platform/core/file_manager.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/net/url.hpp"
 
@@ -11,15 +12,15 @@ namespace nw {
 
 namespace {
 
-std::optional<ByteString> readFile(const std::filesystem::path& path)
+std::optional<std::string> readPicture(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return ByteString(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Written beside and renamed into place, so a reader never sees half a picture.
-void writeFileAtomically(const std::filesystem::path& path, const ByteString& data)
+void storePicture(const std::filesystem::path& path, const std::string& data)
 {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
@@ -42,7 +43,7 @@ WebImageManager& WebImageManager::shared()
     return *manager;
 }
 
-WebImageManager::WebImageManager() : folder_(std::filesystem::temp_directory_path() / "nearwell-web-images") {}
+WebImageManager::WebImageManager() = default;
 
 void WebImageManager::setDecoder(Decoder decoder)
 {
@@ -83,8 +84,11 @@ void WebImageManager::setDiskCacheFolder(std::filesystem::path folder)
 
 std::filesystem::path WebImageManager::diskCacheFolder() const
 {
-    std::lock_guard lock(mutex_);
-    return folder_;
+    {
+        std::lock_guard lock(mutex_);
+        if (!folder_.empty()) return folder_;
+    }
+    return AppHome::caches() / "WebImageCache";
 }
 
 std::filesystem::path WebImageManager::fileFor(const std::string& key) const
@@ -92,7 +96,7 @@ std::filesystem::path WebImageManager::fileFor(const std::string& key) const
     return diskCacheFolder() / crypto::hexLower(crypto::md5(key));
 }
 
-WebImageRef WebImageManager::decode(const std::string& url, ByteString data, bool& ok) const
+WebImageRef WebImageManager::decode(const std::string& url, std::string data, bool& ok) const
 {
     Decoder decoder;
     {
@@ -123,7 +127,7 @@ WebImageRef WebImageManager::imageFromMemoryCache(const std::string& url) const
 WebImageRef WebImageManager::imageFromDiskCache(const std::string& url)
 {
     std::string key = cacheKeyForURL(url);
-    auto data = readFile(fileFor(key));
+    auto data = readPicture(fileFor(key));
     if (!data) return nullptr;
     bool ok = false;
     auto image = decode(url, std::move(*data), ok);
@@ -133,7 +137,7 @@ WebImageRef WebImageManager::imageFromDiskCache(const std::string& url)
     return image;
 }
 
-void WebImageManager::storeImage(const std::string& url, const ByteString& data)
+void WebImageManager::storeImage(const std::string& url, const std::string& data)
 {
     std::string key = cacheKeyForURL(url);
     bool ok = false;
@@ -143,7 +147,7 @@ void WebImageManager::storeImage(const std::string& url, const ByteString& data)
         std::lock_guard lock(mutex_);
         memory_[key] = image;
     }
-    writeFileAtomically(fileFor(key), data);
+    storePicture(fileFor(key), data);
 }
 
 void WebImageManager::clearMemory()
@@ -206,6 +210,7 @@ void WebImageManager::reset()
         requested_.clear();
         decoder_ = nullptr;
         keyFilter_ = nullptr;
+        folder_.clear();
         timeout_ = 15.0;
     }
     for (auto& [owner, load] : loads) {
@@ -313,7 +318,7 @@ void WebImageManager::loadImage(WebImageOwner owner, const std::string& url, Web
             return;
         }
         bool ok = false;
-        ByteString data = result.response->body;
+        std::string data = result.response->body;
         auto image = decode(url, std::move(data), ok);
         if (!ok) {
             finish(owner, generation, completion, nullptr, WebImageError{WebImageError::NotAnImage, "not a picture"},
@@ -325,7 +330,7 @@ void WebImageManager::loadImage(WebImageOwner owner, const std::string& url, Web
             std::lock_guard lock(mutex_);
             memory_[key] = image;
         }
-        writeFileAtomically(fileFor(key), image->data);
+        storePicture(fileFor(key), image->data);
         finish(owner, generation, completion, image, std::nullopt, ImageCacheType::None, url);
     });
     if (owner.object) {

@@ -29,7 +29,7 @@ namespace nw {
 
 struct WebImage {
     std::string url;
-    ByteString data;
+    std::string data;
     // What the installed decoder made of the bytes (null without a decoder).
     std::shared_ptr<const void> decoded;
 };
@@ -63,7 +63,7 @@ public:
     void cancelLoad(WebImageOwner owner);
 
     // ---- decoding seam: returns null for bytes that are no picture.
-    using Decoder = std::function<std::shared_ptr<const void>(const ByteString& data)>;
+    using Decoder = std::function<std::shared_ptr<const void>(const std::string& data)>;
     void setDecoder(Decoder decoder);
 
     // ---- cache keys: the absolute address unless a rule is installed.
@@ -74,13 +74,13 @@ public:
     static std::string keyWithoutQuery(const NSURL& url);
 
     // ---- caches
-    // Where pictures are stored on disk (created on the first write). The app puts it under its
-    // caches folder, so emptying that folder empties this cache.
+    // Where pictures are stored on disk (created on the first write). By default "WebImageCache" in
+    // the app's caches folder, so emptying that folder empties this cache.
     void setDiskCacheFolder(std::filesystem::path folder);
     std::filesystem::path diskCacheFolder() const;
     WebImageRef imageFromMemoryCache(const std::string& url) const;
     WebImageRef imageFromDiskCache(const std::string& url);
-    void storeImage(const std::string& url, const ByteString& data);
+    void storeImage(const std::string& url, const std::string& data);
     void clearMemory();
     void clearDisk();
     std::uintmax_t diskSize() const;
@@ -92,13 +92,14 @@ public:
 
     // Time-out of a picture download, seconds.
     void setDownloadTimeout(double seconds);
-    // Tests: forgets every load, both caches' memory part, the rule, the decoder and the record.
+    // Tests: forgets every load, the memory cache, the rule, the decoder, the disk folder setting
+    // and the record.
     void reset();
 
 private:
     WebImageManager();
     std::filesystem::path fileFor(const std::string& key) const;
-    WebImageRef decode(const std::string& url, ByteString data, bool& ok) const;
+    WebImageRef decode(const std::string& url, std::string data, bool& ok) const;
     std::uint64_t begin(WebImageOwner owner);
     bool isCurrent(WebImageOwner owner, std::uint64_t generation) const;
     void finish(WebImageOwner owner, std::uint64_t generation, const WebImageCompletion& completion,

@@ -186,7 +186,7 @@ TEST_F(StandinServerTest, PushSocketTakesTheSubscriptionAndSendsPushes)
             s.writeData("{\"dotype\":1,\"liveid\":\"9\",\"sn\":\"ab\",\"type\":0}", -1, 1);
             s.readData(-1, 1);
         }
-        void socketDidRead(TcpSocket& s, const ByteString& data, long tag) override
+        void socketDidRead(TcpSocket& s, const std::string& data, long tag) override
         {
             chunks.push_back(data);
             s.readData(-1, tag);

@@ -5,13 +5,14 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/cookies.hpp"
+#include "platform/net/reachability.hpp"
+#include "platform/net/web_image.hpp"
+
 #include "platform/core/date_format.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
-#include "platform/net/cookies.hpp"
-#include "platform/net/reachability.hpp"
-#include "platform/net/web_image.hpp"
 
 namespace nw::test {
 
@@ -44,19 +45,19 @@ void PlatformTest::SetUp()
     NSNotificationCenter::defaultCenter().removeAllObservers();
     // ---- end of home folders, bundle, user defaults, notification centre
 
+    // ---- network: scripted transport, Wi-Fi, image cache in the home's caches, no cookies
     transport_ = ScriptedTransport::make();
     setHttpTransport(transport_);
     NetworkMonitor::shared().simulate(NetworkConditions::wifi());
     WebImageManager::shared().reset();
-    WebImageManager::shared().setDiskCacheFolder(scratch_ / "web-images");
     NSHTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
 }
 
 void PlatformTest::TearDown()
 {
+    WebImageManager::shared().reset();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     NSUserDefaults::resetStandardUserDefaults();
-    WebImageManager::shared().reset();
     RunLoop::main().reset();
     setHttpTransport(ScriptedTransport::make());
     transport_.reset();

@@ -3,7 +3,7 @@
 // inline, and a scratch folder of its own that is removed afterwards. In the scratch folder each
 // test has its own app home ("home") and resource folder ("bundle"), fresh user defaults and a
 // notification centre without observers. The network is scripted: requests go to a
-// ScriptedTransport, reachability reports Wi-Fi, the web image cache lives in the scratch folder
+// ScriptedTransport, reachability reports Wi-Fi, the web image cache lives in the home's caches
 // and the cookie store starts empty.
 #include <gtest/gtest.h>
 

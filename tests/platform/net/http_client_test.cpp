@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/net/cookies.hpp"
 #include "platform/net/http.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -33,6 +34,17 @@ protected:
             res.status = 201;
             res.set_header("X-Seen", req.method);
             res.set_content("got " + req.body, "text/plan; charset=utf-8");
+        });
+        server.Get("/login", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "sid=abc; Path=/");
+            res.set_content("{}", "application/json");
+        });
+        server.Get("/elsewhere", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "evil=1; Domain=other.test");
+            res.set_content("{}", "application/json");
+        });
+        server.Get("/whoami", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Cookie"), "text/plain");
         });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -217,6 +229,23 @@ TEST_F(HttpClientTest, MultipartBodyGoesOutByteForByteWithTheCallersLength)
     EXPECT_NE(head.find("\r\nContent-Length: 200119\r\n"), std::string::npos) << head;
     EXPECT_EQ(head.find("Expect:"), std::string::npos) << head;
     EXPECT_TRUE(body == big.body()) << "the server got " << body.size() << " bytes";
+}
+
+TEST_F(HttpClientTest, CookiesAreKeptPerHostAndSentBack)
+{
+    auto send = [this](const std::string& path) {
+        HttpRequest request;
+        request.url = url(path);
+        return sendSynchronousRequest(request);
+    };
+    send("/login");
+    send("/elsewhere");  // a cookie for another domain is refused
+    EXPECT_EQ(send("/whoami").response->body, "sid=abc");
+    auto& store = NSHTTPCookieStorage::sharedHTTPCookieStorage();
+    ASSERT_EQ(store.cookies().size(), 1u);
+    EXPECT_EQ(store.cookies()[0].domain, "127.0.0.1");
+    store.removeAllCookies();
+    EXPECT_EQ(send("/whoami").response->body, "");
 }
 
 TEST_F(HttpClientTest, TimeOutAndCancellationAreTransportErrors)

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/core/notification_center.hpp"
 #include "platform/net/reachability.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -50,12 +51,17 @@ TEST_F(ReachabilityTest, NotifierTellsOfItsOwnChangesOnALaterTurn)
     wifi->changed = [&](Reachability&) { ++wifiChanges; };
     internet->startNotifier();
     wifi->startNotifier();
+    std::vector<const void*> posted;
+    NSNotificationCenter::defaultCenter().addObserverForName(
+        kNetworkReachabilityChangedNotification, nullptr,
+        [&](const NSNotification& n) { posted.push_back(n.object); });
 
     NetworkMonitor::shared().simulate(NetworkConditions::wifiWithoutInternet());
     EXPECT_TRUE(internetChanges.empty());
     pump();
     EXPECT_EQ(internetChanges, (std::vector<NetworkStatus>{NotReachable}));
     EXPECT_EQ(wifiChanges, 0);  // Wi-Fi stayed up
+    EXPECT_EQ(posted, (std::vector<const void*>{internet.get()}));
 
     NetworkMonitor::shared().simulate(NetworkConditions::wifiWithoutInternet());
     NetworkMonitor::shared().simulate(NetworkConditions::cellular());

@@ -65,7 +65,7 @@ struct Recorder : TcpSocketDelegate {
     std::vector<std::string> events;
     bool onMainOnly = true;
     std::function<void(TcpSocket&)> afterConnect;
-    std::function<void(TcpSocket&, const ByteString&)> afterRead;
+    std::function<void(TcpSocket&, const std::string&)> afterRead;
 
     void note(std::string e)
     {
@@ -77,7 +77,7 @@ struct Recorder : TcpSocketDelegate {
         note("connect " + host);
         if (afterConnect) afterConnect(s);
     }
-    void socketDidRead(TcpSocket& s, const ByteString& data, long tag) override
+    void socketDidRead(TcpSocket& s, const std::string& data, long tag) override
     {
         note("read " + std::to_string(tag) + " " + data);
         if (afterRead) afterRead(s, data);

@@ -76,7 +76,7 @@ TEST_F(WebImageTest, FailuresCompleteLaterWithTheirErrorAndShowOnlyThePlaceholde
     transport().onURL("http://img.test/missing.png", ScriptedTransport::Reply::text("<html>", "text/html", 404));
     transport().onURL("http://img.test/down.png", ScriptedTransport::Reply::failure(HttpError::NotConnectedToInternet));
     transport().onURL("http://img.test/text.png", ScriptedTransport::Reply::text("not a picture", "text/plain"));
-    images().setDecoder([](const ByteString& data) -> std::shared_ptr<const void> {
+    images().setDecoder([](const std::string& data) -> std::shared_ptr<const void> {
         return data.rfind("\x89PNG", 0) == 0 ? std::make_shared<int>(1) : nullptr;
     });
     struct Row {
@@ -166,14 +166,14 @@ TEST_F(WebImageTest, RawDownloads)
 
     transport().onURL("http://files.test/share.jpg", ScriptedTransport::Reply::text("jpeg", "image/jpeg"));
     transport().onURL("http://files.test/down.jpg", ScriptedTransport::Reply::failure(HttpError::TimedOut));
-    EXPECT_EQ(dataWithContentsOfURL("http://files.test/share.jpg"), std::optional<ByteString>("jpeg"));
+    EXPECT_EQ(dataWithContentsOfURL("http://files.test/share.jpg"), std::optional<std::string>("jpeg"));
     EXPECT_EQ(dataWithContentsOfURL("http://files.test/down.jpg"), std::nullopt);
 
-    std::optional<std::optional<ByteString>> got;
-    loadDataWithContentsOfURL("http://files.test/share.jpg", [&](std::optional<ByteString> data) { got = data; });
+    std::optional<std::optional<std::string>> got;
+    loadDataWithContentsOfURL("http://files.test/share.jpg", [&](std::optional<std::string> data) { got = data; });
     EXPECT_FALSE(got);
     pump();
-    EXPECT_EQ(got, std::optional<std::optional<ByteString>>(ByteString("jpeg")));
+    EXPECT_EQ(got, std::optional<std::optional<std::string>>(std::string("jpeg")));
 
     // The server names the file; only its last component is used.
     ScriptedTransport::Reply book = ScriptedTransport::Reply::text("epub", "application/epub+zip");
@@ -190,7 +190,7 @@ TEST_F(WebImageTest, RawDownloads)
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, scratch() / "books" / "book.epub");
     EXPECT_EQ(dataWithContentsOfURL(NSURL::fileURLWithPath(stored->string()).absoluteString()),
-              std::optional<ByteString>("epub"));
+              std::optional<std::string>("epub"));
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "api/requests/h_http_request.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <vector>
 
 #include "api/caches/cache_paths.hpp"
@@ -17,31 +15,14 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/core/text.hpp"
 #include "platform/net/reachability.hpp"
-#include "platform/net/url.hpp"
+#include "platform/net/session_manager.hpp"
 
 namespace nw::api {
 
 namespace {
 
-constexpr double kClientTimeout = 60.0;
 constexpr double kPictureTimeout = 10.0;
 constexpr const char* kPictureBoundary = "AaB03x";
-
-bool acceptedContentType(const std::string& mimeType)
-{
-    static const char* const accepted[] = {"application/json", "text/json", "text/javascript", "text/plan",
-                                           "text/html"};
-    return std::any_of(std::begin(accepted), std::end(accepted), [&](const char* type) { return mimeType == type; });
-}
-
-// A boundary of the client's own multipart bodies.
-std::string clientBoundary()
-{
-    std::random_device device;
-    char text[32];
-    std::snprintf(text, sizeof text, "Boundary+%08X%08X", device(), device());
-    return text;
-}
 
 std::optional<std::string> readWholeFile(const std::string& path)
 {
@@ -63,25 +44,26 @@ std::string contentTypeOfPath(const std::string& path)
 
 HttpError error(HttpError::Code code, std::string description) { return HttpError{code, std::move(description)}; }
 
-// A multipart POST through the client, its reply read as raw bytes and then parsed: any 2xx reply
-// gives (parsed or null, none); a failure gives (null, error).
-void sendClientUpload(const std::string& address, const MultipartFormData& form, SessionBlock block)
+// A new session manager of the client for one call, with the reply types the API answers in.
+std::shared_ptr<SessionManager> jsonManager()
 {
-    HttpRequest request;
-    request.method = "POST";
-    request.url = address;
-    request.timeout = kClientTimeout;
-    request.body = form.body(true);
-    request.setHeader("Content-Type", form.contentType());
-    request.setHeader("Content-Length", std::to_string(request.body.size()));
-    startRequest(std::move(request), [block = std::move(block)](HttpResult result) {
-        if (result.failed()) return block(nullptr, result.error);
-        if (!result.response->isSuccess()) {
-            return block(nullptr, error(HttpError::BadServerResponse,
-                                        "Request failed: status " + std::to_string(result.response->status)));
-        }
-        block(parseReply(result.response->body), std::nullopt);
-    });
+    auto manager = SessionManager::manager();
+    manager->acceptableContentTypes = {"application/json", "text/json", "text/javascript", "text/plan", "text/html"};
+    return manager;
+}
+
+// A multipart POST through the client (plain parameters as fields first, then the parts `build`
+// appends), its reply read as raw bytes and then parsed: a 2xx reply gives (parsed or null, none),
+// a failure (null, error).
+void sendClientUpload(const std::string& address, const Json& fields,
+                      const std::function<void(MultipartFormData&)>& build, SessionBlock block)
+{
+    auto manager = SessionManager::manager();
+    manager->replyDecoding = SessionManager::ReplyDecoding::Raw;
+    manager->POST(
+        address, fields, build,
+        [block](const HttpResponse& response, const Json&) { block(parseReply(response.body), std::nullopt); },
+        [block](const std::optional<HttpResponse>&, const HttpError& error) { block(nullptr, error); });
 }
 
 void uploadFile(const std::string& path, const std::string& callName, const std::string& nameKey,
@@ -96,9 +78,11 @@ void uploadFile(const std::string& path, const std::string& callName, const std:
         });
         return;
     }
-    MultipartFormData form(clientBoundary());
-    form.appendFile(fieldName, std::filesystem::path(path).filename().string(), contentTypeOfPath(path), *bytes);
-    sendClientUpload(address, form, std::move(block));
+    const std::string filename = std::filesystem::path(path).filename().string();
+    const std::string contentType = contentTypeOfPath(path);
+    sendClientUpload(
+        address, Json::object(),
+        [&](MultipartFormData& form) { form.appendFile(fieldName, filename, contentType, *bytes); }, std::move(block));
 }
 
 }  // namespace
@@ -118,32 +102,14 @@ void sendSessionCall(const std::string& base, const std::string& method, const J
                      const std::string& callName, SessionBlock block)
 {
     const Json plain = parameters.is_object() ? parameters : Json::object();
-    HttpRequest request;
-    request.method = method;
-    request.url = signedAddress(base, plain, callName);
-    request.timeout = kClientTimeout;
+    const std::string address = signedAddress(base, plain, callName);
+    auto success = [block](const HttpResponse&, const Json& reply) { block(reply, std::nullopt); };
+    auto failure = [block](const std::optional<HttpResponse>&, const HttpError& error) { block(nullptr, error); };
     if (method == "GET") {
-        request.url = appendingQuery(request.url, formEncode(plain));
+        jsonManager()->GET(address, plain, success, failure);
     } else {
-        request.setHeader("Content-Type", "application/x-www-form-urlencoded");
-        request.body = formEncode(plain);
+        jsonManager()->POST(address, plain, success, failure);
     }
-    startRequest(std::move(request), [block = std::move(block)](HttpResult result) {
-        if (result.failed()) return block(nullptr, result.error);
-        const HttpResponse& response = *result.response;
-        if (!response.isSuccess()) {
-            return block(nullptr, error(HttpError::BadServerResponse,
-                                        "Request failed: status " + std::to_string(response.status)));
-        }
-        if (!acceptedContentType(response.mimeType())) {
-            return block(nullptr, error(HttpError::UnacceptableReply,
-                                        "Request failed: unacceptable content-type: " + response.mimeType()));
-        }
-        if (response.body.empty()) return block(nullptr, std::nullopt);
-        Json reply = parseReply(response.body);
-        if (reply.is_null()) return block(nullptr, error(HttpError::BadServerResponse, "The reply is not JSON"));
-        block(reply, std::nullopt);
-    });
 }
 
 }  // namespace nw::api
@@ -180,7 +146,7 @@ void HHTTPRequest::postPicture(const Picture& picture, int postType, DataBlock b
     if (postType == 1) {
         nw::MultipartFormData form(nw::api::kPictureBoundary);
         form.appendFile("imgs[]", "quimo.png", "image/png",
-                        picture.JPEGRepresentation ? picture.JPEGRepresentation(1.0) : nw::ByteString());
+                        picture.JPEGRepresentation ? picture.JPEGRepresentation(1.0) : std::string());
         nw::HttpRequest request;
         request.method = "POST";
         request.url = address;
@@ -197,7 +163,7 @@ void HHTTPRequest::postPicture(const Picture& picture, int postType, DataBlock b
     }
 
     const std::filesystem::path file = std::filesystem::path(nw::api::cachesSubfolder("images")) / (stamp + ".png");
-    const nw::ByteString png = picture.PNGRepresentation ? picture.PNGRepresentation() : nw::ByteString();
+    const std::string png = picture.PNGRepresentation ? picture.PNGRepresentation() : std::string();
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(png.data(), static_cast<std::streamsize>(png.size()));
     auto bytes = nw::api::readWholeFile(file.string());
     if (!bytes) {
@@ -206,11 +172,10 @@ void HHTTPRequest::postPicture(const Picture& picture, int postType, DataBlock b
         });
         return;
     }
-    nw::MultipartFormData form(nw::api::clientBoundary());
-    form.appendField("picturename", stamp + ".png");
-    form.appendFile("quimo.png", stamp + ".png", "image/png", *bytes);
     nw::api::sendClientUpload(
-        address, form, [file, block = std::move(block)](const Json& reply, const std::optional<nw::HttpError>& error) {
+        address, parameters,
+        [&](nw::MultipartFormData& form) { form.appendFile("quimo.png", stamp + ".png", "image/png", *bytes); },
+        [file, block = std::move(block)](const Json& reply, const std::optional<nw::HttpError>& error) {
             if (error) return block(Json::object(), error);
             std::error_code ignoredRemove;
             std::filesystem::remove(file, ignoredRemove);

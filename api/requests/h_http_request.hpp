@@ -26,8 +26,8 @@ public:
 
     // The encodings a picture upload sends; the caller, which holds the picture, makes them.
     struct Picture {
-        std::function<nw::ByteString(double quality)> JPEGRepresentation;
-        std::function<nw::ByteString()> PNGRepresentation;
+        std::function<std::string(double quality)> JPEGRepresentation;
+        std::function<std::string()> PNGRepresentation;
     };
 
     static void postParameters(const Json& parameters, const std::string& keyString, DataBlock block);

@@ -1,6 +1,7 @@
 #pragma once
 // The signed session-manager call that the news and mall classes share, parameterised by the
 // base address.
+#include <functional>
 #include <optional>
 #include <string>
 

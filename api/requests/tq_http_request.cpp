@@ -15,9 +15,9 @@ namespace {
 constexpr double kCallTimeout = 6.0;
 constexpr double kUploadTimeout = 10.0;
 
-nw::ByteString imageBytes(const Json& value)
+std::string imageBytes(const Json& value)
 {
-    if (value.is_binary()) return nw::ByteString(value.get_binary().begin(), value.get_binary().end());
+    if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
     if (value.is_string()) return value.get<std::string>();
     return {};
 }
@@ -48,7 +48,7 @@ void TQHTTPRequest::requestForPostWithBodyDictionary(const Json& parameters, boo
 
     Json fields = {{"Method", callName}};
     copy.erase("Method");
-    std::optional<nw::ByteString> image;
+    std::optional<std::string> image;
     if (auto it = copy.find("img"); it != copy.end()) {
         image = imageBytes(*it);
         copy.erase(it);
@@ -110,7 +110,7 @@ void TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(c
             block(cached(), result.error);
             return;
         }
-        const nw::ByteString& reply = result.response->body;
+        const std::string& reply = result.response->body;
         if (!reply.empty() && nw::isValidUTF8(reply)) {
             if (store && cacheable) TQFileCache::storeData(reply, body);
             block(reply, std::nullopt);
@@ -121,7 +121,7 @@ void TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(c
 }
 
 void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const std::string& url,
-                                                                        const nw::ByteString& imageData,
+                                                                        const std::string& imageData,
                                                                         TextBlock block)
 {
     nw::HttpRequest request;
@@ -137,7 +137,7 @@ void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const st
             block(std::nullopt, result.error);
             return;
         }
-        const nw::ByteString& reply = result.response->body;
+        const std::string& reply = result.response->body;
         block(nw::isValidUTF8(reply) ? std::optional<std::string>(reply) : std::nullopt, std::nullopt);
     });
 }

@@ -41,7 +41,7 @@ public:
                                                                            const std::string& body, bool store,
                                                                            TextBlock block);
     static void requestForPostWithURLString_bodyImageData_withBlock(const std::string& url,
-                                                                    const nw::ByteString& imageData, TextBlock block);
+                                                                    const std::string& imageData, TextBlock block);
 
     // "name=value" pairs joined by "&", not escaped; "" for an empty dictionary.
     static std::string createPostURL(const Json& fields);

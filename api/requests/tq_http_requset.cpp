@@ -17,9 +17,9 @@ namespace {
 constexpr double kPostTimeout = 10.0;
 constexpr double kUploadTimeout = 60.0;
 
-nw::ByteString imageBytes(const Json& value)
+std::string imageBytes(const Json& value)
 {
-    if (value.is_binary()) return nw::ByteString(value.get_binary().begin(), value.get_binary().end());
+    if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
     if (value.is_string()) return value.get<std::string>();
     return {};
 }
@@ -32,7 +32,7 @@ Json core(const Json& parameters, bool DESencypt, bool sign, const std::string& 
 
     Json fields = {{"Method", callName}};
     copy.erase("Method");
-    std::optional<nw::ByteString> image;
+    std::optional<std::string> image;
     if (auto it = copy.find("img"); it != copy.end()) {
         image = imageBytes(*it);
         copy.erase(it);
@@ -102,7 +102,7 @@ std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyString
 }
 
 std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::string& url,
-                                                                     const nw::ByteString& imageData)
+                                                                     const std::string& imageData)
 {
     nw::HttpRequest request;
     request.method = "POST";

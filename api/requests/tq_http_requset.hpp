@@ -30,7 +30,7 @@ public:
                                                                                        bool store);
     // The reply text, "" when nothing (or no UTF-8 text) came back.
     static std::string requestForPostWithURLString_bodyImageData(const std::string& url,
-                                                                 const nw::ByteString& imageData);
+                                                                 const std::string& imageData);
     static std::string createPostURL(const Json& fields);
 
     // One wrapper per call: copies the parameters, sets "Method" to the wrapper's call name and

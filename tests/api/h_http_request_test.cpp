@@ -161,7 +161,7 @@ TEST_F(HHTTPRequestTest, PictureTypeOneSendsItsOwnMultipartBody)
     HHTTPRequest::Picture picture;
     picture.JPEGRepresentation = [](double quality) {
         EXPECT_DOUBLE_EQ(quality, 1.0);
-        return ByteString("\xFF\xD8jpeg");
+        return std::string("\xFF\xD8jpeg");
     };
     HHTTPRequest::postPicture(picture, 1, collect());
     pump();
@@ -185,7 +185,7 @@ TEST_F(HHTTPRequestTest, PictureTypeOneSendsItsOwnMultipartBody)
 TEST_F(HHTTPRequestTest, PictureOtherTypesSendThePngFileAndKeepItOnFailure)
 {
     HHTTPRequest::Picture picture;
-    picture.PNGRepresentation = [] { return ByteString("\x89PNG"); };
+    picture.PNGRepresentation = [] { return std::string("\x89PNG"); };
     const auto file = scratch() / "home" / "Library" / "Caches" / "images" / "2026-12-14-16-00-00.png";
 
     transport().once("", "set.picture.add", Reply::failure(HttpError::NotConnectedToInternet));

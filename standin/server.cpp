@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include "api/config/api_config.hpp"
 #include "platform/net/url.hpp"
 #include "standin/push_server.hpp"
 #include "standin/signed_fields.hpp"
@@ -17,8 +18,6 @@ namespace nw::standin {
 
 namespace {
 
-// The key both ends use when no other is configured. It must stay equal to the client's default.
-constexpr const char* kDefaultRequestKey = "abcd1234";
 
 const char* kJsonType = "application/json; charset=utf-8";
 
@@ -91,7 +90,7 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
 std::string requestKeyFromEnvironment()
 {
     const char* value = std::getenv("NEARWELL_REQUEST_KEY");
-    return value && *value ? value : kDefaultRequestKey;
+    return value && *value ? value : api::kConfiguredRequestKey;
 }
 
 std::filesystem::path defaultDataFolder() { return NEARWELL_STANDIN_DATA_DIR; }

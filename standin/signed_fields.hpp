@@ -1,6 +1,6 @@
 #pragma once
-// The server's side of the signed request fields, written from the protocol itself (OpenSSL for
-// DES and MD5, ICU for GB18030), independent of the client's own request code:
+// The server's side of the signed request fields, over the same signing code as the client's
+// (api/cipher/request_signing.hpp):
 //   Params = UPPER_HEX(DES-CBC-PKCS7(GB18030(json), key = iv = first 8 GB18030 bytes of the key))
 //   Sign   = UPPER_HEX(MD5(key + "Method" + name + "Params" + Params + key))
 //            or, for a call without Params, UPPER_HEX(MD5(key + "Method" + name + key)).

@@ -1,0 +1,50 @@
+#include "api/config/api_config.hpp"
+
+#include <cstdlib>
+
+#include "api/cipher/request_signing.hpp"
+#include "platform/core/log.hpp"
+
+namespace nw::api {
+
+namespace {
+
+std::string setting(const char* variable, const char* configured)
+{
+    const char* value = std::getenv(variable);
+    return value && *value ? value : configured;
+}
+
+std::string address(const char* variable, const char* configured)
+{
+    std::string root = setting(variable, configured);
+    if (root.find("://") == std::string::npos) root = "http://" + root;
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    return root;
+}
+
+}  // namespace
+
+std::string requestKey() { return setting("NEARWELL_REQUEST_KEY", kConfiguredRequestKey); }
+
+std::string newsAPIRoot() { return address("NEARWELL_NEWS_API", kConfiguredNewsAPI); }
+
+std::string newsAPIBase() { return newsAPIRoot() + "/?"; }
+
+std::string mallAPIRoot() { return address("NEARWELL_MALL_API", kConfiguredMallAPI); }
+
+std::string mallAPIBase() { return mallAPIRoot() + "?"; }
+
+std::string forumSignOnPage()
+{
+    return address("NEARWELL_FORUM_HOST", kConfiguredForumHost) + "/services/resetUserServer.aspx?";
+}
+
+bool verifyRequestCipher()
+{
+    if (encryptParams("{}", requestKey())) return true;
+    NSLog("[ERROR] single DES is not available (OpenSSL legacy provider missing): signed calls cannot be made");
+    return false;
+}
+
+}  // namespace nw::api

@@ -1,0 +1,64 @@
+#include "api/requests/request_support.hpp"
+
+#include "platform/core/date.hpp"
+#include "platform/core/date_format.hpp"
+#include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
+#include "platform/net/http.hpp"
+
+namespace nw::api {
+
+std::string compactJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string indentedJson(const Json& value) { return value.dump(2, ' ', false, Json::error_handler_t::replace); }
+
+std::string fieldText(const Json& value)
+{
+    if (value.is_string()) return value.get<std::string>();
+    return description(value);
+}
+
+std::string joinFields(const Json& fields)
+{
+    std::string text;
+    if (!fields.is_object()) return text;
+    for (const auto& [name, value] : fields.items()) {
+        if (!text.empty()) text += '&';
+        text += name + "=" + fieldText(value);
+    }
+    return text;
+}
+
+std::string callNameOfJoinedText(std::string_view text)
+{
+    for (const auto& pair : componentsSeparatedByString(text, "&")) {
+        if (hasPrefix(pair, "Method=")) return pair.substr(7);
+    }
+    return {};
+}
+
+bool isReadCall(std::string_view callName) { return callName.starts_with("get."); }
+
+Json parseReply(const std::optional<std::string>& text)
+{
+    if (!text || text->empty()) return nullptr;
+    Json parsed = Json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) return nullptr;
+    return parsed;
+}
+
+std::string uploadTimestamp()
+{
+    NSDateFormatter formatter;
+    formatter.dateFormat = "yyyy-MM-dd-HH-mm-ss";
+    return formatter.stringFromDate(NSDate::date());
+}
+
+std::string imgFileUploadBody(std::string_view bytes)
+{
+    MultipartFormData form(kUploadBoundary);
+    form.appendFile("imgFile", "quimo.png", "image/png", bytes);
+    return form.body(false);
+}
+
+}  // namespace nw::api

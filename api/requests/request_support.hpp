@@ -1,0 +1,44 @@
+#pragma once
+// Pieces the request classes share: how parameters are written as JSON text, how the signed
+// fields are joined, which calls may be answered from a cache, the upload time stamp.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/json.hpp"
+
+namespace nw::api {
+
+// Compact JSON text with non-ASCII characters as themselves ("{}" for an empty dictionary).
+// Keys are sorted, so the same parameters always give the same text. Bytes that are not UTF-8
+// are written as U+FFFD instead of failing.
+std::string compactJson(const Json& value);
+// The same, indented by two spaces.
+std::string indentedJson(const Json& value);
+
+// A parameter value as the form texts write it: texts as they stand, numbers in decimal.
+std::string fieldText(const Json& value);
+
+// "name=value" pairs joined by "&" in the dictionary's (sorted) order, not escaped; "" when empty.
+std::string joinFields(const Json& fields);
+
+// The "Method" value of a joined field text ("" when it has none).
+std::string callNameOfJoinedText(std::string_view text);
+
+// A read call ("get.news.list"): the only kind whose replies the reply file cache keeps and
+// answers. Actions ("set.", "update.") that fail are reported as failures, never answered with an
+// earlier reply.
+bool isReadCall(std::string_view callName);
+
+// Parses a reply text as JSON; null when there is none or it is not JSON.
+Json parseReply(const std::optional<std::string>& text);
+
+// The local time as "yyyy-MM-dd-HH-mm-ss", the name of uploaded files.
+std::string uploadTimestamp();
+
+// The multipart body of the older uploads: one part "imgFile", file name "quimo.png", labelled
+// "image/png" whatever the bytes are, boundary "AABBCC", nothing after the closing boundary.
+inline constexpr const char* kUploadBoundary = "AABBCC";
+std::string imgFileUploadBody(std::string_view bytes);
+
+}  // namespace nw::api

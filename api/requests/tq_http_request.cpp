@@ -1,0 +1,151 @@
+#include "api/requests/tq_http_request.hpp"
+
+#include "api/caches/tq_file_cache.hpp"
+#include "api/cipher/request_signing.hpp"
+#include "api/cipher/tq_3des_encrypt.hpp"
+#include "api/config/api_config.hpp"
+#include "api/requests/request_support.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
+#include "platform/net/url.hpp"
+
+namespace {
+
+constexpr double kCallTimeout = 6.0;
+constexpr double kUploadTimeout = 10.0;
+
+std::string imageBytes(const Json& value)
+{
+    if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
+    if (value.is_string()) return value.get<std::string>();
+    return {};
+}
+
+}  // namespace
+
+void TQHTTPRequest::post(const Json& parameters, const std::string& value, const std::string& key, Block block)
+{
+    Json copy = parameters.is_object() ? parameters : Json::object();
+    copy[key] = value;
+    requestForPostWithBodyDictionary(
+        copy, true, true,
+        [block = std::move(block)](const std::optional<std::string>& text, const std::optional<nw::HttpError>& error) {
+            Json reply = encypt(true, text);
+            if (!error && TQTool::checkData(reply)) {
+                block(reply, std::nullopt);
+            } else {
+                block(reply, error);
+            }
+        });
+}
+
+void TQHTTPRequest::requestForPostWithBodyDictionary(const Json& parameters, bool DESencypt, bool sign, TextBlock block)
+{
+    Json copy = parameters.is_object() ? parameters : Json::object();
+    const std::string callName = copy.contains("Method") ? nw::api::fieldText(copy["Method"]) : std::string();
+    const bool store = nw::integerValue(nw::objectForKey(copy, "pageIndex")) < 2 && nw::api::isReadCall(callName);
+
+    Json fields = {{"Method", callName}};
+    copy.erase("Method");
+    std::optional<std::string> image;
+    if (auto it = copy.find("img"); it != copy.end()) {
+        image = imageBytes(*it);
+        copy.erase(it);
+    }
+
+    const std::string key = nw::api::requestKey();
+    if (!copy.empty() && DESencypt) {
+        fields["Params"] = nw::uppercaseString(TQ3DESEncrypt::encrypt(nw::api::compactJson(copy), key));
+    }
+    if (sign) {
+        std::optional<std::string> params;
+        if (fields.contains("Params") && !fields["Params"].get<std::string>().empty()) {
+            params = fields["Params"].get<std::string>();
+        }
+        fields["Sign"] = nw::uppercaseString(nw::api::signature(key, callName, params));
+    }
+
+    if (image) {
+        requestForPostWithURLString_bodyImageData_withBlock(nw::api::newsAPIBase() + createPostURL(fields), *image,
+                                                            std::move(block));
+    } else {
+        requestForPostWithURLString_bodyDictionary_withStore_withBlock(nw::api::newsAPIBase(), fields, store,
+                                                                       std::move(block));
+    }
+}
+
+void TQHTTPRequest::requestForPostWithURLString_bodyDictionary_withStore_withBlock(const std::string& url,
+                                                                                   const Json& fields, bool store,
+                                                                                   TextBlock block)
+{
+    requestForPostWithURLString_bodyString_withStore_withBlock(url, createPostURL(fields), store, std::move(block));
+}
+
+void TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(const std::string& url,
+                                                                               const std::string& body, bool store,
+                                                                               TextBlock block)
+{
+    nw::HttpRequest request;
+    const std::string address = nw::addingPercentEscapes(url);
+    if (nw::hasPrefix(body, "Sign")) {
+        request.method = "GET";
+        request.url = address + body;
+    } else {
+        request.method = "POST";
+        request.url = address;
+        request.setHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+        request.body = body;
+    }
+    request.timeout = kCallTimeout;
+    request.ignoreLocalCache = true;
+
+    const bool cacheable = nw::api::isReadCall(nw::api::callNameOfJoinedText(body));
+    nw::startRequest(std::move(request), [body, store, cacheable, block = std::move(block)](nw::HttpResult result) {
+        auto cached = [&]() -> std::optional<std::string> {
+            if (!cacheable) return std::nullopt;
+            return TQFileCache::dataForKeyString(body);
+        };
+        if (result.failed()) {
+            block(cached(), result.error);
+            return;
+        }
+        const std::string& reply = result.response->body;
+        if (!reply.empty() && nw::isValidUTF8(reply)) {
+            if (store && cacheable) TQFileCache::storeData(reply, body);
+            block(reply, std::nullopt);
+        } else {
+            block(cached(), std::nullopt);
+        }
+    });
+}
+
+void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const std::string& url,
+                                                                        const std::string& imageData,
+                                                                        TextBlock block)
+{
+    nw::HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.timeout = kUploadTimeout;
+    request.ignoreLocalCache = true;
+    request.body = nw::api::imgFileUploadBody(imageData);
+    request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + nw::api::kUploadBoundary);
+    request.setHeader("Content-Length", std::to_string(request.body.size()));
+    nw::startRequest(std::move(request), [block = std::move(block)](nw::HttpResult result) {
+        if (result.failed()) {
+            block(std::nullopt, result.error);
+            return;
+        }
+        const std::string& reply = result.response->body;
+        block(nw::isValidUTF8(reply) ? std::optional<std::string>(reply) : std::nullopt, std::nullopt);
+    });
+}
+
+std::string TQHTTPRequest::createPostURL(const Json& fields) { return nw::api::joinFields(fields); }
+
+Json TQHTTPRequest::encypt(bool decode, const std::optional<std::string>& text)
+{
+    if (decode) return nw::api::parseReply(TQ3DESEncrypt::decrypt(text, nw::api::requestKey()));
+    return nw::api::parseReply(text);
+}

@@ -1,0 +1,133 @@
+#include "api/requests/tq_http_requset.hpp"
+
+#include <cstring>
+
+#include "api/caches/tq_file_cache.hpp"
+#include "api/cipher/request_signing.hpp"
+#include "api/cipher/tq_3des_encrypt.hpp"
+#include "api/config/api_config.hpp"
+#include "api/requests/request_support.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
+#include "platform/net/url.hpp"
+
+namespace {
+
+constexpr double kPostTimeout = 10.0;
+constexpr double kUploadTimeout = 60.0;
+
+std::string imageBytes(const Json& value)
+{
+    if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
+    if (value.is_string()) return value.get<std::string>();
+    return {};
+}
+
+Json core(const Json& parameters, bool DESencypt, bool sign, const std::string& uploadBase)
+{
+    Json copy = parameters.is_object() ? parameters : Json::object();
+    const bool firstPage = nw::integerValue(nw::objectForKey(copy, "pageIndex")) < 2;
+    const std::string callName = copy.contains("Method") ? nw::api::fieldText(copy["Method"]) : std::string();
+
+    Json fields = {{"Method", callName}};
+    copy.erase("Method");
+    std::optional<std::string> image;
+    if (auto it = copy.find("img"); it != copy.end()) {
+        image = imageBytes(*it);
+        copy.erase(it);
+    }
+    const std::string key = nw::api::requestKey();
+    if (DESencypt) fields["Params"] = nw::uppercaseString(TQ3DESEncrypt::encrypt(nw::api::compactJson(copy), key));
+    if (sign) {
+        std::optional<std::string> params;
+        if (fields.contains("Params")) params = fields["Params"].get<std::string>();
+        fields["Sign"] = nw::uppercaseString(nw::api::signature(key, callName, params));
+    }
+
+    std::optional<std::string> text;
+    if (image) {
+        text = TQHTTPRequset::requestForPostWithURLString_bodyImageData(
+            uploadBase + TQHTTPRequset::createPostURL(fields), *image);
+    } else {
+        text = TQHTTPRequset::requestForPostWithURLString_bodyDictionary_withStore(nw::api::newsAPIBase(), fields,
+                                                                                   firstPage);
+    }
+    Json reply = nw::api::parseReply(TQ3DESEncrypt::decrypt(text, key));
+    return reply.is_object() ? reply : Json::object();
+}
+
+}  // namespace
+
+Json TQHTTPRequset::requestForPostWithbodyDictionary(const Json& parameters, bool DESencypt, bool sign)
+{
+    return core(parameters, DESencypt, sign, nw::api::newsAPIBase());
+}
+
+Json TQHTTPRequset::requestForMallPostWithbodyDictionary(const Json& parameters, bool DESencypt, bool sign)
+{
+    return core(parameters, DESencypt, sign, nw::api::mallAPIBase());
+}
+
+std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyDictionary_withStore(const std::string& url,
+                                                                                               const Json& fields,
+                                                                                               bool store)
+{
+    return requestForPostWithURLString_bodyString_withStore(url, createPostURL(fields), store);
+}
+
+std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyString_withStore(const std::string& url,
+                                                                                           const std::string& body,
+                                                                                           bool store)
+{
+    const std::string callName = nw::api::callNameOfJoinedText(body);
+    NSLog("地址：  %s Method=%s", url.c_str(), callName.c_str());
+
+    nw::HttpRequest request;
+    request.method = "POST";
+    request.url = nw::addingPercentEscapes(url);
+    request.setHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+    request.body = body;
+    request.timeout = kPostTimeout;
+    request.ignoreLocalCache = true;
+    nw::HttpResult result = nw::sendSynchronousRequest(request);
+
+    const bool cacheable = nw::api::isReadCall(callName);
+    if (!result.failed() && !result.response->body.empty() && nw::isValidUTF8(result.response->body)) {
+        if (store && cacheable) TQFileCache::storeData(result.response->body, body);
+        return result.response->body;
+    }
+    if (!cacheable) return std::nullopt;
+    return TQFileCache::dataForKeyString(body);
+}
+
+std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::string& url,
+                                                                     const std::string& imageData)
+{
+    nw::HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.timeout = kUploadTimeout;
+    request.ignoreLocalCache = true;
+    request.body = nw::api::imgFileUploadBody(imageData);
+    request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + nw::api::kUploadBoundary);
+    request.setHeader("Content-Length", std::to_string(request.body.size()));
+    nw::HttpResult result = nw::sendSynchronousRequest(request);
+    if (result.failed() || !nw::isValidUTF8(result.response->body)) return {};
+    return TQ3DESEncrypt::decrypt(result.response->body, nw::api::requestKey());
+}
+
+std::string TQHTTPRequset::createPostURL(const Json& fields) { return nw::api::joinFields(fields); }
+
+#define NW_TQ_CALL(selector, callName)                                     \
+    Json TQHTTPRequset::selector(const Json& parameters)                   \
+    {                                                                      \
+        Json copy = parameters.is_object() ? parameters : Json::object();  \
+        copy["Method"] = callName;                                         \
+        if (std::strcmp(#selector, "setMallPictureAdd") == 0) {            \
+            return requestForMallPostWithbodyDictionary(copy, true, true); \
+        }                                                                  \
+        return requestForPostWithbodyDictionary(copy, true, true);         \
+    }
+#include "api/requests/tq_http_requset_calls.inc"
+#undef NW_TQ_CALL

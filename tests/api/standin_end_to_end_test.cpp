@@ -1,0 +1,72 @@
+// Signed calls against the stand-in server on loopback, over the real HTTP transport: the server
+// checks each signature and decrypts Params before it answers.
+#include <gtest/gtest.h>
+
+#include "api/requests/h_http_request.hpp"
+#include "api/requests/tq_http_requset.hpp"
+#include "api/requests/w_http_request.hpp"
+#include "standin/server.hpp"
+#include "tests/api/api_test.hpp"
+
+namespace nw::test {
+namespace {
+
+class StandinEndToEndTest : public ApiTest {
+protected:
+    void SetUp() override
+    {
+        ApiTest::SetUp();
+        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
+        ASSERT_TRUE(server->start());
+        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
+        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
+        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
+        setHttpTransport(makeCurlTransport());
+    }
+
+    void TearDown() override
+    {
+        server->stop();
+        ApiTest::TearDown();
+    }
+
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+TEST_F(StandinEndToEndTest, SignedCallsAreAcceptedAndAnswered)
+{
+    Json news = TQHTTPRequset::getNewsList({{"pageIndex", 1}, {"pageSize", 10}, {"channel", "晚报"}});
+    EXPECT_EQ(news["data"][0]["tlilte"], "晚报头条");
+
+    server->script("mall", "get.goods.list", {{"data", {{{"goodsid", "9"}}}}});
+    bool done = false;
+    Json mall;
+    WHTTPRequest::getParameters({{"pageIndex", 1}}, "get.goods.list",
+                                [&](const Json& reply, const std::optional<HttpError>& error) {
+                                    EXPECT_FALSE(error);
+                                    mall = reply;
+                                    done = true;
+                                });
+    ASSERT_TRUE(pumpUntil([&] { return done; }, 10.0));
+    EXPECT_EQ(mall["data"][0]["goodsid"], "9");
+
+    auto calls = server->calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[0]["accepted"]);
+    EXPECT_EQ(calls[0]["params"], Json::parse(R"({"pageIndex": 1, "pageSize": 10, "channel": "晚报"})"));
+    EXPECT_TRUE(calls[1]["accepted"]);
+    EXPECT_EQ(calls[1]["api"], "mall");
+    EXPECT_EQ(calls[1]["params"], Json::parse(R"({"pageIndex": 1})"));
+    EXPECT_EQ(calls[1]["plain"], Json::parse(R"({"pageIndex": "1"})"));
+}
+
+TEST_F(StandinEndToEndTest, AWrongKeyIsRefused)
+{
+    setenv("NEARWELL_REQUEST_KEY", "wrongkey", 1);
+    EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 2}}), Json::parse(R"({"error": "Sign does not match"})"));
+    ASSERT_EQ(server->calls().size(), 1u);
+    EXPECT_FALSE(server->calls()[0]["accepted"]);
+}
+
+}  // namespace
+}  // namespace nw::test

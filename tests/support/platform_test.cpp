@@ -1,7 +1,13 @@
 #include "tests/support/platform_test.hpp"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+
+#include "platform/net/cookies.hpp"
+#include "platform/net/reachability.hpp"
+#include "platform/net/web_image.hpp"
 
 #include "platform/core/date_format.hpp"
 #include "platform/core/file_manager.hpp"
@@ -38,17 +44,39 @@ void PlatformTest::SetUp()
     NSUserDefaults::resetStandardUserDefaults();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     // ---- end of home folders, bundle, user defaults, notification centre
+
+    // ---- network: scripted transport, Wi-Fi, image cache in the home's caches, no cookies
+    transport_ = ScriptedTransport::make();
+    setHttpTransport(transport_);
+    NetworkMonitor::shared().simulate(NetworkConditions::wifi());
+    WebImageManager::shared().reset();
+    NSHTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
 }
 
 void PlatformTest::TearDown()
 {
+    WebImageManager::shared().reset();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     NSUserDefaults::resetStandardUserDefaults();
     RunLoop::main().reset();
+    setHttpTransport(ScriptedTransport::make());
+    transport_.reset();
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
     manual_.reset();
     std::error_code ignored;
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);
+}
+
+bool PlatformTest::pumpUntil(const std::function<bool()>& done, double realSeconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    for (;;) {
+        loop().runUntilIdle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Waits for a real peer's bytes, not for virtual time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 ManualExecutor& PlatformTest::manualBackground()

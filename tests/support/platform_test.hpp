@@ -2,7 +2,9 @@
 // The base fixture of every test: a fresh main run loop on a virtual clock, background work run
 // inline, and a scratch folder of its own that is removed afterwards. In the scratch folder each
 // test has its own app home ("home") and resource folder ("bundle"), fresh user defaults and a
-// notification centre without observers.
+// notification centre without observers. The network is scripted: requests go to a
+// ScriptedTransport, reachability reports Wi-Fi, the web image cache lives in the home's caches
+// and the cookie store starts empty.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/net/scripted_transport.hpp"
 
 namespace nw::test {
 
@@ -29,10 +32,16 @@ protected:
     // Switches background work to an executor the test drives by hand.
     ManualExecutor& manualBackground();
     const std::filesystem::path& scratch() const { return scratch_; }
+    // The scripted transport every request of the test goes through.
+    ScriptedTransport& transport() { return *transport_; }
+    // For tests that talk to a real loopback peer: serves the main loop until `done` holds or
+    // `realSeconds` of wall time have passed; returns whether `done` holds.
+    bool pumpUntil(const std::function<bool()>& done, double realSeconds = 5.0);
 
 private:
     std::filesystem::path scratch_;
     std::shared_ptr<ManualExecutor> manual_;
+    std::shared_ptr<ScriptedTransport> transport_;
 };
 
 }  // namespace nw::test

@@ -1,0 +1,187 @@
+#pragma once
+// Alerts and action sheets. Whatever is on screen is listed by nw::visibleAlerts(), oldest first,
+// with its texts and buttons, and a test can press a button by index as the member would: the
+// delegate (or the action's handler) hears it and the alert goes away.
+//
+// Button indexes: an alert view's cancel button is 0 when it has one, the others follow in order;
+// an action sheet lists the destructive button first, then the others, then cancel.
+// An alert controller runs the pressed action's handler once it has been dismissed.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/attributed_string.hpp"
+#include "platform/ui/view.hpp"
+#include "platform/ui/view_controller.hpp"
+
+namespace nw {
+
+class OnScreenAlert {
+public:
+    virtual ~OnScreenAlert() = default;
+    virtual std::string alertTitle() const = 0;
+    virtual std::string alertMessage() const = 0;
+    virtual std::vector<std::string> buttonTitles() const = 0;
+    virtual long alertTag() const = 0;
+    // Presses button `index` (in buttonTitles() order); out of range does nothing.
+    virtual void pressButton(std::size_t index) = 0;
+};
+
+// Alerts on screen now, oldest first.
+std::vector<std::shared_ptr<OnScreenAlert>> visibleAlerts();
+// The newest alert whose title or message contains `text`, if any.
+std::shared_ptr<OnScreenAlert> findAlert(const std::string& text);
+void registerAlert(const std::shared_ptr<OnScreenAlert>& alert);
+void unregisterAlert(const OnScreenAlert* alert);
+void resetAlerts();
+
+}  // namespace nw
+
+class UIAlertView;
+
+class UIAlertViewDelegate {
+public:
+    virtual ~UIAlertViewDelegate() = default;
+    virtual void clickedButtonAtIndex(UIAlertView&, long /*index*/) {}
+    virtual void willDismissWithButtonIndex(UIAlertView&, long /*index*/) {}
+    virtual void didDismissWithButtonIndex(UIAlertView&, long /*index*/) {}
+    virtual void alertViewCancel(UIAlertView&) {}
+};
+
+enum UIAlertViewStyle {
+    UIAlertViewStyleDefault,
+    UIAlertViewStyleSecureTextInput,
+    UIAlertViewStylePlainTextInput,
+    UIAlertViewStyleLoginAndPasswordInput,
+};
+
+class UIAlertView : public UIView, public nw::OnScreenAlert {
+public:
+    static std::shared_ptr<UIAlertView> make(const std::string& title, const std::string& message,
+                                             std::shared_ptr<UIAlertViewDelegate> delegate,
+                                             const std::string& cancelButtonTitle,
+                                             const std::vector<std::string>& otherButtonTitles);
+
+    std::string title;
+    std::string message;
+    // Held weakly, as on the phone; keep the delegate alive elsewhere.
+    std::weak_ptr<UIAlertViewDelegate> delegate;
+    // A block alternative to the delegate's click.
+    std::function<void(UIAlertView&, long index)> onClick;
+    UIAlertViewStyle alertViewStyle = UIAlertViewStyleDefault;
+    // The text typed into the input of the text styles (index 0, and 1 for the password).
+    std::vector<std::string> inputTexts{"", ""};
+
+    long addButtonWithTitle(const std::string& title);
+    long numberOfButtons() const { return static_cast<long>(buttons_.size()); }
+    std::string buttonTitleAtIndex(long index) const;
+    long cancelButtonIndex = -1;
+    long firstOtherButtonIndex() const;
+    bool visible() const { return visible_; }
+
+    void show();
+    void dismissWithClickedButtonIndex(long index, bool animated);
+
+    std::string alertTitle() const override { return title; }
+    std::string alertMessage() const override { return message; }
+    std::vector<std::string> buttonTitles() const override { return buttons_; }
+    long alertTag() const override { return tag; }
+    void pressButton(std::size_t index) override;
+
+private:
+    std::vector<std::string> buttons_;
+    bool visible_ = false;
+};
+
+class UIActionSheet;
+
+class UIActionSheetDelegate {
+public:
+    virtual ~UIActionSheetDelegate() = default;
+    virtual void clickedButtonAtIndex(UIActionSheet&, long /*index*/) {}
+    virtual void willDismissWithButtonIndex(UIActionSheet&, long /*index*/) {}
+    virtual void didDismissWithButtonIndex(UIActionSheet&, long /*index*/) {}
+};
+
+class UIActionSheet : public UIView, public nw::OnScreenAlert {
+public:
+    static std::shared_ptr<UIActionSheet> make(const std::string& title, std::shared_ptr<UIActionSheetDelegate> delegate,
+                                               const std::string& cancelButtonTitle,
+                                               const std::string& destructiveButtonTitle,
+                                               const std::vector<std::string>& otherButtonTitles);
+    std::string title;
+    std::weak_ptr<UIActionSheetDelegate> delegate;
+    std::function<void(UIActionSheet&, long index)> onClick;
+
+    long addButtonWithTitle(const std::string& title);
+    long numberOfButtons() const { return static_cast<long>(buttons_.size()); }
+    std::string buttonTitleAtIndex(long index) const;
+    long cancelButtonIndex = -1;
+    long destructiveButtonIndex = -1;
+    long firstOtherButtonIndex = -1;
+    bool visible() const { return visible_; }
+    // The view it was shown in.
+    std::shared_ptr<UIView> shownInView() const { return shownIn_.lock(); }
+
+    void showInView(const std::shared_ptr<UIView>& view);
+    void dismissWithClickedButtonIndex(long index, bool animated);
+
+    std::string alertTitle() const override { return title; }
+    std::string alertMessage() const override { return ""; }
+    std::vector<std::string> buttonTitles() const override { return buttons_; }
+    long alertTag() const override { return tag; }
+    void pressButton(std::size_t index) override;
+
+private:
+    std::vector<std::string> buttons_;
+    std::weak_ptr<UIView> shownIn_;
+    bool visible_ = false;
+};
+
+enum UIAlertActionStyle { UIAlertActionStyleDefault, UIAlertActionStyleCancel, UIAlertActionStyleDestructive };
+enum UIAlertControllerStyle { UIAlertControllerStyleActionSheet, UIAlertControllerStyleAlert };
+
+class UIAlertAction {
+public:
+    using Handler = std::function<void(const std::shared_ptr<UIAlertAction>& action)>;
+    static std::shared_ptr<UIAlertAction> actionWithTitle(const std::string& title, UIAlertActionStyle style, Handler handler);
+    std::string title;
+    UIAlertActionStyle style = UIAlertActionStyleDefault;
+    bool enabled = true;
+    Handler handler;
+};
+
+class UIAlertController : public UIViewController, public nw::OnScreenAlert {
+public:
+    static std::shared_ptr<UIAlertController> alertControllerWithTitle(const std::string& title,
+                                                                       const std::string& message,
+                                                                       UIAlertControllerStyle style);
+    std::string alertTitleText;
+    std::string message;
+    std::optional<NSAttributedString> attributedTitle;
+    std::optional<NSAttributedString> attributedMessage;
+    UIAlertControllerStyle preferredStyle = UIAlertControllerStyleAlert;
+
+    void addAction(const std::shared_ptr<UIAlertAction>& action);
+    const std::vector<std::shared_ptr<UIAlertAction>>& actions() const { return actions_; }
+    // Text inputs (as texts): each added input starts with the configured text.
+    void addTextField(const std::string& initialText = "") { textFieldTexts.push_back(initialText); }
+    std::vector<std::string> textFieldTexts;
+    // The tint the alert's buttons take (the process-wide tint unless set).
+    std::optional<UIColor> buttonTintColor() const;
+
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    std::string alertTitle() const override;
+    std::string alertMessage() const override;
+    std::vector<std::string> buttonTitles() const override;
+    long alertTag() const override { return isViewLoaded() ? const_cast<UIAlertController*>(this)->view()->tag : 0; }
+    void pressButton(std::size_t index) override;
+
+private:
+    std::vector<std::shared_ptr<UIAlertAction>> actions_;
+    bool pressed_ = false;
+};

@@ -1,0 +1,416 @@
+#include "platform/ui/controls.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/run_loop.hpp"
+
+namespace {
+
+bool liftedInside(UIView& view, const std::shared_ptr<UITouch>& touch)
+{
+    return CGRectContainsPoint(view.bounds(), touch->locationInView(view.sharedView()));
+}
+
+}  // namespace
+
+// ---- switch
+
+void UISwitch::initWithFrame(CGRect frame)
+{
+    UIControl::initWithFrame({frame.origin, {51, 31}});
+}
+
+void UISwitch::setOn(bool on, bool)
+{
+    on_ = on;
+    setNeedsDisplay();
+}
+
+void UISwitch::endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
+{
+    if (!liftedInside(*this, touch)) return;
+    setOn(!on_);
+    sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+// ---- slider
+
+void UISlider::initWithFrame(CGRect frame)
+{
+    UIControl::initWithFrame(frame);
+}
+
+void UISlider::setValue(float value, bool)
+{
+    value_ = std::clamp(value, std::min(minimumValue, maximumValue), std::max(minimumValue, maximumValue));
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void UISlider::setThumbImage(std::shared_ptr<UIImage> image, unsigned state) { thumbs_[state] = std::move(image); }
+
+std::shared_ptr<UIImage> UISlider::thumbImageForState(unsigned state) const
+{
+    auto it = thumbs_.find(state);
+    if (it != thumbs_.end()) return it->second;
+    it = thumbs_.find(UIControlStateNormal);
+    return it == thumbs_.end() ? nullptr : it->second;
+}
+
+CGRect UISlider::trackRectForBounds(CGRect b) const
+{
+    return {{b.origin.x, b.origin.y + (b.size.height - 2) / 2}, {b.size.width, 2}};
+}
+
+CGRect UISlider::thumbRectForBounds(CGRect b, CGRect track, float value) const
+{
+    CGSize thumb = nw::imageSize(currentThumbImage());
+    if (thumb == CGSizeZero) thumb = {kThumbSize, kThumbSize};
+    float span = maximumValue - minimumValue;
+    CGFloat f = span != 0 ? (value - minimumValue) / span : 0;
+    CGFloat x = track.origin.x + f * (track.size.width - thumb.width);
+    return {{x, b.origin.y + (b.size.height - thumb.height) / 2}, thumb};
+}
+
+void UISlider::track(const std::shared_ptr<UITouch>& touch, bool send)
+{
+    CGRect b = bounds();
+    CGRect trackRect = trackRectForBounds(b);
+    CGFloat thumbW = thumbRectForBounds(b, trackRect, value_).size.width;
+    CGFloat span = trackRect.size.width - thumbW;
+    CGPoint p = touch->locationInView(sharedView());
+    CGFloat f = span > 0 ? std::clamp((p.x - trackRect.origin.x - thumbW / 2) / span, 0.0, 1.0) : 0;
+    float old = value_;
+    setValue(static_cast<float>(minimumValue + f * (maximumValue - minimumValue)));
+    if (send && value_ != old) sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+bool UISlider::beginTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
+{
+    track(touch, continuous);
+    return true;
+}
+
+bool UISlider::continueTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
+{
+    track(touch, continuous);
+    return true;
+}
+
+void UISlider::endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
+{
+    if (continuous) {
+        track(touch, true);
+    } else {
+        track(touch, false);
+        sendActionsForControlEvents(UIControlEventValueChanged);
+    }
+}
+
+// ---- page control
+
+void UIPageControl::setNumberOfPages(long pages)
+{
+    pages_ = std::max(0L, pages);
+    current_ = std::clamp(current_, 0L, std::max(0L, pages_ - 1));
+    rebuild();
+}
+
+void UIPageControl::setCurrentPage(long page)
+{
+    current_ = std::clamp(page, 0L, std::max(0L, pages_ - 1));
+    restyle();
+}
+
+CGSize UIPageControl::sizeForNumberOfPages(long pages) const
+{
+    if (pages <= 0) return {0, 37};
+    return {pages * kDotSize + (pages - 1) * kDotSpacing, 37};
+}
+
+void UIPageControl::rebuild()
+{
+    removeAllSubviews();
+    for (long i = 0; i < pages_; ++i) {
+        auto dot = UIView::make(CGRectMake(0, 0, kDotSize, kDotSize));
+        dot->layer()->cornerRadius = kDotSize / 2;
+        dot->userInteractionEnabled = false;
+        addSubview(dot);
+    }
+    restyle();
+    setNeedsLayout();
+}
+
+void UIPageControl::restyle()
+{
+    const auto& dots = subviews();
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+        bool current = static_cast<long>(i) == current_;
+        auto colour = current ? currentPageIndicatorTintColor.value_or(UIColor::whiteColor())
+                              : pageIndicatorTintColor.value_or(UIColor::colorWithWhite(1, 0.2));
+        dots[i]->setBackgroundColor(colour);
+    }
+    if (hidesForSinglePage) setHidden(pages_ <= 1);
+}
+
+void UIPageControl::layoutSubviews()
+{
+    CGSize total = sizeForNumberOfPages(pages_);
+    CGRect b = bounds();
+    CGFloat x = b.origin.x + (b.size.width - total.width) / 2;
+    CGFloat y = b.origin.y + (b.size.height - kDotSize) / 2;
+    for (auto& dot : subviews()) {
+        dot->setFrame(CGRectMake(x, y, kDotSize, kDotSize));
+        x += kDotSize + kDotSpacing;
+    }
+}
+
+void UIPageControl::endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
+{
+    if (!liftedInside(*this, touch) || pages_ == 0) return;
+    CGPoint p = touch->locationInView(sharedView());
+    long next = p.x < CGRectGetMidX(bounds()) ? current_ - 1 : current_ + 1;
+    if (next < 0 || next >= pages_) return;
+    setCurrentPage(next);
+    sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+// ---- progress
+
+void UIProgressView::setProgress(float progress, bool)
+{
+    progress_ = std::isnan(progress) ? 0 : std::clamp(progress, 0.0f, 1.0f);
+    setNeedsDisplay();
+}
+
+// ---- activity indicator
+
+std::shared_ptr<UIActivityIndicatorView> UIActivityIndicatorView::withStyle(UIActivityIndicatorViewStyle style)
+{
+    auto v = UIView::make<UIActivityIndicatorView>();
+    v->setStyle(style);
+    return v;
+}
+
+void UIActivityIndicatorView::initWithFrame(CGRect frame)
+{
+    if (frame.size == CGSizeZero) frame.size = {20, 20};
+    UIView::initWithFrame(frame);
+    userInteractionEnabled = false;
+    setHidden(hidesWhenStopped);
+}
+
+void UIActivityIndicatorView::setStyle(UIActivityIndicatorViewStyle style)
+{
+    style_ = style;
+    CGFloat side = style == UIActivityIndicatorViewStyleWhiteLarge ? 37 : 20;
+    CGPoint c = center();
+    setBounds({{0, 0}, {side, side}});
+    setCenter(c);
+}
+
+void UIActivityIndicatorView::startAnimating()
+{
+    animating_ = true;
+    setHidden(false);
+}
+
+void UIActivityIndicatorView::stopAnimating()
+{
+    animating_ = false;
+    if (hidesWhenStopped) setHidden(true);
+}
+
+// ---- segmented control
+
+std::shared_ptr<UISegmentedControl> UISegmentedControl::withItems(const std::vector<std::string>& titles)
+{
+    auto control = UIView::make<UISegmentedControl>();
+    for (auto& t : titles) control->insertSegmentWithTitle(t, control->numberOfSegments());
+    control->setFrame(CGRectMake(0, 0, 60.0 * titles.size(), 29));
+    return control;
+}
+
+void UISegmentedControl::insertSegmentWithTitle(const std::string& title, long index, bool)
+{
+    index = std::clamp(index, 0L, numberOfSegments());
+    titles_.insert(titles_.begin() + index, title);
+    enabled_.insert(enabled_.begin() + index, true);
+    if (selected_ >= index) ++selected_;
+}
+
+void UISegmentedControl::removeSegmentAtIndex(long index, bool)
+{
+    if (index < 0 || index >= numberOfSegments()) return;
+    titles_.erase(titles_.begin() + index);
+    enabled_.erase(enabled_.begin() + index);
+    if (selected_ == index) selected_ = kNoSegment;
+    else if (selected_ > index) --selected_;
+}
+
+void UISegmentedControl::removeAllSegments()
+{
+    titles_.clear();
+    enabled_.clear();
+    selected_ = kNoSegment;
+}
+
+void UISegmentedControl::setTitle(const std::string& title, long segment)
+{
+    if (segment >= 0 && segment < numberOfSegments()) titles_[segment] = title;
+}
+
+std::string UISegmentedControl::titleForSegmentAtIndex(long segment) const
+{
+    return segment >= 0 && segment < numberOfSegments() ? titles_[segment] : "";
+}
+
+void UISegmentedControl::setEnabledForSegment(bool enabled, long segment)
+{
+    if (segment >= 0 && segment < numberOfSegments()) enabled_[segment] = enabled;
+}
+
+bool UISegmentedControl::isEnabledForSegment(long segment) const
+{
+    return segment >= 0 && segment < numberOfSegments() && enabled_[segment];
+}
+
+void UISegmentedControl::setSelectedSegmentIndex(long index)
+{
+    selected_ = index >= 0 && index < numberOfSegments() ? index : kNoSegment;
+    setNeedsDisplay();
+}
+
+void UISegmentedControl::endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
+{
+    if (!liftedInside(*this, touch) || titles_.empty()) return;
+    CGRect b = bounds();
+    CGPoint p = touch->locationInView(sharedView());
+    long segment = static_cast<long>((p.x - b.origin.x) / (b.size.width / titles_.size()));
+    segment = std::clamp(segment, 0L, numberOfSegments() - 1);
+    if (!enabled_[segment]) return;
+    bool changed = segment != selected_;
+    selected_ = momentary ? kNoSegment : segment;
+    if (changed || momentary) sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+// ---- stepper
+
+void UIStepper::initWithFrame(CGRect frame) { UIControl::initWithFrame({frame.origin, {94, 29}}); }
+
+void UIStepper::setValue(double value)
+{
+    if (wraps && maximumValue > minimumValue) {
+        if (value > maximumValue) value = minimumValue;
+        else if (value < minimumValue) value = maximumValue;
+    }
+    value_ = std::clamp(value, minimumValue, maximumValue);
+}
+
+void UIStepper::endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
+{
+    if (!liftedInside(*this, touch)) return;
+    double old = value_;
+    bool up = touch->locationInView(sharedView()).x >= CGRectGetMidX(bounds());
+    setValue(value_ + (up ? stepValue : -stepValue));
+    if (value_ != old) sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+// ---- picker
+
+void UIPickerView::initWithFrame(CGRect frame)
+{
+    if (frame.size == CGSizeZero) frame.size = {320, 216};
+    UIView::initWithFrame(frame);
+}
+
+long UIPickerView::numberOfComponents() const
+{
+    auto ds = dataSource.lock();
+    return ds ? std::max(0L, ds->numberOfComponentsInPickerView(const_cast<UIPickerView&>(*this))) : 0;
+}
+
+long UIPickerView::numberOfRowsInComponent(long component) const
+{
+    auto ds = dataSource.lock();
+    if (!ds || component < 0 || component >= numberOfComponents()) return 0;
+    return std::max(0L, ds->numberOfRowsInComponent(const_cast<UIPickerView&>(*this), component));
+}
+
+void UIPickerView::clampSelection()
+{
+    selected_.resize(static_cast<std::size_t>(numberOfComponents()), 0);
+    for (std::size_t c = 0; c < selected_.size(); ++c) {
+        long rows = numberOfRowsInComponent(static_cast<long>(c));
+        selected_[c] = rows == 0 ? -1 : std::clamp(selected_[c] < 0 ? 0 : selected_[c], 0L, rows - 1);
+    }
+}
+
+void UIPickerView::reloadAllComponents()
+{
+    clampSelection();
+    setNeedsDisplay();
+}
+
+void UIPickerView::reloadComponent(long) { reloadAllComponents(); }
+
+void UIPickerView::selectRow(long row, long component, bool)
+{
+    clampSelection();
+    if (component < 0 || component >= static_cast<long>(selected_.size())) return;
+    long rows = numberOfRowsInComponent(component);
+    if (rows == 0) return;
+    selected_[component] = std::clamp(row, 0L, rows - 1);
+}
+
+long UIPickerView::selectedRowInComponent(long component) const
+{
+    if (component < 0 || component >= static_cast<long>(selected_.size())) {
+        return numberOfRowsInComponent(component) > 0 ? 0 : -1;
+    }
+    return selected_[component];
+}
+
+std::optional<std::string> UIPickerView::titleForRow(long row, long component)
+{
+    auto d = delegate.lock();
+    return d ? d->titleForRow(*this, row, component) : std::nullopt;
+}
+
+std::shared_ptr<UIView> UIPickerView::viewForRow(long row, long component)
+{
+    auto d = delegate.lock();
+    return d ? d->viewForRow(*this, row, component, nullptr) : nullptr;
+}
+
+void UIPickerView::pickRow(long row, long component)
+{
+    selectRow(row, component);
+    long chosen = selectedRowInComponent(component);
+    if (chosen < 0) return;
+    if (auto d = delegate.lock()) d->didSelectRow(*this, chosen, component);
+}
+
+// ---- date picker
+
+void UIDatePicker::initWithFrame(CGRect frame)
+{
+    if (frame.size == CGSizeZero) frame.size = {320, 216};
+    UIControl::initWithFrame(frame);
+    date_ = NSDate(nw::RunLoop::main().now());
+}
+
+void UIDatePicker::setDate(NSDate date, bool)
+{
+    double t = date.timeIntervalSince1970();
+    if (minimumDate && t < minimumDate->timeIntervalSince1970()) t = minimumDate->timeIntervalSince1970();
+    if (maximumDate && t > maximumDate->timeIntervalSince1970()) t = maximumDate->timeIntervalSince1970();
+    date_ = NSDate(t);
+}
+
+void UIDatePicker::pickDate(NSDate date)
+{
+    setDate(date);
+    sendActionsForControlEvents(UIControlEventValueChanged);
+}

@@ -1,0 +1,303 @@
+#include "standin/server.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <httplib.h>
+
+#include "platform/net/url.hpp"
+#include "standin/push_server.hpp"
+#include "standin/signed_fields.hpp"
+
+namespace nw::standin {
+
+namespace {
+
+// The key both ends use when no other is configured. It must stay equal to the client's default.
+constexpr const char* kDefaultRequestKey = "abcd1234";
+
+const char* kJsonType = "application/json; charset=utf-8";
+
+std::optional<std::string> readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A call name is three or so dot-separated words; anything else never names a fixture file.
+bool isPlainCallName(const std::string& name)
+{
+    if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    }
+    return name.find("..") == std::string::npos;
+}
+
+constexpr const char* kOriginalType = "X-Standin-Content-Type";
+
+// A multipart/form-data body, read here rather than by the HTTP library so that the closing
+// boundary is accepted with or without the line break after it (the client sends none).
+// Returns none when the body does not have the shape of one.
+std::optional<Json> readMultipart(const std::string& contentType, const std::string& body)
+{
+    auto at = contentType.find("boundary=");
+    if (at == std::string::npos) return std::nullopt;
+    std::string boundary = contentType.substr(at + 9);
+    boundary = boundary.substr(0, boundary.find(';'));
+    if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"') {
+        boundary = boundary.substr(1, boundary.size() - 2);
+    }
+    if (boundary.empty()) return std::nullopt;
+    const std::string delimiter = "--" + boundary;
+    if (body.rfind(delimiter + "\r\n", 0) != 0) return std::nullopt;
+    Json parts = Json::array();
+    std::size_t position = delimiter.size() + 2;
+    for (;;) {
+        auto headEnd = body.find("\r\n\r\n", position);
+        if (headEnd == std::string::npos) return std::nullopt;
+        std::string head = body.substr(position, headEnd - position);
+        auto next = body.find("\r\n" + delimiter, headEnd + 4);
+        if (next == std::string::npos) return std::nullopt;
+        auto value = [&](const std::string& key) -> std::string {
+            auto k = head.find(key + "=\"");
+            if (k == std::string::npos) return "";
+            auto start = k + key.size() + 2;
+            return head.substr(start, head.find('"', start) - start);
+        };
+        std::string type;
+        if (auto t = head.find("Content-Type: "); t != std::string::npos) {
+            type = head.substr(t + 14, head.find("\r\n", t) - (t + 14));
+        }
+        Json part = {{"name", value("name")}, {"contentType", type}, {"size", next - (headEnd + 4)}};
+        if (head.find("filename=\"") != std::string::npos) part["filename"] = value("filename");
+        if (head.find("filename=\"") == std::string::npos) part["value"] = body.substr(headEnd + 4, next - (headEnd + 4));
+        parts.push_back(part);
+        position = next + 2 + delimiter.size();
+        std::string rest = body.substr(position);
+        if (rest == "--" || rest == "--\r\n") return parts;
+        if (rest.rfind("\r\n", 0) != 0) return std::nullopt;
+        position += 2;
+    }
+}
+
+}  // namespace
+
+std::string requestKeyFromEnvironment()
+{
+    const char* value = std::getenv("NEARWELL_REQUEST_KEY");
+    return value && *value ? value : kDefaultRequestKey;
+}
+
+std::filesystem::path defaultDataFolder() { return NEARWELL_STANDIN_DATA_DIR; }
+
+struct StandinServer::Impl {
+    Options options;
+    httplib::Server http;
+    PushServer pushServer;
+    std::thread thread;
+    std::uint16_t port = 0;
+    mutable std::mutex mutex;
+    std::vector<Json> calls;
+    std::map<std::pair<std::string, std::string>, Json> scripted;
+
+    void answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res);
+    void routes();
+};
+
+void StandinServer::Impl::answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res)
+{
+    // Fields from the query and from a form body, in that order; the first of a name counts.
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (auto q = req.target.find('?'); q != std::string::npos) fields = parseQuery(req.target.substr(q + 1), true);
+    std::string contentType = req.has_header(kOriginalType) ? req.get_header_value(kOriginalType)
+                                                              : req.get_header_value("Content-Type");
+    if (contentType.find("application/x-www-form-urlencoded") == 0) {
+        for (auto& field : parseQuery(req.body, true)) fields.push_back(std::move(field));
+    }
+    Json files = Json::array();
+    if (contentType.find("multipart/form-data") == 0) {
+        auto parts = readMultipart(contentType, req.body);
+        if (!parts) {
+            res.status = 400;
+            res.set_content(Json{{"error", "the multipart body cannot be read"}}.dump(), kJsonType);
+            return;
+        }
+        for (auto& part : *parts) {
+            // Form fields of a multipart body count as fields; file parts are recorded.
+            if (part.contains("value")) {
+                fields.emplace_back(part["name"].get<std::string>(), part["value"].get<std::string>());
+            } else {
+                files.push_back(part);
+            }
+        }
+    }
+    std::optional<std::string> method, params, sign;
+    Json plain = Json::object();
+    for (const auto& [name, value] : fields) {
+        if (name == "Method") {
+            if (!method) method = value;
+        } else if (name == "Params") {
+            if (!params) params = value;
+        } else if (name == "Sign") {
+            if (!sign) sign = value;
+        } else if (!plain.contains(name)) {
+            plain[name] = value;
+        }
+    }
+    Json call = {{"api", api},         {"httpMethod", req.method}, {"Method", method.value_or("")},
+                 {"plain", plain},     {"files", files},          {"contentType", contentType},
+                 {"accepted", false}};
+
+    auto reject = [&](int status, const std::string& error) {
+        call["error"] = error;
+        {
+            std::lock_guard lock(mutex);
+            calls.push_back(call);
+        }
+        res.status = status;
+        res.set_content(Json{{"error", error}}.dump(), kJsonType);
+    };
+
+    if (!method || method->empty()) return reject(400, "no Method");
+    if (!sign || !signMatches(options.requestKey, *method, params, *sign)) return reject(403, "Sign does not match");
+    Json parameters = Json::object();
+    if (params && !params->empty()) {
+        auto decrypted = decryptParams(options.requestKey, *params);
+        if (!decrypted) return reject(400, "Params cannot be read");
+        parameters = *decrypted;
+    }
+    call["params"] = parameters;
+    call["accepted"] = true;
+
+    std::optional<std::string> body;
+    {
+        std::lock_guard lock(mutex);
+        calls.push_back(call);
+        if (auto it = scripted.find({api, *method}); it != scripted.end()) body = it->second.dump();
+    }
+    if (!body && isPlainCallName(*method)) body = readFile(options.dataFolder / api / (*method + ".json"));
+    if (!body) body = Json{{"data", Json::array()}, {"error", "unknown call name " + *method}}.dump();
+    res.status = 200;
+    res.set_content(*body, kJsonType);
+}
+
+void StandinServer::Impl::routes()
+{
+    auto news = [this](const httplib::Request& req, httplib::Response& res) { answerCall("news", req, res); };
+    auto mall = [this](const httplib::Request& req, httplib::Response& res) { answerCall("mall", req, res); };
+    http.Get("/", news);
+    http.Post("/", news);
+    http.Get("/mall", mall);
+    http.Post("/mall", mall);
+    http.set_mount_point("/static", (options.dataFolder / "static").string());
+    // Multipart bodies are read by answerCall, not by the library: the header is set aside before
+    // the library looks at the body.
+    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+        if (req.get_header_value("Content-Type").find("multipart/form-data") == 0) {
+            auto& request = const_cast<httplib::Request&>(req);  // the library's own, non-const object
+            std::string type = request.get_header_value("Content-Type");
+            request.headers.erase("Content-Type");
+            request.headers.emplace("Content-Type", "application/octet-stream");
+            request.headers.emplace(kOriginalType, type);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+
+    http.Get("/_standin/calls", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        res.set_content(Json(calls).dump(), kJsonType);
+    });
+    http.Delete("/_standin/calls", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        calls.clear();
+        res.set_content("{}", kJsonType);
+    });
+    http.Post("/_standin/script", [this](const httplib::Request& req, httplib::Response& res) {
+        Json reply = Json::parse(req.body, nullptr, false);
+        std::string api = req.get_param_value("api");
+        std::string name = req.get_param_value("Method");
+        if (reply.is_discarded() || (api != "news" && api != "mall") || name.empty()) {
+            res.status = 400;
+            res.set_content(Json{{"error", "needs api=news|mall, Method and a JSON body"}}.dump(), kJsonType);
+            return;
+        }
+        std::lock_guard lock(mutex);
+        scripted[{api, name}] = reply;
+        res.set_content("{}", kJsonType);
+    });
+    http.Post("/_standin/push", [this](const httplib::Request& req, httplib::Response& res) {
+        std::size_t count = pushServer.broadcast(req.body);
+        res.set_content(Json{{"clients", count}}.dump(), kJsonType);
+    });
+}
+
+StandinServer::StandinServer(Options options) : impl_(std::make_unique<Impl>())
+{
+    impl_->options = std::move(options);
+}
+
+StandinServer::~StandinServer() { stop(); }
+
+bool StandinServer::start()
+{
+    impl_->routes();
+    if (impl_->options.port == 0) {
+        int chosen = impl_->http.bind_to_any_port("127.0.0.1");
+        if (chosen <= 0) return false;
+        impl_->port = static_cast<std::uint16_t>(chosen);
+    } else {
+        if (!impl_->http.bind_to_port("127.0.0.1", impl_->options.port)) return false;
+        impl_->port = impl_->options.port;
+    }
+    if (!impl_->pushServer.start(impl_->options.pushPort)) {
+        impl_->http.stop();
+        return false;
+    }
+    impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
+    return true;
+}
+
+void StandinServer::stop()
+{
+    if (impl_->thread.joinable()) {
+        impl_->http.stop();
+        impl_->thread.join();
+    }
+    impl_->pushServer.stop();
+}
+
+std::uint16_t StandinServer::port() const { return impl_->port; }
+
+std::uint16_t StandinServer::pushPort() const { return impl_->pushServer.port(); }
+
+std::string StandinServer::address() const { return "http://127.0.0.1:" + std::to_string(port()) + "/"; }
+
+std::vector<Json> StandinServer::calls() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->calls;
+}
+
+void StandinServer::clearCalls()
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->calls.clear();
+}
+
+void StandinServer::script(const std::string& api, const std::string& callName, Json reply)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->scripted[{api, callName}] = std::move(reply);
+}
+
+std::size_t StandinServer::push(const std::string& bytes) { return impl_->pushServer.broadcast(bytes); }
+
+std::vector<std::string> StandinServer::pushReceived() const { return impl_->pushServer.received(); }
+
+}  // namespace nw::standin

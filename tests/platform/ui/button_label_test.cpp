@@ -1,0 +1,77 @@
+#include <string>
+
+#include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace nw::test {
+namespace {
+
+using ButtonLabelTest = UiTest;
+
+TEST_F(ButtonLabelTest, StatesWithoutTheirOwnValueShowTheNormalOne)
+{
+    auto b = UIButton::buttonWithType(UIButtonTypeCustom);
+    b->setTitle("关注", UIControlStateNormal);
+    b->setTitle("已关注", UIControlStateSelected);
+    b->setTitleColor(UIColor::redColor(), UIControlStateNormal);
+    EXPECT_EQ(b->currentTitle(), "关注");
+    b->setHighlighted(true);
+    EXPECT_EQ(b->currentTitle(), "关注");  // no highlighted title: the normal one
+    b->setHighlighted(false);
+    b->setSelected(true);
+    EXPECT_EQ(b->currentTitle(), "已关注");
+    EXPECT_EQ(b->titleLabel()->text(), "已关注");
+    EXPECT_EQ(b->currentTitleColor(), UIColor::redColor());
+    b->setHighlighted(true);  // selected + highlighted falls back to selected
+    EXPECT_EQ(b->currentTitle(), "已关注");
+    b->setEnabled(false);
+    b->setSelected(false);
+    b->setHighlighted(false);
+    EXPECT_EQ(b->currentTitle(), "关注");
+    EXPECT_EQ(UIButton::buttonWithType(UIButtonTypeCustom)->currentTitle(), "");
+    EXPECT_EQ(UIButton::buttonWithType(UIButtonTypeCustom)->currentTitleColor(), UIColor::whiteColor());
+}
+
+class HalfMeasurer : public TextMeasurer {
+public:
+    CGSize measure(const std::string& text, const UIFont& font, CGFloat width, int maxLines, NSLineBreakMode) const override
+    {
+        CGFloat w = text.size() * font.pointSize() / 2;
+        int lines = 1;
+        if (maxLines != 1 && w > width) lines = static_cast<int>(std::ceil(w / width));
+        if (maxLines > 0) lines = std::min(lines, maxLines);
+        return {std::min(w, width), lines * lineHeight(font)};
+    }
+    CGFloat lineHeight(const UIFont& font) const override { return font.pointSize() + 3; }
+};
+
+TEST_F(ButtonLabelTest, LabelSizesThroughTheInstalledMeasurerAndTakesNoTouches)
+{
+    setTextMeasurer(std::make_shared<HalfMeasurer>());
+    auto label = UIView::make<UILabel>(CGRectMake(5, 6, 100, 10));
+    label->font = UIFont::systemFontOfSize(10);
+    label->setText("abcdefghijklmnopqrstuvwxyz0123");  // 30 chars: 150 pt at one line
+    label->sizeToFit();
+    EXPECT_EQ(label->frame(), CGRectMake(5, 6, 150, 13));
+    label->numberOfLines = 0;
+    EXPECT_EQ(label->sizeThatFits({100, 1000}), CGSizeMake(100, 26));
+    label->numberOfLines = 1;
+    EXPECT_EQ(label->sizeThatFits({100, 1000}), CGSizeMake(150, 13));
+    label->setText("");
+    EXPECT_EQ(label->sizeThatFits({100, 1000}), CGSizeZero);
+    EXPECT_FALSE(label->userInteractionEnabled);
+    setTextMeasurer(nullptr);
+
+    NSTextAttributes blue;
+    blue.foregroundColor = UIColor::blueColor();
+    NSAttributedString text("价格：", {});
+    text.append(NSAttributedString("￥12.5", blue));
+    label->setAttributedText(text);
+    EXPECT_EQ(label->text(), "价格：￥12.5");
+    EXPECT_EQ(text.attributesAtIndex(3).foregroundColor, UIColor::blueColor());
+    EXPECT_FALSE(text.attributesAtIndex(2).foregroundColor);
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -1,0 +1,123 @@
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace nw::test {
+namespace {
+
+class ControlsTest : public UiTest {
+protected:
+    template <class T>
+    std::shared_ptr<T> place(std::shared_ptr<T> control, CGRect frame)
+    {
+        control->setFrame(frame);
+        window->addSubview(control);
+        control->addTarget(nullptr, "changed", [this](auto&) { ++changes; }, UIControlEventValueChanged);
+        return control;
+    }
+    void tapLater(CGPoint p)
+    {
+        advance(1);  // keep taps apart
+        tapAt(p);
+    }
+    int changes = 0;
+};
+
+TEST_F(ControlsTest, SliderThumbFollowsTheTrackFormulaAndTheFinger)
+{
+    auto slider = place(UIView::make<UISlider>(), CGRectMake(10, 100, 231, 40));
+    slider->minimumValue = 0;
+    slider->maximumValue = 10;
+    slider->setValue(25);
+    EXPECT_EQ(slider->value(), 10);
+    EXPECT_EQ(changes, 0);
+    slider->setValue(2.5);
+    CGRect b = slider->bounds();
+    CGRect track = slider->trackRectForBounds(b);
+    CGRect thumb = slider->thumbRectForBounds(b, track, slider->value());
+    EXPECT_DOUBLE_EQ(CGRectGetMidX(thumb), 0 + 0.25 * (231 - 31) + 31 / 2.0);
+
+    Finger f({10 + 15.5 + 100, 120});  // the middle of the travel
+    EXPECT_FLOAT_EQ(slider->value(), 5);
+    f.moveTo({500, 120});
+    EXPECT_FLOAT_EQ(slider->value(), 10);
+    f.lift();
+    EXPECT_GE(changes, 2);
+}
+
+TEST_F(ControlsTest, SwitchSegmentsStepperAndPageControlAnswerTaps)
+{
+    auto toggle = place(UIView::make<UISwitch>(CGRectMake(10, 50, 0, 0)), CGRectMake(10, 50, 51, 31));
+    toggle->setOn(true);
+    EXPECT_EQ(changes, 0);
+    tapLater({30, 60});
+    EXPECT_FALSE(toggle->on());
+    EXPECT_EQ(changes, 1);
+
+    auto segments = place(UISegmentedControl::withItems({"全部", "待付款", "已完成"}), CGRectMake(10, 150, 300, 30));
+    tapLater({250, 160});
+    EXPECT_EQ(segments->selectedSegmentIndex(), 2);
+    tapLater({250, 160});  // the same one again: no change
+    EXPECT_EQ(changes, 2);
+    segments->setEnabledForSegment(false, 0);
+    tapLater({20, 160});
+    EXPECT_EQ(segments->selectedSegmentIndex(), 2);
+
+    auto stepper = place(UIView::make<UIStepper>(), CGRectMake(10, 250, 94, 29));
+    stepper->maximumValue = 2;
+    tapLater({90, 260});
+    tapLater({90, 260});
+    tapLater({90, 260});
+    EXPECT_EQ(stepper->value(), 2);
+    EXPECT_EQ(changes, 4);
+
+    auto pages = place(UIView::make<UIPageControl>(), CGRectMake(0, 400, 320, 37));
+    pages->setNumberOfPages(5);
+    pages->setCurrentPage(9);
+    EXPECT_EQ(pages->currentPage(), 4);
+    ASSERT_EQ(pages->subviews().size(), 5u);
+    pages->layoutIfNeeded();
+    EXPECT_EQ(pages->subviews()[0]->frame().origin.x, (320 - pages->sizeForNumberOfPages(5).width) / 2);
+    tapLater({20, 410});
+    EXPECT_EQ(pages->currentPage(), 3);
+    EXPECT_EQ(changes, 5);
+}
+
+class Regions : public UIPickerViewDataSource, public UIPickerViewDelegate {
+public:
+    std::vector<std::string> picked;
+    long numberOfComponentsInPickerView(UIPickerView&) override { return 3; }
+    long numberOfRowsInComponent(UIPickerView&, long component) override { return component == 0 ? 34 : 3; }
+    std::optional<std::string> titleForRow(UIPickerView&, long row, long c) override
+    {
+        return std::to_string(c) + "-" + std::to_string(row);
+    }
+    void didSelectRow(UIPickerView&, long row, long c) override { picked.push_back(std::to_string(c) + ":" + std::to_string(row)); }
+};
+
+TEST_F(ControlsTest, PickerSelectsByCodeSilentlyAndByTheMemberWithTheDelegate)
+{
+    auto picker = UIView::make<UIPickerView>();
+    auto regions = std::make_shared<Regions>();
+    picker->dataSource = regions;
+    picker->delegate = regions;
+    picker->reloadAllComponents();
+    EXPECT_EQ(picker->frame().size, CGSizeMake(320, 216));
+    picker->selectRow(40, 0);
+    EXPECT_EQ(picker->selectedRowInComponent(0), 33);
+    EXPECT_TRUE(regions->picked.empty());
+    picker->pickRow(2, 1);
+    EXPECT_EQ(regions->picked, std::vector<std::string>{"1:2"});
+    EXPECT_EQ(picker->titleForRow(2, 1), "1-2");
+
+    auto dates = UIView::make<UIDatePicker>();
+    dates->minimumDate = NSDate(0);
+    dates->maximumDate = NSDate(2524608000);  // 2050-01-01
+    dates->setDate(NSDate(4000000000));
+    EXPECT_EQ(dates->date().timeIntervalSince1970(), 2524608000);
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -1,0 +1,274 @@
+#include <string>
+#include <vector>
+
+#include "platform/ui/button.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/tab_bar_controller.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace nw::test {
+namespace {
+
+std::vector<std::string> g_log;
+
+class Screen : public UIViewController {
+public:
+    std::string name = "?";
+    void viewDidLoad() override { g_log.push_back(name + ".load"); }
+    void viewWillAppear(bool) override { g_log.push_back(name + ".willAppear"); }
+    void viewDidAppear(bool) override { g_log.push_back(name + ".didAppear"); }
+    void viewWillDisappear(bool) override { g_log.push_back(name + ".willDisappear"); }
+    void viewDidDisappear(bool) override { g_log.push_back(name + ".didDisappear"); }
+};
+
+std::shared_ptr<Screen> screen(const std::string& name)
+{
+    auto s = UIViewController::make<Screen>();
+    s->name = name;
+    return s;
+}
+
+class ViewControllerTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        g_log.clear();
+    }
+    std::vector<std::string> take()
+    {
+        auto out = g_log;
+        g_log.clear();
+        return out;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(ViewControllerTest, ViewIsLazyAndLoadsOnce)
+{
+    auto a = screen("a");
+    a->setTitle("首页");
+    EXPECT_FALSE(a->isViewLoaded());
+    EXPECT_TRUE(g_log.empty());
+    auto v = a->view();
+    EXPECT_EQ(a->view(), v);
+    EXPECT_EQ(take(), Log{"a.load"});
+    EXPECT_EQ(v->frame(), CGRectMake(0, 0, 320, 568));
+    EXPECT_EQ(v->nextResponder(), a);
+}
+
+TEST_F(ViewControllerTest, AppearanceOrderAcrossPushPopAndPopToRoot)
+{
+    auto a = screen("a"), b = screen("b"), c = screen("c");
+    auto nav = UINavigationController::withRootViewController(a);
+    window->setRootViewController(nav);
+    pump();
+    EXPECT_EQ(take(), (Log{"a.load", "a.willAppear", "a.didAppear"}));
+
+    nav->pushViewController(b, true);
+    EXPECT_EQ(take(), (Log{"b.load", "a.willDisappear", "b.willAppear"}));
+    EXPECT_EQ(nav->topViewController(), b);
+    advance(kControllerTransitionDuration);
+    EXPECT_EQ(take(), (Log{"a.didDisappear", "b.didAppear"}));
+    EXPECT_EQ(b->navigationController(), nav);
+
+    nav->pushViewController(c, false);
+    pump();
+    EXPECT_EQ(take(), (Log{"c.load", "b.willDisappear", "c.willAppear", "b.didDisappear", "c.didAppear"}));
+
+    auto popped = nav->popToRootViewControllerAnimated(true);
+    EXPECT_EQ(popped, (std::vector<std::shared_ptr<UIViewController>>{b, c}));
+    advance(1);
+    EXPECT_EQ(take(), (Log{"c.willDisappear", "a.willAppear", "c.didDisappear", "a.didAppear"}));
+    EXPECT_EQ(c->parentViewController(), nullptr);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(nav->popViewControllerAnimated(true), nullptr);  // the root stays
+    EXPECT_EQ(a->view()->superview(), nav->view());
+    EXPECT_EQ(b->isViewLoaded() ? b->view()->superview() : nullptr, nullptr);
+}
+
+TEST_F(ViewControllerTest, ModalPresentAndDismissRunCompletionsAfterTheCalls)
+{
+    auto a = screen("a"), m = screen("m"), m2 = screen("m2");
+    window->setRootViewController(a);
+    pump();
+    take();
+    a->presentViewController(m, true, [] { g_log.push_back("presented"); });
+    EXPECT_EQ(take(), (Log{"m.load", "a.willDisappear", "m.willAppear"}));
+    EXPECT_EQ(a->presentedViewController(), m);
+    EXPECT_EQ(m->presentingViewController(), a);
+    advance(kControllerTransitionDuration);
+    EXPECT_EQ(take(), (Log{"a.didDisappear", "m.didAppear", "presented"}));
+    EXPECT_EQ(m->view()->window(), window);
+
+    // A second presentation from the root goes on top of the first. Dismissing from the first
+    // takes only what it presents; from the root, both.
+    a->presentViewController(m2, false);
+    pump();
+    take();
+    EXPECT_EQ(m->presentedViewController(), m2);
+    m->dismissViewControllerAnimated(false);
+    pump();
+    EXPECT_EQ(take(), (Log{"m2.willDisappear", "m.willAppear", "m2.didDisappear", "m.didAppear"}));
+    a->presentViewController(m2, false);
+    pump();
+    take();
+    a->dismissViewControllerAnimated(true, [] { g_log.push_back("dismissed"); });
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    advance(1);
+    auto log = take();
+    EXPECT_EQ(log.front(), "m2.willDisappear");
+    EXPECT_EQ(log.back(), "dismissed");
+    EXPECT_NE(std::find(log.begin(), log.end(), "a.didAppear"), log.end());
+    EXPECT_EQ(m2->view()->window(), nullptr);
+
+    // The presented controller dismissing itself.
+    a->presentViewController(m, false);
+    pump();
+    take();
+    m->dismissViewControllerAnimated(false, [] { g_log.push_back("done"); });
+    pump();
+    EXPECT_EQ(take(), (Log{"m.willDisappear", "a.willAppear", "m.didDisappear", "a.didAppear", "done"}));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+}
+
+class VetoThird : public UITabBarControllerDelegate {
+public:
+    int vetoed = 0;
+    bool shouldSelectViewController(UITabBarController& tab, UIViewController& c) override
+    {
+        if (&c == tab.viewControllers()[2].get()) {
+            ++vetoed;
+            return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(ViewControllerTest, TabSwitchAppearanceBarFrameAndDelegateVeto)
+{
+    auto a = screen("a"), b = screen("b"), c = screen("c");
+    auto tab = UIViewController::make<UITabBarController>();
+    tab->setViewControllers({a, b, c});
+    window->setRootViewController(tab);
+    pump();
+    EXPECT_EQ(take(), (Log{"a.load", "a.willAppear", "a.didAppear"}));
+    EXPECT_EQ(tab->tabBar()->frame(), CGRectMake(0, 519, 320, 49));
+
+    tab->setSelectedIndex(1);
+    EXPECT_EQ(take(), (Log{"b.load", "a.willDisappear", "b.willAppear", "a.didDisappear", "b.didAppear"}));
+
+    auto veto = std::make_shared<VetoThird>();
+    tab->delegate = veto;
+    tapAt({320.0 * 5 / 6, 540});  // the third item
+    EXPECT_EQ(veto->vetoed, 1);
+    EXPECT_EQ(tab->selectedIndex(), 1u);
+    advance(1);
+    tapAt({320.0 / 6, 540});
+    EXPECT_EQ(tab->selectedIndex(), 0u);
+}
+
+TEST_F(ViewControllerTest, TapThroughTabsAndNavigationPushesAScreenThatHidesTheTabBar)
+{
+    auto home = screen("home"), other = screen("other");
+    auto detail = screen("detail");
+    detail->hidesBottomBarWhenPushed = true;
+    auto nav = UINavigationController::withRootViewController(home);
+    nav->setNavigationBarHidden(true, false);
+    auto tab = UIViewController::make<UITabBarController>();
+    tab->setViewControllers({nav, other});
+    window->setRootViewController(tab);
+    pump();
+
+    auto open = UIButton::buttonWithType(UIButtonTypeCustom);
+    open->setFrame(CGRectMake(20, 300, 100, 44));
+    open->setTitle("打开", UIControlStateNormal);
+    std::weak_ptr<UIViewController> weakHome = home;
+    open->addTarget(home, "open:", [weakHome, detail](auto&) {
+        if (auto h = weakHome.lock()) h->navigationController()->pushViewController(detail, true);
+    }, UIControlEventTouchUpInside);
+    home->view()->addSubview(open);
+    take();
+
+    EXPECT_EQ(tapAt({60, 320}), open);
+    advance(kControllerTransitionDuration);
+    EXPECT_EQ(take(), (Log{"detail.load", "home.willDisappear", "detail.willAppear", "home.didDisappear", "detail.didAppear"}));
+    EXPECT_EQ(nav->topViewController(), detail);
+    EXPECT_TRUE(tab->tabBar()->hidden());
+    EXPECT_EQ(detail->view()->window(), window);
+    EXPECT_EQ(detail->view()->frame(), CGRectMake(0, 0, 320, 568));
+
+    nav->popViewControllerAnimated(false);
+    pump();
+    EXPECT_FALSE(tab->tabBar()->hidden());
+}
+
+TEST_F(ViewControllerTest, ChildControllerAppearsWithItsViewInAShownParent)
+{
+    auto parent = screen("p"), child = screen("c");
+    window->setRootViewController(parent);
+    pump();
+    take();
+    parent->addChildViewController(child);
+    parent->view()->addSubview(child->view());
+    child->didMoveToParentViewController(parent);
+    EXPECT_EQ(take(), (Log{"c.load", "c.willAppear", "c.didAppear"}));
+    child->view()->removeFromSuperview();
+    child->removeFromParentViewController();
+    EXPECT_EQ(take(), (Log{"c.willDisappear", "c.didDisappear"}));
+    // Re-adding children in a new order.
+    auto d = screen("d");
+    parent->addChildViewController(child);
+    parent->addChildViewController(d);
+    parent->addChildViewController(child);
+    EXPECT_EQ(parent->childViewControllers(), (std::vector<std::shared_ptr<UIViewController>>{d, child}));
+}
+
+}  // namespace
+}  // namespace nw::test
+
+namespace nw::test {
+namespace {
+
+class Warned : public UIViewController {
+public:
+    int warnings = 0;
+    void didReceiveMemoryWarning() override { ++warnings; }
+};
+
+class Shaken : public UIView {
+public:
+    int shakes = 0;
+    bool canBecomeFirstResponder() const override { return true; }
+    void motionEnded(UIEventSubtype motion, const std::shared_ptr<UIEvent>&) override
+    {
+        if (motion == UIEventSubtypeMotionShake) ++shakes;
+    }
+};
+
+TEST_F(ViewControllerTest, MemoryWarningsReachEveryControllerAndShakesTheFirstResponder)
+{
+    auto root = UIViewController::make<Warned>();
+    auto child = UIViewController::make<Warned>();
+    auto modal = UIViewController::make<Warned>();
+    auto nav = UINavigationController::withRootViewController(root);
+    window->setRootViewController(nav);
+    pump();
+    root->addChildViewController(child);
+    root->presentViewController(modal, false);
+    pump();
+    UIApplication::sharedApplication()->receiveMemoryWarning();
+    EXPECT_EQ(root->warnings + child->warnings + modal->warnings, 3);
+
+    auto shaken = UIView::make<Shaken>();
+    window->addSubview(shaken);
+    shakeDevice();
+    EXPECT_EQ(shaken->shakes, 0);  // only the first responder hears it
+    shaken->becomeFirstResponder();
+    shakeDevice();
+    EXPECT_EQ(shaken->shakes, 1);
+}
+
+}  // namespace
+}  // namespace nw::test

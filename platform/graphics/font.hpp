@@ -1,8 +1,7 @@
 #pragma once
 // Fonts as the views hold them (a name, a size, a weight) and the measurement of texts in them.
-// Measurement is done by a TextMeasurer that the drawing side installs; until one is installed a
-// plain estimate is used (advance of half the size for ASCII, the full size otherwise; lines of
-// 1.2 times the size), which keeps headless layout stable.
+// Measurement is done by a TextMeasurer; by default (and after setTextMeasurer(nullptr)) it is the
+// text engine of text_layout.hpp, real or fixed as that is switched.
 #include <memory>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "platform/graphics/image_ref.hpp"
 
+#include "platform/graphics/image.hpp"
+
 namespace nw {
 namespace {
 
@@ -15,8 +17,8 @@ void setImageSizeProvider(ImageSizeProvider p) { provider() = std::move(p); }
 
 CGSize imageSize(const std::shared_ptr<UIImage>& image)
 {
-    if (!image || !provider()) return CGSizeZero;
-    return provider()(*image);
+    if (!image) return CGSizeZero;
+    return provider() ? provider()(*image) : image->size();
 }
 
 }  // namespace nw

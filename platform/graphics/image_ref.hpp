@@ -1,7 +1,7 @@
 #pragma once
 // Views hold images as std::shared_ptr<UIImage>; the image class itself (decoding, scaling,
-// drawing) belongs to the drawing side, which also tells the views an image's size in points
-// through the provider below. Without a provider every image measures zero.
+// drawing) is in image.hpp. A provider may stand in for an image's size in points; without one an
+// image measures its own size.
 #include <functional>
 #include <memory>
 

@@ -46,7 +46,7 @@ public:
     std::optional<UIColor> barTintColor;
     std::shared_ptr<UIImage> backgroundImage;
     std::shared_ptr<UIImage> shadowImage;
-    NSTextAttributes titleTextAttributes;
+    NSAttributes titleTextAttributes;
 };
 
 class UITabBar : public UIView {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/graphics/text_layout.hpp"
+
 void UILabel::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
@@ -28,7 +30,18 @@ CGSize UILabel::sizeThatFits(CGSize size) const
     if (text_.empty()) return CGSizeZero;
     CGFloat width = size.width > 0 ? size.width : 1e9;
     if (numberOfLines == 1) width = 1e9;
-    CGSize s = nw::measureText(text_, font, width, numberOfLines, lineBreakMode);
+    CGSize s;
+    if (attributedText_) {
+        // Styled text is measured with its own fonts and paragraph styles.
+        nw::TextLayoutOptions o;
+        o.width = width >= 1e8 ? CGFLOAT_MAX : width;
+        o.maxLines = numberOfLines;
+        o.lineBreakMode = lineBreakMode;
+        o.font = font;
+        s = nw::layoutText(*attributedText_, o).size;
+    } else {
+        s = nw::measureText(text_, font, width, numberOfLines, lineBreakMode);
+    }
     return {std::ceil(s.width), std::ceil(s.height)};
 }
 

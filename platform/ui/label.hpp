@@ -8,14 +8,6 @@
 #include "platform/graphics/font.hpp"
 #include "platform/ui/view.hpp"
 
-enum NSTextAlignment {
-    NSTextAlignmentLeft = 0,
-    NSTextAlignmentCenter = 1,
-    NSTextAlignmentRight = 2,
-    NSTextAlignmentJustified = 3,
-    NSTextAlignmentNatural = 4,
-};
-
 class UILabel : public UIView {
 public:
     void initWithFrame(CGRect frame) override;

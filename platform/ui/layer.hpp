@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/bezier_path.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
 
 class UIView;
 class CAAnimation;
+class CGContext;
 
 class CALayer : public std::enable_shared_from_this<CALayer> {
 public:
@@ -79,6 +81,9 @@ public:
     std::shared_ptr<UIView> delegateView() const { return view_.lock(); }
 
     void setNeedsDisplay() { ++displayRequests; }
+    // Draws the layer and everything above it (its sublayers, its view's subviews) into the
+    // context, in the layer's own coordinates (see platform/ui/render.hpp).
+    void renderInContext(CGContext* context);
     int displayRequests = 0;
 
 protected:
@@ -112,6 +117,10 @@ public:
     CGFloat strokeStart = 0;
     CGFloat strokeEnd = 1;
     std::string lineCap = "butt";
+    std::string lineJoin = "miter";
+    std::vector<CGFloat> lineDashPattern;
+    // The path drawn; when empty, the points of pathPoints joined by lines.
+    CGPath path;
     std::vector<CGPoint> pathPoints;
 
 protected:

@@ -1,5 +1,7 @@
 #include "platform/ui/screen.hpp"
 
+#include "platform/graphics/context.hpp"
+
 namespace nw {
 
 ScreenProfile ScreenProfile::phone35() { return {{320, 480}, 2, CGSize{640, 960}}; }
@@ -33,7 +35,11 @@ std::shared_ptr<UIScreen> UIScreen::mainScreen()
     return screen;
 }
 
-void UIScreen::setProfile(const nw::ScreenProfile& profile) { current() = profile; }
+void UIScreen::setProfile(const nw::ScreenProfile& profile)
+{
+    current() = profile;
+    nw::setScreenScale(profile.scale);  // bitmap contexts of scale 0 draw at the screen's scale
+}
 const nw::ScreenProfile& UIScreen::profile() { return current(); }
 
 CGRect UIScreen::bounds() const { return {{0, 0}, current().points}; }

@@ -13,6 +13,7 @@
 #include "platform/core/file_manager.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/graphics/text_layout.hpp"
 
 namespace nw::test {
 
@@ -51,6 +52,9 @@ void PlatformTest::SetUp()
     NetworkMonitor::shared().simulate(NetworkConditions::wifi());
     WebImageManager::shared().reset();
     NSHTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
+    // Text is measured with the real engine, as the app does, unless a test switches to the fixed
+    // metric (useFixedTextMetric).
+    setTextMetric(TextMetric::real);
 }
 
 void PlatformTest::TearDown()
@@ -58,6 +62,7 @@ void PlatformTest::TearDown()
     WebImageManager::shared().reset();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     NSUserDefaults::resetStandardUserDefaults();
+    setTextMetric(TextMetric::real);
     RunLoop::main().reset();
     setHttpTransport(ScriptedTransport::make());
     transport_.reset();
@@ -78,6 +83,8 @@ bool PlatformTest::pumpUntil(const std::function<bool()>& done, double realSecon
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+void PlatformTest::useFixedTextMetric() { setTextMetric(TextMetric::fixed); }
 
 ManualExecutor& PlatformTest::manualBackground()
 {

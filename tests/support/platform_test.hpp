@@ -37,6 +37,8 @@ protected:
     // For tests that talk to a real loopback peer: serves the main loop until `done` holds or
     // `realSeconds` of wall time have passed; returns whether `done` holds.
     bool pumpUntil(const std::function<bool()>& done, double realSeconds = 5.0);
+    // Measures text with the fixed metric until the test ends (see text_layout.hpp).
+    void useFixedTextMetric();
 
 private:
     std::filesystem::path scratch_;

@@ -59,9 +59,7 @@ TEST_F(AlertTest, AlertControllerRunsTheHandlerAfterDismissalAndReadsTheGlobalTi
     UIView::setDefaultTintColor(UIColor::colorWithHexString("#00A0E9"));
     std::vector<std::string> log;
     auto alert = UIAlertController::alertControllerWithTitle("提示", "", UIAlertControllerStyleAlert);
-    NSTextAttributes red;
-    red.foregroundColor = UIColor::redColor();
-    alert->attributedMessage = NSAttributedString("已复制", red);
+    alert->attributedMessage = NSAttributedString("已复制", {{NSForegroundColorAttributeName, UIColor::redColor()}});
     alert->addAction(UIAlertAction::actionWithTitle("取消", UIAlertActionStyleCancel, nullptr));
     alert->addAction(UIAlertAction::actionWithTitle("确定", UIAlertActionStyleDefault, [&](auto& a) { log.push_back(a->title); }));
     root->presentViewController(alert, true, [&] { log.push_back("shown"); });

@@ -63,14 +63,12 @@ TEST_F(ButtonLabelTest, LabelSizesThroughTheInstalledMeasurerAndTakesNoTouches)
     EXPECT_FALSE(label->userInteractionEnabled);
     setTextMeasurer(nullptr);
 
-    NSTextAttributes blue;
-    blue.foregroundColor = UIColor::blueColor();
-    NSAttributedString text("价格：", {});
-    text.append(NSAttributedString("￥12.5", blue));
+    NSMutableAttributedString text("价格：");
+    text.appendAttributedString(NSAttributedString("￥12.5", {{NSForegroundColorAttributeName, UIColor::blueColor()}}));
     label->setAttributedText(text);
     EXPECT_EQ(label->text(), "价格：￥12.5");
-    EXPECT_EQ(text.attributesAtIndex(3).foregroundColor, UIColor::blueColor());
-    EXPECT_FALSE(text.attributesAtIndex(2).foregroundColor);
+    EXPECT_EQ(std::get<UIColor>(*text.attribute(NSForegroundColorAttributeName, 3)), UIColor::blueColor());
+    EXPECT_FALSE(text.attribute(NSForegroundColorAttributeName, 2));
 }
 
 }  // namespace

@@ -1,0 +1,483 @@
+// The real text engine: Pango over Cairo with the system's CJK font. Sizes are in points at 72 dpi,
+// so one point is one unit of the layout; hinting is off so that measurements scale linearly.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/graphics/context.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/graphics/text_layout.hpp"
+
+namespace nw {
+namespace {
+
+constexpr const char* kSystemFamily = "Noto Sans CJK SC";
+
+std::recursive_mutex& pangoMutex()
+{
+    static std::recursive_mutex m;
+    return m;
+}
+
+struct RegisteredFont {
+    std::string family;
+    std::string postScriptName;
+};
+
+// Fonts registered from files, by file path.
+std::map<std::string, RegisteredFont>& registeredFamilies()
+{
+    static std::map<std::string, RegisteredFont> families;
+    return families;
+}
+
+PangoContext* sharedContext()
+{
+    static PangoContext* context = [] {
+        PangoFontMap* map = pango_cairo_font_map_new();
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(map), 72);
+        PangoContext* ctx = pango_font_map_create_context(map);
+        cairo_font_options_t* fo = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(ctx, fo);
+        cairo_font_options_destroy(fo);
+        pango_context_set_round_glyph_positions(ctx, FALSE);
+        return ctx;
+    }();
+    return context;
+}
+
+PangoFontDescription* describe(const UIFont& font)
+{
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, fontFamilyFor(font).c_str());
+    pango_font_description_set_weight(d, font.bold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, font.italic() ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(d, std::max(1.0, font.pointSize()) * PANGO_SCALE);
+    return d;
+}
+
+guint16 channel(CGFloat v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+void insert(PangoAttrList* list, PangoAttribute* a, std::size_t startByte, std::size_t endByte)
+{
+    a->start_index = static_cast<guint>(startByte);
+    a->end_index = static_cast<guint>(endByte);
+    pango_attr_list_insert(list, a);
+}
+
+void insertColor(PangoAttrList* list, const UIColor& c, std::size_t s, std::size_t e, bool foreground)
+{
+    if (foreground) {
+        insert(list, pango_attr_foreground_new(channel(c.red()), channel(c.green()), channel(c.blue())), s, e);
+        insert(list, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha()))), s, e);
+    } else {
+        insert(list, pango_attr_background_new(channel(c.red()), channel(c.green()), channel(c.blue())), s, e);
+        insert(list, pango_attr_background_alpha_new(std::max<guint16>(1, channel(c.alpha()))), s, e);
+    }
+}
+
+long numberOf(const NSAttributeValue& v)
+{
+    if (auto* l = std::get_if<long>(&v)) return *l;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<long>(*d);
+    return 0;
+}
+
+// A Pango layout of the text with the byte offsets of every UTF-16 index.
+struct Built {
+    PangoLayout* layout = nullptr;
+    std::string utf8;
+    std::vector<std::size_t> byteOf;  // UTF-16 index -> byte offset, n + 1 values
+    ~Built()
+    {
+        if (layout) g_object_unref(layout);
+    }
+    std::size_t unitOfByte(std::size_t byte) const
+    {
+        auto it = std::lower_bound(byteOf.begin(), byteOf.end(), byte);
+        return static_cast<std::size_t>(it - byteOf.begin());
+    }
+};
+
+void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& options, PangoContext* ctx)
+{
+    const std::u16string& s = text.utf16();
+    b.byteOf.assign(s.size() + 1, 0);
+    for (std::size_t i = 0; i < s.size();) {
+        b.byteOf[i] = b.utf8.size();
+        char32_t c = s[i];
+        std::size_t units = 1;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            units = 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        char buf[4];
+        const int len = g_unichar_to_utf8(static_cast<gunichar>(c), buf);
+        b.utf8.append(buf, static_cast<std::size_t>(len));
+        if (units == 2) b.byteOf[i + 1] = b.utf8.size();
+        i += units;
+    }
+    b.byteOf[s.size()] = b.utf8.size();
+    // The second unit of a pair points at the pair's end above; point it at the pair's start.
+    for (std::size_t i = 1; i < s.size(); ++i)
+        if (s[i] >= 0xDC00 && s[i] <= 0xDFFF && s[i - 1] >= 0xD800 && s[i - 1] <= 0xDBFF) b.byteOf[i] = b.byteOf[i - 1];
+
+    b.layout = pango_layout_new(ctx);
+    pango_layout_set_text(b.layout, b.utf8.c_str(), static_cast<int>(b.utf8.size()));
+    PangoFontDescription* base = describe(options.font);
+    pango_layout_set_font_description(b.layout, base);
+    pango_font_description_free(base);
+
+    NSLineBreakMode mode = options.lineBreakMode;
+    NSTextAlignment align = options.alignment;
+    CGFloat spacing = 0;
+    if (s.size() > 0) {
+        auto p = text.attribute(NSParagraphStyleAttributeName, 0);
+        if (p)
+            if (auto* ps = std::get_if<NSParagraphStyle>(&*p)) {
+                mode = ps->lineBreakMode;
+                align = ps->alignment;
+                spacing = ps->lineSpacing;
+            }
+    }
+    pango_layout_set_spacing(b.layout, static_cast<int>(std::lround(spacing * PANGO_SCALE)));
+    pango_layout_set_alignment(b.layout, align == NSTextAlignmentCenter  ? PANGO_ALIGN_CENTER
+                                         : align == NSTextAlignmentRight ? PANGO_ALIGN_RIGHT
+                                                                         : PANGO_ALIGN_LEFT);
+    pango_layout_set_justify(b.layout, align == NSTextAlignmentJustified);
+    if (options.wrap && options.width != CGFLOAT_MAX) {
+        pango_layout_set_width(b.layout, static_cast<int>(std::floor(options.width * PANGO_SCALE)));
+        pango_layout_set_wrap(b.layout, mode == NSLineBreakByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(b.layout, -1);
+    }
+
+    PangoAttrList* list = pango_attr_list_new();
+    text.enumerateAttributesInRange({0, s.size()}, [&](const NSAttributes& attrs, NSRange r, bool*) {
+        const std::size_t sb = b.byteOf[r.location], eb = b.byteOf[r.location + r.length];
+        for (const auto& [key, value] : attrs) {
+            if (key == NSFontAttributeName) {
+                if (auto* f = std::get_if<UIFont>(&value)) {
+                    PangoFontDescription* d = describe(*f);
+                    insert(list, pango_attr_font_desc_new(d), sb, eb);
+                    pango_font_description_free(d);
+                }
+            } else if (key == NSForegroundColorAttributeName) {
+                if (auto* c = std::get_if<UIColor>(&value)) insertColor(list, *c, sb, eb, true);
+            } else if (key == NSBackgroundColorAttributeName) {
+                if (auto* c = std::get_if<UIColor>(&value)) insertColor(list, *c, sb, eb, false);
+            } else if (key == NSStrikethroughStyleAttributeName) {
+                if (numberOf(value) != 0) insert(list, pango_attr_strikethrough_new(TRUE), sb, eb);
+            } else if (key == NSUnderlineStyleAttributeName) {
+                const long u = numberOf(value);
+                if (u != 0)
+                    insert(list,
+                           pango_attr_underline_new(u == NSUnderlineStyleDouble ? PANGO_UNDERLINE_DOUBLE
+                                                                                : PANGO_UNDERLINE_SINGLE),
+                           sb, eb);
+            } else if (key == NSStrikethroughColorAttributeName || key == NSUnderlineColorAttributeName) {
+                if (auto* c = std::get_if<UIColor>(&value)) {
+                    PangoAttribute* a = key == NSUnderlineColorAttributeName
+                                            ? pango_attr_underline_color_new(channel(c->red()), channel(c->green()),
+                                                                             channel(c->blue()))
+                                            : pango_attr_strikethrough_color_new(channel(c->red()), channel(c->green()),
+                                                                                 channel(c->blue()));
+                    insert(list, a, sb, eb);
+                }
+            } else if (key == NSKernAttributeName) {
+                const double kern = std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                                           : static_cast<double>(numberOf(value));
+                insert(list, pango_attr_letter_spacing_new(static_cast<int>(std::lround(kern * PANGO_SCALE))), sb, eb);
+            } else if (key == NSBaselineOffsetAttributeName) {
+                const double rise = std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                                           : static_cast<double>(numberOf(value));
+                insert(list, pango_attr_rise_new(static_cast<int>(std::lround(rise * PANGO_SCALE))), sb, eb);
+            } else if (key == NSAttachmentAttributeName) {
+                auto* a = std::get_if<std::shared_ptr<NSTextAttachment>>(&value);
+                if (!a || !*a) continue;
+                const CGSize size = (*a)->attachmentSize();
+                const CGFloat by = (*a)->bounds.origin.y;
+                PangoRectangle rect{0, static_cast<int>(std::lround(-(by + size.height) * PANGO_SCALE)),
+                                    static_cast<int>(std::lround(size.width * PANGO_SCALE)),
+                                    static_cast<int>(std::lround(size.height * PANGO_SCALE))};
+                // Each attachment character gets its own shape.
+                for (std::size_t k = r.location; k < r.location + r.length; ++k) {
+                    if (s[k] != NSAttachmentCharacter) continue;
+                    auto* holder = new std::shared_ptr<NSTextAttachment>(*a);
+                    PangoAttribute* shape = pango_attr_shape_new_with_data(
+                        &rect, &rect, holder,
+                        [](gconstpointer p) -> gpointer {
+                            return new std::shared_ptr<NSTextAttachment>(
+                                *static_cast<const std::shared_ptr<NSTextAttachment>*>(p));
+                        },
+                        [](gpointer p) { delete static_cast<std::shared_ptr<NSTextAttachment>*>(p); });
+                    insert(list, shape, b.byteOf[k], b.byteOf[k + 1]);
+                }
+            }
+        }
+    });
+    pango_layout_set_attributes(b.layout, list);
+    pango_attr_list_unref(list);
+}
+
+bool isBlankOrBreak(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
+class PangoEngine final : public TextEngine {
+public:
+    FontMetrics metrics(const UIFont& font) const override
+    {
+        std::lock_guard lock(pangoMutex());
+        const auto key = std::make_tuple(fontFamilyFor(font), font.pointSize(), font.bold(), font.italic());
+        if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+        FontMetrics m;
+        PangoFontDescription* d = describe(font);
+        PangoFontMetrics* pm = pango_context_get_metrics(sharedContext(), d, nullptr);
+        m.ascender = pango_font_metrics_get_ascent(pm) / double(PANGO_SCALE);
+        m.descender = -pango_font_metrics_get_descent(pm) / double(PANGO_SCALE);
+        const int height = pango_font_metrics_get_height(pm);
+        m.lineHeight = height > 0 ? height / double(PANGO_SCALE) : m.ascender - m.descender;
+        m.leading = std::max(0.0, m.lineHeight - (m.ascender - m.descender));
+        m.capHeight = m.ascender * 0.7;
+        m.xHeight = m.ascender * 0.5;
+        pango_font_metrics_unref(pm);
+        pango_font_description_free(d);
+        // The line height is what one line of text really takes in a layout.
+        TextLayoutOptions o;
+        o.font = font;
+        const TextLayoutResult one = layout(NSAttributedString("x", {{NSFontAttributeName, font}}), o);
+        if (!one.lines.empty()) m.lineHeight = one.lines.front().rect.size.height;
+        cache_[key] = m;
+        return m;
+    }
+
+    TextLayoutResult layout(const NSAttributedString& text, const TextLayoutOptions& options) const override
+    {
+        std::lock_guard lock(pangoMutex());
+        TextLayoutResult out;
+        const std::u16string& s = text.utf16();
+        if (s.empty()) return out;
+        Built b;
+        build(b, text, options, sharedContext());
+
+        PangoLayoutIter* it = pango_layout_get_iter(b.layout);
+        CGFloat top0 = 0;
+        bool firstLine = true;
+        do {
+            PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            const std::size_t startUnit = b.unitOfByte(static_cast<std::size_t>(pl->start_index));
+            if (startUnit >= s.size() && !firstLine) break;  // the empty line after a final line break
+            TextLine line;
+            line.range.location = startUnit;
+            const CGFloat top = logical.y / double(PANGO_SCALE);
+            if (firstLine) top0 = top;
+            firstLine = false;
+            line.baseline = pango_layout_iter_get_baseline(it) / double(PANGO_SCALE) - top0;
+            line.rect.origin.y = top - top0;
+            line.rect.size.height = logical.height / double(PANGO_SCALE);
+            out.lines.push_back(std::move(line));
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+
+        // Ranges run up to the next line's start, so each keeps its trailing blanks and breaks.
+        for (std::size_t k = 0; k < out.lines.size(); ++k) {
+            const std::size_t end = k + 1 < out.lines.size() ? out.lines[k + 1].range.location : s.size();
+            out.lines[k].range.length = end - out.lines[k].range.location;
+        }
+        // Carets and used width.
+        GSList* lineList = pango_layout_get_lines_readonly(b.layout);
+        std::size_t k = 0;
+        for (GSList* l = lineList; l && k < out.lines.size(); l = l->next, ++k) {
+            auto* pl = static_cast<PangoLayoutLine*>(l->data);
+            TextLine& line = out.lines[k];
+            PangoRectangle logical;
+            pango_layout_line_get_extents(pl, nullptr, &logical);
+            // Offset of this line within the layout (alignment).
+            int lineX = 0;
+            {
+                PangoLayoutIter* li = pango_layout_get_iter(b.layout);
+                for (std::size_t skip = 0; skip < k; ++skip) pango_layout_iter_next_line(li);
+                PangoRectangle le;
+                pango_layout_iter_get_line_extents(li, nullptr, &le);
+                lineX = le.x - logical.x;
+                pango_layout_iter_free(li);
+            }
+            CGFloat used = 0, minX = CGFLOAT_MAX;
+            line.carets.resize(line.range.length + 1);
+            for (std::size_t u = 0; u <= line.range.length; ++u) {
+                const std::size_t idx = line.range.location + u;
+                int x = 0;
+                const bool past = idx >= s.size() || b.byteOf[idx] >= static_cast<std::size_t>(pl->start_index + pl->length);
+                if (past) {
+                    // After the last visible glyph: the trailing edge of the line's content.
+                    pango_layout_line_index_to_x(pl, pl->start_index + pl->length, FALSE, &x);
+                } else {
+                    pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[idx]), FALSE, &x);
+                }
+                line.carets[u] = (x + lineX) / double(PANGO_SCALE);
+            }
+            for (std::size_t u = 0; u < line.range.length; ++u) {
+                const std::size_t idx = line.range.location + u;
+                if (isBlankOrBreak(s[idx])) continue;
+                int leading = 0, trailing = 0;
+                pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[idx]), FALSE, &leading);
+                pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[idx]), TRUE, &trailing);
+                used = std::max(used, std::max(leading, trailing) / double(PANGO_SCALE));
+                minX = std::min(minX, std::min(leading, trailing) / double(PANGO_SCALE));
+            }
+            if (minX == CGFLOAT_MAX) minX = 0;
+            line.rect.origin.x = (minX + lineX / double(PANGO_SCALE));
+            line.rect.size.width = std::max(0.0, used - minX);
+            out.size.width = std::max(out.size.width, line.rect.size.width);
+        }
+
+        // Lines past maxLines or the height.
+        std::size_t keep = out.lines.size();
+        if (options.maxLines > 0) keep = std::min(keep, static_cast<std::size_t>(options.maxLines));
+        if (options.height != CGFLOAT_MAX)
+            while (keep > 1 && out.lines[keep - 1].rect.origin.y + out.lines[keep - 1].rect.size.height >
+                                   options.height + 1e-9)
+                --keep;
+        if (keep < out.lines.size()) {
+            out.truncated = true;
+            out.lines.resize(keep);
+            out.size.width = 0;
+            for (const auto& line : out.lines) out.size.width = std::max(out.size.width, line.rect.size.width);
+        }
+        if (!out.lines.empty())
+            out.size.height = out.lines.back().rect.origin.y + out.lines.back().rect.size.height;
+        return out;
+    }
+
+private:
+    mutable std::map<std::tuple<std::string, CGFloat, bool, bool>, FontMetrics> cache_;
+};
+
+void renderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer)
+{
+    if (doPath || !attr->data) return;
+    const auto& attachment = *static_cast<const std::shared_ptr<NSTextAttachment>*>(attr->data);
+    if (!attachment || !attachment->image) return;
+    double x = 0, y = 0;
+    cairo_get_current_point(cr, &x, &y);
+    const CGRect rect = CGRectMake(x + attr->logical_rect.x / double(PANGO_SCALE), y + attr->logical_rect.y / double(PANGO_SCALE),
+                                   attr->logical_rect.width / double(PANGO_SCALE),
+                                   attr->logical_rect.height / double(PANGO_SCALE));
+    CGContext::drawImageOnCairo(cr, *attachment->image, rect);
+}
+
+}  // namespace
+
+const TextEngine& realTextEngine()
+{
+    static const PangoEngine engine;
+    return engine;
+}
+
+std::string fontFamilyFor(const UIFont& font)
+{
+    std::lock_guard lock(pangoMutex());
+    const std::string& name = font.fontName();
+    for (const auto& [path, font] : registeredFamilies())
+        if (font.family == name || font.postScriptName == name) return font.family;
+    return kSystemFamily;
+}
+
+void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, const TextLayoutOptions& options)
+{
+    std::lock_guard lock(pangoMutex());
+    if (text.length() == 0) return;
+    cairo_t* cr = context.cairo();
+    Built b;
+    TextLayoutOptions o = options;
+    o.width = rect.size.width > 0 ? rect.size.width : CGFLOAT_MAX;
+    build(b, text, o, sharedContext());
+    // Cut at the rect's height (or the line count), ending the last line in an ellipsis when the
+    // break mode truncates.
+    NSLineBreakMode mode = options.lineBreakMode;
+    if (auto p = text.attribute(NSParagraphStyleAttributeName, 0))
+        if (auto* ps = std::get_if<NSParagraphStyle>(&*p)) mode = ps->lineBreakMode;
+    const bool truncates = mode == NSLineBreakByTruncatingTail || mode == NSLineBreakByTruncatingHead ||
+                           mode == NSLineBreakByTruncatingMiddle;
+    if (options.maxLines > 0 || (rect.size.height > 0 && rect.size.height < 1e8)) {
+        if (truncates) {
+            pango_layout_set_ellipsize(b.layout, mode == NSLineBreakByTruncatingHead     ? PANGO_ELLIPSIZE_START
+                                                 : mode == NSLineBreakByTruncatingMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                                         : PANGO_ELLIPSIZE_END);
+            if (options.maxLines > 0)
+                pango_layout_set_height(b.layout, -options.maxLines);
+            else
+                pango_layout_set_height(b.layout, static_cast<int>(rect.size.height * PANGO_SCALE));
+        }
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    if (rect.size.width > 0 && rect.size.height > 0) cairo_clip(cr);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_move_to(cr, rect.origin.x, rect.origin.y);
+    pango_cairo_context_set_shape_renderer(sharedContext(), renderShape, nullptr, nullptr);
+    pango_layout_context_changed(b.layout);
+    // Lines past maxLines when nothing truncates: draw only those that fit.
+    if (options.maxLines > 0 && !truncates && pango_layout_get_line_count(b.layout) > options.maxLines) {
+        PangoLayoutIter* it = pango_layout_get_iter(b.layout);
+        int index = 0;
+        do {
+            if (index++ >= options.maxLines) break;
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            cairo_move_to(cr, rect.origin.x + logical.x / double(PANGO_SCALE),
+                          rect.origin.y + pango_layout_iter_get_baseline(it) / double(PANGO_SCALE));
+            pango_cairo_show_layout_line(cr, line);
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+    } else {
+        pango_cairo_show_layout(cr, b.layout);
+    }
+    pango_cairo_context_set_shape_renderer(sharedContext(), nullptr, nullptr, nullptr);
+    cairo_restore(cr);
+}
+
+std::string registerFontFile(const std::string& path)
+{
+    std::lock_guard lock(pangoMutex());
+    if (auto it = registeredFamilies().find(path); it != registeredFamilies().end()) return it->second.family;
+    FcConfig* config = FcConfigGetCurrent();
+    if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) return {};
+    // Reads the family from the file itself.
+    RegisteredFont font;
+    int count = 0;
+    if (FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count)) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) == FcResultMatch && name)
+            font.family = reinterpret_cast<const char*>(name);
+        if (FcPatternGetString(pattern, FC_POSTSCRIPT_NAME, 0, &name) == FcResultMatch && name)
+            font.postScriptName = reinterpret_cast<const char*>(name);
+        FcPatternDestroy(pattern);
+    }
+    if (font.family.empty()) return {};
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_context_get_font_map(sharedContext())));
+    registeredFamilies()[path] = font;
+    return font.family;
+}
+
+bool unregisterFontFile(const std::string& path)
+{
+    std::lock_guard lock(pangoMutex());
+    // Fontconfig cannot drop one application font; the family stops being offered by name.
+    return registeredFamilies().erase(path) > 0;
+}
+
+}  // namespace nw

@@ -1,0 +1,153 @@
+#pragma once
+// Text layout and measurement.
+//
+// Two engines lay text out: the real one (Pango with the system's CJK font) and a fixed metric for
+// tests that assert exact numbers: every ASCII character advances half the font size, every other
+// character the full size, a line is kFixedLineHeightFactor times the largest font size on it, and
+// lines wrap greedily (at word boundaries for Latin text, at any character for CJK text, at any
+// character inside a word too long for the line). The app always uses the real engine; a test
+// switches with setTextMetric() (the test fixture restores the real one) and a run with the
+// environment variable NEARWELL_TEXT_METRIC=fixed.
+//
+// Both engines report the same things: lines with their UTF-16 ranges (each line keeps its
+// trailing blanks and line breaks; a final line break opens no extra line), line boxes, baselines
+// and caret positions, and the size of the whole.
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/attributed_string.hpp"
+#include "platform/graphics/font.hpp"
+#include "platform/graphics/geometry.hpp"
+
+class CGContext;
+
+inline constexpr CGFloat CGFLOAT_MAX = std::numeric_limits<CGFloat>::max();
+
+enum NSStringDrawingOptions : unsigned {
+    NSStringDrawingUsesLineFragmentOrigin = 1 << 0,
+    NSStringDrawingUsesFontLeading = 1 << 1,
+    NSStringDrawingUsesDeviceMetrics = 1 << 3,
+    NSStringDrawingTruncatesLastVisibleLine = 1 << 5,
+};
+
+namespace nw {
+
+inline constexpr CGFloat kFixedAsciiAdvance = 0.5;   // times the font size
+inline constexpr CGFloat kFixedOtherAdvance = 1.0;   // times the font size
+inline constexpr CGFloat kFixedLineHeightFactor = 1.193;
+inline constexpr CGFloat kFixedAscenderFactor = 0.95;
+
+struct FontMetrics {
+    CGFloat ascender = 0;   // above the baseline, positive
+    CGFloat descender = 0;  // below the baseline, negative
+    CGFloat leading = 0;
+    CGFloat lineHeight = 0;
+    CGFloat capHeight = 0;
+    CGFloat xHeight = 0;
+};
+
+struct TextLine {
+    NSRange range;      // UTF-16 units on this line, trailing blanks and line breaks included
+    CGRect rect;        // x where the glyphs start, y the line's top, the used width, the line's height
+    CGFloat baseline = 0;
+    // x of the caret before each unit of the range, and after the last (range.length + 1 values);
+    // the second unit of a surrogate pair shares the first's position.
+    std::vector<CGFloat> carets;
+};
+
+struct TextLayoutResult {
+    std::vector<TextLine> lines;
+    CGSize size;             // widest line's used width; first line's top to last line's bottom
+    bool truncated = false;  // lines were left out by maxLines or the height
+};
+
+struct TextLayoutOptions {
+    CGFloat width = CGFLOAT_MAX;   // wrapping width; CGFLOAT_MAX for none
+    CGFloat height = CGFLOAT_MAX;  // lines that do not fit whole are left out (the first always stays)
+    int maxLines = 0;              // 0: any number
+    bool wrap = true;              // false lays every paragraph out on one line
+    // Used where the text has no paragraph style of its own.
+    NSLineBreakMode lineBreakMode = NSLineBreakByWordWrapping;
+    NSTextAlignment alignment = NSTextAlignmentNatural;
+    // Used where the text has no font of its own.
+    UIFont font = UIFont::systemFontOfSize(12);
+};
+
+class TextEngine {
+public:
+    virtual ~TextEngine() = default;
+    virtual TextLayoutResult layout(const NSAttributedString& text, const TextLayoutOptions& options) const = 0;
+    virtual FontMetrics metrics(const UIFont& font) const = 0;
+};
+
+enum class TextMetric { real, fixed };
+void setTextMetric(TextMetric metric);
+TextMetric textMetric();
+const TextEngine& textEngine();
+const TextEngine& realTextEngine();
+const TextEngine& fixedTextEngine();
+
+FontMetrics fontMetrics(const UIFont& font);
+// The views' measurement seam served by the current engine.
+std::shared_ptr<TextMeasurer> engineMeasurer();
+TextLayoutResult layoutText(const NSAttributedString& text, const TextLayoutOptions& options);
+
+// `boundingRectWithSize:options:attributes:context:` of a plain or styled text. Without
+// NSStringDrawingUsesLineFragmentOrigin the text is measured on one line.
+CGRect boundingRectWithSize(const NSAttributedString& text, CGSize size, unsigned options);
+CGRect boundingRectWithSize(const std::string& text, CGSize size, unsigned options, const NSAttributes& attributes);
+// `sizeWithAttributes:`: the text on one line (line breaks still start lines).
+CGSize sizeWithAttributes(const std::string& text, const NSAttributes& attributes);
+CGSize sizeWithFont(const std::string& text, const UIFont& font);
+
+// The rectangles that cover `range`, one per line it touches (selection rects).
+std::vector<CGRect> rectsForRange(const TextLayoutResult& layout, NSRange range);
+// The UTF-16 index nearest to a point in the layout's coordinates.
+std::size_t characterIndexAtPoint(const TextLayoutResult& layout, CGPoint point);
+
+// Draws styled text into `rect` of the context with the real engine (wrapped to the rect's width,
+// cut at its height, the last visible line ending in an ellipsis when the break mode truncates).
+void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, const TextLayoutOptions& options);
+
+// Fonts from files, registered for the whole process; the result is the family name that
+// UIFont::fontWithName then finds, empty when the file holds no usable font.
+std::string registerFontFile(const std::string& path);
+bool unregisterFontFile(const std::string& path);
+// The family behind a font name as the engines use it.
+std::string fontFamilyFor(const UIFont& font);
+
+}  // namespace nw
+
+// ---- The Core Text framesetter, over the same layout
+
+struct CFRange {
+    long location = 0;
+    long length = 0;
+    bool operator==(const CFRange&) const = default;
+};
+inline CFRange CFRangeMake(long location, long length) { return {location, length}; }
+
+struct CTLine {
+    CFRange range;
+    CGRect bounds;
+    CGFloat baseline = 0;
+};
+struct CTFrame {
+    std::vector<CTLine> lines;
+    CFRange visibleRange;
+};
+struct CTFramesetter {
+    NSAttributedString text;
+};
+
+std::shared_ptr<CTFramesetter> CTFramesetterCreateWithAttributedString(const NSAttributedString& text);
+// Lays out `range` (a zero length means to the end) in the rectangle; lines that do not fit are
+// left out.
+std::shared_ptr<CTFrame> CTFramesetterCreateFrame(const std::shared_ptr<CTFramesetter>& framesetter, CFRange range,
+                                                  CGRect rect);
+CGSize CTFramesetterSuggestFrameSizeWithConstraints(const std::shared_ptr<CTFramesetter>& framesetter, CFRange range,
+                                                    CGSize constraints, CFRange* fitRange);
+inline const std::vector<CTLine>& CTFrameGetLines(const std::shared_ptr<CTFrame>& frame) { return frame->lines; }
+inline CFRange CTLineGetStringRange(const CTLine& line) { return line.range; }

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+#include "platform/graphics/context.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/graphics/image_tools.hpp"
+#include "platform/graphics/resources.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+namespace {
+
+// ImageMagick, the independent tool the codecs are checked against.
+std::string tool(const std::string& name)
+{
+    const std::string full = "/usr/bin/" + name;
+    return std::ifstream(full).good() ? full : name;
+}
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A w x h bitmap with a colour of its own in each corner, grey elsewhere.
+CGImageRef cornerBitmap(int w, int h)
+{
+    auto b = CGImage::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b->setPixel(x, y, {128, 128, 128, 255});
+    b->setPixel(0, 0, {255, 0, 0, 255});          // top left: red
+    b->setPixel(w - 1, 0, {0, 255, 0, 255});      // top right: green
+    b->setPixel(0, h - 1, {0, 0, 255, 255});      // bottom left: blue
+    b->setPixel(w - 1, h - 1, {255, 255, 0, 255});  // bottom right: yellow
+    return b;
+}
+
+class ImageTest : public PlatformTest {};
+
+TEST_F(ImageTest, PngEncodesForOtherToolsAndDecodesTheirs)
+{
+    auto image = UIImage::imageWithCGImage(cornerBitmap(5, 3), 2);
+    const std::string png = UIImagePNGRepresentation(image);
+    writeFile(scratch() / "ours.png", png);
+    EXPECT_EQ(run(tool("identify") + " -format '%m %w %h' " + (scratch() / "ours.png").string()), "PNG 5 3");
+    EXPECT_EQ(run(tool("convert") + " " + (scratch() / "ours.png").string() + " -format '%[pixel:p{4,2}]' info:"),
+              "srgba(255,255,0,1)");
+
+    // ImageMagick's picture: a red 4 x 2 with one half-transparent blue pixel.
+    const auto theirs = scratch() / "theirs.png";
+    run(tool("convert") + " -size 4x2 xc:red -fill 'rgba(0,0,255,0.5)' -draw 'color 3,1 point' PNG32:" +
+        theirs.string());
+    auto decoded = UIImage::imageWithContentsOfFile(theirs.string());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), CGSizeMake(4, 2));
+    EXPECT_EQ(decoded->pixelAt(0, 0), (RGBA8{255, 0, 0, 255}));
+    const RGBA8 blue = decoded->pixelAt(3, 1);
+    EXPECT_EQ(blue[2], 255);
+    EXPECT_NEAR(blue[3], 128, 1);
+
+    EXPECT_FALSE(UIImage::imageWithData("not a picture"));
+    EXPECT_FALSE(UIImage::imageWithData(png.substr(0, png.size() / 2)));  // cut short
+    EXPECT_FALSE(UIImage::imageWithData(""));
+}
+
+TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
+{
+    auto image = UIImage::imageWithCGImage(cornerBitmap(64, 48));
+    const std::string best = UIImageJPEGRepresentation(image, 1.0);
+    const std::string rough = UIImageJPEGRepresentation(image, 0.6);
+    writeFile(scratch() / "q.jpg", rough);
+    EXPECT_EQ(run(tool("identify") + " -format '%m %w %h' " + (scratch() / "q.jpg").string()), "JPEG 64 48");
+    EXPECT_LT(rough.size(), best.size());
+    auto back = UIImage::imageWithData(best);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size(), CGSizeMake(64, 48));
+    EXPECT_NEAR(back->pixelAt(32, 24)[0], 128, 4);
+
+    // A camera picture stored sideways: an EXIF orientation of 6 (the first row is the right side).
+    const auto sideways = scratch() / "side.jpg";
+    run(tool("convert") + " -size 60x40 xc:white " + sideways.string());
+    std::string jpeg = readFile(sideways);
+    const std::string exif("\xFF\xE1\x00\x22"
+                           "Exif\0\0"
+                           "MM\x00\x2A\x00\x00\x00\x08"
+                           "\x00\x01"
+                           "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                           "\x00\x00\x00\x00",
+                           36);
+    writeFile(sideways, jpeg.insert(2, exif));
+    ASSERT_EQ(run(tool("identify") + " -format '%[orientation]' " + sideways.string()), "RightTop");
+    auto photo = UIImage::imageWithContentsOfFile(sideways.string());
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->imageOrientation(), UIImageOrientationRight);
+    EXPECT_EQ(photo->size(), CGSizeMake(40, 60));
+    auto upright = uprightImage(photo);
+    EXPECT_EQ(upright->imageOrientation(), UIImageOrientationUp);
+    EXPECT_EQ(upright->size(), CGSizeMake(40, 60));
+    // Written out upright.
+    writeFile(scratch() / "up.png", UIImagePNGRepresentation(photo));
+    EXPECT_EQ(run(tool("identify") + " -format '%w %h' " + (scratch() / "up.png").string()), "40 60");
+}
+
+TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
+{
+    const auto path = scratch() / "anim.gif";
+    run(tool("convert") + " -size 6x4 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -delay 0 xc:white +dither -colors 8 " +
+        path.string());
+    const std::string bytes = readFile(path);
+    auto source = CGImageSourceCreateWithData(bytes);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(CGImageSourceGetType(source), kUTTypeGIF);
+    ASSERT_EQ(CGImageSourceGetCount(source), 4u);
+    const double delays[] = {0.1, 0.2, 0.3, 0.1};  // a zero delay plays as 0.1 s
+    const RGBA8 colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto props = CGImageSourceCopyPropertiesAtIndex(source, i);
+        ASSERT_TRUE(props);
+        EXPECT_NEAR(props->gifDelayTime, delays[i], 1e-9) << i;
+        auto frame = CGImageSourceCreateImageAtIndex(source, i);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->width(), 6);
+        EXPECT_EQ(frame->pixelAt(5, 3), colours[i]) << i;
+    }
+    EXPECT_NEAR(CGImageSourceCopyPropertiesAtIndex(source, 3)->gifUnclampedDelayTime, 0, 1e-9);
+
+    // Cut inside the last frame's data: the frames before it stay, the broken one has no picture
+    // but keeps its delay.
+    auto cut = CGImageSourceCreateWithData(bytes.substr(0, bytes.size() - 4));
+    ASSERT_EQ(CGImageSourceGetCount(cut), 4u);
+    EXPECT_TRUE(CGImageSourceCreateImageAtIndex(cut, 2));
+    EXPECT_FALSE(CGImageSourceCreateImageAtIndex(cut, 3));
+    EXPECT_NEAR(CGImageSourceCopyPropertiesAtIndex(cut, 3)->gifDelayTime, 0.1, 1e-9);
+
+    // A tiny file that claims a huge picture is refused instead of decoded.
+    const std::string huge("GIF89a\x80\x3E\x80\x3E\x80\x00\x00"
+                           "\x00\x00\x00\xFF\xFF\xFF"
+                           "\x2C\x00\x00\x00\x00\x80\x3E\x80\x3E\x00"
+                           "\x02\x02\x44\x01\x00\x3B",
+                           35);
+    auto refused = CGImageSourceCreateWithData(huge);
+    EXPECT_EQ(CGImageSourceGetType(refused), kUTTypeGIF);
+    EXPECT_FALSE(CGImageSourceCreateImageAtIndex(refused, 0));
+    EXPECT_FALSE(UIImage::imageWithData(huge));
+
+    auto animated = animatedImageWithGIFData(bytes);
+    ASSERT_TRUE(animated);
+    EXPECT_EQ(animated->images().size(), 4u);
+    EXPECT_NEAR(animated->duration(), 0.7, 1e-9);
+
+    // Other data: a PNG names its own type; bytes of no picture give no type and no frames.
+    EXPECT_EQ(CGImageSourceGetType(CGImageSourceCreateWithData(UIImagePNGRepresentation(animated))), kUTTypePNG);
+    auto junk = CGImageSourceCreateWithData("GIF89a\x01");
+    EXPECT_EQ(CGImageSourceGetCount(junk), 0u);
+    EXPECT_FALSE(CGImageSourceCreateWithData(""));
+}
+
+TEST_F(ImageTest, EightOrientationsTurnUprightByDrawingAndByTheCoreGraphicsRecipe)
+{
+    // A 3 x 2 bitmap seen in each orientation: the seen size and the colours seen in the corners
+    // (top left, top right, bottom left, bottom right), R G B Y as stored.
+    const RGBA8 R{255, 0, 0, 255}, G{0, 255, 0, 255}, B{0, 0, 255, 255}, Y{255, 255, 0, 255};
+    struct Case {
+        UIImageOrientation o;
+        CGSize size;
+        RGBA8 corners[4];
+    } cases[] = {
+        {UIImageOrientationUp, {3, 2}, {R, G, B, Y}},
+        {UIImageOrientationDown, {3, 2}, {Y, B, G, R}},
+        {UIImageOrientationLeft, {2, 3}, {G, Y, R, B}},
+        {UIImageOrientationRight, {2, 3}, {B, R, Y, G}},
+        {UIImageOrientationUpMirrored, {3, 2}, {G, R, Y, B}},
+        {UIImageOrientationDownMirrored, {3, 2}, {B, Y, R, G}},
+        {UIImageOrientationLeftMirrored, {2, 3}, {R, B, G, Y}},
+        {UIImageOrientationRightMirrored, {2, 3}, {Y, G, B, R}},
+    };
+    const CGImageRef bitmap = cornerBitmap(3, 2);
+    const CGFloat w = 3, h = 2, pi = std::numbers::pi;
+    for (const auto& c : cases) {
+        auto image = UIImage::imageWithCGImage(bitmap, 1, c.o);
+        EXPECT_EQ(image->size(), c.size) << c.o;
+        auto upright = uprightImage(image);
+        const int W = static_cast<int>(c.size.width), H = static_cast<int>(c.size.height);
+        const RGBA8 seen[4] = {upright->pixelAt(0, 0), upright->pixelAt(W - 1, 0), upright->pixelAt(0, H - 1),
+                               upright->pixelAt(W - 1, H - 1)};
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(seen[k], c.corners[k]) << "orientation " << c.o << " corner " << k;
+
+        // The usual upright redraw written against Core Graphics: flip, turn, draw the bitmap. Its
+        // entries for the two mirrored sideways orientations mirror along the other diagonal than
+        // the EXIF meaning above, so only the other six are compared.
+        if (c.o == UIImageOrientationLeftMirrored || c.o == UIImageOrientationRightMirrored) continue;
+        UIGraphicsBeginImageContextWithOptions(c.size, false, 1);
+        CGContextRef ctx = UIGraphicsGetCurrentContext();
+        const bool sideways = c.size.width != w;
+        if (sideways) {
+            CGContextScaleCTM(ctx, -1, 1);
+            CGContextTranslateCTM(ctx, -h, 0);
+        } else {
+            CGContextScaleCTM(ctx, 1, -1);
+            CGContextTranslateCTM(ctx, 0, -h);
+        }
+        CGAffineTransform t = CGAffineTransformIdentity;
+        switch (c.o) {
+        case UIImageOrientationUp: break;
+        case UIImageOrientationDown: t = CGAffineTransformRotate(CGAffineTransformMakeTranslation(w, h), pi); break;
+        case UIImageOrientationLeft: t = CGAffineTransformRotate(CGAffineTransformMakeTranslation(0, w), 3 * pi / 2); break;
+        case UIImageOrientationRight: t = CGAffineTransformRotate(CGAffineTransformMakeTranslation(h, 0), pi / 2); break;
+        case UIImageOrientationUpMirrored: t = CGAffineTransformScale(CGAffineTransformMakeTranslation(w, 0), -1, 1); break;
+        case UIImageOrientationDownMirrored: t = CGAffineTransformScale(CGAffineTransformMakeTranslation(0, h), 1, -1); break;
+        case UIImageOrientationLeftMirrored:
+            t = CGAffineTransformRotate(CGAffineTransformScale(CGAffineTransformMakeTranslation(h, w), -1, 1), 3 * pi / 2);
+            break;
+        case UIImageOrientationRightMirrored:
+            t = CGAffineTransformRotate(CGAffineTransformMakeScale(-1, 1), pi / 2);
+            break;
+        }
+        CGContextConcatCTM(ctx, t);
+        CGContextDrawImage(ctx, CGRectMake(0, 0, w, h), bitmap);
+        auto redrawn = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        ASSERT_TRUE(redrawn);
+        EXPECT_EQ(redrawn->size(), c.size);
+        const RGBA8 drawn[4] = {redrawn->pixelAt(0, 0), redrawn->pixelAt(W - 1, 0), redrawn->pixelAt(0, H - 1),
+                                redrawn->pixelAt(W - 1, H - 1)};
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(drawn[k], c.corners[k]) << "recipe, orientation " << c.o << " corner " << k;
+    }
+}
+
+TEST_F(ImageTest, ToolsScaleCropRoundTintAndStretch)
+{
+    auto photo = UIImage::imageWithCGImage(cornerBitmap(640, 480), 2);
+    auto half = imageScaledByFactor(photo, 0.5);
+    EXPECT_EQ(half->size(), CGSizeMake(160, 120));  // 320 x 240 points at 2x, halved, at scale 1
+    EXPECT_EQ(half->scale(), 1);
+
+    auto wide = UIImage::imageWithCGImage(cornerBitmap(400, 300));
+    auto square = imageCroppedToRatio(wide, 1);
+    EXPECT_EQ(square->size(), CGSizeMake(300, 300));
+    EXPECT_EQ(square->pixelAt(0, 0), (RGBA8{128, 128, 128, 255}));  // the red corner was cut off
+    EXPECT_EQ(imageCroppedToRatio(UIImage::imageWithCGImage(cornerBitmap(300, 400)), 1)->size(), CGSizeMake(300, 300));
+    EXPECT_EQ(imageCroppedToRect(wide, CGRectMake(390, 290, 50, 50))->size(), CGSizeMake(10, 10));
+    EXPECT_FALSE(imageCroppedToRect(wide, CGRectMake(500, 0, 10, 10)));
+
+    auto avatar = roundedImage(imageWithColor(UIColor::redColor()), {30, 30}, 15, 2);
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->size(), CGSizeMake(30, 30));
+    EXPECT_EQ(avatar->pixelAt(0, 0)[3], 0);    // a corner is transparent
+    EXPECT_EQ(avatar->pixelAt(30, 30), (RGBA8{255, 0, 0, 255}));
+
+    // Tint: the colour where the picture is opaque, transparent where it is not.
+    auto shape = CGImage::create(4, 4);
+    shape->setPixel(1, 1, {10, 20, 30, 255});
+    auto tinted = tintedImage(UIImage::imageWithCGImage(shape), UIColor::blueColor(), 1);
+    EXPECT_EQ(tinted->pixelAt(1, 1), (RGBA8{0, 0, 255, 255}));
+    EXPECT_EQ(tinted->pixelAt(2, 2)[3], 0);
+
+    EXPECT_EQ(imageWithColor(UIColor::colorWithRed(1, 0.5, 0, 1))->pixelAt(0, 0), (RGBA8{255, 128, 0, 255}));
+
+    // Stretchable caps keep the ends and stretch the middle.
+    auto bar = CGImage::create(5, 1);
+    bar->setPixel(0, 0, {255, 0, 0, 255});
+    bar->setPixel(1, 0, {255, 0, 0, 255});
+    bar->setPixel(2, 0, {0, 255, 0, 255});
+    bar->setPixel(3, 0, {0, 0, 255, 255});
+    bar->setPixel(4, 0, {0, 0, 255, 255});
+    auto caps = UIImage::imageWithCGImage(bar)->stretchableImageWithLeftCapWidth(2, 0);
+    EXPECT_EQ(caps->capInsets(), UIEdgeInsetsMake(0, 2, 0, 2));
+    auto stretched = imageScaledToSize(caps, {20, 1}, 1);
+    EXPECT_EQ(stretched->pixelAt(1, 0), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(stretched->pixelAt(10, 0), (RGBA8{0, 255, 0, 255}));
+    EXPECT_EQ(stretched->pixelAt(18, 0), (RGBA8{0, 0, 255, 255}));
+}
+
+TEST_F(ImageTest, ImageNamedFindsArtworkByTheNamesTheClientWrites)
+{
+    auto logo = UIImage::imageNamed("velnor_new");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->size(), CGSizeMake(72, 28));
+    EXPECT_EQ(logo->scale(), 2);
+    EXPECT_EQ(UIImage::imageNamed("velnor_new"), logo);  // kept
+    for (const std::string name : {"banner_circle_red@2x.png", "banner_circle_red@2x", "banner_circle_red.png"}) {
+        auto dot = UIImage::imageNamed(name);
+        ASSERT_TRUE(dot) << name;
+        EXPECT_EQ(dot->size(), CGSizeMake(10, 10)) << name;
+    }
+    EXPECT_TRUE(UIImage::imageNamed("bg_my gift"));
+    EXPECT_FALSE(UIImage::imageNamed("no_such_picture"));
+    EXPECT_FALSE(UIImage::imageNamed(""));
+    EXPECT_FALSE(UIImage::imageNamed("../resources/velnor_new"));
+
+    auto gif = Resources::shared().dataForResource("loading_news", "gif");
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(*gif)), 3u);
+
+    // Another root, for a run or a test.
+    std::filesystem::create_directories(scratch() / "res");
+    writeFile(scratch() / "res" / "dot@3x.png",
+              UIImagePNGRepresentation(UIImage::imageWithCGImage(cornerBitmap(6, 6))));
+    const auto saved = Resources::shared().root();
+    Resources::shared().setRoot(scratch() / "res");
+    auto dot = UIImage::imageNamed("dot");
+    Resources::shared().setRoot(saved);
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->scale(), 3);
+    EXPECT_EQ(dot->size(), CGSizeMake(2, 2));
+}
+
+}  // namespace
+}  // namespace nw::test

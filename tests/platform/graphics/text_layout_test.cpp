@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/attributed_string.hpp"
+#include "platform/graphics/image_tools.hpp"
+#include "platform/graphics/text_layout.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+namespace {
+
+class TextLayoutTest : public PlatformTest {};
+
+std::vector<std::string> lineTexts(const NSAttributedString& text, const TextLayoutResult& layout)
+{
+    std::vector<std::string> out;
+    for (const auto& line : layout.lines) out.push_back(text.attributedSubstringFromRange(line.range).string());
+    return out;
+}
+
+TextLayoutResult layoutAt(const std::string& text, CGFloat size, CGFloat width,
+                          NSLineBreakMode mode = NSLineBreakByWordWrapping)
+{
+    TextLayoutOptions o;
+    o.width = width;
+    o.lineBreakMode = mode;
+    return layoutText(NSAttributedString(text, {{NSFontAttributeName, UIFont::systemFontOfSize(size)}}), o);
+}
+
+TEST_F(TextLayoutTest, FixedMetricGivesExactSizesAndGreedyLines)
+{
+    useFixedTextMetric();
+    struct Case {
+        std::string text;
+        CGFloat size, width;
+        NSLineBreakMode mode;
+        std::vector<std::string> lines;
+        CGFloat usedWidth;
+    } cases[] = {
+        {"abc", 10, CGFLOAT_MAX, NSLineBreakByWordWrapping, {"abc"}, 15},
+        {"大小", 14, CGFLOAT_MAX, NSLineBreakByWordWrapping, {"大小"}, 28},
+        // Blanks hang at the end of a line and do not count towards its width.
+        {"hello world", 10, 30, NSLineBreakByWordWrapping, {"hello ", "world"}, 25},
+        {"一二三四五", 10, 25, NSLineBreakByWordWrapping, {"一二", "三四", "五"}, 20},
+        // A word longer than the line breaks inside; character wrapping breaks anywhere.
+        {"abcdefghij", 10, 22, NSLineBreakByWordWrapping, {"abcd", "efgh", "ij"}, 20},
+        {"ab cdef", 10, 22, NSLineBreakByCharWrapping, {"ab c", "def"}, 20},
+        // CJK text breaks between any two characters, also next to Latin words.
+        {"新闻news快讯", 10, 40, NSLineBreakByWordWrapping, {"新闻news", "快讯"}, 40},
+        // Line breaks stay with the line they end; a final one opens no line.
+        {"ab\ncd\n", 10, CGFLOAT_MAX, NSLineBreakByWordWrapping, {"ab\n", "cd\n"}, 10},
+        {"\n\nx", 10, CGFLOAT_MAX, NSLineBreakByWordWrapping, {"\n", "\n", "x"}, 5},
+        // Narrower than one character: one character per line.
+        {"大小a", 10, 3, NSLineBreakByWordWrapping, {"大", "小", "a"}, 10},
+    };
+    for (const auto& c : cases) {
+        const NSAttributedString text(c.text, {{NSFontAttributeName, UIFont::systemFontOfSize(c.size)}});
+        TextLayoutOptions o;
+        o.width = c.width;
+        o.lineBreakMode = c.mode;
+        const TextLayoutResult r = layoutText(text, o);
+        EXPECT_EQ(lineTexts(text, r), c.lines) << c.text;
+        EXPECT_DOUBLE_EQ(r.size.width, c.usedWidth) << c.text;
+        EXPECT_NEAR(r.size.height, c.lines.size() * c.size * kFixedLineHeightFactor, 1e-9) << c.text;
+    }
+    EXPECT_EQ(layoutAt("", 10, 100).lines.size(), 0u);
+    EXPECT_EQ(layoutAt("", 10, 100).size, CGSizeZero);
+    EXPECT_NEAR(fontMetrics(UIFont::systemFontOfSize(14)).lineHeight, 16.702, 1e-9);
+    EXPECT_NEAR(UIFont::systemFontOfSize(14).lineHeight(), 16.702, 1e-9);  // through the views' seam
+}
+
+TEST_F(TextLayoutTest, FixedMetricHonoursFontsSpacingLimitsAndAttachments)
+{
+    useFixedTextMetric();
+    NSMutableAttributedString text("ab大", {{NSFontAttributeName, UIFont::systemFontOfSize(10)}});
+    text.addAttribute(NSFontAttributeName, UIFont::boldSystemFontOfSize(20), {2, 1});
+    TextLayoutOptions o;
+    TextLayoutResult r = layoutText(text, o);
+    EXPECT_DOUBLE_EQ(r.size.width, 5 + 5 + 20);
+    EXPECT_NEAR(r.size.height, 20 * kFixedLineHeightFactor, 1e-9);  // the largest font on the line
+
+    NSParagraphStyle style;
+    style.lineSpacing = 4;
+    NSAttributedString spaced("aaaa", {{NSFontAttributeName, UIFont::systemFontOfSize(10)},
+                                       {NSParagraphStyleAttributeName, style}});
+    o.width = 10;
+    r = layoutText(spaced, o);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_NEAR(r.size.height, 2 * 11.93 + 4, 1e-9);
+    EXPECT_NEAR(r.lines[1].rect.origin.y, 11.93 + 4, 1e-9);
+
+    o.maxLines = 1;
+    r = layoutText(spaced, o);
+    EXPECT_EQ(r.lines.size(), 1u);
+    EXPECT_TRUE(r.truncated);
+
+    auto attachment = std::make_shared<NSTextAttachment>();
+    attachment->bounds = CGRectMake(0, -3, 18, 18);
+    NSMutableAttributedString withPicture("a", {{NSFontAttributeName, UIFont::systemFontOfSize(10)}});
+    withPicture.appendAttributedString(NSAttributedString::attributedStringWithAttachment(attachment));
+    EXPECT_EQ(withPicture.string(), "a\uFFFC");
+    r = layoutText(withPicture, TextLayoutOptions{});
+    EXPECT_DOUBLE_EQ(r.size.width, 5 + 18);
+    EXPECT_DOUBLE_EQ(r.size.height, 18);
+}
+
+TEST_F(TextLayoutTest, BoundingRectsSelectionRectsAndFramesetterLines)
+{
+    useFixedTextMetric();
+    const NSAttributes font{{NSFontAttributeName, UIFont::systemFontOfSize(10)}};
+    // Without the line-fragment origin the text is measured on one line.
+    EXPECT_EQ(boundingRectWithSize("hello world", {30, 1000}, 0, font), CGRectMake(0, 0, 55, 11.93));
+    const CGRect wrapped = boundingRectWithSize("hello world", {30, 1000}, NSStringDrawingUsesLineFragmentOrigin, font);
+    EXPECT_DOUBLE_EQ(wrapped.size.width, 25);
+    EXPECT_NEAR(wrapped.size.height, 2 * 11.93, 1e-9);
+    EXPECT_EQ(sizeWithAttributes("ab\nabcd", font), CGSizeMake(20, 2 * 11.93));
+
+    const NSAttributedString text("abcd efgh", font);
+    TextLayoutOptions o;
+    o.width = 25;
+    const TextLayoutResult r = layoutText(text, o);
+    const std::vector<CGRect> rects = rectsForRange(r, {2, 5});  // "cd ef"
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], CGRectMake(10, 0, 15, 11.93));
+    EXPECT_EQ(rects[1], CGRectMake(0, 11.93, 10, 11.93));
+    EXPECT_EQ(characterIndexAtPoint(r, {11, 13}), 7u);  // nearest caret: between "ef" and "gh"
+
+    // The framesetter's lines carry their ranges, trailing line breaks included.
+    auto framesetter = CTFramesetterCreateWithAttributedString(NSAttributedString("第一行\n第二行很长", font));
+    auto frame = CTFramesetterCreateFrame(framesetter, CFRangeMake(0, 0), CGRectMake(0, 0, 30, 100000));
+    std::vector<CFRange> ranges;
+    for (const auto& line : CTFrameGetLines(frame)) ranges.push_back(CTLineGetStringRange(line));
+    EXPECT_EQ(ranges, (std::vector<CFRange>{{0, 4}, {4, 3}, {7, 2}}));
+}
+
+TEST_F(TextLayoutTest, RealMetricGrowsWithTextAndShrinksWithWidth)
+{
+    const UIFont font = UIFont::systemFontOfSize(14);
+    const NSAttributes attrs{{NSFontAttributeName, font}};
+    const unsigned opts = NSStringDrawingUsesLineFragmentOrigin;
+    for (const std::string unit : {"新闻快讯，", "news flash "}) {
+        std::string shortText, longText;
+        for (int i = 0; i < 4; ++i) shortText += unit;
+        for (int i = 0; i < 16; ++i) longText += unit;
+        const CGFloat shortHeight = boundingRectWithSize(shortText, {200, CGFLOAT_MAX}, opts, attrs).size.height;
+        const CGFloat longHeight = boundingRectWithSize(longText, {200, CGFLOAT_MAX}, opts, attrs).size.height;
+        const CGFloat narrowHeight = boundingRectWithSize(longText, {100, CGFLOAT_MAX}, opts, attrs).size.height;
+        EXPECT_GT(longHeight, shortHeight) << unit;
+        EXPECT_GT(narrowHeight, longHeight) << unit;
+        const CGRect box = boundingRectWithSize(longText, {100, CGFLOAT_MAX}, opts, attrs);
+        EXPECT_LE(box.size.width, 100) << unit;
+    }
+    const FontMetrics m = fontMetrics(font);
+    EXPECT_GT(m.lineHeight, 14);
+    EXPECT_LT(m.lineHeight, 14 * 1.6);
+    EXPECT_NEAR(boundingRectWithSize("大小", {CGFLOAT_MAX, CGFLOAT_MAX}, opts, attrs).size.height, m.lineHeight, 1e-6);
+    // The CJK font sets ideographs on a full em; Latin letters are narrower; bold is wider.
+    EXPECT_NEAR(sizeWithFont("大小", font).width, 28, 0.01);
+    EXPECT_LT(sizeWithFont("ab", font).width, 28);
+    EXPECT_GT(sizeWithFont("abcdefgh", UIFont::boldSystemFontOfSize(14)).width, sizeWithFont("abcdefgh", font).width);
+    EXPECT_EQ(boundingRectWithSize("", {100, 100}, opts, attrs), CGRectZero);
+}
+
+TEST_F(TextLayoutTest, RealMetricSplitsLinesKeepingBreaksAndAttachmentWidths)
+{
+    const NSAttributes attrs{{NSFontAttributeName, UIFont::systemFontOfSize(10)}};
+    NSAttributedString text("hello world\n你好世界", attrs);
+    TextLayoutOptions o;
+    o.width = 45;
+    EXPECT_EQ(lineTexts(text, layoutText(text, o)), (std::vector<std::string>{"hello ", "world\n", "你好世界"}));
+    o.width = 25;
+    const TextLayoutResult narrow = layoutText(text, o);
+    ASSERT_GE(narrow.lines.size(), 4u);
+    EXPECT_EQ(lineTexts(text, narrow).back(), "世界");
+
+    auto attachment = std::make_shared<NSTextAttachment>();
+    attachment->bounds = CGRectMake(0, -3, 18, 18);
+    NSMutableAttributedString withPicture("大", attrs);
+    const CGFloat plain = layoutText(withPicture, TextLayoutOptions{}).size.width;
+    withPicture.appendAttributedString(NSAttributedString::attributedStringWithAttachment(attachment));
+    EXPECT_NEAR(layoutText(withPicture, TextLayoutOptions{}).size.width, plain + 18, 0.01);
+}
+
+TEST_F(TextLayoutTest, FontsRegisteredFromFilesAreFoundByName)
+{
+    const std::filesystem::path system = "/usr/share/fonts/truetype/noto/NotoMono-Regular.ttf";
+    ASSERT_TRUE(std::filesystem::exists(system));
+    const auto file = scratch() / "mono.ttf";
+    std::filesystem::copy_file(system, file);
+    auto widths = [](const UIFont& font) {
+        return std::make_pair(sizeWithFont("iiii", font).width, sizeWithFont("MMMM", font).width);
+    };
+    const UIFont mono = UIFont::fontWithName("Noto Mono", 14);
+    // Unknown names are the system font, whose letters differ in width.
+    EXPECT_LT(widths(mono).first, widths(mono).second - 1);
+    EXPECT_EQ(registerFontFile(file.string()), "Noto Mono");
+    EXPECT_NEAR(widths(mono).first, widths(mono).second, 0.01);
+    EXPECT_NEAR(widths(UIFont::fontWithName("NotoMono", 14)).first, widths(mono).second, 0.01);  // PostScript name
+    EXPECT_TRUE(unregisterFontFile(file.string()));
+    EXPECT_LT(widths(mono).first, widths(mono).second - 1);
+    EXPECT_EQ(registerFontFile((scratch() / "missing.ttf").string()), "");
+}
+
+TEST_F(TextLayoutTest, AttributedStringRunsFollowUTF16Ranges)
+{
+    const UIColor red = UIColor::redColor();
+    NSMutableAttributedString s("a😀bcd", {{NSFontAttributeName, UIFont::systemFontOfSize(12)}});
+    ASSERT_EQ(s.length(), 6u);  // the emoji is two UTF-16 units
+    s.addAttribute(NSForegroundColorAttributeName, red, {1, 3});
+    s.addAttribute(NSStrikethroughStyleAttributeName, 1L, {0, 6});
+    std::vector<NSRange> runs;
+    s.enumerateAttributesInRange({0, 6}, [&](const NSAttributes& attrs, NSRange r, bool*) {
+        runs.push_back(r);
+        EXPECT_EQ(attrs.count(NSForegroundColorAttributeName), r.location == 1 ? 1u : 0u);
+    });
+    EXPECT_EQ(runs, (std::vector<NSRange>{{0, 1}, {1, 3}, {4, 2}}));
+    EXPECT_EQ(s.attributedSubstringFromRange({1, 3}).string(), "😀b");
+
+    // Taking the colour off merges the runs again.
+    s.removeAttribute(NSForegroundColorAttributeName, {0, 6});
+    NSRange whole{};
+    s.attributesAtIndex(3, &whole);
+    EXPECT_EQ(whole, NSMakeRange(0, 6));
+
+    s.replaceCharactersInRange({4, 2}, "XYZ");
+    EXPECT_EQ(s.string(), "a😀bXYZ");
+    EXPECT_TRUE(s.attribute(NSStrikethroughStyleAttributeName, 6).has_value());  // takes the replaced text's style
+    s.insertAttributedString(NSAttributedString("新", {{"kLinkItemID", std::string("42")}}), 0);
+    EXPECT_EQ(s.string(), "新a😀bXYZ");
+    EXPECT_EQ(std::get<std::string>(*s.attribute("kLinkItemID", 0)), "42");
+    EXPECT_FALSE(s.attribute("kLinkItemID", 1).has_value());
+    std::vector<NSRange> strikes;
+    s.enumerateAttribute(NSStrikethroughStyleAttributeName, {0, s.length()},
+                         [&](const std::optional<NSAttributeValue>& v, NSRange r, bool*) {
+                             if (v) strikes.push_back(r);
+                         });
+    EXPECT_EQ(strikes, (std::vector<NSRange>{{1, 7}}));
+    // Ranges past the end are cut to the text.
+    s.addAttribute(NSForegroundColorAttributeName, red, {7, 50});
+    EXPECT_TRUE(s.attribute(NSForegroundColorAttributeName, 7).has_value());
+    EXPECT_FALSE(s.attribute(NSForegroundColorAttributeName, 6).has_value());
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -14,6 +14,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/web/script_engine.hpp"
 
 namespace nw::test {
 
@@ -45,6 +46,9 @@ void PlatformTest::SetUp()
     NSUserDefaults::resetStandardUserDefaults();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     // ---- end of home folders, bundle, user defaults, notification centre
+
+    // ---- web views: no host offered native functions, the standard script budget
+    resetWebViewSettings();
 
     // ---- network: scripted transport, Wi-Fi, image cache in the home's caches, no cookies
     transport_ = ScriptedTransport::make();

@@ -1,0 +1,67 @@
+#pragma once
+// The script engine behind a web view. The web view talks to it only through this interface, so
+// another engine (a full browser's) could take its place without touching the callers.
+//
+// The engine runs on the main thread. It gives the page's scripts `window`, `document` (over the
+// page's document model and layout), `location`, `navigator`, `console`, timers on the main run
+// loop's clock, and the native functions the web view defines. Every entry into script (an
+// evaluation, a click, a timer) is bounded: a script that runs past its step budget is stopped
+// with an error.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/web/js_context.hpp"
+
+namespace nw {
+
+class WebPage;
+
+struct ScriptOutcome {
+    bool ok = true;
+    // The result as stringByEvaluatingJavaScriptFromString gives it: texts, numbers and booleans
+    // as text, anything else "".
+    std::string text;
+    JSValue value;
+    // The uncaught error, when !ok.
+    JSValue error;
+};
+
+class PageScriptEngine {
+public:
+    struct Host {
+        // A navigation the page asked for (location, an iframe's address); `frame` for a frame.
+        std::function<void(const std::string& url, bool frame)> navigate;
+        // A call of a native function; false when the page has none of that name.
+        std::function<bool(const std::string& name, std::vector<JSValue> arguments)> callNative;
+        // An uncaught error of the page's own scripts (handlers, timers, inline scripts).
+        std::function<void(const JSValue& error)> reportError;
+        std::string userAgent;
+    };
+
+    virtual ~PageScriptEngine() = default;
+
+    // Runs script in the page's global scope. Errors are returned, not reported.
+    virtual ScriptOutcome evaluate(const std::string& source) = 0;
+    // Makes `name` a global function of the page that calls Host::callNative.
+    virtual void defineNativeFunction(const std::string& name) = 0;
+    // Runs the element's click handlers and those of its ancestors (onclick and listeners); false
+    // when one of them prevented the default action. Errors are reported.
+    virtual bool dispatchClick(int nodeId) = 0;
+    // Steps are counted in blocks of about a quarter million instructions.
+    virtual void setStepBudget(unsigned blocks) = 0;
+};
+
+// The Duktape engine over a page. The page must outlive the engine.
+std::unique_ptr<PageScriptEngine> makeDuktapeEngine(WebPage& page, PageScriptEngine::Host host);
+
+// The default step budget of new engines (a few tenths of a second of script on this machine).
+constexpr unsigned kDefaultScriptStepBudget = 200;
+unsigned defaultScriptStepBudget();
+void setDefaultScriptStepBudget(unsigned blocks);
+
+// Back to no host on the script allow-list and the standard step budget (between tests).
+void resetWebViewSettings();
+
+}  // namespace nw

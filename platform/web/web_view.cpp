@@ -1,0 +1,580 @@
+#include "platform/web/web_view.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "platform/core/log.hpp"
+#include "platform/core/run_loop.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/ui/application.hpp"
+#include "platform/web/script_engine.hpp"
+#include "platform/web/web_page.hpp"
+
+namespace {
+
+std::mutex allowListMutex;
+std::vector<std::string>& allowList()
+{
+    static std::vector<std::string> hosts;
+    return hosts;
+}
+
+std::string lower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string schemeOf(std::string_view url)
+{
+    auto colon = url.find(':');
+    if (colon == std::string_view::npos) return "";
+    for (std::size_t i = 0; i < colon; ++i) {
+        char c = url[i];
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return "";
+    }
+    return lower(url.substr(0, colon));
+}
+
+std::string escapeHTML(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- scroll view
+
+namespace nw {
+
+void WebScrollView::setContentSize(CGSize size)
+{
+    if (size.width == contentSize_.width && size.height == contentSize_.height) return;
+    CGSize old = contentSize_;
+    contentSize_ = size;
+    auto observers = observers_;
+    for (auto& [token, observer] : observers) observer(old, size);
+}
+
+void WebScrollView::setContentOffset(CGPoint offset)
+{
+    CGRect area = bounds();
+    CGFloat maxX = std::max<CGFloat>(0, contentSize_.width - area.size.width);
+    CGFloat maxY = std::max<CGFloat>(0, contentSize_.height - area.size.height);
+    CGPoint clamped{std::clamp<CGFloat>(offset.x, 0, maxX), std::clamp<CGFloat>(offset.y, 0, maxY)};
+    if (clamped.x == contentOffset_.x && clamped.y == contentOffset_.y) return;
+    contentOffset_ = clamped;
+    if (offsetChanged_) offsetChanged_(clamped);
+    if (onDidScroll) onDidScroll();
+}
+
+void WebScrollView::beginDragging()
+{
+    if (!scrollEnabled_) return;
+    dragging_ = true;
+    if (onWillBeginDragging) onWillBeginDragging();
+}
+
+void WebScrollView::dragBy(CGPoint translation)
+{
+    if (!dragging_) return;
+    // The content follows the finger: a drag upwards scrolls down.
+    setContentOffset(CGPoint{contentOffset_.x - translation.x, contentOffset_.y - translation.y});
+}
+
+void WebScrollView::endDragging()
+{
+    if (!dragging_) return;
+    dragging_ = false;
+    if (onDidEndDragging) onDidEndDragging();
+}
+
+int WebScrollView::addContentSizeObserver(std::function<void(CGSize, CGSize)> observer)
+{
+    observers_.emplace_back(nextObserver_, std::move(observer));
+    return nextObserver_++;
+}
+
+void WebScrollView::removeContentSizeObserver(int token)
+{
+    std::erase_if(observers_, [&](const auto& pair) { return pair.first == token; });
+}
+
+}  // namespace nw
+
+void nw::resetWebViewSettings()
+{
+    UIWebView::setScriptHostAllowList({});
+    setDefaultScriptStepBudget(kDefaultScriptStepBudget);
+}
+
+// ---- requests
+
+std::optional<NSURLRequest> NSURLRequest::requestWithString(std::string_view text)
+{
+    auto url = NSURL::URLWithString(text);
+    if (!url) return std::nullopt;
+    return NSURLRequest(*url);
+}
+
+void NSURLRequest::setValue(std::string value, std::string field)
+{
+    for (auto& [name, old] : allHTTPHeaderFields)
+        if (lower(name) == lower(field)) {
+            old = std::move(value);
+            return;
+        }
+    allHTTPHeaderFields.emplace_back(std::move(field), std::move(value));
+}
+
+// ---- the web view
+
+UIWebView::UIWebView() = default;
+
+UIWebView::~UIWebView()
+{
+    if (task_) task_->cancel();
+    if (context_) context_->detach();
+}
+
+void UIWebView::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    scrollView_ = UIView::make<nw::WebScrollView>(CGRectMake(0, 0, frame.size.width, frame.size.height));
+    scrollView_->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    std::weak_ptr<UIWebView> weak = weakSelf();
+    scrollView_->offsetChanged_ = [weak](CGPoint offset) {
+        if (auto self = weak.lock(); self && self->page_) self->page_->scrollTo(offset);
+    };
+    addSubview(scrollView_);
+    std::string registered = NSUserDefaults::standardUserDefaults().stringForKey("UserAgent");
+    userAgent_ = registered.empty() ? systemUserAgent() : registered;
+}
+
+std::weak_ptr<UIWebView> UIWebView::weakSelf() { return std::static_pointer_cast<UIWebView>(shared_from_this()); }
+
+std::string UIWebView::systemUserAgent()
+{
+    return "Mozilla/5.0 (Linux; Nearwell) AppleWebKit/605.1.15 (KHTML, like Gecko) Mobile";
+}
+
+void UIWebView::setScriptHostAllowList(std::vector<std::string> hosts)
+{
+    for (auto& host : hosts) host = lower(host);
+    std::lock_guard lock(allowListMutex);
+    allowList() = std::move(hosts);
+}
+
+bool UIWebView::isScriptHostAllowed(const std::string& host)
+{
+    if (host.empty()) return false;
+    std::string name = lower(host);
+    std::lock_guard lock(allowListMutex);
+    for (const auto& allowed : allowList()) {
+        if (allowed.empty()) continue;
+        if (name == allowed) return true;
+        if (name.size() > allowed.size() && name.compare(name.size() - allowed.size(), allowed.size(), allowed) == 0 &&
+            name[name.size() - allowed.size() - 1] == '.')
+            return true;
+    }
+    return false;
+}
+
+void UIWebView::loadRequest(const NSURLRequest& request)
+{
+    Navigation navigation;
+    navigation.request = request;
+    navigate(std::move(navigation));
+}
+
+void UIWebView::loadHTMLString(const std::string& html, const std::optional<NSURL>& baseURL)
+{
+    Navigation navigation;
+    if (baseURL) navigation.request = NSURLRequest(*baseURL);
+    navigation.html = html;
+    navigate(std::move(navigation));
+}
+
+void UIWebView::reload()
+{
+    if (history_.empty()) return;
+    Navigation navigation;
+    navigation.request = history_[historyIndex_].request;
+    navigation.html = history_[historyIndex_].html;
+    navigation.type = UIWebViewNavigationTypeReload;
+    navigation.historyIndex = historyIndex_;
+    navigate(std::move(navigation));
+}
+
+void UIWebView::stopLoading()
+{
+    ++generation_;
+    if (task_) {
+        auto task = std::move(task_);
+        task->cancel();
+    }
+    loading_ = false;
+}
+
+bool UIWebView::canGoBack() const { return !history_.empty() && historyIndex_ > 0; }
+
+bool UIWebView::canGoForward() const { return !history_.empty() && historyIndex_ + 1 < history_.size(); }
+
+void UIWebView::goBack()
+{
+    if (!canGoBack()) return;
+    Navigation navigation;
+    navigation.request = history_[historyIndex_ - 1].request;
+    navigation.html = history_[historyIndex_ - 1].html;
+    navigation.type = UIWebViewNavigationTypeBackForward;
+    navigation.historyIndex = historyIndex_ - 1;
+    navigate(std::move(navigation));
+}
+
+void UIWebView::goForward()
+{
+    if (!canGoForward()) return;
+    Navigation navigation;
+    navigation.request = history_[historyIndex_ + 1].request;
+    navigation.html = history_[historyIndex_ + 1].html;
+    navigation.type = UIWebViewNavigationTypeBackForward;
+    navigation.historyIndex = historyIndex_ + 1;
+    navigate(std::move(navigation));
+}
+
+void UIWebView::navigate(Navigation navigation)
+{
+    std::weak_ptr<UIWebView> weak = weakSelf();
+    nw::RunLoop::main().post([weak, navigation = std::move(navigation)]() mutable {
+        auto self = weak.lock();
+        if (!self) return;
+        NSURLRequest request = navigation.request.value_or(NSURLRequest(*NSURL::URLWithString("about:blank")));
+        std::string scheme = lower(request.URL().scheme());
+        if (navigation.fromPage) {
+            if (scheme == "javascript") {
+                NSLog("web: a page address with a script was not run");
+                return;
+            }
+            bool pageIsFile = self->current_ && self->current_->URL().isFileURL();
+            if (scheme == "file" && !pageIsFile) {
+                NSLog("web: a page that is not a file asked for a file address; refused");
+                return;
+            }
+        }
+        if (auto delegate = self->delegate(); delegate && !delegate->shouldStartLoadWithRequest(*self, request, navigation.type))
+            return;
+        if (navigation.frame) return;  // frames show nothing here; asking the delegate was the point
+        if (scheme == "tel" || scheme == "sms" || scheme == "mailto") {
+            if (auto application = UIApplication::sharedApplication()) application->openURL(request.URL().absoluteString());
+            return;
+        }
+        bool loadsText = navigation.html.has_value();
+        if (!loadsText && scheme != "http" && scheme != "https" && scheme != "file" && scheme != "about") {
+            unsigned generation = self->generation_;
+            self->failLoad(generation, nw::HttpError{kUnsupportedURL, "unsupported URL: " + request.URL().absoluteString()});
+            return;
+        }
+        // A new main-frame load replaces whatever was loading.
+        self->stopLoading();
+        unsigned generation = self->generation_;
+        self->loading_ = true;
+        self->current_ = request;
+        if (auto delegate = self->delegate()) delegate->webViewDidStartLoad(*self);
+        if (self->generation_ != generation) return;
+        std::string url = request.URL().absoluteString();
+        if (loadsText) {
+            std::string html = *navigation.html;
+            nw::RunLoop::main().post([weak, generation, navigation, html, url] {
+                if (auto self = weak.lock()) self->finishLoad(generation, navigation, html, url);
+            });
+            return;
+        }
+        if (scheme == "about") {
+            nw::RunLoop::main().post([weak, generation, navigation, url] {
+                if (auto self = weak.lock()) self->finishLoad(generation, navigation, "", url);
+            });
+            return;
+        }
+        if (scheme == "file") {
+            std::ifstream file(request.URL().path(), std::ios::binary);
+            std::ostringstream content;
+            bool read = file && (content << file.rdbuf(), true);
+            nw::RunLoop::main().post([weak, generation, navigation, url, read, html = content.str()] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (read) {
+                    self->finishLoad(generation, navigation, html, url);
+                } else {
+                    self->failLoad(generation, nw::HttpError{kFileDoesNotExist, "file does not exist: " + url});
+                }
+            });
+            return;
+        }
+        nw::HttpRequest http;
+        http.method = request.HTTPMethod;
+        http.url = url;
+        http.headers = request.allHTTPHeaderFields;
+        http.body = request.HTTPBody;
+        http.timeout = request.timeoutInterval;
+        if (http.header("User-Agent").empty()) http.setHeader("User-Agent", self->userAgent_);
+        self->task_ = nw::startRequest(std::move(http), [weak, generation, navigation](nw::HttpResult result) {
+            auto self = weak.lock();
+            if (!self || self->generation_ != generation) return;
+            self->task_.reset();
+            if (result.failed()) {
+                self->failLoad(generation, *result.error);
+                return;
+            }
+            const nw::HttpResponse& response = *result.response;
+            std::string mime = response.mimeType();
+            std::string html;
+            if (mime.rfind("image/", 0) == 0) {
+                html = "<html><body><img src=\"" + escapeHTML(response.url) + "\"></body></html>";
+            } else if (mime == "text/plain") {
+                html = "<html><body><pre>" + escapeHTML(response.body) + "</pre></body></html>";
+            } else {
+                html = response.body;
+            }
+            self->finishLoad(generation, navigation, html, response.url.empty() ? navigation.request->URL().absoluteString() : response.url);
+        });
+    });
+}
+
+void UIWebView::failLoad(unsigned generation, nw::HttpError error)
+{
+    if (generation != generation_) return;
+    loading_ = false;
+    if (!history_.empty()) current_ = history_[historyIndex_].request;
+    NSLog("web: load failed (%d): %s", error.code, error.description.c_str());
+    if (auto delegate = this->delegate()) delegate->didFailLoadWithError(*this, error);
+}
+
+void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std::string& html, const std::string& url)
+{
+    if (generation != generation_) return;
+    // The old page goes first: its engine refers to it.
+    if (context_) context_->detach();
+    engine_.reset();
+    auto document = nw::HtmlDocument::parse(html, url == "about:blank" ? "" : url);
+    page_ = std::make_unique<nw::WebPage>(document, bounds().size);
+    page_->contentHeightOverride = heightOverride_;
+    page_->selection = selectedText_;
+    if (imageSizeProvider) {
+        auto provider = imageSizeProvider;
+        page_->imageSize = [provider](const nw::HtmlNode&, const std::string& src) { return provider(src); };
+    }
+    loadedHTML_ = html;
+
+    std::string host;
+    if (auto parsed = NSURL::URLWithString(url)) host = parsed->host();
+    std::string scheme = lower(schemeOf(url));
+    bool allowed = (scheme == "http" || scheme == "https") && isScriptHostAllowed(host);
+
+    std::weak_ptr<UIWebView> weak = weakSelf();
+    nw::PageScriptEngine::Host engineHost;
+    engineHost.userAgent = userAgent_;
+    engineHost.navigate = [weak](const std::string& target, bool frame) {
+        if (auto self = weak.lock()) self->pageNavigation(target, frame, UIWebViewNavigationTypeOther);
+    };
+    auto context = std::make_shared<JSContext>(host, allowed, [weak](const std::string& script, std::string* error) {
+        auto self = weak.lock();
+        if (!self || !self->engine_) return JSValue();
+        nw::ScriptOutcome outcome = self->engine_->evaluate(script);
+        self->syncScrollView();
+        if (!outcome.ok) {
+            if (error) *error = outcome.error.toString();
+            if (self->context_) self->context_->reportException(outcome.error);
+            return JSValue();
+        }
+        return outcome.value;
+    });
+    std::weak_ptr<JSContext> weakContext = context;
+    engineHost.callNative = [weakContext](const std::string& name, std::vector<JSValue> arguments) {
+        auto context = weakContext.lock();
+        return context && context->callFromPage(name, std::move(arguments));
+    };
+    engineHost.reportError = [weakContext](const JSValue& error) {
+        if (auto context = weakContext.lock()) context->reportException(error);
+    };
+    engine_ = nw::makeDuktapeEngine(*page_, std::move(engineHost));
+    context->onFunctionAdded = [weak](const std::string& name) {
+        if (auto self = weak.lock(); self && self->engine_) self->engine_->defineNativeFunction(name);
+    };
+    context_ = context;
+
+    // History.
+    HistoryEntry entry{navigation.request, navigation.html};
+    if (navigation.historyIndex && *navigation.historyIndex < history_.size()) {
+        historyIndex_ = *navigation.historyIndex;
+    } else {
+        if (!history_.empty()) history_.resize(historyIndex_ + 1);
+        history_.push_back(std::move(entry));
+        historyIndex_ = history_.size() - 1;
+    }
+
+    for (const auto& script : document->inlineScripts()) {
+        if (generation != generation_ || !engine_) return;
+        nw::ScriptOutcome outcome = engine_->evaluate(script);
+        if (!outcome.ok) context_->reportException(outcome.error);
+    }
+    if (generation != generation_) return;
+    scrollView_->contentOffset_ = CGPoint{0, 0};
+    syncScrollView();
+    loading_ = false;
+    if (auto delegate = this->delegate()) delegate->webViewDidFinishLoad(*this);
+}
+
+void UIWebView::pageNavigation(const std::string& url, bool frame, UIWebViewNavigationType type, const nw::HttpRequest* form)
+{
+    std::string text = url;
+    if (!NSURL::URLWithString(text)) text = nw::addingPercentEscapes(text);
+    auto request = NSURLRequest::requestWithString(text);
+    if (!request) {
+        NSLog("web: the page asked for an address that is none: %s", url.c_str());
+        return;
+    }
+    if (form) {
+        request->HTTPMethod = form->method;
+        request->HTTPBody = form->body;
+        request->allHTTPHeaderFields = form->headers;
+    }
+    Navigation navigation;
+    navigation.request = std::move(*request);
+    navigation.type = type;
+    navigation.fromPage = true;
+    navigation.frame = frame;
+    navigate(std::move(navigation));
+}
+
+std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script)
+{
+    if (!engine_) return "";
+    nw::ScriptOutcome outcome = engine_->evaluate(script);
+    syncScrollView();
+    if (!outcome.ok) {
+        if (context_) context_->reportException(outcome.error);
+        return "";
+    }
+    return outcome.text;
+}
+
+std::string UIWebView::evaluateScriptResource(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        NSLog("web: script resource %s cannot be read", path.c_str());
+        return "";
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    return stringByEvaluatingJavaScriptFromString(content.str());
+}
+
+void UIWebView::syncScrollView()
+{
+    if (!page_) return;
+    scrollView_->setContentSize(CGSizeMake(page_->scrollWidth(), page_->scrollHeight()));
+    CGPoint offset = page_->scrollOffset();
+    if (offset.x != scrollView_->contentOffset_.x || offset.y != scrollView_->contentOffset_.y) {
+        scrollView_->contentOffset_ = offset;
+        if (scrollView_->onDidScroll) scrollView_->onDidScroll();
+    }
+}
+
+CGSize UIWebView::sizeThatFits(CGSize /*size*/) const
+{
+    CGFloat width = bounds().size.width;
+    if (!page_) return CGSizeMake(width, 0);
+    return CGSizeMake(width, page_->contentHeight());
+}
+
+void UIWebView::boundsSizeChanged(CGSize oldSize)
+{
+    UIView::boundsSizeChanged(oldSize);
+    if (page_) {
+        page_->setViewport(bounds().size);
+        syncScrollView();
+    }
+}
+
+std::shared_ptr<nw::HtmlDocument> UIWebView::document() const { return page_ ? page_->document() : nullptr; }
+
+const nw::PageLayout* UIWebView::pageLayout() const { return page_ ? &page_->layout() : nullptr; }
+
+void UIWebView::setSelectedText(std::string text)
+{
+    selectedText_ = std::move(text);
+    if (page_) page_->selection = selectedText_;
+}
+
+void UIWebView::setContentHeightOverride(std::optional<CGFloat> height)
+{
+    heightOverride_ = height;
+    if (page_) {
+        page_->contentHeightOverride = height;
+        syncScrollView();
+    }
+}
+
+bool UIWebView::tapAtPoint(CGPoint point)
+{
+    if (!page_) return false;
+    return clickElement(page_->elementFromPoint(point));
+}
+
+bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
+{
+    if (!page_ || !engine_ || !element) return false;
+    auto document = page_->document();
+    if (!document->root()->isInclusiveAncestorOf(*element)) return false;
+    bool proceed = engine_->dispatchClick(element->id());
+    syncScrollView();
+    if (!proceed || !engine_ || page_->document() != document) return true;
+    if (auto link = element->closest("a")) {
+        auto href = link->attribute("href");
+        if (href && !href->empty() && (*href)[0] != '#') pageNavigation(document->resolve(*href), false, UIWebViewNavigationTypeLinkClicked);
+        return true;
+    }
+    bool submits = (element->name == "input" && lower(element->attributeValue("type")) == "submit") ||
+                   (element->name == "button" && lower(element->attributeValue("type")) != "button");
+    if (auto form = submits ? element->closest("form") : nullptr) {
+        Json fields = Json::object();
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const auto& input : form->elementsByTagName("*")) {
+            if (input->name != "input" && input->name != "textarea" && input->name != "select") continue;
+            std::string name = input->attributeValue("name");
+            std::string type = lower(input->attributeValue("type"));
+            if (name.empty() || type == "submit" || type == "button") continue;
+            if ((type == "checkbox" || type == "radio") && !input->attribute("checked")) continue;
+            pairs.emplace_back(name, input->name == "textarea" ? input->textContent() : input->attributeValue("value"));
+        }
+        std::string query;
+        for (const auto& [name, value] : pairs)
+            query += (query.empty() ? "" : "&") + nw::percentEncode(name) + "=" + nw::percentEncode(value);
+        std::string action = document->resolve(form->attributeValue("action").empty() ? document->url() : form->attributeValue("action"));
+        if (lower(form->attributeValue("method")) == "post") {
+            nw::HttpRequest post;
+            post.method = "POST";
+            post.body = query;
+            post.setHeader("Content-Type", "application/x-www-form-urlencoded");
+            pageNavigation(action, false, UIWebViewNavigationTypeFormSubmitted, &post);
+        } else {
+            std::string base = action.substr(0, action.find('#'));
+            base = base.substr(0, base.find('?'));
+            pageNavigation(query.empty() ? base : base + "?" + query, false, UIWebViewNavigationTypeFormSubmitted);
+        }
+    }
+    return true;
+}

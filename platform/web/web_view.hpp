@@ -1,0 +1,248 @@
+#pragma once
+// The web view: loads addresses (through the network layer) and HTML texts, keeps a history, asks
+// its delegate before every navigation, runs the page's scripts and the client's, and offers the
+// client's native functions to the page through its JavaScript context.
+//
+// Loading is asynchronous, as on the phone: loadRequest and loadHTMLString return at once; on a
+// later turn of the main loop the delegate is asked (shouldStartLoadWithRequest), told the load
+// started, and once the page is in and its inline scripts ran, that it finished (or failed).
+//
+// Navigations: a link the member taps (LinkClicked), a form sent (FormSubmitted), back and
+// forward (BackForward), reload (Reload), and everything else (Other: loadRequest, a script's
+// location assignment, an iframe's address) pass through shouldStartLoadWithRequest, which may
+// refuse them. What the page itself asks for is held to a safe set: "javascript:" addresses never
+// run, and a page that did not come from a file cannot open "file:" addresses. http, https, file,
+// about and HTML texts load; "tel:", "sms:" and "mailto:" go to the application; any other scheme
+// (the custom schemes a delegate intercepts) loads nothing and fails with an unsupported-address
+// error when the delegate lets it through.
+//
+// The agent: each web view sends the agent registered under the defaults key "UserAgent" when it
+// was created, else the system's agent.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/http.hpp"
+#include "platform/net/url.hpp"
+#include "platform/ui/view.hpp"
+#include "platform/web/html_document.hpp"
+#include "platform/web/js_context.hpp"
+#include "platform/web/page_layout.hpp"
+
+class UIWebView;
+
+namespace nw {
+class WebPage;
+class PageScriptEngine;
+
+// The web view's scroll view: content size, offset and the flags the client sets; it tells its
+// observers when the content size changes and relays drags to its hooks.
+class WebScrollView : public UIView {
+public:
+    CGSize contentSize() const { return contentSize_; }
+    void setContentSize(CGSize size);
+    CGPoint contentOffset() const { return contentOffset_; }
+    // Held within the content; calls onDidScroll.
+    void setContentOffset(CGPoint offset);
+    bool scrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    bool bounces = true;
+    bool showsHorizontalScrollIndicator = true;
+    bool showsVerticalScrollIndicator = true;
+    bool pagingEnabled = false;
+
+    // A member's drag: beginDragging, dragBy (each move), endDragging. Nothing moves while
+    // scrolling is off.
+    void beginDragging();
+    void dragBy(CGPoint translation);
+    void endDragging();
+
+    std::function<void()> onWillBeginDragging;
+    std::function<void()> onDidScroll;
+    std::function<void()> onDidEndDragging;
+    // Key-value observation of contentSize: called with the old and the new size.
+    int addContentSizeObserver(std::function<void(CGSize oldSize, CGSize newSize)> observer);
+    void removeContentSizeObserver(int token);
+
+private:
+    friend class ::UIWebView;
+    std::function<void(CGPoint)> offsetChanged_;
+    CGSize contentSize_{0, 0};
+    CGPoint contentOffset_{0, 0};
+    bool scrollEnabled_ = true;
+    bool dragging_ = false;
+    std::vector<std::pair<int, std::function<void(CGSize, CGSize)>>> observers_;
+    int nextObserver_ = 1;
+};
+}  // namespace nw
+
+enum UIWebViewNavigationType {
+    UIWebViewNavigationTypeLinkClicked,
+    UIWebViewNavigationTypeFormSubmitted,
+    UIWebViewNavigationTypeBackForward,
+    UIWebViewNavigationTypeReload,
+    UIWebViewNavigationTypeFormResubmitted,
+    UIWebViewNavigationTypeOther,
+};
+
+enum UIDataDetectorTypes : unsigned {
+    UIDataDetectorTypeNone = 0,
+    UIDataDetectorTypePhoneNumber = 1 << 0,
+    UIDataDetectorTypeLink = 1 << 1,
+    UIDataDetectorTypeAddress = 1 << 2,
+    UIDataDetectorTypeCalendarEvent = 1 << 3,
+    UIDataDetectorTypeAll = 0xFFFFFFFFu,
+};
+
+// A request to load: an address plus the HTTP fields that go with it.
+class NSURLRequest {
+public:
+    explicit NSURLRequest(NSURL url) : url_(std::move(url)) {}
+    static NSURLRequest requestWithURL(const NSURL& url) { return NSURLRequest(url); }
+    // None when the text is no valid address.
+    static std::optional<NSURLRequest> requestWithString(std::string_view text);
+
+    const NSURL& URL() const { return url_; }
+    std::string HTTPMethod = "GET";
+    nw::HeaderList allHTTPHeaderFields;
+    std::string HTTPBody;
+    double timeoutInterval = 60.0;
+    std::string valueForHTTPHeaderField(std::string_view field) const { return nw::headerValue(allHTTPHeaderFields, field); }
+    void setValue(std::string value, std::string field);
+
+private:
+    NSURL url_;
+};
+
+// Optional methods; the defaults let every navigation through and do nothing.
+class UIWebViewDelegate {
+public:
+    virtual ~UIWebViewDelegate() = default;
+    virtual bool shouldStartLoadWithRequest(UIWebView&, const NSURLRequest&, UIWebViewNavigationType) { return true; }
+    virtual void webViewDidStartLoad(UIWebView&) {}
+    virtual void webViewDidFinishLoad(UIWebView&) {}
+    virtual void didFailLoadWithError(UIWebView&, const nw::HttpError&) {}
+};
+
+class UIWebView : public UIView {
+public:
+    // Not one of the phone's URL error codes that the network layer has: an address whose scheme
+    // nothing loads, and a file that is not there.
+    static constexpr int kUnsupportedURL = -1002;
+    static constexpr int kFileDoesNotExist = -1100;
+
+    UIWebView();
+    ~UIWebView() override;
+    void initWithFrame(CGRect frame) override;
+
+    std::shared_ptr<UIWebViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(const std::shared_ptr<UIWebViewDelegate>& delegate) { delegate_ = delegate; }
+
+    // ---- loading
+    void loadRequest(const NSURLRequest& request);
+    // `baseURL` none: the page has no address ("about:blank"), and relative addresses stay as
+    // written.
+    void loadHTMLString(const std::string& html, const std::optional<NSURL>& baseURL);
+    void reload();
+    void stopLoading();
+    bool isLoading() const { return loading_; }
+    bool canGoBack() const;
+    bool canGoForward() const;
+    void goBack();
+    void goForward();
+    // The request of the page shown (or being loaded); none before the first load.
+    const std::optional<NSURLRequest>& request() const { return current_; }
+
+    // ---- look
+    std::shared_ptr<nw::WebScrollView> scrollView() const { return scrollView_; }
+    unsigned dataDetectorTypes = UIDataDetectorTypePhoneNumber;
+    bool scalesPageToFit = false;
+    bool allowsInlineMediaPlayback = false;
+    bool mediaPlaybackRequiresUserAction = true;
+    // The width of the view, and the height of the page laid out at that width.
+    CGSize sizeThatFits(CGSize size) const override;
+
+    // ---- scripts
+    // Runs script in the page and returns its result as text ("" for undefined, objects and
+    // errors; errors also reach the context's exception handler). "" before any page.
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+    // The context of the page shown ("documentView.webView.mainFrame.javaScriptContext"); null
+    // before the first page. Each load makes a new one.
+    std::shared_ptr<JSContext> javaScriptContext() const { return context_; }
+    const std::string& userAgent() const { return userAgent_; }
+
+    // ---- the page, for the client and tests
+    std::shared_ptr<nw::HtmlDocument> document() const;
+    // The laid-out page (boxes of text and pictures) for drawing; null before the first page.
+    const nw::PageLayout* pageLayout() const;
+    // A member's tap on an element: its click handlers run, then a link is followed
+    // (LinkClicked) or a form sent (FormSubmitted) unless a handler prevented it. False when the
+    // element is not in the page shown.
+    bool clickElement(const std::shared_ptr<nw::HtmlNode>& element);
+    // A tap at a point of the view: clicks the element there.
+    bool tapAtPoint(CGPoint point);
+    // What the member selected (window.getSelection()).
+    void setSelectedText(std::string text);
+    // Replaces the laid-out page height (sizeThatFits, offsetHeight, the scroll view's content)
+    // for the pages loaded from now on, and the page shown; none measures again.
+    void setContentHeightOverride(std::optional<CGFloat> height);
+    // The size of pictures without width and height, for the pages loaded from now on. By
+    // default: none (the picture takes no room).
+    std::function<std::optional<CGSize>(const std::string& src)> imageSizeProvider;
+    // The HTML and the base address of the page shown, as they were loaded.
+    const std::string& loadedHTML() const { return loadedHTML_; }
+    // Evaluates an app script resource (a file of the bundle) in the page; "" when it cannot be
+    // read.
+    std::string evaluateScriptResource(const std::string& path);
+
+    // ---- process-wide settings
+    // The system's own agent, before any app mark.
+    static std::string systemUserAgent();
+    // Hosts (and their subdomains) whose pages get native functions and message bridges.
+    static void setScriptHostAllowList(std::vector<std::string> hosts);
+    static bool isScriptHostAllowed(const std::string& host);
+
+protected:
+    void boundsSizeChanged(CGSize oldSize) override;
+
+private:
+    struct Navigation {
+        std::optional<NSURLRequest> request;  // none for an HTML text without a base
+        UIWebViewNavigationType type = UIWebViewNavigationTypeOther;
+        std::optional<std::string> html;
+        bool fromPage = false;
+        bool frame = false;
+        // Where the finished load goes in the history: a new entry, or the index it came from.
+        std::optional<std::size_t> historyIndex;
+    };
+    struct HistoryEntry {
+        std::optional<NSURLRequest> request;
+        std::optional<std::string> html;
+    };
+
+    void navigate(Navigation navigation);
+    void pageNavigation(const std::string& url, bool frame, UIWebViewNavigationType type, const nw::HttpRequest* form = nullptr);
+    void finishLoad(unsigned generation, Navigation navigation, const std::string& html, const std::string& url);
+    void failLoad(unsigned generation, nw::HttpError error);
+    void syncScrollView();
+    std::weak_ptr<UIWebView> weakSelf();
+
+    std::weak_ptr<UIWebViewDelegate> delegate_;
+    std::shared_ptr<nw::WebScrollView> scrollView_;
+    std::unique_ptr<nw::WebPage> page_;
+    std::unique_ptr<nw::PageScriptEngine> engine_;
+    std::shared_ptr<JSContext> context_;
+    std::optional<NSURLRequest> current_;
+    std::vector<HistoryEntry> history_;
+    std::size_t historyIndex_ = 0;
+    std::shared_ptr<nw::HttpTask> task_;
+    unsigned generation_ = 0;
+    bool loading_ = false;
+    std::string userAgent_;
+    std::string loadedHTML_;
+    std::optional<CGFloat> heightOverride_;
+    std::string selectedText_;
+};

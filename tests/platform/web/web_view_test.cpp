@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/log.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/ui/application.hpp"
+#include "platform/web/script_engine.hpp"
+#include "tests/platform/web/web_test_support.hpp"
+
+namespace nw::test {
+namespace {
+
+using Asked = RecordingDelegate::Asked;
+
+std::vector<std::pair<std::string, UIWebViewNavigationType>> asked(const RecordingDelegate& delegate)
+{
+    std::vector<std::pair<std::string, UIWebViewNavigationType>> out;
+    for (const auto& entry : delegate.asked) out.emplace_back(entry.url, entry.type);
+    return out;
+}
+
+TEST_F(WebTest, EveryKindOfNavigationAsksTheDelegateFirst)
+{
+    open("http://paper.test/a.html",
+         "<html><body><a id='next' href='b.html'>next</a>"
+         "<form id='f' action='/search' method='get'><input name='q' value='雪 山'><input id='go' type='submit'></form>"
+         "</body></html>");
+    transport().onURL("http://paper.test/b.html", ScriptedTransport::Reply::text("<p>b</p>", "text/html"));
+    transport().onURL("http://paper.test/search?q=%E9%9B%AA%20%E5%B1%B1", ScriptedTransport::Reply::text("<p>s</p>", "text/html"));
+    transport().onURL("http://paper.test/c.html", ScriptedTransport::Reply::text("<p>c</p>", "text/html"));
+
+    ASSERT_TRUE(webView->clickElement(webView->document()->elementById("next")));
+    pump();
+    webView->goBack();
+    pump();
+    ASSERT_TRUE(webView->clickElement(webView->document()->elementById("go")));
+    pump();
+    webView->reload();
+    pump();
+    js("location.href = 'c.html'");
+    pump();
+    js("var f = document.createElement('iframe'); document.body.appendChild(f); f.src = 'tqvb:frame';");
+    pump();
+
+    std::vector<std::pair<std::string, UIWebViewNavigationType>> expected{
+        {"http://paper.test/a.html", UIWebViewNavigationTypeOther},
+        {"http://paper.test/b.html", UIWebViewNavigationTypeLinkClicked},
+        {"http://paper.test/a.html", UIWebViewNavigationTypeBackForward},
+        {"http://paper.test/search?q=%E9%9B%AA%20%E5%B1%B1", UIWebViewNavigationTypeFormSubmitted},
+        {"http://paper.test/search?q=%E9%9B%AA%20%E5%B1%B1", UIWebViewNavigationTypeReload},
+        {"http://paper.test/c.html", UIWebViewNavigationTypeOther},
+        {"tqvb:frame", UIWebViewNavigationTypeOther},
+    };
+    EXPECT_EQ(asked(*delegate), expected);
+    // The frame loads nothing and the page stays.
+    EXPECT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/c.html");
+    EXPECT_EQ(std::count(delegate->events.begin(), delegate->events.end(), "finish"), 6);
+}
+
+TEST_F(WebTest, ARefusedNavigationLoadsNothing)
+{
+    open("http://paper.test/a.html", "<title>A</title><a id='l' href='http://paper.test/x'>x</a>");
+    delegate->refuse = {"http://paper.test/x", "http://paper.test/y"};
+    transport().clearRecord();
+    delegate->events.clear();
+
+    webView->clickElement(webView->document()->elementById("l"));
+    js("location.href = 'http://paper.test/y'");
+    webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("http://paper.test/y")));
+    pump();
+
+    EXPECT_EQ(delegate->asked.size(), 4u);
+    EXPECT_TRUE(delegate->events.empty());
+    EXPECT_TRUE(transport().requests().empty());
+    EXPECT_EQ(js("document.title"), "A");
+}
+
+// The image-tap script the app runs after each load: a tap on a picture then reaches the delegate
+// as a navigation to the custom scheme followed by the picture's full address.
+TEST_F(WebTest, ImageTapScriptSendsTheCustomSchemeWithTheFullAddress)
+{
+    open("http://paper.test/news/1.html", "<body><p>text</p><img id='pic' src='../img/a%201.jpg' width='100' height='50'></body>");
+    js("var imgArray = document.getElementsByTagName('img');for(var i = 0; i < imgArray.length; i++){var img = "
+       "imgArray[i];img.onclick=function(){var url='wuvprotocol:'+this.src;document.location = url;}}");
+    delegate->asked.clear();
+    delegate->events.clear();
+
+    ASSERT_TRUE(webView->clickElement(webView->document()->elementById("pic")));
+    pump();
+
+    ASSERT_EQ(delegate->asked.size(), 1u);
+    EXPECT_EQ(delegate->asked[0].url, "wuvprotocol:http://paper.test/img/a%201.jpg");
+    EXPECT_EQ(delegate->asked[0].type, UIWebViewNavigationTypeOther);
+    // Let through, a custom scheme loads nothing: the page stays and the load fails.
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"fail " + std::to_string(UIWebView::kUnsupportedURL)}));
+    EXPECT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/news/1.html");
+}
+
+TEST_F(WebTest, PageContentCannotRunScriptAddressesOrOpenFiles)
+{
+    open("http://paper.test/a.html",
+         "<a id='s' href='javascript:document.title=\"hacked\"'>s</a><a id='f' href='file:///etc/passwd'>f</a>"
+         "<a id='o' href='objc://book/12'>o</a>");
+    delegate->asked.clear();
+    for (const char* id : {"s", "f", "o"}) webView->clickElement(webView->document()->elementById(id));
+    js("location.href = 'javascript:document.title=1'");
+    pump();
+
+    ASSERT_EQ(delegate->asked.size(), 1u);
+    EXPECT_EQ(delegate->asked[0].url, "objc://book/12");
+    EXPECT_EQ(delegate->asked[0].type, UIWebViewNavigationTypeLinkClicked);
+    EXPECT_EQ(js("document.title"), "");
+}
+
+TEST_F(WebTest, InlineScriptsRunAfterTheDocumentIsIn)
+{
+    open("http://paper.test/a.html",
+         "<html><head><title>Before</title><script>document.title = document.getElementById('x').innerHTML + '-分享';"
+         "</script></head><body><div id='x'>新闻<b>一</b></div></body></html>");
+    EXPECT_EQ(js("document.title"), "新闻<b>一</b>-分享");
+    EXPECT_EQ(webView->document()->title(), "新闻<b>一</b>-分享");
+    EXPECT_EQ(js("document.getElementsByTagName('html')[0].innerHTML"),
+              "<head><title>新闻&lt;b&gt;一&lt;/b&gt;-分享</title><script>document.title = "
+              "document.getElementById('x').innerHTML + '-分享';</script></head><body><div id=\"x\">新闻<b>一</b></div></body>");
+    EXPECT_EQ(js("1 + 1"), "2");
+    EXPECT_EQ(js("document.body"), "");
+    EXPECT_EQ(js("undefined"), "");
+}
+
+TEST_F(WebTest, NativeFunctionsReceiveConvertedArgumentsOffTheMainThread)
+{
+    UIWebView::setScriptHostAllowList({"paper.test"});
+    open("http://m.paper.test/mall.html", "<p>mall</p>");
+    auto context = webView->javaScriptContext();
+    ASSERT_TRUE(context);
+    std::vector<JSArguments> calls;
+    std::vector<bool> onMain;
+    (*context)["gotoanywhere"] = [&](const JSArguments& args) {
+        calls.push_back(args);
+        onMain.push_back(RunLoop::main().isMainThread());
+    };
+    context->setFunction("ordergoods", [&](const JSArguments& args) { calls.push_back(args); });
+
+    auto& background = manualBackground();
+    js("gotoanywhere({id: '12', OrderItem: [{ProductID: 7}], price: 1.5, f: function(){}})");
+    js("ordergoods('[{\"goodsid\":\"3\",\"quantity\":\"2\"}]', 'extra')");
+    js("gotoanywhere()");
+    // The calls returned to the page at once; their bodies wait on the script queue.
+    EXPECT_TRUE(calls.empty());
+    background.runAll();
+
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].dictionary(0), (Json{{"id", "12"}, {"OrderItem", Json::array({{{"ProductID", 7}}})}, {"price", 1.5}}));
+    EXPECT_EQ(calls[1].jsonText(0), Json::parse(R"([{"goodsid":"3","quantity":"2"}])"));
+    EXPECT_EQ(calls[1].text(1), "extra");
+    EXPECT_TRUE(calls[2][0].isUndefined());
+    EXPECT_EQ(calls[2].text(0), "");
+    EXPECT_TRUE(calls[2].dictionary(0).is_null());
+    EXPECT_EQ(onMain, (std::vector<bool>{true, true}));  // the inline executor of the harness
+}
+
+TEST_F(WebTest, ArgumentConversions)
+{
+    UIWebView::setScriptHostAllowList({"paper.test"});
+    open("http://paper.test/pay.html", "");
+    std::optional<JSArguments> got;
+    webView->javaScriptContext()->setFunction("gotoorderpay", [&](const JSArguments& args) { got = args; });
+    js("gotoorderpay(1, 'NO.8', 1234567.89, 'http://paper.test/done', 'ignored')");
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->integer(0), 1);
+    EXPECT_EQ(got->text(1), "NO.8");
+    EXPECT_FLOAT_EQ(got->values()[2].toFloat(), 1234567.89f);
+    EXPECT_EQ(got->text(3), "http://paper.test/done");
+    js("gotoorderpay('3.9', null, [1, 'a'], {})");
+    EXPECT_EQ(got->integer(0), 3);
+    EXPECT_EQ(got->text(1), "");
+    EXPECT_EQ(got->texts(2), (std::vector<std::string>{"1", "a"}));
+    EXPECT_TRUE(got->dictionary(2).is_null());
+    EXPECT_EQ(got->dictionary(3), Json::object());
+    EXPECT_TRUE(got->jsonText(1).is_null());
+}
+
+TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
+{
+    UIWebView::setScriptHostAllowList({"paper.test"});
+    std::vector<std::string> errors;
+    int calls = 0;
+    auto install = [&] {
+        auto context = webView->javaScriptContext();
+        context->exceptionHandler = [&](JSContext&, const JSValue& error) { errors.push_back(error.toString()); };
+        (*context)["gologin"] = [&](const JSArguments&) { ++calls; };
+    };
+    for (const char* url : {"http://evilpaper.test/", "http://paper.test.evil.example/", "file:///tmp/x.html"}) {
+        SCOPED_TRACE(url);
+        errors.clear();
+        if (std::string(url).rfind("file:", 0) == 0) {
+            webView->loadHTMLString("<p>x</p>", NSURL::URLWithString(url));
+            pump();
+        } else {
+            open(url, "<p>x</p>");
+        }
+        install();
+        EXPECT_EQ(js("typeof gologin"), "undefined");
+        js("gologin('x')");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("ReferenceError"), std::string::npos);
+    }
+    open("http://www.paper.test/", "<p>x</p>");
+    install();
+    EXPECT_EQ(js("typeof gologin"), "function");
+    js("gologin('x')");
+    EXPECT_EQ(calls, 1);
+    // A new load has a new context without the old functions.
+    open("http://www.paper.test/2", "<p>y</p>");
+    EXPECT_EQ(js("typeof gologin"), "undefined");
+}
+
+TEST_F(WebTest, ScriptErrorsReachTheExceptionHandler)
+{
+    show("<script>var x = ;</script><p>still shown</p>");
+    auto context = webView->javaScriptContext();
+    std::vector<std::string> errors;
+    context->exceptionHandler = [&](JSContext&, const JSValue& error) { errors.push_back(error.toString()); };
+    EXPECT_EQ(js("null.x"), "");
+    js("document.getElementById('nothing').click()");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("TypeError"), std::string::npos);
+    EXPECT_EQ(context->exception.toString(), errors[1]);
+    EXPECT_EQ(webView->document()->bodyText(), "still shown");
+}
+
+TEST_F(WebTest, ARunawayScriptIsStoppedAndThePageGoesOn)
+{
+    setDefaultScriptStepBudget(4);
+    std::vector<std::string> errors;
+    webView->loadHTMLString("<title>t</title><script>for (;;) {}</script><p>x</p>", std::nullopt);
+    pump();
+    ASSERT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+    webView->javaScriptContext()->exceptionHandler = [&](JSContext&, const JSValue& error) { errors.push_back(error.toString()); };
+
+    EXPECT_EQ(js("while (true) { try { for (;;) {} } catch (e) {} }"), "");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("step budget"), std::string::npos);
+    EXPECT_EQ(js("document.title"), "t");
+    EXPECT_EQ(js("var s = 0; for (var i = 0; i < 1000; i++) s += i; s"), "499500");
+}
+
+TEST_F(WebTest, TimersRunOnTheVirtualClock)
+{
+    show("<script>setTimeout(function () { document.title = 'later'; }, 1500); var n = 0;"
+         "var id = setInterval(function () { if (++n == 3) clearInterval(id); }, 100);</script>");
+    EXPECT_EQ(js("document.title"), "");
+    advance(1.4);
+    EXPECT_EQ(js("document.title + n"), "3");
+    advance(0.1);
+    EXPECT_EQ(js("document.title + ' ' + n"), "later 3");
+    EXPECT_EQ(js("Date.now()"), std::to_string(static_cast<long long>(kTestEpoch * 1000) + 1500));
+}
+
+TEST_F(WebTest, HistoryBackForwardAndFailures)
+{
+    EXPECT_FALSE(webView->canGoBack());
+    show("<title>one</title>");
+    open("http://paper.test/two", "<title>two</title>");
+    EXPECT_TRUE(webView->canGoBack());
+    EXPECT_FALSE(webView->canGoForward());
+    webView->goBack();
+    pump();
+    EXPECT_EQ(js("document.title"), "one");
+    EXPECT_TRUE(webView->canGoForward());
+    webView->goForward();
+    pump();
+    EXPECT_EQ(js("document.title"), "two");
+
+    transport().onURL("http://paper.test/down", ScriptedTransport::Reply::failure(HttpError::CannotConnectToHost));
+    delegate->events.clear();
+    webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("http://paper.test/down")));
+    pump();
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "fail -1004"}));
+    EXPECT_EQ(js("document.title"), "two");
+    EXPECT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/two");
+
+    // Stopped: the reply that comes later is dropped.
+    transport().onURL("http://paper.test/slow", ScriptedTransport::Reply::text("<title>slow</title>", "text/html"));
+    transport().setHolding(true);
+    delegate->events.clear();
+    webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("http://paper.test/slow")));
+    pump();
+    EXPECT_TRUE(webView->isLoading());
+    webView->stopLoading();
+    transport().releaseAll();
+    pump();
+    EXPECT_FALSE(webView->isLoading());
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"start"}));
+    EXPECT_EQ(js("document.title"), "two");
+}
+
+TEST_F(WebTest, LoadsFilesOnlyWhenTheyExist)
+{
+    auto path = scratch() / "chapter 1.html";
+    std::ofstream(path) << "<title>第一章</title><p>text</p>";
+    webView->loadRequest(NSURLRequest::requestWithURL(NSURL::fileURLWithPath(path.string())));
+    pump();
+    EXPECT_EQ(js("document.title"), "第一章");
+    webView->loadRequest(NSURLRequest::requestWithURL(NSURL::fileURLWithPath((scratch() / "none.html").string())));
+    pump();
+    EXPECT_EQ(delegate->events.back(), "fail " + std::to_string(UIWebView::kFileDoesNotExist));
+}
+
+TEST_F(WebTest, TelephoneAddressesGoToTheApplication)
+{
+    UIApplication::reset();
+    auto phone = UIView::make<UIWebView>(CGRectZero);
+    phone->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("tel:0571-88888888")));
+    pump();
+    EXPECT_EQ(UIApplication::sharedApplication()->openedURLs, (std::vector<std::string>{"tel:0571-88888888"}));
+    UIApplication::reset();
+}
+
+TEST_F(WebTest, TheRegisteredAgentIsSentByWebViewsMadeAfterwards)
+{
+    open("http://paper.test/", "");
+    std::string system = js("navigator.userAgent");
+    EXPECT_EQ(system, UIWebView::systemUserAgent());
+    EXPECT_EQ(transport().requests().back().header("User-Agent"), system);
+
+    NSUserDefaults::standardUserDefaults().registerDefaults(Json{{"UserAgent", system + " DOVuza/3.0 Platform/__QJIOS__"}});
+    EXPECT_EQ(js("navigator.userAgent"), system);  // made before the registration
+
+    auto later = UIView::make<UIWebView>(CGRectMake(0, 0, 320, 480));
+    later->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("http://paper.test/")));
+    pump();
+    EXPECT_EQ(later->stringByEvaluatingJavaScriptFromString("navigator.userAgent"), system + " DOVuza/3.0 Platform/__QJIOS__");
+    EXPECT_EQ(transport().requests().back().header("User-Agent"), system + " DOVuza/3.0 Platform/__QJIOS__");
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults().synchronize());
+    std::ifstream saved(NSUserDefaults::standardFilePath());
+    std::string content((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content.find("DOVuza"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace nw::test

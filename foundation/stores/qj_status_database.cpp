@@ -1,0 +1,232 @@
+#include "foundation/stores/qj_status_database.hpp"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/core/file_manager.hpp"
+#include "platform/core/keyed_archive.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "create table if not exists t_status (id integer primary key autoincrement not null, access_token text not "
+    "null, status_channel text not null, status_idstr text not null, status_order text not null, status_dict "
+    "blob not null);";
+
+// The collation that compares ids and order values: numbers by value, before every text; texts
+// byte by byte.
+constexpr const char* kNumericCollation = "nw_numeric_text";
+
+// A text that is wholly a decimal number (optional sign, digits, optional fraction), as a value.
+std::optional<long double> numberInText(std::string_view text)
+{
+    if (text.empty() || text.size() > 64) return std::nullopt;
+    std::size_t i = 0;
+    if (text[i] == '+' || text[i] == '-') ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0 || i != text.size()) return std::nullopt;
+    std::string copy(text);
+    errno = 0;
+    long double value = std::strtold(copy.c_str(), nullptr);
+    if (errno == ERANGE) return std::nullopt;
+    return value;
+}
+
+int compareNumericText(void*, int leftLength, const void* left, int rightLength, const void* right)
+{
+    std::string_view a(static_cast<const char*>(left), static_cast<std::size_t>(leftLength));
+    std::string_view b(static_cast<const char*>(right), static_cast<std::size_t>(rightLength));
+    auto x = numberInText(a);
+    auto y = numberInText(b);
+    if (x && y) return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    if (x) return -1;
+    if (y) return 1;
+    int order = a.compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// The text a record's value is kept under: texts as they are, numbers in their plain decimal
+// form; nothing for a missing or null value (the row is then left out).
+std::optional<std::string> columnText(const Json& record, const std::string& key)
+{
+    const Json* value = nw::objectForKey(record, key);
+    if (!value || value->is_null()) return std::nullopt;
+    return nw::description(value);
+}
+
+}  // namespace
+
+QJStatusDatabase& QJStatusDatabase::sharedDatabase()
+{
+    static QJStatusDatabase shared;
+    return shared;
+}
+
+QJStatusDatabase::QJStatusDatabase()
+{
+    if (openDatabase()) closeDatabase();
+}
+
+QJStatusDatabase::~QJStatusDatabase() = default;
+
+std::string QJStatusDatabase::dataBasePath() const
+{
+    auto caches = NSSearchPathForDirectoriesInDomains(NSCachesDirectory, NSUserDomainMask, true);
+    std::filesystem::path folder = caches.empty() ? std::filesystem::path() : std::filesystem::path(caches.back());
+    return (folder / "qjstatus.sqlite").string();
+}
+
+std::shared_ptr<nw::Database> QJStatusDatabase::database()
+{
+    auto path = dataBasePath();
+    if (!database_ || database_->databasePath() != path) {
+        if (database_) database_->close();
+        database_ = nw::Database::databaseWithPath(path);
+    }
+    return database_;
+}
+
+bool QJStatusDatabase::openDatabase()
+{
+    auto db = database();
+    if (!db->isOpen()) {
+        if (!db->open()) return false;
+        sqlite3_create_collation(db->sqliteHandle(), kNumericCollation, SQLITE_UTF8, nullptr, compareNumericText);
+    }
+    if (!db->executeUpdate(kCreateTable)) {
+        db->close();
+        return false;
+    }
+    return true;
+}
+
+void QJStatusDatabase::closeDatabase()
+{
+    if (database_) database_->close();
+}
+
+std::vector<Json> QJStatusDatabase::cachedStatusesWithParam(const QJStatusParam& param, std::int64_t orderBy)
+{
+    std::vector<Json> result;
+    if (!openDatabase()) return result;
+
+    std::string order;
+    if (orderBy == 2) order = " ORDER BY status_order COLLATE nw_numeric_text ASC, id ASC";
+    else if (orderBy == 1) order = " ORDER BY status_order COLLATE nw_numeric_text DESC, id ASC";
+    else order = " ORDER BY id ASC";
+    std::string limit = param.count > 0 ? " LIMIT ?;" : ";";
+
+    std::string sql;
+    std::vector<Json> arguments;
+    if (param.since_id) {
+        sql = "SELECT status_dict FROM t_status WHERE access_token = ? AND status_idstr COLLATE nw_numeric_text > ? "
+              "AND status_channel = ?";
+        arguments = {param.access_token, *param.since_id, param.channel};
+    } else if (param.max_id) {
+        sql = "SELECT status_dict FROM t_status WHERE access_token = ? AND status_idstr COLLATE nw_numeric_text <= ? "
+              "AND status_channel = ?";
+        arguments = {param.access_token, *param.max_id, param.channel};
+    } else {
+        sql = "SELECT status_dict FROM t_status WHERE access_token = ? AND status_channel = ?";
+        arguments = {param.access_token, param.channel};
+    }
+    if (param.count > 0) arguments.push_back(param.count);
+
+    auto db = database();
+    for (const Json& row : db->executeQuery(sql + order + limit, arguments)) {
+        const Json* archive = nw::objectForKey(row, "status_dict");
+        if (!archive) continue;
+        auto bytes = nw::dataFromJson(*archive);
+        if (!bytes) continue;
+        auto value = NSKeyedUnarchiver::unarchiveValueWithData(*bytes);
+        if (value && !value->is_null()) result.push_back(std::move(*value));
+    }
+    closeDatabase();
+    return result;
+}
+
+void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string& accessToken,
+                                           const std::string& channel, const std::string& idStrKey)
+{
+    saveStatusDictArray(items, accessToken, channel, idStrKey, idStrKey, true);
+}
+
+void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string& accessToken,
+                                           const std::string& channel, const std::string& idStrKey,
+                                           const std::string& orderKey, bool oncePage)
+{
+    if (!openDatabase()) return;
+    auto db = database();
+    if (!db->beginTransaction()) {
+        closeDatabase();
+        return;
+    }
+    bool ok = true;
+    if (oncePage)
+        ok = db->executeUpdate("DELETE FROM t_status WHERE access_token = ? AND status_channel = ?;",
+                               {accessToken, channel});
+    if (ok && items.is_array()) {
+        for (const Json& item : items) {
+            auto idText = columnText(item, idStrKey);
+            auto orderText = columnText(item, orderKey);
+            if (!idText || !orderText) {
+                NSLog("Feed cache: a record without its id or order value is not kept");
+                continue;
+            }
+            nw::Bytes archive = NSKeyedArchiver::archivedDataWithRootValue(item);
+            if (archive.empty()) continue;
+            if (!db->executeUpdate("INSERT INTO t_status (access_token, status_channel, status_idstr, status_order, "
+                                   "status_dict) VALUES (?, ?, ?, ?, ?);",
+                                   {accessToken, channel, *idText, *orderText, nw::jsonData(std::move(archive))})) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (ok) ok = db->commit();
+    if (!ok) {
+        db->rollback();
+        NSLog("Feed cache: the records were not saved; the earlier copy stays");
+    }
+    closeDatabase();
+}
+
+void QJStatusDatabase::deleteDatabase()
+{
+    closeDatabase();
+    NSFileManager::defaultManager().removeItemAtPath(dataBasePath());
+}
+
+void DOVuzaReset::resetNewsNavBar()
+{
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    for (const char* key : {"kNavColumnsKey", "kChannelsColumnsKey", "kChannelsColumnsSelectedKey"})
+        defaults.removeObjectForKey(key);
+}
+
+void DOVuzaReset::resetNewsCache()
+{
+    QJStatusDatabase::sharedDatabase().deleteDatabase();
+}
+
+void DOVuzaReset::resetUserCollect()
+{
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    for (const char* prefix : {"qjdetail", "qjalbum"}) {
+        Json all = defaults.dictionaryRepresentation();
+        for (auto it = all.begin(); it != all.end(); ++it)
+            if (it.key().starts_with(prefix)) defaults.removeObjectForKey(it.key());
+        defaults.synchronize();
+    }
+}

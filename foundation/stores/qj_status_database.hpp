@@ -1,0 +1,93 @@
+#pragma once
+// The offline copy of feed first pages: one SQLite table, "t_status", in "qjstatus.sqlite" in the
+// caches folder. A facade saves the records of a first page under a kind word and a channel word
+// (replacing what was kept for that pair) and reads them back when there is no network.
+//
+// - Each record is kept as a keyed archive of its dictionary, with its id and order values beside
+//   it as text. Ids and order values that read as numbers compare as numbers (5 before 12, and
+//   "00123" equals 123); texts that are not numbers sort after all numbers, as text.
+// - A save of a first page replaces the pair's rows in one transaction: when a write fails the old
+//   copy stays. A record without a value for the id key or the order key is left out.
+// - Every read and write opens the file, makes the table when it is missing (so the store works
+//   again after the caches folder was cleared) and closes it afterwards. Failures go to the
+//   console; a read then yields nothing and a write keeps what was there.
+//
+// Used from one thread at a time (the main thread).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/json.hpp"
+#include "platform/data/database.hpp"
+#include "platform/data/model.hpp"
+
+// What to read: the rows of one kind and channel, optionally bounded by id, at most `count` of
+// them (0 or less: all).
+struct QJStatusParam {
+    std::optional<std::string> since_id;  // only ids greater than this
+    std::optional<std::string> max_id;    // only ids up to this (ignored when since_id is set)
+    std::string access_token;             // the kind word ("news", "live"...); not a credential
+    std::string channel;
+    std::int64_t count = 0;
+};
+
+class QJStatusDatabase {
+public:
+    // The one instance of the process.
+    static QJStatusDatabase& sharedDatabase();
+
+    QJStatusDatabase();
+    ~QJStatusDatabase();
+    QJStatusDatabase(const QJStatusDatabase&) = delete;
+    QJStatusDatabase& operator=(const QJStatusDatabase&) = delete;
+
+    // "qjstatus.sqlite" in the current caches folder.
+    std::string dataBasePath() const;
+
+    // The stored records (dictionaries) in insertion order, never fewer than none.
+    std::vector<Json> cachedStatusesWithParam(const QJStatusParam& param) { return cachedStatusesWithParam(param, 0); }
+    // order 2: ascending by the order value; 1: descending; anything else: insertion order.
+    std::vector<Json> cachedStatusesWithParam(const QJStatusParam& param, std::int64_t orderBy);
+
+    // `items`: an array of record dictionaries. The id key defaults to "idstr", the order key to the
+    // id key; with `oncePage` the pair's earlier rows are replaced, without it the records are added.
+    void saveStatusDictArray(const Json& items, const std::string& accessToken, const std::string& channel,
+                             const std::string& idStrKey = "idstr");
+    void saveStatusDictArray(const Json& items, const std::string& accessToken, const std::string& channel,
+                             const std::string& idStrKey, const std::string& orderKey, bool oncePage = true);
+    // Models are kept as the dictionary of their properties and come back as dictionaries.
+    template <class M>
+    void saveStatusDictArray(const std::vector<std::shared_ptr<M>>& models, const std::string& accessToken,
+                             const std::string& channel, const std::string& idStrKey,
+                             const std::string& orderKey = "", bool oncePage = true)
+    {
+        Json items = Json::array();
+        for (const auto& model : models)
+            if (model) items.push_back(static_cast<const nw::Model&>(*model).dictionary());
+        saveStatusDictArray(items, accessToken, channel, idStrKey, orderKey.empty() ? idStrKey : orderKey, oncePage);
+    }
+
+    // Removes the file (errors ignored); the next read or write starts an empty one.
+    void deleteDatabase();
+    void closeDatabase();
+
+    // The connection of the current file (closed between calls).
+    std::shared_ptr<nw::Database> database();
+
+private:
+    bool openDatabase();
+
+    std::shared_ptr<nw::Database> database_;
+};
+
+// Clears what the client keeps of the news screens; nothing calls these yet.
+class DOVuzaReset {
+public:
+    // The saved channel order, channel list and selected channel.
+    static void resetNewsNavBar();
+    static void resetNewsCache();
+    // Every user-defaults key that starts with "qjdetail" or "qjalbum".
+    static void resetUserCollect();
+};

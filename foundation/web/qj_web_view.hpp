@@ -1,0 +1,56 @@
+#pragma once
+// The app's web views.
+//
+// QJWebView hooks the JavaScript message bridge onto itself: the caller sets its own delegate,
+// then registers; the bridge becomes the web view's delegate, passes on every call it does not
+// consume to that delegate, and lives as long as the delegate does. Pages see the bridge only when
+// their host is on the web views' script allow-list (UIWebView::setScriptHostAllowList); messages
+// of other pages are consumed and ignored. Registering with an app name also adds the app's mark
+// to the agent of every web view made afterwards in the process.
+//
+// TQWebView does not scroll itself (its owner may turn scrolling on) and reports the member's drags
+// to its delegate.
+#include <memory>
+#include <string>
+
+#include "platform/core/json.hpp"
+#include "platform/web/message_bridge.hpp"
+#include "platform/web/web_view.hpp"
+
+class QJWebView : public UIWebView {
+public:
+    // Set by the owner; nothing reads it.
+    bool isloadBridge = false;
+    // The delegate the web view had when the bridge was registered.
+    std::weak_ptr<UIWebViewDelegate> webViewDelegate;
+
+    // Without a delegate nothing happens.
+    void registerBridge();
+    // Adds " <app>/<version> Platform/<platform>" to the agent (once), then registers the bridge.
+    void registerBridgeWithAppName(const std::string& appName, const std::string& version,
+                                   const std::string& platform = "__QJIOS__");
+
+    // These go to the bridge of `webViewDelegate`; without one they do nothing.
+    void registerHandler(const std::string& name, WebViewJavascriptBridge::Handler handler);
+    void callHandler(const std::string& name, const Json& data = Json(),
+                     WebViewJavascriptBridge::ResponseCallback responseCallback = nullptr);
+
+    // The bridge kept with a delegate; null when none was registered for it.
+    static std::shared_ptr<WebViewJavascriptBridge> bridgeForDelegate(const std::shared_ptr<UIWebViewDelegate>& delegate);
+};
+
+class TQWebView;
+
+// The drags of a TQWebView; each does nothing unless overridden.
+class TQWebViewDelegate : public UIWebViewDelegate {
+public:
+    virtual void willScrollWebView(TQWebView&) {}
+    virtual void didScrollWebView(TQWebView&) {}
+    virtual void endScrollWebView(TQWebView&) {}
+};
+
+class TQWebView : public UIWebView {
+public:
+    // Scrolling off, clear background, drags reported to a TQWebViewDelegate.
+    void initWithFrame(CGRect frame) override;
+};

@@ -15,6 +15,7 @@ class UILabel;
 class UIButton;
 class UIImage;
 class UIImageView;
+class UIAlertView;
 
 class Unit {
 public:
@@ -51,6 +52,12 @@ public:
     static bool isIdCardValidation(const std::string& text);
     // Not empty, and not empty once every space is removed.
     static bool isInputCorrect(const std::string& text);
+
+    // ---- alerts
+    // Titled "提示", no buttons; a 1.0 s timer of the clock dismisses it (button index 0).
+    static std::shared_ptr<UIAlertView> showAlert(const std::string& message);
+    // "温馨提示", "数据加载失败,请检查网络重新加载", one button "知道了".
+    static std::shared_ptr<UIAlertView> showNetFail();
 
     // ---- system settings
     static void statusWithStyle(UIStatusBarStyle style);

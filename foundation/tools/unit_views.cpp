@@ -3,6 +3,8 @@
 #include "foundation/tools/unit.hpp"
 
 #include "foundation/tools/qj_tool.hpp"
+#include "platform/core/timer.hpp"
+#include "platform/ui/alert.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
@@ -74,3 +76,24 @@ std::shared_ptr<UIView> Unit::headerView()
     return header;
 }
 
+
+std::shared_ptr<UIAlertView> Unit::showAlert(const std::string& message)
+{
+    auto alert = UIAlertView::make("提示", message, nullptr, "", {});
+    alert->show();
+    NSTimer::scheduledTimerWithTimeInterval(
+        1.0, nullptr,
+        [alert](NSTimer& timer) {
+            alert->dismissWithClickedButtonIndex(0, true);
+            timer.invalidate();
+        },
+        Json(), false);
+    return alert;
+}
+
+std::shared_ptr<UIAlertView> Unit::showNetFail()
+{
+    auto alert = UIAlertView::make("温馨提示", "数据加载失败,请检查网络重新加载", nullptr, "知道了", {});
+    alert->show();
+    return alert;
+}

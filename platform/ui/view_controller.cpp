@@ -26,8 +26,9 @@ std::vector<std::shared_ptr<PendingTransition>>& pending()
     return list;
 }
 
-void finish(const std::shared_ptr<PendingTransition>& t)
+void finish(std::shared_ptr<PendingTransition> t)
 {
+    // Taken by value: `t` may be the list's own element, which the erase below destroys.
     if (t->done) return;
     t->done = true;
     if (t->entry) RunLoop::main().cancel(t->entry);

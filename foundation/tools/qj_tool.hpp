@@ -1,0 +1,107 @@
+#pragma once
+// The class-method toolbox of the kit: the reply path of the tool subclasses, time texts, hex
+// colours, text sizes, blank tests and trimming, pattern matching, rows of an array, clearing the
+// stored settings, docking a dragged view, and the HTML rewriting of article bodies.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/models/qj_model.hpp"
+#include "platform/core/json.hpp"
+#include "platform/graphics/color.hpp"
+#include "platform/graphics/font.hpp"
+#include "platform/graphics/geometry.hpp"
+#include "platform/net/http.hpp"
+
+class UIPanGestureRecognizer;
+
+class QJTool {
+public:
+    // ---- replies
+    using Success = std::function<void(std::shared_ptr<QJModel> envelope)>;
+    using Failure = std::function<void(const nw::HttpError& error)>;
+
+    // The JSON of a UTF-8 text; null when the text is not JSON.
+    static Json parse(const std::string& text);
+    // The reply mapped onto a QJModel envelope (total, error) whose `data` holds one `modelClass`
+    // object per dictionary record of the reply's "data", in order. The null class marker maps no
+    // record; a "data" that is not an array maps none either.
+    static std::shared_ptr<QJModel> parse(const nw::ModelClass& modelClass, const Json& reply);
+    // Error set: the failure block (if any) gets it. Otherwise the success block (if any) gets the
+    // envelope of parse(modelClass, reply). No envelope check is made.
+    static void callBack(const Success& success, const Failure& failure, const std::optional<nw::HttpError>& error,
+                         const nw::ModelClass& modelClass, const Json& reply);
+
+    // ---- time texts (read as "yyyy-MM-dd HH:mm:ss" in the device's time zone)
+    // "刚刚", or minutes, hours, days, weeks, months or years ago.
+    static std::string timeAgoWith(const std::string& time);
+    static std::string timeOfText(const std::string& time);
+    static std::string timeOfText(const std::string& time, const std::string& format);
+    static std::string timeOfTextWithDefaultFormatter(const std::string& time);
+    // The general form; "" for a text that does not read as a date.
+    static std::string timeOfText(const std::string& time, const std::string& format, bool defaultFormatter,
+                                  bool autoYear);
+
+    // ---- colours
+    static UIColor colorWithHex(const std::string& text);
+    static UIColor colorWithHex(const std::string& text, const UIColor& defaultColor);
+    // Red, green and blue as 8-bit fractions, and the alpha.
+    static std::array<CGFloat, 4> RGBWithColor(const UIColor& color);
+    // The colour's red, green, blue and alpha; none for a pattern colour.
+    static std::optional<std::array<CGFloat, 4>> RGBOnlyWithColor(const UIColor& color);
+
+    // ---- text sizes (unrounded)
+    static CGSize sizeWithText(const std::string& text, const UIFont& font);
+    static CGSize sizeWithText(const std::string& text, CGSize maxSize, const UIFont& font);
+
+    // ---- text tests and patterns
+    // True for null and for a text that is empty once spaces and tabs are trimmed from both ends.
+    static bool isEmptyString(const Json& object);
+    static std::string trimWithString(const std::string& text);
+    static std::string trimFullWithString(const std::string& text);
+    // Whole-text match; false when either is missing.
+    static bool regexWithPattern(const std::optional<std::string>& pattern, const std::optional<std::string>& str);
+    // The first match, case-sensitive.
+    static std::optional<std::string> regexRWithPattern(const std::optional<std::string>& pattern,
+                                                        const std::optional<std::string>& str);
+    // The first match, ignoring case.
+    static std::optional<std::string> regexEFWithPattern(const std::optional<std::string>& pattern,
+                                                         const std::optional<std::string>& str);
+    // Every match, ignoring case; none when either is missing.
+    static std::optional<std::vector<std::string>> regexEMWithPattern(const std::optional<std::string>& pattern,
+                                                                      const std::optional<std::string>& str);
+    // The first address in the text whose remainder holds one of the words.
+    static std::optional<std::string> domainPatternWithString(const std::string& text,
+                                                              const std::vector<std::string>& patternItem);
+
+    // ---- other tools
+    // Consecutive rows of `count` elements (the last may be shorter); the array itself when count
+    // is 0 or less or the array is shorter than count.
+    static Json subarrayOfArray(const Json& array, long count);
+    // Every stored setting whose key begins with the prefix (all of them without one), then saved.
+    static void clearUserDefaultsDataWithPrefix(const std::optional<std::string>& prefix);
+    static void clearAllUserDefaultsDataForDomain();
+    // Moves the gesture's view with the finger; when the gesture ends, docks it at the nearer side
+    // between the top and bottom bands. Values of 0 or less take 64, 49, 10 and 0.5 s.
+    static void dockPositionWithRecognizer(UIPanGestureRecognizer& recognizer, CGFloat ignoreTop,
+                                           CGFloat ignoreBottom, CGFloat margin, double duration);
+
+    // ---- HTML (no parser: patterns and literal replacement)
+    static std::string htmlWithString(const std::string& html);
+    static std::string htmlWithString_hasHref(const std::string& html, bool hasHref);
+    static std::string htmlWithString_hasImg(const std::string& html, bool hasImg);
+    static std::string htmlWithString(const std::string& html, bool hasImg, bool hasHref);
+    static std::string htmlWithString(const std::string& html, bool hasImg, bool hasHref, const std::string& placeHolder);
+    // Pictures on and links on: each picture whose address is http or https becomes a link to its
+    // address. Pictures off: every picture address becomes the placeholder. `loadImg` embeds each
+    // http(s) picture as Base64 data, fetched synchronously.
+    static std::string htmlWithString(const std::string& html, bool hasImg, bool hasHref, const std::string& placeHolder,
+                                      bool loadImg);
+    static std::vector<std::string> imgWithHtml(const std::string& html, bool onlySrc = true);
+    // The opening tags (up to the first ">") of the tag name, or the values of the attribute in them.
+    static std::vector<std::string> elementWithHtml(const std::string& html, const std::string& tag,
+                                                    const std::optional<std::string>& attr = std::nullopt);
+};

@@ -1,0 +1,99 @@
+// The view factories of Unit, apart from the text tools (the label's styled text and the core's
+// text ranges are kept in separate translation units).
+#include "foundation/tools/unit.hpp"
+
+#include "foundation/tools/qj_tool.hpp"
+#include "platform/core/timer.hpp"
+#include "platform/ui/alert.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/layer.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/view.hpp"
+
+namespace {
+
+CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
+
+const UIColor& lineColor()
+{
+    static const UIColor color = QJTool::colorWithHex("#EEEEEE");
+    return color;
+}
+
+}  // namespace
+
+std::shared_ptr<UILabel> Unit::createLable(CGRect frame, const std::string& name, CGFloat font)
+{
+    auto label = UIView::make<UILabel>(frame);
+    label->setText(name);
+    label->font = UIFont::systemFontOfSize(font);
+    label->setBackgroundColor(UIColor::clearColor());
+    label->numberOfLines = 0;
+    return label;
+}
+
+std::shared_ptr<UIButton> Unit::creatButton(CGRect frame, const std::string& name, std::shared_ptr<UIImage> normalImg,
+                                            std::shared_ptr<UIImage> highlightImg, std::shared_ptr<UIImage> selectImg)
+{
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(frame);
+    button->setTitle(name, UIControlStateNormal);
+    button->setBackgroundImage(std::move(normalImg), UIControlStateNormal);
+    button->setBackgroundImage(std::move(highlightImg), UIControlStateHighlighted);
+    button->setBackgroundImage(std::move(selectImg), UIControlStateSelected);
+    return button;
+}
+
+std::shared_ptr<UIImageView> Unit::createImageView(CGRect frame, bool isRound)
+{
+    auto imageView = UIView::make<UIImageView>(frame);
+    if (isRound) {
+        imageView->layer()->cornerRadius = frame.size.height / 2;
+        imageView->layer()->borderWidth = 1;
+        imageView->layer()->borderColor = UIColor::clearColor();
+        imageView->setClipsToBounds(true);
+    }
+    return imageView;
+}
+
+std::shared_ptr<UIImageView> Unit::createImgLine(CGRect frame)
+{
+    auto line = UIView::make<UIImageView>(frame);
+    line->setBackgroundColor(lineColor());
+    return line;
+}
+
+std::shared_ptr<UIView> Unit::headerView()
+{
+    CGFloat width = screenWidth();
+    auto header = UIView::make<UIView>(CGRect{{0, 0}, {width, 10}});
+    header->setBackgroundColor(QJTool::colorWithHex("#F0F0F0"));
+    auto line = UIView::make<UIView>(CGRect{{0, 9}, {width, 1}});
+    line->setBackgroundColor(lineColor());
+    header->addSubview(line);
+    return header;
+}
+
+
+std::shared_ptr<UIAlertView> Unit::showAlert(const std::string& message)
+{
+    auto alert = UIAlertView::make("提示", message, nullptr, "", {});
+    alert->show();
+    NSTimer::scheduledTimerWithTimeInterval(
+        1.0, nullptr,
+        [alert](NSTimer& timer) {
+            alert->dismissWithClickedButtonIndex(0, true);
+            timer.invalidate();
+        },
+        Json(), false);
+    return alert;
+}
+
+std::shared_ptr<UIAlertView> Unit::showNetFail()
+{
+    auto alert = UIAlertView::make("温馨提示", "数据加载失败,请检查网络重新加载", nullptr, "知道了", {});
+    alert->show();
+    return alert;
+}

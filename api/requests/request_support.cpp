@@ -61,4 +61,11 @@ std::string imgFileUploadBody(std::string_view bytes)
     return form.body(false);
 }
 
+std::string imageBytes(const Json& value)
+{
+    if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
+    if (value.is_string()) return value.get<std::string>();
+    return {};
+}
+
 }  // namespace nw::api

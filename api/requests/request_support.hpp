@@ -30,6 +30,9 @@ std::string callNameOfJoinedText(std::string_view text);
 // earlier reply.
 bool isReadCall(std::string_view callName);
 
+// The bytes of a picture parameter: a data value or a text; "" for anything else.
+std::string imageBytes(const Json& value);
+
 // Parses a reply text as JSON; null when there is none or it is not JSON.
 Json parseReply(const std::optional<std::string>& text);
 

@@ -15,13 +15,6 @@ namespace {
 constexpr double kCallTimeout = 6.0;
 constexpr double kUploadTimeout = 10.0;
 
-std::string imageBytes(const Json& value)
-{
-    if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
-    if (value.is_string()) return value.get<std::string>();
-    return {};
-}
-
 }  // namespace
 
 void TQHTTPRequest::post(const Json& parameters, const std::string& value, const std::string& key, Block block)
@@ -50,7 +43,7 @@ void TQHTTPRequest::requestForPostWithBodyDictionary(const Json& parameters, boo
     copy.erase("Method");
     std::optional<std::string> image;
     if (auto it = copy.find("img"); it != copy.end()) {
-        image = imageBytes(*it);
+        image = nw::api::imageBytes(*it);
         copy.erase(it);
     }
 

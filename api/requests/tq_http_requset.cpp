@@ -17,13 +17,6 @@ namespace {
 constexpr double kPostTimeout = 10.0;
 constexpr double kUploadTimeout = 60.0;
 
-std::string imageBytes(const Json& value)
-{
-    if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
-    if (value.is_string()) return value.get<std::string>();
-    return {};
-}
-
 Json core(const Json& parameters, bool DESencypt, bool sign, const std::string& uploadBase)
 {
     Json copy = parameters.is_object() ? parameters : Json::object();
@@ -34,7 +27,7 @@ Json core(const Json& parameters, bool DESencypt, bool sign, const std::string& 
     copy.erase("Method");
     std::optional<std::string> image;
     if (auto it = copy.find("img"); it != copy.end()) {
-        image = imageBytes(*it);
+        image = nw::api::imageBytes(*it);
         copy.erase(it);
     }
     const std::string key = nw::api::requestKey();

@@ -1,5 +1,7 @@
 #include "platform/core/crypto.hpp"
 
+#include "platform/core/text.hpp"
+
 #include <memory>
 #include <mutex>
 
@@ -56,14 +58,6 @@ std::string hex(std::string_view bytes, const char* digits)
     return out;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 std::optional<std::string> desCbcEncrypt(std::string_view plain, std::string_view key, std::string_view iv)
@@ -95,8 +89,8 @@ std::optional<std::string> fromHex(std::string_view text)
     std::string out;
     out.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        int high = hexValue(text[i]);
-        int low = hexValue(text[i + 1]);
+        int high = nw::hexDigitValue(text[i]);
+        int low = nw::hexDigitValue(text[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         out.push_back(static_cast<char>(high * 16 + low));
     }

@@ -98,14 +98,6 @@ bool isAddressCharacter(unsigned char c)
     return std::string_view("-_.~!*'();:@&=+$,/?%#[]").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
@@ -123,6 +115,14 @@ Converter openGB18030()
 }
 
 }  // namespace
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 std::u16string utf16(std::string_view text)
 {
@@ -347,8 +347,8 @@ std::optional<std::string> stringByRemovingPercentEncoding(std::string_view text
         char c = text[i];
         if (c == '%') {
             if (i + 2 >= text.size()) return std::nullopt;
-            int high = hexValue(text[i + 1]);
-            int low = hexValue(text[i + 2]);
+            int high = nw::hexDigitValue(text[i + 1]);
+            int low = nw::hexDigitValue(text[i + 2]);
             if (high < 0 || low < 0) return std::nullopt;
             out += static_cast<char>(high * 16 + low);
             i += 2;

@@ -87,6 +87,9 @@ NSComparisonResult compare(std::string_view text, std::string_view other, unsign
 std::string stringByAddingPercentEscapes(std::string_view text, std::string_view alsoEscape = {});
 // Replaces every "%XX" by its byte; none when an escape is malformed or the result is not UTF-8.
 // With `plusIsSpace`, "+" reads as a space ("%2B" still gives "+").
+// The value of one hexadecimal digit, either case; -1 for any other character.
+int hexDigitValue(char c);
+
 std::optional<std::string> stringByRemovingPercentEncoding(std::string_view text, bool plusIsSpace = false);
 
 // --- GB18030 --------------------------------------------------------------------------------

@@ -1,17 +1,13 @@
 #include "platform/net/url.hpp"
 
+#include "platform/core/text.hpp"
+
 #include <cctype>
 #include <cstring>
 
 namespace {
 
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    return (std::tolower(static_cast<unsigned char>(c)) - 'a') + 10;
-}
 
 bool isForbidden(unsigned char c)
 {
@@ -234,7 +230,7 @@ std::optional<std::string> removingPercentEncoding(std::string_view text)
             continue;
         }
         if (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2])) return std::nullopt;
-        out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        out.push_back(static_cast<char>(nw::hexDigitValue(text[i + 1]) * 16 + nw::hexDigitValue(text[i + 2])));
         i += 2;
     }
     if (!validUtf8(out)) return std::nullopt;

@@ -230,4 +230,28 @@ TEST_F(QJScrollViewTest, PagerReportsSwipesAndSingleTapsOnly)
     EXPECT_EQ(loader->clicked[0].second, 0);
 }
 
+TEST_F(QJScrollViewTest, OlderViewerStartsOnItsIndexZoomsThePageInViewAndHidesOnATap)
+{
+    auto viewer = zoomView::init();
+    viewer->index = 1;
+    viewer->setDataArray({"http://pic.example/a.png", "http://pic.example/b.png", "http://pic.example/c.png"});
+    window->addSubview(viewer);
+    auto strip = viewer->scrollview();
+    EXPECT_EQ(strip->contentSize(), (CGSize{960, 568}));
+    EXPECT_EQ(strip->contentOffset(), (CGPoint{320, 0}));
+    ASSERT_EQ(strip->subviews().size(), 3u);
+    auto second = std::static_pointer_cast<UIScrollView>(strip->subviews()[1]);
+    EXPECT_DOUBLE_EQ(second->maximumZoomScale, 3);
+    EXPECT_EQ(viewer->viewForZoomingInScrollView(*second), second->subviews()[0]);
+    EXPECT_FALSE(viewer->viewForZoomingInScrollView(*strip));
+
+    viewer->index = 5;  // beyond the pictures: the strip starts where it is
+    viewer->setDataArray({"http://pic.example/a.png"});
+    EXPECT_EQ(strip->contentOffset(), (CGPoint{320, 0}));
+
+    nw::tapAt({100, 100});
+    advance(1);
+    EXPECT_TRUE(viewer->hidden());
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 #pragma once
-// Image views: the image (and the highlighted one), frame animation state and content mode. They
-// take no touches by default.
+// Image views: the image (and the highlighted one), frame animation and content mode. They take no
+// touches by default.
+//
+// Frame animation runs on the run loop's clock: from startAnimating() the animation pictures show in
+// turn at equal intervals, one cycle lasting animationDuration (1/30 s a picture when it is 0),
+// repeated animationRepeatCount times (0: without end); while it runs they replace the image.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,19 +22,24 @@ public:
     virtual void setImage(std::shared_ptr<UIImage> image);
     std::shared_ptr<UIImage> highlightedImage;
     bool highlighted = false;
-    // What is shown now: the highlighted image when highlighted and set, else the image.
+    // What is shown now: the current animation picture while animating, else the highlighted image
+    // when highlighted and set, else the image.
     std::shared_ptr<UIImage> displayedImage() const;
 
     std::vector<std::shared_ptr<UIImage>> animationImages;
     double animationDuration = 0;
     int animationRepeatCount = 0;
-    void startAnimating() { animating_ = !animationImages.empty(); }
+    void startAnimating();
     void stopAnimating() { animating_ = false; }
-    bool isAnimating() const { return animating_; }
+    // False again once a counted animation has run all its cycles.
+    bool isAnimating() const;
+    // The index of the animation picture shown now; -1 when not animating.
+    long currentAnimationIndex() const;
 
     CGSize sizeThatFits(CGSize size) const override;
 
 private:
     std::shared_ptr<UIImage> image_;
     bool animating_ = false;
+    double animationStart_ = 0;
 };

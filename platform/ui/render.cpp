@@ -161,8 +161,7 @@ void drawViewContent(CGContext& c, UIView& view, CGRect bounds)
 {
     if (auto* label = dynamic_cast<UILabel*>(&view)) drawLabel(c, *label, bounds);
     if (auto* imageView = dynamic_cast<UIImageView*>(&view)) {
-        std::shared_ptr<UIImage> image = imageView->displayedImage();
-        if (imageView->isAnimating() && !imageView->animationImages.empty()) image = imageView->animationImages.front();
+        const std::shared_ptr<UIImage> image = imageView->displayedImage();
         if (image) c.drawUIImage(*image, rectForContentMode(view.contentMode, image->size(), bounds));
     }
     if (auto* button = dynamic_cast<UIButton*>(&view))

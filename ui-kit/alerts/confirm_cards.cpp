@@ -7,15 +7,11 @@
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/screen_size_class.hpp"
 
 namespace {
 
-bool largePhone()
-{
-    auto mode = UIScreen::mainScreen()->currentMode();
-    return mode && ((mode->size.width == 1125 && mode->size.height == 2001) ||
-                    (mode->size.width == 1242 && mode->size.height == 2208));
-}
+bool largePhone() { return nw::isLargePhoneScreen(); }
 
 CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 

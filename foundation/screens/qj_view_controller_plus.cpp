@@ -2,6 +2,7 @@
 
 #include "foundation/screens/app_frame.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/ui/bars.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -161,4 +162,79 @@ std::shared_ptr<UIImageView> QJBaseViewController::logo() const
     auto imageView = UIView::make<UIImageView>(CGRect{{0, 0}, {72, 28}});
     imageView->setImage(UIImage::imageNamed("velnor_new"));
     return imageView;
+}
+
+void QJViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto systemBar = navigation->navigationBar();
+    auto line = UIView::make(
+        CGRect{{0, systemBar->frame().size.height}, {UIScreen::mainScreen()->bounds().size.width, 1}});
+    line->setBackgroundColor(UIColor::colorWithRed(245 / 255.0, 245 / 255.0, 245 / 255.0, 1));
+    systemBar->addSubview(line);
+}
+
+void QJViewController::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    if (auto navigation = navigationController()) navigation->navigationBar()->setBackgroundColor(UIColor::clearColor());
+}
+
+void QJViewController::addTap(const std::shared_ptr<UIView>& view, void (QJViewController::*action)())
+{
+    std::weak_ptr<QJViewController> weak = std::static_pointer_cast<QJViewController>(shared_from_this());
+    view->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak, action](const auto&) {
+        if (auto self = weak.lock()) ((*self).*action)();
+    }));
+}
+
+void QJViewController::setLeftView(const std::shared_ptr<UIView>& view)
+{
+    leftView_ = view;
+    if (!view) return;
+    navigationItem()->leftBarButtonItem = UIBarButtonItem::withCustomView(view);
+    addTap(view, &QJViewController::leftViewTap);
+}
+
+void QJViewController::setLeftViews(const std::vector<std::shared_ptr<UIView>>& views)
+{
+    leftViews_ = views;
+    navigationItem()->leftBarButtonItems.clear();
+    for (const auto& view : views) navigationItem()->leftBarButtonItems.push_back(UIBarButtonItem::withCustomView(view));
+}
+
+void QJViewController::setCenterTitle(const std::string& title)
+{
+    centerTitle_ = title;
+    navigationItem()->title = title;
+}
+
+void QJViewController::setCenterView(const std::shared_ptr<UIView>& view)
+{
+    centerView_ = view;
+    navigationItem()->titleView = view;
+    if (view) addTap(view, &QJViewController::centerViewTap);
+}
+
+void QJViewController::setRightView(const std::shared_ptr<UIView>& view)
+{
+    rightView_ = view;
+    if (!view) return;
+    navigationItem()->rightBarButtonItem = UIBarButtonItem::withCustomView(view);
+    addTap(view, &QJViewController::rightViewTap);
+}
+
+void QJViewController::setRightViews(const std::vector<std::shared_ptr<UIView>>& views)
+{
+    rightViews_ = views;
+    navigationItem()->rightBarButtonItems.clear();
+    for (const auto& view : views) navigationItem()->rightBarButtonItems.push_back(UIBarButtonItem::withCustomView(view));
+}
+
+void QJViewController::leftViewTap()
+{
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

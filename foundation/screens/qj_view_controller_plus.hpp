@@ -102,3 +102,49 @@ public:
     // A 72 x 28 image view of "velnor_new".
     std::shared_ptr<UIImageView> logo() const;
 };
+
+// An older base that decorates the system navigation bar and item instead of drawing its own bar:
+// a 1-point grey line under the system bar, a clear bar background while shown, the side views as
+// custom bar items (a tap on the single left view pops with animation) and the centre view as the
+// title view.
+class QJViewController : public UIViewController {
+public:
+    std::optional<UIColor> barColor;     // stored only
+    std::optional<UIColor> shadowColor;  // stored only
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    const std::shared_ptr<UIView>& leftView() const { return leftView_; }
+    void setLeftView(const std::shared_ptr<UIView>& view);
+    const std::vector<std::shared_ptr<UIView>>& leftViews() const { return leftViews_; }
+    void setLeftViews(const std::vector<std::shared_ptr<UIView>>& views);
+    const std::string& centerTitle() const { return centerTitle_; }
+    void setCenterTitle(const std::string& title);
+    const std::shared_ptr<UIView>& centerView() const { return centerView_; }
+    void setCenterView(const std::shared_ptr<UIView>& view);
+    const std::shared_ptr<UIView>& rightView() const { return rightView_; }
+    void setRightView(const std::shared_ptr<UIView>& view);
+    const std::vector<std::shared_ptr<UIView>>& rightViews() const { return rightViews_; }
+    void setRightViews(const std::vector<std::shared_ptr<UIView>>& views);
+
+    // Pops with animation.
+    void leftViewTap();
+    // Do nothing here.
+    void centerViewTap() {}
+    void rightViewTap() {}
+
+    bool shouldAutorotate() const override { return true; }
+    unsigned supportedInterfaceOrientations() const override { return UIInterfaceOrientationMaskPortrait; }
+    int preferredInterfaceOrientationForPresentation() const override { return 1; }
+
+private:
+    void addTap(const std::shared_ptr<UIView>& view, void (QJViewController::*action)());
+
+    std::shared_ptr<UIView> leftView_;
+    std::vector<std::shared_ptr<UIView>> leftViews_;
+    std::string centerTitle_;
+    std::shared_ptr<UIView> centerView_;
+    std::shared_ptr<UIView> rightView_;
+    std::vector<std::shared_ptr<UIView>> rightViews_;
+};

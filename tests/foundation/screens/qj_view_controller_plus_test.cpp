@@ -273,4 +273,29 @@ TEST_F(ScreensPlusTest, ReadyMadeFlavours)
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
+TEST_F(ScreensPlusTest, OlderBaseDecoratesTheSystemBar)
+{
+    auto root = UIViewController::make();
+    auto navigation = UINavigationController::withRootViewController(root);
+    window->setRootViewController(navigation);
+    advance(1);
+    auto screen = UIViewController::make<QJViewController>();
+    navigation->pushViewController(screen, false);
+    advance(1);
+    auto systemBar = navigation->navigationBar();
+    ASSERT_FALSE(systemBar->subviews().empty());
+    EXPECT_EQ(systemBar->subviews().back()->frame(), (CGRect{{0, systemBar->frame().size.height}, {320, 1}}));
+    EXPECT_EQ(systemBar->backgroundColor(), UIColor::clearColor());
+
+    auto arrow = UIView::make(CGRect{{0, 0}, {35, 35}});
+    screen->setLeftView(arrow);
+    screen->setCenterTitle("旧");
+    EXPECT_EQ(screen->navigationItem()->leftBarButtonItem->customView, arrow);
+    EXPECT_EQ(screen->navigationItem()->title, "旧");
+    ASSERT_EQ(arrow->gestureRecognizers().size(), 1u);
+    arrow->gestureRecognizers()[0]->simulate(UIGestureRecognizerStateRecognized);
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "foundation/screens/screen_class.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/log.hpp"
@@ -164,14 +165,46 @@ void BaseNavViewController::viewWillDisappear(bool animated)
 nw::FixedBarViewController::Look BaseMallViewController::look() const
 {
     Look l;
-    auto mode = UIScreen::mainScreen()->currentMode();
-    bool large = mode && ((mode->size.width == 1125 && mode->size.height == 2001) ||
-                          (mode->size.width == 1242 && mode->size.height == 2208));
-    l.titleSize = large ? 20 : 18;
+    l.titleSize = nw::screenClass() == nw::ScreenClass::large ? 20 : 18;
     l.backFrame = CGRect{{0, 20}, {44, 44}};
     l.backNormal = "btn_back";
     l.rightInset = 54;
     l.rightNormal = "btn_fenxiang";
     l.rightHidden = true;
     return l;
+}
+
+void BaseTableViewController::initViews()
+{
+    BaseMallViewController::initViews();
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    tableViewDefault = UITableView::withStyle(CGRect{{0, 64}, {screen.size.width, screen.size.height - 64}},
+                                              UITableViewStylePlain);
+    tableViewDefault->separatorStyle = UITableViewCellSeparatorStyleNone;
+    tableViewDefault->showsVerticalScrollIndicator = false;
+    tableViewDefault->separatorColor = UIColor::whiteColor();
+    tableViewDefault->setBackgroundColor(UIColor::clearColor());
+    tableViewDefault->setBackgroundView(nullptr);
+    auto self = std::static_pointer_cast<BaseTableViewController>(shared_from_this());
+    tableViewDefault->setDataSource(self);
+    tableViewDefault->setDelegate(self);
+    view()->addSubview(tableViewDefault);
+    arrData.clear();
+}
+
+void BaseTableViewController::initData() { BaseMallViewController::initData(); }
+
+long BaseTableViewController::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(arrData.size()); }
+
+std::shared_ptr<UITableViewCell> BaseTableViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                 const NSIndexPath&)
+{
+    static const std::string identifier = "Cell";
+    if (auto cell = tableView.dequeueReusableCellWithIdentifier(identifier)) return cell;
+    return UITableViewCell::withStyle(UITableViewCellStyleDefault, identifier);
+}
+
+void BaseTableViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, false);
 }

@@ -3,13 +3,16 @@
 // right-hand button, and one life cycle for their subclasses: the bar is built first
 // (loadCustomNav), then the page counters start at 1, then initViews, then initData.
 // The three siblings differ only in the look of the bar (see Look).
+#include <any>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/color.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/table_view.hpp"
 #include "platform/ui/view_controller.hpp"
 
 class UIImage;
@@ -93,4 +96,27 @@ protected:
 class BaseMallViewController : public nw::FixedBarViewController {
 protected:
     Look look() const override;
+};
+
+// A mall screen with a full-height plain table below the bar, one row per element of arrData. The
+// base shows empty rows ("Cell"); subclasses give their own cells. A selected row is deselected at
+// once.
+class BaseTableViewController : public BaseMallViewController,
+                                public UITableViewDataSource,
+                                public UITableViewDelegate {
+public:
+    std::shared_ptr<UITableView> tableViewDefault;
+    std::vector<std::any> arrData;
+
+    void initViews() override;
+    void initData() override;
+
+    long numberOfSectionsInTableView(UITableView&) override { return 1; }
+    long numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+
+    // Hooks for buttons inside cells; empty here.
+    virtual void btnClicked(const std::shared_ptr<UIButton>& /*sender*/) {}
+    virtual void btnClicked(const std::shared_ptr<UIButton>& /*sender*/, const std::shared_ptr<UITableViewCell>& /*cell*/) {}
 };

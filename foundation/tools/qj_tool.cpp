@@ -9,7 +9,9 @@
 #include "platform/core/regex.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/keyboard.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view.hpp"
 
@@ -180,6 +182,17 @@ CGSize QJTool::sizeWithText(const std::string& text, CGSize maxSize, const UIFon
 {
     CGSize size = nw::measureText(text, font, maxSize.width, 0, NSLineBreakByWordWrapping);
     return CGSize{std::min(size.width, maxSize.width), std::min(size.height, maxSize.height)};
+}
+
+CGSize QJTool::sizeWithText(const std::string& text, CGSize maxSize, const NSAttributes& attr)
+{
+    return nw::boundingRectWithSize(text, maxSize, NSStringDrawingUsesLineFragmentOrigin, attr).size;
+}
+
+CGFloat QJTool::positionWithNotification(const NSNotification& notification)
+{
+    CGRect end = nw::keyboardRectFromUserInfo(notification.userInfo, UIKeyboardFrameEndUserInfoKey);
+    return UIScreen::mainScreen()->bounds().size.height - end.origin.y;
 }
 
 // ---- text tests and patterns

@@ -11,12 +11,15 @@
 
 #include "foundation/models/qj_model.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/geometry.hpp"
 #include "platform/net/http.hpp"
 
 class UIPanGestureRecognizer;
+class UIImage;
 
 class QJTool {
 public:
@@ -56,6 +59,8 @@ public:
     // ---- text sizes (unrounded)
     static CGSize sizeWithText(const std::string& text, const UIFont& font);
     static CGSize sizeWithText(const std::string& text, CGSize maxSize, const UIFont& font);
+    // Within the maximum size with the caller's attributes, from the top-left of the box.
+    static CGSize sizeWithText(const std::string& text, CGSize maxSize, const NSAttributes& attr);
 
     // ---- text tests and patterns
     // True for null and for a text that is empty once spaces and tabs are trimmed from both ends.
@@ -84,10 +89,30 @@ public:
     // Every stored setting whose key begins with the prefix (all of them without one), then saved.
     static void clearUserDefaultsDataWithPrefix(const std::optional<std::string>& prefix);
     static void clearAllUserDefaultsDataForDomain();
+    // The height the keyboard covers: the screen height minus the top of the keyboard's final frame.
+    static CGFloat positionWithNotification(const NSNotification& notification);
     // Moves the gesture's view with the finger; when the gesture ends, docks it at the nearer side
     // between the top and bottom bands. Values of 0 or less take 64, 49, 10 and 0.5 s.
     static void dockPositionWithRecognizer(UIPanGestureRecognizer& recognizer, CGFloat ignoreTop,
                                            CGFloat ignoreBottom, CGFloat margin, double duration);
+
+    // ---- pictures (each a new picture drawn offscreen; the given one is left as it is)
+    // Redrawn upright: the bitmap turned by its orientation, orientation up, scale 1 (one point a
+    // pixel). An orientation outside the eight known ones reads as up.
+    static std::shared_ptr<UIImage> rotateImage(const std::shared_ptr<UIImage>& image);
+    // The size times the factor, at scale 1.
+    static std::shared_ptr<UIImage> scaleImage(const std::shared_ptr<UIImage>& image, double scale);
+    // The largest centred square.
+    static std::shared_ptr<UIImage> adjustImage(const std::shared_ptr<UIImage>& image);
+    // Scaled to fill the size, centred, the overflow cut off, at scale 1; null for a null picture.
+    static std::shared_ptr<UIImage> scaleImage(const std::shared_ptr<UIImage>& image, CGSize size);
+    // Stretched to the size and clipped to a rounded rectangle of the radius, at the screen's
+    // scale, transparent outside the corners.
+    static std::shared_ptr<UIImage> scaleImage(const std::shared_ptr<UIImage>& image, CGSize size, CGFloat radius);
+    // Stretched to the size, at scale 1.
+    static std::shared_ptr<UIImage> imageOf(const std::shared_ptr<UIImage>& image, CGSize scaleToSize);
+    static std::shared_ptr<UIImage> imageWithColor(const UIColor& color);
+    static std::shared_ptr<UIImage> imageWithColor(const UIColor& color, CGSize size);
 
     // ---- HTML (no parser: patterns and literal replacement)
     static std::string htmlWithString(const std::string& html);

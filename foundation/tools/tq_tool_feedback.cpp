@@ -3,9 +3,12 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/timer.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/progress_hud.hpp"
 #include "platform/ui/view.hpp"
+#include "ui-kit/alerts/rq_alert_view.hpp"
 
 std::shared_ptr<UIAlertView> TQTool::showAlert(const std::string& message)
 {
@@ -77,4 +80,47 @@ std::shared_ptr<UILabel> TQTool::showMessage(const std::shared_ptr<UIView>& view
     auto label = showMessage(view);
     if (label) label->setText(withMessage);
     return label;
+}
+
+void TQTool::show(const std::string& message) { showTitle("温馨提示", message); }
+
+void TQTool::showTitle(const std::string& title, const std::string& message)
+{
+    RQAlertView::shareView()->showTitle(title, message);
+}
+
+void TQTool::showHud(const std::shared_ptr<UIView>& view, const std::string& title, bool animated)
+{
+    if (!view) return;
+    auto hud = nw::ProgressHud::showHUDAddedTo(view, animated);
+    hud->setLabelText(title);
+    hud->dimBackground = false;
+}
+
+void TQTool::hideHud(const std::shared_ptr<UIView>& view, bool animated)
+{
+    if (view) nw::ProgressHud::hideHUDForView(view, animated);
+}
+
+void TQTool::showHudView(const std::shared_ptr<UIView>& view, const std::string& title, bool animated)
+{
+    if (!view) return;
+    auto hud = nw::ProgressHud::showHUDAddedTo(view, animated);
+    hud->userInteractionEnabled = false;
+    hud->setBackgroundColor(UIColor::whiteColor());
+    hud->setLabelText(title);
+    hud->dimBackground = false;
+}
+
+void TQTool::hideHudView(const std::shared_ptr<UIView>& view, bool animated)
+{
+    if (!view) return;
+    view->setHidden(true);
+    nw::ProgressHud::hideHUDForView(view, animated);
+}
+
+std::shared_ptr<UIImage> TQTool::getImageWithUrl(const std::string& /*url*/)
+{
+    nw::WebImageManager::shared().setCacheKeyFilter(&nw::WebImageManager::keyWithoutQuery);
+    return nullptr;
 }

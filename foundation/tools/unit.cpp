@@ -104,10 +104,16 @@ void Unit::getLayoutHeight(const std::shared_ptr<UIView>& view)
 
 bool Unit::checkIOSSettingReview()
 {
+    // The stored value's integer value, read as the phone reads one: a number is truncated, a text
+    // gives its leading integer (after blanks and a sign; none reads as 0).
     Json value = NSUserDefaults::standardUserDefaults().objectForKey("checkIosKeytq");
-    if (value.is_number()) return value.get<double>() == 1;
-    if (value.is_string()) return nw::matchesWholeText(value.get<std::string>(), "\\s*\\+?0*1(\\.0*)?\\s*");
     if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number_integer()) return value.get<long long>() == 1;
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        return number >= 1 && number < 2;
+    }
+    if (value.is_string()) return nw::matchesWholeText(value.get<std::string>(), "\\s*\\+?0*1(\\D.*)?");
     return false;
 }
 

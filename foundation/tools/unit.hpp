@@ -4,6 +4,7 @@
 // drawn for a 320 x 568 point screen.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
@@ -16,6 +17,13 @@ class UIButton;
 class UIImage;
 class UIImageView;
 class UIAlertView;
+class UITextField;
+class UITableView;
+class UITableViewDelegate;
+class UITableViewDataSource;
+class UIScrollView;
+class UIScrollViewDelegate;
+class NSAttributedString;
 
 class Unit {
 public:
@@ -28,6 +36,21 @@ public:
                                                  std::shared_ptr<UIImage> normalImg,
                                                  std::shared_ptr<UIImage> highlightImg,
                                                  std::shared_ptr<UIImage> selectImg);
+    // No border, the placeholder, the system font of size 14.
+    static std::shared_ptr<UITextField> createTextField(CGRect frame, const std::string& withPlaceholder);
+    // A plain table whose delegate and data source are the one object (both held weakly).
+    template <class T>
+    static std::shared_ptr<UITableView> createTableView(CGRect frame, const std::shared_ptr<T>& withDelegate)
+    {
+        return createTableView(frame, std::shared_ptr<UITableViewDelegate>(withDelegate),
+                               std::shared_ptr<UITableViewDataSource>(withDelegate));
+    }
+    static std::shared_ptr<UITableView> createTableView(CGRect frame, const std::shared_ptr<UITableViewDelegate>& delegate,
+                                                        const std::shared_ptr<UITableViewDataSource>& dataSource);
+    // Paging on, bouncing off, no scroll indicators.
+    static std::shared_ptr<UIScrollView> createScrollView(CGRect frame,
+                                                          const std::shared_ptr<UIScrollViewDelegate>& withDelegate,
+                                                          CGSize withContentSize);
     // Round: corner radius of half the height, a clear 1-point border, clipped to its bounds.
     static std::shared_ptr<UIImageView> createImageView(CGRect frame, bool isRound);
     // A separator line: background "#EEEEEE".
@@ -39,6 +62,8 @@ public:
     // Rounded up to whole points, plus 0.5.
     static CGFloat heightWithString(const std::string& text, const UIFont& font, CGFloat constrainedToWidth);
     static CGFloat widthWithString(const std::string& text, const UIFont& font);
+    // The text struck through once over its whole length (old prices).
+    static NSAttributedString string(const std::string& text);
     // "" for texts shorter than 8 characters; else the 4th to 7th characters become "****".
     static std::string encodeMobile(const std::string& text);
 
@@ -58,6 +83,16 @@ public:
     static std::shared_ptr<UIAlertView> showAlert(const std::string& message);
     // "温馨提示", "数据加载失败,请检查网络重新加载", one button "知道了".
     static std::shared_ptr<UIAlertView> showNetFail();
+
+    // ---- pictures (see QJTool's picture tools)
+    // Redrawn upright at scale 1, orientation up.
+    static std::shared_ptr<UIImage> rotateImage(const std::shared_ptr<UIImage>& image);
+    // The size times the factor, at scale 1.
+    static std::shared_ptr<UIImage> scaleImage(const std::shared_ptr<UIImage>& image, float toScale);
+    // The largest centred part whose width / height is `scale`, measured in the upright bitmap's pixels.
+    static std::shared_ptr<UIImage> imageWithScale(CGFloat scale, const std::shared_ptr<UIImage>& image);
+    // A 1 x 1 picture of the colour.
+    static std::shared_ptr<UIImage> createImageWithColor(const UIColor& color);
 
     // ---- system settings
     static void statusWithStyle(UIStatusBarStyle style);
@@ -79,6 +114,12 @@ public:
     static std::shared_ptr<UIView> creatLineView(CGFloat y, CGFloat withOrigin);
     // The local time as "yyyy-MM-dd-HH-mm-ss".
     static std::string creatTimeData();
+    // Opens the photo browser over the key window on the one picture, zooming out of the image view.
+    static void showImageView(const std::shared_ptr<UIImageView>& imageView, const std::string& imageURL);
+    // The photo browser on at most 9 pictures, one per image view with the address at the same
+    // position (as many as there are both views and addresses), starting at the index.
+    static void showImageViews(const std::vector<std::shared_ptr<UIImageView>>& imageViews,
+                               const std::vector<std::string>& imageURLs, std::size_t atIndex);
     // Every tag replaced by one space, every "&nbsp" removed.
     static std::string removeHTML(const std::string& text);
 };

@@ -3,13 +3,19 @@
 #include "foundation/tools/unit.hpp"
 
 #include "foundation/tools/qj_tool.hpp"
+#include <algorithm>
+
 #include "platform/core/timer.hpp"
+#include "platform/graphics/attributed_string.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/layer.hpp"
+#include "platform/ui/photo_browser.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/table_view.hpp"
+#include "platform/ui/text_field.hpp"
 #include "platform/ui/view.hpp"
 
 namespace {
@@ -44,6 +50,42 @@ std::shared_ptr<UIButton> Unit::creatButton(CGRect frame, const std::string& nam
     button->setBackgroundImage(std::move(highlightImg), UIControlStateHighlighted);
     button->setBackgroundImage(std::move(selectImg), UIControlStateSelected);
     return button;
+}
+
+std::shared_ptr<UITextField> Unit::createTextField(CGRect frame, const std::string& withPlaceholder)
+{
+    auto field = UIView::make<UITextField>(frame);
+    field->borderStyle = UITextBorderStyleNone;
+    field->setPlaceholder(withPlaceholder);
+    field->font = UIFont::systemFontOfSize(14);
+    return field;
+}
+
+std::shared_ptr<UITableView> Unit::createTableView(CGRect frame, const std::shared_ptr<UITableViewDelegate>& delegate,
+                                                   const std::shared_ptr<UITableViewDataSource>& dataSource)
+{
+    auto table = UITableView::withStyle<UITableView>(frame, UITableViewStylePlain);
+    table->setDelegate(delegate);
+    table->setDataSource(dataSource);
+    return table;
+}
+
+std::shared_ptr<UIScrollView> Unit::createScrollView(CGRect frame, const std::shared_ptr<UIScrollViewDelegate>& withDelegate,
+                                                     CGSize withContentSize)
+{
+    auto scroll = UIView::make<UIScrollView>(frame);
+    scroll->setContentSize(withContentSize);
+    scroll->setDelegate(withDelegate);
+    scroll->showsHorizontalScrollIndicator = false;
+    scroll->showsVerticalScrollIndicator = false;
+    scroll->pagingEnabled = true;
+    scroll->bounces = false;
+    return scroll;
+}
+
+NSAttributedString Unit::string(const std::string& text)
+{
+    return NSAttributedString(text, {{NSStrikethroughStyleAttributeName, long{NSUnderlineStyleSingle}}});
 }
 
 std::shared_ptr<UIImageView> Unit::createImageView(CGRect frame, bool isRound)
@@ -96,4 +138,25 @@ std::shared_ptr<UIAlertView> Unit::showNetFail()
     auto alert = UIAlertView::make("温馨提示", "数据加载失败,请检查网络重新加载", nullptr, "知道了", {});
     alert->show();
     return alert;
+}
+
+void RQTool::showImageView(const std::shared_ptr<UIImageView>& imageView, const std::string& imageURL)
+{
+    showImageViews({imageView}, {imageURL}, 0);
+}
+
+void RQTool::showImageViews(const std::vector<std::shared_ptr<UIImageView>>& imageViews,
+                            const std::vector<std::string>& imageURLs, std::size_t atIndex)
+{
+    const std::size_t count = std::min<std::size_t>({imageViews.size(), imageURLs.size(), 9});
+    if (count == 0) return;
+    std::vector<nw::PhotoBrowserPhoto> photos;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto photo = nw::PhotoBrowserPhoto::photoWithURL(imageURLs[i]);
+        photo.sourceView = imageViews[i];
+        photos.push_back(std::move(photo));
+    }
+    auto browser = nw::PhotoBrowser::withPhotos(std::move(photos));
+    browser->setCurrentPhotoIndex(std::min(atIndex, count - 1));
+    browser->showInKeyWindow();
 }

@@ -88,6 +88,7 @@ TEST_F(BaseScreensTest, BackPopsAndTheRightButtonOnlyLogs)
 {
     auto root = UIViewController::make<BaseNavViewController>();
     auto navigation = UINavigationController::withRootViewController(root);
+    navigation->setNavigationBarHidden(true, false);  // the screens draw their own bar
     window->setRootViewController(navigation);
     auto pushed = UIViewController::make<BaseNavViewController>();
     navigation->pushViewController(pushed, false);
@@ -95,12 +96,12 @@ TEST_F(BaseScreensTest, BackPopsAndTheRightButtonOnlyLogs)
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
 
     nw::LogCapture log;
-    pushed->btnRight->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(nw::tapView(pushed->btnRight), pushed->btnRight);
     EXPECT_TRUE(log.contains("点击右按钮"));
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
 
     UIApplication::sharedApplication()->setStatusBarStyle(UIStatusBarStyleLightContent);
-    pushed->btnLeft->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(nw::tapView(pushed->btnLeft), pushed->btnLeft);
     advance(1);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
     EXPECT_EQ(UIApplication::sharedApplication()->statusBarStyle(), UIStatusBarStyleDefault);

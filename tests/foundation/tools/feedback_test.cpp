@@ -5,6 +5,9 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/net/reachability.hpp"
+#include "platform/net/web_image.hpp"
+#include "platform/ui/progress_hud.hpp"
+#include "ui-kit/alerts/rq_alert_view.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace {
@@ -65,6 +68,63 @@ TEST_F(FeedbackTest, ToastsGrowFadeAndGoAway)
     EXPECT_EQ(first->superview(), nullptr);
     advance(0.4);
     EXPECT_TRUE(view->subviews().empty());
+}
+
+TEST_F(FeedbackTest, HudPairsStackPerViewAndTheCoverTurnsWhite)
+{
+    auto view = UIView::make<UIView>(CGRect{{0, 64}, {320, 504}});
+    window->addSubview(view);
+    TQTool::hideHud(view, true);  // no HUD yet: nothing happens
+    TQTool::hideHud(nullptr, true);
+
+    TQTool::showHud(view, "加载中", true);
+    TQTool::showHud(view, "正在提交数据", false);
+    auto huds = nw::ProgressHud::allHUDsForView(view);
+    ASSERT_EQ(huds.size(), 2u);
+    EXPECT_EQ(huds[0]->labelText(), "加载中");
+    EXPECT_EQ(huds[1]->labelText(), "正在提交数据");
+    EXPECT_FALSE(huds[1]->dimBackground);
+    EXPECT_TRUE(huds[1]->userInteractionEnabled);
+    TQTool::hideHud(view, false);
+    advance(nw::ProgressHud::kFadeDuration);
+    ASSERT_EQ(nw::ProgressHud::allHUDsForView(view).size(), 1u);
+    EXPECT_EQ(nw::ProgressHud::HUDForView(view), huds[0]);
+    TQTool::hideHud(view, true);
+    advance(nw::ProgressHud::kFadeDuration);
+    EXPECT_TRUE(nw::ProgressHud::allHUDsForView(view).empty());
+
+    auto cover = UIView::make<UIView>(CGRect{{0, 64}, {320, 504}});
+    window->addSubview(cover);
+    TQTool::showHudView(cover, "加载中", true);
+    auto hud = nw::ProgressHud::HUDForView(cover);
+    ASSERT_TRUE(hud);
+    EXPECT_FALSE(hud->userInteractionEnabled);
+    EXPECT_EQ(hud->backgroundColor(), UIColor::whiteColor());
+    EXPECT_EQ(hud->labelText(), "加载中");
+    TQTool::hideHudView(cover, true);
+    advance(nw::ProgressHud::kFadeDuration);
+    EXPECT_TRUE(cover->hidden());
+    EXPECT_EQ(cover->superview(), window);
+    EXPECT_TRUE(nw::ProgressHud::allHUDsForView(cover).empty());
+}
+
+TEST_F(FeedbackTest, NoticeCardAndCacheKeyRule)
+{
+    TQTool::show("已收藏");
+    TQTool::showTitle("提醒", "已取消");
+    std::vector<std::shared_ptr<RQAlertView>> notices;
+    for (const auto& subview : window->subviews())
+        if (auto notice = std::dynamic_pointer_cast<RQAlertView>(subview)) notices.push_back(notice);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0]->titleLab()->text(), "温馨提示");
+    EXPECT_EQ(notices[0]->detailLab()->text(), "已收藏");
+    EXPECT_EQ(notices[1]->titleLab()->text(), "提醒");
+    advance(1.01);
+    EXPECT_TRUE(window->subviews().empty());
+
+    EXPECT_EQ(TQTool::getImageWithUrl("http://img.example.cn/a.jpg?x=1"), nullptr);
+    EXPECT_EQ(nw::WebImageManager::shared().cacheKeyForURL("http://img.example.cn/pic/a.jpg?w=100&h=80"),
+              "http://img.example.cn/pic/a.jpg");
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#include "ui-kit/alerts/popup_view.hpp"
+
+#include "platform/ui/layer.hpp"
+
+void PopupView::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
+    layer()->cornerRadius = 5;
+    textLabel = UIView::make<UILabel>(CGRect{{0, 10}, {100, 10}});
+    textLabel->numberOfLines = 0;
+    textLabel->font = UIFont::systemFontOfSize(17);
+    textLabel->textAlignment = NSTextAlignmentCenter;
+    textLabel->textColor = UIColor::whiteColor();
+    textLabel->setBackgroundColor(UIColor::clearColor());
+    addSubview(textLabel);
+}
+
+std::shared_ptr<PopupView> PopupView::makeWithParentView(CGRect frame, const std::shared_ptr<UIView>& parent)
+{
+    if (!parent) return nullptr;
+    auto popup = UIView::make<PopupView>(frame);
+    popup->ParentView = parent;
+    popup->textLabel->textColor = UIColor::greenColor();
+    popup->textLabel->setBackgroundColor(UIColor::blackColor());
+    popup->setCenter(CGPoint{parent->center().x, popup->center().y});
+    return popup;
+}
+
+void PopupView::setText(const std::string& text) { present(text, false); }
+
+void PopupView::showText(const std::string& text) { present(text, true); }
+
+void PopupView::present(const std::string& text, bool addToParent)
+{
+    textLabel->setFrame(CGRect{{0, 10}, {100, 10}});
+    ++queueCount;
+    setAlpha(1);
+    textLabel->setText(text);
+    textLabel->sizeToFit();
+    CGSize size = textLabel->frame().size;
+    textLabel->setFrame(CGRect{{5, 10}, size});
+
+    CGFloat parentWidth = ParentView ? ParentView->frame().size.width : 0;
+    setFrame(CGRect{{(parentWidth - size.width) / 2, frame().origin.y}, {size.width + 10, size.height + 20}});
+    if (ParentView) setCenter(CGPoint{ParentView->center().x, center().y});
+
+    if (addToParent && ParentView) ParentView->addSubview(sharedView());
+
+    auto self = std::static_pointer_cast<PopupView>(shared_from_this());
+    UIView::animateWithDuration(
+        kFadeDuration, 0, UIViewAnimationOptionCurveEaseIn, [self] { self->setAlpha(0); },
+        [self](bool) {
+            if (self->queueCount == 1) self->removeFromSuperview();
+            --self->queueCount;
+        });
+}

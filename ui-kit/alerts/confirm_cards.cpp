@@ -8,6 +8,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
+#include "ui-kit/controls/button_utility.hpp"
 
 namespace {
 
@@ -19,8 +20,8 @@ std::shared_ptr<UIButton> cardButton(CGRect frame, const std::string& title)
 {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setFrame(frame);
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(UIColor_ColorUtil::colorwithHexString("#2595E3"), UIControlStateNormal);
+    UIButton_Utility::normalTitle(*button, title);
+    UIButton_Utility::normalTitleColor(*button, UIColor_ColorUtil::colorwithHexString("#2595E3"));
     button->titleLabel()->font = UIFont::systemFontOfSize(largePhone() ? 20 : 18);
     return button;
 }

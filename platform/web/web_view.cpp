@@ -408,6 +408,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         page_->imageSize = [provider](const nw::HtmlNode&, const std::string& src) { return provider(src); };
     }
     loadedHTML_ = html;
+    documentView_->pictures_.clear();
 
     std::string host;
     if (auto parsed = NSURL::URLWithString(url)) host = parsed->host();

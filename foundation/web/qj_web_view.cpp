@@ -67,16 +67,15 @@ void TQWebView::initWithFrame(CGRect frame)
     UIWebView::initWithFrame(frame);
     scrollView()->setScrollEnabled(false);
     setBackgroundColor(UIColor::clearColor());
-    std::weak_ptr<TQWebView> weak = std::static_pointer_cast<TQWebView>(sharedView());
-    auto report = [weak](void (TQWebViewDelegate::*callback)(TQWebView&)) {
-        return [weak, callback] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto listener = std::dynamic_pointer_cast<TQWebViewDelegate>(self->delegate()))
-                ((*listener).*callback)(*self);
-        };
-    };
-    scrollView()->onWillBeginDragging = report(&TQWebViewDelegate::willScrollWebView);
-    scrollView()->onDidScroll = report(&TQWebViewDelegate::didScrollWebView);
-    scrollView()->onDidEndDragging = report(&TQWebViewDelegate::endScrollWebView);
 }
+
+void TQWebView::report(void (TQWebViewDelegate::*callback)(TQWebView&))
+{
+    if (auto listener = std::dynamic_pointer_cast<TQWebViewDelegate>(delegate())) ((*listener).*callback)(*this);
+}
+
+void TQWebView::scrollViewWillBeginDragging(UIScrollView&) { report(&TQWebViewDelegate::willScrollWebView); }
+
+void TQWebView::scrollViewDidScroll(UIScrollView&) { report(&TQWebViewDelegate::didScrollWebView); }
+
+void TQWebView::scrollViewDidEndDragging(UIScrollView&, bool) { report(&TQWebViewDelegate::endScrollWebView); }

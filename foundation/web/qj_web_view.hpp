@@ -53,4 +53,10 @@ class TQWebView : public UIWebView {
 public:
     // Scrolling off, clear background, drags reported to a TQWebViewDelegate.
     void initWithFrame(CGRect frame) override;
+    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
+
+private:
+    void report(void (TQWebViewDelegate::*callback)(TQWebView&));
 };

@@ -303,7 +303,9 @@ private:
                 CGFloat childX = x + childStyle.margin[3];
                 CGFloat childWidth = std::max<CGFloat>(0, width - childStyle.margin[1] - childStyle.margin[3]);
                 blockOwner_.push_back(child->id());
+                std::size_t first = out_.boxes.size();
                 block(*child, childStyle, childX, childWidth);
+                if (!childStyle.background.empty()) background(*child, childStyle.background, childX, childWidth, first);
                 blockOwner_.pop_back();
                 pending_ = std::max(pending_, childStyle.margin[2]);
             } else {
@@ -395,6 +397,35 @@ private:
         box.src = src;
         out_.boxes.push_back(std::move(box));
         y_ += fit.height;
+    }
+
+    // Boxes behind the block's boxes from `first` on: in each column they reach, from the top of
+    // the first to the bottom of the last, across the block's width.
+    void background(const HtmlNode& node, const std::string& colour, CGFloat x, CGFloat width, std::size_t first)
+    {
+        std::vector<std::pair<int, CGRect>> spans;  // column, extent
+        for (std::size_t i = first; i < out_.boxes.size(); ++i) {
+            const CGRect& r = out_.boxes[i].rect;
+            int column = out_.columns && out_.columnWidth > 0 ? static_cast<int>(std::floor(r.origin.x / out_.columnWidth)) : 0;
+            CGFloat left = (out_.columns ? column * out_.columnWidth : 0) + x;
+            CGRect extent = CGRectMake(left, r.origin.y, width, r.size.height);
+            auto span = std::find_if(spans.begin(), spans.end(), [&](const auto& s) { return s.first == column; });
+            if (span == spans.end()) {
+                spans.emplace_back(column, extent);
+            } else {
+                span->second = CGRectUnion(span->second, extent);
+            }
+        }
+        std::vector<LayoutBox> boxes;
+        for (const auto& [column, extent] : spans) {
+            LayoutBox box;
+            box.kind = LayoutBox::Kind::Block;
+            box.rect = extent;
+            box.node = document_.node(node.id());
+            box.background = colour;
+            boxes.push_back(std::move(box));
+        }
+        out_.boxes.insert(out_.boxes.begin() + static_cast<std::ptrdiff_t>(first), boxes.begin(), boxes.end());
     }
 
     void place(CGFloat height, int /*lines*/)
@@ -490,6 +521,52 @@ bool StyleSheet::insertRule(std::string_view ruleText, std::size_t index)
     index = std::min(index, rules.size());
     rules.insert(rules.begin() + static_cast<std::ptrdiff_t>(index), parsed.rules.front());
     return true;
+}
+
+std::optional<UIColor> parseCssColor(std::string_view text)
+{
+    std::string value = lower(trim(text));
+    if (auto bang = value.find("!important"); bang != std::string::npos) value = trim(value.substr(0, bang));
+    auto hexDigit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    if (!value.empty() && value[0] == '#') {
+        std::string digits = value.substr(1);
+        if (digits.size() == 3) digits = {digits[0], digits[0], digits[1], digits[1], digits[2], digits[2]};
+        if (digits.size() != 6) return std::nullopt;
+        unsigned rgb = 0;
+        for (char c : digits) {
+            int d = hexDigit(c);
+            if (d < 0) return std::nullopt;
+            rgb = rgb * 16 + static_cast<unsigned>(d);
+        }
+        return UIColor::colorWithRGB(rgb);
+    }
+    if (value.starts_with("rgb(") || value.starts_with("rgba(")) {
+        auto open = value.find('('), close = value.rfind(')');
+        if (close == std::string::npos || close < open) return std::nullopt;
+        auto parts = split(std::string_view(value).substr(open + 1, close - open - 1), ',');
+        if (parts.size() != 3 && parts.size() != 4) return std::nullopt;
+        CGFloat channel[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            char* end = nullptr;
+            double number = std::strtod(parts[i].c_str(), &end);
+            if (end == parts[i].c_str()) return std::nullopt;
+            if (i < 3) number = (trim(end) == "%") ? number / 100.0 : number / 255.0;
+            channel[i] = CGFloat(std::clamp(number, 0.0, 1.0));
+        }
+        return UIColor::colorWithRed(channel[0], channel[1], channel[2], channel[3]);
+    }
+    static const std::pair<const char*, unsigned> names[] = {
+        {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},    {"green", 0x008000}, {"blue", 0x0000FF},
+        {"yellow", 0xFFFF00}, {"gray", 0x808080}, {"grey", 0x808080},  {"silver", 0xC0C0C0}, {"maroon", 0x800000},
+        {"purple", 0x800080}, {"fuchsia", 0xFF00FF}, {"lime", 0x00FF00}, {"olive", 0x808000}, {"navy", 0x000080},
+        {"teal", 0x008080},  {"aqua", 0x00FFFF}, {"orange", 0xFFA500}};
+    for (const auto& [name, rgb] : names)
+        if (value == name) return UIColor::colorWithRGB(rgb);
+    return std::nullopt;
 }
 
 CGRect PageLayout::frameOf(const HtmlNode& node) const

@@ -12,7 +12,8 @@
 // width and height attributes (or the size a test sets) scaled down to max-width. When the html
 // element has a height and a column width, the flow is cut into columns of that height, one column
 // width apart, side by side: the page's scroll width is the number of columns times the column
-// width. The result is deterministic for a given measurer.
+// width. A block with a background colour gets a box behind what it holds (one per column it
+// reaches). The result is deterministic for a given measurer.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/geometry.hpp"
 #include "platform/web/html_document.hpp"
@@ -47,9 +49,13 @@ public:
 
 std::vector<std::pair<std::string, std::string>> parseDeclarations(std::string_view text);
 
+// A CSS colour: "#rgb", "#rrggbb", "rgb(r, g, b)", "rgba(r, g, b, a)" or a basic colour name;
+// none for anything else and for "transparent".
+std::optional<UIColor> parseCssColor(std::string_view text);
+
 // A piece of the laid-out page, in page coordinates (columns side by side).
 struct LayoutBox {
-    enum class Kind { Text, Image };
+    enum class Kind { Text, Image, Block };
     Kind kind = Kind::Text;
     CGRect rect = CGRectZero;
     // The element the box shows: the block holding the text, or the img element.
@@ -62,6 +68,9 @@ struct LayoutBox {
     int firstLine = 0;
     // Image: the resolved address.
     std::string src;
+    // Block: the background colour as the style gives it; the box comes before the boxes of what
+    // the block holds.
+    std::string background;
     // Inline elements inside the text and the byte offset where each starts.
     std::vector<std::pair<std::shared_ptr<HtmlNode>, std::size_t>> anchors;
 };

@@ -1,5 +1,7 @@
 #include "platform/web/web_view.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/graphics/context.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/web/script_engine.hpp"
 #include "platform/web/web_page.hpp"
@@ -55,61 +59,85 @@ std::string escapeHTML(std::string_view text)
 
 }  // namespace
 
-// ---- scroll view
+// ---- scroll view and page drawing
 
 namespace nw {
 
-void WebScrollView::setContentSize(CGSize size)
+void WebScrollView::didScroll()
 {
-    if (size.width == contentSize_.width && size.height == contentSize_.height) return;
-    CGSize old = contentSize_;
-    contentSize_ = size;
-    auto observers = observers_;
-    for (auto& [token, observer] : observers) observer(old, size);
+    if (offsetChanged_) offsetChanged_(contentOffset());
+    UIScrollView::didScroll();
 }
 
-void WebScrollView::setContentOffset(CGPoint offset)
+std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src)
 {
-    CGRect area = bounds();
-    CGFloat maxX = std::max<CGFloat>(0, contentSize_.width - area.size.width);
-    CGFloat maxY = std::max<CGFloat>(0, contentSize_.height - area.size.height);
-    CGPoint clamped{std::clamp<CGFloat>(offset.x, 0, maxX), std::clamp<CGFloat>(offset.y, 0, maxY)};
-    if (clamped.x == contentOffset_.x && clamped.y == contentOffset_.y) return;
-    contentOffset_ = clamped;
-    if (offsetChanged_) offsetChanged_(clamped);
-    if (onDidScroll) onDidScroll();
+    auto found = pictures_.find(src);
+    if (found != pictures_.end()) return found->second;
+    std::shared_ptr<UIImage> image;
+    if (auto url = NSURL::URLWithString(src); url && url->isFileURL()) image = UIImage::imageWithContentsOfFile(url->path());
+    pictures_[src] = image;
+    return image;
 }
 
-void WebScrollView::beginDragging()
+void WebDocumentView::drawRect(CGRect rect)
 {
-    if (!scrollEnabled_) return;
-    dragging_ = true;
-    if (onWillBeginDragging) onWillBeginDragging();
-}
-
-void WebScrollView::dragBy(CGPoint translation)
-{
-    if (!dragging_) return;
-    // The content follows the finger: a drag upwards scrolls down.
-    setContentOffset(CGPoint{contentOffset_.x - translation.x, contentOffset_.y - translation.y});
-}
-
-void WebScrollView::endDragging()
-{
-    if (!dragging_) return;
-    dragging_ = false;
-    if (onDidEndDragging) onDidEndDragging();
-}
-
-int WebScrollView::addContentSizeObserver(std::function<void(CGSize, CGSize)> observer)
-{
-    observers_.emplace_back(nextObserver_, std::move(observer));
-    return nextObserver_++;
-}
-
-void WebScrollView::removeContentSizeObserver(int token)
-{
-    std::erase_if(observers_, [&](const auto& pair) { return pair.first == token; });
+    auto webView = webView_.lock();
+    CGContextRef context = UIGraphicsGetCurrentContext();
+    const PageLayout* layout = webView ? webView->pageLayout() : nullptr;
+    if (!context || !layout) return;
+    std::optional<UIColor> canvas = parseCssColor(layout->backgroundColor);
+    if (!canvas && webView->opaque) canvas = UIColor::whiteColor();
+    if (canvas) {
+        context->setFillColor(*canvas);
+        context->fillRect(rect);
+    }
+    // Only what lies in the part being drawn (the scroll view clips to what it shows).
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(context->cairo(), &x1, &y1, &x2, &y2);
+    const CGRect visible = CGRectIntersection(rect, CGRectMake(x1, y1, x2 - x1, y2 - y1));
+    for (const LayoutBox& box : layout->boxes) {
+        if (!CGRectIntersectsRect(box.rect, visible)) continue;
+        switch (box.kind) {
+        case LayoutBox::Kind::Block:
+            if (auto colour = parseCssColor(box.background)) {
+                context->setFillColor(*colour);
+                context->fillRect(box.rect);
+            }
+            break;
+        case LayoutBox::Kind::Image:
+            if (auto image = picture(box.src)) {
+                context->drawUIImage(*image, box.rect);
+            } else {
+                context->setFillColor(UIColor::colorWithWhite(0.9, 1));
+                context->fillRect(box.rect);
+            }
+            break;
+        case LayoutBox::Kind::Text: {
+            NSAttributes attributes{{NSFontAttributeName, box.font},
+                                    {NSForegroundColorAttributeName, parseCssColor(box.color).value_or(UIColor::blackColor())}};
+            NSAttributedString text(box.text, attributes);
+            TextLayoutOptions options;
+            options.font = box.font;
+            // The box is as wide as its widest line; a little room keeps the same breaks.
+            options.width = box.rect.size.width + 1;
+            // A text cut by a column shows its lines from `firstLine` on: the whole text is placed
+            // so that that line starts at the box's top, and cut to the box.
+            CGFloat skipped = 0;
+            if (box.firstLine > 0) {
+                TextLayoutResult laid = realTextEngine().layout(text, options);
+                if (static_cast<std::size_t>(box.firstLine) < laid.lines.size())
+                    skipped = laid.lines[static_cast<std::size_t>(box.firstLine)].rect.origin.y;
+            }
+            context->saveGState();
+            context->clipToRect(CGRectMake(box.rect.origin.x, box.rect.origin.y, options.width, box.rect.size.height));
+            drawText(*context, text,
+                     CGRectMake(box.rect.origin.x, box.rect.origin.y - skipped, options.width, skipped + box.rect.size.height + 1),
+                     options);
+            context->restoreGState();
+            break;
+        }
+        }
+    }
 }
 
 }  // namespace nw
@@ -159,6 +187,10 @@ void UIWebView::initWithFrame(CGRect frame)
         if (auto self = weak.lock(); self && self->page_) self->page_->scrollTo(offset);
     };
     addSubview(scrollView_);
+    documentView_ = UIView::make<nw::WebDocumentView>(CGRectZero);
+    documentView_->webView_ = weak;
+    scrollView_->addSubview(documentView_);
+    scrollView_->setDelegate(std::static_pointer_cast<UIWebView>(shared_from_this()));
     std::string registered = NSUserDefaults::standardUserDefaults().stringForKey("UserAgent");
     userAgent_ = registered.empty() ? systemUserAgent() : registered;
 }
@@ -376,6 +408,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         page_->imageSize = [provider](const nw::HtmlNode&, const std::string& src) { return provider(src); };
     }
     loadedHTML_ = html;
+    documentView_->pictures_.clear();
 
     std::string host;
     if (auto parsed = NSURL::URLWithString(url)) host = parsed->host();
@@ -430,8 +463,8 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         if (!outcome.ok) context_->reportException(outcome.error);
     }
     if (generation != generation_) return;
-    scrollView_->contentOffset_ = CGPoint{0, 0};
     syncScrollView();
+    scrollView_->setContentOffset(CGPoint{0, 0});
     loading_ = false;
     if (auto delegate = this->delegate()) delegate->webViewDidFinishLoad(*this);
 }
@@ -485,12 +518,17 @@ std::string UIWebView::evaluateScriptResource(const std::string& path)
 void UIWebView::syncScrollView()
 {
     if (!page_) return;
-    scrollView_->setContentSize(CGSizeMake(page_->scrollWidth(), page_->scrollHeight()));
+    CGSize size = CGSizeMake(page_->scrollWidth(), page_->scrollHeight());
+    scrollView_->setContentSize(size);
+    documentView_->setFrame(CGRectMake(0, 0, size.width, size.height));
+    documentView_->setNeedsDisplay();
+    // The page's own scrolling (window.scroll) moves the scroll view; the page is held within its
+    // range, so a scroll view that bounced past the edge stays where it is.
     CGPoint offset = page_->scrollOffset();
-    if (offset.x != scrollView_->contentOffset_.x || offset.y != scrollView_->contentOffset_.y) {
-        scrollView_->contentOffset_ = offset;
-        if (scrollView_->onDidScroll) scrollView_->onDidScroll();
-    }
+    CGPoint shown = scrollView_->contentOffset();
+    CGPoint held{std::clamp<CGFloat>(shown.x, 0, std::max<CGFloat>(0, size.width - page_->viewport().width)),
+                 std::clamp<CGFloat>(shown.y, 0, std::max<CGFloat>(0, size.height - page_->viewport().height))};
+    if (offset != held) scrollView_->setContentOffset(offset);
 }
 
 CGSize UIWebView::sizeThatFits(CGSize /*size*/) const

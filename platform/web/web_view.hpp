@@ -25,8 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/image.hpp"
 #include "platform/net/http.hpp"
 #include "platform/net/url.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/view.hpp"
 #include "platform/web/html_document.hpp"
 #include "platform/web/js_context.hpp"
@@ -38,44 +40,32 @@ namespace nw {
 class WebPage;
 class PageScriptEngine;
 
-// The web view's scroll view: content size, offset and the flags the client sets; it tells its
-// observers when the content size changes and relays drags to its hooks.
-class WebScrollView : public UIView {
-public:
-    CGSize contentSize() const { return contentSize_; }
-    void setContentSize(CGSize size);
-    CGPoint contentOffset() const { return contentOffset_; }
-    // Held within the content; calls onDidScroll.
-    void setContentOffset(CGPoint offset);
-    bool scrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
-    bool bounces = true;
-    bool showsHorizontalScrollIndicator = true;
-    bool showsVerticalScrollIndicator = true;
-    bool pagingEnabled = false;
-
-    // A member's drag: beginDragging, dragBy (each move), endDragging. Nothing moves while
-    // scrolling is off.
-    void beginDragging();
-    void dragBy(CGPoint translation);
-    void endDragging();
-
-    std::function<void()> onWillBeginDragging;
-    std::function<void()> onDidScroll;
-    std::function<void()> onDidEndDragging;
-    // Key-value observation of contentSize: called with the old and the new size.
-    int addContentSizeObserver(std::function<void(CGSize oldSize, CGSize newSize)> observer);
-    void removeContentSizeObserver(int token);
+// The web view's scroll view, a real scroll view: its content size is the laid-out page's, its
+// offset is where the page is scrolled to (a script's window.scroll moves it, and moving it
+// scrolls the page), and its delegate hears drags and scrolls as any scroll view's does.
+class WebScrollView : public UIScrollView {
+protected:
+    void didScroll() override;
 
 private:
     friend class ::UIWebView;
     std::function<void(CGPoint)> offsetChanged_;
-    CGSize contentSize_{0, 0};
-    CGPoint contentOffset_{0, 0};
-    bool scrollEnabled_ = true;
-    bool dragging_ = false;
-    std::vector<std::pair<int, std::function<void(CGSize, CGSize)>>> observers_;
-    int nextObserver_ = 1;
+};
+
+// What the scroll view scrolls: the page, drawn in page coordinates. Its frame is the scroll
+// view's content. The canvas is the page's background colour, else white when the web view is
+// opaque, else left clear so that what lies behind shows through; then the blocks' backgrounds,
+// the texts and the pictures (pictures from files; others as a grey box).
+class WebDocumentView : public UIView {
+public:
+    void drawRect(CGRect rect) override;
+
+private:
+    friend class ::UIWebView;
+    std::shared_ptr<UIImage> picture(const std::string& src);
+
+    std::weak_ptr<UIWebView> webView_;
+    std::map<std::string, std::shared_ptr<UIImage>> pictures_;
 };
 }  // namespace nw
 
@@ -127,7 +117,9 @@ public:
     virtual void didFailLoadWithError(UIWebView&, const nw::HttpError&) {}
 };
 
-class UIWebView : public UIView {
+// The web view is its scroll view's delegate, as on the phone: subclasses hear the scroll view's
+// calls by overriding them; a client that sets its own scroll view delegate takes them over.
+class UIWebView : public UIView, public UIScrollViewDelegate {
 public:
     // Not one of the phone's URL error codes that the network layer has: an address whose scheme
     // nothing loads, and a file that is not there.
@@ -232,6 +224,7 @@ private:
 
     std::weak_ptr<UIWebViewDelegate> delegate_;
     std::shared_ptr<nw::WebScrollView> scrollView_;
+    std::shared_ptr<nw::WebDocumentView> documentView_;
     std::unique_ptr<nw::WebPage> page_;
     std::unique_ptr<nw::PageScriptEngine> engine_;
     std::shared_ptr<JSContext> context_;

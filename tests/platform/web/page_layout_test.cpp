@@ -93,14 +93,14 @@ TEST_F(LayoutTest, PageHeightGrowsWithTextAndWithNarrowerWidth)
     show("<style type=\"text/css\">img{max-width:100%;height:auto;} </style><img src='a.png' width='288' height='100'>");
     EXPECT_EQ(js("document.body.offsetHeight"), "50");
 
-    std::vector<std::pair<CGSize, CGSize>> changes;
-    webView->scrollView()->addContentSizeObserver([&](CGSize from, CGSize to) { changes.emplace_back(from, to); });
+    EXPECT_EQ(webView->scrollView()->contentSize().height, 480);  // never less than the view
+    std::vector<CGSize> changes;
+    webView->scrollView()->addObserverForKeyPath("contentSize", [&](UIScrollView& s) { changes.push_back(s.contentSize()); });
     webView->setContentHeightOverride(900);
     EXPECT_EQ(js("document.body.offsetHeight"), "900");
     EXPECT_EQ(webView->sizeThatFits(CGSizeZero).height, 900);
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].first.height, 480);  // never less than the view
-    EXPECT_EQ(changes[0].second.height, 900);
+    EXPECT_EQ(changes[0].height, 900);
 }
 
 std::string paginationScript(double width, double height, int size)

@@ -6,6 +6,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/core/values.hpp"
 #include "platform/ui/layer.hpp"
+#include "platform/ui/table_view.hpp"
 
 namespace {
 
@@ -192,6 +193,21 @@ UILabel& resizeLabelHorizontal(UILabel& label, CGFloat minimumWidth)
 }
 
 }  // namespace UILabel_AutoSize
+
+namespace UITableView_Line {
+
+void cellInsetsZeroLine(UITableView& tableView)
+{
+    viewDidLayoutSubviews(tableView);
+}
+
+void viewDidLayoutSubviews(UITableView& tableView)
+{
+    tableView.separatorInset = UIEdgeInsetsZero;
+    tableView.layoutMargins = UIEdgeInsetsZero;
+}
+
+}  // namespace UITableView_Line
 
 namespace NSString_QJExt {
 

@@ -17,6 +17,8 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/view.hpp"
 
+class UITableView;
+
 namespace UIView_Frame {
 
 CGFloat x(const UIView& view);
@@ -88,6 +90,14 @@ UILabel& resizeLabelVertical(UILabel& label, CGFloat minimumHeight = 0);
 UILabel& resizeLabelHorizontal(UILabel& label, CGFloat minimumWidth = 0);
 
 }  // namespace UILabel_AutoSize
+
+namespace UITableView_Line {
+
+// Separator lines from edge to edge: the table's separator inset and layout margins become zero.
+void cellInsetsZeroLine(UITableView& tableView);
+void viewDidLayoutSubviews(UITableView& tableView);
+
+}  // namespace UITableView_Line
 
 namespace NSString_QJExt {
 

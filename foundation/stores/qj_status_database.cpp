@@ -116,6 +116,18 @@ void QJStatusDatabase::closeDatabase()
     if (database_) database_->close();
 }
 
+const nw::ModelSchema& QJStatusParam::modelSchema()
+{
+    static const nw::ModelSchema schema("QJStatusParam", &QJModel::modelSchema(), {
+        nw::property("since_id", &QJStatusParam::since_id),
+        nw::property("max_id", &QJStatusParam::max_id),
+        nw::property("access_token", &QJStatusParam::access_token),
+        nw::property("channel", &QJStatusParam::channel),
+        nw::property("count", &QJStatusParam::count),
+    });
+    return schema;
+}
+
 std::vector<Json> QJStatusDatabase::cachedStatusesWithParam(const QJStatusParam& param, std::int64_t orderBy)
 {
     std::vector<Json> result;

@@ -19,13 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/models/qj_model.hpp"
 #include "platform/core/json.hpp"
 #include "platform/data/database.hpp"
 #include "platform/data/model.hpp"
 
 // What to read: the rows of one kind and channel, optionally bounded by id, at most `count` of
-// them (0 or less: all).
-struct QJStatusParam {
+// them (0 or less: all). A model, so it can also be filled from a dictionary of the same keys.
+class QJStatusParam : public QJModel {
+    NW_MODEL_SCHEMA
+public:
     std::optional<std::string> since_id;  // only ids greater than this
     std::optional<std::string> max_id;    // only ids up to this (ignored when since_id is set)
     std::string access_token;             // the kind word ("news", "live"...); not a credential

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
 
 namespace nw {
 
@@ -123,6 +125,47 @@ void TQWebViewViewController::setUrl(const NSURL& url)
 void TQWebViewViewController::backLastViewController()
 {
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+// ---- QJWebViewController
+
+std::shared_ptr<QJWebViewController> QJWebViewController::make(const std::string& urlStr)
+{
+    auto controller = UIViewController::make<QJWebViewController>();
+    controller->urlStr = urlStr;
+    return controller;
+}
+
+void QJWebViewController::viewDidLoad()
+{
+    QJBackViewController::viewDidLoad();
+    const CGRect screen = screenBounds();
+    auto self = std::static_pointer_cast<QJWebViewController>(shared_from_this());
+
+    auto page = UIView::make<UIWebView>(CGRect{{0, 64}, {screen.size.width, screen.size.height - 64}});
+    page->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self));
+    view()->addSubview(page);
+    webView = page;
+
+    std::weak_ptr<QJWebViewController> weakSelf = self;
+    dispatch_async(dispatch_get_main_queue(), [weakSelf] {
+        auto controller = weakSelf.lock();
+        if (!controller) return;
+        auto view = controller->webView.lock();
+        if (!view) return;
+        if (auto request = pageRequest(controller->urlStr)) view->loadRequest(*request);
+    });
+    dispatch_after(kHudHideDelay, dispatch_get_main_queue(), [] { QJNetworkHUD::hide(); });
+}
+
+void QJWebViewController::webViewDidStartLoad(UIWebView&)
+{
+    QJNetworkHUD::show();
+}
+
+void QJWebViewController::webViewDidFinishLoad(UIWebView&)
+{
+    QJNetworkHUD::hide();
 }
 
 // ---- SDWebViewController

@@ -14,6 +14,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "platform/web/web_view.hpp"
+#include "foundation/screens/qj_view_controller_plus.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace nw {
@@ -45,6 +46,24 @@ public:
 
 private:
     std::optional<NSURL> url_;
+};
+
+// A back screen over a web view: the page loads on the next turn of the main queue, the network
+// HUD shows while it loads and is hidden at the latest 3 s after the view loaded (a failed load
+// leaves it to that).
+class QJWebViewController : public QJBackViewController, public UIWebViewDelegate {
+public:
+    // `initWithUrl:`: keeps the address.
+    static std::shared_ptr<QJWebViewController> make(const std::string& urlStr);
+
+    void viewDidLoad() override;
+    void webViewDidStartLoad(UIWebView& webView) override;
+    void webViewDidFinishLoad(UIWebView& webView) override;
+
+    std::string urlStr;
+    std::weak_ptr<UIWebView> webView;
+
+    static constexpr double kHudHideDelay = 3.0;
 };
 
 class SDWebViewController : public UIViewController, public UIWebViewDelegate {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/window.hpp"
 #include "tests/support/ui_test.hpp"
@@ -104,6 +105,39 @@ TEST_F(WebPageControllersTest, PresentedPageLoadsAnAddressWithoutSchemeOverHttpA
     refused->view();
     pump();
     EXPECT_EQ(loaded(refused->webView), "");
+}
+
+TEST_F(WebPageControllersTest, BackScreenLoadsOnTheNextTurnWithTheHudWhileLoadingAndHidesItAfterThreeSeconds)
+{
+    serve("http://paper.tarnwick.test/notice");
+    auto root = UIViewController::make();
+    auto navigation = UINavigationController::withRootViewController(root);
+    navigation->setNavigationBarHidden(true, false);
+    window->setRootViewController(navigation);
+
+    auto page = QJWebViewController::make("paper.tarnwick.test/notice");
+    navigation->pushViewController(page, false);
+    auto webView = page->webView.lock();
+    ASSERT_TRUE(webView);
+    EXPECT_EQ(webView->frame(), (CGRect{{0, 64}, {320, 504}}));
+    EXPECT_EQ(loaded(webView), "");  // not before the next turn of the main queue
+    pump();
+    EXPECT_EQ(loaded(webView), "http://paper.tarnwick.test/notice");
+    EXPECT_FALSE(hasToastActivity(window));  // shown while loading, hidden when finished
+
+    // A failed load leaves the HUD up until the 3-second hide after the view loaded.
+    transport().onURL("http://paper.tarnwick.test/down", ScriptedTransport::Reply::failure(HttpError::CannotConnectToHost));
+    auto failing = QJWebViewController::make("http://paper.tarnwick.test/down");
+    navigation->pushViewController(failing, false);
+    pump();
+    EXPECT_TRUE(hasToastActivity(window));
+    advance(QJWebViewController::kHudHideDelay);
+    EXPECT_FALSE(hasToastActivity(window));
+
+    auto refused = QJWebViewController::make("javascript:alert(1)");
+    navigation->pushViewController(refused, false);
+    pump();
+    EXPECT_EQ(loaded(refused->webView.lock()), "");
 }
 
 }  // namespace

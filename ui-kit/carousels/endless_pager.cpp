@@ -58,9 +58,14 @@ void EndlessPager::updatePage()
     const CGFloat page = pageLength();
     if (count == 0 || page <= 0) return;
     const CGFloat offset = offsetAlongAxis();
-    if (static_cast<long>(std::floor(offset / page)) == 1) return;
-    if (offset > page) currentIndex = currentIndex + 1 > count - 1 ? 0 : currentIndex + 1;
-    else currentIndex = currentIndex - 1 < 0 ? count - 1 : currentIndex - 1;
+    const long inView = static_cast<long>(std::floor(offset / page));
+    if (inView == 1) return;
+    if (offset > page) {
+        currentIndex = currentIndex + 1 > count - 1 ? 0 : currentIndex + 1;
+    } else {
+        willMoveBack(inView);
+        currentIndex = currentIndex - 1 < 0 ? count - 1 : currentIndex - 1;
+    }
     refersh(currentIndex);
     didChangePage();
 }

@@ -55,6 +55,8 @@ protected:
     virtual void refersh(long index) = 0;
     // After a swipe or an automatic move changed the item and it was shown.
     virtual void didChangePage() {}
+    // A swipe came to rest on `page` (0 or below) and is about to move one item back.
+    virtual void willMoveBack(long /*page*/) {}
     // Whether the timer should run (the owner switched automatic paging on and there is data).
     virtual bool wantsTimer() const { return false; }
 

@@ -40,6 +40,10 @@ std::string forumSignOnPage()
     return address("NEARWELL_FORUM_HOST", kConfiguredForumHost) + "/services/resetUserServer.aspx?";
 }
 
+std::string forumRoot() { return address("NEARWELL_FORUM_HOST", kConfiguredForumHost); }
+
+std::string readingRoot() { return address("NEARWELL_READING_HOST", kConfiguredReadingHost); }
+
 bool verifyRequestCipher()
 {
     if (encryptParams("{}", requestKey())) return true;

@@ -6,6 +6,7 @@
 //   NEARWELL_NEWS_API     root address of the news API   ("http://127.0.0.1:8080")
 //   NEARWELL_MALL_API     root address of the mall API   ("http://127.0.0.1:8080/mall")
 //   NEARWELL_FORUM_HOST   root address of the forum      ("http://127.0.0.1:8080")
+//   NEARWELL_READING_HOST root address of the reading channel's pages
 // An address without a scheme gets "http://"; a trailing "/" is dropped.
 //
 // The request key is a secret shared with the server: it is never sent, logged or printed.
@@ -17,6 +18,7 @@ inline constexpr const char* kConfiguredRequestKey = "abcd1234";
 inline constexpr const char* kConfiguredNewsAPI = "http://api.tarnwick.example";
 inline constexpr const char* kConfiguredMallAPI = "http://mall.tarnwick.example";
 inline constexpr const char* kConfiguredForumHost = "http://bbs.tarnwick.example";
+inline constexpr const char* kConfiguredReadingHost = "http://read.tarnwick.example";
 
 std::string requestKey();
 
@@ -28,6 +30,8 @@ std::string mallAPIRoot();
 std::string mallAPIBase();
 // The forum's sign-on page: "<forum root>/services/resetUserServer.aspx?".
 std::string forumSignOnPage();
+std::string forumRoot();
+std::string readingRoot();
 
 // The start-up check: true when single DES works in this process. Otherwise it writes a loud
 // console line and answers false; the app refuses to run without it, since every call would go

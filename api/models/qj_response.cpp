@@ -4,7 +4,7 @@
 
 const nw::ModelSchema& QJResponse::modelSchema()
 {
-    static const nw::ModelSchema schema("QJResponse", nullptr,
+    static const nw::ModelSchema schema("QJResponse", &QJModel::modelSchema(),
                                         {
                                             nw::property("userid", &QJResponse::userid),
                                             nw::property("state", &QJResponse::state),

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data/model.hpp"
+#include "foundation/models/qj_model.hpp"
 
-class QJResponse : public nw::Model {
+// The envelope fields (total, error, data) come from QJModel, and so does archiving as the
+// dictionary of the record's own fields.
+class QJResponse : public QJModel {
     NW_MODEL_SCHEMA
 public:
     std::string userid;

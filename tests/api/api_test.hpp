@@ -1,26 +1,43 @@
 #pragma once
 // The fixture of the API tests: the platform fixture (scripted transport, Wi-Fi) with the request
-// key "abcd1234" and test hosts for the news API, the mall API and the forum.
+// key "abcd1234" and test hosts for the news API, the mall API, the forum and the reading channel.
 #include <cstdlib>
 
 #include "platform/net/http.hpp"
 #include "platform/net/reachability.hpp"
 #include "tests/support/platform_test.hpp"
+#include "tests/support/ui_test.hpp"
 
 namespace nw::test {
 
 inline constexpr const char* kNewsBase = "http://news.test/?";
 inline constexpr const char* kMallBase = "http://mall.test?";
 
+inline void useTestHosts()
+{
+    setenv("NEARWELL_REQUEST_KEY", "abcd1234", 1);
+    setenv("NEARWELL_NEWS_API", "http://news.test", 1);
+    setenv("NEARWELL_MALL_API", "mall.test/", 1);
+    setenv("NEARWELL_FORUM_HOST", "http://bbs.test", 1);
+    setenv("NEARWELL_READING_HOST", "http://read.test", 1);
+}
+
 class ApiTest : public PlatformTest {
 protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        setenv("NEARWELL_REQUEST_KEY", "abcd1234", 1);
-        setenv("NEARWELL_NEWS_API", "http://news.test", 1);
-        setenv("NEARWELL_MALL_API", "mall.test/", 1);
-        setenv("NEARWELL_FORUM_HOST", "http://bbs.test", 1);
+        useTestHosts();
+    }
+};
+
+// The same with a key window, for calls that tell the member something.
+class ApiUiTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        useTestHosts();
     }
 };
 

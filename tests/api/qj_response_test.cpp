@@ -17,6 +17,15 @@ TEST(QJResponseTest, FillsItsFieldsAndIgnoresOtherKeys)
               Json::parse(R"({"state": 1, "msg": "成功", "userid": "10086", "recode": 77, "gift": "5"})"));
 }
 
+TEST(QJResponseTest, IsAnEnvelopeModelArchivedAsItsOwnFields)
+{
+    auto model = QJResponse::modelOfDictionary(Json::parse(R"({"state": 1, "total": 3, "error": "无"})"));
+    const QJModel& envelope = *model;
+    EXPECT_EQ(envelope.total, 3);
+    EXPECT_EQ(envelope.error, "无");
+    EXPECT_EQ(model->dictionary(), Json::parse(R"({"state": 1, "recode": 0})"));
+}
+
 TEST(QJResponseTest, URLDecodingReadsPlusAsSpaceAndRefusesBrokenUTF8)
 {
     struct Case {

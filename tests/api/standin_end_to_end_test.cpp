@@ -2,7 +2,11 @@
 // checks each signature and decrypts Params before it answers.
 #include <gtest/gtest.h>
 
+#include "api/news/dovuza_data.hpp"
 #include "api/requests/h_http_request.hpp"
+#include "api/session/member_session.hpp"
+#include "app/launch/app_models.hpp"
+#include "news/home/news_records.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/requests/w_http_request.hpp"
 #include "standin/server.hpp"
@@ -26,7 +30,7 @@ protected:
 
     void TearDown() override
     {
-        server->stop();
+        if (server) server->stop();
         ApiTest::TearDown();
     }
 
@@ -66,6 +70,63 @@ TEST_F(StandinEndToEndTest, AWrongKeyIsRefused)
     EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 2}}), Json::parse(R"({"error": "Sign does not match"})"));
     ASSERT_EQ(server->calls().size(), 1u);
     EXPECT_FALSE(server->calls()[0]["accepted"]);
+}
+
+TEST_F(StandinEndToEndTest, ChannelsAndAFirstPageLoadAndAreKeptForOfflineUse)
+{
+    app::registerModelClasses();
+    std::optional<DOVuzaData::Records> channels, page;
+    bool channelsDone = false, pageDone = false;
+    DOVuzaData::channels([&](auto records) {
+        channels = std::move(records);
+        channelsDone = true;
+    });
+    DOVuzaData::newsWithCid(8, 1, [&](auto records) {
+        page = std::move(records);
+        pageDone = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return channelsDone && pageDone; }, 10.0));
+    ASSERT_TRUE(channels && page);
+    ASSERT_EQ(channels->size(), 3u);
+    EXPECT_EQ(std::dynamic_pointer_cast<DOVuzaCategory>(channels->front())->mobilecolumnname, "头条");
+    ASSERT_EQ(page->size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<DOVuza>(page->front())->tlilte, "晚报头条");
+    for (const auto& call : server->calls()) EXPECT_TRUE(call["accepted"]) << call;
+
+    // Without a network both come from the feed cache.
+    server->stop();
+    NetworkMonitor::shared().simulate(NetworkConditions::offline());
+    page.reset();
+    pageDone = false;
+    DOVuzaData::newsWithCid(8, 1, [&](auto records) {
+        page = std::move(records);
+        pageDone = true;
+    });
+    loop().runUntilIdle();
+    ASSERT_TRUE(pageDone);
+    ASSERT_EQ(page->size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<DOVuza>(page->front())->newsid, 1);
+}
+
+TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)
+{
+    RQUser::saveUserInfo({{"userid", "7"}});
+    std::optional<std::string> code, score;
+    bool codeDone = false, signedIn = false;
+    RQUser::getSMSCode({{"mobile", "13800000000"}, {"type", "0"}}, [&](std::optional<std::string> c) {
+        code = c;
+        codeDone = true;
+    });
+    RQUser::signIn([&](std::optional<std::string> s, bool) {
+        score = s;
+        signedIn = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return codeDone && signedIn; }, 10.0));
+    EXPECT_EQ(code, "246810");
+    EXPECT_EQ(score, "5");
+    auto calls = server->calls();
+    ASSERT_EQ(calls.size(), 2u);
+    for (const auto& call : calls) EXPECT_TRUE(call["accepted"]) << call;
 }
 
 }  // namespace

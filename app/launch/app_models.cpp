@@ -1,0 +1,24 @@
+#include "app/launch/app_models.hpp"
+
+#include "api/models/qj_response.hpp"
+#include "app/ads/list_ads.hpp"
+#include "comments/models/dovuza_comment.hpp"
+#include "news/article/article_records.hpp"
+#include "news/home/news_records.hpp"
+#include "reports/models/tip_records.hpp"
+#include "search/models/qj_search_key.hpp"
+
+namespace nw::app {
+
+void registerModelClasses()
+{
+    registerModelClass<QJResponse>();
+    nw::news::registerHomeRecords();
+    nw::news::registerArticleRecords();
+    nw::comments::registerCommentRecords();
+    nw::reports::registerTipRecords();
+    nw::search::registerSearchRecords();
+    registerAdRecords();
+}
+
+}  // namespace nw::app

@@ -87,6 +87,15 @@ void EndlessPager::startTimer()
     timer_ = timer;
 }
 
+void EndlessPager::restartFromFirstItem(bool autoScroll)
+{
+    stopTimer();
+    currentIndex = 0;
+    if (itemCount() == 0) centreStrip();
+    else refersh(currentIndex);
+    if (autoScroll) startTimer();
+}
+
 void EndlessPager::stopTimer()
 {
     if (auto running = timer_.lock()) running->invalidate();

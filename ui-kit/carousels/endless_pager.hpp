@@ -66,6 +66,9 @@ protected:
     // and the pager is in a window.
     void startTimer();
     void stopTimer();
+    // Switching automatic paging on or off: the timer stops, the first item is shown again on all
+    // three pages (an empty list only recentres the strip), and the timer restarts when asked.
+    void restartFromFirstItem(bool autoScroll);
 
     bool horizontal_ = true;
 

@@ -60,11 +60,7 @@ void QJCirculateImage::setStart(bool start)
 void QJCirculateImage::setAutoSroll(bool autoSroll)
 {
     autoSroll_ = autoSroll;
-    stopTimer();
-    currentIndex = 0;
-    if (data_.empty()) centreStrip();
-    else refersh(currentIndex);
-    if (autoSroll) startTimer();
+    restartFromFirstItem(autoSroll);
 }
 
 void QJCirculateImage::refersh(long index)
@@ -177,11 +173,7 @@ void QJCirculateView::setStart(bool start)
 void QJCirculateView::setAutoSroll(bool autoSroll)
 {
     autoSroll_ = autoSroll;
-    stopTimer();
-    currentIndex = 0;
-    if (data_.empty()) centreStrip();
-    else refersh(currentIndex);
-    if (autoSroll) startTimer();
+    restartFromFirstItem(autoSroll);
 }
 
 void QJCirculateView::setAllowDragging(bool allow)

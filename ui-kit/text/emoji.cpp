@@ -10,6 +10,7 @@
 #include "platform/data/xml_document.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/resources.hpp"
+#include "ui-kit/text/plain_text.hpp"
 
 namespace nw::emoji {
 
@@ -224,20 +225,8 @@ std::string RichInputTextView::realText() const
 {
     const auto& styled = attributedText();
     if (!styled) return text();
-    std::string plain;
-    styled->enumerateAttributesInRange(NSMakeRange(0, styled->length()),
-                                       [&](const NSAttributes& attributes, NSRange range, bool*) {
-                                           auto found = attributes.find(NSAttachmentAttributeName);
-                                           if (found == attributes.end()) {
-                                               plain += nw::utf8(styled->utf16().substr(range.location, range.length));
-                                               return;
-                                           }
-                                           const auto* attachment =
-                                               std::get_if<std::shared_ptr<NSTextAttachment>>(&found->second);
-                                           auto custom = attachment
-                                                             ? std::dynamic_pointer_cast<CustomTextAttachment>(*attachment)
-                                                             : nullptr;
-                                           if (custom) plain += custom->textString;
-                                       });
-    return plain;
+    return nw::plainTextWithAttachments(*styled, [](const std::shared_ptr<NSTextAttachment>& attachment) {
+        auto custom = std::dynamic_pointer_cast<CustomTextAttachment>(attachment);
+        return custom ? custom->textString : std::string();
+    });
 }

@@ -7,6 +7,7 @@
 #include "foundation/tools/qj_tool.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/text/plain_text.hpp"
 
 std::shared_ptr<QJTextView> QJTextView::make(CGRect frame, const std::string& placeholder)
 {
@@ -85,20 +86,12 @@ std::string QJTextView::textFromAttributedString() const
     if (!inner) return {};
     const auto& styled = inner->attributedText();
     if (!styled) return inner->text();
-    std::string plain;
-    styled->enumerateAttributesInRange(NSMakeRange(0, styled->length()),
-                                       [&](const NSAttributes& attributes, NSRange range, bool*) {
-                                           auto found = attributes.find(NSAttachmentAttributeName);
-                                           if (found == attributes.end()) {
-                                               plain += nw::utf8(styled->utf16().substr(range.location, range.length));
-                                               return;
-                                           }
-                                           const auto* attachment =
-                                               std::get_if<std::shared_ptr<NSTextAttachment>>(&found->second);
-                                           for (const auto& [itemText, itemAttachment] : itemsDict_)
-                                               if (attachment && itemAttachment == *attachment) plain += itemText;
-                                       });
-    return plain;
+    return nw::plainTextWithAttachments(*styled, [this](const std::shared_ptr<NSTextAttachment>& attachment) {
+        std::string text;
+        for (const auto& [itemText, itemAttachment] : itemsDict_)
+            if (itemAttachment == attachment) text += itemText;
+        return text;
+    });
 }
 
 // ---- pass-through settings

@@ -1,5 +1,6 @@
 #include "foundation/tools/qj_tool.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,7 +14,9 @@
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/view.hpp"
+#include "platform/web/web_view.hpp"
 
 // ---- replies
 
@@ -346,4 +349,77 @@ void QJTool::dockPositionWithRecognizer(UIPanGestureRecognizer& recognizer, CGFl
     UIView::animateWithDuration(duration, [weak, target] {
         if (auto v = weak.lock()) v->setCenter(target);
     });
+}
+
+namespace {
+
+// The step report shared by both axes; `last` is that axis's value for the process.
+void reportScrollStep(CGFloat along, CGFloat offset, CGFloat value, long& last, const std::function<void(long)>& forward,
+                      const std::function<void(long)>& back)
+{
+    const long y = static_cast<long>(along);
+    if (y < 1 || y >= offset) return;
+    if (y - last > value) {
+        const long distance = y - last;
+        last = y;
+        if (forward) forward(distance);
+    } else if (last - y >= value) {
+        const long distance = last - y;
+        last = y;
+        if (back) back(distance);
+    }
+}
+
+long textSizePercent(long size)
+{
+    switch (size) {
+    case 12: return 80;
+    case 14: return 90;
+    case 16: return 100;
+    case 18: return 120;
+    case 20: return 140;
+    case 22: return 160;
+    default: return size * 100 / 16;  // only reached from an odd starting size
+    }
+}
+
+}  // namespace
+
+void QJTool::scrollViewDidPosition_toUp_toDown(UIScrollView& scrollView, CGFloat offset, CGFloat value,
+                                               const std::function<void(long)>& toUp,
+                                               const std::function<void(long)>& toDown)
+{
+    static long last = 0;
+    reportScrollStep(scrollView.contentOffset().y, offset, value, last, toUp, toDown);
+}
+
+void QJTool::scrollViewDidPosition_toLeft_toRight(UIScrollView& scrollView, CGFloat offset, CGFloat value,
+                                                  const std::function<void(long)>& toLeft,
+                                                  const std::function<void(long)>& toRight)
+{
+    static long last = 0;
+    reportScrollStep(scrollView.contentOffset().x, offset, value, last, toLeft, toRight);
+}
+
+void QJTool::changeWebViewFontSizeWithPinchGestureRecognizer(UIPinchGestureRecognizer& pinch, UIWebView& webView,
+                                                             long& fontSize, long& changeSize,
+                                                             const std::function<void(UIWebView&)>& callBack)
+{
+    if (pinch.state() == UIGestureRecognizerStateBegan) changeSize = fontSize;
+    else if (pinch.state() != UIGestureRecognizerStateChanged) return;
+
+    long candidate = changeSize + 2 * static_cast<long>((pinch.scale - 1) / 0.2);
+    candidate = std::max(candidate, 12L);
+    if (candidate == 13 || candidate == 15 || candidate == 17 || candidate == 19) ++candidate;
+    candidate = std::min(candidate, 22L);
+    if (candidate == fontSize) return;
+
+    fontSize = candidate;
+    webView.stringByEvaluatingJavaScriptFromString(
+        "document.getElementsByTagName('body')[0].style.webkitTextSizeAdjust= '" +
+        std::to_string(textSizePercent(candidate)) + "%'");
+    CGRect frame = webView.frame();
+    frame.size.height = 0.00001;
+    webView.setFrame(frame);
+    if (callBack) callBack(webView);
 }

@@ -19,6 +19,9 @@
 #include "platform/net/http.hpp"
 
 class UIPanGestureRecognizer;
+class UIPinchGestureRecognizer;
+class UIScrollView;
+class UIWebView;
 class UIImage;
 
 class QJTool {
@@ -95,6 +98,23 @@ public:
     // between the top and bottom bands. Values of 0 or less take 64, 49, 10 and 0.5 s.
     static void dockPositionWithRecognizer(UIPanGestureRecognizer& recognizer, CGFloat ignoreTop,
                                            CGFloat ignoreBottom, CGFloat margin, double duration);
+    // Step reports of scrolling: with the offset along the axis as a whole number y, and only while
+    // 1 <= y < `offset`, a move of more than `value` beyond the last report calls `toUp` (or
+    // `toLeft`) with the distance, a move back of at least `value` calls `toDown` (`toRight`).
+    // Each axis keeps one last-report value for the process, shared by all callers.
+    static void scrollViewDidPosition_toUp_toDown(UIScrollView& scrollView, CGFloat offset, CGFloat value,
+                                                  const std::function<void(long)>& toUp,
+                                                  const std::function<void(long)>& toDown);
+    static void scrollViewDidPosition_toLeft_toRight(UIScrollView& scrollView, CGFloat offset, CGFloat value,
+                                                     const std::function<void(long)>& toLeft,
+                                                     const std::function<void(long)>& toRight);
+    // Grows or shrinks a web page's text by pinching: sizes 12 to 22 in even steps of one per 0.2 of
+    // pinch scale from the size at the pinch's start (`changeSize`); a new size is stored in
+    // `fontSize`, applied to the page's body as a text-size percentage, and the web view is made
+    // all but flat so that the page lays out again before `callBack` runs.
+    static void changeWebViewFontSizeWithPinchGestureRecognizer(UIPinchGestureRecognizer& pinch, UIWebView& webView,
+                                                                long& fontSize, long& changeSize,
+                                                                const std::function<void(UIWebView&)>& callBack);
 
     // ---- pictures (each a new picture drawn offscreen; the given one is left as it is)
     // Redrawn upright: the bitmap turned by its orientation, orientation up, scale 1 (one point a

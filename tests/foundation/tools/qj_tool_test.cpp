@@ -7,6 +7,9 @@
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/web/web_view.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace {
@@ -203,6 +206,73 @@ TEST(SmallModels, RecordsStartEmptyAndTheSafeObjectOutlivesNothing)
     target.reset();
     safe.excute();
     EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QJToolTest, ScrollStepReportsOnlyBeyondTheStepAndInsideTheLimit)
+{
+    auto scroll = UIView::make<UIScrollView>(CGRect{{0, 0}, {320, 480}});
+    scroll->setContentSize(CGSize{320, 5000});
+    std::vector<long> ups, downs;
+    auto report = [&](CGFloat y) {
+        scroll->setContentOffset(CGPoint{0, y});
+        QJTool::scrollViewDidPosition_toUp_toDown(*scroll, 1000, 10, [&](long d) { ups.push_back(d); },
+                                                  [&](long d) { downs.push_back(d); });
+    };
+    // The last report is kept for the process: two long moves make it 100 whatever came before.
+    report(900);
+    report(100);
+    ups.clear();
+    downs.clear();
+
+    report(105.7);  // 5 is not more than the step
+    report(111.9);  // whole number 111: up by 11
+    report(101);    // back by exactly the step: down by 10
+    report(0.5);    // above the top: nothing
+    report(1000);   // at the limit: nothing
+    EXPECT_EQ(ups, std::vector<long>{11});
+    EXPECT_EQ(downs, std::vector<long>{10});
+}
+
+TEST_F(QJToolTest, PinchTextSizeStepsFromTheStartSizeAndAppliesThePercentage)
+{
+    auto webView = UIView::make<UIWebView>(CGRect{{0, 64}, {320, 400}});
+    webView->loadHTMLString("<html><body><p>text</p></body></html>", std::nullopt);
+    nw::RunLoop::main().runUntilIdle();
+    auto pinch = UIGestureRecognizer::make<UIPinchGestureRecognizer>(nullptr, "", nullptr);
+    webView->addGestureRecognizer(pinch);
+    long fontSize = 16, changeSize = 0;
+    int laidOut = 0;
+    auto apply = [&](UIGestureRecognizerState state, CGFloat scale) {
+        pinch->scale = scale;
+        pinch->simulate(state);
+        QJTool::changeWebViewFontSizeWithPinchGestureRecognizer(*pinch, *webView, fontSize, changeSize,
+                                                               [&](UIWebView&) { ++laidOut; });
+    };
+
+    apply(UIGestureRecognizerStateBegan, 1.5);  // 16 + 2 x 2
+    EXPECT_EQ(changeSize, 16);
+    EXPECT_EQ(fontSize, 20);
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString(
+                  "document.getElementsByTagName('body')[0].style.webkitTextSizeAdjust"),
+              "140%");
+    EXPECT_EQ(webView->frame().origin, (CGPoint{0, 64}));
+    EXPECT_EQ(webView->frame().size.width, 320);
+    EXPECT_LT(webView->frame().size.height, 0.001);
+    EXPECT_EQ(laidOut, 1);
+
+    apply(UIGestureRecognizerStateChanged, 1.5);  // same size: nothing again
+    EXPECT_EQ(laidOut, 1);
+    apply(UIGestureRecognizerStateChanged, 0.1);  // 16 - 2 x 4 raised to 12
+    EXPECT_EQ(fontSize, 12);
+    apply(UIGestureRecognizerStateChanged, 4.0);  // capped at 22
+    EXPECT_EQ(fontSize, 22);
+    EXPECT_EQ(laidOut, 3);
+    apply(UIGestureRecognizerStateEnded, 1.0);  // neither began nor changed
+    EXPECT_EQ(fontSize, 22);
 }
 
 }  // namespace

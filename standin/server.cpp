@@ -246,6 +246,9 @@ StandinServer::~StandinServer() { stop(); }
 bool StandinServer::start()
 {
     impl_->routes();
+    // A client's idle kept-alive connection holds a worker until this runs out, and stopping the
+    // server waits for every worker: keep it short.
+    impl_->http.set_keep_alive_timeout(1);
     if (impl_->options.port == 0) {
         int chosen = impl_->http.bind_to_any_port("127.0.0.1");
         if (chosen <= 0) return false;

@@ -15,7 +15,7 @@
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
 
-enum UIImageOrientation {
+enum UIImageOrientation : int {
     UIImageOrientationUp,
     UIImageOrientationDown,           // turned 180 degrees
     UIImageOrientationLeft,           // the bitmap is turned 90 degrees counter-clockwise to be seen

@@ -18,11 +18,6 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr unsigned long kUnixHost = 3;
 constexpr std::size_t kMaxLinkTarget = 4096;
 
-struct Located {
-    ZipEntry entry;
-    unz64_file_pos position{};
-};
-
 void setError(std::string* error, std::string message)
 {
     if (error) *error = std::move(message);
@@ -95,6 +90,12 @@ bool linkTargetInside(const std::vector<std::string>& linkParts, const std::stri
 }  // namespace
 
 struct ZipArchive::Impl {
+    // An entry with where it starts in the archive.
+    struct Located {
+        ZipEntry entry;
+        unz64_file_pos position{};
+    };
+
     unzFile file = nullptr;
     std::filesystem::path path;
     std::vector<Located> located;
@@ -172,7 +173,7 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const std::filesystem::path& path, 
         if (unzGetCurrentFileInfo64(impl->file, &info, name.data(), static_cast<uLong>(name.size() + 1), nullptr, 0,
                                     nullptr, 0) != UNZ_OK)
             break;
-        Located item;
+        Impl::Located item;
         item.entry.name = name;
         item.entry.isDirectory = !name.empty() && (name.back() == '/' || name.back() == '\\');
         unsigned long mode = (info.external_fa >> 16) & 0xFFFF;
@@ -203,7 +204,7 @@ bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* err
 {
     // First every entry is judged; nothing is written when one is refused.
     struct Planned {
-        const Located* item;
+        const Impl::Located* item;
         std::vector<std::string> parts;
         std::string linkTarget;
     };

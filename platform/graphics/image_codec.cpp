@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxSide = 16384;
 // Pictures past these sizes are refused rather than decoded: one picture, and all the frames of
 // one GIF together.
-constexpr long long kMaxPixels = 48LL * 1024 * 1024;
+constexpr long long kMaxDecodedPixels = 48LL * 1024 * 1024;
 constexpr long long kMaxFramePixels = 192LL * 1024 * 1024;
 
 bool startsWith(const std::string& bytes, const char* magic, std::size_t n)
@@ -86,7 +86,7 @@ CGImageRef decodeStill(const std::string& bytes)
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n))
         return nullptr;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxDecodedPixels) return nullptr;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!pixels) return nullptr;
@@ -163,8 +163,8 @@ std::vector<GifFrame> decodeGif(const std::string& bytes, int* widthOut, int* he
             const GifImageDesc& d = gif->Image;
             if (W <= 0 || H <= 0) W = d.Width, H = d.Height;
             const long long pixels = static_cast<long long>(W) * H;
-            if (W <= 0 || H <= 0 || W > kMaxSide || H > kMaxSide || pixels > kMaxPixels || d.Width <= 0 ||
-                d.Height <= 0 || static_cast<long long>(d.Width) * d.Height > kMaxPixels ||
+            if (W <= 0 || H <= 0 || W > kMaxSide || H > kMaxSide || pixels > kMaxDecodedPixels || d.Width <= 0 ||
+                d.Height <= 0 || static_cast<long long>(d.Width) * d.Height > kMaxDecodedPixels ||
                 static_cast<long long>(frames.size() + 1) * pixels > kMaxFramePixels) {
                 frames.push_back(frame);
                 done = true;

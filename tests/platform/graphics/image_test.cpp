@@ -11,6 +11,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/graphics/resources.hpp"
+#include "tests/support/command.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace nw::test {
@@ -21,17 +22,6 @@ std::string tool(const std::string& name)
 {
     const std::string full = "/usr/bin/" + name;
     return std::ifstream(full).good() ? full : name;
-}
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
 }
 
 std::string readFile(const std::filesystem::path& path)
@@ -67,13 +57,13 @@ TEST_F(ImageTest, PngEncodesForOtherToolsAndDecodesTheirs)
     auto image = UIImage::imageWithCGImage(cornerBitmap(5, 3), 2);
     const std::string png = UIImagePNGRepresentation(image);
     writeFile(scratch() / "ours.png", png);
-    EXPECT_EQ(run(tool("identify") + " -format '%m %w %h' " + (scratch() / "ours.png").string()), "PNG 5 3");
-    EXPECT_EQ(run(tool("convert") + " " + (scratch() / "ours.png").string() + " -format '%[pixel:p{4,2}]' info:"),
+    EXPECT_EQ(runCommand(tool("identify") + " -format '%m %w %h' " + (scratch() / "ours.png").string()).output, "PNG 5 3");
+    EXPECT_EQ(runCommand(tool("convert") + " " + (scratch() / "ours.png").string() + " -format '%[pixel:p{4,2}]' info:").output,
               "srgba(255,255,0,1)");
 
     // ImageMagick's picture: a red 4 x 2 with one half-transparent blue pixel.
     const auto theirs = scratch() / "theirs.png";
-    run(tool("convert") + " -size 4x2 xc:red -fill 'rgba(0,0,255,0.5)' -draw 'color 3,1 point' PNG32:" +
+    runCommand(tool("convert") + " -size 4x2 xc:red -fill 'rgba(0,0,255,0.5)' -draw 'color 3,1 point' PNG32:" +
         theirs.string());
     auto decoded = UIImage::imageWithContentsOfFile(theirs.string());
     ASSERT_TRUE(decoded);
@@ -94,7 +84,7 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
     const std::string best = UIImageJPEGRepresentation(image, 1.0);
     const std::string rough = UIImageJPEGRepresentation(image, 0.6);
     writeFile(scratch() / "q.jpg", rough);
-    EXPECT_EQ(run(tool("identify") + " -format '%m %w %h' " + (scratch() / "q.jpg").string()), "JPEG 64 48");
+    EXPECT_EQ(runCommand(tool("identify") + " -format '%m %w %h' " + (scratch() / "q.jpg").string()).output, "JPEG 64 48");
     EXPECT_LT(rough.size(), best.size());
     auto back = UIImage::imageWithData(best);
     ASSERT_TRUE(back);
@@ -103,7 +93,7 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
 
     // A camera picture stored sideways: an EXIF orientation of 6 (the first row is the right side).
     const auto sideways = scratch() / "side.jpg";
-    run(tool("convert") + " -size 60x40 xc:white " + sideways.string());
+    runCommand(tool("convert") + " -size 60x40 xc:white " + sideways.string());
     std::string jpeg = readFile(sideways);
     const std::string exif("\xFF\xE1\x00\x22"
                            "Exif\0\0"
@@ -113,7 +103,7 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
                            "\x00\x00\x00\x00",
                            36);
     writeFile(sideways, jpeg.insert(2, exif));
-    ASSERT_EQ(run(tool("identify") + " -format '%[orientation]' " + sideways.string()), "RightTop");
+    ASSERT_EQ(runCommand(tool("identify") + " -format '%[orientation]' " + sideways.string()).output, "RightTop");
     auto photo = UIImage::imageWithContentsOfFile(sideways.string());
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->imageOrientation(), UIImageOrientationRight);
@@ -123,13 +113,13 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
     EXPECT_EQ(upright->size(), CGSizeMake(40, 60));
     // Written out upright.
     writeFile(scratch() / "up.png", UIImagePNGRepresentation(photo));
-    EXPECT_EQ(run(tool("identify") + " -format '%w %h' " + (scratch() / "up.png").string()), "40 60");
+    EXPECT_EQ(runCommand(tool("identify") + " -format '%w %h' " + (scratch() / "up.png").string()).output, "40 60");
 }
 
 TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
 {
     const auto path = scratch() / "anim.gif";
-    run(tool("convert") + " -size 6x4 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -delay 0 xc:white +dither -colors 8 " +
+    runCommand(tool("convert") + " -size 6x4 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -delay 0 xc:white +dither -colors 8 " +
         path.string());
     const std::string bytes = readFile(path);
     auto source = CGImageSourceCreateWithData(bytes);

@@ -23,11 +23,17 @@ function(nearwell_add_library name)
   nearwell_build_settings(${name})
 endfunction()
 
-# nearwell_build_settings(TARGET [extra precompiled header...])
+# nearwell_build_settings(TARGET [NO_UNITY] [extra precompiled header...])
 # Unity batches and a precompiled header, as the NEARWELL_UNITY and NEARWELL_PCH options
 # say. A source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION beside its target.
 function(nearwell_build_settings target)
-  if(NEARWELL_UNITY)
+  set(headers ${ARGN})
+  set(unity ${NEARWELL_UNITY})
+  if("NO_UNITY" IN_LIST headers)
+    list(REMOVE_ITEM headers NO_UNITY)
+    set(unity OFF)
+  endif()
+  if(unity)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NEARWELL_UNITY_BATCH})
   endif()
@@ -38,8 +44,8 @@ function(nearwell_build_settings target)
       <algorithm> <cmath> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
       <string_view> <vector> <nlohmann/json.hpp>)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE" AND ARGN)
-      target_precompile_headers(${target} PRIVATE ${ARGN})
+    if(type STREQUAL "EXECUTABLE" AND headers)
+      target_precompile_headers(${target} PRIVATE ${headers})
     endif()
   endif()
 endfunction()
@@ -61,7 +67,9 @@ function(nearwell_add_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE nearwell_test_support ${ARG_DEPS})
-  nearwell_build_settings(${name} <gtest/gtest.h> <gmock/gmock.h>)
+  # Test sources keep file-local fixtures and helpers with common names (Recorder, kPage...), so
+  # they compile file by file; the precompiled GoogleTest header takes most of their cost.
+  nearwell_build_settings(${name} NO_UNITY <gtest/gtest.h> <gmock/gmock.h>)
   nearwell_register_tests(${name})
 endfunction()
 

@@ -148,6 +148,7 @@ TEST_F(StandinServingTest, PushSocketDropsItsClients)
             connected = true;
             s.readData(-1, 1);
         }
+        void socketDidRead(TcpSocket& s, const std::string&, long tag) override { s.readData(-1, tag); }
         void socketDidDisconnect(TcpSocket&, const std::optional<SocketError>&) override { disconnected = true; }
     };
     auto client = std::make_shared<Client>();

@@ -1,5 +1,5 @@
-// The real window under a virtual X server: a click on a tab changes what the window shows, and an
-// interrupt ends the app cleanly. Needs Xvfb, xdotool, xwd and ImageMagick (scripts/install-deps).
+// The real window under a virtual X server: a click on a tab changes what the window shows, and a
+// termination ends the app cleanly. Needs Xvfb, xdotool, xwd and ImageMagick (scripts/install-deps).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -78,7 +78,7 @@ protected:
     std::string display;
 };
 
-TEST_F(WindowTest, ClickOnATabChangesTheWindowAndAnInterruptEndsTheApp)
+TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
 {
     for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"}) {
         if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
@@ -135,7 +135,7 @@ TEST_F(WindowTest, ClickOnATabChangesTheWindowAndAnInterruptEndsTheApp)
     std::shared_ptr<UIImage> after;
     EXPECT_TRUE(within(10, [&] { return !same(before, after = capture(window)); })) << "the click changed nothing";
 
-    EXPECT_EQ(app.stop(SIGINT), 0);
+    EXPECT_EQ(app.stop(SIGTERM), 0);
     xserver.stop(SIGTERM);
 }
 

@@ -45,7 +45,7 @@ ScreenInput::~ScreenInput() { fingerCancel(); }
 void ScreenInput::fingerDown(CGPoint point)
 {
     ++events_;
-    if (finger_) fingerUp(point);
+    if (finger_) fingerUp(last_);
     finger_ = std::make_unique<Finger>(point);
     last_ = point;
 }

@@ -29,8 +29,8 @@ public:
     ScreenInput(const ScreenInput&) = delete;
     ScreenInput& operator=(const ScreenInput&) = delete;
 
-    // One finger, in screen points. A down while the finger is down lifts it first; a move or an
-    // up without a down does nothing, and so does a move to where the finger is.
+    // One finger, in screen points. A down while the finger is down first lifts it where it is; a
+    // move or an up without a down does nothing, and so does a move to where the finger is.
     void fingerDown(CGPoint point);
     void fingerMove(CGPoint point);
     void fingerUp(CGPoint point);

@@ -4,7 +4,11 @@
 #include <set>
 #include <sstream>
 
+#include "api/cipher/request_signing.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/net/http.hpp"
+#include "platform/net/tcp_socket.hpp"
+#include "api/config/api_config.hpp"
 #include "standin/server.hpp"
 #include "tests/support/command.hpp"
 #include "tests/support/platform_test.hpp"
@@ -125,6 +129,62 @@ TEST_F(ProgramTest, RelaunchCarriesTheRunOnInANewProcessOnTheSameHome)
     EXPECT_EQ(lines(result.out), (std::vector<std::string>{shots + "/first.png", shots + "/second.png"}));
     // The home given is the app's, kept after the run with what the app stored.
     EXPECT_TRUE(std::filesystem::is_directory(home / "Library"));
+}
+
+TEST_F(ProgramTest, StandinAndKitWordsReachTheStandinAndTheKits)
+{
+    standin::StandinServer server({});
+    ASSERT_TRUE(server.start());
+    setHttpTransport(makeCurlTransport());
+    struct Client : TcpSocketDelegate {
+        std::string heard;
+        bool connected = false, dropped = false;
+        void socketDidConnect(TcpSocket& s, const std::string&, std::uint16_t) override
+        {
+            connected = true;
+            s.readData(-1, 1);
+        }
+        void socketDidRead(TcpSocket& s, const std::string& data, long tag) override
+        {
+            heard += data;
+            s.readData(-1, tag);
+        }
+        void socketDidDisconnect(TcpSocket&, const std::optional<SocketError>&) override { dropped = true; }
+    };
+    auto client = std::make_shared<Client>();
+    auto socket = TcpSocket::make(client);
+    socket->connectToHost("127.0.0.1", server.pushPort());
+    ASSERT_TRUE(pumpUntil([&] { return client->connected; }));
+
+    std::filesystem::copy_file(std::string(NEARWELL_SOURCE) + "/standin/data/pictures/avatar.png", scratch() / "pic.png");
+    writeScript("once.json", R"({"data": [{"title": "{{base}} once"}]})");
+    std::string script = writeScript("words.txt",
+                                     "answer news:get.ad.list once.json\n"
+                                     "live {\"dotype\":\"2\"}\n"
+                                     "live drop\n"
+                                     "network off\n"
+                                     "push {\"type\": 5, \"newsid\": \"1\"}\n"
+                                     "open tqvb://open?type=newsdetail&id=1\n"
+                                     "kit alipay 9000 url\n"
+                                     "kit picker pic.png\n"
+                                     "kit shortvideo cancel\n"
+                                     "screen NoSuchScreen {\"id\": 1}\n");
+    Run result = run("--script " + shellQuote(script) + " --api " + server.address());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("words.txt:10: no screen is registered as NoSuchScreen"), std::string::npos) << result.err;
+
+    EXPECT_TRUE(pumpUntil([&] { return client->dropped; }));
+    EXPECT_EQ(client->heard, "{\"dotype\":\"2\"}");
+    // The one-off answer waits for the next call of its name.
+    auto params = api::encryptParams("{}", api::kConfiguredRequestKey);
+    HttpRequest call;
+    call.url = server.address() + "?Method=get.ad.list&Params=" + *params +
+               "&Sign=" + api::signature(api::kConfiguredRequestKey, "get.ad.list", params);
+    HttpResult answer = sendSynchronousRequest(call);
+    ASSERT_TRUE(answer.response);
+    EXPECT_EQ(Json::parse(answer.response->body)["data"][0]["title"], server.base() + " once");
+    server.stop();
+    setHttpTransport(nullptr);
 }
 
 }  // namespace

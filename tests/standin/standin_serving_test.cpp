@@ -105,7 +105,9 @@ TEST_F(StandinServingTest, PicturesAndMediaAreServedWithTheirTypesAndNothingOuts
         HttpResult result = request("GET", row.path);
         ASSERT_TRUE(result.response) << row.path;
         EXPECT_EQ(result.response->status, row.status) << row.path;
-        if (row.status == 200) EXPECT_EQ(result.response->mimeType(), row.type) << row.path;
+        if (row.status == 200) {
+            EXPECT_EQ(result.response->mimeType(), row.type) << row.path;
+        }
         EXPECT_EQ(result.response->body.find("outside the served folders"), std::string::npos) << row.path;
     }
     EXPECT_EQ(request("GET", "pictures/ad.png").response->body, "\x89PNG\r\n\x1a\n-bytes");

@@ -7,6 +7,7 @@
 //   NEARWELL_MALL_API     root address of the mall API   ("http://127.0.0.1:8080/mall")
 //   NEARWELL_FORUM_HOST   root address of the forum      ("http://127.0.0.1:8080")
 //   NEARWELL_READING_HOST root address of the reading channel's pages
+//   NEARWELL_LIVE_PUSH    host and port of the live push socket ("127.0.0.1:5099")
 // An address without a scheme gets "http://"; a trailing "/" is dropped.
 //
 // The request key is a secret shared with the server: it is never sent, logged or printed.
@@ -19,6 +20,8 @@ inline constexpr const char* kConfiguredNewsAPI = "http://api.tarnwick.example";
 inline constexpr const char* kConfiguredMallAPI = "http://mall.tarnwick.example";
 inline constexpr const char* kConfiguredForumHost = "http://bbs.tarnwick.example";
 inline constexpr const char* kConfiguredReadingHost = "http://read.tarnwick.example";
+inline constexpr const char* kConfiguredLivePushHost = "push.tarnwick.example";
+inline constexpr unsigned kConfiguredLivePushPort = 5099;
 
 std::string requestKey();
 
@@ -32,6 +35,10 @@ std::string mallAPIBase();
 std::string forumSignOnPage();
 std::string forumRoot();
 std::string readingRoot();
+// The live push socket: NEARWELL_LIVE_PUSH as "HOST:PORT", else the configured host and port. A
+// setting that does not read as HOST:PORT (a port from 1 to 65535) leaves both configured.
+std::string livePushHost();
+unsigned livePushPort();
 
 // The start-up check: true when single DES works in this process. Otherwise it writes a loud
 // console line and answers false; the app refuses to run without it, since every call would go

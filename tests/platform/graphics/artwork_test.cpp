@@ -22,10 +22,9 @@ namespace {
 
 std::filesystem::path sourceDir()
 {
-    // CTest names the source folder; run by hand, the test finds it from its own path.
+    // CTest names the source folder; run by hand, the test takes the one it was built from.
     const char* dir = std::getenv("NEARWELL_SOURCE_DIR");
-    if (dir && *dir) return dir;
-    return std::filesystem::absolute(__FILE__).parent_path().parent_path().parent_path().parent_path();
+    return dir && *dir ? dir : NEARWELL_BUILT_FROM;
 }
 
 std::string readFile(const std::filesystem::path& path)
@@ -63,7 +62,7 @@ std::vector<Row> table()
 // The name a literal names: "x@2x.png" and "x.png" name "x".
 std::string pictureName(std::string literal)
 {
-    static const std::regex tail(R"((@[23]x)?(\.png|\.jpg)$)");
+    static const std::regex tail(R"re((@[23]x)?(\.png|\.jpg)$)re");
     return std::regex_replace(literal, tail, "");
 }
 
@@ -113,12 +112,12 @@ std::vector<std::string> wholeLiterals(const std::string& code)
 // by path or data with type png or gif. Format strings ("xiala_%zd") are not names.
 std::map<std::string, std::string> namesTheCodeAsksFor()
 {
-    static const std::regex call(R"(\b(imageNamed|\w*(Image|Img|Icon|Picture|Placeholder)|barButton|barBackground)\s*\()");
-    static const std::regex member(R"(\b\w*([Ii]mage|Img|[Ii]con|[Pp]icture|[Pp]laceholder|Normal|Highlighted|Selected)\s*=\s*"([^"\n]*)")");
-    static const std::regex function(R"(\b\w*(Img|Image|Icon|Picture)\w*\s*\([^;{)]*\)\s*(const\s*)?\{)");
-    static const std::regex returned(R"(return\s+"([^"\n]*)")");
-    static const std::regex resource(R"((pathForResource|dataForResource)\s*\(\s*"([^"\n]+)"\s*,\s*"(png|gif)")");
-    static const std::regex shape(R"(^([\w.-]+\.bundle/)?[^./%"]+(\.(png|gif|jpg))?$)");
+    static const std::regex call(R"re(\b(imageNamed|\w*(Image|Img|Icon|Picture|Placeholder)|barButton|barBackground)\s*\()re");
+    static const std::regex member(R"re(\b\w*([Ii]mage|Img|[Ii]con|[Pp]icture|[Pp]laceholder|Normal|Highlighted|Selected)\s*=\s*"([^"\n]*)")re");
+    static const std::regex function(R"re(\b\w*(Img|Image|Icon|Picture)\w*\s*\([^;{)]*\)\s*(const\s*)?\{)re");
+    static const std::regex returned(R"re(return\s+"([^"\n]*)")re");
+    static const std::regex resource(R"re((pathForResource|dataForResource)\s*\(\s*"([^"\n]+)"\s*,\s*"(png|gif)")re");
+    static const std::regex shape(R"re(^([\w.-]+\.bundle/)?[^./%"]+(\.(png|gif|jpg))?$)re");
 
     std::map<std::string, std::string> names;  // name -> where
     auto add = [&](const std::string& literal, const std::string& where) {
@@ -132,6 +131,7 @@ std::map<std::string, std::string> namesTheCodeAsksFor()
         const auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
         const std::string code = withoutComments(readFile(entry.path()));
+        if (code.find('"') == std::string::npos) continue;
         for (std::sregex_iterator m(code.begin(), code.end(), call), end; m != end; ++m) {
             const auto from = static_cast<std::size_t>(m->position() + m->length());
             const auto stop = code.find(';', from);
@@ -140,6 +140,7 @@ std::map<std::string, std::string> namesTheCodeAsksFor()
         for (std::sregex_iterator m(code.begin(), code.end(), member), end; m != end; ++m) add((*m)[2], relative);
         for (std::sregex_iterator m(code.begin(), code.end(), resource), end; m != end; ++m)
             add((*m)[2].str() + ((*m)[3] == "gif" ? ".gif" : ""), relative);
+        if (code.find("return \"") == std::string::npos) continue;
         for (std::sregex_iterator m(code.begin(), code.end(), function), end; m != end; ++m) {
             std::size_t i = static_cast<std::size_t>(m->position() + m->length());
             const std::size_t bodyStart = i;

@@ -305,7 +305,7 @@ TEST_F(ImageTest, ImageNamedFindsArtworkByTheNamesTheClientWrites)
 
     auto gif = Resources::shared().dataForResource("loading_news", "gif");
     ASSERT_TRUE(gif);
-    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(*gif)), 3u);
+    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(*gif)), 8u);
 
     // Another root, for a run or a test.
     std::filesystem::create_directories(scratch() / "res");

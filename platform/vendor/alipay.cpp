@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/core/values.hpp"
 #include "platform/device/incoming_url.hpp"
 
 namespace {
@@ -73,7 +74,7 @@ void AlipayClient::processOrderWithPaymentResult(const std::string& url, Callbac
 {
     if (nw::hostOf(url) != "safepay" || !standbyCallback) return;
     // The result travels as percent-encoded JSON in the query.
-    Json parsed = Json::parse(nw::percentDecode(nw::queryOf(url)), nullptr, false);
+    Json parsed = NSJSONSerialization::JSONObjectWithData(nw::percentDecode(nw::queryOf(url))).value_or(Json());
     Json result;
     if (parsed.is_object() && parsed.contains("resultStatus") && parsed["resultStatus"].is_string()) {
         result = parsed;

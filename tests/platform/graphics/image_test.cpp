@@ -170,6 +170,43 @@ TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
     EXPECT_FALSE(CGImageSourceCreateWithData(""));
 }
 
+// A GIF of `frames` frames of one white pixel each at (x, 0), on a screen of width x height.
+std::string gifOfPixels(int width, int height, int frames, int x = 0)
+{
+    auto le = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
+    std::string bytes = "GIF89a" + le(width) + le(height) + std::string("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 9);
+    for (int i = 0; i < frames; ++i)
+        bytes += "\x2C" + le(x) + le(0) + le(1) + le(1) + std::string("\x00\x02\x02\x44\x01\x00", 6);
+    return bytes + "\x3B";
+}
+
+TEST_F(ImageTest, AGifIsBoundedByAllItsFramesTogether)
+{
+    // 80 bytes: a 4096 x 12288 screen and four 1 x 1 frames would take 200 MB a frame.
+    const std::string sparse = gifOfPixels(4096, 12288, 4);
+    auto refused = CGImageSourceCreateWithData(sparse);
+    EXPECT_EQ(CGImageSourceGetType(refused), kUTTypeGIF);
+    EXPECT_EQ(CGImageSourceGetCount(refused), 0u);
+    EXPECT_FALSE(UIImage::imageWithData(sparse));
+    EXPECT_FALSE(animatedImageWithGIFData(sparse));
+
+    // The same screen with one frame is one picture within the bound of a single picture.
+    auto single = CGImageSourceCreateWithData(gifOfPixels(4096, 12288, 1, 4095));
+    ASSERT_EQ(CGImageSourceGetCount(single), 1u);
+    auto frame = CGImageSourceCreateImageAtIndex(single, 0);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->pixelAt(4095, 0), (RGBA8{255, 255, 255, 255}));
+    EXPECT_EQ(frame->pixelAt(0, 0), (RGBA8{0, 0, 0, 0}));
+
+    // Past the bound of all frames together, later frames have no picture; the first ones do.
+    const std::size_t many = 16385;
+    auto flood = CGImageSourceCreateWithData(gifOfPixels(1, 1, static_cast<int>(many)));
+    ASSERT_EQ(CGImageSourceGetCount(flood), many);
+    EXPECT_TRUE(CGImageSourceCreateImageAtIndex(flood, 0));
+    EXPECT_TRUE(CGImageSourceCreateImageAtIndex(flood, many - 2));
+    EXPECT_FALSE(CGImageSourceCreateImageAtIndex(flood, many - 1));
+}
+
 TEST_F(ImageTest, EightOrientationsTurnUprightByDrawingAndByTheCoreGraphicsRecipe)
 {
     // A 3 x 2 bitmap seen in each orientation: the seen size and the colours seen in the corners

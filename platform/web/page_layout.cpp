@@ -1,4 +1,5 @@
 #include "platform/web/page_layout.hpp"
+#include "platform/core/text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -16,13 +17,6 @@ std::string trim(std::string_view text)
     while (start < end && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
     while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
     return std::string(text.substr(start, end - start));
-}
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 std::vector<std::string> split(std::string_view text, char separator)
@@ -55,7 +49,7 @@ std::string stripComments(std::string_view css)
 // A length in px; `em` is the font size that em and % refer to.
 std::optional<CGFloat> parseLength(std::string_view text, CGFloat em)
 {
-    std::string value = lower(trim(text));
+    std::string value = nw::asciiLowercase(trim(text));
     if (value.empty()) return std::nullopt;
     char* end = nullptr;
     double number = std::strtod(value.c_str(), &end);
@@ -110,7 +104,7 @@ bool compoundMatches(const HtmlNode& node, std::string_view compound)
     // tag, then .class and #id parts
     std::size_t at = 0;
     while (at < compound.size() && compound[at] != '.' && compound[at] != '#') ++at;
-    std::string tag = lower(compound.substr(0, at));
+    std::string tag = nw::asciiLowercase(compound.substr(0, at));
     if (!tag.empty() && tag != "*" && tag != node.name) return false;
     while (at < compound.size()) {
         char kind = compound[at++];
@@ -163,7 +157,7 @@ void applyDeclaration(Style& style, const std::string& name, const std::string& 
         for (int i = 0; i < 4; ++i)
             if (name == sides[i]) style.margin[i] = parseLength(value, style.fontSize).value_or(0);
     } else if (name == "display") {
-        style.hidden = lower(value) == "none";
+        style.hidden = nw::asciiLowercase(value) == "none";
     } else if (name == "height") {
         style.height = parseLength(value, style.fontSize);
     } else if (name == "width") {
@@ -171,7 +165,7 @@ void applyDeclaration(Style& style, const std::string& name, const std::string& 
     } else if (name == "-webkit-column-width" || name == "column-width") {
         style.columnWidth = parseLength(value, style.fontSize);
     } else if (name == "max-width") {
-        style.maxWidth = lower(value);
+        style.maxWidth = nw::asciiLowercase(value);
     }
 }
 
@@ -474,7 +468,7 @@ std::vector<std::pair<std::string, std::string>> parseDeclarations(std::string_v
     for (const auto& part : split(stripComments(text), ';')) {
         auto colon = part.find(':');
         if (colon == std::string::npos) continue;
-        std::string name = lower(trim(part.substr(0, colon)));
+        std::string name = nw::asciiLowercase(trim(part.substr(0, colon)));
         std::string value = trim(part.substr(colon + 1));
         if (!name.empty()) out.emplace_back(std::move(name), std::move(value));
     }
@@ -525,7 +519,7 @@ bool StyleSheet::insertRule(std::string_view ruleText, std::size_t index)
 
 std::optional<UIColor> parseCssColor(std::string_view text)
 {
-    std::string value = lower(trim(text));
+    std::string value = nw::asciiLowercase(trim(text));
     if (auto bang = value.find("!important"); bang != std::string::npos) value = trim(value.substr(0, bang));
     auto hexDigit = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';

@@ -1,4 +1,5 @@
 #include "platform/web/web_view.hpp"
+#include "platform/core/text.hpp"
 
 #include <cairo.h>
 
@@ -26,13 +27,6 @@ std::vector<std::string>& allowList()
     return hosts;
 }
 
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string schemeOf(std::string_view url)
 {
     auto colon = url.find(':');
@@ -41,7 +35,7 @@ std::string schemeOf(std::string_view url)
         char c = url[i];
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return "";
     }
-    return lower(url.substr(0, colon));
+    return nw::asciiLowercase(url.substr(0, colon));
 }
 
 std::string escapeHTML(std::string_view text)
@@ -160,7 +154,7 @@ std::optional<NSURLRequest> NSURLRequest::requestWithString(std::string_view tex
 void NSURLRequest::setValue(std::string value, std::string field)
 {
     for (auto& [name, old] : allHTTPHeaderFields)
-        if (lower(name) == lower(field)) {
+        if (nw::asciiLowercase(name) == nw::asciiLowercase(field)) {
             old = std::move(value);
             return;
         }
@@ -204,7 +198,7 @@ std::string UIWebView::systemUserAgent()
 
 void UIWebView::setScriptHostAllowList(std::vector<std::string> hosts)
 {
-    for (auto& host : hosts) host = lower(host);
+    for (auto& host : hosts) host = nw::asciiLowercase(host);
     std::lock_guard lock(allowListMutex);
     allowList() = std::move(hosts);
 }
@@ -212,7 +206,7 @@ void UIWebView::setScriptHostAllowList(std::vector<std::string> hosts)
 bool UIWebView::isScriptHostAllowed(const std::string& host)
 {
     if (host.empty()) return false;
-    std::string name = lower(host);
+    std::string name = nw::asciiLowercase(host);
     std::lock_guard lock(allowListMutex);
     for (const auto& allowed : allowList()) {
         if (allowed.empty()) continue;
@@ -293,7 +287,7 @@ void UIWebView::navigate(Navigation navigation)
         auto self = weak.lock();
         if (!self) return;
         NSURLRequest request = navigation.request.value_or(NSURLRequest(*NSURL::URLWithString("about:blank")));
-        std::string scheme = lower(request.URL().scheme());
+        std::string scheme = nw::asciiLowercase(request.URL().scheme());
         if (navigation.fromPage) {
             if (scheme == "javascript") {
                 NSLog("web: a page address with a script was not run");
@@ -412,7 +406,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
 
     std::string host;
     if (auto parsed = NSURL::URLWithString(url)) host = parsed->host();
-    std::string scheme = lower(schemeOf(url));
+    std::string scheme = nw::asciiLowercase(schemeOf(url));
     bool allowed = (scheme == "http" || scheme == "https") && isScriptHostAllowed(host);
 
     std::weak_ptr<UIWebView> weak = weakSelf();
@@ -585,15 +579,15 @@ bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
         if (href && !href->empty() && (*href)[0] != '#') pageNavigation(document->resolve(*href), false, UIWebViewNavigationTypeLinkClicked);
         return true;
     }
-    bool submits = (element->name == "input" && lower(element->attributeValue("type")) == "submit") ||
-                   (element->name == "button" && lower(element->attributeValue("type")) != "button");
+    bool submits = (element->name == "input" && nw::asciiLowercase(element->attributeValue("type")) == "submit") ||
+                   (element->name == "button" && nw::asciiLowercase(element->attributeValue("type")) != "button");
     if (auto form = submits ? element->closest("form") : nullptr) {
         Json fields = Json::object();
         std::vector<std::pair<std::string, std::string>> pairs;
         for (const auto& input : form->elementsByTagName("*")) {
             if (input->name != "input" && input->name != "textarea" && input->name != "select") continue;
             std::string name = input->attributeValue("name");
-            std::string type = lower(input->attributeValue("type"));
+            std::string type = nw::asciiLowercase(input->attributeValue("type"));
             if (name.empty() || type == "submit" || type == "button") continue;
             if ((type == "checkbox" || type == "radio") && !input->attribute("checked")) continue;
             pairs.emplace_back(name, input->name == "textarea" ? input->textContent() : input->attributeValue("value"));
@@ -602,7 +596,7 @@ bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
         for (const auto& [name, value] : pairs)
             query += (query.empty() ? "" : "&") + nw::percentEncode(name) + "=" + nw::percentEncode(value);
         std::string action = document->resolve(form->attributeValue("action").empty() ? document->url() : form->attributeValue("action"));
-        if (lower(form->attributeValue("method")) == "post") {
+        if (nw::asciiLowercase(form->attributeValue("method")) == "post") {
             nw::HttpRequest post;
             post.method = "POST";
             post.body = query;

@@ -6,6 +6,7 @@
 #include "api/config/api_config.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "app/launch/app_models.hpp"
+#include "app/launch/own_hosts.hpp"
 #include "platform/core/run_loop.hpp"
 
 int main(int, char**)
@@ -16,6 +17,7 @@ int main(int, char**)
     }
     nw::api::registerRequestLayer();
     nw::app::registerModelClasses();
+    nw::app::allowScriptsOnOwnHosts();
 
     auto& loop = nw::RunLoop::main();
     loop.bindToCurrentThread();

@@ -1,5 +1,6 @@
 #include "standin/server.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,33 @@ bool isPlainCallName(const std::string& name)
 }
 
 constexpr const char* kOriginalType = "X-Standin-Content-Type";
+
+// The file under `folder` that a web path names: a folder's "index.html", with or without the
+// closing "/" (so "/web/mall?isapp=1" finds "web/mall/index.html"). None for a path that leaves
+// the folder or names nothing.
+std::optional<std::filesystem::path> webFile(const std::filesystem::path& folder, const std::string& path)
+{
+    std::error_code error;
+    const auto root = std::filesystem::weakly_canonical(folder, error);
+    if (error) return std::nullopt;
+    auto file = std::filesystem::weakly_canonical(root / std::filesystem::path(path).relative_path(), error);
+    if (error) return std::nullopt;
+    auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    if (rootEnd != root.end()) return std::nullopt;
+    if (std::filesystem::is_directory(file)) file /= "index.html";
+    if (!std::filesystem::is_regular_file(file)) return std::nullopt;
+    return file;
+}
+
+std::string webContentType(const std::filesystem::path& file)
+{
+    const std::string extension = file.extension().string();
+    if (extension == ".png") return "image/png";
+    if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
+    if (extension == ".css") return "text/css; charset=utf-8";
+    if (extension == ".js") return "text/javascript; charset=utf-8";
+    return "text/html; charset=utf-8";
+}
 
 // A multipart/form-data body, read here rather than by the HTTP library so that the closing
 // boundary is accepted with or without the line break after it (the client sends none).
@@ -195,6 +223,17 @@ void StandinServer::Impl::routes()
     http.Get("/mall", mall);
     http.Post("/mall", mall);
     http.set_mount_point("/static", (options.dataFolder / "static").string());
+    // The paper's web pages (the mall's pages, the mobile site, the e-paper site), each under a
+    // root of its own: "/web/mall", "/web/m", "/web/epaper".
+    http.Get(R"(/web(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
+        auto file = webFile(options.dataFolder / "web", req.path.substr(4));
+        auto body = file ? readFile(*file) : std::nullopt;
+        if (!body) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(*body, webContentType(*file));
+    });
     // Multipart bodies are read by answerCall, not by the library: the header is set aside before
     // the library looks at the body.
     http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {

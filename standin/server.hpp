@@ -5,6 +5,9 @@
 //   /            the news API (base address "http://127.0.0.1:PORT/?")
 //   /mall        the mall API (base address "http://127.0.0.1:PORT/mall?")
 //   /static/...  files under <data>/static (pictures, HTML pages for web views)
+//   /web/...     the paper's web pages under <data>/web, a folder's index.html for the folder:
+//                the mall's pages ("/web/mall"), the mobile site ("/web/m"), the e-paper site
+//                ("/web/epaper")
 //   /_standin/calls            GET: the recorded calls as a JSON array; DELETE: forget them
 //   /_standin/script?api=A&Method=M   POST a JSON body: the answer to that call from now on
 //   /_standin/push             POST: the body goes, as one write, to every push-socket client

@@ -55,7 +55,7 @@ std::string epaperRoot();
 // host counts.
 std::vector<std::string> ownHosts();
 // Whether `host` is one of them: the exact name, case ignored. Neither a subdomain nor a longer
-// name that ends in an own host ("evilpaper.test" for "paper.test") counts, and no host never does.
+// name that ends in an own host ("evilpaper.test" for "paper.test") counts, nor an empty name.
 bool isOwnHostName(std::string_view host);
 
 // The start-up check: true when single DES works in this process. Otherwise it writes a loud

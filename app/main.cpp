@@ -6,6 +6,7 @@
 #include "api/config/api_config.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "app/launch/app_models.hpp"
+#include "app/launch/own_hosts.hpp"
 #include "app/shell/nearwell.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/label.hpp"
@@ -60,5 +61,9 @@ int main(int argc, char** argv)
     }
     nw::api::registerRequestLayer();
     nw::app::registerModelClasses();
-    return nw::shell::runNearwell(argc, argv, [] { return std::make_shared<LaunchPlaceholder>(); });
+    // The delegate is made once the run's settings are final, so the allow-list follows them.
+    return nw::shell::runNearwell(argc, argv, [] {
+        nw::app::allowScriptsOnOwnHosts();
+        return std::make_shared<LaunchPlaceholder>();
+    });
 }

@@ -208,14 +208,8 @@ bool UIWebView::isScriptHostAllowed(const std::string& host)
     if (host.empty()) return false;
     std::string name = nw::asciiLowercase(host);
     std::lock_guard lock(allowListMutex);
-    for (const auto& allowed : allowList()) {
-        if (allowed.empty()) continue;
-        if (name == allowed) return true;
-        if (name.size() > allowed.size() && name.compare(name.size() - allowed.size(), allowed.size(), allowed) == 0 &&
-            name[name.size() - allowed.size() - 1] == '.')
-            return true;
-    }
-    return false;
+    // Exact names only: a subdomain, or a longer name ending in an allowed one, is another host.
+    return std::find(allowList().begin(), allowList().end(), name) != allowList().end();
 }
 
 void UIWebView::loadRequest(const NSURLRequest& request)

@@ -193,7 +193,9 @@ public:
     // ---- process-wide settings
     // The system's own agent, before any app mark.
     static std::string systemUserAgent();
-    // Hosts (and their subdomains) whose pages get native functions and message bridges.
+    // The hosts whose http and https pages get native functions and message bridges: exact host
+    // names, case ignored (a subdomain of an allowed host is not allowed). Empty until the app
+    // fills it at launch.
     static void setScriptHostAllowList(std::vector<std::string> hosts);
     static bool isScriptHostAllowed(const std::string& host);
 

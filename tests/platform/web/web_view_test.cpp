@@ -131,7 +131,7 @@ TEST_F(WebTest, InlineScriptsRunAfterTheDocumentIsIn)
 TEST_F(WebTest, NativeFunctionsReceiveConvertedArgumentsOffTheMainThread)
 {
     UIWebView::setScriptHostAllowList({"paper.test"});
-    open("http://m.paper.test/mall.html", "<p>mall</p>");
+    open("http://paper.test/mall.html", "<p>mall</p>");
     auto context = webView->javaScriptContext();
     ASSERT_TRUE(context);
     std::vector<JSArguments> calls;
@@ -191,7 +191,8 @@ TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
         context->exceptionHandler = [&](JSContext&, const JSValue& error) { errors.push_back(error.toString()); };
         (*context)["gologin"] = [&](const JSArguments&) { ++calls; };
     };
-    for (const char* url : {"http://evilpaper.test/", "http://paper.test.evil.example/", "file:///tmp/x.html"}) {
+    for (const char* url : {"http://evilpaper.test/", "http://paper.test.evil.example/", "http://www.paper.test/",
+                            "file:///tmp/x.html", "file://paper.test/tmp/x.html"}) {
         SCOPED_TRACE(url);
         errors.clear();
         if (std::string(url).rfind("file:", 0) == 0) {
@@ -206,13 +207,13 @@ TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("ReferenceError"), std::string::npos);
     }
-    open("http://www.paper.test/", "<p>x</p>");
+    open("http://PAPER.test:8080/", "<p>x</p>");
     install();
     EXPECT_EQ(js("typeof gologin"), "function");
     js("gologin('x')");
     EXPECT_EQ(calls, 1);
     // A new load has a new context without the old functions.
-    open("http://www.paper.test/2", "<p>y</p>");
+    open("http://paper.test/2", "<p>y</p>");
     EXPECT_EQ(js("typeof gologin"), "undefined");
 }
 

@@ -95,7 +95,7 @@ void UIView::frameChanged(CGRect oldFrame)
 void UIView::boundsSizeChanged(CGSize oldSize)
 {
     if (bounds().size == oldSize) return;
-    setNeedsLayout();
+    markForLayout();
     if (autoresizesSubviews) autoresizeSubviews(oldSize);
 }
 
@@ -133,7 +133,7 @@ void UIView::insertSubview(const std::shared_ptr<UIView>& view, std::size_t inde
         if (index > at) --index;
         index = std::min(index, subviews_.size());
         subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
-        setNeedsLayout();
+        markForLayout();
         return;
     }
     attach(keep, index);
@@ -161,7 +161,7 @@ void UIView::attach(const std::shared_ptr<UIView>& view, std::size_t index)
         UIViewController::viewWindowChanged(*view, newWindow != nullptr);
     }
     didAddSubview(view);
-    setNeedsLayout();
+    markForLayout();
     view->setNeedsLayout();
 }
 
@@ -188,7 +188,7 @@ void UIView::detach(bool notifyWindow)
     auto& list = parent->subviews_;
     list.erase(std::find(list.begin(), list.end(), keep));
     superview_.reset();
-    parent->setNeedsLayout();
+    parent->markForLayout();
 }
 
 void UIView::removeFromSuperview()
@@ -299,6 +299,13 @@ void UIView::setDefaultTintColor(UIColor color) { defaultTint() = color; }
 
 // ---- layout
 
+void UIView::markForLayout()
+{
+    // What a view does to itself while it lays out (rebuilding its subviews, taking a new size)
+    // is part of that layout, not a reason for another.
+    if (!layingOut_) setNeedsLayout();
+}
+
 void UIView::setNeedsLayout()
 {
     if (!needsLayout_) {
@@ -336,9 +343,11 @@ void UIView::layoutPass()
     if (needsLayout_) {
         needsLayout_ = false;
         auto controller = viewController();
+        layingOut_ = true;
         if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
         if (controller) controller->viewDidLayoutSubviews();
+        layingOut_ = false;
     }
     auto children = subviews_;
     for (auto& child : children)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/animation.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "platform/ui/window.hpp"
@@ -284,6 +285,7 @@ void UIView::setAlpha(CGFloat alpha) { layer_->setOpacity(alpha); }
 
 void UIView::setBackgroundColor(std::optional<UIColor> color)
 {
+    nw::layerValueWillChange(*layer_, "backgroundColor");
     backgroundColor_ = color;
     layer_->backgroundColor = std::move(color);
 }

@@ -14,6 +14,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/context.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/web/script_engine.hpp"
 #include "platform/web/web_page.hpp"
@@ -68,8 +69,24 @@ std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src)
     auto found = pictures_.find(src);
     if (found != pictures_.end()) return found->second;
     std::shared_ptr<UIImage> image;
-    if (auto url = NSURL::URLWithString(src); url && url->isFileURL()) image = UIImage::imageWithContentsOfFile(url->path());
-    pictures_[src] = image;
+    pictures_[src] = nullptr;
+    auto url = NSURL::URLWithString(src);
+    if (url && url->isFileURL()) {
+        image = UIImage::imageWithContentsOfFile(url->path());
+        pictures_[src] = image;
+    } else if (const std::string scheme = url ? lower(url->scheme()) : ""; scheme == "http" || scheme == "https") {
+        // Through the web image loader; drawn once it is in.
+        std::weak_ptr<WebDocumentView> weak = sharedAs<WebDocumentView>();
+        WebImageManager::shared().loadImage({}, src, [weak, src](const WebImageRef& loaded, const std::optional<WebImageError>&,
+                                                                 ImageCacheType, const std::string&) {
+            auto self = weak.lock();
+            if (!self || !loaded) return;
+            auto decoded = UIImage::imageWithData(loaded->data);
+            if (!decoded) return;
+            self->pictures_[src] = decoded;
+            self->setNeedsDisplay();
+        });
+    }
     return image;
 }
 
@@ -107,13 +124,10 @@ void WebDocumentView::drawRect(CGRect rect)
             }
             break;
         case LayoutBox::Kind::Text: {
-            NSAttributes attributes{{NSFontAttributeName, box.font},
-                                    {NSForegroundColorAttributeName, parseCssColor(box.color).value_or(UIColor::blackColor())}};
-            NSAttributedString text(box.text, attributes);
+            const NSAttributedString text = attributedTextOf(box);
             TextLayoutOptions options;
             options.font = box.font;
-            // The box is as wide as its widest line; a little room keeps the same breaks.
-            options.width = box.rect.size.width + 1;
+            options.width = std::max<CGFloat>(1, box.wrapWidth);
             // A text cut by a column shows its lines from `firstLine` on: the whole text is placed
             // so that that line starts at the box's top, and cut to the box.
             CGFloat skipped = 0;
@@ -122,10 +136,14 @@ void WebDocumentView::drawRect(CGRect rect)
                 if (static_cast<std::size_t>(box.firstLine) < laid.lines.size())
                     skipped = laid.lines[static_cast<std::size_t>(box.firstLine)].rect.origin.y;
             }
+            // A line taller than its font has the room to spare half above and half below the text.
+            const CGFloat natural = realTextEngine().metrics(box.font).lineHeight;
+            const CGFloat lift = box.lineHeight > natural ? (box.lineHeight - natural) / 2 : 0;
             context->saveGState();
-            context->clipToRect(CGRectMake(box.rect.origin.x, box.rect.origin.y, options.width, box.rect.size.height));
+            context->clipToRect(CGRectMake(box.wrapX - 1, box.rect.origin.y, options.width + 2, box.rect.size.height));
             drawText(*context, text,
-                     CGRectMake(box.rect.origin.x, box.rect.origin.y - skipped, options.width, skipped + box.rect.size.height + 1),
+                     CGRectMake(box.wrapX, box.rect.origin.y - skipped - lift, options.width,
+                                skipped + lift + box.rect.size.height + 1),
                      options);
             context->restoreGState();
             break;

@@ -55,7 +55,8 @@ private:
 // What the scroll view scrolls: the page, drawn in page coordinates. Its frame is the scroll
 // view's content. The canvas is the page's background colour, else white when the web view is
 // opaque, else left clear so that what lies behind shows through; then the blocks' backgrounds,
-// the texts and the pictures (pictures from files; others as a grey box).
+// the texts and the pictures: from files at once, from http and https addresses through the web
+// image loader once they are in (a grey box until then, and for any other address).
 class WebDocumentView : public UIView {
 public:
     void drawRect(CGRect rect) override;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/animation.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text_field.hpp"
@@ -149,7 +150,8 @@ void runScreenHost(ScreenHost& host, ScreenInput& input, double framesPerSecond)
             host.present(screenshot());
             lastFrame = Clock::now();
             sinceFrame = 0;
-            dirty = false;
+            // An animation in flight owes the next frame too.
+            dirty = animationsInProgress();
         }
         // Sleep until the next frame may be drawn (when one is owed), the next timed entry, or a
         // wake; a second at most, so that a stopped loop is noticed.

@@ -20,6 +20,8 @@ constexpr long long kMaxPixels = 48LL * 1024 * 1024;
 constexpr long long kMaxAllFramesPixels = 64LL * 1024 * 1024;
 // The least a GIF frame counts against that bound, however small its screen.
 constexpr long long kMinFrameCost = 4096;
+// The largest screen a GIF may have beyond what its frames draw.
+constexpr long long kMaxSparseScreen = 1024 * 1024;
 
 bool startsWith(const std::string& bytes, const char* magic, std::size_t n)
 {
@@ -220,12 +222,13 @@ std::size_t framesWithinBound(long long pixels)
     return static_cast<std::size_t>(kMaxAllFramesPixels / std::max(pixels, kMinFrameCost));
 }
 
-// Whether a GIF is refused whole: its screen is far larger than anything its frames draw, and
-// its frames at the screen's size do not fit in the bound. (A real GIF's frames cover its screen.)
+// Whether a GIF is refused whole: its screen is far larger than anything its frames draw (a real
+// GIF's frames cover its screen, and a frame costs the file almost nothing), and decoding it
+// would take more than a small picture or its frames at the screen's size pass the bound.
 bool refusedGif(const GifLayout& layout)
 {
     const long long screen = static_cast<long long>(layout.width) * layout.height;
-    if (layout.frames.size() <= framesWithinBound(screen)) return false;
+    if (screen <= kMaxSparseScreen && layout.frames.size() <= framesWithinBound(screen)) return false;
     int x0 = layout.width, y0 = layout.height, x1 = 0, y1 = 0;
     for (const auto& f : layout.frames) {
         x0 = std::min(x0, std::max(0, f.left));

@@ -229,14 +229,16 @@ bool refusedGif(const GifLayout& layout)
 {
     const long long screen = static_cast<long long>(layout.width) * layout.height;
     if (screen <= kMaxSparseScreen && layout.frames.size() <= framesWithinBound(screen)) return false;
-    int x0 = layout.width, y0 = layout.height, x1 = 0, y1 = 0;
+    // What the frames can draw: their areas within the screen, added up (frames far apart or
+    // outside the screen do not make a sparse screen look covered).
+    long long drawn = 0;
     for (const auto& f : layout.frames) {
-        x0 = std::min(x0, std::max(0, f.left));
-        y0 = std::min(y0, std::max(0, f.top));
-        x1 = std::max(x1, static_cast<int>(std::min<long long>(layout.width, static_cast<long long>(f.left) + f.width)));
-        y1 = std::max(y1, static_cast<int>(std::min<long long>(layout.height, static_cast<long long>(f.top) + f.height)));
+        if (!f.drawable) continue;
+        const long long x0 = std::max(0, f.left), y0 = std::max(0, f.top);
+        const long long x1 = std::min<long long>(layout.width, static_cast<long long>(f.left) + f.width);
+        const long long y1 = std::min<long long>(layout.height, static_cast<long long>(f.top) + f.height);
+        if (x1 > x0 && y1 > y0) drawn = std::min(screen, drawn + (x1 - x0) * (y1 - y0));
     }
-    const long long drawn = x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0;
     return screen > 4 * drawn;
 }
 

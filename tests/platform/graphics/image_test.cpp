@@ -200,8 +200,9 @@ TEST_F(ImageTest, AGifIsBoundedByAllItsFramesTogether)
     EXPECT_FALSE(UIImage::imageWithData(sparse));
     EXPECT_FALSE(animatedImageWithGIFData(sparse));
 
-    // So is one such frame on that screen: 112 bytes would decode to 200 MB.
+    // So is one such frame on that screen (112 bytes would decode to 200 MB), and one outside it.
     EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(gifOfPixels(4096, 12288, 1))), 0u);
+    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(gifOfPixels(4096, 12288, 1, 16384))), 0u);
     // A sparse screen of at most 1 M pixels is still a picture.
     auto single = CGImageSourceCreateWithData(gifOfPixels(1024, 1024, 1, 1023));
     ASSERT_EQ(CGImageSourceGetCount(single), 1u);

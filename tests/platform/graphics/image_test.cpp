@@ -180,7 +180,7 @@ TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
     EXPECT_FALSE(CGImageSourceCreateWithData(""));
 }
 
-// A GIF of `frames` frames of one white pixel each at (x, 0), on a screen of width x height.
+// A GIF of `frames` frames of one black pixel each at (x, 0), on a screen of width x height.
 std::string gifOfPixels(int width, int height, int frames, int x = 0)
 {
     auto le = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
@@ -208,7 +208,7 @@ TEST_F(ImageTest, AGifIsBoundedByAllItsFramesTogether)
     ASSERT_EQ(CGImageSourceGetCount(single), 1u);
     auto frame = CGImageSourceCreateImageAtIndex(single, 0);
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->pixelAt(1023, 0), (RGBA8{255, 255, 255, 255}));
+    EXPECT_EQ(frame->pixelAt(1023, 0), (RGBA8{0, 0, 0, 255}));  // colour 0 of the table
     EXPECT_EQ(frame->pixelAt(0, 0), (RGBA8{0, 0, 0, 0}));
 
     // Past the bound of all frames together, later frames have no picture; the first ones do.

@@ -179,6 +179,12 @@ TEST_F(WebTest, ArgumentConversions)
     EXPECT_TRUE(got->dictionary(2).is_null());
     EXPECT_EQ(got->dictionary(3), Json::object());
     EXPECT_TRUE(got->jsonText(1).is_null());
+    // Numbers past the 64-bit range stick at its ends; texts of JSON nested past any real
+    // message read as nothing.
+    js("gotoorderpay(3.3e30, -1e300, '" + std::string(600, '[') + std::string(600, ']') + "')");
+    EXPECT_EQ(got->integer(0), INT64_MAX);
+    EXPECT_EQ(got->integer(1), INT64_MIN);
+    EXPECT_TRUE(got->jsonText(2).is_null());
 }
 
 TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)

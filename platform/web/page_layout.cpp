@@ -208,15 +208,15 @@ void applyDeclaration(Style& style, const std::string& name, const std::string& 
                 }
             }
     } else if (name == "font-weight") {
-        const std::string weight = lower(value);
+        const std::string weight = nw::asciiLowercase(value);
         if (weight == "bold" || weight == "bolder") style.bold = true;
         else if (weight == "normal" || weight == "lighter") style.bold = false;
         else if (char* end = nullptr; std::strtod(weight.c_str(), &end) > 0 && end != weight.c_str())
             style.bold = std::strtod(weight.c_str(), nullptr) >= 600;
     } else if (name == "font-style") {
-        style.italic = lower(value) == "italic" || lower(value) == "oblique";
+        style.italic = nw::asciiLowercase(value) == "italic" || nw::asciiLowercase(value) == "oblique";
     } else if (name == "line-height") {
-        const std::string text = lower(value);
+        const std::string text = nw::asciiLowercase(value);
         char* end = nullptr;
         const double number = std::strtod(text.c_str(), &end);
         if (text == "normal") {
@@ -227,7 +227,7 @@ void applyDeclaration(Style& style, const std::string& name, const std::string& 
             style.lineHeight = {LineHeight::Kind::Length, *length};
         }
     } else if (name == "text-indent") {
-        const std::string text = lower(value);
+        const std::string text = nw::asciiLowercase(value);
         if (text.find('%') != std::string::npos) {
             style.textIndentPercent = CGFloat(std::strtod(text.c_str(), nullptr));
         } else if (auto length = parseLength(text, style.fontSize)) {
@@ -235,7 +235,7 @@ void applyDeclaration(Style& style, const std::string& name, const std::string& 
             style.textIndentPercent.reset();
         }
     } else if (name == "text-align") {
-        const std::string align = lower(value);
+        const std::string align = nw::asciiLowercase(value);
         if (align == "center") style.textAlign = NSTextAlignmentCenter;
         else if (align == "right") style.textAlign = NSTextAlignmentRight;
         else if (align == "justify") style.textAlign = NSTextAlignmentJustified;

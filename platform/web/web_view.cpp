@@ -74,7 +74,7 @@ std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src)
     if (url && url->isFileURL()) {
         image = UIImage::imageWithContentsOfFile(url->path());
         pictures_[src] = image;
-    } else if (const std::string scheme = url ? lower(url->scheme()) : ""; scheme == "http" || scheme == "https") {
+    } else if (const std::string scheme = url ? nw::asciiLowercase(url->scheme()) : ""; scheme == "http" || scheme == "https") {
         // Through the web image loader; drawn once it is in.
         std::weak_ptr<WebDocumentView> weak = sharedAs<WebDocumentView>();
         WebImageManager::shared().loadImage({}, src, [weak, src](const WebImageRef& loaded, const std::optional<WebImageError>&,

@@ -170,6 +170,12 @@ public:
         benchmark::DoNotOptimize(frame);
         ++frames;
     }
+    // As the window does: the screen's own pixels, not a picture of them.
+    void presentScreen(const CGImage& bitmap, CGFloat) override
+    {
+        benchmark::DoNotOptimize(bitmap.data());
+        ++frames;
+    }
     bool waitForEvents(double, ScreenInput&) override { return false; }
     void wake() override {}
     long frames = 0;

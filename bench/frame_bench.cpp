@@ -1,7 +1,10 @@
 // Drawing a news-list frame: a 320 x 568 @2x screen showing a table of ten news rows (a
 // thumbnail, a two-line title, the source and the time), real text through Pango.
 //
-//   NewsListFrame         reloadData, the layout pass and screenshot() (a picture is asked for)
+//   NewsListFrame         reloadData, the layout pass and screenshot() (a picture is asked for),
+//                         thumbnails as big as they show (90 x 68 points)
+//   NewsListFrameLargePictures   the same with the stand-in's 640 x 480 pictures scaled down as
+//                         they are drawn
 //   NewsListHostFrames    the same frame as the window draws it, back to back (runScreenHost's
 //                         own loop, one frame per iteration); page faults per frame beside it
 //   FrameFloor            the least a frame costs: the screen's bitmap filled and one line of
@@ -16,6 +19,7 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/graphics/context.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/image_tools.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
@@ -93,8 +97,12 @@ class BenchNewsSource : public UITableViewDataSource {
 public:
     BenchNewsSource()
     {
-        for (const char* name : kFramePictures)
-            pictures.push_back(UIImage::imageWithContentsOfFile(std::string(NEARWELL_SOURCE) + "/standin/data/pictures/" + name));
+        for (const char* name : kFramePictures) {
+            auto picture = UIImage::imageWithContentsOfFile(std::string(NEARWELL_SOURCE) + "/standin/data/pictures/" + name);
+            large.push_back(picture);
+            thumbnails.push_back(imageScaledToSize(picture, CGSizeMake(90, 68), 2));
+        }
+        pictures = thumbnails;
     }
 
     long numberOfRowsInSection(UITableView&, long) override { return kFrameRows; }
@@ -111,7 +119,7 @@ public:
         return cell;
     }
 
-    std::vector<std::shared_ptr<UIImage>> pictures;
+    std::vector<std::shared_ptr<UIImage>> pictures, thumbnails, large;
 };
 
 struct NewsListScreen {
@@ -150,9 +158,10 @@ long pageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-void newsListFrame(benchmark::State& state)
+void newsListFrame(benchmark::State& state, bool largePictures)
 {
     auto& screen = newsListScreen();
+    screen.source->pictures = largePictures ? screen.source->large : screen.source->thumbnails;
     for (auto _ : state) {
         screen.table->reloadData();
         UIView::runLayoutPass();
@@ -160,6 +169,7 @@ void newsListFrame(benchmark::State& state)
         auto picture = screenshot();
         benchmark::DoNotOptimize(picture);
     }
+    screen.source->pictures = screen.source->thumbnails;
 }
 
 // A host that draws one frame per run of the loop and then closes.
@@ -218,7 +228,8 @@ void frameFloor(benchmark::State& state)
 
 void registerFrameBenchmarks()
 {
-    add("NewsListFrame", newsListFrame);
+    add("NewsListFrame", [](benchmark::State& state) { newsListFrame(state, false); });
+    add("NewsListFrameLargePictures", [](benchmark::State& state) { newsListFrame(state, true); });
     add("NewsListHostFrames", newsListHostFrames);
     add("FrameFloor", frameFloor);
 }

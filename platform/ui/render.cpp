@@ -421,6 +421,58 @@ void enterLayer(CGContext& c, const CALayer& layer, const Shown& shown)
     c.translateCTM(-(b.origin.x + a.x * b.size.width), -(b.origin.y + a.y * b.size.height));
 }
 
+// The background colour drawn: the view's (or the layer's), or where it animates what it shows now.
+std::optional<UIColor> backgroundOf(const CALayer& layer, bool presented)
+{
+    const auto view = layer.delegateView();
+    std::optional<UIColor> background = view ? view->backgroundColor() : layer.backgroundColor;
+    if (presented && (background || view)) {
+        // A colour that animates (from or to none, which shows as clear).
+        const CAValue v = layer.presentationValueForKeyPath("backgroundColor");
+        if (auto* colour = std::get_if<UIColor>(&v); colour && (!background || *colour != *background))
+            background = *colour;
+    }
+    return background;
+}
+
+// Where the layer lies in its superlayer's space when it is placed without a transform.
+std::optional<CGRect> placedRect(const CALayer& layer, const Shown& shown)
+{
+    if (!CATransform3DIsIdentity(shown.transform)) return std::nullopt;
+    const CGPoint a = layer.anchorPoint();
+    return CGRectMake(shown.position.x - a.x * shown.bounds.size.width, shown.position.y - a.y * shown.bounds.size.height,
+                      shown.bounds.size.width, shown.bounds.size.height);
+}
+
+// Whether the layer, as the screen shows it, starts by filling all of `area` (in its superlayer's
+// space) with an opaque colour, so that nothing drawn there before it shows.
+bool coversOpaquely(const CALayer& layer, const Shown& shown, CGRect area)
+{
+    if (layer.hidden() || shown.opacity < 1 || layer.cornerRadius > 0) return false;
+    const auto placed = placedRect(layer, shown);
+    if (!placed || !CGRectContainsRect(*placed, area)) return false;
+    const auto background = backgroundOf(layer, true);
+    return background && !background->isPattern() && background->alpha() >= 1;
+}
+
+// Whether a window, or a view directly in it, covers the whole screen opaquely.
+bool screenIsCovered(const std::vector<std::shared_ptr<UIWindow>>& windows, CGRect screen)
+{
+    for (const auto& window : windows) {
+        const CALayer& layer = *window->layer();
+        const Shown shown = shownOf(layer, true);
+        if (coversOpaquely(layer, shown, screen)) return true;
+        const auto placed = placedRect(layer, shown);
+        if (layer.hidden() || shown.opacity < 1 || !placed) continue;
+        // The screen in the window's own space.
+        const CGRect inWindow = CGRectOffset(screen, shown.bounds.origin.x - placed->origin.x,
+                                             shown.bounds.origin.y - placed->origin.y);
+        for (const auto& subview : window->subviews())
+            if (coversOpaquely(*subview->layer(), shownOf(*subview->layer(), true), inWindow)) return true;
+    }
+    return false;
+}
+
 void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented)
 {
     if (layer.hidden() || shown.opacity <= 0) return;
@@ -431,13 +483,7 @@ void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented
     if (group) cairo_push_group(cr);
     c.saveGState();
 
-    std::optional<UIColor> background = view ? view->backgroundColor() : layer.backgroundColor;
-    if (presented && (background || view)) {
-        // A colour that animates (from or to none, which shows as clear).
-        const CAValue v = layer.presentationValueForKeyPath("backgroundColor");
-        if (auto* colour = std::get_if<UIColor>(&v); colour && (!background || *colour != *background))
-            background = *colour;
-    }
+    const std::optional<UIColor> background = backgroundOf(layer, presented);
     if (background && background->alpha() > 0) fillBounds(c, *background, bounds, layer.cornerRadius);
     if (layer.masksToBounds) {
         addBoundsPath(c, bounds, layer.cornerRadius);
@@ -534,16 +580,18 @@ const CGImage& drawKeptScreen(KeptScreen& kept, bool keyWindowOnly)
     const std::size_t depth = c.savedGStateCount();
     c.saveGState();
     c.beginPath();
-    // Opaque white replaces whatever the last frame left.
-    c.setBlendMode(kCGBlendModeCopy);
-    c.setFillColor(UIColor::whiteColor());
-    c.fillRect(screen);
-    c.setBlendMode(kCGBlendModeNormal);
     std::vector<std::shared_ptr<UIWindow>> windows;
     if (keyWindowOnly) {
         if (auto key = UIWindow::keyWindow()) windows.push_back(key);
     } else {
         windows = UIWindow::windows();
+    }
+    // White under everything replaces what the last frame left, unless an opaque view covers it all.
+    if (!screenIsCovered(windows, screen)) {
+        c.setBlendMode(kCGBlendModeCopy);
+        c.setFillColor(UIColor::whiteColor());
+        c.fillRect(screen);
+        c.setBlendMode(kCGBlendModeNormal);
     }
     UIGraphicsPushContext(&c);
     for (const auto& window : windows) {

@@ -247,6 +247,37 @@ TEST_F(DrawingTest, ALabelChangedAfterItWasMeasuredAndDrawnShowsTheChange)
     }
 }
 
+TEST_F(DrawingTest, EachScreenshotShowsNothingOfTheFrameBefore)
+{
+    window->setBackgroundColor(std::nullopt);
+    auto cover = add<UIView>(window->bounds());
+    cover->setBackgroundColor(UIColor::redColor());
+    auto shot = screenshot();
+    EXPECT_TRUE(near(at(shot, 5, 5), kRed));
+    EXPECT_TRUE(near(at(shot, 315, 560), kRed));
+
+    // Clear, half transparent, moved aside, hidden: what is not covered is the white under all.
+    struct Case {
+        const char* what;
+        std::function<void(UIView&)> change;
+        CGPoint white;
+    };
+    const std::vector<Case> cases = {
+        {"clear", [](UIView& v) { v.setBackgroundColor(UIColor::clearColor()); }, {5, 5}},
+        {"translucent", [](UIView& v) { v.setBackgroundColor(UIColor::colorWithWhite(1, 0.5)); }, {5, 5}},
+        {"moved", [](UIView& v) { v.setFrame(CGRectMake(0, 100, 320, 568)); }, {5, 50}},
+        {"hidden", [](UIView& v) { v.setHidden(true); }, {160, 300}},
+    };
+    for (const auto& c : cases) {
+        cover->setHidden(false);
+        cover->setFrame(window->bounds());
+        cover->setBackgroundColor(UIColor::redColor());
+        EXPECT_TRUE(near(at(screenshot(), c.white.x, c.white.y), kRed)) << c.what;
+        c.change(*cover);
+        EXPECT_TRUE(near(at(screenshot(), c.white.x, c.white.y), kWhite)) << c.what;
+    }
+}
+
 TEST_F(DrawingTest, ALabelWithoutRoomDrawsNothingAndALabelClipsItsText)
 {
     auto row = add<UIView>(CGRectMake(0, 100, 320, 44));

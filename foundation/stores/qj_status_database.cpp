@@ -73,10 +73,7 @@ QJStatusDatabase& QJStatusDatabase::sharedDatabase()
     return shared;
 }
 
-QJStatusDatabase::QJStatusDatabase()
-{
-    if (openDatabase()) closeDatabase();
-}
+QJStatusDatabase::QJStatusDatabase() { openDatabase(); }
 
 QJStatusDatabase::~QJStatusDatabase() = default;
 
@@ -100,10 +97,11 @@ std::shared_ptr<nw::Database> QJStatusDatabase::database()
 bool QJStatusDatabase::openDatabase()
 {
     auto db = database();
-    if (!db->isOpen()) {
-        if (!db->open()) return false;
-        sqlite3_create_collation(db->sqliteHandle(), kNumericCollation, SQLITE_UTF8, nullptr, compareNumericText);
-    }
+    // A file deleted or replaced under the open connection: start again on what the path holds now.
+    if (db->isOpen() && db->fileWasReplaced()) db->close();
+    if (db->isOpen()) return true;
+    if (!db->open()) return false;
+    sqlite3_create_collation(db->sqliteHandle(), kNumericCollation, SQLITE_UTF8, nullptr, compareNumericText);
     if (!db->executeUpdate(kCreateTable)) {
         db->close();
         return false;
@@ -155,16 +153,11 @@ std::vector<Json> QJStatusDatabase::cachedStatusesWithParam(const QJStatusParam&
     }
     if (param.count > 0) arguments.push_back(param.count);
 
-    auto db = database();
-    for (const Json& row : db->executeQuery(sql + order + limit, arguments)) {
-        const Json* archive = nw::objectForKey(row, "status_dict");
-        if (!archive) continue;
-        auto bytes = nw::dataFromJson(*archive);
-        if (!bytes) continue;
-        auto value = NSKeyedUnarchiver::unarchiveValueWithData(*bytes);
+    database()->executeQuery(sql + order + limit, arguments, [&result](const nw::DatabaseRow& row) {
+        if (sqlite3_column_type(row.statement(), 0) != SQLITE_BLOB) return;
+        auto value = NSKeyedUnarchiver::unarchiveValueWithData(row.blob(0));
         if (value && !value->is_null()) result.push_back(std::move(*value));
-    }
-    closeDatabase();
+    });
     return result;
 }
 
@@ -180,10 +173,7 @@ void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string&
 {
     if (!openDatabase()) return;
     auto db = database();
-    if (!db->beginTransaction()) {
-        closeDatabase();
-        return;
-    }
+    if (!db->beginTransaction()) return;
     bool ok = true;
     if (oncePage)
         ok = db->executeUpdate("DELETE FROM t_status WHERE access_token = ? AND status_channel = ?;",
@@ -211,7 +201,6 @@ void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string&
         db->rollback();
         NSLog("Feed cache: the records were not saved; the earlier copy stays");
     }
-    closeDatabase();
 }
 
 void QJStatusDatabase::deleteDatabase()

@@ -8,9 +8,10 @@
 //   "00123" equals 123); texts that are not numbers sort after all numbers, as text.
 // - A save of a first page replaces the pair's rows in one transaction: when a write fails the old
 //   copy stays. A record without a value for the id key or the order key is left out.
-// - Every read and write opens the file, makes the table when it is missing (so the store works
-//   again after the caches folder was cleared) and closes it afterwards. Failures go to the
-//   console; a read then yields nothing and a write keeps what was there.
+// - The file stays open from the first call on, its statements compiled once; the table is made
+//   (when missing) each time it opens. When the file was deleted or replaced under it (the caches
+//   folder cleared), the next read or write opens it again, which makes a new empty one. Failures
+//   go to the console; a read then yields nothing and a write keeps what was there.
 //
 // Used from one thread at a time (the main thread).
 #include <cstdint>
@@ -76,7 +77,7 @@ public:
     void deleteDatabase();
     void closeDatabase();
 
-    // The connection of the current file (closed between calls).
+    // The connection of the current file.
     std::shared_ptr<nw::Database> database();
 
 private:

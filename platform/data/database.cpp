@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <limits>
+#include <utility>
 #include <system_error>
 
 #include "platform/core/log.hpp"
@@ -21,6 +24,9 @@ struct StatementDeleter {
     void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// More distinct statement texts than this on one connection and the idle ones are dropped.
+constexpr std::size_t kKeptStatements = 64;
 
 // Binds one value; the SQLite result code.
 int bindValue(sqlite3_stmt* statement, int index, const Json& value, std::string& why)
@@ -76,7 +82,77 @@ Json columnValue(sqlite3_stmt* statement, int column)
     }
 }
 
+bool fileIdentity(const std::filesystem::path& path, std::uint64_t* device, std::uint64_t* inode)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    *device = static_cast<std::uint64_t>(info.st_dev);
+    *inode = static_cast<std::uint64_t>(info.st_ino);
+    return true;
+}
+
 }  // namespace
+
+// A statement for the length of one call: a kept one is reset and its arguments cleared at the end
+// (so that it holds no lock), a one-off one is finalised.
+class StatementUse {
+public:
+    StatementUse() = default;
+    StatementUse(sqlite3_stmt* statement, bool* running) : statement_(statement), running_(running) {}
+    StatementUse(StatementUse&& other) noexcept
+        : statement_(std::exchange(other.statement_, nullptr)), running_(std::exchange(other.running_, nullptr))
+    {
+    }
+    StatementUse& operator=(StatementUse&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            statement_ = std::exchange(other.statement_, nullptr);
+            running_ = std::exchange(other.running_, nullptr);
+        }
+        return *this;
+    }
+    ~StatementUse() { release(); }
+
+    sqlite3_stmt* get() const { return statement_; }
+    explicit operator bool() const { return statement_ != nullptr; }
+    void release()
+    {
+        if (!statement_) return;
+        if (running_) {
+            sqlite3_reset(statement_);
+            sqlite3_clear_bindings(statement_);
+            *running_ = false;
+        } else {
+            sqlite3_finalize(statement_);
+        }
+        statement_ = nullptr;
+        running_ = nullptr;
+    }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+    bool* running_ = nullptr;
+};
+
+int DatabaseRow::columnCount() const { return sqlite3_column_count(statement_); }
+bool DatabaseRow::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
+std::int64_t DatabaseRow::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+double DatabaseRow::real(int column) const { return sqlite3_column_double(statement_, column); }
+
+std::string DatabaseRow::text(int column) const
+{
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+std::span<const std::uint8_t> DatabaseRow::blob(int column) const
+{
+    auto data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
+    auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+    if (!data) return {};
+    return {data, size};
+}
 
 Database::Database(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -119,13 +195,36 @@ bool Database::open()
         return false;
     }
     db_ = handle;
+    fileDevice_ = fileInode_ = 0;
+    if (!isMemoryPath(path_)) fileIdentity(path_, &fileDevice_, &fileInode_);
     return true;
+}
+
+bool Database::fileWasReplaced() const
+{
+    if (!db_ || isMemoryPath(path_)) return false;
+    std::uint64_t device = 0, inode = 0;
+    if (!fileIdentity(path_, &device, &inode)) return true;
+    return device != fileDevice_ || inode != fileInode_;
+}
+
+void Database::finalizeStatements()
+{
+    for (auto it = statements_.begin(); it != statements_.end();) {
+        if (it->second.running) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->second.statement);
+        it = statements_.erase(it);
+    }
 }
 
 bool Database::close()
 {
     clearError();
     if (!db_) return true;
+    finalizeStatements();
     int rc = sqlite3_close(db_);
     if (rc != SQLITE_OK) {
         // Statements are finalised as soon as each call ends, so this only happens on misuse.
@@ -136,58 +235,73 @@ bool Database::close()
     return true;
 }
 
-sqlite3_stmt* Database::prepare(const std::string& sql, const std::vector<Json>& arguments)
+StatementUse Database::prepare(const std::string& sql, const std::vector<Json>& arguments)
 {
     clearError();
     if (!db_) {
         fail(SQLITE_MISUSE, "the database is not open", sql);
-        return nullptr;
+        return {};
     }
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
-    Statement statement(raw);
-    if (rc != SQLITE_OK) {
-        fail(rc, sqlite3_errmsg(db_), sql);
-        return nullptr;
-    }
-    if (!statement) {
-        fail(SQLITE_MISUSE, "the text holds no statement", sql);
-        return nullptr;
-    }
-    // Everything after the first statement must be blank: a second statement would otherwise be
-    // silently skipped.
-    if (tail && *tail) {
-        sqlite3_stmt* rest = nullptr;
-        rc = sqlite3_prepare_v2(db_, tail, -1, &rest, nullptr);
-        sqlite3_finalize(rest);
-        if (rc != SQLITE_OK || rest) {
-            fail(SQLITE_MISUSE, "the text holds more than one statement", sql);
-            return nullptr;
+    StatementUse use;
+    if (auto kept = statements_.find(sql); kept != statements_.end() && !kept->second.running) {
+        kept->second.running = true;
+        use = StatementUse(kept->second.statement, &kept->second.running);
+    } else {
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, &tail);
+        Statement statement(raw);
+        if (rc != SQLITE_OK) {
+            fail(rc, sqlite3_errmsg(db_), sql);
+            return {};
+        }
+        if (!statement) {
+            fail(SQLITE_MISUSE, "the text holds no statement", sql);
+            return {};
+        }
+        // Everything after the first statement must be blank: a second statement would otherwise be
+        // silently skipped.
+        if (tail && *tail) {
+            sqlite3_stmt* rest = nullptr;
+            rc = sqlite3_prepare_v2(db_, tail, -1, &rest, nullptr);
+            sqlite3_finalize(rest);
+            if (rc != SQLITE_OK || rest) {
+                fail(SQLITE_MISUSE, "the text holds more than one statement", sql);
+                return {};
+            }
+        }
+        if (kept != statements_.end()) {
+            // The kept one is running further up (a query inside a query's row): this one is used once.
+            use = StatementUse(statement.release(), nullptr);
+        } else {
+            if (statements_.size() >= kKeptStatements) finalizeStatements();
+            auto& entry = statements_[sql];
+            entry = {statement.release(), true};
+            use = StatementUse(entry.statement, &entry.running);
         }
     }
-    int placeholders = sqlite3_bind_parameter_count(statement.get());
+    int placeholders = sqlite3_bind_parameter_count(use.get());
     if (static_cast<std::size_t>(placeholders) > arguments.size()) {
         fail(SQLITE_RANGE,
              "the statement has " + std::to_string(placeholders) + " placeholders but only " +
                  std::to_string(arguments.size()) + " arguments were given",
              sql);
-        return nullptr;
+        return {};
     }
     for (int index = 1; index <= placeholders; ++index) {
         std::string why;
-        rc = bindValue(statement.get(), index, arguments[static_cast<std::size_t>(index - 1)], why);
+        int rc = bindValue(use.get(), index, arguments[static_cast<std::size_t>(index - 1)], why);
         if (rc != SQLITE_OK) {
             fail(rc, why.empty() ? sqlite3_errmsg(db_) : why, sql);
-            return nullptr;
+            return {};
         }
     }
-    return statement.release();
+    return use;
 }
 
 bool Database::executeUpdate(const std::string& sql, const std::vector<Json>& arguments)
 {
-    Statement statement(prepare(sql, arguments));
+    StatementUse statement = prepare(sql, arguments);
     if (!statement) return false;
     int rc = sqlite3_step(statement.get());
     if (rc == SQLITE_DONE) return true;
@@ -201,24 +315,34 @@ bool Database::executeUpdate(const std::string& sql, const std::vector<Json>& ar
 
 std::vector<Json> Database::executeQuery(const std::string& sql, const std::vector<Json>& arguments)
 {
-    Statement statement(prepare(sql, arguments));
-    if (!statement) return {};
     std::vector<Json> rows;
-    int columns = sqlite3_column_count(statement.get());
-    for (;;) {
-        int rc = sqlite3_step(statement.get());
-        if (rc == SQLITE_DONE) return rows;
-        if (rc != SQLITE_ROW) {
-            fail(rc, sqlite3_errmsg(db_), sql);
-            return {};
-        }
+    bool ok = executeQuery(sql, arguments, [&rows](const DatabaseRow& found) {
         Json row = Json::object();
-        for (int column = 0; column < columns; ++column) {
-            if (sqlite3_column_type(statement.get(), column) == SQLITE_NULL) continue;
-            const char* name = sqlite3_column_name(statement.get(), column);
-            row[name ? name : ""] = columnValue(statement.get(), column);
+        for (int column = 0, columns = found.columnCount(); column < columns; ++column) {
+            if (found.isNull(column)) continue;
+            const char* name = sqlite3_column_name(found.statement(), column);
+            row[name ? name : ""] = columnValue(found.statement(), column);
         }
         rows.push_back(std::move(row));
+    });
+    if (!ok) return {};
+    return rows;
+}
+
+bool Database::executeQuery(const std::string& sql, const std::vector<Json>& arguments,
+                            const std::function<void(const DatabaseRow&)>& row)
+{
+    StatementUse statement = prepare(sql, arguments);
+    if (!statement) return false;
+    const DatabaseRow current(statement.get());
+    for (;;) {
+        int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_DONE) return true;
+        if (rc != SQLITE_ROW) {
+            fail(rc, sqlite3_errmsg(db_), sql);
+            return false;
+        }
+        row(current);
     }
 }
 

@@ -242,3 +242,10 @@ void NSMutableAttributedString::deleteCharactersInRange(NSRange range)
 {
     replaceCharactersInRange(range, NSAttributedString());
 }
+
+NSAttributedString nw::withDefaultAttributes(const NSAttributedString& text, const NSAttributes& defaults)
+{
+    NSMutableAttributedString out(text.string(), defaults);
+    text.enumerateAttributesInRange({0, text.length()}, [&](const NSAttributes& a, NSRange r, bool*) { out.addAttributes(a, r); });
+    return out;
+}

@@ -151,3 +151,8 @@ public:
     void deleteCharactersInRange(NSRange range);
     void setAttributedString(const NSAttributedString& text) { *static_cast<NSAttributedString*>(this) = text; }
 };
+
+namespace nw {
+// `text` with `defaults` under its own attributes (where it sets none of its own).
+NSAttributedString withDefaultAttributes(const NSAttributedString& text, const NSAttributes& defaults);
+}  // namespace nw

@@ -143,6 +143,12 @@ CGImageRef CGContext::makeImage() const
     return copy;
 }
 
+const CGImage& CGContext::bitmap() const
+{
+    cairo_surface_flush(cairo_get_target(cr_));
+    return *bitmap_;
+}
+
 RGBA8 CGContext::pixelAt(int x, int y) const
 {
     cairo_surface_flush(cairo_get_target(cr_));

@@ -82,12 +82,16 @@ public:
     CGFloat scale() const { return scale_; }
     // A copy of the bitmap as it stands.
     CGImageRef makeImage() const;
+    // The bitmap itself as it stands (no copy); it changes as the context draws on.
+    const CGImage& bitmap() const;
     // The pixel at (x, y) in pixels, straight RGBA.
     RGBA8 pixelAt(int x, int y) const;
 
     // ---- state
     void saveGState();
     void restoreGState();
+    // How many saved states restoreGState() can return to.
+    std::size_t savedGStateCount() const { return saved_.size(); }
     void translateCTM(CGFloat tx, CGFloat ty);
     void scaleCTM(CGFloat sx, CGFloat sy);
     void rotateCTM(CGFloat angle);

@@ -20,10 +20,11 @@ namespace {
 
 constexpr const char* kSystemFamily = "Noto Sans CJK SC";
 
+// Never destroyed: kept laid-out texts may be released while the process exits.
 std::recursive_mutex& pangoMutex()
 {
-    static std::recursive_mutex m;
-    return m;
+    static auto* m = new std::recursive_mutex;
+    return *m;
 }
 
 struct RegisteredFont {
@@ -94,6 +95,9 @@ long numberOf(const NSAttributeValue& v)
 
 // A Pango layout of the text with the byte offsets of every UTF-16 index.
 struct Built {
+    Built() = default;
+    Built(const Built&) = delete;
+    Built& operator=(const Built&) = delete;
     PangoLayout* layout = nullptr;
     std::string utf8;
     std::vector<std::size_t> byteOf;  // UTF-16 index -> byte offset, n + 1 values
@@ -500,8 +504,8 @@ void showLine(cairo_t* cr, PangoLayout* layout, std::size_t index, CGFloat x, CG
 
 // The last line shown of a text that was cut: the rest of its paragraph on one line, truncated by
 // the mode; when the paragraph fits whole, a "…" after it still tells that text was left out.
-void showTruncatedLine(cairo_t* cr, const NSAttributedString& text, std::size_t start, const TextLayoutOptions& options,
-                       NSLineBreakMode mode, CGFloat x, CGFloat baseline)
+std::unique_ptr<Built> truncatedLine(const NSAttributedString& text, std::size_t start, const TextLayoutOptions& options,
+                                     NSLineBreakMode mode)
 {
     const std::u16string& s = text.utf16();
     std::size_t end = start;
@@ -511,12 +515,12 @@ void showTruncatedLine(cairo_t* cr, const NSAttributedString& text, std::size_t 
                                          : mode == NSLineBreakByTruncatingMiddle ? PANGO_ELLIPSIZE_MIDDLE
                                                                                  : PANGO_ELLIPSIZE_END;
     const bool paragraphStart = start == 0 || isLineBreakUnit(s[start - 1]);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        Built b;
-        build(b, part, options, sharedContext());
-        pango_layout_set_ellipsize(b.layout, ellipsize);
-        if (!paragraphStart) pango_layout_set_indent(b.layout, 0);
-        if (attempt == 0 && !pango_layout_is_ellipsized(b.layout)) {
+    for (int attempt = 0;; ++attempt) {
+        auto b = std::make_unique<Built>();
+        build(*b, part, options, sharedContext());
+        pango_layout_set_ellipsize(b->layout, ellipsize);
+        if (!paragraphStart) pango_layout_set_indent(b->layout, 0);
+        if (attempt == 0 && !pango_layout_is_ellipsized(b->layout)) {
             // Take the last unit's look for the mark (the text's start when nothing is left).
             const std::size_t from = std::min(end, s.size() - 1);
             NSAttributes look = text.attributesAtIndex(end > start ? end - 1 : from);
@@ -524,44 +528,157 @@ void showTruncatedLine(cairo_t* cr, const NSAttributedString& text, std::size_t 
             part.appendAttributedString(NSAttributedString("\u2026", look));
             continue;
         }
-        showLine(cr, b.layout, 0, x, baseline);
-        return;
+        return b;
     }
+}
+
+// How wide layout() finds a line: from the leftmost to the rightmost edge of its units that are
+// not blanks or line breaks.
+CGFloat usedWidth(const Built& b, const std::u16string& s, PangoLayoutLine* pl, std::size_t from, std::size_t to)
+{
+    std::size_t first = to, last = to;
+    for (std::size_t u = from; u < to; ++u)
+        if (!isBlankOrBreak(s[u])) {
+            if (first == to) first = u;
+            last = u;
+        }
+    if (first == to) return 0;
+    bool leftToRight = true;
+    for (GSList* r = pl->runs; r && leftToRight; r = r->next)
+        leftToRight = static_cast<PangoGlyphItem*>(r->data)->item->analysis.level % 2 == 0;
+    auto edge = [&](std::size_t u, bool trailing) {
+        int x = 0;
+        pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[u]), trailing, &x);
+        return x / double(PANGO_SCALE);
+    };
+    if (leftToRight) return std::max(0.0, std::max(edge(last, true), edge(last, false)) - std::min(edge(first, false), edge(first, true)));
+    CGFloat used = 0, minX = CGFLOAT_MAX;
+    for (std::size_t u = first; u <= last; ++u) {
+        if (isBlankOrBreak(s[u])) continue;
+        const CGFloat leading = edge(u, false), trailing = edge(u, true);
+        used = std::max(used, std::max(leading, trailing));
+        minX = std::min(minX, std::min(leading, trailing));
+    }
+    return std::max(0.0, used - minX);
 }
 
 }  // namespace
 
-void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, const TextLayoutOptions& options)
+struct TextFrame::Impl {
+    NSAttributedString text;
+    TextLayoutOptions options;
+    NSLineBreakMode mode = NSLineBreakByWordWrapping;
+    Built built;
+    std::vector<LineBox> boxes;
+    std::vector<CGFloat> widths;  // each line's used width
+    bool leftPlaced = false;      // left to right from the left edge
+    int lineExtent = 0;           // the first line's logical width and indent, in Pango units
+    // The last line shown when text was cut, made when first drawn.
+    mutable std::unique_ptr<Built> cut;
+    mutable std::size_t cutStart = 0;
+};
+
+TextFrame::TextFrame(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TextFrame::~TextFrame()
 {
     std::lock_guard lock(pangoMutex());
-    if (text.length() == 0) return;
-    cairo_t* cr = context.cairo();
-    TextLayoutOptions o = options;
-    o.width = rect.size.width > 0 ? rect.size.width : CGFLOAT_MAX;
-    pango_cairo_context_set_shape_renderer(sharedContext(), renderShape, nullptr, nullptr);
-    Built b;
-    build(b, text, o, sharedContext());
-    const std::vector<LineBox> boxes = lineBoxes(b, text, o.font);
-    std::size_t shown = boxes.size();
-    if (options.maxLines > 0) shown = std::min(shown, static_cast<std::size_t>(options.maxLines));
-    if (rect.size.height > 0 && rect.size.height < 1e8)
-        while (shown > 1 && boxes[shown - 1].top + boxes[shown - 1].height > rect.size.height + 1e-9) --shown;
-    NSLineBreakMode mode = options.lineBreakMode;
+    impl_.reset();
+}
+
+const TextLayoutOptions& TextFrame::options() const { return impl_->options; }
+
+CGSize TextFrame::size(int maxLines, CGFloat height) const
+{
+    const auto& boxes = impl_->boxes;
+    std::size_t keep = boxes.size();
+    if (maxLines > 0) keep = std::min(keep, static_cast<std::size_t>(maxLines));
+    if (height != CGFLOAT_MAX)
+        while (keep > 1 && boxes[keep - 1].top + boxes[keep - 1].height > height + 1e-9) --keep;
+    CGSize size;
+    for (std::size_t k = 0; k < keep; ++k) size.width = std::max(size.width, impl_->widths[k]);
+    if (keep > 0) size.height = boxes[keep - 1].top + boxes[keep - 1].height;
+    return size;
+}
+
+bool TextFrame::oneLineWithin(CGFloat width) const
+{
+    if (impl_->boxes.size() != 1 || !impl_->leftPlaced) return false;
+    if (width == CGFLOAT_MAX) return true;
+    return width > 0 && impl_->lineExtent <= static_cast<int>(std::floor(width * PANGO_SCALE));
+}
+
+std::shared_ptr<const TextFrame> makeTextFrame(const NSAttributedString& text, const TextLayoutOptions& options)
+{
+    std::lock_guard lock(pangoMutex());
+    auto f = std::make_unique<TextFrame::Impl>();
+    f->text = text;
+    f->options = options;
+    f->mode = options.lineBreakMode;
+    const std::u16string& s = text.utf16();
+    if (s.empty()) return std::make_shared<TextFrame>(std::move(f));
+    NSTextAlignment align = options.alignment;
     if (auto p = text.attribute(NSParagraphStyleAttributeName, 0))
-        if (auto* ps = std::get_if<NSParagraphStyle>(&*p)) mode = ps->lineBreakMode;
-    const bool truncates = mode == NSLineBreakByTruncatingTail || mode == NSLineBreakByTruncatingHead ||
-                           mode == NSLineBreakByTruncatingMiddle;
+        if (auto* ps = std::get_if<NSParagraphStyle>(&*p)) {
+            f->mode = ps->lineBreakMode;
+            align = ps->alignment;
+        }
+    build(f->built, text, options, sharedContext());
+    f->boxes = lineBoxes(f->built, text, options.font);
+    GSList* l = pango_layout_get_lines_readonly(f->built.layout);
+    for (std::size_t k = 0; k < f->boxes.size() && l; ++k, l = l->next) {
+        auto* pl = static_cast<PangoLayoutLine*>(l->data);
+        const std::size_t end = k + 1 < f->boxes.size() ? f->boxes[k + 1].start : s.size();
+        f->widths.push_back(usedWidth(f->built, s, pl, f->boxes[k].start, end));
+        if (k == 0) {
+            PangoRectangle logical;
+            pango_layout_line_get_extents(pl, nullptr, &logical);
+            f->lineExtent = logical.x + logical.width + std::max(0, pango_layout_get_indent(f->built.layout));
+            f->leftPlaced = pl->resolved_dir == PANGO_DIRECTION_LTR && logical.x == 0 &&
+                            (align == NSTextAlignmentLeft || align == NSTextAlignmentNatural ||
+                             align == NSTextAlignmentJustified);
+        }
+    }
+    f->widths.resize(f->boxes.size(), 0);
+    return std::make_shared<TextFrame>(std::move(f));
+}
+
+void drawTextFrame(CGContext& context, const TextFrame& frame, CGRect rect)
+{
+    std::lock_guard lock(pangoMutex());
+    const TextFrame::Impl& f = frame.impl();
+    if (f.boxes.empty()) return;
+    cairo_t* cr = context.cairo();
+    pango_cairo_context_set_shape_renderer(sharedContext(), renderShape, nullptr, nullptr);
+    std::size_t shown = f.boxes.size();
+    if (f.options.maxLines > 0) shown = std::min(shown, static_cast<std::size_t>(f.options.maxLines));
+    if (rect.size.height > 0 && rect.size.height < 1e8)
+        while (shown > 1 && f.boxes[shown - 1].top + f.boxes[shown - 1].height > rect.size.height + 1e-9) --shown;
+    const bool truncates = f.mode == NSLineBreakByTruncatingTail || f.mode == NSLineBreakByTruncatingHead ||
+                           f.mode == NSLineBreakByTruncatingMiddle;
     cairo_save(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
     for (std::size_t k = 0; k < shown; ++k) {
-        const CGFloat baseline = rect.origin.y + boxes[k].baseline;
-        if (k + 1 == shown && shown < boxes.size() && truncates)
-            showTruncatedLine(cr, text, boxes[k].start, o, mode, rect.origin.x, baseline);
-        else
-            showLine(cr, b.layout, k, rect.origin.x, baseline);
+        const CGFloat baseline = rect.origin.y + f.boxes[k].baseline;
+        if (k + 1 == shown && shown < f.boxes.size() && truncates) {
+            if (!f.cut || f.cutStart != f.boxes[k].start) {
+                f.cut = truncatedLine(f.text, f.boxes[k].start, f.options, f.mode);
+                f.cutStart = f.boxes[k].start;
+            }
+            showLine(cr, f.cut->layout, 0, rect.origin.x, baseline);
+        } else {
+            showLine(cr, f.built.layout, k, rect.origin.x, baseline);
+        }
     }
     pango_cairo_context_set_shape_renderer(sharedContext(), nullptr, nullptr, nullptr);
     cairo_restore(cr);
+}
+
+void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, const TextLayoutOptions& options)
+{
+    if (text.length() == 0) return;
+    TextLayoutOptions o = options;
+    o.width = rect.size.width > 0 ? rect.size.width : CGFLOAT_MAX;
+    drawTextFrame(context, *makeTextFrame(text, o), rect);
 }
 
 std::string registerFontFile(const std::string& path)

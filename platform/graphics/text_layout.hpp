@@ -126,6 +126,37 @@ std::size_t characterIndexAtPoint(const TextLayoutResult& layout, CGPoint point)
 // are not clipped to the rect: the caller clips where it needs to.
 void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, const TextLayoutOptions& options);
 
+// A text laid out once by the real engine and kept, so that measuring it and drawing it again cost
+// nothing more: what layout() and drawText() work out for the same text and options, without the
+// carets (layout() gives those). A frame never changes once made; callers keep it for as long as
+// the text, its attributes and the options stay the same.
+class TextFrame {
+public:
+    struct Impl;
+    explicit TextFrame(std::unique_ptr<Impl> impl);
+    ~TextFrame();
+    TextFrame(const TextFrame&) = delete;
+    TextFrame& operator=(const TextFrame&) = delete;
+
+    const TextLayoutOptions& options() const;
+    // The size layout() gives for the text with the frame's options, `maxLines` (0: any) and
+    // `height` (CGFLOAT_MAX: any) in place of the frame's own.
+    CGSize size(int maxLines, CGFloat height) const;
+    // Whether the text lies on one line no wider than `width`, placed from the left edge: the frame
+    // then draws exactly as one laid out `width` wide would.
+    bool oneLineWithin(CGFloat width) const;
+
+    const Impl& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+std::shared_ptr<const TextFrame> makeTextFrame(const NSAttributedString& text, const TextLayoutOptions& options);
+// drawText() of the frame's text and options into `rect`; `rect`'s width is the frame's wrapping
+// width (or, for a frame of one line, any width that holds it).
+void drawTextFrame(CGContext& context, const TextFrame& frame, CGRect rect);
+
 // Fonts from files, registered for the whole process; the result is the family name that
 // UIFont::fontWithName then finds, empty when the file holds no usable font.
 std::string registerFontFile(const std::string& path);

@@ -1,8 +1,66 @@
 #include "platform/ui/label.hpp"
 
 #include <cmath>
+#include <cstring>
+#include <list>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/graphics/text_layout.hpp"
+
+namespace {
+
+// Plain label texts laid out lately, by text, look and width: a table's reused cells show the
+// same texts again in other labels.
+class RecentLabelFrames {
+public:
+    static constexpr std::size_t kCapacity = 256;
+
+    std::shared_ptr<const nw::TextFrame> find(const std::string& key)
+    {
+        std::lock_guard lock(mutex_);
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        order_.splice(order_.begin(), order_, it->second);
+        return it->second->second;
+    }
+
+    void keep(const std::string& key, std::shared_ptr<const nw::TextFrame> frame)
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = index_.find(key); it != index_.end()) {
+            it->second->second = std::move(frame);
+            order_.splice(order_.begin(), order_, it->second);
+            return;
+        }
+        order_.emplace_front(key, std::move(frame));
+        index_[key] = order_.begin();
+        if (order_.size() > kCapacity) {
+            index_.erase(order_.back().first);
+            order_.pop_back();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::list<std::pair<std::string, std::shared_ptr<const nw::TextFrame>>> order_;
+    std::unordered_map<std::string, decltype(order_)::iterator> index_;
+};
+
+RecentLabelFrames& recentLabelFrames()
+{
+    static RecentLabelFrames frames;
+    return frames;
+}
+
+void appendLabelKeyNumber(std::string& key, double value)
+{
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    key.append(bytes, sizeof bytes);
+}
+
+}  // namespace
 
 void UILabel::initWithFrame(CGRect frame)
 {
@@ -13,6 +71,7 @@ void UILabel::initWithFrame(CGRect frame)
 
 void UILabel::setText(const std::string& text)
 {
+    if (attributedText_ || text != text_) ++textVersion_;
     text_ = text;
     attributedText_.reset();
     setNeedsDisplay();
@@ -20,9 +79,76 @@ void UILabel::setText(const std::string& text)
 
 void UILabel::setAttributedText(std::optional<NSAttributedString> text)
 {
+    if (text != attributedText_) ++textVersion_;
     attributedText_ = std::move(text);
     text_ = attributedText_ ? attributedText_->string() : std::string();
     setNeedsDisplay();
+}
+
+NSAttributedString UILabel::drawnText() const
+{
+    NSParagraphStyle paragraph;
+    paragraph.alignment = textAlignment;
+    paragraph.lineBreakMode = lineBreakMode;
+    const NSAttributes defaults{{NSFontAttributeName, font},
+                                {NSForegroundColorAttributeName, look().color},
+                                {NSParagraphStyleAttributeName, paragraph}};
+    if (!attributedText_) return NSAttributedString(text_, defaults);
+    return nw::withDefaultAttributes(*attributedText_, defaults);
+}
+
+UILabel::Look UILabel::look() const
+{
+    const UIColor colour = highlighted && highlightedTextColor ? *highlightedTextColor : textColor;
+    return {font, enabled ? colour : colour.colorWithAlphaComponent(0.5), textAlignment, lineBreakMode, numberOfLines};
+}
+
+std::shared_ptr<const nw::TextFrame> UILabel::textFrame(CGFloat width) const
+{
+    const Look now = look();
+    auto current = [&](const KeptFrame& k) { return k.frame && k.textVersion == textVersion_ && k.look == now; };
+    for (std::size_t i = 0; i < kept_.size(); ++i)
+        if (current(kept_[i]) && kept_[i].width == width) {
+            if (i != 0) std::swap(kept_[0], kept_[i]);
+            return kept_[0].frame;
+        }
+    // A single line laid out without bounds draws the same at any width that holds it.
+    for (const auto& k : kept_)
+        if (current(k) && k.width == CGFLOAT_MAX && k.frame->oneLineWithin(width)) return k.frame;
+
+    nw::TextLayoutOptions options;
+    options.font = font;
+    options.maxLines = numberOfLines;
+    options.lineBreakMode = lineBreakMode;
+    options.alignment = textAlignment;
+    options.width = width;
+    std::shared_ptr<const nw::TextFrame> frame;
+    std::string key;
+    if (!attributedText_) {
+        key = text_;
+        key.push_back('\0');
+        key += font.fontName();
+        key.push_back('\0');
+        key += nw::fontFamilyFor(font);
+        key.push_back('\0');
+        for (double v : {font.pointSize(), double(font.bold()), double(font.italic()), now.color.red(),
+                         now.color.green(), now.color.blue(), now.color.alpha(), double(textAlignment),
+                         double(lineBreakMode), double(numberOfLines), width})
+            appendLabelKeyNumber(key, v);
+        frame = recentLabelFrames().find(key);
+    }
+    if (!frame) {
+        frame = nw::makeTextFrame(drawnText(), options);
+        if (!key.empty()) recentLabelFrames().keep(key, frame);
+    }
+    kept_[1] = std::move(kept_[0]);
+    kept_[0] = {frame, textVersion_, now, width};
+    return frame;
+}
+
+bool UILabel::measuresWithKeptFrames() const
+{
+    return nw::textMetric() == nw::TextMetric::real && &nw::textMeasurer() == nw::engineMeasurer().get();
 }
 
 CGSize UILabel::sizeThatFits(CGSize size) const
@@ -31,7 +157,9 @@ CGSize UILabel::sizeThatFits(CGSize size) const
     CGFloat width = size.width > 0 ? size.width : 1e9;
     if (numberOfLines == 1) width = 1e9;
     CGSize s;
-    if (attributedText_) {
+    if (measuresWithKeptFrames()) {
+        s = textFrame(width >= 1e8 ? CGFLOAT_MAX : width)->size(numberOfLines, CGFLOAT_MAX);
+    } else if (attributedText_) {
         // Styled text is measured with its own fonts and paragraph styles.
         nw::TextLayoutOptions o;
         o.width = width >= 1e8 ? CGFLOAT_MAX : width;

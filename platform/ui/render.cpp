@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <mutex>
+#include <vector>
 
 #include "platform/core/text.hpp"
 #include "platform/graphics/resources.hpp"
@@ -79,49 +81,19 @@ CGRect rectForContentMode(UIViewContentMode mode, CGSize image, CGRect bounds)
     return bounds;
 }
 
-// `text` with `defaults` under its own attributes.
-NSAttributedString withDefaults(const NSAttributedString& text, const NSAttributes& defaults)
-{
-    NSMutableAttributedString out(text.string(), defaults);
-    text.enumerateAttributesInRange({0, text.length()}, [&](const NSAttributes& a, NSRange r, bool*) { out.addAttributes(a, r); });
-    return out;
-}
-
-// The label's text with its font, colour and alignment where the text sets none of its own.
-NSAttributedString labelText(const UILabel& label)
-{
-    NSParagraphStyle paragraph;
-    paragraph.alignment = label.textAlignment;
-    paragraph.lineBreakMode = label.lineBreakMode;
-    const UIColor colour = label.highlighted && label.highlightedTextColor ? *label.highlightedTextColor : label.textColor;
-    const NSAttributes defaults{{NSFontAttributeName, label.font},
-                                {NSForegroundColorAttributeName, label.enabled ? colour : colour.colorWithAlphaComponent(0.5)},
-                                {NSParagraphStyleAttributeName, paragraph}};
-    if (!label.attributedText()) return NSAttributedString(label.text(), defaults);
-    return withDefaults(*label.attributedText(), defaults);
-}
-
 // As the phone draws a label: the lines that fit its height (and its line count), the last of them
 // truncated by the break mode when text was left out, the block centred vertically (a block
 // taller than the label overflows equally above and below), everything cut at the bounds.
 void drawLabel(CGContext& c, const UILabel& label, CGRect bounds)
 {
     if (label.text().empty() || bounds.size.width <= 0 || bounds.size.height <= 0) return;
-    const NSAttributedString text = labelText(label);
-    TextLayoutOptions o;
-    o.font = label.font;
-    o.maxLines = label.numberOfLines;
-    o.lineBreakMode = label.lineBreakMode;
-    o.alignment = label.textAlignment;
-    o.width = bounds.size.width;
-    o.height = bounds.size.height;
-    const CGFloat h = realTextEngine().layout(text, o).size.height;
+    const auto frame = label.textFrame(bounds.size.width);
+    const CGFloat h = frame->size(label.numberOfLines, bounds.size.height).height;
     c.saveGState();
     c.clipToRect(bounds);
-    drawText(c, text,
-             CGRectMake(bounds.origin.x, bounds.origin.y + (bounds.size.height - h) / 2, bounds.size.width,
-                        std::max(h, bounds.size.height)),
-             o);
+    drawTextFrame(c, *frame,
+                  CGRectMake(bounds.origin.x, bounds.origin.y + (bounds.size.height - h) / 2, bounds.size.width,
+                             std::max(h, bounds.size.height)));
     c.restoreGState();
 }
 
@@ -143,7 +115,7 @@ NSAttributedString fieldText(const UITextField& field)
         const NSAttributes defaults{{NSFontAttributeName, field.font},
                                     {NSForegroundColorAttributeName, field.placeholderColor},
                                     {NSParagraphStyleAttributeName, paragraph}};
-        if (field.attributedPlaceholder()) return withDefaults(*field.attributedPlaceholder(), defaults);
+        if (field.attributedPlaceholder()) return withDefaultAttributes(*field.attributedPlaceholder(), defaults);
         return NSAttributedString(field.placeholder(), defaults);
     }
     const NSAttributes defaults{{NSFontAttributeName, field.font},
@@ -157,7 +129,7 @@ NSAttributedString fieldText(const UITextField& field)
         }
         return NSAttributedString(dots, defaults);
     }
-    if (field.attributedText()) return withDefaults(*field.attributedText(), defaults);
+    if (field.attributedText()) return withDefaultAttributes(*field.attributedText(), defaults);
     return NSAttributedString(field.text(), defaults);
 }
 
@@ -277,7 +249,7 @@ void drawTextView(CGContext& c, const UITextView& view, CGRect bounds)
     const NSAttributes defaults{{NSFontAttributeName, view.font()},
                                 {NSForegroundColorAttributeName, view.textColor},
                                 {NSParagraphStyleAttributeName, paragraph}};
-    const NSAttributedString text = view.attributedText() ? withDefaults(*view.attributedText(), defaults)
+    const NSAttributedString text = view.attributedText() ? withDefaultAttributes(*view.attributedText(), defaults)
                                                           : NSAttributedString(view.text(), defaults);
     TextLayoutOptions o;
     o.font = view.font();
@@ -449,6 +421,58 @@ void enterLayer(CGContext& c, const CALayer& layer, const Shown& shown)
     c.translateCTM(-(b.origin.x + a.x * b.size.width), -(b.origin.y + a.y * b.size.height));
 }
 
+// The background colour drawn: the view's (or the layer's), or where it animates what it shows now.
+std::optional<UIColor> backgroundOf(const CALayer& layer, bool presented)
+{
+    const auto view = layer.delegateView();
+    std::optional<UIColor> background = view ? view->backgroundColor() : layer.backgroundColor;
+    if (presented && (background || view)) {
+        // A colour that animates (from or to none, which shows as clear).
+        const CAValue v = layer.presentationValueForKeyPath("backgroundColor");
+        if (auto* colour = std::get_if<UIColor>(&v); colour && (!background || *colour != *background))
+            background = *colour;
+    }
+    return background;
+}
+
+// Where the layer lies in its superlayer's space when it is placed without a transform.
+std::optional<CGRect> placedRect(const CALayer& layer, const Shown& shown)
+{
+    if (!CATransform3DIsIdentity(shown.transform)) return std::nullopt;
+    const CGPoint a = layer.anchorPoint();
+    return CGRectMake(shown.position.x - a.x * shown.bounds.size.width, shown.position.y - a.y * shown.bounds.size.height,
+                      shown.bounds.size.width, shown.bounds.size.height);
+}
+
+// Whether the layer, as the screen shows it, starts by filling all of `area` (in its superlayer's
+// space) with an opaque colour, so that nothing drawn there before it shows.
+bool coversOpaquely(const CALayer& layer, const Shown& shown, CGRect area)
+{
+    if (layer.hidden() || shown.opacity < 1 || layer.cornerRadius > 0) return false;
+    const auto placed = placedRect(layer, shown);
+    if (!placed || !CGRectContainsRect(*placed, area)) return false;
+    const auto background = backgroundOf(layer, true);
+    return background && !background->isPattern() && background->alpha() >= 1;
+}
+
+// Whether a window, or a view directly in it, covers the whole screen opaquely.
+bool screenIsCovered(const std::vector<std::shared_ptr<UIWindow>>& windows, CGRect screen)
+{
+    for (const auto& window : windows) {
+        const CALayer& layer = *window->layer();
+        const Shown shown = shownOf(layer, true);
+        if (coversOpaquely(layer, shown, screen)) return true;
+        const auto placed = placedRect(layer, shown);
+        if (layer.hidden() || shown.opacity < 1 || !placed) continue;
+        // The screen in the window's own space.
+        const CGRect inWindow = CGRectOffset(screen, shown.bounds.origin.x - placed->origin.x,
+                                             shown.bounds.origin.y - placed->origin.y);
+        for (const auto& subview : window->subviews())
+            if (coversOpaquely(*subview->layer(), shownOf(*subview->layer(), true), inWindow)) return true;
+    }
+    return false;
+}
+
 void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented)
 {
     if (layer.hidden() || shown.opacity <= 0) return;
@@ -459,13 +483,7 @@ void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented
     if (group) cairo_push_group(cr);
     c.saveGState();
 
-    std::optional<UIColor> background = view ? view->backgroundColor() : layer.backgroundColor;
-    if (presented && (background || view)) {
-        // A colour that animates (from or to none, which shows as clear).
-        const CAValue v = layer.presentationValueForKeyPath("backgroundColor");
-        if (auto* colour = std::get_if<UIColor>(&v); colour && (!background || *colour != *background))
-            background = *colour;
-    }
+    const std::optional<UIColor> background = backgroundOf(layer, presented);
     if (background && background->alpha() > 0) fillBounds(c, *background, bounds, layer.cornerRadius);
     if (layer.masksToBounds) {
         addBoundsPath(c, bounds, layer.cornerRadius);
@@ -531,32 +549,80 @@ std::shared_ptr<UIImage> snapshotView(const std::shared_ptr<UIView>& view, CGFlo
     return image;
 }
 
-std::shared_ptr<UIImage> screenshot(bool keyWindowOnly)
+namespace {
+
+struct KeptScreen {
+    std::recursive_mutex mutex;
+    std::shared_ptr<CGContext> context;
+};
+
+KeptScreen& keptScreen()
+{
+    static KeptScreen screen;
+    return screen;
+}
+
+// Draws the screen into the kept bitmap; the caller holds the kept screen's lock.
+const CGImage& drawKeptScreen(KeptScreen& kept, bool keyWindowOnly)
 {
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    UIGraphicsBeginImageContextWithOptions(screen.size, true, UIScreen::mainScreen()->scale());
-    CGContext* c = UIGraphicsGetCurrentContext();
-    std::shared_ptr<UIImage> image;
-    if (c) {
-        c->setFillColor(UIColor::whiteColor());
-        c->fillRect(screen);
-        std::vector<std::shared_ptr<UIWindow>> windows;
-        if (keyWindowOnly) {
-            if (auto key = UIWindow::keyWindow()) windows.push_back(key);
-        } else {
-            windows = UIWindow::windows();
-        }
-        for (const auto& window : windows) {
-            const Shown shown = shownOf(*window->layer(), true);
-            c->saveGState();
-            enterLayer(*c, *window->layer(), shown);
-            renderInto(*c, *window->layer(), shown, true);
-            c->restoreGState();
-        }
-        image = UIGraphicsGetImageFromCurrentImageContext();
+    const CGFloat scale = UIScreen::mainScreen()->scale();
+    const int w = static_cast<int>(std::ceil(screen.size.width * scale - 1e-6));
+    const int h = static_cast<int>(std::ceil(screen.size.height * scale - 1e-6));
+    if (!kept.context || kept.context->pixelWidth() != w || kept.context->pixelHeight() != h ||
+        kept.context->scale() != scale)
+        kept.context = CGContext::createBitmap(w, h, scale);
+    if (!kept.context) {
+        static const CGImage none;
+        return none;
     }
-    UIGraphicsEndImageContext();
-    return image;
+    CGContext& c = *kept.context;
+    const std::size_t depth = c.savedGStateCount();
+    c.saveGState();
+    c.beginPath();
+    std::vector<std::shared_ptr<UIWindow>> windows;
+    if (keyWindowOnly) {
+        if (auto key = UIWindow::keyWindow()) windows.push_back(key);
+    } else {
+        windows = UIWindow::windows();
+    }
+    // White under everything replaces what the last frame left, unless an opaque view covers it all.
+    if (!screenIsCovered(windows, screen)) {
+        c.setBlendMode(kCGBlendModeCopy);
+        c.setFillColor(UIColor::whiteColor());
+        c.fillRect(screen);
+        c.setBlendMode(kCGBlendModeNormal);
+    }
+    UIGraphicsPushContext(&c);
+    for (const auto& window : windows) {
+        const Shown shown = shownOf(*window->layer(), true);
+        c.saveGState();
+        enterLayer(c, *window->layer(), shown);
+        renderInto(c, *window->layer(), shown, true);
+        c.restoreGState();
+    }
+    UIGraphicsPopContext();
+    // Back to the state the frame began in, whatever the views' drawing left saved.
+    while (c.savedGStateCount() > depth) c.restoreGState();
+    return c.bitmap();
+}
+
+}  // namespace
+
+const CGImage& drawScreen(bool keyWindowOnly)
+{
+    auto& kept = keptScreen();
+    std::lock_guard lock(kept.mutex);
+    return drawKeptScreen(kept, keyWindowOnly);
+}
+
+std::shared_ptr<UIImage> screenshot(bool keyWindowOnly)
+{
+    auto& kept = keptScreen();
+    std::lock_guard lock(kept.mutex);
+    const CGImage& bitmap = drawKeptScreen(kept, keyWindowOnly);
+    if (bitmap.width() <= 0 || bitmap.height() <= 0) return nullptr;
+    return UIImage::imageWithCGImage(std::make_shared<CGImage>(bitmap), kept.context->scale());
 }
 
 bool writeScreenshot(const std::filesystem::path& path)

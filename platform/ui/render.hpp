@@ -36,7 +36,11 @@ void renderLayer(CGContext& context, CALayer& layer);
 // A picture of the view's bounds at `scale` (0: the screen's), transparent where nothing is drawn.
 std::shared_ptr<UIImage> snapshotView(const std::shared_ptr<UIView>& view, CGFloat scale = 0);
 // The visible windows, back to front, as the screen shows them (screen size, screen scale, white
-// under everything); the key window alone when `keyWindowOnly`.
+// under everything); the key window alone when `keyWindowOnly`. The screen's bitmap is kept from
+// frame to frame and redrawn in place; the result stays valid until the next call (from any
+// thread: one call draws at a time) or a change of the screen's size.
+const CGImage& drawScreen(bool keyWindowOnly = false);
+// drawScreen() copied into a picture of the screen's scale.
 std::shared_ptr<UIImage> screenshot(bool keyWindowOnly = false);
 // `screenshot()` written as a PNG file; false when it could not be written.
 bool writeScreenshot(const std::filesystem::path& path);

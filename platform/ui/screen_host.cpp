@@ -6,7 +6,9 @@
 
 #include "platform/core/run_loop.hpp"
 #include "platform/ui/animation.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/render.hpp"
+#include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/text_view.hpp"
@@ -133,6 +135,12 @@ bool ScreenInput::pressKey(ScreenKey key)
     return false;
 }
 
+void ScreenHost::presentScreen(const CGImage& bitmap, CGFloat scale)
+{
+    if (bitmap.width() <= 0 || bitmap.height() <= 0) return;
+    present(UIImage::imageWithCGImage(std::make_shared<CGImage>(bitmap), scale));
+}
+
 void runScreenHost(ScreenHost& host, ScreenInput& input, double framesPerSecond)
 {
     using Clock = std::chrono::steady_clock;
@@ -147,7 +155,7 @@ void runScreenHost(ScreenHost& host, ScreenInput& input, double framesPerSecond)
         if (dirty && sinceFrame >= frameInterval) {
             UIView::runLayoutPass();
             loop.runOnce(0);  // what the layout pass queued
-            host.present(screenshot());
+            host.presentScreen(drawScreen(), UIScreen::mainScreen()->scale());
             lastFrame = Clock::now();
             sinceFrame = 0;
             // An animation in flight owes the next frame too.

@@ -13,6 +13,7 @@
 
 #include "platform/graphics/geometry.hpp"
 
+class CGImage;
 class UIImage;
 class UIScrollView;
 
@@ -64,6 +65,10 @@ public:
     virtual ~ScreenHost() = default;
     // Shows a picture of the whole screen (its size in points at the screen's scale).
     virtual void present(const std::shared_ptr<UIImage>& frame) = 0;
+    // Shows the screen's own bitmap (drawScreen()), valid only during the call. A host that can
+    // show the pixels where they are overrides this; by default they are copied into a picture for
+    // present().
+    virtual void presentScreen(const CGImage& bitmap, CGFloat scale);
     // Waits at most `seconds` of real time for the host's own events (and no longer once wake() is
     // called), delivers them through `input`, and returns false once the member closed the host.
     virtual bool waitForEvents(double seconds, ScreenInput& input) = 0;

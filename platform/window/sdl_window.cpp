@@ -128,8 +128,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* 
 
 void SdlWindow::present(const std::shared_ptr<UIImage>& frame)
 {
-    if (!frame || !frame->CGImage()) return;
-    const auto& bitmap = *frame->CGImage();
+    if (frame && frame->CGImage()) presentScreen(*frame->CGImage(), frame->scale());
+}
+
+void SdlWindow::presentScreen(const CGImage& bitmap, CGFloat)
+{
+    if (bitmap.width() <= 0 || bitmap.height() <= 0) return;
     if (!impl_->texture || impl_->textureWidth != bitmap.width() || impl_->textureHeight != bitmap.height()) {
         if (impl_->texture) SDL_DestroyTexture(impl_->texture);
         // The bitmap's pixels are 32-bit ARGB in native order; the screen's picture is opaque.

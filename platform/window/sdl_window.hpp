@@ -28,6 +28,7 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     void present(const std::shared_ptr<UIImage>& frame) override;
+    void presentScreen(const CGImage& bitmap, CGFloat scale) override;
     bool waitForEvents(double seconds, ScreenInput& input) override;
     void wake() override;
 

@@ -66,7 +66,7 @@ TEST_F(FeedCacheTest, KeepsRecordsWithEveryValueKindAndReadsThemBackInInsertionO
     EXPECT_EQ(ids(rows), (std::vector<std::string>{"7", "3", "12"}));
     EXPECT_TRUE(store.cachedStatusesWithParam(param("news", "6")).empty());
     EXPECT_TRUE(store.cachedStatusesWithParam(param("newsdetail", "5")).empty());
-    EXPECT_FALSE(store.database()->isOpen());
+    EXPECT_TRUE(store.database()->isOpen());
 }
 
 TEST_F(FeedCacheTest, OrdersAndBoundsIdsAsNumbers)
@@ -166,6 +166,28 @@ TEST_F(FeedCacheTest, SurvivesReopeningAndWorksAgainAfterTheFileIsRemoved)
     std::filesystem::remove_all(AppHome::caches());
     reopened.saveStatusDictArray(records({4}), "news", "1", "newsid");
     EXPECT_EQ(ids(reopened.cachedStatusesWithParam(param("news", "1"))), (std::vector<std::string>{"4"}));
+}
+
+TEST_F(FeedCacheTest, AFileDeletedWhileTheStoreIsOpenIsMadeAgainAndAnswers)
+{
+    QJStatusDatabase store;
+    store.saveStatusDictArray(records({1, 2}), "news", "1", "newsid");
+    ASSERT_EQ(ids(store.cachedStatusesWithParam(param("news", "1"))), (std::vector<std::string>{"1", "2"}));
+
+    // Deleted behind the store's back: the old rows are gone for good, a new file stands there.
+    ASSERT_TRUE(std::filesystem::remove(store.dataBasePath()));
+    EXPECT_TRUE(store.cachedStatusesWithParam(param("news", "1")).empty());
+    EXPECT_TRUE(std::filesystem::exists(store.dataBasePath()));
+
+    ASSERT_TRUE(std::filesystem::remove(store.dataBasePath()));
+    store.saveStatusDictArray(records({5}), "news", "1", "newsid");
+    EXPECT_EQ(ids(store.cachedStatusesWithParam(param("news", "1"))), (std::vector<std::string>{"5"}));
+    // What was saved is in the file on disk, not only in the store's connection.
+    Database other(store.dataBasePath());
+    ASSERT_TRUE(other.open());
+    auto rows = other.executeQuery("SELECT status_idstr FROM t_status;");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["status_idstr"], "5");
 }
 
 TEST_F(FeedCacheTest, AFailedSaveKeepsTheEarlierCopy)

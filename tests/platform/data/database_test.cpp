@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,42 @@ TEST_F(DatabaseTest, TransactionRollsBackAndCommits)
     ASSERT_TRUE(db->close());
     ASSERT_TRUE(db->open());
     EXPECT_EQ(db->executeQuery("SELECT * FROM t ORDER BY a"), (std::vector<Json>{{{"a", 2}}, {{"a", 3}}}));
+}
+
+TEST_F(DatabaseTest, KeptStatementsTakeNewArgumentsAndRunInsideTheirOwnRows)
+{
+    ASSERT_TRUE(db->executeUpdate("CREATE TABLE t (a integer, b blob)"));
+    for (int a : {1, 2, 3}) ASSERT_TRUE(db->executeUpdate("INSERT INTO t VALUES (?, ?)", {a, jsonData(Bytes(a, 7))}));
+    const std::string byA = "SELECT a, b FROM t WHERE a >= ? ORDER BY a";
+    EXPECT_EQ(db->executeQuery(byA, {3}).size(), 1u);
+    EXPECT_EQ(db->executeQuery(byA, {2}).size(), 2u);
+
+    // The same statement again while it is stepping, and the row's columns read straight.
+    std::vector<std::string> seen;
+    ASSERT_TRUE(db->executeQuery(byA, {2}, [&](const DatabaseRow& row) {
+        const auto later = db->executeQuery(byA, {row.integer(0) + 1});
+        seen.push_back(std::to_string(row.integer(0)) + ":" + std::to_string(row.blob(1).size()) + ":" +
+                       std::to_string(later.size()));
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"2:2:1", "3:3:0"}));
+    // A statement stopped at its first row holds no lock that keeps another connection from writing.
+    EXPECT_FALSE(db->executeUpdate(byA, {1}));
+    {
+        Database other(path);
+        ASSERT_TRUE(other.open());
+        EXPECT_TRUE(other.executeUpdate("DELETE FROM t WHERE a = ?", {1}));
+    }
+    ASSERT_TRUE(db->close());
+    EXPECT_FALSE(db->fileWasReplaced());
+
+    ASSERT_TRUE(db->open());
+    EXPECT_FALSE(db->fileWasReplaced());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(db->fileWasReplaced());
+    ASSERT_TRUE(db->close());
+    ASSERT_TRUE(db->open());
+    EXPECT_FALSE(db->fileWasReplaced());
+    EXPECT_TRUE(db->executeQuery("SELECT * FROM sqlite_master").empty());
 }
 
 TEST_F(DatabaseTest, FailuresAreReturnedAndLoggedWithoutValues)

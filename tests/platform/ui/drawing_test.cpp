@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/image_tools.hpp"
 #include "platform/graphics/text_layout.hpp"
@@ -185,6 +187,95 @@ TEST_F(DrawingTest, LabelsCentreTheirLinesAndTruncateTheLastLineThatFits)
     for (int y = 0; y < static_cast<int>(font.lineHeight() * 2) - 2; ++y)
         for (int x = 0; x < 400; ++x) firstLineDiffers += shot->pixelAt(20 + x, 40 + y) != shot->pixelAt(20 + x, 240 + y);
     EXPECT_EQ(firstLineDiffers, 0);
+}
+
+TEST_F(DrawingTest, ALabelChangedAfterItWasMeasuredAndDrawnShowsTheChange)
+{
+    // Each change is made to a label that was measured and drawn before it, and the result is
+    // compared with a label that was set up that way from the start.
+    const std::string title = "市政府常务会议研究部署今冬明春供暖保障工作";
+    struct Case {
+        const char* what;
+        std::function<void(UILabel&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"text", [](UILabel& l) { l.setText("夜市经济持续升温"); }},
+        {"same length text", [](UILabel& l) { l.setText("塔恩维克港早班轮渡恢复运营，沿线居民出行更便利吗"); }},
+        {"attributed text", [](UILabel& l) {
+             l.setAttributedText(NSAttributedString("晚报 Typography", {{NSForegroundColorAttributeName, UIColor::redColor()}}));
+         }},
+        {"font", [](UILabel& l) { l.font = UIFont::boldSystemFontOfSize(20); }},
+        {"colour", [](UILabel& l) { l.textColor = UIColor::blueColor(); }},
+        {"alignment", [](UILabel& l) { l.textAlignment = NSTextAlignmentRight; }},
+        {"lines", [](UILabel& l) { l.numberOfLines = 1; }},
+        {"break mode", [](UILabel& l) { l.lineBreakMode = NSLineBreakByTruncatingHead; }},
+        {"highlight", [](UILabel& l) {
+             l.highlightedTextColor = UIColor::redColor();
+             l.highlighted = true;
+         }},
+    };
+    const CGRect changedFrame = CGRectMake(10, 20, 170, 60), freshFrame = CGRectMake(10, 200, 170, 60);
+    auto setUp = [&](UILabel& l) {
+        l.font = UIFont::systemFontOfSize(16);
+        l.numberOfLines = 2;
+        l.setText(title);
+    };
+    auto pixels = [](const std::shared_ptr<UIImage>& shot, CGRect rect) {
+        std::vector<RGBA8> out;
+        for (int y = int(rect.origin.y * 2); y < int(CGRectGetMaxY(rect) * 2); ++y)
+            for (int x = int(rect.origin.x * 2); x < int(CGRectGetMaxX(rect) * 2); ++x) out.push_back(shot->pixelAt(x, y));
+        return out;
+    };
+    for (const auto& c : cases) {
+        auto changed = add<UILabel>(changedFrame);
+        setUp(*changed);
+        changed->sizeThatFits(CGSizeMake(170, 0));
+        changed->sizeThatFits(CGSizeZero);
+        const auto before = pixels(screenshot(), changedFrame);
+        c.change(*changed);
+
+        auto fresh = add<UILabel>(freshFrame);
+        setUp(*fresh);
+        c.change(*fresh);
+        EXPECT_EQ(changed->sizeThatFits(CGSizeMake(170, 0)), fresh->sizeThatFits(CGSizeMake(170, 0))) << c.what;
+        const auto shot = screenshot();
+        const auto after = pixels(shot, changedFrame);
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_EQ(after, pixels(shot, freshFrame)) << c.what;
+        changed->removeFromSuperview();
+        fresh->removeFromSuperview();
+    }
+}
+
+TEST_F(DrawingTest, EachScreenshotShowsNothingOfTheFrameBefore)
+{
+    window->setBackgroundColor(std::nullopt);
+    auto cover = add<UIView>(window->bounds());
+    cover->setBackgroundColor(UIColor::redColor());
+    auto shot = screenshot();
+    EXPECT_TRUE(near(at(shot, 5, 5), kRed));
+    EXPECT_TRUE(near(at(shot, 315, 560), kRed));
+
+    // Clear, half transparent, moved aside, hidden: what is not covered is the white under all.
+    struct Case {
+        const char* what;
+        std::function<void(UIView&)> change;
+        CGPoint white;
+    };
+    const std::vector<Case> cases = {
+        {"clear", [](UIView& v) { v.setBackgroundColor(UIColor::clearColor()); }, {5, 5}},
+        {"translucent", [](UIView& v) { v.setBackgroundColor(UIColor::colorWithWhite(1, 0.5)); }, {5, 5}},
+        {"moved", [](UIView& v) { v.setFrame(CGRectMake(0, 100, 320, 568)); }, {5, 50}},
+        {"hidden", [](UIView& v) { v.setHidden(true); }, {160, 300}},
+    };
+    for (const auto& c : cases) {
+        cover->setHidden(false);
+        cover->setFrame(window->bounds());
+        cover->setBackgroundColor(UIColor::redColor());
+        EXPECT_TRUE(near(at(screenshot(), c.white.x, c.white.y), kRed)) << c.what;
+        c.change(*cover);
+        EXPECT_TRUE(near(at(screenshot(), c.white.x, c.white.y), kWhite)) << c.what;
+    }
 }
 
 TEST_F(DrawingTest, ALabelWithoutRoomDrawsNothingAndALabelClipsItsText)

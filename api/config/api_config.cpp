@@ -44,6 +44,10 @@ std::string forumRoot() { return address("NEARWELL_FORUM_HOST", kConfiguredForum
 
 std::string readingRoot() { return address("NEARWELL_READING_HOST", kConfiguredReadingHost); }
 
+std::string mallWebRoot() { return address("NEARWELL_MALL_WEB", kConfiguredMallWeb); }
+
+std::string paperWebSite() { return address("NEARWELL_PAPER_SITE", kConfiguredPaperSite); }
+
 bool verifyRequestCipher()
 {
     if (encryptParams("{}", requestKey())) return true;

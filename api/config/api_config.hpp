@@ -7,6 +7,9 @@
 //   NEARWELL_MALL_API     root address of the mall API   ("http://127.0.0.1:8080/mall")
 //   NEARWELL_FORUM_HOST   root address of the forum      ("http://127.0.0.1:8080")
 //   NEARWELL_READING_HOST root address of the reading channel's pages
+//   NEARWELL_MALL_WEB     address of the web mall's home page (the launch warms the web cache
+//                         with it; a stand-in page in a run against the stand-in)
+//   NEARWELL_PAPER_SITE   the paper's web site (the share platforms' return address)
 // An address without a scheme gets "http://"; a trailing "/" is dropped.
 //
 // The request key is a secret shared with the server: it is never sent, logged or printed.
@@ -19,6 +22,8 @@ inline constexpr const char* kConfiguredNewsAPI = "http://api.tarnwick.example";
 inline constexpr const char* kConfiguredMallAPI = "http://mall.tarnwick.example";
 inline constexpr const char* kConfiguredForumHost = "http://bbs.tarnwick.example";
 inline constexpr const char* kConfiguredReadingHost = "http://read.tarnwick.example";
+inline constexpr const char* kConfiguredMallWeb = "http://m.tarnwick.example";
+inline constexpr const char* kConfiguredPaperSite = "http://www.tarnwick.example";
 
 std::string requestKey();
 
@@ -32,6 +37,8 @@ std::string mallAPIBase();
 std::string forumSignOnPage();
 std::string forumRoot();
 std::string readingRoot();
+std::string mallWebRoot();
+std::string paperWebSite();
 
 // The start-up check: true when single DES works in this process. Otherwise it writes a loud
 // console line and answers false; the app refuses to run without it, since every call would go

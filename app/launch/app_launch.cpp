@@ -13,12 +13,17 @@ void registerScreens()
     // open nothing (each says so on the console).
 }
 
-std::shared_ptr<AppDelegate> launchApplication(const Json& launchOptions)
+std::shared_ptr<UIApplicationDelegate> makeAppDelegate()
 {
     nw::api::registerRequestLayer();
     registerModelClasses();
     registerScreens();
-    auto delegate = std::make_shared<AppDelegate>();
+    return std::make_shared<AppDelegate>();
+}
+
+std::shared_ptr<AppDelegate> launchApplication(const Json& launchOptions)
+{
+    auto delegate = std::static_pointer_cast<AppDelegate>(makeAppDelegate());
     UIApplication::sharedApplication()->launch(delegate, launchOptions);
     return delegate;
 }

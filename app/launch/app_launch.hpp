@@ -11,12 +11,17 @@
 #include "platform/core/json.hpp"
 
 class AppDelegate;
+class UIApplicationDelegate;
 
 namespace nw::app {
 
 // Every screen a feature library offers to the routers and its siblings, by class name; called
 // once per launch before the delegate runs. Feature libraries add their registration here.
 void registerScreens();
+
+// Registers everything and answers a new application delegate, for a runner that launches the
+// application itself (UIApplication::launch runs the launch sequence).
+std::shared_ptr<UIApplicationDelegate> makeAppDelegate();
 
 // Registers everything and launches; answers the delegate (kept by the application too).
 std::shared_ptr<AppDelegate> launchApplication(const Json& launchOptions = Json::object());

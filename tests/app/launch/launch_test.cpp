@@ -4,6 +4,7 @@
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/guide_view_controller.hpp"
 #include "app/root/root_view_controller.hpp"
+#include "mall/merchants/rq_shop_class_model.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/device/speech.hpp"
@@ -201,6 +202,26 @@ TEST_F(LaunchTest, TheServerSwitchIsStoredOrRemoved)
         delegate->checkIOSLimit();
         advance(1);
         EXPECT_EQ(defaults().objectForKey("checkIosKeytq"), 1);
+    }
+}
+
+TEST_F(LaunchTest, TheShopClassesAreKeptAsATableOfNamesById)
+{
+    // Guards the table the goods rows read: a later id wins, incomplete records are skipped, and
+    // a failed call keeps what was stored.
+    transport().once("", "get.shopclass.list",
+                     Reply::json(envelope(Json::parse(R"([{"cid": "1", "cname": "美食"}, {"cid": 2, "cname": "丽人"},
+                                                          {"cid": "1", "cname": "餐饮"}, {"cid": "3"},
+                                                          {"cname": "休闲娱乐"}])"))));
+    RQShopClassModel::getShopClass();
+    advance(1);
+    const Json table = {{"1", "餐饮"}, {"2", "丽人"}};
+    EXPECT_EQ(defaults().objectForKey("shopClass"), table);
+    for (const Reply& failure : {Reply::failure(HttpError::TimedOut), Reply::json({{"error", "busy"}})}) {
+        transport().once("", "get.shopclass.list", failure);
+        RQShopClassModel::getShopClass();
+        advance(30);
+        EXPECT_EQ(defaults().objectForKey("shopClass"), table);
     }
 }
 

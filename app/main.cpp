@@ -1,26 +1,22 @@
 // The Nearwell app. At launch it checks that the request cipher works (every signed call depends
-// on it), registers the client's request layer and model classes, then starts its main loop,
-// serves what is queued and exits cleanly.
+// on it), then runs the app in a window or headless (app/shell/nearwell.hpp); each launch makes a
+// new application delegate (app/launch/app_launch.hpp), which registers the request layer, the
+// record classes and the screens and runs the launch sequence.
 #include <cstdio>
 
 #include "api/config/api_config.hpp"
-#include "api/requests/api_request_layer.hpp"
-#include "app/launch/app_models.hpp"
-#include "platform/core/run_loop.hpp"
+#include "app/launch/app_launch.hpp"
+#include "app/shell/nearwell.hpp"
 
-int main(int, char**)
+// Fontconfig keeps its font caches for the life of the process; the leak checker of the sanitizer
+// build is told not to report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+int main(int argc, char** argv)
 {
     if (!nw::api::verifyRequestCipher()) {
         std::fputs("Nearwell: the request cipher does not work here; no call could be signed.\n", stderr);
         return 1;
     }
-    nw::api::registerRequestLayer();
-    nw::app::registerModelClasses();
-
-    auto& loop = nw::RunLoop::main();
-    loop.bindToCurrentThread();
-    loop.post([&loop] { loop.stop(); });
-    loop.run();
-    std::puts("Nearwell: nothing to show yet.");
-    return 0;
+    return nw::shell::runNearwell(argc, argv, [] { return nw::app::makeAppDelegate(); });
 }

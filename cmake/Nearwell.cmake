@@ -20,6 +20,34 @@ function(nearwell_add_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  nearwell_build_settings(${name})
+endfunction()
+
+# nearwell_build_settings(TARGET [NO_UNITY] [extra precompiled header...])
+# Unity batches and a precompiled header, as the NEARWELL_UNITY and NEARWELL_PCH options
+# say. A source that cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION beside its target.
+function(nearwell_build_settings target)
+  set(headers ${ARGN})
+  set(unity ${NEARWELL_UNITY})
+  if("NO_UNITY" IN_LIST headers)
+    list(REMOVE_ITEM headers NO_UNITY)
+    set(unity OFF)
+  endif()
+  if(unity)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NEARWELL_UNITY_BATCH})
+  endif()
+  if(NEARWELL_PCH)
+    # The standard and JSON headers that nearly every source includes; test programs add
+    # GoogleTest. Each target compiles its own copy (flags differ between targets).
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <cmath> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
+      <string_view> <vector> <nlohmann/json.hpp>)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND headers)
+      target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+  endif()
 endfunction()
 
 # nearwell_add_tests(NAME DIRS dir... DEPS target...)
@@ -39,9 +67,31 @@ function(nearwell_add_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE nearwell_test_support ${ARG_DEPS})
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "NEARWELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  # Test sources keep file-local fixtures and helpers with common names (Recorder, kPage...), so
+  # they compile file by file; the precompiled GoogleTest header takes most of their cost.
+  nearwell_build_settings(${name} NO_UNITY <gtest/gtest.h> <gmock/gmock.h>)
+  nearwell_register_tests(${name})
+endfunction()
+
+# nearwell_register_tests(TARGET)
+# NEARWELL_TEST_SHARDS=0 registers every test case as a CTest test of its own (the default: a
+# failure names its case, and ctest -R picks cases). A number N > 0 registers the program as N
+# shards, each one process running its share of the cases (GoogleTest's own sharding): far fewer
+# process starts, which is what the sanitizer pass wants.
+function(nearwell_register_tests target)
+  if(NEARWELL_TEST_SHARDS GREATER 0)
+    math(EXPR last "${NEARWELL_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME "${target}.shard${shard}" COMMAND ${target}
+        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+      set_tests_properties("${target}.shard${shard}" PROPERTIES ENVIRONMENT
+        "NEARWELL_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${NEARWELL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${target}
+      TEST_PREFIX "${target}."
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      PROPERTIES ENVIRONMENT "NEARWELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -64,6 +64,22 @@ std::size_t PushServer::broadcast(const std::string& bytes)
     return count;
 }
 
+std::size_t PushServer::dropClients()
+{
+    std::size_t count = 0;
+    {
+        std::lock_guard lock(mutex_);
+        for (int fd : clients_) {
+            ::shutdown(fd, SHUT_RDWR);
+            ++count;
+        }
+    }
+    // The serving thread sees each shut connection end and closes it.
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(wakeFd_, &one, sizeof one);
+    return count;
+}
+
 std::size_t PushServer::clientCount() const
 {
     std::lock_guard lock(mutex_);

@@ -24,6 +24,8 @@ public:
     // Sends `bytes`, as one write, to every connected client; returns how many got it.
     std::size_t broadcast(const std::string& bytes);
     std::size_t clientCount() const;
+    // Closes every client's connection (they see the peer go); returns how many there were.
+    std::size_t dropClients();
     // Everything the clients wrote, one entry per read.
     std::vector<std::string> received() const;
 

@@ -1,6 +1,7 @@
 #include "standin/server.hpp"
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,6 +12,8 @@
 
 #include "api/config/api_config.hpp"
 #include "platform/net/url.hpp"
+#include "platform/device/media_catalog.hpp"
+#include "standin/fixtures.hpp"
 #include "standin/push_server.hpp"
 #include "standin/signed_fields.hpp"
 
@@ -26,16 +29,6 @@ std::optional<std::string> readFile(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A call name is three or so dot-separated words; anything else never names a fixture file.
-bool isPlainCallName(const std::string& name)
-{
-    if (name.empty() || name.size() > 100 || name[0] == '.') return false;
-    for (char c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
-    }
-    return name.find("..") == std::string::npos;
 }
 
 constexpr const char* kOriginalType = "X-Standin-Content-Type";
@@ -85,6 +78,57 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
     }
 }
 
+// The media type of a served file by its extension, and whether it is text (which gets the
+// stand-in's address filled in).
+std::pair<std::string, bool> contentTypeOf(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::map<std::string, std::pair<std::string, bool>> types = {
+        {".png", {"image/png", false}},
+        {".jpg", {"image/jpeg", false}},
+        {".jpeg", {"image/jpeg", false}},
+        {".gif", {"image/gif", false}},
+        {".webp", {"image/webp", false}},
+        {".wav", {"audio/wav", false}},
+        {".mp3", {"audio/mpeg", false}},
+        {".m4a", {"audio/mp4", false}},
+        {".mp4", {"video/mp4", false}},
+        {".mov", {"video/quicktime", false}},
+        {".avi", {"video/x-msvideo", false}},
+        {".epub", {"application/epub+zip", false}},
+        {".html", {"text/html; charset=utf-8", true}},
+        {".htm", {"text/html; charset=utf-8", true}},
+        {".css", {"text/css; charset=utf-8", true}},
+        {".js", {"application/javascript; charset=utf-8", true}},
+        {".json", {kJsonType, true}},
+        {".txt", {"text/plain; charset=utf-8", true}},
+        {".xml", {"application/xml; charset=utf-8", true}},
+    };
+    auto it = types.find(extension);
+    return it == types.end() ? std::pair<std::string, bool>{"application/octet-stream", false} : it->second;
+}
+
+// The regular file `relative` names inside `root`; none when it does not exist or would lead out
+// of the folder (through "..", an absolute path or a link).
+std::optional<std::filesystem::path> fileInside(const std::filesystem::path& root, const std::string& relative)
+{
+    namespace fs = std::filesystem;
+    fs::path rel(relative);
+    if (relative.empty() || rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel) {
+        if (part == "..") return std::nullopt;
+    }
+    std::error_code error;
+    fs::path base = fs::canonical(root, error);
+    if (error) return std::nullopt;
+    fs::path full = fs::canonical(root / rel, error);
+    if (error || !fs::is_regular_file(full, error)) return std::nullopt;
+    auto [end, unused] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    if (end != base.end()) return std::nullopt;
+    return full;
+}
+
 }  // namespace
 
 std::string requestKeyFromEnvironment()
@@ -104,7 +148,18 @@ struct StandinServer::Impl {
     mutable std::mutex mutex;
     std::vector<Json> calls;
     std::map<std::pair<std::string, std::string>, Json> scripted;
+    // One-off answers by call name, oldest first; an empty api answers the call on either API.
+    struct OneOff {
+        std::string api;
+        std::string method;
+        std::string body;
+    };
+    std::deque<OneOff> oneOffs;
 
+    // "http://127.0.0.1:PORT": what "{{base}}" becomes.
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
+    std::optional<std::string> takeOneOff(const std::string& api, const std::string& method);
+    Json mediaCatalogue() const;
     void answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res);
     void routes();
 };
@@ -174,16 +229,69 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     call["params"] = parameters;
     call["accepted"] = true;
 
+    // What the call's answer may depend on: its parameters, then its plain fields.
+    Json given = parameters;
+    for (const auto& [name, value] : plain.items()) {
+        if (!given.contains(name)) given[name] = value;
+    }
     std::optional<std::string> body;
     {
         std::lock_guard lock(mutex);
-        calls.push_back(call);
-        if (auto it = scripted.find({api, *method}); it != scripted.end()) body = it->second.dump();
+        body = takeOneOff(api, *method);
+        if (!body) {
+            if (auto it = scripted.find({api, *method}); it != scripted.end()) body = it->second.dump();
+        }
+        if (body) call["answeredBy"] = "control";
     }
-    if (!body && isPlainCallName(*method)) body = readFile(options.dataFolder / api / (*method + ".json"));
+    if (!body) {
+        if (auto fixture = pickFixture(options.dataFolder / api, *method, given)) {
+            body = fixture->body;
+            call["answeredBy"] = fixture->file.empty() ? std::string("end of list")
+                                                       : fixture->file.lexically_relative(options.dataFolder).string();
+        }
+    }
     if (!body) body = Json{{"data", Json::array()}, {"error", "unknown call name " + *method}}.dump();
+    {
+        std::lock_guard lock(mutex);
+        calls.push_back(call);
+    }
     res.status = 200;
-    res.set_content(*body, kJsonType);
+    res.set_content(fillBase(*body, base()), kJsonType);
+}
+
+std::optional<std::string> StandinServer::Impl::takeOneOff(const std::string& api, const std::string& method)
+{
+    for (auto it = oneOffs.begin(); it != oneOffs.end(); ++it) {
+        if (it->method == method && (it->api.empty() || it->api == api)) {
+            std::string body = std::move(it->body);
+            oneOffs.erase(it);
+            return body;
+        }
+    }
+    return std::nullopt;
+}
+
+Json StandinServer::Impl::mediaCatalogue() const
+{
+    namespace fs = std::filesystem;
+    Json catalogue = Json::object();
+    fs::path folder = options.dataFolder / "media";
+    Json listed = Json::object();
+    if (auto text = readFile(folder / "durations.json")) {
+        listed = Json::parse(*text, nullptr, false);
+        if (!listed.is_object()) listed = Json::object();
+    }
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error)) continue;
+        std::string name = entry.path().filename().string();
+        if (name == "durations.json") continue;
+        std::optional<double> seconds;
+        if (auto it = listed.find(name); it != listed.end() && it->is_number()) seconds = it->get<double>();
+        if (!seconds) seconds = MediaCatalog::duration(entry.path().string());
+        if (seconds) catalogue[base() + "/media/" + percentEncode(name)] = *seconds;
+    }
+    return catalogue;
 }
 
 void StandinServer::Impl::routes()
@@ -194,7 +302,19 @@ void StandinServer::Impl::routes()
     http.Post("/", news);
     http.Get("/mall", mall);
     http.Post("/mall", mall);
-    http.set_mount_point("/static", (options.dataFolder / "static").string());
+    // Files: pages and pictures for web views (static), the pictures the replies name (pictures),
+    // and the sound and video clips for the players (media).
+    http.Get(R"(/(static|pictures|media)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        auto file = fileInside(options.dataFolder / req.matches[1].str(), req.matches[2].str());
+        auto bytes = file ? readFile(*file) : std::nullopt;
+        if (!bytes) {
+            res.status = 404;
+            res.set_content(Json{{"error", "no such file"}}.dump(), kJsonType);
+            return;
+        }
+        auto [type, text] = contentTypeOf(*file);
+        res.set_content(text ? fillBase(*bytes, base()) : *bytes, type);
+    });
     // Multipart bodies are read by answerCall, not by the library: the header is set aside before
     // the library looks at the body.
     http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
@@ -230,8 +350,28 @@ void StandinServer::Impl::routes()
         scripted[{api, name}] = reply;
         res.set_content("{}", kJsonType);
     });
+    http.Post("/_standin/answer", [this](const httplib::Request& req, httplib::Response& res) {
+        Json reply = Json::parse(req.body, nullptr, false);
+        std::string api = req.get_param_value("api");
+        std::string name = req.get_param_value("Method");
+        if (reply.is_discarded() || (!api.empty() && api != "news" && api != "mall") || !isPlainCallName(name)) {
+            res.status = 400;
+            res.set_content(Json{{"error", "needs Method, an optional api=news|mall and a JSON body"}}.dump(), kJsonType);
+            return;
+        }
+        std::lock_guard lock(mutex);
+        oneOffs.push_back({api, name, req.body});
+        res.set_content("{}", kJsonType);
+    });
+    http.Get("/_standin/media", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(mediaCatalogue().dump(), kJsonType);
+    });
     http.Post("/_standin/push", [this](const httplib::Request& req, httplib::Response& res) {
         std::size_t count = pushServer.broadcast(req.body);
+        res.set_content(Json{{"clients", count}}.dump(), kJsonType);
+    });
+    http.Post("/_standin/push/drop", [this](const httplib::Request&, httplib::Response& res) {
+        std::size_t count = pushServer.dropClients();
         res.set_content(Json{{"clients", count}}.dump(), kJsonType);
     });
 }
@@ -298,7 +438,17 @@ void StandinServer::script(const std::string& api, const std::string& callName, 
     impl_->scripted[{api, callName}] = std::move(reply);
 }
 
+void StandinServer::answerOnce(const std::string& api, const std::string& callName, Json reply)
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->oneOffs.push_back({api, callName, reply.dump()});
+}
+
 std::size_t StandinServer::push(const std::string& bytes) { return impl_->pushServer.broadcast(bytes); }
+
+std::size_t StandinServer::dropPushClients() { return impl_->pushServer.dropClients(); }
+
+std::string StandinServer::base() const { return impl_->base(); }
 
 std::vector<std::string> StandinServer::pushReceived() const { return impl_->pushServer.received(); }
 

@@ -2,17 +2,25 @@
 // The stand-in for the newspaper API and the mall API: an HTTP server on loopback that checks
 // every signed call, decrypts its Params, records it, and answers it from fixture JSON.
 //
-//   /            the news API (base address "http://127.0.0.1:PORT/?")
-//   /mall        the mall API (base address "http://127.0.0.1:PORT/mall?")
-//   /static/...  files under <data>/static (pictures, HTML pages for web views)
+//   /              the news API (base address "http://127.0.0.1:PORT/?")
+//   /mall          the mall API (base address "http://127.0.0.1:PORT/mall?")
+//   /static/...    files under <data>/static (HTML pages and pictures for web views)
+//   /pictures/...  files under <data>/pictures (the pictures the replies name)
+//   /media/...     files under <data>/media (sound and video clips for the players)
 //   /_standin/calls            GET: the recorded calls as a JSON array; DELETE: forget them
 //   /_standin/script?api=A&Method=M   POST a JSON body: the answer to that call from now on
+//   /_standin/answer?Method=M[&api=A] POST a JSON body: the answer to the next such call only
+//   /_standin/media            GET: {clip address: duration in seconds} for every clip served
 //   /_standin/push             POST: the body goes, as one write, to every push-socket client
+//   /_standin/push/drop        POST: every push-socket client is dropped
 //
 // A call's fields are taken from the query and from a form body alike. A Sign that does not
 // match is answered with status 403 and {"error": ...}; a Params that cannot be read with 400.
-// A call name without a fixture gets {"data": [], "error": "unknown call name ..."}.
-// Fixtures: <data>/news/<Method>.json and <data>/mall/<Method>.json, sent as they are.
+// An accepted call is answered by a one-off answer, else a scripted answer, else its fixture
+// (picked by call name and parameters, see fixtures.hpp); a call name without any gets
+// {"data": [], "error": "unknown call name ..."}. "{{base}}" in what is sent becomes the
+// stand-in's root address. Clip durations: <data>/media/durations.json ({file name: seconds}),
+// and the header of a WAV file that is not listed there.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -50,12 +58,18 @@ public:
     std::uint16_t pushPort() const;
     // "http://127.0.0.1:PORT/"
     std::string address() const;
+    // "http://127.0.0.1:PORT", what "{{base}}" becomes.
+    std::string base() const;
 
     std::vector<Json> calls() const;
     void clearCalls();
     // The answer to (api, call name) from now on; api is "news" or "mall".
     void script(const std::string& api, const std::string& callName, Json reply);
+    // The answer to the next call of that name only; api "" for either API.
+    void answerOnce(const std::string& api, const std::string& callName, Json reply);
     std::size_t push(const std::string& bytes);
+    // Drops every push-socket client; returns how many there were.
+    std::size_t dropPushClients();
     std::vector<std::string> pushReceived() const;
 
     struct Impl;

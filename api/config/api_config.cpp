@@ -1,6 +1,8 @@
 #include "api/config/api_config.hpp"
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "api/cipher/request_signing.hpp"
 #include "platform/core/log.hpp"
@@ -47,6 +49,34 @@ std::string readingRoot() { return address("NEARWELL_READING_HOST", kConfiguredR
 std::string mallWebRoot() { return address("NEARWELL_MALL_WEB", kConfiguredMallWeb); }
 
 std::string paperWebSite() { return address("NEARWELL_PAPER_SITE", kConfiguredPaperSite); }
+namespace {
+
+// NEARWELL_LIVE_PUSH read as host and port; none when unset or malformed.
+std::optional<std::pair<std::string, unsigned>> livePushSetting()
+{
+    std::string value = setting("NEARWELL_LIVE_PUSH", "");
+    auto colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    std::string port = value.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    unsigned number = static_cast<unsigned>(std::stoul(port));
+    if (number == 0 || number > 65535) return std::nullopt;
+    return std::make_pair(value.substr(0, colon), number);
+}
+
+}  // namespace
+
+std::string livePushHost()
+{
+    auto configured = livePushSetting();
+    return configured ? configured->first : kConfiguredLivePushHost;
+}
+
+unsigned livePushPort()
+{
+    auto configured = livePushSetting();
+    return configured ? configured->second : kConfiguredLivePushPort;
+}
 
 bool verifyRequestCipher()
 {

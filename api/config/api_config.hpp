@@ -10,6 +10,7 @@
 //   NEARWELL_MALL_WEB     address of the web mall's home page (the launch warms the web cache
 //                         with it; a stand-in page in a run against the stand-in)
 //   NEARWELL_PAPER_SITE   the paper's web site (the share platforms' return address)
+//   NEARWELL_LIVE_PUSH    host and port of the live push socket ("127.0.0.1:5099")
 // An address without a scheme gets "http://"; a trailing "/" is dropped.
 //
 // The request key is a secret shared with the server: it is never sent, logged or printed.
@@ -24,6 +25,8 @@ inline constexpr const char* kConfiguredForumHost = "http://bbs.tarnwick.example
 inline constexpr const char* kConfiguredReadingHost = "http://read.tarnwick.example";
 inline constexpr const char* kConfiguredMallWeb = "http://m.tarnwick.example";
 inline constexpr const char* kConfiguredPaperSite = "http://www.tarnwick.example";
+inline constexpr const char* kConfiguredLivePushHost = "push.tarnwick.example";
+inline constexpr unsigned kConfiguredLivePushPort = 5099;
 
 std::string requestKey();
 
@@ -39,6 +42,10 @@ std::string forumRoot();
 std::string readingRoot();
 std::string mallWebRoot();
 std::string paperWebSite();
+// The live push socket: NEARWELL_LIVE_PUSH as "HOST:PORT", else the configured host and port. A
+// setting that does not read as HOST:PORT (a port from 1 to 65535) leaves both configured.
+std::string livePushHost();
+unsigned livePushPort();
 
 // The start-up check: true when single DES works in this process. Otherwise it writes a loud
 // console line and answers false; the app refuses to run without it, since every call would go

@@ -1,5 +1,7 @@
 #include "api/news/dovuza_data.hpp"
 
+#include <algorithm>
+
 #include "api/news/dovuza_tool.hpp"
 #include "api/news/nested_records.hpp"
 #include "api/session/member_session.hpp"
@@ -7,7 +9,9 @@
 #include "foundation/stores/qj_status_database.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/file_manager.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
 
 namespace {
 
@@ -70,8 +74,29 @@ void nest(QJModel& record, const std::string& key, const std::string& className)
         holder->setNestedRecords(key, recordsOfArray(record.valueForKey(key), className));
 }
 
-void writeCache(const Records& records, const Kind& kind, const std::string& channel)
+// The most rows the feed cache keeps for one list: a page of any list the client shows is far
+// smaller, and a reply with more rows than asked for has no more claim on the disk.
+constexpr std::int64_t kMaxCachedRows = 100;
+
+// The rows to keep of a list reply: the page size the call asked for, else the fixed bound.
+std::size_t rowsToKeep(const Json& parameters)
 {
+    for (const char* key : {"pageSize", "rowsnumber", "topnum"}) {
+        const std::int64_t asked = nw::integerValue(nw::objectForKey(parameters, key));
+        if (asked > 0) return static_cast<std::size_t>(std::min(asked, kMaxCachedRows));
+    }
+    return kMaxCachedRows;
+}
+
+void writeCache(const Records& records, const Kind& kind, const std::string& channel,
+                std::size_t keep = kMaxCachedRows)
+{
+    if (records.size() > keep) {
+        NSLog("Feed cache: kept %zu of %zu rows of %s", keep, records.size(), kind.name);
+        Records first(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(keep));
+        QJStatusDatabase::sharedDatabase().saveStatusDictArray(first, kind.name, channel, kind.idKey);
+        return;
+    }
     QJStatusDatabase::sharedDatabase().saveStatusDictArray(records, kind.name, channel, kind.idKey);
 }
 
@@ -113,9 +138,9 @@ void listCall(Wrapper wrapper, const Json& parameters, const Kind& kind, const s
     }
     wrapper(
         parameters,
-        [kind, channel, store, completion](std::shared_ptr<QJModel> envelope) {
+        [kind, channel, store, keep = rowsToKeep(parameters), completion](std::shared_ptr<QJModel> envelope) {
             Records records = envelope->dataOf<QJModel>();
-            if (store) onMain([records, kind, channel] { writeCache(records, kind, channel); });
+            if (store) onMain([records, kind, channel, keep] { writeCache(records, kind, channel, keep); });
             deliver(completion, std::move(records));
         },
         [completion](const nw::HttpError&) { deliver(completion, std::nullopt); });

@@ -19,6 +19,9 @@
 //   topic         topic id       QJTopic          projectid        every reply        first row, 0.5 s
 //   newsdetail    article id     DOVuzaDetail     (never written)                     all rows
 //
+// A list keeps at most the page size its call asked for ("pageSize", "rowsnumber", "topnum"), and
+// never more than 100 rows, whatever the reply holds.
+//
 // Offline beyond page 1 the completion gets none at once, before the call returns; so do the top
 // notices of any channel but 8. Channels are answered from the cache whenever it holds any; the
 // server's list then only rewrites the cache for the next call.

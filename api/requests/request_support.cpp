@@ -2,6 +2,7 @@
 
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "platform/net/http.hpp"
@@ -42,6 +43,10 @@ bool isReadCall(std::string_view callName) { return callName.starts_with("get.")
 Json parseReply(const std::optional<std::string>& text)
 {
     if (!text || text->empty()) return nullptr;
+    if (jsonTextDepth(*text) > kMaxJsonDepth) {
+        NSLog("Reply refused: it nests deeper than %zu levels", kMaxJsonDepth);
+        return nullptr;
+    }
     Json parsed = Json::parse(*text, nullptr, false);
     if (parsed.is_discarded()) return nullptr;
     return parsed;

@@ -33,7 +33,8 @@ bool isReadCall(std::string_view callName);
 // The bytes of a picture parameter: a data value or a text; "" for anything else.
 std::string imageBytes(const Json& value);
 
-// Parses a reply text as JSON; null when there is none or it is not JSON.
+// Parses a reply text as JSON; null when there is none, it is not JSON or it nests deeper than
+// nw::kMaxJsonDepth (with a console line).
 Json parseReply(const std::optional<std::string>& text);
 
 // The local time as "yyyy-MM-dd-HH-mm-ss", the name of uploaded files.

@@ -8,9 +8,11 @@
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/request_support.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/toast.hpp"
@@ -62,6 +64,11 @@ void signOut()
 
 void storeMemberRecord(const Json& record)
 {
+    // The settings refuse a record nested past what they can read back; refuse it before the walk.
+    if (nw::jsonDepth(record) > nw::kMaxJsonDepth) {
+        NSLog("Member record not kept: it nests deeper than %zu levels", nw::kMaxJsonDepth);
+        return;
+    }
     defaults().setObject(withoutNulls(record), kMemberRecordKey);
 }
 

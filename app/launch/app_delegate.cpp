@@ -8,6 +8,7 @@
 #include "api/session/member_session.hpp"
 #include "app/launch/guide_view_controller.hpp"
 #include "app/launch/hh_ad_view.hpp"
+#include "app/launch/launch_support.hpp"
 #include "app/root/root_view_controller.hpp"
 #include "foundation/categories/base64_and_descriptions.hpp"
 #include "foundation/models/network_probes.hpp"
@@ -34,10 +35,10 @@
 
 namespace {
 
-NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
+using nw::app::userDefaults;
+using nw::app::kFirstLaunchKey;
 
 constexpr const char* kCheckIosKey = "checkIosKeytq";
-constexpr const char* kFirstLaunchKey = "firstLaunch";
 constexpr const char* kPushWantedKey = "isTuiSong";
 constexpr const char* kCityKey = "city";
 constexpr const char* kLocatedKey = "dingwei";
@@ -97,11 +98,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     Analytics::startWithAppkey(kits.analyticsAppKey, kAnalyticsReportPolicy, "");
     Analytics::setAppVersion(runningVersion());
     startShareKit();
-    if (!defaults().boolForKey(kFirstLaunchKey)) {
-        defaults().setBool(true, kPushWantedKey);
-        defaults().synchronize();
+    if (!userDefaults().boolForKey(kFirstLaunchKey)) {
+        userDefaults().setBool(true, kPushWantedKey);
+        userDefaults().synchronize();
     }
-    if (defaults().boolForKey(kPushWantedKey)) setupPush(options);
+    if (userDefaults().boolForKey(kPushWantedKey)) setupPush(options);
     // 14: the network watch.
     std::weak_ptr<AppDelegate> weak = weakSelf();
     hostReach_ = Reachability::reachabilityWithHostName(CheckNetwork::kProbeHost);
@@ -115,8 +116,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     // 15: guide or splash, only with a network.
     if (CheckNetwork::checkCurrentNetWorkStatus() != 0) showGuide();
     // 16-18: location.
-    defaults().removeObjectForKey(kCityKey);
-    defaults().setBool(false, kLocatedKey);
+    userDefaults().removeObjectForKey(kCityKey);
+    userDefaults().setBool(false, kLocatedKey);
     dingwei();
     startMapKit();
     application.applicationIconBadgeNumber = 0;
@@ -145,13 +146,13 @@ void AppDelegate::applicationWillEnterForeground(UIApplication&)
 
 bool AppDelegate::isUpdate() const
 {
-    return " " + runningVersion() != defaults().stringForKey(nw::api::kAppVersionKey);
+    return " " + runningVersion() != userDefaults().stringForKey(nw::api::kAppVersionKey);
 }
 
 void AppDelegate::refreshMember()
 {
     if (!isUpdate() || !TQUser::isLogin()) return;
-    Json member = defaults().objectForKey(nw::api::kMemberIdKey);
+    Json member = userDefaults().objectForKey(nw::api::kMemberIdKey);
     Json parameters{{"userid", member.is_null() ? Json("") : member}};
     TQHTTPRequest::post(parameters, "get.member.information", "Method",
                         [](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -169,7 +170,7 @@ void AppDelegate::refreshMember()
                             const Json& records = reply["data"];
                             if (records.empty() || !records[0].is_object()) return;
                             nw::api::storeMemberRecord(records[0]);
-                            defaults().synchronize();
+                            userDefaults().synchronize();
                         });
 }
 
@@ -184,9 +185,9 @@ void AppDelegate::checkIOSLimit()
                                          auto found = records[0].find("openotherlogin");
                                          if (found != records[0].end() && !found->is_null()) value = &*found;
                                      }
-                                     if (value) defaults().setObject(*value, kCheckIosKey);
-                                     else defaults().removeObjectForKey(kCheckIosKey);
-                                     defaults().synchronize();
+                                     if (value) userDefaults().setObject(*value, kCheckIosKey);
+                                     else userDefaults().removeObjectForKey(kCheckIosKey);
+                                     userDefaults().synchronize();
                                  });
 }
 

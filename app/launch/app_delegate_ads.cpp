@@ -11,6 +11,7 @@
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/guide_view_controller.hpp"
 #include "app/launch/hh_ad_view.hpp"
+#include "app/launch/launch_support.hpp"
 #include "app/root/root_view_controller.hpp"
 #include "app/routing/typed_jump.hpp"
 #include "foundation/models/tq_tool.hpp"
@@ -26,11 +27,13 @@
 
 namespace {
 
-NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
+using nw::app::userDefaults;
+using nw::app::kFirstLaunchKey;
+using nw::app::kSmallScreenHeight;
+using nw::app::kDesignWidth;
 
 constexpr const char* kSplashAdKey = "adqidong";
 constexpr const char* kPopUpAdsKey = "tanchuangad";
-constexpr const char* kFirstLaunchKey = "firstLaunch";
 constexpr const char* kSplashAdType = "welcomead";
 constexpr const char* kPopUpAdType = "tanchuangad";
 
@@ -44,8 +47,6 @@ constexpr CGFloat kSkipMargin = 10;
 constexpr CGFloat kSkipTop = 30;
 // The strip of the launch picture that stays visible under the ad (design width 320).
 constexpr CGFloat kLaunchStrip = 80;
-constexpr CGFloat kDesignWidth = 320;
-constexpr CGFloat kSmallScreenHeight = 480;
 
 UIColor splashBackground() { return UIColor::colorWithRed(0.961, 0.965, 0.965, 1); }
 
@@ -75,14 +76,14 @@ void fetchAds(const char* adType, std::function<void(std::optional<Json> records
 void storeFirstSplashAd(const Json& records)
 {
     if (records.empty() || !records[0].is_object()) return;
-    defaults().setObject(records[0], kSplashAdKey);
-    defaults().synchronize();
+    userDefaults().setObject(records[0], kSplashAdKey);
+    userDefaults().synchronize();
 }
 
 void storePopUpAds(const Json& records)
 {
-    defaults().setObject(records, kPopUpAdsKey);
-    defaults().synchronize();
+    userDefaults().setObject(records, kPopUpAdsKey);
+    userDefaults().synchronize();
 }
 
 // Loads a picture into an image view (the placeholder at once); `done` runs when the load ends,
@@ -109,13 +110,13 @@ std::string textOf(const Json& item, const char* key)
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
-bool isWebAddress(const std::string& url) { return url.rfind("http", 0) == 0; }
+bool beginsWithHttp(const std::string& url) { return url.rfind("http", 0) == 0; }
 
 }  // namespace
 
 void AppDelegate::showGuide()
 {
-    if (defaults().boolForKey(kFirstLaunchKey)) {
+    if (userDefaults().boolForKey(kFirstLaunchKey)) {
         buildSplash();
         return;
     }
@@ -157,7 +158,7 @@ void AppDelegate::buildSplash()
         if (records) storePopUpAds(*records);
     });
 
-    Json stored = defaults().objectForKey(kSplashAdKey);
+    Json stored = userDefaults().objectForKey(kSplashAdKey);
     if (stored.is_object()) {
         loadSplashPicture(textOf(stored, "imgurl"));
         fetchAds(kSplashAdType, [](std::optional<Json> records) {
@@ -245,7 +246,7 @@ std::shared_ptr<HHAdView> AppDelegate::TanADView()
 
 void AppDelegate::showTADView()
 {
-    Json ads = defaults().objectForKey(kPopUpAdsKey);
+    Json ads = userDefaults().objectForKey(kPopUpAdsKey);
     if (!ads.is_array() || ads.empty()) return;
     auto popUp = TanADView();
     window->addSubview(popUp);
@@ -259,13 +260,13 @@ void AppDelegate::showTADView()
 void AppDelegate::dismissTAd()
 {
     TanADView()->removeFromSuperview();
-    defaults().removeObjectForKey(kPopUpAdsKey);
-    defaults().synchronize();
+    userDefaults().removeObjectForKey(kPopUpAdsKey);
+    userDefaults().synchronize();
 }
 
 void AppDelegate::loadAdadvertising()
 {
-    Json item = defaults().objectForKey(kSplashAdKey);
+    Json item = userDefaults().objectForKey(kSplashAdKey);
     std::string url = textOf(item, "url");
     if (!item.is_object() || url.empty()) return;
     // This launch's pop-up stays out of sight behind the page the member chose.
@@ -279,7 +280,7 @@ void AppDelegate::loadAdadvertising()
 
 void AppDelegate::showAD()
 {
-    Json ads = defaults().objectForKey(kPopUpAdsKey);
+    Json ads = userDefaults().objectForKey(kPopUpAdsKey);
     Json item = ads.is_array() && !ads.empty() ? ads[0] : Json::object();
     TanADView()->removeFromSuperview();
     std::string url = textOf(item, "url");
@@ -294,7 +295,7 @@ void AppDelegate::showAD()
 void AppDelegate::openAdPage(const std::string& url, bool head, bool plainPageWithoutHead)
 {
     auto news = root ? root->newsNavigationController() : nullptr;
-    if (!isWebAddress(url)) {
+    if (!beginsWithHttp(url)) {
         pushVC(parse(url));
         return;
     }

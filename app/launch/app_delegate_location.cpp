@@ -12,6 +12,7 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "app/launch/app_delegate.hpp"
+#include "app/launch/launch_support.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -23,7 +24,7 @@
 
 namespace {
 
-NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
+using nw::app::userDefaults;
 
 constexpr CLLocationDistance kDistanceFilter = 1000;
 constexpr const char* kUnknownCity = "未知城市";
@@ -43,7 +44,7 @@ std::string deviceSerial()
 std::string memberId()
 {
     if (!TQUser::isLogin()) return kGuestId;
-    std::string id = defaults().stringForKey(nw::api::kMemberIdKey);
+    std::string id = userDefaults().stringForKey(nw::api::kMemberIdKey);
     return id.empty() ? kGuestId : id;
 }
 
@@ -90,8 +91,8 @@ void AppDelegate::startMapKit()
 bool AppDelegate::didUpdateLocations(CLLocationManager& manager, const std::vector<CLLocation>& locations)
 {
     if (!locations.empty()) {
-        defaults().setDouble(locations.front().coordinate.latitude, "lat");
-        defaults().setDouble(locations.front().coordinate.longitude, "lon");
+        userDefaults().setDouble(locations.front().coordinate.latitude, "lat");
+        userDefaults().setDouble(locations.front().coordinate.longitude, "lon");
     }
     manager.stopUpdatingLocation();
     if (!locations.empty()) reverseGeocode(locations.front());
@@ -118,11 +119,11 @@ void AppDelegate::reverseGeocode(const CLLocation& location)
 void AppDelegate::citySettled(const std::vector<CLPlacemark>& placemarks)
 {
     std::string city = placemarks.empty() ? std::string() : placemarks.front().locality;
-    if (placemarks.empty()) defaults().removeObjectForKey("city");
-    else defaults().setObject(city, "city");
-    defaults().setBool(true, "dingwei");
-    defaults().synchronize();
-    if (!defaults().boolForKey(nw::api::kIsLoginKey)) return;
+    if (placemarks.empty()) userDefaults().removeObjectForKey("city");
+    else userDefaults().setObject(city, "city");
+    userDefaults().setBool(true, "dingwei");
+    userDefaults().synchronize();
+    if (!userDefaults().boolForKey(nw::api::kIsLoginKey)) return;
     addIPhoneTockenToSever(pushUserRecord(city, memberId()));
 }
 

@@ -2,6 +2,7 @@
 // than the running one, unless "不再提醒" silenced it less than seven whole days ago.
 // "立即更新" opens the record's download page (http and https addresses only).
 #include "app/launch/app_delegate.hpp"
+#include "app/launch/launch_support.hpp"
 #include "app/launch/rq_version_model.hpp"
 #include "foundation/categories/date_categories.hpp"
 #include "platform/core/run_loop.hpp"
@@ -10,7 +11,7 @@
 
 namespace {
 
-NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
+using nw::app::userDefaults;
 
 constexpr const char* kSilencedKey = "updateTime";
 constexpr const char* kTimeFormat = "yyyy-MM-dd HH:mm:ss";
@@ -20,7 +21,7 @@ constexpr std::int64_t kQuietDays = 6;
 constexpr long kUpdateIndex = 1;
 constexpr long kSilenceIndex = 2;
 
-bool isWebAddress(const std::string& url)
+bool isDownloadPage(const std::string& url)
 {
     std::string scheme = nw::schemeOf(url);
     return (scheme == "http" || scheme == "https") && url.find("://") == scheme.size();
@@ -28,7 +29,7 @@ bool isWebAddress(const std::string& url)
 
 std::shared_ptr<RQVersionModel> storedVersion()
 {
-    Json stored = defaults().objectForKey(RQVersionModel::kDefaultsKey);
+    Json stored = userDefaults().objectForKey(RQVersionModel::kDefaultsKey);
     if (!stored.is_object()) return nullptr;
     return QJModel::modelOfDictionary<RQVersionModel>(stored);
 }
@@ -49,7 +50,7 @@ void AppDelegate::checkVersion()
 
 void AppDelegate::updateVersion()
 {
-    std::string silenced = defaults().stringForKey(kSilencedKey);
+    std::string silenced = userDefaults().stringForKey(kSilencedKey);
     // A time that does not read counts as none.
     auto since = silenced.empty() ? std::nullopt : NSDate_Extension::dateWithString(silenced, kTimeFormat);
     if (!since || NSDate_Extension::daysAgo(*since) > kQuietDays) showAlert();
@@ -69,9 +70,9 @@ void AppDelegate::clickedButtonAtIndex(UIAlertView& alertView, long index)
     if (alertView.tag != kVersionAlertTag) return;
     if (index == kUpdateIndex) {
         auto stored = storedVersion();
-        if (stored && isWebAddress(stored->url)) UIApplication::sharedApplication()->openURL(stored->url);
+        if (stored && isDownloadPage(stored->url)) UIApplication::sharedApplication()->openURL(stored->url);
     } else if (index == kSilenceIndex) {
-        defaults().setObject(NSDate_Extension::stringWithDate(NSDate::date(), kTimeFormat), kSilencedKey);
-        defaults().synchronize();
+        userDefaults().setObject(NSDate_Extension::stringWithDate(NSDate::date(), kTimeFormat), kSilencedKey);
+        userDefaults().synchronize();
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/launch/launch_support.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
@@ -12,9 +13,10 @@
 
 namespace {
 
+using nw::app::kSmallScreenHeight;
+using nw::app::kDesignHeight;
+
 constexpr CGFloat kTallScreenHeight = 568;
-constexpr CGFloat kSmallScreenHeight = 480;
-constexpr CGFloat kDesignHeight = 568;
 constexpr CGFloat kEndPictureWidth = 130;
 constexpr CGFloat kEndPictureHeight = 46;
 constexpr CGFloat kEndPictureTop = 400;

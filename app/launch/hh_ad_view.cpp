@@ -1,13 +1,14 @@
 #include "app/launch/hh_ad_view.hpp"
 
+#include "app/launch/launch_support.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 
 namespace {
 
-constexpr CGFloat kDesignWidth = 320;
-constexpr CGFloat kDesignHeight = 568;
-constexpr CGFloat kSmallScreenHeight = 480;
+using nw::app::kSmallScreenHeight;
+using nw::app::kDesignWidth;
+using nw::app::kDesignHeight;
 
 }  // namespace
 

@@ -15,29 +15,29 @@ namespace {
 using Screen = std::shared_ptr<UIViewController>;
 using Opener = std::function<Screen(const Json& jump)>;
 
-Screen make(const std::string& className, const Json& arguments = Json::object())
+Screen screenOf(const std::string& className, const Json& arguments = Json::object())
 {
     return ScreenRegistry::make(className, arguments);
 }
 
-bool isWebAddress(const std::string& text) { return text.rfind("http", 0) == 0; }
+bool isWebLink(const std::string& text) { return text.rfind("http", 0) == 0; }
 
 // A screen that takes nothing.
 Opener plain(const char* className)
 {
-    return [className](const Json&) { return make(className); };
+    return [className](const Json&) { return screenOf(className); };
 }
 
 // A screen that takes the id's text under one property.
 Opener withIdText(const char* className, const char* property)
 {
-    return [className, property](const Json& jump) { return make(className, {{property, jumpIdText(jump)}}); };
+    return [className, property](const Json& jump) { return screenOf(className, {{property, jumpIdText(jump)}}); };
 }
 
 // A screen that takes the whole jump under one property.
 Opener withJump(const char* className, const char* property)
 {
-    return [className, property](const Json& jump) { return make(className, {{property, jump}}); };
+    return [className, property](const Json& jump) { return screenOf(className, {{property, jump}}); };
 }
 
 // The newer web page for an id that is a web address, else the older page by id.
@@ -45,8 +45,8 @@ Opener webOrId(const char* webClass, const char* idClass)
 {
     return [webClass, idClass](const Json& jump) {
         std::string id = jumpIdText(jump);
-        if (isWebAddress(id)) return make(webClass, {{"jumpUrl", id}});
-        return make(idClass, {{"str", id}});
+        if (isWebLink(id)) return screenOf(webClass, {{"jumpUrl", id}});
+        return screenOf(idClass, {{"str", id}});
     };
 }
 
@@ -58,15 +58,15 @@ Screen drawForShell(const Json& jump)
     double prizeID = doubleValue(idValue);
     std::int64_t state = integerValue(objectForKey(jump, "state"));
     if (state == 2 || state == 0)
-        return make("PrizeBrowseViewController", {{"stateType", state}, {"prizeID", prizeID}});
+        return screenOf("PrizeBrowseViewController", {{"stateType", state}, {"prizeID", prizeID}});
     if (!TQUser::isLogin()) return LoginScreen::make();
     auto record = UserInfoToolHB::userLoginInfoDictionary().value_or(Json::object());
     const Json* mobile = objectForKey(record, "usermobile");
     bool hasPhone = mobile && !mobile->is_null() && !description(mobile).empty();
     if (hasPhone)
-        return make("ShakeViewController",
+        return screenOf("ShakeViewController",
                     {{"prizeID", prizeID}, {"prizeGone", integerValue(objectForKey(jump, "isnoaward"))}});
-    return make("BindPhoneViewController", {{"dicBind", record}});
+    return screenOf("BindPhoneViewController", {{"dicBind", record}});
 }
 
 // The words both routers open alike.
@@ -78,7 +78,7 @@ std::map<std::string, Opener> sharedWords()
         {"enrolldetail", withIdText("SignUpDetailViewController", "str")},
         {"livedetail",
          [](const Json& jump) {
-             return make("RQLiveListDetailController", {{"liveID", jumpIdText(jump)}, {"isSquare", "1"}});
+             return screenOf("RQLiveListDetailController", {{"liveID", jumpIdText(jump)}, {"isSquare", "1"}});
          }},
         {"goodslist", withJump("GoodsListViewController", "dataDic")},
         {"surveylist", plain("CastVoteViewController")},
@@ -87,7 +87,7 @@ std::map<std::string, Opener> sharedWords()
         {"votelist", plain("CastVoteViewController")},
         {"enrolllist", plain("SignUpViewController")},
         {"livelist", plain("RQLiveListController")},
-        {"showlist", [](const Json&) { return make("InteractionVC", {{"str", "1"}}); }},
+        {"showlist", [](const Json&) { return screenOf("InteractionVC", {{"str", "1"}}); }},
     };
 }
 
@@ -110,11 +110,11 @@ const std::map<std::string, Opener>& managerTable()
     static const auto table = [] {
         auto words = sharedWords();
         words["newsdetail"] = [](const Json& jump) {
-            return make("DOVuzaDetailViewController", {{"newsId", integerValue(objectForKey(jump, "id"))}});
+            return screenOf("DOVuzaDetailViewController", {{"newsId", integerValue(objectForKey(jump, "id"))}});
         };
         words["surveydetail"] = withIdText("SurveyViewController", "str");
         words["drawdetail"] = [](const Json& jump) {
-            return make("QJPrizeShowViewController", {{"id", integerValue(objectForKey(jump, "id"))}});
+            return screenOf("QJPrizeShowViewController", {{"id", integerValue(objectForKey(jump, "id"))}});
         };
         words["votedetail"] = withIdText("VoteDetailsViewController", "str");
         return words;

@@ -7,7 +7,6 @@
 
 namespace {
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
 constexpr const char* kBackSelector = "back";
 
@@ -58,7 +57,7 @@ void RQBaseVC::willDisplayCell(UITableView&, const std::shared_ptr<UITableViewCe
 std::shared_ptr<UIImageView> RQBaseVC::customBarView()
 {
     if (customBarView_) return customBarView_;
-    const CGFloat W = screenWidth();
+    const CGFloat W = nw::screenWidth();
     customBarView_ = UIView::make<UIImageView>(CGRect{{0, 0}, {W, 64}});
     customBarView_->userInteractionEnabled = true;
     customBarView_->setBackgroundColor(UIColor::whiteColor());
@@ -69,7 +68,7 @@ std::shared_ptr<UIImageView> RQBaseVC::customBarView()
 std::shared_ptr<UILabel> RQBaseVC::titleLable()
 {
     if (titleLable_) return titleLable_;
-    titleLable_ = UIView::make<UILabel>(CGRect{{64, 20}, {screenWidth() - 128, 44}});
+    titleLable_ = UIView::make<UILabel>(CGRect{{64, 20}, {nw::screenWidth() - 128, 44}});
     titleLable_->textColor = UIColor::colorWithHexString("#999999");
     titleLable_->textAlignment = NSTextAlignmentCenter;
     titleLable_->font = UIFont::systemFontOfSize(titleFontSize());
@@ -109,7 +108,7 @@ std::shared_ptr<UIButton> RQBaseVC::otherBtn()
 {
     if (otherBtn_) return otherBtn_;
     otherBtn_ = UIButton::buttonWithType(UIButtonTypeCustom);
-    otherBtn_->setFrame(CGRect{{screenWidth() - 95, 22}, {40, 40}});
+    otherBtn_->setFrame(CGRect{{nw::screenWidth() - 95, 22}, {40, 40}});
     otherBtn_->titleLabel()->font = UIFont::systemFontOfSize(buttonFontSize());
     return otherBtn_;
 }

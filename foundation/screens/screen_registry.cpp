@@ -14,7 +14,7 @@ struct Made {
     std::string className;
 };
 
-struct State {
+struct RegistryState {
     std::mutex mutex;
     std::map<std::string, ScreenRegistry::Maker> makers;
     // Screens made here, keyed by address; an entry whose screen is gone is dropped when seen.
@@ -22,13 +22,13 @@ struct State {
     LoginScreen::Maker loginMaker;
 };
 
-State& state()
+RegistryState& registryState()
 {
-    static State s;
+    static RegistryState s;
     return s;
 }
 
-void forgetGone(State& s)
+void forgetGone(RegistryState& s)
 {
     for (auto it = s.made.begin(); it != s.made.end();) {
         if (it->second.controller.expired()) it = s.made.erase(it);
@@ -40,30 +40,30 @@ void forgetGone(State& s)
 
 void ScreenRegistry::registerScreen(const std::string& className, Maker maker)
 {
-    std::lock_guard lock(state().mutex);
-    if (maker) state().makers[className] = std::move(maker);
-    else state().makers.erase(className);
+    std::lock_guard lock(registryState().mutex);
+    if (maker) registryState().makers[className] = std::move(maker);
+    else registryState().makers.erase(className);
 }
 
 void ScreenRegistry::unregisterScreen(const std::string& className)
 {
-    std::lock_guard lock(state().mutex);
-    state().makers.erase(className);
+    std::lock_guard lock(registryState().mutex);
+    registryState().makers.erase(className);
 }
 
 bool ScreenRegistry::isRegistered(const std::string& className)
 {
-    std::lock_guard lock(state().mutex);
-    return state().makers.count(className) != 0;
+    std::lock_guard lock(registryState().mutex);
+    return registryState().makers.count(className) != 0;
 }
 
 std::shared_ptr<UIViewController> ScreenRegistry::make(const std::string& className, const Json& arguments)
 {
     Maker maker;
     {
-        std::lock_guard lock(state().mutex);
-        auto found = state().makers.find(className);
-        if (found != state().makers.end()) maker = found->second;
+        std::lock_guard lock(registryState().mutex);
+        auto found = registryState().makers.find(className);
+        if (found != registryState().makers.end()) maker = found->second;
     }
     if (!maker) {
         NSLog("No screen is registered as %s; nothing opens", className.c_str());
@@ -74,18 +74,18 @@ std::shared_ptr<UIViewController> ScreenRegistry::make(const std::string& classN
         NSLog("The maker of %s made no screen", className.c_str());
         return nullptr;
     }
-    std::lock_guard lock(state().mutex);
-    forgetGone(state());
-    state().made[controller.get()] = Made{controller, className};
+    std::lock_guard lock(registryState().mutex);
+    forgetGone(registryState());
+    registryState().made[controller.get()] = Made{controller, className};
     return controller;
 }
 
 std::string ScreenRegistry::classNameOf(const std::shared_ptr<const UIViewController>& controller)
 {
     if (!controller) return {};
-    std::lock_guard lock(state().mutex);
-    auto found = state().made.find(controller.get());
-    if (found == state().made.end()) return {};
+    std::lock_guard lock(registryState().mutex);
+    auto found = registryState().made.find(controller.get());
+    if (found == registryState().made.end()) return {};
     // The same address may belong to a newer object once the old one is gone.
     if (found->second.controller.lock() != controller) return {};
     return found->second.className;
@@ -101,38 +101,38 @@ std::shared_ptr<UIViewController> ScreenRegistry::findInStack(const std::vector<
 
 void ScreenRegistry::reset()
 {
-    std::lock_guard lock(state().mutex);
-    state().makers.clear();
-    state().made.clear();
+    std::lock_guard lock(registryState().mutex);
+    registryState().makers.clear();
+    registryState().made.clear();
 }
 
 void LoginScreen::setMaker(Maker maker)
 {
-    std::lock_guard lock(state().mutex);
-    state().loginMaker = std::move(maker);
+    std::lock_guard lock(registryState().mutex);
+    registryState().loginMaker = std::move(maker);
 }
 
 std::shared_ptr<UIViewController> LoginScreen::make(LoginContinuation continuation)
 {
     Maker maker;
     {
-        std::lock_guard lock(state().mutex);
-        maker = state().loginMaker;
+        std::lock_guard lock(registryState().mutex);
+        maker = registryState().loginMaker;
     }
     if (!maker) return ScreenRegistry::make(kClassName);
     auto controller = maker(std::move(continuation));
     if (controller) {
-        std::lock_guard lock(state().mutex);
-        forgetGone(state());
-        state().made[controller.get()] = Made{controller, kClassName};
+        std::lock_guard lock(registryState().mutex);
+        forgetGone(registryState());
+        registryState().made[controller.get()] = Made{controller, kClassName};
     }
     return controller;
 }
 
 void LoginScreen::reset()
 {
-    std::lock_guard lock(state().mutex);
-    state().loginMaker = nullptr;
+    std::lock_guard lock(registryState().mutex);
+    registryState().loginMaker = nullptr;
 }
 
 }  // namespace nw

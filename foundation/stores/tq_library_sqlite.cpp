@@ -1,7 +1,6 @@
 #include "foundation/stores/tq_library_sqlite.hpp"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -11,39 +10,45 @@
 
 namespace {
 
-// A mark's number as SQLite would read it from a numeric literal, so that it is stored and
-// compared in the text column in one canonical form: integers as integers ("00123" → 123), other
-// decimals as reals. Nothing for a value that is not a number.
+// A mark's number: a decimal integer that fits 64 bits, in one canonical form so that it is
+// stored and compared alike in the text column ("00123" and 123.0 are 123). Nothing for anything
+// else: fractions, "-0", numbers past 64 bits, texts with more than digits and a sign.
 std::optional<Json> markNumber(const Json& value)
 {
-    if (value.is_number_integer() || value.is_number_unsigned()) return value;
+    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
     if (value.is_number_float()) {
-        double number = value.get<double>();
-        if (number > -9.0e18 && number < 9.0e18 && number == static_cast<double>(static_cast<std::int64_t>(number)))
+        const double number = value.get<double>();
+        if (number > -9.0e18 && number < 9.0e18 && number == static_cast<double>(static_cast<std::int64_t>(number)) &&
+            !(number == 0 && std::signbit(number)))
             return static_cast<std::int64_t>(number);
-        return value;
+        return std::nullopt;
     }
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (!value.is_string()) return std::nullopt;
     const std::string& text = value.get_ref<const std::string&>();
     std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    std::size_t intDigits = 0, fracDigits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++intDigits;
-    bool fraction = i < text.size() && text[i] == '.';
-    if (fraction) {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++fracDigits;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) ++i;
+    if (i == text.size()) return std::nullopt;
+    // Accumulated toward the sign, so that the most negative number is reachable.
+    std::int64_t number = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        const int digit = text[i] - '0';
+        if (negative) {
+            if (number < (std::numeric_limits<std::int64_t>::min() + digit) / 10) return std::nullopt;
+            number = number * 10 - digit;
+        } else {
+            if (number > (std::numeric_limits<std::int64_t>::max() - digit) / 10) return std::nullopt;
+            number = number * 10 + digit;
+        }
     }
-    if (intDigits + fracDigits == 0 || i != text.size() || text.size() > 40) return std::nullopt;
-    errno = 0;
-    if (!fraction) {
-        long long number = std::strtoll(text.c_str(), nullptr, 10);
-        if (errno != ERANGE) return static_cast<std::int64_t>(number);
-        errno = 0;
-    }
-    double number = std::strtod(text.c_str(), nullptr);
-    if (errno == ERANGE) return std::nullopt;
+    if (negative && number == 0) return std::nullopt;
     return number;
 }
 

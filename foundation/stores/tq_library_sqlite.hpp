@@ -7,9 +7,10 @@
 // releases the lock when it ends (or at closeDataBase()), on every path. Sessions are not
 // re-entrant: end one before opening the next on the same thread.
 //
-// Ids, article types and list types are numbers: a JSON number or a text that reads wholly as a
-// decimal number ("00123" is the id 123). Anything else is no id at all: a query answers false and
-// an insert stores nothing. Values are always bound to the statements, never printed into them.
+// Ids, article types and list types are decimal integers that fit 64 bits: a whole JSON number or
+// a text of digits with an optional sign ("00123" is the id 123). Anything else is no id at all
+// (fractions, "-0", 20-digit numbers, blanks): a query answers false and an insert stores nothing.
+// Values are always bound to the statements, never printed into them.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -10,6 +10,7 @@
 #include "platform/core/regex.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -22,7 +23,8 @@
 
 Json QJTool::parse(const std::string& text)
 {
-    return Json::parse(text, nullptr, false).is_discarded() ? Json() : Json::parse(text, nullptr, false);
+    auto value = NSJSONSerialization::JSONObjectWithData(text);
+    return value ? std::move(*value) : Json();
 }
 
 std::shared_ptr<QJModel> QJTool::parse(const nw::ModelClass& modelClass, const Json& reply)

@@ -30,7 +30,7 @@ public:
     using Success = std::function<void(std::shared_ptr<QJModel> envelope)>;
     using Failure = std::function<void(const nw::HttpError& error)>;
 
-    // The JSON of a UTF-8 text; null when the text is not JSON.
+    // The JSON of a UTF-8 text; null when the text is not JSON or nests past nw::kMaxJsonDepth.
     static Json parse(const std::string& text);
     // The reply mapped onto a QJModel envelope (total, error) whose `data` holds one `modelClass`
     // object per dictionary record of the reply's "data", in order. The null class marker maps no

@@ -13,17 +13,11 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view.hpp"
 
-namespace {
-
-[[maybe_unused]] CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-
-const UIColor& lineColor()
+const UIColor& nw::unitLineColor()
 {
     static const UIColor color = QJTool::colorWithHex("#EEEEEE");
     return color;
 }
-
-}  // namespace
 
 CGFloat Unit::heightWithString(const std::string& text, const UIFont& font, CGFloat constrainedToWidth)
 {
@@ -96,7 +90,7 @@ void Unit::getLayoutHeight(const std::shared_ptr<UIView>& view)
 {
     if (!view) return;
     CGRect frame = view->frame();
-    frame.size.width = screenWidth();
+    frame.size.width = nw::screenWidth();
     view->setFrame(frame);
     view->setNeedsLayout();
     view->layoutIfNeeded();
@@ -133,8 +127,8 @@ CGFloat AutoFitWidthHeight::autoFitHeightBase5S(CGFloat length)
 
 std::shared_ptr<UIView> RQTool::creatLineView(CGFloat y, CGFloat withOrigin)
 {
-    auto line = UIView::make<UIView>(CGRect{{withOrigin, y}, {screenWidth() - 2 * withOrigin, 1}});
-    line->setBackgroundColor(lineColor());
+    auto line = UIView::make<UIView>(CGRect{{withOrigin, y}, {nw::screenWidth() - 2 * withOrigin, 1}});
+    line->setBackgroundColor(nw::unitLineColor());
     return line;
 }
 

@@ -123,3 +123,8 @@ public:
     // Every tag replaced by one space, every "&nbsp" removed.
     static std::string removeHTML(const std::string& text);
 };
+
+namespace nw {
+// The light grey of the separator lines that the factories make.
+const UIColor& unitLineColor();
+}  // namespace nw

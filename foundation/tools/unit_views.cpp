@@ -18,18 +18,6 @@
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/view.hpp"
 
-namespace {
-
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-
-const UIColor& lineColor()
-{
-    static const UIColor color = QJTool::colorWithHex("#EEEEEE");
-    return color;
-}
-
-}  // namespace
-
 std::shared_ptr<UILabel> Unit::createLable(CGRect frame, const std::string& name, CGFloat font)
 {
     auto label = UIView::make<UILabel>(frame);
@@ -103,17 +91,17 @@ std::shared_ptr<UIImageView> Unit::createImageView(CGRect frame, bool isRound)
 std::shared_ptr<UIImageView> Unit::createImgLine(CGRect frame)
 {
     auto line = UIView::make<UIImageView>(frame);
-    line->setBackgroundColor(lineColor());
+    line->setBackgroundColor(nw::unitLineColor());
     return line;
 }
 
 std::shared_ptr<UIView> Unit::headerView()
 {
-    CGFloat width = screenWidth();
+    CGFloat width = nw::screenWidth();
     auto header = UIView::make<UIView>(CGRect{{0, 0}, {width, 10}});
     header->setBackgroundColor(QJTool::colorWithHex("#F0F0F0"));
     auto line = UIView::make<UIView>(CGRect{{0, 9}, {width, 1}});
-    line->setBackgroundColor(lineColor());
+    line->setBackgroundColor(nw::unitLineColor());
     header->addSubview(line);
     return header;
 }

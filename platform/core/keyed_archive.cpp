@@ -6,6 +6,8 @@
 #include <set>
 
 #include "platform/core/log.hpp"
+#include "platform/core/stored_value.hpp"
+#include "platform/core/values.hpp"
 
 // Archive form. Every entry is one of:
 //   a scalar (null, boolean, integer, real, text, data or date) as it stands;
@@ -19,6 +21,7 @@ namespace {
 
 constexpr int kFormat = 1;
 constexpr std::size_t kMaxObjectDepth = 64;
+constexpr std::size_t kMaxValueDepth = nw::kMaxStoredDepth / 2 - 2;
 
 std::mutex& registryMutex()
 {
@@ -147,7 +150,17 @@ bool NSCoder::failed() const { return context_ && context_->failed; }
 
 // ---- encoding
 
-void NSCoder::encodeObject(const Json& value, const std::string& key) { values_[key] = toEntry(value); }
+void NSCoder::encodeObject(const Json& value, const std::string& key)
+{
+    // Each level of a value takes two in the archive, which is read back only to kMaxStoredDepth.
+    if (nw::jsonDepth(value, kMaxValueDepth) > kMaxValueDepth) {
+        NSLog("Archiving: the value of \"%s\" nests too deep to be read back", key.c_str());
+        if (!context_) context_ = Context::make();
+        context_->fail();
+        return;
+    }
+    values_[key] = toEntry(value);
+}
 
 void NSCoder::encodeObject(const std::shared_ptr<const NSCoding>& object, const std::string& key)
 {
@@ -266,7 +279,9 @@ nw::Bytes archiveRoot(const std::function<void(NSCoder&)>& encodeRoot)
         NSCoder top(Json::object(), context);
         encodeRoot(top);
         if (top.failed()) return {};
-        return nw::encodeStoredValue(Json{{"archive", kFormat}, {"root", top.values().at("root")}});
+        nw::Bytes bytes = nw::encodeStoredValue(Json{{"archive", kFormat}, {"root", top.values().at("root")}});
+        if (bytes.empty()) NSLog("Archiving failed: the archive nests too deep to be read back");
+        return bytes;
     } catch (const std::exception& e) {
         NSLog("Archiving failed: %s", e.what());
         return {};

@@ -45,11 +45,14 @@ bool RunLoop::usesVirtualClock() const
 
 void RunLoop::post(Task task)
 {
+    std::function<void()> wake;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(task));
+        wake = wakeHandler_;
     }
     wake_.notify_all();
+    if (wake) wake();
 }
 
 void RunLoop::performAndWait(const Task& task)
@@ -90,14 +93,17 @@ RunLoop::EntryId RunLoop::schedule(double delay, Task task, RunLoopMode mode)
 RunLoop::EntryId RunLoop::scheduleAt(double fireTime, Task task, RunLoopMode mode)
 {
     EntryId id;
+    std::function<void()> wake;
     {
         std::lock_guard lock(mutex_);
         id = nextId_++;
         TimedKey key{fireTime, id};
         timed_.emplace(key, Entry{std::move(task), mode});
         timedIndex_.emplace(id, key);
+        wake = wakeHandler_;
     }
     wake_.notify_all();
+    if (wake) wake();
     return id;
 }
 
@@ -251,6 +257,27 @@ std::size_t RunLoop::pendingCount() const
 {
     std::lock_guard lock(mutex_);
     return queue_.size() + timed_.size();
+}
+
+bool RunLoop::hasQueuedTurns() const
+{
+    std::lock_guard lock(mutex_);
+    return !queue_.empty();
+}
+
+std::optional<double> RunLoop::nextFireTime() const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, entry] : timed_) {
+        if (!tracking_ || entry.mode == RunLoopMode::Common) return std::get<0>(key);
+    }
+    return std::nullopt;
+}
+
+void RunLoop::setWakeHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(mutex_);
+    wakeHandler_ = std::move(handler);
 }
 
 void RunLoop::reset()

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <tuple>
 #include <deque>
@@ -75,6 +76,13 @@ public:
 
     // Number of queued turns plus pending timed entries.
     std::size_t pendingCount() const;
+    // Whether a turn is queued on the main queue.
+    bool hasQueuedTurns() const;
+    // When the next timed entry that may run in the current mode falls due; none when there is none.
+    std::optional<double> nextFireTime() const;
+    // Called, on the posting thread, whenever a turn is queued or an entry scheduled: a host that
+    // waits for its own events (a window) wakes the main thread with it. Empty: none.
+    void setWakeHandler(std::function<void()> handler);
     // Tests: drops every queued turn and timed entry, leaves tracking, keeps the clock.
     void reset();
 
@@ -103,6 +111,7 @@ private:
     bool tracking_ = false;
     bool stopped_ = false;
     std::thread::id mainThread_;
+    std::function<void()> wakeHandler_;
 };
 
 }  // namespace nw

@@ -1,5 +1,7 @@
 #include "platform/core/stored_value.hpp"
 
+#include "platform/core/values.hpp"
+
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -39,7 +41,12 @@ std::optional<NSDate> dateFromJson(const Json& value)
     return NSDate(std::bit_cast<double>(raw));
 }
 
-Bytes encodeStoredValue(const Json& value) { return Json::to_cbor(value); }
+Bytes encodeStoredValue(const Json& value)
+{
+    // The writer recurses, and a deeper value could not be read back: refuse it.
+    if (jsonDepth(value, kMaxStoredDepth) >= kMaxStoredDepth) return {};
+    return Json::to_cbor(value);
+}
 
 namespace {
 

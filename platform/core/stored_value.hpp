@@ -31,6 +31,8 @@ std::optional<Bytes> dataFromJson(const Json& value);
 // The date of a date value; nothing for any other kind.
 std::optional<NSDate> dateFromJson(const Json& value);
 
+// Empty for a value nested kMaxStoredDepth levels or deeper (one more level may be taken by a
+// date's or data's tag), which could not be read back.
 Bytes encodeStoredValue(const Json& value);
 // Nothing when the bytes are empty, truncated, corrupt, have bytes left over or nest deeper than
 // kMaxStoredDepth.

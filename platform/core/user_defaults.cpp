@@ -44,6 +44,12 @@ Json withoutNulls(const Json& value, int& dropped)
     return value;
 }
 
+// Whether the value fits in the store under its key and can be read back (see stored_value.hpp).
+bool storable(const Json& value)
+{
+    return nw::jsonDepth(value, nw::kMaxStoredDepth) < nw::kMaxStoredDepth - 1;
+}
+
 }  // namespace
 
 struct NSUserDefaults::State {
@@ -167,6 +173,10 @@ void NSUserDefaults::setObject(const Json& value, const std::string& key)
         removeObjectForKey(key);
         return;
     }
+    if (!storable(value)) {
+        NSLog("User defaults: the value for \"%s\" nests too deep to be stored; left as it was", key.c_str());
+        return;
+    }
     int dropped = 0;
     Json stored = withoutNulls(value, dropped);
     if (dropped > 0) NSLog("User defaults: left out %d null value(s) under \"%s\"", dropped, key.c_str());
@@ -243,7 +253,7 @@ void NSUserDefaults::setDouble(double value, const std::string& key) { setObject
 
 void NSUserDefaults::registerDefaults(const Json& dictionary)
 {
-    if (!dictionary.is_object()) return;
+    if (!dictionary.is_object() || !storable(dictionary)) return;
     int dropped = 0;
     Json values = withoutNulls(dictionary, dropped);
     auto state = loaded();

@@ -3,7 +3,9 @@
 //
 // Values are integers, reals, booleans, texts, data, dates (stored_value.hpp), arrays and
 // dictionaries of those, and each keeps its kind through a save and a load. Null is no value: setting
-// null removes the key, and nulls inside a tree are left out (with a console message).
+// null removes the key, and nulls inside a tree are left out (with a console message). A tree nested
+// too deep to be read back (kMaxStoredDepth less one level for the key) is refused, with a console
+// message, and the key keeps its value.
 //
 // Two domains are searched, the persistent one first: the values the app set, and beneath them the
 // registration domain (registerDefaults), which is never saved yet shows in dictionaryRepresentation.

@@ -1,7 +1,10 @@
 #include "platform/core/values.hpp"
 
+#include "platform/core/log.hpp"
+
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdarg>
@@ -157,11 +160,12 @@ void writeJson(std::string& out, const Json& value, unsigned options, int level)
     }
 }
 
-// Deepest nesting of arrays and objects in a JSON text (brackets inside strings don't count).
-int nestingDepth(std::string_view text)
+}  // namespace
+
+std::size_t jsonTextDepth(std::string_view text)
 {
-    int depth = 0;
-    int deepest = 0;
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -173,13 +177,27 @@ int nestingDepth(std::string_view text)
         } else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
         } else if (c == ']' || c == '}') {
-            --depth;
+            if (depth > 0) --depth;
         }
     }
     return deepest;
 }
 
-}  // namespace
+std::size_t jsonDepth(const Json& value, std::size_t limit)
+{
+    std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 0}};
+    std::size_t deepest = 0;
+    while (!pending.empty()) {
+        auto [item, depth] = pending.back();
+        pending.pop_back();
+        if (!item->is_structured()) continue;
+        if (++depth > limit) return limit + 1;
+        deepest = std::max(deepest, depth);
+        for (const auto& child : *item)
+            if (child.is_structured()) pending.emplace_back(&child, depth);
+    }
+    return deepest;
+}
 
 std::int64_t integerValue(std::string_view text)
 {
@@ -386,6 +404,10 @@ std::string format(const char* pattern, ...)
 
 std::string NSJSONSerialization::dataWithJSONObject(const Json& object, unsigned options)
 {
+    if (nw::jsonDepth(object) > nw::kMaxJsonDepth) {
+        NSLog("JSON not written: the value nests deeper than %zu levels", nw::kMaxJsonDepth);
+        return {};
+    }
     std::string out;
     nw::writeJson(out, object, options, 0);
     return out;
@@ -393,8 +415,7 @@ std::string NSJSONSerialization::dataWithJSONObject(const Json& object, unsigned
 
 std::optional<Json> NSJSONSerialization::JSONObjectWithData(std::string_view text)
 {
-    constexpr int kMaxDepth = 512;
-    if (nw::nestingDepth(text) > kMaxDepth) return std::nullopt;
+    if (nw::jsonTextDepth(text) > nw::kMaxJsonDepth) return std::nullopt;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;

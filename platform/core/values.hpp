@@ -83,6 +83,19 @@ Json dictionaryWithObjectsAndKeys(const std::vector<std::pair<std::optional<Json
 // The shortest decimal text that reads back as the same double, without a fraction when whole.
 std::string shortestText(double value);
 
+// --- Nesting --------------------------------------------------------------------------------
+
+// The deepest nesting of arrays and dictionaries that any reply, page message or stored value
+// needs. Readers of outside JSON refuse deeper texts, and the walks over values (copying into a
+// model, writing text) refuse deeper values, so that nothing recurses without bound.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// Levels of arrays and dictionaries in a value: 0 for a scalar, 1 for "[]" or "{"a": 1}", 2 for
+// "[[1]]". Counted without recursion; past `limit` it stops and answers limit + 1.
+std::size_t jsonDepth(const Json& value, std::size_t limit = kMaxJsonDepth);
+// The same of a JSON text, counting brackets outside strings whether or not the text is valid.
+std::size_t jsonTextDepth(std::string_view text);
+
 // --- Formatting -----------------------------------------------------------------------------
 
 // printf into a std::string (C's rounding: "%.0f" of 2.5 gives "2").
@@ -105,8 +118,9 @@ class NSJSONSerialization {
 public:
     // Dictionary keys in sorted order, non-ASCII characters as themselves, integers, reals and
     // booleans apart (a whole real is written without a fraction, as the phone writes it).
-    // Invalid UTF-8 in a text is written as U+FFFD; NaN and infinities as null.
+    // Invalid UTF-8 in a text is written as U+FFFD; NaN and infinities as null. A value nested
+    // deeper than nw::kMaxJsonDepth is not written: "" and a console line.
     static std::string dataWithJSONObject(const Json& object, unsigned options = NSJSONWritingCompact);
-    // Any JSON value; none on invalid input, invalid UTF-8 or nesting deeper than 512 levels.
+    // Any JSON value; none on invalid input, invalid UTF-8 or nesting deeper than nw::kMaxJsonDepth.
     static std::optional<Json> JSONObjectWithData(std::string_view text);
 };

@@ -45,7 +45,14 @@ std::optional<Json> convertForProperty(PropertyKind kind, const Json& value, Nul
             return Json();
         }
     }
-    if (kind == PropertyKind::Value) return value;
+    if (kind == PropertyKind::Value) {
+        // Copying a value recurses through it: one nested past any real reply is refused.
+        if (jsonDepth(value) > kMaxJsonDepth) {
+            NSLog("Model: a value nesting deeper than %zu levels is left out", kMaxJsonDepth);
+            return std::nullopt;
+        }
+        return value;
+    }
     // Scalar kinds take numbers, booleans and texts; anything else leaves the property alone.
     if (!value.is_number() && !value.is_boolean() && !value.is_string()) return std::nullopt;
     switch (kind) {

@@ -19,7 +19,8 @@
 //   real      double, float               numbers and numeric texts
 //   boolean   bool                        numbers and texts as the phone reads them ("1", "YES")
 //   value     Json                        stored as it came: arrays, dictionaries, numbers kept
-//                                         raw; null is nil
+//                                         raw; null is nil; nested deeper than nw::kMaxJsonDepth
+//                                         it is left out (the property keeps its value)
 // JSON null, by the class's null rule: NullValues::Empty (the default) empties the property
 // ("", 0, NO, null); NullValues::Absent treats it like a missing key.
 //

@@ -18,11 +18,6 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr unsigned long kUnixHost = 3;
 constexpr std::size_t kMaxLinkTarget = 4096;
 
-struct Located {
-    ZipEntry entry;
-    unz64_file_pos position{};
-};
-
 void setError(std::string* error, std::string message)
 {
     if (error) *error = std::move(message);
@@ -92,9 +87,85 @@ bool linkTargetInside(const std::vector<std::string>& linkParts, const std::stri
     return true;
 }
 
+// Everything one extraction changed on disk, so that a failed one can be taken back.
+class Undo {
+public:
+    ~Undo() { commit(); }
+
+    // Makes the folder and the missing ones above it, noting each one made.
+    bool makeFolders(const std::filesystem::path& folder)
+    {
+        std::vector<std::filesystem::path> missing;
+        std::error_code ec;
+        for (auto at = folder; !at.empty() && !std::filesystem::exists(std::filesystem::symlink_status(at, ec));
+             at = at.parent_path()) {
+            missing.push_back(at);
+            if (at == at.parent_path()) break;
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (!std::filesystem::create_directory(*it, ec) || ec) return false;
+            folders_.push_back(*it);
+        }
+        return std::filesystem::is_directory(folder, ec);
+    }
+
+    // Moves a file or link that is in the way aside (a folder in the way stays and fails the write).
+    bool setAside(const std::filesystem::path& path)
+    {
+        std::error_code ec;
+        auto status = std::filesystem::symlink_status(path, ec);
+        if (!std::filesystem::exists(status)) return true;
+        if (std::filesystem::is_directory(status)) return true;
+        for (int n = 0; n < 1000; ++n) {
+            std::filesystem::path aside = path;
+            aside += ".unzip-old-" + std::to_string(n);
+            if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+            std::filesystem::rename(path, aside, ec);
+            if (ec) return false;
+            asides_.emplace_back(path, aside);
+            return true;
+        }
+        return false;
+    }
+
+    void made(const std::filesystem::path& path) { made_.push_back(path); }
+
+    void rollBack()
+    {
+        std::error_code ec;
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) std::filesystem::remove(*it, ec);
+        for (auto it = asides_.rbegin(); it != asides_.rend(); ++it) std::filesystem::rename(it->second, it->first, ec);
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) std::filesystem::remove(*it, ec);
+        made_.clear();
+        asides_.clear();
+        folders_.clear();
+    }
+
+    // The extraction stands: what was set aside goes.
+    void commit()
+    {
+        std::error_code ec;
+        for (const auto& [path, aside] : asides_) std::filesystem::remove(aside, ec);
+        made_.clear();
+        asides_.clear();
+        folders_.clear();
+    }
+
+private:
+    std::vector<std::filesystem::path> made_;
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> asides_;
+    std::vector<std::filesystem::path> folders_;
+};
+
 }  // namespace
 
 struct ZipArchive::Impl {
+    // An entry with where it starts in the archive.
+    struct Located {
+        ZipEntry entry;
+        unz64_file_pos position{};
+    };
+
     unzFile file = nullptr;
     std::filesystem::path path;
     std::vector<Located> located;
@@ -172,7 +243,7 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const std::filesystem::path& path, 
         if (unzGetCurrentFileInfo64(impl->file, &info, name.data(), static_cast<uLong>(name.size() + 1), nullptr, 0,
                                     nullptr, 0) != UNZ_OK)
             break;
-        Located item;
+        Impl::Located item;
         item.entry.name = name;
         item.entry.isDirectory = !name.empty() && (name.back() == '/' || name.back() == '\\');
         unsigned long mode = (info.external_fa >> 16) & 0xFFFF;
@@ -203,7 +274,7 @@ bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* err
 {
     // First every entry is judged; nothing is written when one is refused.
     struct Planned {
-        const Located* item;
+        const Impl::Located* item;
         std::vector<std::string> parts;
         std::string linkTarget;
     };
@@ -236,63 +307,57 @@ bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* err
         plan.push_back(std::move(step));
     }
 
+    // What this extraction writes is undone when it stops part way: the files and links it made,
+    // the folders it made, and the files it replaced (moved aside until the end).
+    Undo undo;
+    auto fail = [&](std::string message) {
+        setError(error, std::move(message));
+        undo.rollBack();
+        return false;
+    };
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    auto root = std::filesystem::weakly_canonical(folder, ec);
-    if (ec || !std::filesystem::is_directory(root)) {
+    if (!undo.makeFolders(folder)) {
         setError(error, "cannot make the folder " + folder.string());
+        undo.rollBack();
         return false;
     }
+    auto root = std::filesystem::weakly_canonical(folder, ec);
+    if (ec || !std::filesystem::is_directory(root)) return fail("cannot make the folder " + folder.string());
     for (const auto& step : plan) {
         const auto& entry = step.item->entry;
         auto target = joined(root, step.parts);
         if (entry.isDirectory) {
             if (step.parts.empty()) continue;
-            if (!staysInside(root, target)) {
-                setError(error, "refused entry outside the folder: " + entry.name);
-                return false;
-            }
-            std::filesystem::create_directories(target, ec);
-            if (ec) {
-                setError(error, "cannot make the folder for " + entry.name);
-                return false;
-            }
+            if (!staysInside(root, target)) return fail("refused entry outside the folder: " + entry.name);
+            if (!undo.makeFolders(target)) return fail("cannot make the folder for " + entry.name);
             continue;
         }
-        std::filesystem::create_directories(target.parent_path(), ec);
-        if (ec || !staysInside(root, target.parent_path()) || !staysInside(root, target)) {
-            setError(error, "refused entry outside the folder: " + entry.name);
-            return false;
-        }
+        if (!staysInside(root, target.parent_path()) || !undo.makeFolders(target.parent_path()) ||
+            !staysInside(root, target.parent_path()) || !staysInside(root, target))
+            return fail("refused entry outside the folder: " + entry.name);
+        if (!undo.setAside(target)) return fail("cannot replace " + entry.name);
         if (entry.isSymlink) {
-            std::filesystem::remove(target, ec);
             std::filesystem::create_symlink(step.linkTarget, target, ec);
-            if (ec) {
-                setError(error, "cannot make the link " + entry.name);
-                return false;
-            }
-            if (!staysInside(root, target)) {
-                std::filesystem::remove(target, ec);
-                setError(error, "refused link " + entry.name + " -> " + step.linkTarget);
-                return false;
-            }
+            if (ec) return fail("cannot make the link " + entry.name);
+            undo.made(target);
+            if (!staysInside(root, target)) return fail("refused link " + entry.name + " -> " + step.linkTarget);
             continue;
         }
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            setError(error, "cannot write " + entry.name);
-            return false;
-        }
+        if (!out) return fail("cannot write " + entry.name);
+        undo.made(target);
         auto write = [&out](const char* data, std::size_t size) {
             return static_cast<bool>(out.write(data, static_cast<std::streamsize>(size)));
         };
-        if (!impl_->stream(*step.item, write, error)) return false;
-        out.close();
-        if (!out) {
-            setError(error, "cannot write " + entry.name);
-            return false;
+        std::string streamError;
+        if (!impl_->stream(*step.item, write, &streamError)) {
+            out.close();
+            return fail(streamError);
         }
+        out.close();
+        if (!out) return fail("cannot write " + entry.name);
     }
+    undo.commit();
     return true;
 }
 

@@ -6,7 +6,9 @@
 // a ".." component, an encrypted entry, or a link whose target is absolute or leads outside the
 // folder fails the whole extraction with nothing written. While writing, every path is checked
 // again after links on disk are resolved, so no file or link ever lands outside the folder. A name
-// ending in "/" is a folder; backslashes count as separators. Existing files are overwritten.
+// ending in "/" is a folder; backslashes count as separators. Existing files are overwritten. An
+// extraction that stops part way (a refused or corrupt entry, a write that fails) takes back what
+// it did: the files, links and folders it made go, and the files it replaced come back.
 // Failures give false and an error text; bad archives never crash.
 #include <cstdint>
 #include <filesystem>

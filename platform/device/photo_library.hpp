@@ -15,16 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/image.hpp"
+
 enum UIImagePickerControllerSourceType {
     UIImagePickerControllerSourceTypePhotoLibrary = 0,
     UIImagePickerControllerSourceTypeCamera = 1,
     UIImagePickerControllerSourceTypeSavedPhotosAlbum = 2,
-};
-
-enum UIImageOrientation {
-    UIImageOrientationUp, UIImageOrientationDown, UIImageOrientationLeft, UIImageOrientationRight,
-    UIImageOrientationUpMirrored, UIImageOrientationDownMirrored, UIImageOrientationLeftMirrored,
-    UIImageOrientationRightMirrored,
 };
 
 inline constexpr const char* kUTTypeImage = "public.image";

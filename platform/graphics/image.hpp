@@ -139,6 +139,9 @@ public:
     CGImageRef imageAtIndex(std::size_t index) const;
     std::optional<CGImageFrameProperties> propertiesAtIndex(std::size_t index) const;
 
+    // A GIF's frames are decoded when first asked for (in order, each composed on the ones before).
+    struct GifFrames;
+
 private:
     friend std::shared_ptr<CGImageSource> CGImageSourceCreateWithData(const std::string& bytes);
     struct Frame {
@@ -146,11 +149,14 @@ private:
         CGImageFrameProperties properties;
     };
     std::string type_;
-    std::vector<Frame> frames_;
+    mutable std::vector<Frame> frames_;
+    std::shared_ptr<GifFrames> gif_;
 };
 using CGImageSourceRef = std::shared_ptr<CGImageSource>;
 
-// None for empty bytes; bytes that are no picture give a source of no type and no frames.
+// None for empty bytes; bytes that are no picture give a source of no type and no frames. A GIF
+// whose frames at its screen's size pass the bound of all frames together while they draw on a
+// small part of it is refused the same way (type GIF, no frames).
 CGImageSourceRef CGImageSourceCreateWithData(const std::string& bytes);
 inline std::string CGImageSourceGetType(const CGImageSourceRef& s) { return s ? s->type() : std::string(); }
 inline std::size_t CGImageSourceGetCount(const CGImageSourceRef& s) { return s ? s->count() : 0; }

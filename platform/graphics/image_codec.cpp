@@ -1,20 +1,25 @@
 // Decoding: PNG and JPEG through stb_image, GIF frame by frame through giflib (so that one broken
-// frame does not lose the ones before it), the EXIF orientation of JPEG files read by hand.
+// frame does not lose the ones before it, and only the frames asked for are decoded), the EXIF
+// orientation of JPEG files read by hand.
 #include <gif_lib.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/graphics/image.hpp"
 
 namespace {
 
 constexpr int kMaxSide = 16384;
-// Pictures past these sizes are refused rather than decoded: one picture, and all the frames of
-// one GIF together.
-constexpr long long kMaxPixels = 48LL * 1024 * 1024;
-constexpr long long kMaxFramePixels = 192LL * 1024 * 1024;
+// Pictures past these sizes are refused rather than decoded: one picture (48 M pixels, a 7000 x
+// 7000 photograph), and all the frames of one GIF kept together (64 M pixels: 500 frames of a
+// 400 x 300 animation); frames past that have no picture.
+constexpr long long kMaxDecodedPixels = 48LL * 1024 * 1024;
+constexpr long long kMaxAllFramesPixels = 64LL * 1024 * 1024;
+// The least a GIF frame counts against that bound, however small its screen.
+constexpr long long kMinFrameCost = 4096;
 
 bool startsWith(const std::string& bytes, const char* magic, std::size_t n)
 {
@@ -86,7 +91,7 @@ CGImageRef decodeStill(const std::string& bytes)
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n))
         return nullptr;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxDecodedPixels) return nullptr;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                             static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!pixels) return nullptr;
@@ -109,24 +114,32 @@ int readGif(GifFileType* gif, GifByteType* out, int n)
     return static_cast<int>(take);
 }
 
-struct GifFrame {
-    CGImageRef image;
+// What a first reading of a GIF finds out without decoding any picture.
+struct GifFrameInfo {
     double delay = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    bool drawable = false;  // its data and a colour map are there, and its size is allowed
+    int disposal = DISPOSAL_UNSPECIFIED;
+    int transparent = NO_TRANSPARENT_COLOR;
 };
 
-// Every frame of a GIF composed on its logical screen, with the frame's delay. A frame whose data
-// breaks off is kept without a picture, and reading stops there.
-std::vector<GifFrame> decodeGif(const std::string& bytes, int* widthOut, int* heightOut)
+struct GifLayout {
+    int width = 0, height = 0;  // the logical screen
+    std::vector<GifFrameInfo> frames;
+};
+
+// Reads the records of a GIF, skipping the image data. A frame whose data breaks off is kept
+// without a picture and reading stops there, as do frames past the size bounds.
+GifLayout scanGif(const std::string& bytes)
 {
-    std::vector<GifFrame> frames;
+    GifLayout layout;
     Reader reader{&bytes};
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, readGif, &error);
-    if (!gif) return frames;
-    int W = gif->SWidth, H = gif->SHeight;
-    std::vector<RGBA8> canvas, saved;
+    if (!gif) return layout;
+    layout.width = gif->SWidth;
+    layout.height = gif->SHeight;
     GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
     bool haveGcb = false;
     bool done = false;
     while (!done) {
@@ -141,6 +154,8 @@ std::vector<GifFrame> decodeGif(const std::string& bytes, int* widthOut, int* he
                 break;
             }
             if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4) {
+                gcb = GraphicsControlBlock{};
+                gcb.TransparentColor = NO_TRANSPARENT_COLOR;
                 DGifExtensionToGCB(ext[0], ext + 1, &gcb);
                 haveGcb = true;
             }
@@ -153,24 +168,141 @@ std::vector<GifFrame> decodeGif(const std::string& bytes, int* widthOut, int* he
             break;
         }
         case IMAGE_DESC_RECORD_TYPE: {
-            GifFrame frame;
+            GifFrameInfo frame;
             frame.delay = haveGcb ? gcb.DelayTime / 100.0 : 0;
+            if (haveGcb) {
+                frame.disposal = gcb.DisposalMode;
+                frame.transparent = gcb.TransparentColor;
+            }
+            haveGcb = false;
             if (DGifGetImageDesc(gif) == GIF_ERROR) {
-                frames.push_back(frame);
+                layout.frames.push_back(frame);
                 done = true;
                 break;
             }
             const GifImageDesc& d = gif->Image;
-            if (W <= 0 || H <= 0) W = d.Width, H = d.Height;
-            const long long pixels = static_cast<long long>(W) * H;
-            if (W <= 0 || H <= 0 || W > kMaxSide || H > kMaxSide || pixels > kMaxPixels || d.Width <= 0 ||
-                d.Height <= 0 || static_cast<long long>(d.Width) * d.Height > kMaxPixels ||
-                static_cast<long long>(frames.size() + 1) * pixels > kMaxFramePixels) {
-                frames.push_back(frame);
+            frame.left = d.Left;
+            frame.top = d.Top;
+            frame.width = d.Width;
+            frame.height = d.Height;
+            if (layout.width <= 0 || layout.height <= 0) layout.width = d.Width, layout.height = d.Height;
+            const long long W = layout.width, H = layout.height;
+            if (W <= 0 || H <= 0 || W > kMaxSide || H > kMaxSide || W * H > kMaxDecodedPixels || d.Width <= 0 ||
+                d.Height <= 0 || static_cast<long long>(d.Width) * d.Height > kMaxDecodedPixels) {
+                layout.frames.push_back(frame);
                 done = true;
                 break;
             }
-            if (canvas.empty()) canvas.assign(static_cast<std::size_t>(W) * H, RGBA8{0, 0, 0, 0});
+            // The compressed data, skipped block by block.
+            int codeSize = 0;
+            GifByteType* block = nullptr;
+            bool ok = DGifGetCode(gif, &codeSize, &block) != GIF_ERROR;
+            while (ok && block) ok = DGifGetCodeNext(gif, &block) != GIF_ERROR;
+            frame.drawable = ok && (d.ColorMap || gif->SColorMap);
+            layout.frames.push_back(frame);
+            if (!ok) done = true;
+            break;
+        }
+        case TERMINATE_RECORD_TYPE:
+        default:
+            done = true;
+            break;
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return layout;
+}
+
+// How many frames of a screen of `pixels` fit in the bound of all frames together. Every frame is
+// counted at least at kMinFrameCost, so that a flood of tiny frames is bounded too.
+std::size_t framesWithinBound(long long pixels)
+{
+    return static_cast<std::size_t>(kMaxAllFramesPixels / std::max(pixels, kMinFrameCost));
+}
+
+// Whether a GIF is refused whole: its screen is far larger than anything its frames draw, and
+// its frames at the screen's size do not fit in the bound. (A real GIF's frames cover its screen.)
+bool refusedGif(const GifLayout& layout)
+{
+    const long long screen = static_cast<long long>(layout.width) * layout.height;
+    if (layout.frames.size() <= framesWithinBound(screen)) return false;
+    int x0 = layout.width, y0 = layout.height, x1 = 0, y1 = 0;
+    for (const auto& f : layout.frames) {
+        x0 = std::min(x0, std::max(0, f.left));
+        y0 = std::min(y0, std::max(0, f.top));
+        x1 = std::max(x1, static_cast<int>(std::min<long long>(layout.width, static_cast<long long>(f.left) + f.width)));
+        y1 = std::max(y1, static_cast<int>(std::min<long long>(layout.height, static_cast<long long>(f.top) + f.height)));
+    }
+    const long long drawn = x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0;
+    return screen > 4 * drawn;
+}
+
+}  // namespace
+
+// The decoding state of a GIF source: frames are composed in order on the logical screen, each
+// only when it is first asked for, and only as many as the bound of all frames together allows.
+struct CGImageSource::GifFrames {
+    std::mutex mutex;
+    std::string bytes;
+    GifLayout layout;
+    std::size_t allowed = 0;  // frames that may have a picture
+    Reader reader{nullptr};
+    GifFileType* gif = nullptr;
+    bool finished = false;
+    std::size_t next = 0;  // the next frame to decode
+    std::vector<RGBA8> canvas, saved;
+
+    ~GifFrames()
+    {
+        int error = 0;
+        if (gif) DGifCloseFile(gif, &error);
+    }
+
+    void finish()
+    {
+        finished = true;
+        int error = 0;
+        if (gif) DGifCloseFile(gif, &error);
+        gif = nullptr;
+        canvas = {};
+        saved = {};
+    }
+
+    // Decodes the frames up to `index` into `frames`.
+    void decodeThrough(std::size_t index, std::vector<CGImageSource::Frame>& frames)
+    {
+        if (!finished && !gif && next == 0) {
+            reader = Reader{&bytes};
+            int error = 0;
+            gif = DGifOpen(&reader, readGif, &error);
+            if (!gif) finish();
+        }
+        while (!finished && next <= index) {
+            if (next >= allowed || next >= layout.frames.size()) return finish();
+            GifRecordType type;
+            if (DGifGetRecordType(gif, &type) == GIF_ERROR) return finish();
+            if (type == EXTENSION_RECORD_TYPE) {
+                int code = 0;
+                GifByteType* ext = nullptr;
+                if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) return finish();
+                while (ext)
+                    if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return finish();
+                continue;
+            }
+            if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) == GIF_ERROR) return finish();
+            const GifFrameInfo& info = layout.frames[next];
+            const int W = layout.width, H = layout.height;
+            const GifImageDesc& d = gif->Image;
+            if (!info.drawable) {
+                // No picture for it: its data is skipped, not decoded.
+                ++next;
+                int codeSize = 0;
+                GifByteType* block = nullptr;
+                bool ok = DGifGetCode(gif, &codeSize, &block) != GIF_ERROR;
+                while (ok && block) ok = DGifGetCodeNext(gif, &block) != GIF_ERROR;
+                if (!ok) return finish();
+                continue;
+            }
             std::vector<GifPixelType> raster(static_cast<std::size_t>(d.Width) * d.Height);
             bool ok = true;
             if (d.Interlace) {
@@ -183,50 +315,35 @@ std::vector<GifFrame> decodeGif(const std::string& bytes, int* widthOut, int* he
                     ok = DGifGetLine(gif, raster.data() + static_cast<std::ptrdiff_t>(y) * d.Width, d.Width) != GIF_ERROR;
             }
             const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-            if (!ok || !map) {
-                frames.push_back(frame);
-                if (!ok) done = true;
-                haveGcb = false;
-                break;
-            }
-            const int disposal = haveGcb ? gcb.DisposalMode : DISPOSAL_UNSPECIFIED;
-            if (disposal == DISPOSE_PREVIOUS) saved = canvas;
-            const int transparent = haveGcb ? gcb.TransparentColor : NO_TRANSPARENT_COLOR;
+            const std::size_t at = next++;
+            if (!ok) return finish();
+            if (!map) continue;
+            if (canvas.empty()) canvas.assign(static_cast<std::size_t>(W) * H, RGBA8{0, 0, 0, 0});
+            if (info.disposal == DISPOSE_PREVIOUS) saved = canvas;
             for (int y = 0; y < d.Height; ++y)
                 for (int x = 0; x < d.Width; ++x) {
                     const int cx = d.Left + x, cy = d.Top + y;
                     if (cx < 0 || cy < 0 || cx >= W || cy >= H) continue;
-                    const int index = raster[static_cast<std::size_t>(y) * d.Width + x];
-                    if (index == transparent || index >= map->ColorCount) continue;
-                    const GifColorType c = map->Colors[index];
+                    const int colour = raster[static_cast<std::size_t>(y) * d.Width + x];
+                    if (colour == info.transparent || colour >= map->ColorCount) continue;
+                    const GifColorType c = map->Colors[colour];
                     canvas[static_cast<std::size_t>(cy) * W + cx] = {c.Red, c.Green, c.Blue, 255};
                 }
-            std::vector<std::uint8_t> rgba(canvas.size() * 4);
-            for (std::size_t i = 0; i < canvas.size(); ++i) std::copy(canvas[i].begin(), canvas[i].end(), rgba.begin() + 4 * static_cast<std::ptrdiff_t>(i));
-            frame.image = CGImage::fromRGBA(rgba.data(), W, H);
-            frames.push_back(frame);
-            if (disposal == DISPOSE_BACKGROUND) {
+            static_assert(sizeof(RGBA8) == 4, "the canvas is packed RGBA rows");
+            frames[at].image = CGImage::fromRGBA(canvas.front().data(), W, H);
+            if (info.disposal == DISPOSE_BACKGROUND) {
                 for (int y = std::max(0, d.Top); y < std::min(H, d.Top + d.Height); ++y)
                     for (int x = std::max(0, d.Left); x < std::min(W, d.Left + d.Width); ++x)
                         canvas[static_cast<std::size_t>(y) * W + x] = {0, 0, 0, 0};
-            } else if (disposal == DISPOSE_PREVIOUS && !saved.empty()) {
+            } else if (info.disposal == DISPOSE_PREVIOUS && !saved.empty()) {
                 canvas = saved;
             }
-            haveGcb = false;
-            break;
         }
-        case TERMINATE_RECORD_TYPE:
-        default:
-            done = true;
-            break;
-        }
+        if (next >= layout.frames.size()) finish();
     }
-    DGifCloseFile(gif, &error);
-    *widthOut = W;
-    *heightOut = H;
-    return frames;
-}
+};
 
+namespace {
 }  // namespace
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const std::string& bytes, CGFloat scale)
@@ -247,16 +364,21 @@ CGImageSourceRef CGImageSourceCreateWithData(const std::string& bytes)
     auto source = std::make_shared<CGImageSource>();
     const std::string type = typeOf(bytes);
     if (type == kUTTypeGIF) {
-        int w = 0, h = 0;
-        for (auto& f : decodeGif(bytes, &w, &h)) {
+        source->type_ = type;
+        auto gif = std::make_shared<CGImageSource::GifFrames>();
+        gif->layout = scanGif(bytes);
+        if (refusedGif(gif->layout)) return source;
+        gif->bytes = bytes;
+        gif->allowed = framesWithinBound(static_cast<long long>(gif->layout.width) * gif->layout.height);
+        for (const auto& f : gif->layout.frames) {
             CGImageFrameProperties p;
-            p.pixelWidth = w;
-            p.pixelHeight = h;
+            p.pixelWidth = gif->layout.width;
+            p.pixelHeight = gif->layout.height;
             p.gifUnclampedDelayTime = f.delay;
             p.gifDelayTime = f.delay < 0.011 ? 0.1 : f.delay;
-            source->frames_.push_back({f.image, p});
+            source->frames_.push_back({nullptr, p});
         }
-        source->type_ = type;
+        source->gif_ = std::move(gif);
         return source;
     }
     CGImageRef still = decodeStill(bytes);
@@ -276,7 +398,11 @@ CGImageSourceRef CGImageSourceCreateWithData(const std::string& bytes)
 
 CGImageRef CGImageSource::imageAtIndex(std::size_t index) const
 {
-    return index < frames_.size() ? frames_[index].image : nullptr;
+    if (index >= frames_.size()) return nullptr;
+    if (!gif_) return frames_[index].image;
+    std::lock_guard lock(gif_->mutex);
+    gif_->decodeThrough(index, frames_);
+    return frames_[index].image;
 }
 
 std::optional<CGImageFrameProperties> CGImageSource::propertiesAtIndex(std::size_t index) const

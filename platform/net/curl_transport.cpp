@@ -35,6 +35,7 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     CURL* easy = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
+    bool tooLong = false;  // the body passed the request's limit
 
     ~Transfer()
     {
@@ -46,8 +47,16 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->response.body.append(data, size * count);
-    return size * count;
+    const std::size_t n = size * count;
+    if (n > transfer->request.maxBodyBytes - std::min(transfer->request.maxBodyBytes, transfer->response.body.size())) {
+        // Stops the transfer: curl gives up on a write that takes less than it was handed.
+        transfer->tooLong = true;
+        transfer->response.body.clear();
+        transfer->response.body.shrink_to_fit();
+        return 0;
+    }
+    transfer->response.body.append(data, n);
+    return n;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user)
@@ -108,6 +117,9 @@ std::unique_ptr<Transfer> prepare(const HttpRequest& request)
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // A length announced past the limit is refused before the body comes; a body that grows past
+    // it while decoding is stopped in onBody.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
 
     if (r.method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -137,6 +149,10 @@ std::unique_ptr<Transfer> prepare(const HttpRequest& request)
 HttpResult finish(Transfer& transfer, CURLcode code)
 {
     if (!transfer.easy) return HttpResult::failure(HttpError::Unknown, "the transfer could not be made");
+    if (transfer.tooLong || code == CURLE_FILESIZE_EXCEEDED) {
+        return HttpResult::failure(HttpError::DataLengthExceedsMaximum,
+                                   "The reply is longer than " + std::to_string(transfer.request.maxBodyBytes) + " bytes.");
+    }
     if (code != CURLE_OK) {
         HttpError::Code mapped = HttpError::Unknown;
         switch (code) {

@@ -1,5 +1,6 @@
 #include "platform/net/download.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -42,6 +43,8 @@ std::shared_ptr<HttpTask> downloadToFolder(
     HttpRequest request, std::filesystem::path folder,
     std::function<void(std::optional<std::filesystem::path>, std::optional<HttpError>)> completion)
 {
+    // A file to keep (a book, a video) may be larger than a reply.
+    request.maxBodyBytes = std::max(request.maxBodyBytes, kMaxDownloadBodyBytes);
     return startRequest(std::move(request), [folder, completion](HttpResult result) {
         if (!completion) return;
         if (result.error) {

@@ -27,6 +27,11 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 // Header lookup ignoring case; "" when absent.
 std::string headerValue(const HeaderList& headers, std::string_view name);
 
+// The most a reply body may hold once decoded (gzip and deflate are accepted): no reply of the
+// paper's servers, no page and no picture comes near it. Downloads into files may hold more.
+inline constexpr std::size_t kMaxReplyBodyBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxDownloadBodyBytes = 256 * 1024 * 1024;
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
@@ -40,6 +45,8 @@ struct HttpRequest {
     bool ignoreLocalCache = false;
     // Sends the cookie store's cookies for the host and keeps the reply's Set-Cookie.
     bool handleCookies = true;
+    // A longer body (after decoding) fails the transfer with DataLengthExceedsMaximum.
+    std::size_t maxBodyBytes = kMaxReplyBodyBytes;
 
     void setHeader(std::string name, std::string value);
     std::string header(std::string_view name) const { return headerValue(headers, name); }
@@ -75,6 +82,8 @@ struct HttpError {
         ConnectionLost = -1005,
         NotConnectedToInternet = -1009,
         BadServerResponse = -1011,
+        // The reply body is longer than the request allows (maxBodyBytes).
+        DataLengthExceedsMaximum = -1103,
         // Outside the transfer: a reply the caller refused (status or content type).
         UnacceptableReply = -1016,
     };

@@ -188,6 +188,10 @@ HttpResult ScriptedTransport::resultFor(const HttpRequest& request, const Reply&
         return HttpResult::failure(HttpError::TimedOut, "The request timed out.");
     }
     if (reply.error) return HttpResult::failure(*reply.error, "scripted failure");
+    if (reply.body.size() > request.maxBodyBytes) {
+        return HttpResult::failure(HttpError::DataLengthExceedsMaximum,
+                                   "The reply is longer than " + std::to_string(request.maxBodyBytes) + " bytes.");
+    }
     HttpResponse response;
     response.status = reply.status;
     response.url = request.url;

@@ -9,7 +9,8 @@
 // clock (a later turn when the latency is 0), or at the request's own time-out when the reply
 // times out or comes too late. While holding, replies wait until the test releases them, in any
 // order. Synchronous requests are answered at once on the calling thread; they never go through
-// the main loop.
+// the main loop. A body longer than the request's maxBodyBytes fails as the real transport fails it
+// (DataLengthExceedsMaximum).
 #include <map>
 #include <memory>
 #include <mutex>

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/core/dispatch.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/values.hpp"
 #include "platform/net/url.hpp"
 
 namespace nw {
@@ -24,6 +27,22 @@ bool onlySpace(const std::string& body)
         if (!std::isspace(static_cast<unsigned char>(c))) return false;
     }
     return true;
+}
+
+// Replies from this size on are read on a background queue, so that the main loop keeps turning.
+constexpr std::size_t kBackgroundReadBytes = 256 * 1024;
+
+// The JSON of a reply body (null for blanks), or the error that refuses it.
+std::optional<HttpError> readReply(const std::string& body, Json& reply)
+{
+    if (onlySpace(body)) return std::nullopt;
+    if (jsonTextDepth(body) > kMaxJsonDepth) {
+        NSLog("Reply refused: it nests deeper than %zu levels", kMaxJsonDepth);
+        return HttpError{HttpError::UnacceptableReply, "The reply nests too deep."};
+    }
+    reply = Json::parse(body, nullptr, false);
+    if (reply.is_discarded()) return HttpError{HttpError::UnacceptableReply, "The reply is not JSON."};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -98,12 +117,22 @@ std::shared_ptr<HttpTask> SessionManager::run(HttpRequest request, Success succe
                 return fail(response, HttpError{HttpError::UnacceptableReply,
                                                 "Request failed: unacceptable content-type: " + response.mimeType()});
             }
-            if (!onlySpace(response.body)) {
-                reply = Json::parse(response.body, nullptr, false);
-                if (reply.is_discarded()) {
-                    return fail(response, HttpError{HttpError::UnacceptableReply, "The reply is not JSON."});
-                }
+            if (response.body.size() >= kBackgroundReadBytes) {
+                auto held = std::make_shared<HttpResponse>(std::move(*result.response));
+                dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [held, success, failure] {
+                    auto read = std::make_shared<Json>();
+                    auto error = readReply(held->body, *read);
+                    dispatch_async(dispatch_get_main_queue(), [held, read, error, success, failure] {
+                        if (error) {
+                            if (failure) failure(*held, *error);
+                        } else if (success) {
+                            success(*held, *read);
+                        }
+                    });
+                });
+                return;
             }
+            if (auto error = readReply(response.body, reply)) return fail(response, *error);
         }
         if (success) success(response, reply);
     });

@@ -3,6 +3,8 @@
 // GET, appended after any query the address has; as the body of a POST), a reply decoder (JSON
 // accepted only with one of the acceptable content types, or raw bytes), a status check (only
 // 200-299 succeed), and completions on the main queue. A new manager is cheap: make one per call.
+// JSON replies nested deeper than nw::kMaxJsonDepth are refused (UnacceptableReply, with a console
+// line); large ones are read on a background queue before the completion runs on main.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -166,8 +167,22 @@ std::optional<NSURL> NSURL::URLWithString(std::string_view text)
 
 NSURL NSURL::fileURLWithPath(std::string_view path)
 {
-    std::string text = "file://" + nw::percentEncode(path, "/!$&'()*+,;=:@");
-    return *URLWithString(text);
+    // A relative path is taken against the current folder, so that its first component never
+    // reads as a host and a ':' in it never as a port.
+    std::string absolute(path);
+    if (absolute.empty() || absolute.front() != '/') {
+        std::error_code error;
+        std::string folder = std::filesystem::current_path(error).string();
+        if (error || folder.empty() || folder.front() != '/') folder = "/";
+        if (folder.back() != '/') folder.push_back('/');
+        absolute.insert(0, folder);
+    }
+    // Escaped, the text is "file://" and a path of allowed characters: it always parses.
+    NSURL url;
+    url.scheme_ = "file";
+    url.path_ = nw::percentEncode(absolute, "/!$&'()*+,;=:@");
+    url.text_ = "file://" + url.path_;
+    return url;
 }
 
 std::string NSURL::path() const { return decodeLenient(path_); }

@@ -16,7 +16,7 @@
 class NSURL {
 public:
     static std::optional<NSURL> URLWithString(std::string_view text);
-    // "file://" + the absolute path, escaped.
+    // "file://" + the absolute path, escaped; a relative path is taken against the current folder.
     static NSURL fileURLWithPath(std::string_view path);
 
     const std::string& absoluteString() const { return text_; }

@@ -69,3 +69,5 @@ std::string UIDevice::systemVersion() const { return current().systemVersion; }
 std::string UIDevice::model() const { return current().model; }
 UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const { return current().idiom; }
 UIUserInterfaceIdiom UI_USER_INTERFACE_IDIOM() { return current().idiom; }
+
+CGFloat nw::screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }

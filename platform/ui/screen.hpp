@@ -49,6 +49,11 @@ public:
     CGRect applicationFrame() const;
 };
 
+namespace nw {
+// The main screen's width in points.
+CGFloat screenWidth();
+}  // namespace nw
+
 class UIDevice {
 public:
     static std::shared_ptr<UIDevice> currentDevice();

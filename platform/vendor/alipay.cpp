@@ -3,45 +3,46 @@
 #include <deque>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/core/values.hpp"
 #include "platform/device/incoming_url.hpp"
 
 namespace {
 
-struct Outcome {
+struct AlipayOutcome {
     std::string status;
     nw::AlipayStandIn::Via via;
     std::string memo;
 };
 
-struct Waiting {
+struct AlipayWaiting {
     nw::AlipayStandIn::Request request;
     AlipayClient::Callback callback;
 };
 
-struct State {
+struct AlipayState {
     std::vector<nw::AlipayStandIn::Request> requests;
-    std::deque<Waiting> waiting;
-    std::deque<Outcome> outcomes;
+    std::deque<AlipayWaiting> waiting;
+    std::deque<AlipayOutcome> outcomes;
 };
 
-State& state()
+AlipayState& alipayState()
 {
-    static State s;
+    static AlipayState s;
     return s;
 }
 
-Json resultFor(const Outcome& o)
+Json resultFor(const AlipayOutcome& o)
 {
     return Json{{"resultStatus", o.status}, {"memo", o.memo}, {"result", o.status == kAlipayPaid ? "success=\"true\"" : ""}};
 }
 
-void match()
+void matchAlipay()
 {
-    auto& s = state();
+    auto& s = alipayState();
     while (!s.waiting.empty() && !s.outcomes.empty()) {
-        Waiting w = std::move(s.waiting.front());
+        AlipayWaiting w = std::move(s.waiting.front());
         s.waiting.pop_front();
-        Outcome o = s.outcomes.front();
+        AlipayOutcome o = s.outcomes.front();
         s.outcomes.pop_front();
         const Json result = resultFor(o);
         if (o.via == nw::AlipayStandIn::Via::ReturnURL) {
@@ -64,16 +65,16 @@ AlipayClient& AlipayClient::defaultService()
 void AlipayClient::payOrder(const std::string& orderString, const std::string& fromScheme, Callback callback)
 {
     nw::AlipayStandIn::Request request{orderString, fromScheme};
-    state().requests.push_back(request);
-    state().waiting.push_back({request, std::move(callback)});
-    match();
+    alipayState().requests.push_back(request);
+    alipayState().waiting.push_back({request, std::move(callback)});
+    matchAlipay();
 }
 
 void AlipayClient::processOrderWithPaymentResult(const std::string& url, Callback standbyCallback)
 {
     if (nw::hostOf(url) != "safepay" || !standbyCallback) return;
     // The result travels as percent-encoded JSON in the query.
-    Json parsed = Json::parse(nw::percentDecode(nw::queryOf(url)), nullptr, false);
+    Json parsed = NSJSONSerialization::JSONObjectWithData(nw::percentDecode(nw::queryOf(url))).value_or(Json());
     Json result;
     if (parsed.is_object() && parsed.contains("resultStatus") && parsed["resultStatus"].is_string()) {
         result = parsed;
@@ -87,19 +88,19 @@ namespace nw {
 
 void AlipayStandIn::scriptOutcome(const std::string& resultStatus, Via via, const std::string& memo)
 {
-    state().outcomes.push_back({resultStatus, via, memo});
-    match();
+    alipayState().outcomes.push_back({resultStatus, via, memo});
+    matchAlipay();
 }
 
-std::vector<AlipayStandIn::Request> AlipayStandIn::requests() { return state().requests; }
+std::vector<AlipayStandIn::Request> AlipayStandIn::requests() { return alipayState().requests; }
 
-std::size_t AlipayStandIn::waitingOrders() { return state().waiting.size(); }
+std::size_t AlipayStandIn::waitingOrders() { return alipayState().waiting.size(); }
 
 std::string AlipayStandIn::returnURL(const std::string& scheme, const Json& result)
 {
     return scheme + "://safepay/?" + percentEncode(result.dump());
 }
 
-void AlipayStandIn::reset() { state() = State{}; }
+void AlipayStandIn::reset() { alipayState() = AlipayState{}; }
 
 }  // namespace nw

@@ -4,7 +4,7 @@
 
 namespace {
 
-struct State {
+struct AnalyticsState {
     bool started = false;
     std::string appKey;
     int policy = 0;
@@ -13,15 +13,15 @@ struct State {
     std::vector<nw::AnalyticsStandIn::Entry> entries;
 };
 
-State& state()
+AnalyticsState& analyticsState()
 {
-    static State s;
+    static AnalyticsState s;
     return s;
 }
 
 void record(const char* kind, const std::string& name, const Json& attributes)
 {
-    state().entries.push_back({kind, name, attributes});
+    analyticsState().entries.push_back({kind, name, attributes});
     NSLog("analytics: %s %s", kind, name.c_str());
 }
 
@@ -29,7 +29,7 @@ void record(const char* kind, const std::string& name, const Json& attributes)
 
 void Analytics::startWithAppkey(const std::string& appKey, int policy, const std::string& channelId)
 {
-    auto& s = state();
+    auto& s = analyticsState();
     s.started = !appKey.empty();
     s.appKey = appKey;
     s.policy = policy;
@@ -37,7 +37,7 @@ void Analytics::startWithAppkey(const std::string& appKey, int policy, const std
     NSLog("analytics: started (key %s)", nw::maskSecret(appKey).c_str());
 }
 
-void Analytics::setAppVersion(const std::string& version) { state().version = version; }
+void Analytics::setAppVersion(const std::string& version) { analyticsState().version = version; }
 void Analytics::beginLogPageView(const std::string& pageName) { record("begin page", pageName, nullptr); }
 void Analytics::endLogPageView(const std::string& pageName) { record("end page", pageName, nullptr); }
 void Analytics::event(const std::string& eventId) { record("event", eventId, nullptr); }
@@ -45,12 +45,12 @@ void Analytics::event(const std::string& eventId, const Json& attributes) { reco
 
 namespace nw {
 
-std::string AnalyticsStandIn::appKey() { return state().appKey; }
-int AnalyticsStandIn::policy() { return state().policy; }
-std::string AnalyticsStandIn::channelId() { return state().channel; }
-std::string AnalyticsStandIn::appVersion() { return state().version; }
-bool AnalyticsStandIn::started() { return state().started; }
-std::vector<AnalyticsStandIn::Entry> AnalyticsStandIn::entries() { return state().entries; }
-void AnalyticsStandIn::reset() { state() = State{}; }
+std::string AnalyticsStandIn::appKey() { return analyticsState().appKey; }
+int AnalyticsStandIn::policy() { return analyticsState().policy; }
+std::string AnalyticsStandIn::channelId() { return analyticsState().channel; }
+std::string AnalyticsStandIn::appVersion() { return analyticsState().version; }
+bool AnalyticsStandIn::started() { return analyticsState().started; }
+std::vector<AnalyticsStandIn::Entry> AnalyticsStandIn::entries() { return analyticsState().entries; }
+void AnalyticsStandIn::reset() { analyticsState() = AnalyticsState{}; }
 
 }  // namespace nw

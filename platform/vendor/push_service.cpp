@@ -7,7 +7,7 @@
 
 namespace {
 
-struct State {
+struct PushState {
     std::vector<int> fetchResults;
     std::vector<unsigned> types;
     std::vector<Json> setups;
@@ -18,26 +18,26 @@ struct State {
     int badge = 0;
 };
 
-State& state()
+PushState& pushState()
 {
-    static State s;
+    static PushState s;
     return s;
 }
 
 }  // namespace
 
-void PushService::registerForRemoteNotificationTypes(unsigned types, const Json&) { state().types.push_back(types); }
+void PushService::registerForRemoteNotificationTypes(unsigned types, const Json&) { pushState().types.push_back(types); }
 
-void PushService::setupWithOption(const Json& launchOptions) { state().setups.push_back(launchOptions); }
+void PushService::setupWithOption(const Json& launchOptions) { pushState().setups.push_back(launchOptions); }
 
-void PushService::registerDeviceToken(const std::string& deviceToken) { state().token = deviceToken; }
+void PushService::registerDeviceToken(const std::string& deviceToken) { pushState().token = deviceToken; }
 
-void PushService::handleRemoteNotification(const Json& payload) { state().handled.push_back(payload); }
+void PushService::handleRemoteNotification(const Json& payload) { pushState().handled.push_back(payload); }
 
 std::string PushService::registrationID()
 {
     // The service's id for this device: derived from the token, so it is stable for a device.
-    const auto& token = state().token;
+    const auto& token = pushState().token;
     if (token.empty()) return "";
     unsigned char digest[SHA_DIGEST_LENGTH];
     SHA1(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
@@ -52,12 +52,12 @@ std::string PushService::registrationID()
 
 void PushService::setTags(const std::set<std::string>& tags, const std::string& alias, TagsCallback callback)
 {
-    state().tags = tags;
-    state().alias = alias;
+    pushState().tags = tags;
+    pushState().alias = alias;
     if (callback) nw::RunLoop::main().post([callback, tags, alias] { callback(0, tags, alias); });
 }
 
-void PushService::setBadge(int badge) { state().badge = badge; }
+void PushService::setBadge(int badge) { pushState().badge = badge; }
 
 namespace nw {
 
@@ -74,19 +74,19 @@ void PushStandIn::deliverNotification(const Json& payload)
     RunLoop::main().post([payload] {
         auto app = UIApplication::sharedApplication();
         if (auto d = app->delegate())
-            d->didReceiveRemoteNotification(*app, payload, [](int result) { state().fetchResults.push_back(result); });
+            d->didReceiveRemoteNotification(*app, payload, [](int result) { pushState().fetchResults.push_back(result); });
     });
 }
 
-std::vector<int> PushStandIn::fetchResults() { return state().fetchResults; }
+std::vector<int> PushStandIn::fetchResults() { return pushState().fetchResults; }
 
-std::vector<unsigned> PushStandIn::registeredTypes() { return state().types; }
-std::vector<Json> PushStandIn::setups() { return state().setups; }
-std::vector<Json> PushStandIn::handledPayloads() { return state().handled; }
-std::string PushStandIn::deviceToken() { return state().token; }
-std::set<std::string> PushStandIn::tags() { return state().tags; }
-std::string PushStandIn::alias() { return state().alias; }
-int PushStandIn::badge() { return state().badge; }
-void PushStandIn::reset() { state() = State{}; }
+std::vector<unsigned> PushStandIn::registeredTypes() { return pushState().types; }
+std::vector<Json> PushStandIn::setups() { return pushState().setups; }
+std::vector<Json> PushStandIn::handledPayloads() { return pushState().handled; }
+std::string PushStandIn::deviceToken() { return pushState().token; }
+std::set<std::string> PushStandIn::tags() { return pushState().tags; }
+std::string PushStandIn::alias() { return pushState().alias; }
+int PushStandIn::badge() { return pushState().badge; }
+void PushStandIn::reset() { pushState() = PushState{}; }
 
 }  // namespace nw

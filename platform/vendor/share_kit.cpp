@@ -33,7 +33,7 @@ struct ScriptedLogin {
     std::string error;
 };
 
-struct State {
+struct ShareKitState {
     std::string appKey;
     std::vector<std::pair<ShareType, Json>> connectors;
     std::map<int, bool> installed;
@@ -48,9 +48,9 @@ struct State {
     std::vector<std::string> handled;
 };
 
-State& state()
+ShareKitState& shareKitState()
 {
-    static State s;
+    static ShareKitState s;
     return s;
 }
 
@@ -59,7 +59,7 @@ constexpr int kFailedCode = -102;
 
 void matchShares()
 {
-    auto& s = state();
+    auto& s = shareKitState();
     while (!s.waitingShares.empty() && !s.shareResults.empty()) {
         auto waiting = std::move(s.waitingShares.front());
         s.waitingShares.pop_front();
@@ -77,7 +77,7 @@ void matchShares()
 
 void matchLogins()
 {
-    auto& s = state();
+    auto& s = shareKitState();
     while (!s.waitingLogins.empty() && !s.loginResults.empty()) {
         auto waiting = std::move(s.waitingLogins.front());
         s.waitingLogins.pop_front();
@@ -99,7 +99,7 @@ void matchLogins()
     }
 }
 
-std::string lower(std::string s)
+std::string lowerText(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return s;
@@ -107,90 +107,90 @@ std::string lower(std::string s)
 
 }  // namespace
 
-void ShareKit::registerApp(const std::string& appKey) { state().appKey = appKey; }
+void ShareKit::registerApp(const std::string& appKey) { shareKitState().appKey = appKey; }
 
-void ShareKit::connectPlatform(ShareType type, const Json& settings) { state().connectors.emplace_back(type, settings); }
+void ShareKit::connectPlatform(ShareType type, const Json& settings) { shareKitState().connectors.emplace_back(type, settings); }
 
 bool ShareKit::handleOpenURL(const std::string& url, const std::string&, const Json&, WXApiDelegate* wxDelegate)
 {
-    state().handled.push_back(url);
+    shareKitState().handled.push_back(url);
     const std::string scheme = nw::schemeOf(url);
     if (scheme.empty()) return false;
     if (scheme.rfind("wx", 0) == 0 && WXApi::handleOpenURL(url, wxDelegate)) return true;
-    for (const auto& [type, settings] : state().connectors) {
+    for (const auto& [type, settings] : shareKitState().connectors) {
         auto it = settings.find("urlScheme");
-        if (it != settings.end() && it->is_string() && lower(it->get<std::string>()) == scheme) return true;
+        if (it != settings.end() && it->is_string() && lowerText(it->get<std::string>()) == scheme) return true;
     }
     return false;
 }
 
 bool ShareKit::isClientInstalled(ShareType type)
 {
-    auto it = state().installed.find(type);
-    return it == state().installed.end() ? true : it->second;
+    auto it = shareKitState().installed.find(type);
+    return it == shareKitState().installed.end() ? true : it->second;
 }
 
 void ShareKit::showShareViewWithType(ShareType type, const ShareContent& content, const Json& authOptions,
                                      const Json& shareOptions, ShareResult result)
 {
-    state().shares.push_back({type, content, authOptions, shareOptions});
+    shareKitState().shares.push_back({type, content, authOptions, shareOptions});
     if (result)
         nw::RunLoop::main().post([type, result] {
             result(type, ShareStateBegan, Json::object(), std::nullopt, false);
         });
-    state().waitingShares.push_back({type, std::move(result)});
+    shareKitState().waitingShares.push_back({type, std::move(result)});
     matchShares();
 }
 
 void ShareKit::getUserInfoWithType(ShareType type, const Json&, AuthResult result)
 {
-    state().logins.push_back(type);
-    state().waitingLogins.push_back({type, std::move(result)});
+    shareKitState().logins.push_back(type);
+    shareKitState().waitingLogins.push_back({type, std::move(result)});
     matchLogins();
 }
 
 void ShareKit::cancelAuthWithType(ShareType type)
 {
-    state().cancelled.push_back(type);
-    state().authorised.erase(type);
+    shareKitState().cancelled.push_back(type);
+    shareKitState().authorised.erase(type);
 }
 
-bool ShareKit::hasAuthorizedWithType(ShareType type) { return state().authorised.count(type) > 0; }
+bool ShareKit::hasAuthorizedWithType(ShareType type) { return shareKitState().authorised.count(type) > 0; }
 
 namespace nw {
 
 void ShareStandIn::scriptShareResult(ShareResponseState result, const std::string& errorDescription)
 {
-    state().shareResults.push_back({result, errorDescription});
+    shareKitState().shareResults.push_back({result, errorDescription});
     matchShares();
 }
 
 void ShareStandIn::scriptLogin(const ShareUser& user)
 {
-    state().loginResults.push_back({ScriptedLogin::Success, user, ""});
+    shareKitState().loginResults.push_back({ScriptedLogin::Success, user, ""});
     matchLogins();
 }
 
 void ShareStandIn::scriptLoginFailure(const std::string& errorDescription)
 {
-    state().loginResults.push_back({ScriptedLogin::Failure, {}, errorDescription});
+    shareKitState().loginResults.push_back({ScriptedLogin::Failure, {}, errorDescription});
     matchLogins();
 }
 
 void ShareStandIn::scriptLoginCancel()
 {
-    state().loginResults.push_back({ScriptedLogin::Cancel, {}, ""});
+    shareKitState().loginResults.push_back({ScriptedLogin::Cancel, {}, ""});
     matchLogins();
 }
 
-void ShareStandIn::setInstalled(ShareType type, bool installed) { state().installed[type] = installed; }
+void ShareStandIn::setInstalled(ShareType type, bool installed) { shareKitState().installed[type] = installed; }
 
-std::string ShareStandIn::appKey() { return state().appKey; }
-std::vector<std::pair<ShareType, Json>> ShareStandIn::connectors() { return state().connectors; }
-std::vector<ShareStandIn::Share> ShareStandIn::shares() { return state().shares; }
-std::vector<ShareType> ShareStandIn::logins() { return state().logins; }
-std::vector<ShareType> ShareStandIn::cancelledAuthorisations() { return state().cancelled; }
-std::vector<std::string> ShareStandIn::handledURLs() { return state().handled; }
-void ShareStandIn::reset() { state() = State{}; }
+std::string ShareStandIn::appKey() { return shareKitState().appKey; }
+std::vector<std::pair<ShareType, Json>> ShareStandIn::connectors() { return shareKitState().connectors; }
+std::vector<ShareStandIn::Share> ShareStandIn::shares() { return shareKitState().shares; }
+std::vector<ShareType> ShareStandIn::logins() { return shareKitState().logins; }
+std::vector<ShareType> ShareStandIn::cancelledAuthorisations() { return shareKitState().cancelled; }
+std::vector<std::string> ShareStandIn::handledURLs() { return shareKitState().handled; }
+void ShareStandIn::reset() { shareKitState() = ShareKitState{}; }
 
 }  // namespace nw

@@ -7,36 +7,36 @@
 
 namespace {
 
-struct Scripted {
+struct VideoScripted {
     bool cancel = false;
     std::string video;
     std::string thumbnail;
     double seconds = 0;
 };
 
-struct Waiting {
+struct VideoWaiting {
     ShortVideoRecorderConfig config;
     ShortVideoKit::Completion completion;
     std::function<void()> cancel;
 };
 
-struct State {
+struct VideoState {
     bool registered = false;
     std::string space;
     std::vector<ShortVideoRecorderConfig> recorders;
-    std::deque<Waiting> waiting;
-    std::deque<Scripted> scripts;
+    std::deque<VideoWaiting> waiting;
+    std::deque<VideoScripted> scripts;
 };
 
-State& state()
+VideoState& videoState()
 {
-    static State s;
+    static VideoState s;
     return s;
 }
 
-void match()
+void matchVideo()
 {
-    auto& s = state();
+    auto& s = videoState();
     while (!s.waiting.empty() && !s.scripts.empty()) {
         auto w = std::move(s.waiting.front());
         s.waiting.pop_front();
@@ -60,8 +60,8 @@ void ShortVideoKit::registerApp(const std::string& appKey, const std::string& ap
                                 std::function<void()> success, std::function<void(const std::string&)> failure)
 {
     const bool ok = !appKey.empty() && !appSecret.empty() && !space.empty();
-    state().registered = ok;
-    state().space = space;
+    videoState().registered = ok;
+    videoState().space = space;
     nw::RunLoop::main().post([ok, success, failure] {
         if (ok && success) success();
         if (!ok && failure) failure("missing key, secret or space");
@@ -71,28 +71,28 @@ void ShortVideoKit::registerApp(const std::string& appKey, const std::string& ap
 void ShortVideoKit::presentRecorder(const ShortVideoRecorderConfig& config, Completion completion,
                                     std::function<void()> cancel)
 {
-    state().recorders.push_back(config);
-    state().waiting.push_back({config, std::move(completion), std::move(cancel)});
-    match();
+    videoState().recorders.push_back(config);
+    videoState().waiting.push_back({config, std::move(completion), std::move(cancel)});
+    matchVideo();
 }
 
 namespace nw {
 
 void ShortVideoStandIn::scriptRecording(const std::string& videoPath, const std::string& thumbnailPath, double seconds)
 {
-    state().scripts.push_back({false, videoPath, thumbnailPath, seconds});
-    match();
+    videoState().scripts.push_back({false, videoPath, thumbnailPath, seconds});
+    matchVideo();
 }
 
 void ShortVideoStandIn::scriptCancel()
 {
-    state().scripts.push_back({true, "", "", 0});
-    match();
+    videoState().scripts.push_back({true, "", "", 0});
+    matchVideo();
 }
 
-std::vector<ShortVideoRecorderConfig> ShortVideoStandIn::recorders() { return state().recorders; }
-bool ShortVideoStandIn::registered() { return state().registered; }
-std::string ShortVideoStandIn::space() { return state().space; }
-void ShortVideoStandIn::reset() { state() = State{}; }
+std::vector<ShortVideoRecorderConfig> ShortVideoStandIn::recorders() { return videoState().recorders; }
+bool ShortVideoStandIn::registered() { return videoState().registered; }
+std::string ShortVideoStandIn::space() { return videoState().space; }
+void ShortVideoStandIn::reset() { videoState() = VideoState{}; }
 
 }  // namespace nw

@@ -7,29 +7,29 @@
 
 namespace {
 
-struct Scripted {
+struct WechatScripted {
     int errCode;
     std::string authCode;
 };
 
-struct State {
+struct WechatState {
     bool installed = true;
     std::string appId;
     std::string description;
     std::vector<nw::WeChatStandIn::Sent> sent;
     std::deque<nw::WeChatStandIn::Sent> waiting;
-    std::deque<Scripted> responses;
+    std::deque<WechatScripted> responses;
 };
 
-State& state()
+WechatState& wechatState()
 {
-    static State s;
+    static WechatState s;
     return s;
 }
 
-void match()
+void matchWechat()
 {
-    auto& s = state();
+    auto& s = wechatState();
     while (!s.waiting.empty() && !s.responses.empty()) {
         auto request = s.waiting.front();
         s.waiting.pop_front();
@@ -80,18 +80,18 @@ int errCodeOf(const std::map<std::string, std::string>& pairs)
 bool WXApi::registerApp(const std::string& appId, const std::string& description)
 {
     if (appId.empty()) return false;
-    state().appId = appId;
-    state().description = description;
+    wechatState().appId = appId;
+    wechatState().description = description;
     return true;
 }
 
-bool WXApi::isWXAppInstalled() { return state().installed; }
+bool WXApi::isWXAppInstalled() { return wechatState().installed; }
 
-bool WXApi::isWXAppSupportApi() { return state().installed; }
+bool WXApi::isWXAppSupportApi() { return wechatState().installed; }
 
 bool WXApi::sendReq(const BaseReq& request)
 {
-    if (!state().installed || state().appId.empty()) return false;
+    if (!wechatState().installed || wechatState().appId.empty()) return false;
     nw::WeChatStandIn::Sent sent;
     if (auto pay = dynamic_cast<const PayReq*>(&request)) {
         sent.kind = "pay";
@@ -102,15 +102,15 @@ bool WXApi::sendReq(const BaseReq& request)
     } else {
         return false;
     }
-    state().sent.push_back(sent);
-    state().waiting.push_back(sent);
-    match();
+    wechatState().sent.push_back(sent);
+    wechatState().waiting.push_back(sent);
+    matchWechat();
     return true;
 }
 
 bool WXApi::handleOpenURL(const std::string& url, WXApiDelegate* delegate)
 {
-    const std::string& appId = state().appId;
+    const std::string& appId = wechatState().appId;
     if (appId.empty() || url.rfind(appId + "://", 0) != 0) return false;
     const std::string host = nw::hostOf(url);
     const auto pairs = queryPairs(url);
@@ -134,20 +134,20 @@ bool WXApi::handleOpenURL(const std::string& url, WXApiDelegate* delegate)
 
 namespace nw {
 
-void WeChatStandIn::setInstalled(bool installed) { state().installed = installed; }
+void WeChatStandIn::setInstalled(bool installed) { wechatState().installed = installed; }
 
 void WeChatStandIn::scriptResponse(int errCode, const std::string& authCode)
 {
-    state().responses.push_back({errCode, authCode});
-    match();
+    wechatState().responses.push_back({errCode, authCode});
+    matchWechat();
 }
 
-std::vector<WeChatStandIn::Sent> WeChatStandIn::sent() { return state().sent; }
+std::vector<WeChatStandIn::Sent> WeChatStandIn::sent() { return wechatState().sent; }
 
-std::string WeChatStandIn::registeredAppId() { return state().appId; }
+std::string WeChatStandIn::registeredAppId() { return wechatState().appId; }
 
-std::string WeChatStandIn::registeredDescription() { return state().description; }
+std::string WeChatStandIn::registeredDescription() { return wechatState().description; }
 
-void WeChatStandIn::reset() { state() = State{}; }
+void WeChatStandIn::reset() { wechatState() = WechatState{}; }
 
 }  // namespace nw

@@ -269,16 +269,17 @@ void HtmlDocument::ensureSkeleton()
 {
     std::shared_ptr<HtmlNode> html;
     for (auto& child : root_->children)
-        if (child->isElement() && child->name == "html") html = child;
+        if (!html && child->isElement() && child->name == "html") html = child;
     if (!html) {
         html = adopt(std::make_shared<HtmlNode>());
         html->name = "html";
-        // Whatever stood at the top goes into the new html element.
-        std::vector<std::shared_ptr<HtmlNode>> keep;
-        for (auto& child : root_->children) (child->isElement() ? html->children : keep).push_back(child);
-        keep.push_back(html);
-        root_->children = std::move(keep);
+        root_->children.push_back(html);
     }
+    // Other elements at the top (a page may go on after "</html>") are taken out, so that the
+    // document element is the one with the head and the body; they go into the body below.
+    std::vector<std::shared_ptr<HtmlNode>> keep, beside;
+    for (auto& child : root_->children) (child->isElement() && child != html ? beside : keep).push_back(child);
+    root_->children = std::move(keep);
     auto find = [&](std::string_view tag) -> std::shared_ptr<HtmlNode> {
         for (auto& child : html->children)
             if (child->isElement() && child->name == tag) return child;
@@ -294,6 +295,8 @@ void HtmlDocument::ensureSkeleton()
         body->name = "body";
         html->children.push_back(body);
     }
+    auto body = find("body");
+    body->children.insert(body->children.end(), beside.begin(), beside.end());
 }
 
 std::string HtmlDocument::baseURL() const

@@ -7,6 +7,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/core/values.hpp"
 
 namespace {
 
@@ -141,8 +142,8 @@ Json JSArguments::jsonText(std::size_t index) const
 {
     JSValue value = (*this)[index];
     if (!value.isString()) return Json();
-    Json parsed = Json::parse(value.json().get<std::string>(), nullptr, false);
-    return parsed.is_discarded() ? Json() : parsed;
+    auto parsed = NSJSONSerialization::JSONObjectWithData(value.json().get_ref<const std::string&>());
+    return parsed ? std::move(*parsed) : Json();
 }
 
 std::vector<std::string> JSArguments::texts(std::size_t index) const

@@ -67,7 +67,8 @@ public:
     std::int64_t integer(std::size_t index) const;
     double real(std::size_t index) const;
     Json dictionary(std::size_t index) const { return (*this)[index].toDictionary(); }
-    // A text argument read as JSON; null when it is no text or does not parse.
+    // A text argument read as JSON; null when it is no text, does not parse or nests past
+    // nw::kMaxJsonDepth.
     Json jsonText(std::size_t index) const;
     // An array of texts; empty for anything else.
     std::vector<std::string> texts(std::size_t index) const;

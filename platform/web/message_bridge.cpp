@@ -5,6 +5,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/core/values.hpp"
 
 namespace {
 
@@ -156,8 +157,8 @@ void WebViewJavascriptBridge::flushQueue(UIWebView& webView)
 {
     if (!pageAllowed(webView)) return;
     std::string text = webView.stringByEvaluatingJavaScriptFromString("window.__QJBridgeProvider__._fetchQueue();");
-    Json messages = Json::parse(text, nullptr, false);
-    if (messages.is_discarded() || !messages.is_array()) {
+    Json messages = NSJSONSerialization::JSONObjectWithData(text).value_or(Json());
+    if (!messages.is_array()) {
         if (!text.empty()) NSLog("bridge: the page's queue is not a JSON array");
         return;
     }
@@ -281,8 +282,8 @@ bool JSNotificationBridge::shouldStartLoadWithRequest(UIWebView& webView, const 
     std::string number = host.substr(prefix.size());
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
     std::string text = webView.stringByEvaluatingJavaScriptFromString("jsBridge.popNotificationObject(" + number + ")");
-    Json message = Json::parse(text, nullptr, false);
-    if (message.is_discarded() || !message.is_object() || !message.contains("name") || !message["name"].is_string()) return false;
+    Json message = NSJSONSerialization::JSONObjectWithData(text).value_or(Json());
+    if (!message.is_object() || !message.contains("name") || !message["name"].is_string()) return false;
     if (delegate) delegate->didReceiveNotification(*this, message["name"].get<std::string>(), message.value("userInfo", Json()), webView);
     return false;
 }

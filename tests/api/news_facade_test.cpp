@@ -130,7 +130,7 @@ TEST_F(NewsFacadeTest, PageOneIsKeptAndAnsweredOfflineAndOtherPagesNever)
     auto online2 = collect([](auto c) { DOVuzaData::newsWithCid(5, 2, c); });
     pump();
     EXPECT_EQ(ids(*online2->records, "newsid"), (std::vector<std::int64_t>{16, 17, 18, 19, 20}));
-    EXPECT_EQ(cached("news", "5").size(), 15u);
+    EXPECT_EQ(cached("news", "5").size(), 10u);  // the page size asked for, whatever came
 
     goOffline();
     transport().clearRecord();
@@ -179,6 +179,22 @@ TEST_F(NewsFacadeTest, EachListKeepsItsFirstPageUnderItsKindAndIdKey)
     ASSERT_EQ(pictures->records->size(), 1u);
     EXPECT_EQ(dynamic_cast<DOVuzaPicture*>(pictures->records->front().get())->newsid, "7");
     EXPECT_EQ(ids(*lives->records, "LiveID"), (std::vector<std::int64_t>{3, 4}));
+}
+
+TEST_F(NewsFacadeTest, TheFeedCacheKeepsAPageWorthOfRowsHoweverManyCome)
+{
+    transport().on("", "get.video.list", Reply::json(rows("videoid", 1, 50)));
+    transport().on("", "get.news.picture", Reply::json(rows("newsid", 1, 752)));
+    auto videos = collect([](auto c) { DOVuzaData::videoWithPageSize(20, 1, c); });
+    auto pictures = collect([](auto c) { DOVuzaData::imagesWithCid(3, c); });
+    pump();
+    EXPECT_EQ(videos->records->size(), 50u);  // the screen still gets the whole reply
+    EXPECT_EQ(pictures->records->size(), 752u);
+    EXPECT_EQ(cached("video", "0").size(), 20u);
+    const auto kept = cached("focusfigure", "3");
+    ASSERT_EQ(kept.size(), 100u);  // no page size asked: the fixed bound
+    EXPECT_EQ(kept.front()["newsid"], "1");
+    EXPECT_EQ(kept.back()["newsid"], "100");
 }
 
 TEST_F(NewsFacadeTest, AnEmptyFirstPageEmptiesTheCacheAndAFailureKeepsIt)

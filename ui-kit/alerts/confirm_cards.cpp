@@ -14,7 +14,6 @@ namespace {
 
 bool largePhone() { return nw::isLargePhoneScreen(); }
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
 std::shared_ptr<UIButton> cardButton(CGRect frame, const std::string& title)
 {
@@ -38,14 +37,14 @@ CGFloat confirmCardTop()
 
 void ConfirmCard::makeCard(CGFloat height)
 {
-    bgView_ = UIView::make({{30, confirmCardTop()}, {screenWidth() - 60, height}});
+    bgView_ = UIView::make({{30, confirmCardTop()}, {nw::screenWidth() - 60, height}});
     bgView_->setBackgroundColor(UIColor::whiteColor());
     addSubview(bgView_);
 }
 
 void ConfirmCard::makeButtons()
 {
-    const CGFloat width = screenWidth() - 60;
+    const CGFloat width = nw::screenWidth() - 60;
     const CGFloat half = width / 2;
     auto line = Unit::createImgLine({{0, bgView_->frame().size.height - 61}, {width, 1}});
     line->setBackgroundColor(UIColor_ColorUtil::colorwithHexString("#f4f4f4"));

@@ -8,11 +8,6 @@
 
 namespace {
 
-CGFloat screenWidth()
-{
-    return UIScreen::mainScreen()->bounds().size.width;
-}
-
 std::shared_ptr<UIButton> customButton(CGRect frame)
 {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -22,7 +17,7 @@ std::shared_ptr<UIButton> customButton(CGRect frame)
 
 std::shared_ptr<UIImageView> barBackground(const std::string& picture)
 {
-    auto view = UIView::make<UIImageView>(CGRect{{0, 0}, {screenWidth(), 64}});
+    auto view = UIView::make<UIImageView>(CGRect{{0, 0}, {nw::screenWidth(), 64}});
     view->setImage(UIImage::imageNamed(picture));
     view->userInteractionEnabled = true;
     return view;
@@ -36,7 +31,7 @@ void KWNavigationBar::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
     const CGFloat w = frame.size.width;
-    const CGFloat s = screenWidth();
+    const CGFloat s = nw::screenWidth();
 
     backgroudView = UIView::make<UIImageView>(CGRect{{0, 0}, {s, 64}});
     backgroudView->setImage(UIImage::imageNamed("top_ios"));
@@ -113,7 +108,7 @@ void TQBarView::setTitle(const std::string& title)
 void KWWhiteNavigationBar::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
-    const CGFloat s = screenWidth();
+    const CGFloat s = nw::screenWidth();
 
     navigationBarImageView = barBackground("top_white_64");
 
@@ -148,7 +143,7 @@ void KWWhiteNavigationBar::initWithFrame(CGRect frame)
 void KWWhiteNavigationBarChange::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
-    const CGFloat s = screenWidth();
+    const CGFloat s = nw::screenWidth();
 
     navigationBarImageView = barBackground("top_white_WX");
 
@@ -177,7 +172,7 @@ void KWWhiteNavigationBarChange::initWithFrame(CGRect frame)
 void MyCustomNavView::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
-    const CGFloat s = screenWidth();
+    const CGFloat s = nw::screenWidth();
 
     titleLabel = UIView::make<UILabel>(CGRect{{60, 6}, {130, 28}});
     titleLabel->setBackgroundColor(UIColor::clearColor());

@@ -6,7 +6,7 @@
 namespace {
 
 // Rounding as the picture arithmetic does it: in 32-bit floats, halves away from zero.
-CGFloat nearest(CGFloat x) { return std::round(static_cast<float>(x)); }
+CGFloat roundedOffset(CGFloat x) { return std::round(static_cast<float>(x)); }
 
 }  // namespace
 
@@ -107,8 +107,8 @@ void QJScrollView::centerScrollViewContent()
     if (!view) return;
     const CGSize B = bounds().size;
     CGRect F = view->frame();
-    F.origin.x = B.width > F.size.width ? nearest((B.width - F.size.width) / 2) : 0;
-    F.origin.y = B.height > F.size.height ? nearest((B.height - F.size.height) / 2) : 0;
+    F.origin.x = B.width > F.size.width ? roundedOffset((B.width - F.size.width) / 2) : 0;
+    F.origin.y = B.height > F.size.height ? roundedOffset((B.height - F.size.height) / 2) : 0;
     view->setFrame(F);
 }
 
@@ -126,17 +126,17 @@ void QJScrollView::adjustContentOffset()
     const CGSize B = prevBoundsSize;
     const CGRect F = view->frame();
     const CGFloat z = zoomScale() > 0 ? zoomScale() : 1;
-    CGFloat cx = (P.x + nearest(B.width / 2) - F.origin.x) / z;
-    CGFloat cy = (P.y + nearest(B.height / 2) - F.origin.y) / z;
+    CGFloat cx = (P.x + roundedOffset(B.width / 2) - F.origin.x) / z;
+    CGFloat cy = (P.y + roundedOffset(B.height / 2) - F.origin.y) / z;
     if (stickToBounds) {
         const CGSize C = contentSize();
         if (C.width > B.width) {
             if (P.x == 0) cx = 0;
-            else if (P.x + B.width == nearest(C.width)) cx = view->bounds().size.width;
+            else if (P.x + B.width == roundedOffset(C.width)) cx = view->bounds().size.width;
         }
         if (C.height > B.height) {
             if (P.y == 0) cy = 0;
-            else if (P.y + B.height == nearest(C.height)) cy = view->bounds().size.height;
+            else if (P.y + B.height == roundedOffset(C.height)) cy = view->bounds().size.height;
         }
     }
     if (upscaleToFitOnSizeChange) increaseScaleIfNeeded();
@@ -147,11 +147,11 @@ void QJScrollView::adjustContentOffset()
     CGRect frame = view->frame();
     CGPoint offset{};
     if (C.width > b.width) {
-        offset.x = std::clamp(cx * z2 - nearest(b.width / 2), CGFloat(0), C.width - b.width);
+        offset.x = std::clamp(cx * z2 - roundedOffset(b.width / 2), CGFloat(0), C.width - b.width);
         frame.origin.x = 0;
     }
     if (C.height > b.height) {
-        offset.y = std::clamp(cy * z2 - nearest(b.height / 2), CGFloat(0), C.height - b.height);
+        offset.y = std::clamp(cy * z2 - roundedOffset(b.height / 2), CGFloat(0), C.height - b.height);
         frame.origin.y = 0;
     }
     view->setFrame(frame);

@@ -78,8 +78,14 @@ TEST_F(ReadMarkTest, MarksAreFoundByNumberAndRecordedOnce)
     EXPECT_FALSE(db.queryExistID(Json(124), Json(1), 0));
     EXPECT_FALSE(db.queryExistID(Json(123), Json(3), 0));
     EXPECT_FALSE(db.queryExistID(Json(123), Json(1), 2));
+
+    // The ends of the 64-bit range are ids like any other.
+    EXPECT_TRUE(db.insertID(Json("9223372036854775807"), Json(1), 0));
+    EXPECT_TRUE(db.queryExistID(Json(INT64_MAX), Json(1), 0));
+    EXPECT_TRUE(db.insertID(Json("-9223372036854775808"), Json("+1"), 0));
+    EXPECT_TRUE(db.queryExistID(Json(INT64_MIN), Json(1), 0));
     db.closeDataBase();
-    EXPECT_EQ(rowCount("newsTable"), 3);
+    EXPECT_EQ(rowCount("newsTable"), 5);
 }
 
 TEST_F(ReadMarkTest, IdsThatAreNotNumbersChangeNothing)
@@ -87,12 +93,18 @@ TEST_F(ReadMarkTest, IdsThatAreNotNumbersChangeNothing)
     ASSERT_EQ(store.creatLibraryFileAndCreatTable(), 1);
     auto db = store.openDataBase();
     ASSERT_TRUE(db.insertID(Json(7), Json(1), 0));
-    for (const char* bad : {"1 or 1=1", "7 or 1=1", "7'", "7\"", "7); drop table newsTable; --", "", "abc", " 7"}) {
+    for (const char* bad : {"1 or 1=1", "7 or 1=1", "7'", "7\"", "7); drop table newsTable; --", "", "abc", " 7", "-0",
+                            "-00", "12345678901234567890", "9223372036854775808", "-9223372036854775809", "7.5",
+                            "7.", "1e3", "+", "-"}) {
         EXPECT_FALSE(db.queryExistID(Json(bad), Json(1), 0)) << bad;
         EXPECT_FALSE(db.queryExistID(Json(bad), 0)) << bad;
         EXPECT_FALSE(db.queryExistID(Json(7), Json(bad), 0)) << bad;
         EXPECT_FALSE(db.insertID(Json(bad), Json(1), 0)) << bad;
         EXPECT_FALSE(db.insertID(Json(8), Json(bad), 0)) << bad;
+    }
+    for (const Json& bad : {Json(7.5), Json(-0.0), Json(1e19), Json(18446744073709551615u)}) {
+        EXPECT_FALSE(db.insertID(bad, Json(1), 0)) << bad;
+        EXPECT_FALSE(db.queryExistID(bad, 0)) << bad;
     }
     EXPECT_FALSE(db.queryExistID(Json(nullptr), Json(1), 0));
     EXPECT_FALSE(db.queryExistID(Json::array({7}), Json(1), 0));

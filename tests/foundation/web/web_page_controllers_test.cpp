@@ -11,11 +11,11 @@
 namespace nw::test {
 namespace {
 
-const char* const kPage = "<html><head><title>page</title></head><body>text</body></html>";
+const char* const kPlainPage = "<html><head><title>page</title></head><body>text</body></html>";
 
 class WebPageControllersTest : public UiTest {
 protected:
-    void serve(const std::string& url) { transport().onURL(url, ScriptedTransport::Reply::text(kPage, "text/html")); }
+    void serve(const std::string& url) { transport().onURL(url, ScriptedTransport::Reply::text(kPlainPage, "text/html")); }
     static std::string loaded(const std::shared_ptr<UIWebView>& webView)
     {
         return webView->request() ? webView->request()->URL().absoluteString() : "";

@@ -147,6 +147,19 @@ TEST_F(KeyedArchiveTest, RootCanBeAnArrayOfObjectsOrAValueTree)
     EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(NSKeyedArchiver::archivedDataWithRootValue(1)));
 }
 
+TEST_F(KeyedArchiveTest, AValueTooDeepToReadBackIsNotArchived)
+{
+    LogCapture log;
+    const Json deep = Json::parse(std::string(40000, '[') + std::string(40000, ']'));
+    EXPECT_TRUE(NSKeyedArchiver::archivedDataWithRootValue(deep).empty());
+    EXPECT_TRUE(log.contains("nests too deep"));
+    // Whatever is archived reads back.
+    const Json deepest = Json::parse(std::string(100, '[') + std::string(100, ']'));
+    auto value = NSKeyedUnarchiver::unarchiveValueWithData(NSKeyedArchiver::archivedDataWithRootValue(deepest));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(*value, deepest);
+}
+
 TEST_F(KeyedArchiveTest, UnknownClassAnywhereGivesNothing)
 {
     LogCapture log;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,33 @@ TEST_F(RunLoopTest, DefaultModeWaitsWhileTrackingCommonModeAndMainQueueDoNot)
     loop().setTracking(false);
     pump();
     EXPECT_EQ(log.back(), "default@2.00");
+}
+
+TEST_F(RunLoopTest, NextFireTimeIsTheEarliestEntryThatMayRunInTheMode)
+{
+    EXPECT_FALSE(loop().nextFireTime());
+    loop().schedule(1.0, note("default"), RunLoopMode::Default);
+    loop().schedule(2.0, note("common"), RunLoopMode::Common);
+    EXPECT_DOUBLE_EQ(*loop().nextFireTime(), kTestEpoch + 1.0);
+    loop().setTracking(true);
+    EXPECT_DOUBLE_EQ(*loop().nextFireTime(), kTestEpoch + 2.0);
+    loop().setTracking(false);
+    EXPECT_FALSE(loop().hasQueuedTurns());
+    loop().post(note("turn"));
+    EXPECT_TRUE(loop().hasQueuedTurns());
+}
+
+TEST_F(RunLoopTest, WakeHandlerHearsPostsAndSchedulesFromAnyThread)
+{
+    std::atomic<int> wakes{0};
+    loop().setWakeHandler([&] { ++wakes; });
+    std::thread worker([&] { loop().post([] {}); });
+    worker.join();
+    loop().schedule(1.0, [] {});
+    EXPECT_EQ(wakes.load(), 2);
+    loop().setWakeHandler({});
+    loop().post([] {});
+    EXPECT_EQ(wakes.load(), 2);
 }
 
 TEST_F(RunLoopTest, PerformAndWaitOnMainRunsAtOnce)

@@ -116,6 +116,27 @@ TEST_F(UserDefaultsTest, NullRemovesAndIsNeverStored)
     EXPECT_TRUE(defaults().dictionaryRepresentation().contains("user"));
 }
 
+TEST_F(UserDefaultsTest, ATreeTooDeepToReadBackIsRefusedAndTheKeyKeepsItsValue)
+{
+    const auto nested = [](std::size_t depth) {
+        return Json::parse(std::string(depth, '[') + std::string(depth, ']'));
+    };
+    LogCapture log;
+    defaults().setObject("kept", "tree");
+    defaults().setObject(nested(40000), "tree");
+    defaults().registerDefaults(Json{{"other", nested(kMaxStoredDepth)}});
+    EXPECT_EQ(defaults().objectForKey("tree"), "kept");
+    EXPECT_TRUE(defaults().objectForKey("other").is_null());
+    EXPECT_TRUE(log.contains("nests too deep"));
+
+    // The deepest tree the store takes comes back after a restart.
+    const Json deepest = nested(kMaxStoredDepth - 2);
+    defaults().setObject(deepest, "tree");
+    ASSERT_TRUE(defaults().synchronize());
+    relaunch();
+    EXPECT_EQ(defaults().objectForKey("tree"), deepest);
+}
+
 TEST_F(UserDefaultsTest, RegistrationDomainLiesBeneathAndIsNeverSaved)
 {
     defaults().registerDefaults(Json{{"UserAgent", "Nearwell/1.0"}, {"fontSize", 16}});

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -185,6 +186,27 @@ TEST_F(ValuesTest, JsonReadingGivesNothingForBadInput)
     }
     EXPECT_FALSE(NSJSONSerialization::JSONObjectWithData(deep));
     EXPECT_TRUE(NSJSONSerialization::JSONObjectWithData(std::string(100, '[') + std::string(100, ']')));
+}
+
+TEST_F(ValuesTest, NestingIsMeasuredWithoutRecursionAndTooDeepValuesAreNotWritten)
+{
+    EXPECT_EQ(jsonDepth(Json(1)), 0u);
+    EXPECT_EQ(jsonDepth(Json::parse(R"([1, {"a": []}, "[[["])")), 3u);
+    EXPECT_EQ(jsonTextDepth(R"(["[[[\"", {"a": [1]}] ]]]])"), 3u);
+
+    // The parser copes with any depth; what is built on its value must not recurse through it.
+    const Json deep = Json::parse(std::string(100000, '[') + std::string(100000, ']'));
+    EXPECT_EQ(jsonDepth(deep), kMaxJsonDepth + 1);
+    EXPECT_EQ(jsonDepth(deep, 200000), 100000u);
+    LogCapture log;
+    EXPECT_EQ(NSJSONSerialization::dataWithJSONObject(deep), "");
+    EXPECT_EQ(description(deep), "");
+    EXPECT_TRUE(log.contains("nests deeper than 512 levels"));
+
+    const std::string limit = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+    auto read = NSJSONSerialization::JSONObjectWithData(limit);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(NSJSONSerialization::dataWithJSONObject(*read), limit);
 }
 
 }  // namespace

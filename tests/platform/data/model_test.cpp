@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/core/keyed_archive.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/values.hpp"
 #include "platform/data/model.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -148,6 +150,29 @@ TEST_F(ModelTest, FillsFromMixedValuesByExactName)
     auto models = modelsOfArray<Record>(Json::parse(R"([{"state": 1}, "junk", {"state": 2}])"));
     ASSERT_EQ(models.size(), 2u);
     EXPECT_EQ(models[1]->state, 2);
+}
+
+TEST_F(ModelTest, AValueNestedPastAnyReplyIsLeftOutInsteadOfCopied)
+{
+    // A topic's "column" 40,000 levels deep: the copy into the property would recurse through it.
+    const std::string text = std::string(40000, '[') + std::string(40000, ']');
+    const Json deep = Json::parse(text);
+    Json reply = Json::object();
+    reply["newsid"] = 7;
+    reply["data"] = Json::parse(text);  // moved in: copying it would recurse as deep
+    auto record = std::make_shared<Record>();
+    record->data = Json::array({1});
+    LogCapture log;
+    record->setValuesForKeysWithDictionary(reply);
+    EXPECT_EQ(record->newsid, "7");
+    EXPECT_EQ(record->data, Json::array({1}));
+    EXPECT_TRUE(log.contains("deeper than 512 levels"));
+    EXPECT_FALSE(convertForProperty(PropertyKind::Value, deep, NullValues::Empty));
+    // Scalar kinds never copy a tree.
+    EXPECT_FALSE(convertForProperty(PropertyKind::Text, deep, NullValues::Empty));
+
+    const Json deepest = Json::parse(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']'));
+    EXPECT_EQ(convertForProperty(PropertyKind::Value, deepest, NullValues::Empty), deepest);
 }
 
 TEST_F(ModelTest, NullEmptiesOrCountsAsAbsentByTheClassRule)

@@ -174,6 +174,64 @@ TEST_F(ZipTest, LinksResolvedOnDiskCannotLeadOutside)
     EXPECT_FALSE(fs::exists(scratch() / "escaped.txt"));
 }
 
+TEST_F(ZipTest, AnExtractionThatStopsTakesBackWhatItWrote)
+{
+    // Three good entries, then one whose bytes were damaged after writing.
+    auto archive = scratch() / "damaged.zip";
+    {
+        auto writer = ZipWriter::create(archive);
+        ASSERT_TRUE(writer->addFile("keep.txt", "NEW-CONTENT", false));
+        ASSERT_TRUE(writer->addFile("new/deeper/a.txt", "a", false));
+        ASSERT_TRUE(writer->addSymlink("link", "keep.txt"));
+        ASSERT_TRUE(writer->addFile("z.txt", "PAYLOAD-PAYLOAD", false));
+        ASSERT_TRUE(writer->close());
+    }
+    std::string bytes = readFile(archive);
+    bytes[bytes.find("PAYLOAD-PAYLOAD")] = 'X';
+    writeFile(archive, bytes);
+
+    // Into a folder that holds a file of the same name: that file comes back as it was.
+    auto folder = scratch() / "book";
+    fs::create_directories(folder);
+    writeFile(folder / "keep.txt", "OLD");
+    std::string error;
+    EXPECT_FALSE(unzipFile(archive, folder, &error));
+    EXPECT_NE(error.find("corrupt"), std::string::npos);
+    std::vector<std::string> left;
+    for (const auto& item : fs::recursive_directory_iterator(folder)) left.push_back(item.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(readFile(folder / "keep.txt"), "OLD");
+
+    // Into a folder that did not exist: nothing is left, not even the folder.
+    EXPECT_FALSE(unzipFile(archive, scratch() / "fresh" / "book", &error));
+    EXPECT_FALSE(fs::exists(scratch() / "fresh"));
+
+    // A refusal found only on disk takes back the entries written before it too.
+    auto chain = scratch() / "chain.zip";
+    {
+        auto writer = ZipWriter::create(chain);
+        ASSERT_TRUE(writer->addFile("first.txt", "written"));
+        ASSERT_TRUE(writer->addSymlink("here", "."));
+        ASSERT_TRUE(writer->addSymlink("up", "here/.."));
+        ASSERT_TRUE(writer->close());
+    }
+    EXPECT_FALSE(unzipFile(chain, folder, &error));
+    EXPECT_FALSE(fs::exists(folder / "first.txt"));
+    EXPECT_FALSE(fs::is_symlink(folder / "here"));
+    EXPECT_EQ(readFile(folder / "keep.txt"), "OLD");
+
+    // A whole extraction replaces the file and keeps nothing it set aside.
+    auto good = scratch() / "good.zip";
+    {
+        auto writer = ZipWriter::create(good);
+        ASSERT_TRUE(writer->addFile("keep.txt", "NEW"));
+        ASSERT_TRUE(writer->close());
+    }
+    ASSERT_TRUE(unzipFile(good, folder, &error)) << error;
+    EXPECT_EQ(readFile(folder / "keep.txt"), "NEW");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 TEST_F(ZipTest, NonArchivesAndCorruptEntriesFailCleanly)
 {
     auto target = scratch() / "book";

@@ -11,6 +11,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/graphics/resources.hpp"
+#include "tests/support/command.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace nw::test {
@@ -21,17 +22,6 @@ std::string tool(const std::string& name)
 {
     const std::string full = "/usr/bin/" + name;
     return std::ifstream(full).good() ? full : name;
-}
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
 }
 
 std::string readFile(const std::filesystem::path& path)
@@ -67,13 +57,13 @@ TEST_F(ImageTest, PngEncodesForOtherToolsAndDecodesTheirs)
     auto image = UIImage::imageWithCGImage(cornerBitmap(5, 3), 2);
     const std::string png = UIImagePNGRepresentation(image);
     writeFile(scratch() / "ours.png", png);
-    EXPECT_EQ(run(tool("identify") + " -format '%m %w %h' " + (scratch() / "ours.png").string()), "PNG 5 3");
-    EXPECT_EQ(run(tool("convert") + " " + (scratch() / "ours.png").string() + " -format '%[pixel:p{4,2}]' info:"),
+    EXPECT_EQ(runCommand(tool("identify") + " -format '%m %w %h' " + (scratch() / "ours.png").string()).output, "PNG 5 3");
+    EXPECT_EQ(runCommand(tool("convert") + " " + (scratch() / "ours.png").string() + " -format '%[pixel:p{4,2}]' info:").output,
               "srgba(255,255,0,1)");
 
     // ImageMagick's picture: a red 4 x 2 with one half-transparent blue pixel.
     const auto theirs = scratch() / "theirs.png";
-    run(tool("convert") + " -size 4x2 xc:red -fill 'rgba(0,0,255,0.5)' -draw 'color 3,1 point' PNG32:" +
+    runCommand(tool("convert") + " -size 4x2 xc:red -fill 'rgba(0,0,255,0.5)' -draw 'color 3,1 point' PNG32:" +
         theirs.string());
     auto decoded = UIImage::imageWithContentsOfFile(theirs.string());
     ASSERT_TRUE(decoded);
@@ -94,7 +84,7 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
     const std::string best = UIImageJPEGRepresentation(image, 1.0);
     const std::string rough = UIImageJPEGRepresentation(image, 0.6);
     writeFile(scratch() / "q.jpg", rough);
-    EXPECT_EQ(run(tool("identify") + " -format '%m %w %h' " + (scratch() / "q.jpg").string()), "JPEG 64 48");
+    EXPECT_EQ(runCommand(tool("identify") + " -format '%m %w %h' " + (scratch() / "q.jpg").string()).output, "JPEG 64 48");
     EXPECT_LT(rough.size(), best.size());
     auto back = UIImage::imageWithData(best);
     ASSERT_TRUE(back);
@@ -103,7 +93,7 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
 
     // A camera picture stored sideways: an EXIF orientation of 6 (the first row is the right side).
     const auto sideways = scratch() / "side.jpg";
-    run(tool("convert") + " -size 60x40 xc:white " + sideways.string());
+    runCommand(tool("convert") + " -size 60x40 xc:white " + sideways.string());
     std::string jpeg = readFile(sideways);
     const std::string exif("\xFF\xE1\x00\x22"
                            "Exif\0\0"
@@ -113,7 +103,7 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
                            "\x00\x00\x00\x00",
                            36);
     writeFile(sideways, jpeg.insert(2, exif));
-    ASSERT_EQ(run(tool("identify") + " -format '%[orientation]' " + sideways.string()), "RightTop");
+    ASSERT_EQ(runCommand(tool("identify") + " -format '%[orientation]' " + sideways.string()).output, "RightTop");
     auto photo = UIImage::imageWithContentsOfFile(sideways.string());
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->imageOrientation(), UIImageOrientationRight);
@@ -123,13 +113,13 @@ TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)
     EXPECT_EQ(upright->size(), CGSizeMake(40, 60));
     // Written out upright.
     writeFile(scratch() / "up.png", UIImagePNGRepresentation(photo));
-    EXPECT_EQ(run(tool("identify") + " -format '%w %h' " + (scratch() / "up.png").string()), "40 60");
+    EXPECT_EQ(runCommand(tool("identify") + " -format '%w %h' " + (scratch() / "up.png").string()).output, "40 60");
 }
 
 TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
 {
     const auto path = scratch() / "anim.gif";
-    run(tool("convert") + " -size 6x4 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -delay 0 xc:white +dither -colors 8 " +
+    runCommand(tool("convert") + " -size 6x4 -delay 10 xc:red -delay 20 xc:lime -delay 30 xc:blue -delay 0 xc:white +dither -colors 8 " +
         path.string());
     const std::string bytes = readFile(path);
     auto source = CGImageSourceCreateWithData(bytes);
@@ -178,6 +168,43 @@ TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
     auto junk = CGImageSourceCreateWithData("GIF89a\x01");
     EXPECT_EQ(CGImageSourceGetCount(junk), 0u);
     EXPECT_FALSE(CGImageSourceCreateWithData(""));
+}
+
+// A GIF of `frames` frames of one white pixel each at (x, 0), on a screen of width x height.
+std::string gifOfPixels(int width, int height, int frames, int x = 0)
+{
+    auto le = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
+    std::string bytes = "GIF89a" + le(width) + le(height) + std::string("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 9);
+    for (int i = 0; i < frames; ++i)
+        bytes += "\x2C" + le(x) + le(0) + le(1) + le(1) + std::string("\x00\x02\x02\x44\x01\x00", 6);
+    return bytes + "\x3B";
+}
+
+TEST_F(ImageTest, AGifIsBoundedByAllItsFramesTogether)
+{
+    // 80 bytes: a 4096 x 12288 screen and four 1 x 1 frames would take 200 MB a frame.
+    const std::string sparse = gifOfPixels(4096, 12288, 4);
+    auto refused = CGImageSourceCreateWithData(sparse);
+    EXPECT_EQ(CGImageSourceGetType(refused), kUTTypeGIF);
+    EXPECT_EQ(CGImageSourceGetCount(refused), 0u);
+    EXPECT_FALSE(UIImage::imageWithData(sparse));
+    EXPECT_FALSE(animatedImageWithGIFData(sparse));
+
+    // The same screen with one frame is one picture within the bound of a single picture.
+    auto single = CGImageSourceCreateWithData(gifOfPixels(4096, 12288, 1, 4095));
+    ASSERT_EQ(CGImageSourceGetCount(single), 1u);
+    auto frame = CGImageSourceCreateImageAtIndex(single, 0);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->pixelAt(4095, 0), (RGBA8{255, 255, 255, 255}));
+    EXPECT_EQ(frame->pixelAt(0, 0), (RGBA8{0, 0, 0, 0}));
+
+    // Past the bound of all frames together, later frames have no picture; the first ones do.
+    const std::size_t many = 16385;
+    auto flood = CGImageSourceCreateWithData(gifOfPixels(1, 1, static_cast<int>(many)));
+    ASSERT_EQ(CGImageSourceGetCount(flood), many);
+    EXPECT_TRUE(CGImageSourceCreateImageAtIndex(flood, 0));
+    EXPECT_TRUE(CGImageSourceCreateImageAtIndex(flood, many - 2));
+    EXPECT_FALSE(CGImageSourceCreateImageAtIndex(flood, many - 1));
 }
 
 TEST_F(ImageTest, EightOrientationsTurnUprightByDrawingAndByTheCoreGraphicsRecipe)
@@ -315,7 +342,7 @@ TEST_F(ImageTest, ImageNamedFindsArtworkByTheNamesTheClientWrites)
 
     auto gif = Resources::shared().dataForResource("loading_news", "gif");
     ASSERT_TRUE(gif);
-    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(*gif)), 3u);
+    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(*gif)), 8u);
 
     // Another root, for a run or a test.
     std::filesystem::create_directories(scratch() / "res");

@@ -10,6 +10,7 @@
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/render.hpp"
+#include "tests/support/command.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -33,17 +34,6 @@ protected:
         return shot->pixelAt(static_cast<int>(x * 2), static_cast<int>(y * 2));
     }
 };
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
 
 TEST_F(RenderTest, WindowScreenshotShowsBackgroundsCornersClipsAlphaTransformsAndBorders)
 {
@@ -73,7 +63,7 @@ TEST_F(RenderTest, WindowScreenshotShowsBackgroundsCornersClipsAlphaTransformsAn
     // Kept in the test's working folder (the build's tests folder) for a person to open.
     const auto path = std::filesystem::current_path() / "render_test_window.png";
     ASSERT_TRUE(writeScreenshot(path));
-    EXPECT_EQ(run("/usr/bin/identify -format '%m %w %h' " + path.string()), "PNG 640 1136");
+    EXPECT_EQ(runCommand("/usr/bin/identify -format '%m %w %h' " + path.string()).output, "PNG 640 1136");
     auto shot = UIImage::imageWithContentsOfFile(path.string());
     ASSERT_TRUE(shot);
 

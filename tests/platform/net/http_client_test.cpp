@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -55,6 +57,21 @@ protected:
             std::unique_lock lock(mutex);
             released.wait_for(lock, std::chrono::seconds(5), [this] { return letGo; });
             res.set_content("late", "text/plain");
+        });
+        // Small on the wire, large once decoded: zeros compressed (Content-Encoding: deflate).
+        server.Get("/inflates", [](const httplib::Request& req, httplib::Response& res) {
+            const std::size_t size = std::stoul(req.get_param_value("bytes"));
+            const std::string zeros(size, '0');
+            uLongf packedSize = compressBound(static_cast<uLong>(size));
+            std::string packed(packedSize, '\0');
+            compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(zeros.data()),
+                      static_cast<uLong>(size), 9);
+            packed.resize(packedSize);
+            res.set_header("Content-Encoding", "deflate");
+            res.set_content(packed, "application/json");
+        });
+        server.Get("/long", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.get_param_value("bytes")), ' '), "application/json");
         });
         // One request per connection, so stopping the server never waits for an idle keep-alive.
         server.set_keep_alive_max_count(1);
@@ -282,6 +299,44 @@ TEST_F(HttpClientTest, TimeOutAndCancellationAreTransportErrors)
     HttpResult noPeer = sendSynchronousRequest(refused);
     ASSERT_TRUE(noPeer.error);
     EXPECT_EQ(noPeer.error->code, HttpError::CannotConnectToHost);
+}
+
+TEST_F(HttpClientTest, ABodyPastTheLimitFailsTheTransferEvenWhenItOnlyGrowsWhileDecoding)
+{
+    // 17 MB of zeros travel as a few kilobytes and fail at the default limit once decoded.
+    HttpRequest request;
+    request.url = url("/inflates?bytes=" + std::to_string(kMaxReplyBodyBytes + 1024 * 1024));
+    HttpResult result = sendSynchronousRequest(request);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, HttpError::DataLengthExceedsMaximum);
+
+    struct Case {
+        const char* path;
+        std::size_t bytes;
+        bool fits;
+    } cases[] = {
+        {"/inflates", 64 * 1024, true}, {"/inflates", 64 * 1024 + 1, false},
+        {"/long", 64 * 1024, true},     {"/long", 64 * 1024 + 1, false},  // refused by its length
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.bytes));
+        HttpRequest limited;
+        limited.url = url(std::string(c.path) + "?bytes=" + std::to_string(c.bytes));
+        limited.maxBodyBytes = 64 * 1024;
+        HttpResult sync = sendSynchronousRequest(limited);
+        std::optional<HttpResult> async;
+        startRequest(limited, [&](HttpResult r) { async = std::move(r); });
+        ASSERT_TRUE(pumpUntil([&] { return async.has_value(); }));
+        for (const HttpResult* r : {&sync, &*async}) {
+            if (c.fits) {
+                ASSERT_FALSE(r->error);
+                EXPECT_EQ(r->response->body.size(), c.bytes);
+            } else {
+                ASSERT_TRUE(r->error);
+                EXPECT_EQ(r->error->code, HttpError::DataLengthExceedsMaximum);
+            }
+        }
+    }
 }
 
 }  // namespace

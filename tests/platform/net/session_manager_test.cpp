@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.hpp"
+#include "platform/core/values.hpp"
 #include "platform/net/session_manager.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -80,6 +82,43 @@ TEST_F(SessionManagerTest, OnlySuccessfulRepliesOfAnAcceptedTypeSucceed)
     manager->replyDecoding = SessionManager::ReplyDecoding::Raw;
     EXPECT_EQ(outcome(manager, "http://t/plain"), "ok null");
     EXPECT_EQ(outcome(manager, "http://t/500"), "error " + std::to_string(HttpError::BadServerResponse));
+}
+
+TEST_F(SessionManagerTest, RepliesNestedPastAnyRealOneFailAndLargeOnesAreReadOffTheMainLoop)
+{
+    using Reply = ScriptedTransport::Reply;
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    transport().onURL("http://t/deep", Reply::text(nested(100000), "application/json"));
+    transport().onURL("http://t/deepest", Reply::text(nested(kMaxJsonDepth), "application/json"));
+    auto manager = SessionManager::manager();
+    LogCapture log;
+    EXPECT_EQ(outcome(manager, "http://t/deep"), "error " + std::to_string(HttpError::UnacceptableReply));
+    EXPECT_TRUE(log.contains("nests deeper than 512 levels"));
+    EXPECT_EQ(outcome(manager, "http://t/deepest"), "ok " + nested(kMaxJsonDepth));
+
+    // A large reply is read on a background queue; the completion still runs on the main loop.
+    std::string large = "[";
+    while (large.size() < 300 * 1024) large += "{\"newsid\":\"1\",\"tlilte\":\"晚报头条\"},";
+    large.back() = ']';
+    transport().onURL("http://t/large", Reply::text(large, "application/json"));
+    transport().onURL("http://t/large-bad", Reply::text(large + "x", "application/json"));
+    auto& background = manualBackground();
+    std::size_t records = 0;
+    std::optional<int> failed;
+    manager->GET(
+        "http://t/large", Json::object(), [&](const HttpResponse&, const Json& reply) { records = reply.size(); },
+        nullptr);
+    manager->GET("http://t/large-bad", Json::object(), nullptr,
+                 [&](const std::optional<HttpResponse>& response, const HttpError& error) {
+                     EXPECT_TRUE(response);
+                     failed = error.code;
+                 });
+    pump();
+    EXPECT_EQ(records, 0u);
+    EXPECT_EQ(background.runAll(), 2u);
+    pump();
+    EXPECT_GT(records, 1000u);
+    EXPECT_EQ(failed, HttpError::UnacceptableReply);
 }
 
 TEST_F(SessionManagerTest, MultipartFromFieldsAndAFile)

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -63,6 +64,30 @@ TEST(UrlTest, PartsOfAddresses)
     EXPECT_EQ(file.absoluteString(), "file:///tmp/a%20b/%E6%99%9A.txt");
     EXPECT_TRUE(file.isFileURL());
     EXPECT_EQ(file.path(), "/tmp/a b/晚.txt");
+}
+
+TEST(UrlTest, FileAddressesOfRelativePathsLieInTheCurrentFolder)
+{
+    const std::string here = std::filesystem::current_path().string();
+    const struct {
+        std::string path;
+        std::string expected;  // the decoded path
+    } cases[] = {
+        {"a:b", here + "/a:b"},
+        {"rel/a", here + "/rel/a"},
+        {std::string("\0\0tel:\0\0t123", 11), here + "/" + std::string("\0\0tel:\0\0t123", 11)},
+        {"", here + "/"},
+        {"?q#f", here + "/?q#f"},
+    };
+    for (const auto& c : cases) {
+        NSURL file = NSURL::fileURLWithPath(c.path);
+        EXPECT_TRUE(file.isFileURL()) << c.path;
+        EXPECT_EQ(file.host(), "") << c.path;
+        EXPECT_EQ(file.port(), -1) << c.path;
+        EXPECT_FALSE(file.query()) << c.path;
+        EXPECT_EQ(file.path(), c.expected) << c.path;
+        EXPECT_EQ(NSURL::URLWithString(file.absoluteString()), file) << c.path;
+    }
 }
 
 TEST(UrlTest, EscapingAndQueries)

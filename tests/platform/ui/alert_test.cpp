@@ -9,7 +9,7 @@ namespace {
 
 class AlertTest : public UiTest {};
 
-class Recorder : public UIAlertViewDelegate, public UIActionSheetDelegate {
+class AlertRecorder : public UIAlertViewDelegate, public UIActionSheetDelegate {
 public:
     std::vector<std::string> log;
     void clickedButtonAtIndex(UIAlertView& a, long i) override { log.push_back("click " + std::to_string(a.tag) + ":" + std::to_string(i)); }
@@ -19,7 +19,7 @@ public:
 
 TEST_F(AlertTest, AlertViewsAndSheetsAreListedAndPressedByIndex)
 {
-    auto rec = std::make_shared<Recorder>();
+    auto rec = std::make_shared<AlertRecorder>();
     auto first = UIAlertView::make("温馨提示", "确定删除吗?", rec, "取消", {"确定"});
     first->tag = 1213;
     auto second = UIAlertView::make("", "网络错误", rec, "", {"知道了"});

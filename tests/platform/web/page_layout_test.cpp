@@ -30,6 +30,9 @@ TEST(HtmlDocumentTest, ReadsWhatTheParserMakesOfAnyInput)
         {"<p>unclosed <b>bold <i>both</p><div>after", "", "unclosed bold both after"},
         {std::string("\xff\xfe<p>\x80 bad bytes</p>", 15), "", ""},
         {"<html><head><title>新闻</title><style>p{}</style><script>var x = '<p>';</script></head><body>正文</body></html>", "新闻", "正文"},
+        // Elements after "</html>" and a second doctype: the page still has one html element
+        // with a head and a body, which holds them.
+        {"<html><body>#<!DOCTYPE html><div><div>#<!DOCTYPE html><div><div><div>p<san:></div>k</html><div><div><div>p<san:></div>k</div>d<div><span:deep</span></div></div></YPE html><div><div><div><span:deep</span></div>-</div>divv>div></body></html>", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.html);

@@ -1,0 +1,81 @@
+#include "app/shell/app_process.hpp"
+
+#include <cstdlib>
+
+#include "platform/core/file_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/device/media_catalog.hpp"
+#include "platform/graphics/resources.hpp"
+#include "platform/net/http.hpp"
+#include "platform/ui/application.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace nw::shell {
+
+void applyServerSettings(const Options& options)
+{
+    if (!options.api.empty()) {
+        std::string root = options.api;
+        while (!root.empty() && root.back() == '/') root.pop_back();
+        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
+        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
+        setenv("NEARWELL_MALL_WEB", (root + "/static/mall.html").c_str(), 1);
+    }
+    if (!options.push.empty()) setenv("NEARWELL_LIVE_PUSH", options.push.c_str(), 1);
+}
+
+void prepareProcess(const std::filesystem::path& home, const ScreenProfile& profile)
+{
+    if (!home.empty()) AppHome::setRoot(home);
+    NSUserDefaults::resetStandardUserDefaults();
+    NSBundle::mainBundle().setResourcePath(Resources::shared().root());
+    NSBundle::mainBundle().setInfoDictionary(Json{{"CFBundleIdentifier", kBundleIdentifier},
+                                                  {"CFBundleName", "Nearwell"},
+                                                  {"CFBundleDisplayName", "Nearwell"},
+                                                  {"CFBundleShortVersionString", kAppVersion},
+                                                  {"CFBundleVersion", "1"}});
+    UIScreen::setProfile(profile);
+}
+
+NetworkConditions conditionsNamed(const std::string& name)
+{
+    if (name == "off") return NetworkConditions::offline();
+    if (name == "cellular") return NetworkConditions::cellular();
+    return NetworkConditions::wifi();
+}
+
+void loadMediaCatalogue(const std::string& apiRoot)
+{
+    if (apiRoot.empty()) return;
+    std::string root = apiRoot;
+    while (!root.empty() && root.back() == '/') root.pop_back();
+    HttpRequest request;
+    request.url = root + "/_standin/media";
+    request.timeout = 5;
+    request.handleCookies = false;
+    HttpResult result = sendSynchronousRequest(request);
+    if (!result.response || !result.response->isSuccess()) return;
+    Json list = Json::parse(result.response->body, nullptr, false);
+    if (!list.is_object()) return;
+    for (const auto& [address, seconds] : list.items()) {
+        if (seconds.is_number() && seconds.get<double>() >= 0) MediaCatalog::setClip(address, seconds.get<double>());
+    }
+}
+
+bool launchApp(const DelegateMaker& makeDelegate)
+{
+    auto delegate = makeDelegate ? makeDelegate() : nullptr;
+    if (!delegate) return false;
+    return UIApplication::sharedApplication()->launch(delegate, Json::object());
+}
+
+void endApp()
+{
+    auto app = UIApplication::sharedApplication();
+    app->enterBackground();
+    app->terminate();
+    NSUserDefaults::standardUserDefaults().synchronize();
+}
+
+}  // namespace nw::shell

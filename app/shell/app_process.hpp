@@ -1,0 +1,41 @@
+#pragma once
+// What both runners do around the app: the settings a run starts with, the home folder and the
+// bundle, the screen profile, the network conditions, the media catalogue of the stand-in, and the
+// app's launch and end through its delegate.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/shell/options.hpp"
+#include "platform/net/reachability.hpp"
+
+class UIApplicationDelegate;
+
+namespace nw::shell {
+
+using DelegateMaker = std::function<std::shared_ptr<UIApplicationDelegate>()>;
+
+// The app's bundle identifier and version, as its info dictionary holds them.
+inline constexpr const char* kBundleIdentifier = "com.tarnwick.nearwell";
+inline constexpr const char* kAppVersion = "1.0.0";
+
+// --api and --push as the settings' environment overrides (NEARWELL_NEWS_API, NEARWELL_MALL_API,
+// NEARWELL_MALL_WEB: the stand-in's mall page,
+// NEARWELL_LIVE_PUSH), before anything reads them.
+void applyServerSettings(const Options& options);
+// The home folder, the user defaults loaded from it, the resource bundle and its info dictionary,
+// and the screen profile.
+void prepareProcess(const std::filesystem::path& home, const ScreenProfile& profile);
+// "off", "wifi", "cellular".
+NetworkConditions conditionsNamed(const std::string& name);
+// Asks the stand-in at `apiRoot` for its clips' durations and gives them to the media catalogue,
+// so players keep time; a server without the list changes nothing.
+void loadMediaCatalogue(const std::string& apiRoot);
+// Launches the app with a new delegate, as the phone's process entry does.
+bool launchApp(const DelegateMaker& makeDelegate);
+// Ends the app as the phone does: it resigns, goes to the background and is told it terminates;
+// the user defaults are saved.
+void endApp();
+
+}  // namespace nw::shell

@@ -1,0 +1,106 @@
+#include "app/shell/kit_answers.hpp"
+
+#include <cstdlib>
+
+#include "platform/device/audio.hpp"
+#include "platform/device/photo_library.hpp"
+#include "platform/device/wav_file.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/vendor/alipay.hpp"
+#include "platform/vendor/share_kit.hpp"
+#include "platform/vendor/short_video.hpp"
+#include "platform/vendor/wechat.hpp"
+
+namespace nw::shell {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<long> integer(const std::string& word)
+{
+    char* end = nullptr;
+    long value = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || !end || *end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::string> giveKitAnswer(const std::string& kit, const std::vector<std::string>& answer,
+                                         const Script& script)
+{
+    const std::string first = answer.empty() ? "" : answer[0];
+    auto usage = [&](const char* form) { return std::optional<std::string>("kit " + kit + " takes " + form); };
+
+    if (kit == "picker") {
+        if (answer.size() != 1) return usage("FILE or cancel");
+        if (first == "cancel") {
+            ImagePicker::scriptCancel();
+            return std::nullopt;
+        }
+        fs::path file = script.resolve(first);
+        auto image = UIImage::imageWithContentsOfFile(file.string());
+        if (!image || !image->CGImage()) return "kit picker: " + file.string() + " is no picture";
+        ImagePickerInfo info;
+        info.originalImage = PickedImage{file, image->CGImage()->width(), image->CGImage()->height()};
+        info.editedImage = info.originalImage;
+        ImagePicker::scriptPick(info);
+        return std::nullopt;
+    }
+    if (kit == "microphone") {
+        if (answer.size() != 1) return usage("a 16-bit WAV FILE");
+        fs::path file = script.resolve(first);
+        auto samples = readWavSamples16(file);
+        if (samples.empty()) return "kit microphone: " + file.string() + " is no 16-bit WAV file";
+        Microphone::inject(samples);
+        return std::nullopt;
+    }
+    if (kit == "shortvideo") {
+        if (answer.size() == 1 && first == "cancel") {
+            ShortVideoStandIn::scriptCancel();
+            return std::nullopt;
+        }
+        char* end = nullptr;
+        double seconds = answer.size() == 3 ? std::strtod(answer[2].c_str(), &end) : -1;
+        if (answer.size() != 3 || !end || *end || seconds < 0) return usage("VIDEO THUMBNAIL SECONDS, or cancel");
+        ShortVideoStandIn::scriptRecording(script.resolve(answer[0]).string(), script.resolve(answer[1]).string(), seconds);
+        return std::nullopt;
+    }
+    if (kit == "alipay") {
+        if (answer.empty() || answer.size() > 2 || (answer.size() == 2 && answer[1] != "url")) {
+            return usage("STATUS [url]");
+        }
+        AlipayStandIn::scriptOutcome(first, answer.size() == 2 ? AlipayStandIn::Via::ReturnURL : AlipayStandIn::Via::Callback);
+        return std::nullopt;
+    }
+    if (kit == "wechat") {
+        auto code = integer(first);
+        if (!code || answer.size() > 2) return usage("CODE [AUTHCODE]");
+        WeChatStandIn::scriptResponse(static_cast<int>(*code), answer.size() == 2 ? answer[1] : "");
+        return std::nullopt;
+    }
+    if (kit == "share") {
+        if (answer.size() != 1) return usage("success, fail or cancel");
+        if (first == "success") ShareStandIn::scriptShareResult(ShareStateSuccess);
+        else if (first == "fail") ShareStandIn::scriptShareResult(ShareStateFail, "the share failed");
+        else if (first == "cancel") ShareStandIn::scriptShareResult(ShareStateCancel);
+        else return usage("success, fail or cancel");
+        return std::nullopt;
+    }
+    if (kit == "login") {
+        if (answer.size() == 1 && first == "fail") {
+            ShareStandIn::scriptLoginFailure("the sign-in failed");
+        } else if (answer.size() == 1 && first == "cancel") {
+            ShareStandIn::scriptLoginCancel();
+        } else if (answer.size() == 2 || answer.size() == 3) {
+            ShareStandIn::scriptLogin(ShareUser{answer[0], answer[1], answer.size() == 3 ? answer[2] : ""});
+        } else {
+            return usage("UID NICKNAME [PICTURE], fail or cancel");
+        }
+        return std::nullopt;
+    }
+    return "unknown kit " + kit;
+}
+
+}  // namespace nw::shell

@@ -1,0 +1,27 @@
+#pragma once
+// A script's `kit NAME ANSWER...`: the next answer of a device or vendor stand-in.
+//
+//   kit picker FILE | cancel                 the photo picker or the camera returns the picture FILE
+//   kit microphone FILE                      the recorder hears the samples of FILE (16-bit WAV)
+//   kit shortvideo VIDEO THUMBNAIL SECONDS   the short-video kit records that long, returns those files
+//   kit shortvideo cancel
+//   kit alipay STATUS [url]                  the payment's result code ("9000" paid), by callback or
+//                                            by the payment app opening the return address
+//   kit wechat CODE [AUTHCODE]               WeChat's response: error code (0 success), login code
+//   kit share success | fail | cancel        how the next share ends
+//   kit login UID NICKNAME [PICTURE] | fail | cancel   the next outside-account sign-in
+//
+// Files are relative to the script's folder.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell/script.hpp"
+
+namespace nw::shell {
+
+// None when the answer was given; otherwise why not.
+std::optional<std::string> giveKitAnswer(const std::string& kit, const std::vector<std::string>& answer,
+                                         const Script& script);
+
+}  // namespace nw::shell

@@ -1,0 +1,43 @@
+#pragma once
+// The program's command line:
+//
+//   nearwell [--api URL] [--push HOST:PORT] [--profile NAME] [--scale N] [--home DIR] [--network off|wifi|cellular]
+//   nearwell --headless --script FILE [--shots DIR] [--api URL] [--push HOST:PORT] [--profile NAME] [--home DIR]
+//
+// --api points the news and mall APIs at a server root (the stand-in serves the mall under
+// "/mall"), --push the live push socket; without them the client uses its settings. --profile is
+// a screen profile (phone35, phone4 (the default), phone47, phone55, phone55zoomed, pad), --scale
+// the window's pixels per point (2 by default). --home is the app's home folder: a window run
+// keeps the usual one (NEARWELL_HOME, else ~/.local/share/nearwell), a headless run starts on a
+// fresh one it removes afterwards. --network fixes what reachability reports; headless runs start
+// on wifi, window runs probe this machine.
+#include <optional>
+#include <string>
+
+#include "platform/core/json.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace nw::shell {
+
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string shots;
+    std::string api;
+    std::string push;
+    std::string profileName = "phone4";
+    ScreenProfile profile = ScreenProfile::phone4();
+    double scale = 2;
+    std::string home;
+    std::string network;
+    // Internal: where a relaunched headless run takes up its script (see headless_runner.hpp).
+    Json resume;
+};
+
+// The options, or none with the reason in `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+std::string usage();
+// A screen profile by its name.
+std::optional<ScreenProfile> profileNamed(const std::string& name);
+
+}  // namespace nw::shell

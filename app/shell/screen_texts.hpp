@@ -1,0 +1,22 @@
+#pragma once
+// What the screen shows as text, for a script's `expect`: the texts of the labels, buttons, text
+// inputs (their text, or their placeholder while empty) and web pages (the page's text) that are
+// on screen: in a visible window, not hidden or transparent, and not cut away by the screen or a
+// clipping ancestor.
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIViewController;
+
+namespace nw::shell {
+
+std::vector<std::string> visibleTexts();
+// Whether one of the visible texts contains `text`.
+bool screenShows(const std::string& text);
+
+// Shows a screen as a router would: pushed onto the navigation stack of the front-most screen, or
+// presented over it when it has none. False when there is no window to show it in.
+bool showScreen(const std::shared_ptr<UIViewController>& screen);
+
+}  // namespace nw::shell

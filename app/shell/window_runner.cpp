@@ -1,0 +1,40 @@
+#include "app/shell/window_runner.hpp"
+
+#include <iostream>
+
+#include "platform/core/run_loop.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/screen_host.hpp"
+#include "platform/window/sdl_window.hpp"
+
+namespace nw::shell {
+
+int runWindow(const Options& options, const DelegateMaker& makeDelegate)
+{
+    auto& loop = RunLoop::main();
+    loop.bindToCurrentThread();
+    if (!options.network.empty()) {
+        NetworkMonitor::shared().simulate(conditionsNamed(options.network));
+    } else {
+        NetworkMonitor::shared().startWatching();
+    }
+    prepareProcess(options.home, options.profile);
+    loadMediaCatalogue(options.api);
+
+    SdlWindow::Options windowOptions;
+    windowOptions.points = UIScreen::mainScreen()->bounds().size;
+    windowOptions.scale = options.scale;
+    std::string error;
+    auto window = SdlWindow::open(windowOptions, &error);
+    if (!window) {
+        std::cerr << "nearwell: " << error << " (use --headless --script FILE to run without a display)\n";
+        return 1;
+    }
+    launchApp(makeDelegate);
+    ScreenInput input;
+    runScreenHost(*window, input);
+    endApp();
+    return 0;
+}
+
+}  // namespace nw::shell

@@ -1,0 +1,156 @@
+#include "platform/ui/screen_host.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "platform/core/run_loop.hpp"
+#include "platform/ui/render.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/text_view.hpp"
+#include "platform/ui/touch.hpp"
+
+namespace nw {
+
+namespace {
+
+// Whether the scroll view can move along the delta's main direction.
+bool canScroll(const UIScrollView& view, CGPoint delta)
+{
+    if (!view.scrollEnabled() || view.hidden() || !view.userInteractionEnabled) return false;
+    CGPoint low = view.minimumContentOffset(), high = view.maximumContentOffset();
+    if (std::fabs(delta.y) >= std::fabs(delta.x)) return high.y > low.y || view.alwaysBounceVertical;
+    return high.x > low.x || view.alwaysBounceHorizontal;
+}
+
+// The text inputs the keyboard types into.
+template <class F>
+bool withTextInput(F&& f)
+{
+    auto responder = UIResponder::currentFirstResponder();
+    if (auto field = std::dynamic_pointer_cast<UITextField>(responder)) return f(field.get(), static_cast<UITextView*>(nullptr));
+    if (auto view = std::dynamic_pointer_cast<UITextView>(responder)) {
+        if (!view->editable) return false;
+        return f(static_cast<UITextField*>(nullptr), view.get());
+    }
+    return false;
+}
+
+}  // namespace
+
+ScreenInput::ScreenInput() = default;
+ScreenInput::~ScreenInput() { fingerCancel(); }
+
+void ScreenInput::fingerDown(CGPoint point)
+{
+    ++events_;
+    if (finger_) fingerUp(last_);
+    finger_ = std::make_unique<Finger>(point);
+    last_ = point;
+}
+
+void ScreenInput::fingerMove(CGPoint point)
+{
+    ++events_;
+    if (!finger_ || (point.x == last_.x && point.y == last_.y)) return;
+    finger_->moveTo(point);
+    last_ = point;
+}
+
+void ScreenInput::fingerUp(CGPoint point)
+{
+    ++events_;
+    if (!finger_) return;
+    if (point.x != last_.x || point.y != last_.y) finger_->moveTo(point);
+    auto finger = std::move(finger_);
+    finger->lift();
+}
+
+void ScreenInput::fingerCancel()
+{
+    ++events_;
+    if (!finger_) return;
+    auto finger = std::move(finger_);
+    finger->cancel();
+}
+
+std::shared_ptr<UIScrollView> ScreenInput::scroll(CGPoint point, CGPoint delta)
+{
+    ++events_;
+    for (auto view = hitTestScreen(point); view; view = view->superview()) {
+        auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
+        if (!scrollView || !canScroll(*scrollView, delta)) continue;
+        scrollView->beginDragging();
+        scrollView->dragBy({-delta.x, -delta.y});
+        scrollView->endDragging({0, 0});
+        return scrollView;
+    }
+    return nullptr;
+}
+
+bool ScreenInput::typeText(const std::string& text, bool characterByCharacter)
+{
+    ++events_;
+    if (text.empty()) return false;
+    return withTextInput([&](UITextField* field, UITextView* view) {
+        if (field) {
+            if (characterByCharacter) field->typeText(text);
+            else field->insertText(text);
+        } else {
+            if (characterByCharacter) view->typeText(text);
+            else view->insertText(text);
+        }
+        return true;
+    });
+}
+
+bool ScreenInput::pressKey(ScreenKey key)
+{
+    ++events_;
+    return withTextInput([&](UITextField* field, UITextView* view) {
+        if (key == ScreenKey::Backspace) {
+            if (field) field->deleteBackward();
+            else view->deleteBackward();
+        } else if (field) {
+            field->pressReturn();
+        } else {
+            view->insertText("\n");
+        }
+        return true;
+    });
+}
+
+void runScreenHost(ScreenHost& host, ScreenInput& input, double framesPerSecond)
+{
+    using Clock = std::chrono::steady_clock;
+    auto& loop = RunLoop::main();
+    loop.setWakeHandler([&host] { host.wake(); });
+    const double frameInterval = framesPerSecond > 0 ? 1.0 / framesPerSecond : 0;
+    bool dirty = true;
+    auto lastFrame = Clock::now() - std::chrono::hours(1);
+    for (;;) {
+        if (loop.runOnce(0)) dirty = true;
+        double sinceFrame = std::chrono::duration<double>(Clock::now() - lastFrame).count();
+        if (dirty && sinceFrame >= frameInterval) {
+            UIView::runLayoutPass();
+            loop.runOnce(0);  // what the layout pass queued
+            host.present(screenshot());
+            lastFrame = Clock::now();
+            sinceFrame = 0;
+            dirty = false;
+        }
+        // Sleep until the next frame may be drawn (when one is owed), the next timed entry, or a
+        // wake; a second at most, so that a stopped loop is noticed.
+        double wait = 1.0;
+        if (dirty) wait = std::max(0.0, frameInterval - sinceFrame);
+        if (auto next = loop.nextFireTime()) wait = std::min(wait, std::max(0.0, *next - loop.now()));
+        if (loop.hasQueuedTurns()) wait = 0;
+        std::uint64_t events = input.eventCount();
+        if (!host.waitForEvents(wait, input)) break;
+        if (input.eventCount() != events) dirty = true;
+    }
+    loop.setWakeHandler({});
+}
+
+}  // namespace nw

@@ -1,0 +1,169 @@
+#include "platform/window/sdl_window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/graphics/image.hpp"
+
+namespace nw {
+
+namespace {
+
+// Points the content offset moves for one notch of the wheel.
+constexpr CGFloat kWheelStep = 40;
+
+}  // namespace
+
+struct SdlWindow::Impl {
+    Options options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    Uint32 wakeEvent = 0;
+    // One wake event in the queue is enough, however often the run loop is posted to.
+    std::atomic<bool> wakePending{false};
+
+    ~Impl()
+    {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    // A window position (its own pixels) in screen points.
+    CGPoint toPoints(int x, int y) const
+    {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window, &w, &h);
+        return {x * options.points.width / std::max(w, 1), y * options.points.height / std::max(h, 1)};
+    }
+
+    void show()
+    {
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_RenderClear(renderer);
+        if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    }
+
+    // Hands one event to the input; false when the member closed the window.
+    bool deliver(const SDL_Event& event, ScreenInput& input)
+    {
+        switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) show();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input.fingerIsDown()) input.fingerCancel();
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) input.fingerDown(toPoints(event.button.x, event.button.y));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (input.fingerIsDown()) input.fingerMove(toPoints(event.motion.x, event.motion.y));
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) input.fingerUp(toPoints(event.button.x, event.button.y));
+            return true;
+        case SDL_MOUSEWHEEL: {
+            if (input.fingerIsDown()) return true;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            CGFloat flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            // Wheel up shows what lies above: the content offset goes down.
+            input.scroll(toPoints(x, y), {event.wheel.x * kWheelStep * flip, -event.wheel.y * kWheelStep * flip});
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            input.typeText(event.text.text);
+            return true;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                input.pressKey(ScreenKey::Return);
+            } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                input.pressKey(ScreenKey::Backspace);
+            }
+            return true;
+        default:
+            return true;
+        }
+    }
+};
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlWindow::~SdlWindow() = default;
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* error)
+{
+    auto fail = [&](const std::string& what) -> std::unique_ptr<SdlWindow> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    // The app draws its own picture; the screen saver may run, and the half-size window is smoothed.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display");
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    int width = static_cast<int>(std::lround(options.points.width * options.scale));
+    int height = static_cast<int>(std::lround(options.points.height * options.scale));
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) return fail("cannot open a window");
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) return fail("cannot draw into the window");
+    impl->wakeEvent = SDL_RegisterEvents(1);
+    SDL_StartTextInput();
+    impl->show();
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+void SdlWindow::present(const std::shared_ptr<UIImage>& frame)
+{
+    if (!frame || !frame->CGImage()) return;
+    const auto& bitmap = *frame->CGImage();
+    if (!impl_->texture || impl_->textureWidth != bitmap.width() || impl_->textureHeight != bitmap.height()) {
+        if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+        // The bitmap's pixels are 32-bit ARGB in native order; the screen's picture is opaque.
+        impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                           bitmap.width(), bitmap.height());
+        impl_->textureWidth = bitmap.width();
+        impl_->textureHeight = bitmap.height();
+        if (!impl_->texture) return;
+    }
+    SDL_UpdateTexture(impl_->texture, nullptr, bitmap.data(), bitmap.stride());
+    impl_->show();
+}
+
+bool SdlWindow::waitForEvents(double seconds, ScreenInput& input)
+{
+    SDL_Event event;
+    int milliseconds = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
+    if (!SDL_WaitEventTimeout(&event, milliseconds)) return true;
+    do {
+        if (event.type == impl_->wakeEvent) {
+            impl_->wakePending = false;
+            continue;
+        }
+        if (!impl_->deliver(event, input)) return false;
+    } while (SDL_PollEvent(&event));
+    return true;
+}
+
+void SdlWindow::wake()
+{
+    if (impl_->wakePending.exchange(true)) return;
+    SDL_Event event{};
+    event.type = impl_->wakeEvent;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace nw

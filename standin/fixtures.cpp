@@ -1,0 +1,131 @@
+#include "standin/fixtures.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/net/url.hpp"
+
+namespace nw::standin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPageNames[] = {"pageIndex", "pageindex", "PageIndex"};
+
+std::optional<std::string> readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A parameter's value as the rules compare it: texts as they are, numbers and booleans as written.
+std::optional<std::string> valueText(const Json& parameters, const std::string& name)
+{
+    auto it = parameters.find(name);
+    if (it == parameters.end() || it->is_null()) return std::nullopt;
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_float()) {
+        double value = it->get<double>();
+        if (value == static_cast<double>(static_cast<long long>(value))) return std::to_string(static_cast<long long>(value));
+    }
+    if (it->is_primitive()) return it->dump();
+    return std::nullopt;
+}
+
+struct Rule {
+    fs::path file;
+    std::vector<std::pair<std::string, std::string>> pairs;
+};
+
+std::vector<Rule> rulesOf(const fs::path& folder)
+{
+    std::vector<Rule> rules;
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return rules;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error) || entry.path().extension() != ".json") continue;
+        std::string stem = entry.path().stem().string();
+        std::replace(stem.begin(), stem.end(), ',', '&');
+        Rule rule{entry.path(), parseQuery(stem, false)};
+        bool wellFormed = !rule.pairs.empty() && std::all_of(rule.pairs.begin(), rule.pairs.end(), [](const auto& pair) {
+            return !pair.first.empty();
+        });
+        if (wellFormed && stem.find('=') != std::string::npos) rules.push_back(std::move(rule));
+    }
+    std::sort(rules.begin(), rules.end(), [](const Rule& a, const Rule& b) { return a.file.filename() < b.file.filename(); });
+    return rules;
+}
+
+bool matches(const Rule& rule, const Json& parameters)
+{
+    return std::all_of(rule.pairs.begin(), rule.pairs.end(), [&](const auto& pair) {
+        auto value = valueText(parameters, pair.first);
+        return value && *value == pair.second;
+    });
+}
+
+// The page parameter's name when the call asks for a page past the first.
+std::optional<std::string> laterPage(const Json& parameters)
+{
+    for (const char* name : kPageNames) {
+        auto value = valueText(parameters, name);
+        if (!value) continue;
+        char* end = nullptr;
+        long page = std::strtol(value->c_str(), &end, 10);
+        if (end && *end == '\0' && !value->empty() && page > 1) return std::string(name);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isPlainCallName(const std::string& name)
+{
+    if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    }
+    return name.find("..") == std::string::npos;
+}
+
+std::optional<FixtureAnswer> pickFixture(const fs::path& apiFolder, const std::string& method, const Json& parameters)
+{
+    if (!isPlainCallName(method)) return std::nullopt;
+    const Json none = Json::object();
+    const Json& given = parameters.is_object() ? parameters : none;
+    auto page = laterPage(given);
+
+    const Rule* best = nullptr;
+    std::vector<Rule> rules = rulesOf(apiFolder / method);
+    for (const auto& rule : rules) {
+        if (!matches(rule, given)) continue;
+        if (page && std::none_of(rule.pairs.begin(), rule.pairs.end(), [&](const auto& p) { return p.first == *page; })) continue;
+        if (!best || rule.pairs.size() > best->pairs.size()) best = &rule;
+    }
+    if (best) {
+        if (auto body = readText(best->file)) return FixtureAnswer{*body, best->file};
+    }
+    fs::path fallback = apiFolder / (method + ".json");
+    auto body = readText(fallback);
+    if (!body && rules.empty()) return std::nullopt;
+    if (page) return FixtureAnswer{Json{{"data", Json::array()}}.dump(), {}};
+    if (!body) return std::nullopt;
+    return FixtureAnswer{*body, fallback};
+}
+
+std::string fillBase(std::string text, const std::string& base)
+{
+    static const std::string placeholder = "{{base}}";
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + base.size())) {
+        text.replace(at, placeholder.size(), base);
+    }
+    return text;
+}
+
+}  // namespace nw::standin

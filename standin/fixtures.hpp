@@ -1,0 +1,44 @@
+#pragma once
+// How the stand-in picks the fixture that answers a call, and how it fills its own address in.
+//
+// In an API's folder (<data>/news, <data>/mall):
+//   <Method>.json                  the default answer of that call
+//   <Method>/<rule>.json           the answer when the call's parameters match the rule
+// A rule is one or more NAME=VALUE pairs joined by "," ("adtype=welcomead",
+// "channel=8,pageIndex=2"); names and values are percent-decoded, so "%2C" stands for a comma.
+// The call's parameters are its decrypted Params together with its plain fields (Params first);
+// numbers and texts compare by their text ("8" matches 8). The rule naming the most pairs that
+// all match wins (ties: the first file name in byte order); without one, the default answers.
+//
+// Paged lists end: a call whose page parameter ("pageIndex", "pageindex" or "PageIndex") is past 1
+// is answered only by a rule that names that parameter; otherwise by {"data": []}.
+//
+// Texts the stand-in sends (answers, and pages and other text files it serves) have "{{base}}"
+// replaced by its own root address, "http://127.0.0.1:PORT", so a picture address in a fixture
+// reads "{{base}}/pictures/cover.jpg" whatever port the stand-in took.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/core/json.hpp"
+
+namespace nw::standin {
+
+struct FixtureAnswer {
+    std::string body;
+    // The fixture file that answered; empty for the end of a paged list.
+    std::filesystem::path file;
+};
+
+// The answer to `method` with these parameters from an API's folder; none when the call has no
+// fixture at all (nor a rule that matches).
+std::optional<FixtureAnswer> pickFixture(const std::filesystem::path& apiFolder, const std::string& method,
+                                         const Json& parameters);
+
+// Replaces every "{{base}}" in `text` by `base`.
+std::string fillBase(std::string text, const std::string& base);
+
+// A call name is three or so dot-separated words; anything else never names a fixture file.
+bool isPlainCallName(const std::string& name);
+
+}  // namespace nw::standin

@@ -1,0 +1,191 @@
+// The nearwell program run headless: the tour against a stand-in the test starts, script errors,
+// and a relaunch that carries the run on in a new process.
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "api/cipher/request_signing.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/net/http.hpp"
+#include "platform/net/tcp_socket.hpp"
+#include "api/config/api_config.hpp"
+#include "standin/server.hpp"
+#include "tests/support/command.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+namespace {
+
+class ProgramTest : public PlatformTest {
+protected:
+    struct Run {
+        int exitCode = -1;
+        std::string out;
+        std::string err;
+    };
+
+    // Runs the program headless with these arguments.
+    Run run(const std::string& arguments)
+    {
+        auto errFile = scratch() / "stderr.txt";
+        auto result = runCommand(shellQuote(NEARWELL_PROGRAM) + " --headless " + arguments + " 2>" +
+                                 shellQuote(errFile.string()));
+        std::ifstream in(errFile);
+        std::stringstream err;
+        err << in.rdbuf();
+        return {result.exitCode, result.output, err.str()};
+    }
+    std::string writeScript(const std::string& name, const std::string& text)
+    {
+        auto path = scratch() / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::string shotsFolder()
+    {
+        auto folder = scratch() / "shots";
+        std::filesystem::create_directories(folder);
+        return folder.string();
+    }
+    static std::vector<std::string> lines(const std::string& text)
+    {
+        std::vector<std::string> result;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
+    // Whether a picture has more than one colour.
+    static bool hasSeveralColours(const std::string& file)
+    {
+        auto image = UIImage::imageWithContentsOfFile(file);
+        if (!image || !image->CGImage()) return false;
+        const auto& bitmap = *image->CGImage();
+        RGBA8 first = bitmap.pixelAt(0, 0);
+        for (int y = 0; y < bitmap.height(); y += 3) {
+            for (int x = 0; x < bitmap.width(); x += 3) {
+                if (bitmap.pixelAt(x, y) != first) return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ProgramTest, TourAgainstAFreshStandinHoldsEveryExpectAndShootsRealPictures)
+{
+    standin::StandinServer server({});
+    ASSERT_TRUE(server.start());
+    const std::string tour = std::string(NEARWELL_SOURCE) + "/app/tour/tour.txt";
+    std::string shots = shotsFolder();
+    Run result = run("--script " + shellQuote(tour) + " --shots " + shellQuote(shots) + " --api " + server.base() +
+                     " --push 127.0.0.1:" + std::to_string(server.pushPort()));
+    server.stop();
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    std::ifstream in(tour);
+    std::set<std::string> named;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("shot ", 0) == 0) named.insert(shots + "/" + line.substr(5) + ".png");
+    }
+    auto written = lines(result.out);
+    EXPECT_EQ(std::set<std::string>(written.begin(), written.end()), named);
+    for (const auto& file : written) EXPECT_TRUE(hasSeveralColours(file)) << file;
+}
+
+TEST_F(ProgramTest, ScriptErrorsEndTheRunWithTheirFileAndLine)
+{
+    struct Row {
+        std::string script;
+        std::string shots;  // "" for a folder that is there
+        int line;
+        std::string why;
+    };
+    const Row rows[] = {
+        {"idle\nfly 10 20\n", "", 2, "unknown word \"fly\""},
+        {"# taps\ntap 10\n", "", 2, "missing number"},
+        {"idle\nexpect 不在屏幕上的字\nshot never\n", "", 2, "\"不在屏幕上的字\" is not on screen"},
+        {"idle\n\nshot launch\n", "/nonexistent/shots", 3, "does not exist"},
+    };
+    for (const auto& row : rows) {
+        std::string script = writeScript("bad.txt", row.script);
+        std::string shots = row.shots.empty() ? shotsFolder() : row.shots;
+        Run result = run("--script " + shellQuote(script) + " --shots " + shellQuote(shots));
+        EXPECT_EQ(result.exitCode, 1) << row.script;
+        std::string where = script + ":" + std::to_string(row.line) + ": ";
+        EXPECT_EQ(result.err.rfind(where, 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(row.why), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "") << row.script;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(shotsFolder()));
+}
+
+TEST_F(ProgramTest, RelaunchCarriesTheRunOnInANewProcessOnTheSameHome)
+{
+    std::string shots = shotsFolder();
+    auto home = scratch() / "home-kept";
+    std::string script = writeScript("relaunch.txt", "shot first\nwait 2\nrelaunch\nexpect 新闻\nshot second\n");
+    Run result = run("--script " + shellQuote(script) + " --shots " + shellQuote(shots) + " --home " +
+                     shellQuote(home.string()));
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(lines(result.out), (std::vector<std::string>{shots + "/first.png", shots + "/second.png"}));
+    // The home given is the app's, kept after the run with what the app stored.
+    EXPECT_TRUE(std::filesystem::is_directory(home / "Library"));
+}
+
+TEST_F(ProgramTest, StandinAndKitWordsReachTheStandinAndTheKits)
+{
+    standin::StandinServer server({});
+    ASSERT_TRUE(server.start());
+    setHttpTransport(makeCurlTransport());
+    struct Client : TcpSocketDelegate {
+        std::string heard;
+        bool connected = false, dropped = false;
+        void socketDidConnect(TcpSocket& s, const std::string&, std::uint16_t) override
+        {
+            connected = true;
+            s.readData(-1, 1);
+        }
+        void socketDidRead(TcpSocket& s, const std::string& data, long tag) override
+        {
+            heard += data;
+            s.readData(-1, tag);
+        }
+        void socketDidDisconnect(TcpSocket&, const std::optional<SocketError>&) override { dropped = true; }
+    };
+    auto client = std::make_shared<Client>();
+    auto socket = TcpSocket::make(client);
+    socket->connectToHost("127.0.0.1", server.pushPort());
+    ASSERT_TRUE(pumpUntil([&] { return client->connected; }));
+
+    std::filesystem::copy_file(std::string(NEARWELL_SOURCE) + "/standin/data/pictures/avatar.png", scratch() / "pic.png");
+    writeScript("once.json", R"({"data": [{"title": "{{base}} once"}]})");
+    std::string script = writeScript("words.txt",
+                                     "answer news:get.ad.list once.json\n"
+                                     "live {\"dotype\":\"2\"}\n"
+                                     "live drop\n"
+                                     "network off\n"
+                                     "push {\"type\": 5, \"newsid\": \"1\"}\n"
+                                     "open tqvb://open?type=newsdetail&id=1\n"
+                                     "kit alipay 9000 url\n"
+                                     "kit picker pic.png\n"
+                                     "kit shortvideo cancel\n"
+                                     "screen NoSuchScreen {\"id\": 1}\n");
+    Run result = run("--script " + shellQuote(script) + " --api " + server.address());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("words.txt:10: no screen is registered as NoSuchScreen"), std::string::npos) << result.err;
+
+    EXPECT_TRUE(pumpUntil([&] { return client->dropped; }));
+    EXPECT_EQ(client->heard, "{\"dotype\":\"2\"}");
+    // The one-off answer waits for the next call of its name.
+    auto params = api::encryptParams("{}", api::kConfiguredRequestKey);
+    HttpRequest call;
+    call.url = server.address() + "?Method=get.ad.list&Params=" + *params +
+               "&Sign=" + api::signature(api::kConfiguredRequestKey, "get.ad.list", params);
+    HttpResult answer = sendSynchronousRequest(call);
+    ASSERT_TRUE(answer.response);
+    EXPECT_EQ(Json::parse(answer.response->body)["data"][0]["title"], server.base() + " once");
+    server.stop();
+    setHttpTransport(nullptr);
+}
+
+}  // namespace
+}  // namespace nw::test

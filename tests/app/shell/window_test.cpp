@@ -1,0 +1,143 @@
+// The real window under a virtual X server: a click on a tab changes what the window shows, and a
+// termination ends the app cleanly. Needs Xvfb, xdotool, xwd and ImageMagick (scripts/install-deps).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "platform/graphics/image.hpp"
+#include "tests/support/command.hpp"
+#include "tests/support/platform_test.hpp"
+
+extern char** environ;
+
+namespace nw::test {
+namespace {
+
+// A child process, ended when the test ends.
+struct Child {
+    pid_t pid = 0;
+    ~Child() { stop(SIGKILL); }
+    int stop(int signal)
+    {
+        if (pid <= 0) return -1;
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+bool haveTool(const std::string& name) { return runCommand("command -v " + name + " >/dev/null && echo yes").output == "yes\n"; }
+
+class WindowTest : public PlatformTest {
+protected:
+    // Real time, for a real X server; each wait ends as soon as its condition holds.
+    template <class F>
+    static bool within(double seconds, F&& done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    // The window's pixels as X has them, through xwd.
+    std::shared_ptr<UIImage> capture(const std::string& window)
+    {
+        auto file = scratch() / "window.png";
+        std::filesystem::remove(file);
+        runCommand(display + " xwd -silent -id " + window + " 2>/dev/null | convert xwd:- " + shellQuote(file.string()) +
+                   " 2>/dev/null");
+        return UIImage::imageWithContentsOfFile(file.string());
+    }
+    static bool severalColours(const std::shared_ptr<UIImage>& image)
+    {
+        if (!image || !image->CGImage()) return false;
+        const auto& b = *image->CGImage();
+        for (int y = 0; y < b.height(); y += 2)
+            for (int x = 0; x < b.width(); x += 2)
+                if (b.pixelAt(x, y) != b.pixelAt(0, 0)) return true;
+        return false;
+    }
+    static bool same(const std::shared_ptr<UIImage>& a, const std::shared_ptr<UIImage>& b)
+    {
+        if (!a || !b || a->CGImage()->width() != b->CGImage()->width() || a->CGImage()->height() != b->CGImage()->height())
+            return false;
+        return a->CGImage()->rgba() == b->CGImage()->rgba();
+    }
+
+    std::string display;
+};
+
+TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
+{
+    for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"}) {
+        if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
+    }
+    // The X server picks a free display and tells it on a pipe.
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    Child xserver;
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string fd = std::to_string(pipeFds[1]);
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x700x24", "-nolisten", "tcp", nullptr};
+        ASSERT_EQ(posix_spawnp(&xserver.pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    close(pipeFds[1]);
+    char number[16] = {};
+    ASSERT_GT(read(pipeFds[0], number, sizeof number - 1), 0);
+    close(pipeFds[0]);
+    std::string displayName = ":" + std::string(number, std::strlen(number) - (number[std::strlen(number) - 1] == '\n'));
+    display = "DISPLAY=" + displayName;
+
+    Child app;
+    {
+        std::string home = (scratch() / "home").string();
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(*e);
+        }
+        env.push_back(display);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const char* argv[] = {NEARWELL_PROGRAM, "--scale", "1", "--network", "off", "--home", home.c_str(), nullptr};
+        ASSERT_EQ(posix_spawn(&app.pid, NEARWELL_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), envp.data()), 0);
+    }
+
+    std::string window;
+    ASSERT_TRUE(within(15, [&] {
+        window = runCommand(display + " xdotool search --name '^Nearwell$' 2>/dev/null | head -1").output;
+        if (!window.empty() && window.back() == '\n') window.pop_back();
+        return !window.empty();
+    })) << "no window titled Nearwell";
+    std::shared_ptr<UIImage> before;
+    ASSERT_TRUE(within(15, [&] { return severalColours(before = capture(window)); })) << "the window shows nothing";
+    EXPECT_EQ(before->CGImage()->width(), 320);
+    EXPECT_EQ(before->CGImage()->height(), 568);
+
+    // The second tab's item: the tab bar is the bottom 49 points.
+    runCommand(display + " xdotool mousemove --window " + window + " 96 543 click 1");
+    std::shared_ptr<UIImage> after;
+    EXPECT_TRUE(within(10, [&] { return !same(before, after = capture(window)); })) << "the click changed nothing";
+
+    EXPECT_EQ(app.stop(SIGTERM), 0);
+    xserver.stop(SIGTERM);
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -160,7 +160,8 @@ void AppDelegate::buildSplash()
 
     Json stored = userDefaults().objectForKey(kSplashAdKey);
     if (stored.is_object()) {
-        loadSplashPicture(textOf(stored, "imgurl"));
+        std::string address = textOf(stored, "imgurl");
+        loadSplashPicture(address);
         fetchAds(kSplashAdType, [](std::optional<Json> records) {
             if (records) storeFirstSplashAd(*records);
         });
@@ -176,7 +177,8 @@ void AppDelegate::buildSplash()
             return;
         }
         storeFirstSplashAd(*records);
-        self->loadSplashPicture(textOf((*records)[0], "imgurl"));
+        std::string address = textOf((*records)[0], "imgurl");
+        self->loadSplashPicture(address);
     });
 }
 
@@ -250,7 +252,8 @@ void AppDelegate::showTADView()
     if (!ads.is_array() || ads.empty()) return;
     auto popUp = TanADView();
     window->addSubview(popUp);
-    loadPicture(popUp->imageView(), textOf(ads[0], "imgurl"), UIImage::imageNamed("list_default"));
+    std::string address = textOf(ads[0], "imgurl");
+    loadPicture(popUp->imageView(), address, UIImage::imageNamed("list_default"));
     std::weak_ptr<AppDelegate> weak = weakSelf();
     nw::RunLoop::main().schedule(kPopUpSeconds, [weak] {
         if (auto self = weak.lock()) self->dismissTAd();

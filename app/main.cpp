@@ -6,6 +6,7 @@
 
 #include "api/config/api_config.hpp"
 #include "app/launch/app_launch.hpp"
+#include "app/launch/own_hosts.hpp"
 #include "app/shell/nearwell.hpp"
 
 // Fontconfig keeps its font caches for the life of the process; the leak checker of the sanitizer
@@ -18,5 +19,9 @@ int main(int argc, char** argv)
         std::fputs("Nearwell: the request cipher does not work here; no call could be signed.\n", stderr);
         return 1;
     }
-    return nw::shell::runNearwell(argc, argv, [] { return nw::app::makeAppDelegate(); });
+    // The delegate is made once the run's settings are final, so the allow-list follows them.
+    return nw::shell::runNearwell(argc, argv, [] {
+        nw::app::allowScriptsOnOwnHosts();
+        return nw::app::makeAppDelegate();
+    });
 }

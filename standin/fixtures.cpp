@@ -121,9 +121,9 @@ std::optional<FixtureAnswer> pickFixture(const fs::path& apiFolder, const std::s
 
 std::string fillBase(std::string text, const std::string& base)
 {
-    static const std::string placeholder = "{{base}}";
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + base.size())) {
-        text.replace(at, placeholder.size(), base);
+    static const std::string marker = "{{base}}";
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + base.size())) {
+        text.replace(at, marker.size(), base);
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "standin/server.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -32,6 +33,23 @@ std::optional<std::string> readFile(const std::filesystem::path& path)
 }
 
 constexpr const char* kOriginalType = "X-Standin-Content-Type";
+
+// The file under `folder` that a web path names: a folder's "index.html", with or without the
+// closing "/" (so "/web/mall?isapp=1" finds "web/mall/index.html"). None for a path that leaves
+// the folder or names nothing.
+std::optional<std::filesystem::path> webFile(const std::filesystem::path& folder, const std::string& path)
+{
+    std::error_code error;
+    const auto root = std::filesystem::weakly_canonical(folder, error);
+    if (error) return std::nullopt;
+    auto file = std::filesystem::weakly_canonical(root / std::filesystem::path(path).relative_path(), error);
+    if (error) return std::nullopt;
+    auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    if (rootEnd != root.end()) return std::nullopt;
+    if (std::filesystem::is_directory(file)) file /= "index.html";
+    if (!std::filesystem::is_regular_file(file)) return std::nullopt;
+    return file;
+}
 
 // A multipart/form-data body, read here rather than by the HTTP library so that the closing
 // boundary is accepted with or without the line break after it (the client sends none).
@@ -310,6 +328,18 @@ void StandinServer::Impl::routes()
         if (!bytes) {
             res.status = 404;
             res.set_content(Json{{"error", "no such file"}}.dump(), kJsonType);
+            return;
+        }
+        auto [type, text] = contentTypeOf(*file);
+        res.set_content(text ? fillBase(*bytes, base()) : *bytes, type);
+    });
+    // The paper's web pages (the mall's pages, the mobile site, the e-paper site), each under a
+    // root of its own: "/web/mall", "/web/m", "/web/epaper".
+    http.Get(R"(/web(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
+        auto file = webFile(options.dataFolder / "web", req.path.substr(4));
+        auto bytes = file ? readFile(*file) : std::nullopt;
+        if (!bytes) {
+            res.status = 404;
             return;
         }
         auto [type, text] = contentTypeOf(*file);

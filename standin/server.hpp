@@ -7,6 +7,9 @@
 //   /static/...    files under <data>/static (HTML pages and pictures for web views)
 //   /pictures/...  files under <data>/pictures (the pictures the replies name)
 //   /media/...     files under <data>/media (sound and video clips for the players)
+//   /web/...       the paper's web pages under <data>/web, a folder's index.html for the folder:
+//                  the mall's pages ("/web/mall"), the mobile site ("/web/m"), the e-paper site
+//                  ("/web/epaper")
 //   /_standin/calls            GET: the recorded calls as a JSON array; DELETE: forget them
 //   /_standin/script?api=A&Method=M   POST a JSON body: the answer to that call from now on
 //   /_standin/answer?Method=M[&api=A] POST a JSON body: the answer to the next such call only

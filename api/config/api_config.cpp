@@ -1,11 +1,14 @@
 #include "api/config/api_config.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
 #include "api/cipher/request_signing.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
+#include "platform/net/url.hpp"
 
 namespace nw::api {
 
@@ -23,6 +26,14 @@ std::string address(const char* variable, const char* configured)
     if (root.find("://") == std::string::npos) root = "http://" + root;
     while (!root.empty() && root.back() == '/') root.pop_back();
     return root;
+}
+
+// The host of a root address or a bare host name, lower case; "" when it names none.
+std::string hostOf(std::string text)
+{
+    if (text.find("://") == std::string::npos) text = "http://" + text;
+    auto url = NSURL::URLWithString(text);
+    return url ? lowercaseString(url->host()) : std::string();
 }
 
 }  // namespace
@@ -46,9 +57,8 @@ std::string forumRoot() { return address("NEARWELL_FORUM_HOST", kConfiguredForum
 
 std::string readingRoot() { return address("NEARWELL_READING_HOST", kConfiguredReadingHost); }
 
-std::string mallWebRoot() { return address("NEARWELL_MALL_WEB", kConfiguredMallWeb); }
-
 std::string paperWebSite() { return address("NEARWELL_PAPER_SITE", kConfiguredPaperSite); }
+
 namespace {
 
 // NEARWELL_LIVE_PUSH read as host and port; none when unset or malformed.
@@ -76,6 +86,44 @@ unsigned livePushPort()
 {
     auto configured = livePushSetting();
     return configured ? configured->second : kConfiguredLivePushPort;
+}
+
+std::string mallWebRoot() { return address("NEARWELL_MALL_WEB", kConfiguredMallWeb); }
+
+std::string mobileSiteRoot() { return address("NEARWELL_MOBILE_SITE", kConfiguredMobileSite); }
+
+std::string epaperRoot() { return address("NEARWELL_EPAPER_HOST", kConfiguredEpaperHost); }
+
+std::vector<std::string> ownHosts()
+{
+    std::vector<std::string> entries;
+    if (const char* listed = std::getenv("NEARWELL_OWN_HOSTS"); listed && *listed) {
+        std::string text = listed;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find_first_of(", \t\n", start);
+            if (end == std::string::npos) end = text.size();
+            if (end > start) entries.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    } else {
+        entries = {newsAPIRoot(), mallAPIRoot(), forumRoot(),  readingRoot(),
+                   mallWebRoot(), mobileSiteRoot(), epaperRoot()};
+    }
+    std::vector<std::string> hosts;
+    for (const std::string& entry : entries) {
+        std::string host = hostOf(entry);
+        if (!host.empty() && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) hosts.push_back(host);
+    }
+    return hosts;
+}
+
+bool isOwnHostName(std::string_view host)
+{
+    if (host.empty()) return false;
+    const std::string name = lowercaseString(host);
+    const std::vector<std::string> hosts = ownHosts();
+    return std::find(hosts.begin(), hosts.end(), name) != hosts.end();
 }
 
 bool verifyRequestCipher()

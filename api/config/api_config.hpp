@@ -1,20 +1,28 @@
 #pragma once
-// The settings the API layer was built with: the request key and the addresses of the news API,
-// the mall API and the forum. Each has its configured value here; an environment variable
-// overrides it for a run (the stand-in server reads the same request-key variable):
+// The settings the API layer was built with: the request key, the addresses of the news API, the
+// mall API, the forum and the paper's web pages, and the list of the client's own hosts. Each has
+// its configured value here; an environment variable overrides it for a run (the stand-in server
+// reads the same request-key variable):
 //   NEARWELL_REQUEST_KEY  the request key (must equal the server's)
 //   NEARWELL_NEWS_API     root address of the news API   ("http://127.0.0.1:8080")
 //   NEARWELL_MALL_API     root address of the mall API   ("http://127.0.0.1:8080/mall")
 //   NEARWELL_FORUM_HOST   root address of the forum      ("http://127.0.0.1:8080")
 //   NEARWELL_READING_HOST root address of the reading channel's pages
-//   NEARWELL_MALL_WEB     address of the web mall's home page (the launch warms the web cache
-//                         with it; a stand-in page in a run against the stand-in)
 //   NEARWELL_PAPER_SITE   the paper's web site (the share platforms' return address)
 //   NEARWELL_LIVE_PUSH    host and port of the live push socket ("127.0.0.1:5099")
-// An address without a scheme gets "http://"; a trailing "/" is dropped.
+//   NEARWELL_MALL_WEB     root address of the mall's web pages ("http://127.0.0.1:8080/web/mall";
+//                         the launch warms the web cache with its home page)
+//   NEARWELL_MOBILE_SITE  root address of the paper's mobile site ("http://127.0.0.1:8080/web/m")
+//   NEARWELL_EPAPER_HOST  root address of the e-paper site ("http://127.0.0.1:8080/web/epaper")
+//   NEARWELL_OWN_HOSTS    the client's own hosts, separated by commas or spaces
+//                         ("127.0.0.1,paper.example")
+// An address without a scheme gets "http://"; a trailing "/" is dropped. The stand-in serves the
+// three web roots under "/web/" of its address.
 //
 // The request key is a secret shared with the server: it is never sent, logged or printed.
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace nw::api {
 
@@ -23,10 +31,12 @@ inline constexpr const char* kConfiguredNewsAPI = "http://api.tarnwick.example";
 inline constexpr const char* kConfiguredMallAPI = "http://mall.tarnwick.example";
 inline constexpr const char* kConfiguredForumHost = "http://bbs.tarnwick.example";
 inline constexpr const char* kConfiguredReadingHost = "http://read.tarnwick.example";
-inline constexpr const char* kConfiguredMallWeb = "http://m.tarnwick.example";
 inline constexpr const char* kConfiguredPaperSite = "http://www.tarnwick.example";
 inline constexpr const char* kConfiguredLivePushHost = "push.tarnwick.example";
 inline constexpr unsigned kConfiguredLivePushPort = 5099;
+inline constexpr const char* kConfiguredMallWeb = "http://shop.tarnwick.example";
+inline constexpr const char* kConfiguredMobileSite = "http://m.tarnwick.example";
+inline constexpr const char* kConfiguredEpaperHost = "http://epaper.tarnwick.example";
 
 std::string requestKey();
 
@@ -40,12 +50,24 @@ std::string mallAPIBase();
 std::string forumSignOnPage();
 std::string forumRoot();
 std::string readingRoot();
-std::string mallWebRoot();
 std::string paperWebSite();
 // The live push socket: NEARWELL_LIVE_PUSH as "HOST:PORT", else the configured host and port. A
 // setting that does not read as HOST:PORT (a port from 1 to 65535) leaves both configured.
 std::string livePushHost();
 unsigned livePushPort();
+std::string mallWebRoot();
+std::string mobileSiteRoot();
+std::string epaperRoot();
+
+// The client's own hosts, lower case: the only hosts whose addresses get the member-id token and
+// whose pages get the web views' native functions. Configured: the hosts of the seven addresses
+// above (news API, mall API, forum, reading channel, mall web pages, mobile site, e-paper site).
+// NEARWELL_OWN_HOSTS replaces the list; an entry may be a host name or an address, of which the
+// host counts.
+std::vector<std::string> ownHosts();
+// Whether `host` is one of them: the exact name, case ignored. Neither a subdomain nor a longer
+// name that ends in an own host ("evilpaper.test" for "paper.test") counts, nor an empty name.
+bool isOwnHostName(std::string_view host);
 
 // The start-up check: true when single DES works in this process. Otherwise it writes a loud
 // console line and answers false; the app refuses to run without it, since every call would go

@@ -12,9 +12,9 @@
 #include "api/config/api_config.hpp"
 #include "api/requests/request_support.hpp"
 #include "api/requests/session_call.hpp"
+#include "foundation/models/network_probes.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/text.hpp"
-#include "platform/net/reachability.hpp"
 #include "platform/net/session_manager.hpp"
 
 namespace nw::api {
@@ -127,7 +127,7 @@ void HHTTPRequest::getParameters(const Json& parameters, const std::string& keyS
 void HHTTPRequest::getCacheParameters(const Json& parameters, const std::string& keyString, DataBlock block)
 {
     const std::string key = saveURL(keyString, parameters);
-    if (Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() == NotReachable) {
+    if (CheckNetwork::checkCurrentNetWorkStatus() == 0) {
         Json stored = nw::api::parseReply(cachedDataWithUrl(key));
         if (!stored.is_null()) block(stored, std::nullopt);
     }

@@ -10,8 +10,9 @@
 // error or none.
 //
 // getCacheParameters keeps every successful reply in the reply database under a key made of the
-// base address, the call name and the sorted parameters; offline (no internet reachable) it first
-// answers the stored reply, then sends the call anyway, so its block may run twice.
+// base address, the call name and the sorted parameters; offline (the fixed host of CheckNetwork's
+// probe out of reach) it first answers the stored reply, then sends the call anyway, so its block
+// may run twice.
 #include <functional>
 #include <optional>
 #include <string>

@@ -86,7 +86,9 @@ std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyString
     nw::HttpResult result = nw::sendSynchronousRequest(request);
 
     const bool cacheable = nw::api::isReadCall(callName);
-    if (!result.failed() && !result.response->body.empty() && nw::isValidUTF8(result.response->body)) {
+    // An empty body is a reply like any other (it stands for an empty dictionary and replaces the
+    // cached one); only a transport failure or bytes that are no UTF-8 text read the cache.
+    if (!result.failed() && nw::isValidUTF8(result.response->body)) {
         if (store && cacheable) TQFileCache::storeData(result.response->body, body);
         return result.response->body;
     }

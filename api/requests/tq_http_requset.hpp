@@ -7,7 +7,8 @@
 // posted to the news API base address, time-out 10 s; the HTTP status is not looked at. A
 // parameter "img" holding bytes makes it a multipart upload (signed fields in the query, 60 s).
 // A read call ("get.") whose "pageIndex" is below 2 keeps a UTF-8 reply in the reply file cache
-// under the form text, and a read call whose reply is missing or not UTF-8 is answered from there.
+// under the form text (an empty reply too), and a read call whose reply is missing (a transport
+// failure) or not UTF-8 is answered from there.
 // The result is always a dictionary: the reply's entries, or empty.
 //
 // The console line of a call names the address and the call, never the form text.

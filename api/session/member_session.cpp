@@ -25,6 +25,8 @@ namespace {
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
 
+// Keys whose value is null are left out, at every depth; an array keeps its length and order, a
+// null element standing as an empty text.
 Json withoutNulls(const Json& value)
 {
     if (value.is_object()) {
@@ -35,17 +37,10 @@ Json withoutNulls(const Json& value)
     }
     if (value.is_array()) {
         Json copy = Json::array();
-        for (const auto& element : value)
-            if (!element.is_null()) copy.push_back(withoutNulls(element));
+        for (const auto& element : value) copy.push_back(element.is_null() ? Json("") : withoutNulls(element));
         return copy;
     }
     return value;
-}
-
-std::string hostOf(const std::string& address)
-{
-    auto url = NSURL::URLWithString(address);
-    return url ? lowercaseString(url->host()) : std::string();
 }
 
 }  // namespace
@@ -74,11 +69,10 @@ void storeMemberRecord(const Json& record)
 
 bool isOwnHost(const std::string& address)
 {
-    const std::string host = hostOf(address);
-    if (host.empty()) return false;
-    for (const std::string& root : {newsAPIRoot(), mallAPIRoot(), forumRoot(), readingRoot()})
-        if (hostOf(root) == host) return true;
-    return false;
+    auto url = NSURL::URLWithString(address);
+    if (!url) return false;
+    const std::string scheme = lowercaseString(url->scheme());
+    return (scheme == "http" || scheme == "https") && isOwnHostName(url->host());
 }
 
 std::optional<std::string> appendMemberToken(const std::string& address, const std::string& memberId)
@@ -86,7 +80,12 @@ std::optional<std::string> appendMemberToken(const std::string& address, const s
     if (!NSURL::URLWithString(address)) return std::nullopt;
     if (!isOwnHost(address)) return address;
     const std::string token = TQ3DESEncrypt::encrypt(memberId, requestKey());
-    const std::string text = address + (address.find('?') == std::string::npos ? "?uid=" : "&uid=") + token;
+    // The token joins the query; a fragment stays at the end.
+    const std::size_t hash = address.find('#');
+    const std::string beforeFragment = address.substr(0, hash);
+    const std::string fragment = hash == std::string::npos ? std::string() : address.substr(hash);
+    const std::string text =
+        beforeFragment + (beforeFragment.find('?') == std::string::npos ? "?uid=" : "&uid=") + token + fragment;
     auto url = NSURL::URLWithString(text);
     if (!url) return std::nullopt;
     return url->absoluteString();

@@ -2,8 +2,8 @@
 // The signed-in member: one record kept in the user defaults beside a login flag, the member id
 // and the app version of the login, and the classes every screen reads them through.
 //
-//   "infoDic"    the member record as the server sent it (values keep their types; nulls are
-//                dropped before a write)
+//   "infoDic"    the member record as the server sent it (values keep their types; keys whose
+//                value is null are dropped before a write, null array elements become "")
 //   "isLogin"    YES while a member is signed in
 //   "userid"     the member id, copied from the record at login
 //   "APPVERSION" " " + the app's short version at the moment of login
@@ -36,16 +36,16 @@ inline constexpr const char* kLoginNotification = "login";
 // the member who left. The app version of the last login stays.
 void signOut();
 
-// Stores a member record under "infoDic" (JSON nulls dropped, at every depth) without touching the
-// login flag.
+// Stores a member record under "infoDic" without touching the login flag. Keys whose value is null
+// are dropped at every depth; array elements keep their places, a null one becoming "".
 void storeMemberRecord(const Json& record);
 
-// The address with the member-id token ("?uid=" when it has no "?" yet, else "&uid="), the token
-// being the request cipher's upper-case hex of `memberId`. Only addresses on the client's own
-// hosts (news API, mall API, forum, reading channel) get it; any other address comes back as it
-// was. None when the text is not an address.
+// The address with the member-id token ("?uid=" when it has no "?" yet, else "&uid="; before a
+// fragment's "#"), the token being the request cipher's upper-case hex of `memberId`. Only http
+// and https addresses on the client's own hosts (nw::api::ownHosts) get it; any other address
+// comes back as it was. None when the text is not an address.
 std::optional<std::string> appendMemberToken(const std::string& address, const std::string& memberId);
-// Whether the address's host is one of the client's own.
+// Whether the address is an http or https address whose host is one of the client's own.
 bool isOwnHost(const std::string& address);
 
 }  // namespace nw::api

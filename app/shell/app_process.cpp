@@ -20,7 +20,9 @@ void applyServerSettings(const Options& options)
         while (!root.empty() && root.back() == '/') root.pop_back();
         setenv("NEARWELL_NEWS_API", root.c_str(), 1);
         setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setenv("NEARWELL_MALL_WEB", (root + "/static/mall.html").c_str(), 1);
+        setenv("NEARWELL_MALL_WEB", (root + "/web/mall").c_str(), 1);
+        setenv("NEARWELL_MOBILE_SITE", (root + "/web/m").c_str(), 1);
+        setenv("NEARWELL_EPAPER_HOST", (root + "/web/epaper").c_str(), 1);
     }
     if (!options.push.empty()) setenv("NEARWELL_LIVE_PUSH", options.push.c_str(), 1);
 }

@@ -52,6 +52,12 @@ std::optional<Json> markNumber(const Json& value)
     return number;
 }
 
+constexpr const char* kCreateNewsTable =
+    "create table if not exists newsTable(id integer primary key autoincrement, newsID text, newsType text, "
+    "tableType text)";
+constexpr const char* kCreatePushTable =
+    "create table if not exists pushTable(id integer primary key autoincrement, title text, content text)";
+
 }  // namespace
 
 TQLibrarySqlite& TQLibrarySqlite::sharedLibrarySqlite()
@@ -94,18 +100,9 @@ std::int64_t TQLibrarySqlite::creatLibraryFile()
     return opened ? 1 : 0;
 }
 
-bool TQLibrarySqlite::createNewsTable()
-{
-    return createTable(
-        "create table if not exists newsTable(id integer primary key autoincrement, newsID text, newsType text, "
-        "tableType text)");
-}
+bool TQLibrarySqlite::createNewsTable() { return createTable(kCreateNewsTable); }
 
-bool TQLibrarySqlite::createPushTable()
-{
-    return createTable("create table if not exists pushTable(id integer primary key autoincrement, title text, "
-                       "content text)");
-}
+bool TQLibrarySqlite::createPushTable() { return createTable(kCreatePushTable); }
 
 bool TQLibrarySqlite::createTable(const char* sql)
 {
@@ -121,7 +118,15 @@ TQLibrarySqlite::Session TQLibrarySqlite::openDataBase()
 {
     std::unique_lock lock(lock_);
     auto database = std::make_unique<nw::Database>(filePath());
-    if (!database->open()) database.reset();
+    if (!database->open()) {
+        database.reset();
+    } else {
+        // Opening a missing file makes an empty one, which creation would then take for a made
+        // store: the tables are made on every open, so such a file is complete from the start.
+        for (const char* sql : {kCreateNewsTable, kCreatePushTable})
+            if (!database->executeUpdate(sql))
+                NSLog("Read marks: a table could not be made: %s", database->lastErrorMessage().c_str());
+    }
     return Session(std::move(lock), std::move(database));
 }
 

@@ -2,10 +2,11 @@
 // The read marks of the older news list: which rows the reader has opened, in the SQLite file
 // "TQLibrary/tqlibrary.db" of the caches folder. A second table for push messages is made with it.
 //
-// Work on the file happens in a session: openDataBase() takes the store's lock and opens the file;
-// the session's queries and inserts run on that connection; the session closes the file and
-// releases the lock when it ends (or at closeDataBase()), on every path. Sessions are not
-// re-entrant: end one before opening the next on the same thread.
+// Work on the file happens in a session: openDataBase() takes the store's lock and opens the file,
+// making it, its folder and both tables when they are missing (so the store mends itself after the
+// caches folder was cleared); the session's queries and inserts run on that connection; the
+// session closes the file and releases the lock when it ends (or at closeDataBase()), on every
+// path. Sessions are not re-entrant: end one before opening the next on the same thread.
 //
 // Ids, article types and list types are decimal integers that fit 64 bits: a whole JSON number or
 // a text of digits with an optional sign ("00123" is the id 123). Anything else is no id at all

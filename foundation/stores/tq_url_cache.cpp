@@ -1,23 +1,24 @@
 #include "foundation/stores/tq_url_cache.hpp"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/core/crypto_hash.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/keyed_archive.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "platform/net/url.hpp"
 
 namespace {
 
-// "uid=" or "userid=" anywhere in the address, in any case.
+// A query parameter named "uid" or "userid" (in any case). Other names that merely end in them
+// ("guid", "fluid") carry no token.
 bool carriesMemberToken(const NSURL& url)
 {
-    std::string text = url.absoluteString();
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text.find("uid=") != std::string::npos || text.find("userid=") != std::string::npos;
+    for (const auto& item : url.queryItems()) {
+        const std::string name = nw::lowercaseString(item.first);
+        if (name == "uid" || name == "userid") return true;
+    }
+    return false;
 }
 
 }  // namespace

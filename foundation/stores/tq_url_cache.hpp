@@ -6,7 +6,7 @@
 //
 // Asking for the reply of a request that is not cached fetches it once, synchronously, and keeps
 // it. Only successful (2xx) replies are kept, only of GET requests whose address carries no member
-// token ("uid=" or "userid=" in the query), and only while the bodies stay within the disk
+// token (a query parameter named "uid" or "userid"), and only while the bodies stay within the disk
 // capacity (the ones in memory within the memory capacity). Everything else gets no cached reply,
 // so that the caller loads it itself.
 #include <cstdint>

@@ -28,7 +28,8 @@ CGFloat Unit::heightWithString(const std::string& text, const UIFont& font, CGFl
 CGFloat Unit::widthWithString(const std::string& text, const UIFont& font)
 {
     if (text.empty()) return 0.5;
-    return std::ceil(nw::measureText(text, font, 1e9, 1, NSLineBreakByWordWrapping).width) + 0.5;
+    // Every line of the text counts: the width is that of its widest line.
+    return std::ceil(nw::measureText(text, font, 1e9, 0, NSLineBreakByWordWrapping).width) + 0.5;
 }
 
 std::string Unit::encodeMobile(const std::string& text)

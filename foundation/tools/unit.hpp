@@ -61,6 +61,7 @@ public:
     // ---- text
     // Rounded up to whole points, plus 0.5.
     static CGFloat heightWithString(const std::string& text, const UIFont& font, CGFloat constrainedToWidth);
+    // The width of the text's widest line (a text with line breaks has several).
     static CGFloat widthWithString(const std::string& text, const UIFont& font);
     // The text struck through once over its whole length (old prices).
     static NSAttributedString string(const std::string& text);

@@ -297,6 +297,14 @@ std::string uppercaseString(std::string_view text)
     return out;
 }
 
+std::string asciiLowercase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 std::string lowercaseString(std::string_view text)
 {
     std::string out;

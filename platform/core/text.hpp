@@ -75,6 +75,8 @@ std::string stringByTrimmingCharactersInSet(std::string_view text, CharacterSet 
 // Full Unicode case mapping, independent of the locale.
 std::string uppercaseString(std::string_view text);
 std::string lowercaseString(std::string_view text);
+// A-Z to a-z only, every other byte kept: for tag, attribute, scheme and host names.
+std::string asciiLowercase(std::string_view text);
 
 // Orders by UTF-16 code units; NSCaseInsensitiveSearch compares case-folded texts.
 NSComparisonResult compare(std::string_view text, std::string_view other, unsigned options = 0);

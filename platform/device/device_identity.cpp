@@ -21,7 +21,7 @@ struct IdentityState {
 };
 
 std::mutex identityMutex;
-IdentityState& state()
+IdentityState& identityState()
 {
     static IdentityState s;
     return s;
@@ -42,7 +42,7 @@ std::string randomHex(std::size_t bytes)
 
 std::filesystem::path folderLocked()
 {
-    return state().folder.empty() ? AppHome::library() / "Keychain" : state().folder;
+    return identityState().folder.empty() ? AppHome::library() / "Keychain" : identityState().folder;
 }
 
 // Reads the value stored under `name` when `valid` accepts it, else stores a new one from `make`.
@@ -99,31 +99,31 @@ std::string DeviceIdentity::vendorUUID() { return storedValue("uuid", validUUID,
 std::string DeviceIdentity::model()
 {
     std::lock_guard lock(identityMutex);
-    return state().model;
+    return identityState().model;
 }
 
 std::string DeviceIdentity::systemVersion()
 {
     std::lock_guard lock(identityMutex);
-    return state().systemVersion;
+    return identityState().systemVersion;
 }
 
 void DeviceIdentity::setModel(const std::string& model)
 {
     std::lock_guard lock(identityMutex);
-    state().model = model;
+    identityState().model = model;
 }
 
 void DeviceIdentity::setSystemVersion(const std::string& version)
 {
     std::lock_guard lock(identityMutex);
-    state().systemVersion = version;
+    identityState().systemVersion = version;
 }
 
 void DeviceIdentity::setStorageFolder(const std::filesystem::path& folder)
 {
     std::lock_guard lock(identityMutex);
-    state().folder = folder;
+    identityState().folder = folder;
 }
 
 std::filesystem::path DeviceIdentity::storageFolder()
@@ -135,7 +135,7 @@ std::filesystem::path DeviceIdentity::storageFolder()
 void DeviceIdentity::reset()
 {
     std::lock_guard lock(identityMutex);
-    state() = IdentityState{};
+    identityState() = IdentityState{};
 }
 
 }  // namespace nw

@@ -19,7 +19,7 @@ struct PickerState {
     bool albumDenied = false;
 };
 
-PickerState& state()
+PickerState& pickerState()
 {
     static PickerState s;
     return s;
@@ -28,7 +28,7 @@ PickerState& state()
 // Pairs waiting pickers with answers; each answer is delivered on the main queue.
 void match()
 {
-    auto& s = state();
+    auto& s = pickerState();
     while (!s.answers.empty() && !s.waiting.empty()) {
         auto picker = s.waiting.front().lock();
         s.waiting.pop_front();
@@ -54,7 +54,7 @@ std::shared_ptr<ImagePicker> ImagePicker::make() { return std::shared_ptr<ImageP
 
 bool ImagePicker::isSourceTypeAvailable(UIImagePickerControllerSourceType type)
 {
-    return type != UIImagePickerControllerSourceTypeCamera || state().cameraAvailable;
+    return type != UIImagePickerControllerSourceTypeCamera || pickerState().cameraAvailable;
 }
 
 std::vector<std::string> ImagePicker::availableMediaTypesForSourceType(UIImagePickerControllerSourceType type)
@@ -67,31 +67,31 @@ bool ImagePicker::present()
 {
     if (!isSourceTypeAvailable(sourceType)) return false;
     presented_ = true;
-    state().presented.push_back(shared_from_this());
-    state().waiting.push_back(weak_from_this());
+    pickerState().presented.push_back(shared_from_this());
+    pickerState().waiting.push_back(weak_from_this());
     match();
     return true;
 }
 
 void ImagePicker::scriptPick(const ImagePickerInfo& info)
 {
-    state().answers.push_back({false, info});
+    pickerState().answers.push_back({false, info});
     match();
 }
 
 void ImagePicker::scriptCancel()
 {
-    state().answers.push_back({true, {}});
+    pickerState().answers.push_back({true, {}});
     match();
 }
 
-void ImagePicker::setCameraAvailable(bool available) { state().cameraAvailable = available; }
+void ImagePicker::setCameraAvailable(bool available) { pickerState().cameraAvailable = available; }
 
-std::vector<std::shared_ptr<ImagePicker>> ImagePicker::presentedPickers() { return state().presented; }
+std::vector<std::shared_ptr<ImagePicker>> ImagePicker::presentedPickers() { return pickerState().presented; }
 
 void ImagePicker::reset()
 {
-    auto& s = state();
+    auto& s = pickerState();
     s.cameraAvailable = true;
     s.answers.clear();
     s.waiting.clear();
@@ -100,10 +100,10 @@ void ImagePicker::reset()
 
 void PhotoAlbum::saveImage(int width, int height, Completion completion)
 {
-    const bool ok = !state().albumDenied && width > 0 && height > 0;
-    state().saves.push_back({"image", "", width, height, ok});
+    const bool ok = !pickerState().albumDenied && width > 0 && height > 0;
+    pickerState().saves.push_back({"image", "", width, height, ok});
     if (completion)
-        RunLoop::main().post([completion, ok, denied = state().albumDenied] {
+        RunLoop::main().post([completion, ok, denied = pickerState().albumDenied] {
             completion(ok ? std::nullopt
                           : std::optional<std::string>(denied ? "album access denied" : "empty picture"));
         });
@@ -113,23 +113,23 @@ void PhotoAlbum::saveVideo(const std::string& path, Completion completion)
 {
     std::error_code ec;
     const bool exists = std::filesystem::is_regular_file(path, ec);
-    const bool ok = !state().albumDenied && exists;
-    state().saves.push_back({"video", path, 0, 0, ok});
+    const bool ok = !pickerState().albumDenied && exists;
+    pickerState().saves.push_back({"video", path, 0, 0, ok});
     if (completion)
-        RunLoop::main().post([completion, ok, denied = state().albumDenied] {
+        RunLoop::main().post([completion, ok, denied = pickerState().albumDenied] {
             completion(ok ? std::nullopt
                           : std::optional<std::string>(denied ? "album access denied" : "no such video file"));
         });
 }
 
-std::vector<PhotoAlbum::Save> PhotoAlbum::saves() { return state().saves; }
+std::vector<PhotoAlbum::Save> PhotoAlbum::saves() { return pickerState().saves; }
 
-void PhotoAlbum::setAccessDenied(bool denied) { state().albumDenied = denied; }
+void PhotoAlbum::setAccessDenied(bool denied) { pickerState().albumDenied = denied; }
 
 void PhotoAlbum::reset()
 {
-    state().saves.clear();
-    state().albumDenied = false;
+    pickerState().saves.clear();
+    pickerState().albumDenied = false;
 }
 
 }  // namespace nw

@@ -20,6 +20,8 @@ constexpr long long kMaxDecodedPixels = 48LL * 1024 * 1024;
 constexpr long long kMaxAllFramesPixels = 64LL * 1024 * 1024;
 // The least a GIF frame counts against that bound, however small its screen.
 constexpr long long kMinFrameCost = 4096;
+// The largest screen a GIF may have beyond what its frames draw.
+constexpr long long kMaxSparseScreen = 1024 * 1024;
 
 bool startsWith(const std::string& bytes, const char* magic, std::size_t n)
 {
@@ -220,20 +222,23 @@ std::size_t framesWithinBound(long long pixels)
     return static_cast<std::size_t>(kMaxAllFramesPixels / std::max(pixels, kMinFrameCost));
 }
 
-// Whether a GIF is refused whole: its screen is far larger than anything its frames draw, and
-// its frames at the screen's size do not fit in the bound. (A real GIF's frames cover its screen.)
+// Whether a GIF is refused whole: its screen is far larger than anything its frames draw (a real
+// GIF's frames cover its screen, and a frame costs the file almost nothing), and decoding it
+// would take more than a small picture or its frames at the screen's size pass the bound.
 bool refusedGif(const GifLayout& layout)
 {
     const long long screen = static_cast<long long>(layout.width) * layout.height;
-    if (layout.frames.size() <= framesWithinBound(screen)) return false;
-    int x0 = layout.width, y0 = layout.height, x1 = 0, y1 = 0;
+    if (screen <= kMaxSparseScreen && layout.frames.size() <= framesWithinBound(screen)) return false;
+    // What the frames can draw: their areas within the screen, added up (frames far apart or
+    // outside the screen do not make a sparse screen look covered).
+    long long drawn = 0;
     for (const auto& f : layout.frames) {
-        x0 = std::min(x0, std::max(0, f.left));
-        y0 = std::min(y0, std::max(0, f.top));
-        x1 = std::max(x1, static_cast<int>(std::min<long long>(layout.width, static_cast<long long>(f.left) + f.width)));
-        y1 = std::max(y1, static_cast<int>(std::min<long long>(layout.height, static_cast<long long>(f.top) + f.height)));
+        if (!f.drawable) continue;
+        const long long x0 = std::max(0, f.left), y0 = std::max(0, f.top);
+        const long long x1 = std::min<long long>(layout.width, static_cast<long long>(f.left) + f.width);
+        const long long y1 = std::min<long long>(layout.height, static_cast<long long>(f.top) + f.height);
+        if (x1 > x0 && y1 > y0) drawn = std::min(screen, drawn + (x1 - x0) * (y1 - y0));
     }
-    const long long drawn = x1 > x0 && y1 > y0 ? static_cast<long long>(x1 - x0) * (y1 - y0) : 0;
     return screen > 4 * drawn;
 }
 

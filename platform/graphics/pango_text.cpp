@@ -141,17 +141,18 @@ void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& op
 
     NSLineBreakMode mode = options.lineBreakMode;
     NSTextAlignment align = options.alignment;
-    CGFloat spacing = 0;
+    CGFloat indent = 0;
     if (s.size() > 0) {
         auto p = text.attribute(NSParagraphStyleAttributeName, 0);
         if (p)
             if (auto* ps = std::get_if<NSParagraphStyle>(&*p)) {
                 mode = ps->lineBreakMode;
                 align = ps->alignment;
-                spacing = ps->lineSpacing;
+                indent = ps->firstLineHeadIndent;
             }
     }
-    pango_layout_set_spacing(b.layout, static_cast<int>(std::lround(spacing * PANGO_SCALE)));
+    // Lines are placed by lineBoxes(); Pango only breaks them and places them across.
+    pango_layout_set_indent(b.layout, static_cast<int>(std::lround(indent * PANGO_SCALE)));
     pango_layout_set_alignment(b.layout, align == NSTextAlignmentCenter  ? PANGO_ALIGN_CENTER
                                          : align == NSTextAlignmentRight ? PANGO_ALIGN_RIGHT
                                                                          : PANGO_ALIGN_LEFT);
@@ -233,6 +234,116 @@ void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& op
 
 bool isBlankOrBreak(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
+bool isLineBreakUnit(char16_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
+// Above and below the baseline, positive.
+struct VerticalMetrics {
+    CGFloat ascent = 0;
+    CGFloat descent = 0;
+};
+
+// The system font's lines are the phone's; a registered font keeps its own.
+VerticalMetrics verticalMetricsOf(const UIFont& font)
+{
+    const CGFloat size = std::max(1.0, font.pointSize());
+    const std::string family = fontFamilyFor(font);
+    if (family == kSystemFamily)
+        return {kSystemAscenderFactor * size, (kSystemLineHeightFactor - kSystemAscenderFactor) * size};
+    static std::map<std::tuple<std::string, CGFloat, bool, bool>, VerticalMetrics> cache;
+    const auto key = std::make_tuple(family, size, font.bold(), font.italic());
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    PangoFontDescription* d = describe(font);
+    PangoFontMetrics* pm = pango_context_get_metrics(sharedContext(), d, nullptr);
+    const VerticalMetrics m{pango_font_metrics_get_ascent(pm) / double(PANGO_SCALE),
+                            pango_font_metrics_get_descent(pm) / double(PANGO_SCALE)};
+    pango_font_metrics_unref(pm);
+    pango_font_description_free(d);
+    cache[key] = m;
+    return m;
+}
+
+// What the units [from, to) need above and below the baseline: their fonts, or their pictures.
+VerticalMetrics metricsOfUnits(const NSAttributedString& text, std::size_t from, std::size_t to, const UIFont& fallback)
+{
+    const std::u16string& s = text.utf16();
+    VerticalMetrics m;
+    auto take = [&m](VerticalMetrics o) {
+        m.ascent = std::max(m.ascent, o.ascent);
+        m.descent = std::max(m.descent, o.descent);
+    };
+    to = std::min(to, s.size());
+    for (std::size_t i = from; i < to;) {
+        NSRange run{i, 1};
+        const NSAttributes attributes = text.attributesAtIndex(i, &run);
+        const std::size_t end = std::min(to, run.location + run.length);
+        bool pictures = false;
+        if (auto a = attributes.find(NSAttachmentAttributeName); a != attributes.end())
+            if (auto* attachment = std::get_if<std::shared_ptr<NSTextAttachment>>(&a->second); attachment && *attachment) {
+                const CGSize size = (*attachment)->attachmentSize();
+                const CGFloat y = (*attachment)->bounds.origin.y;
+                for (std::size_t k = i; k < end; ++k)
+                    if (s[k] == NSAttachmentCharacter) {
+                        take({y + size.height, std::max(0.0, -y)});
+                        pictures = true;
+                    }
+            }
+        bool glyphs = !pictures;
+        for (std::size_t k = i; k < end && !glyphs; ++k) glyphs = s[k] != NSAttachmentCharacter;
+        if (glyphs) take(verticalMetricsOf(text.fontAt(i, fallback)));
+        i = end;
+    }
+    return m;
+}
+
+// Where Pango's lines go down the page (see text_layout.hpp): one box per line, the empty line
+// after a final line break left out.
+struct LineBox {
+    std::size_t start = 0;  // the UTF-16 unit the line starts at
+    CGFloat top = 0;
+    CGFloat height = 0;
+    CGFloat baseline = 0;
+};
+
+std::vector<LineBox> lineBoxes(const Built& b, const NSAttributedString& text, const UIFont& fallback)
+{
+    const std::u16string& s = text.utf16();
+    std::vector<LineBox> boxes;
+    std::vector<NSParagraphStyle> styles;
+    if (s.empty()) return boxes;
+    for (GSList* l = pango_layout_get_lines_readonly(b.layout); l; l = l->next) {
+        const auto* pl = static_cast<const PangoLayoutLine*>(l->data);
+        const std::size_t start = b.unitOfByte(static_cast<std::size_t>(pl->start_index));
+        if (start >= s.size() && !boxes.empty()) break;
+        const std::size_t end = b.unitOfByte(static_cast<std::size_t>(pl->start_index + pl->length));
+        const std::size_t at = std::min(start, s.size() - 1);
+        VerticalMetrics m = metricsOfUnits(text, at, std::max(end, at + 1), fallback);
+        NSParagraphStyle style;
+        if (auto p = text.attribute(NSParagraphStyleAttributeName, at))
+            if (auto* ps = std::get_if<NSParagraphStyle>(&*p)) style = *ps;
+        LineBox box;
+        box.start = start;
+        box.height = m.ascent + m.descent;
+        CGFloat bounded = std::max(box.height, style.minimumLineHeight);
+        if (style.maximumLineHeight > 0) bounded = std::min(bounded, style.maximumLineHeight);
+        box.baseline = m.ascent + (bounded - box.height);
+        box.height = bounded;
+        boxes.push_back(box);
+        styles.push_back(style);
+    }
+    CGFloat y = 0;
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        boxes[k].top = y;
+        boxes[k].baseline += y;
+        y += boxes[k].height;
+        if (k + 1 < boxes.size()) {
+            y += styles[k].lineSpacing;
+            const std::size_t next = boxes[k + 1].start;
+            if (next > 0 && next <= s.size() && isLineBreakUnit(s[next - 1])) y += styles[k].paragraphSpacing;
+        }
+    }
+    return boxes;
+}
+
 class PangoEngine final : public TextEngine {
 public:
     FontMetrics metrics(const UIFont& font) const override
@@ -241,22 +352,12 @@ public:
         const auto key = std::make_tuple(fontFamilyFor(font), font.pointSize(), font.bold(), font.italic());
         if (auto it = cache_.find(key); it != cache_.end()) return it->second;
         FontMetrics m;
-        PangoFontDescription* d = describe(font);
-        PangoFontMetrics* pm = pango_context_get_metrics(sharedContext(), d, nullptr);
-        m.ascender = pango_font_metrics_get_ascent(pm) / double(PANGO_SCALE);
-        m.descender = -pango_font_metrics_get_descent(pm) / double(PANGO_SCALE);
-        const int height = pango_font_metrics_get_height(pm);
-        m.lineHeight = height > 0 ? height / double(PANGO_SCALE) : m.ascender - m.descender;
-        m.leading = std::max(0.0, m.lineHeight - (m.ascender - m.descender));
+        const VerticalMetrics v = verticalMetricsOf(font);
+        m.ascender = v.ascent;
+        m.descender = -v.descent;
+        m.lineHeight = v.ascent + v.descent;
         m.capHeight = m.ascender * 0.7;
         m.xHeight = m.ascender * 0.5;
-        pango_font_metrics_unref(pm);
-        pango_font_description_free(d);
-        // The line height is what one line of text really takes in a layout.
-        TextLayoutOptions o;
-        o.font = font;
-        const TextLayoutResult one = layout(NSAttributedString("x", {{NSFontAttributeName, font}}), o);
-        if (!one.lines.empty()) m.lineHeight = one.lines.front().rect.size.height;
         cache_[key] = m;
         return m;
     }
@@ -270,26 +371,14 @@ public:
         Built b;
         build(b, text, options, sharedContext());
 
-        PangoLayoutIter* it = pango_layout_get_iter(b.layout);
-        CGFloat top0 = 0;
-        bool firstLine = true;
-        do {
-            PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            const std::size_t startUnit = b.unitOfByte(static_cast<std::size_t>(pl->start_index));
-            if (startUnit >= s.size() && !firstLine) break;  // the empty line after a final line break
+        for (const LineBox& box : lineBoxes(b, text, options.font)) {
             TextLine line;
-            line.range.location = startUnit;
-            const CGFloat top = logical.y / double(PANGO_SCALE);
-            if (firstLine) top0 = top;
-            firstLine = false;
-            line.baseline = pango_layout_iter_get_baseline(it) / double(PANGO_SCALE) - top0;
-            line.rect.origin.y = top - top0;
-            line.rect.size.height = logical.height / double(PANGO_SCALE);
+            line.range.location = box.start;
+            line.rect.origin.y = box.top;
+            line.rect.size.height = box.height;
+            line.baseline = box.baseline;
             out.lines.push_back(std::move(line));
-        } while (pango_layout_iter_next_line(it));
-        pango_layout_iter_free(it);
+        }
 
         // Ranges run up to the next line's start, so each keeps its trailing blanks and breaks.
         for (std::size_t k = 0; k < out.lines.size(); ++k) {
@@ -395,56 +484,81 @@ std::string fontFamilyFor(const UIFont& font)
     return kSystemFamily;
 }
 
+namespace {
+
+// Shows layout line `index` with its baseline at `baseline` (x as Pango places it across).
+void showLine(cairo_t* cr, PangoLayout* layout, std::size_t index, CGFloat x, CGFloat baseline)
+{
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    for (std::size_t k = 0; k < index; ++k) pango_layout_iter_next_line(it);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(it, nullptr, &logical);
+    cairo_move_to(cr, x + logical.x / double(PANGO_SCALE), baseline);
+    pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(it));
+    pango_layout_iter_free(it);
+}
+
+// The last line shown of a text that was cut: the rest of its paragraph on one line, truncated by
+// the mode; when the paragraph fits whole, a "…" after it still tells that text was left out.
+void showTruncatedLine(cairo_t* cr, const NSAttributedString& text, std::size_t start, const TextLayoutOptions& options,
+                       NSLineBreakMode mode, CGFloat x, CGFloat baseline)
+{
+    const std::u16string& s = text.utf16();
+    std::size_t end = start;
+    while (end < s.size() && !isLineBreakUnit(s[end])) ++end;
+    NSMutableAttributedString part(text.attributedSubstringFromRange({start, end - start}));
+    const PangoEllipsizeMode ellipsize = mode == NSLineBreakByTruncatingHead     ? PANGO_ELLIPSIZE_START
+                                         : mode == NSLineBreakByTruncatingMiddle ? PANGO_ELLIPSIZE_MIDDLE
+                                                                                 : PANGO_ELLIPSIZE_END;
+    const bool paragraphStart = start == 0 || isLineBreakUnit(s[start - 1]);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Built b;
+        build(b, part, options, sharedContext());
+        pango_layout_set_ellipsize(b.layout, ellipsize);
+        if (!paragraphStart) pango_layout_set_indent(b.layout, 0);
+        if (attempt == 0 && !pango_layout_is_ellipsized(b.layout)) {
+            // Take the last unit's look for the mark (the text's start when nothing is left).
+            const std::size_t from = std::min(end, s.size() - 1);
+            NSAttributes look = text.attributesAtIndex(end > start ? end - 1 : from);
+            look.erase(NSAttachmentAttributeName);
+            part.appendAttributedString(NSAttributedString("\u2026", look));
+            continue;
+        }
+        showLine(cr, b.layout, 0, x, baseline);
+        return;
+    }
+}
+
+}  // namespace
+
 void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, const TextLayoutOptions& options)
 {
     std::lock_guard lock(pangoMutex());
     if (text.length() == 0) return;
     cairo_t* cr = context.cairo();
-    Built b;
     TextLayoutOptions o = options;
     o.width = rect.size.width > 0 ? rect.size.width : CGFLOAT_MAX;
+    pango_cairo_context_set_shape_renderer(sharedContext(), renderShape, nullptr, nullptr);
+    Built b;
     build(b, text, o, sharedContext());
-    // Cut at the rect's height (or the line count), ending the last line in an ellipsis when the
-    // break mode truncates.
+    const std::vector<LineBox> boxes = lineBoxes(b, text, o.font);
+    std::size_t shown = boxes.size();
+    if (options.maxLines > 0) shown = std::min(shown, static_cast<std::size_t>(options.maxLines));
+    if (rect.size.height > 0 && rect.size.height < 1e8)
+        while (shown > 1 && boxes[shown - 1].top + boxes[shown - 1].height > rect.size.height + 1e-9) --shown;
     NSLineBreakMode mode = options.lineBreakMode;
     if (auto p = text.attribute(NSParagraphStyleAttributeName, 0))
         if (auto* ps = std::get_if<NSParagraphStyle>(&*p)) mode = ps->lineBreakMode;
     const bool truncates = mode == NSLineBreakByTruncatingTail || mode == NSLineBreakByTruncatingHead ||
                            mode == NSLineBreakByTruncatingMiddle;
-    if (options.maxLines > 0 || (rect.size.height > 0 && rect.size.height < 1e8)) {
-        if (truncates) {
-            pango_layout_set_ellipsize(b.layout, mode == NSLineBreakByTruncatingHead     ? PANGO_ELLIPSIZE_START
-                                                 : mode == NSLineBreakByTruncatingMiddle ? PANGO_ELLIPSIZE_MIDDLE
-                                                                                         : PANGO_ELLIPSIZE_END);
-            if (options.maxLines > 0)
-                pango_layout_set_height(b.layout, -options.maxLines);
-            else
-                pango_layout_set_height(b.layout, static_cast<int>(rect.size.height * PANGO_SCALE));
-        }
-    }
     cairo_save(cr);
-    cairo_rectangle(cr, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
-    if (rect.size.width > 0 && rect.size.height > 0) cairo_clip(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
-    cairo_move_to(cr, rect.origin.x, rect.origin.y);
-    pango_cairo_context_set_shape_renderer(sharedContext(), renderShape, nullptr, nullptr);
-    pango_layout_context_changed(b.layout);
-    // Lines past maxLines when nothing truncates: draw only those that fit.
-    if (options.maxLines > 0 && !truncates && pango_layout_get_line_count(b.layout) > options.maxLines) {
-        PangoLayoutIter* it = pango_layout_get_iter(b.layout);
-        int index = 0;
-        do {
-            if (index++ >= options.maxLines) break;
-            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-            PangoRectangle logical;
-            pango_layout_iter_get_line_extents(it, nullptr, &logical);
-            cairo_move_to(cr, rect.origin.x + logical.x / double(PANGO_SCALE),
-                          rect.origin.y + pango_layout_iter_get_baseline(it) / double(PANGO_SCALE));
-            pango_cairo_show_layout_line(cr, line);
-        } while (pango_layout_iter_next_line(it));
-        pango_layout_iter_free(it);
-    } else {
-        pango_cairo_show_layout(cr, b.layout);
+    for (std::size_t k = 0; k < shown; ++k) {
+        const CGFloat baseline = rect.origin.y + boxes[k].baseline;
+        if (k + 1 == shown && shown < boxes.size() && truncates)
+            showTruncatedLine(cr, text, boxes[k].start, o, mode, rect.origin.x, baseline);
+        else
+            showLine(cr, b.layout, k, rect.origin.x, baseline);
     }
     pango_cairo_context_set_shape_renderer(sharedContext(), nullptr, nullptr, nullptr);
     cairo_restore(cr);

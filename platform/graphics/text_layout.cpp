@@ -182,6 +182,13 @@ public:
             }
             carets.push_back(end);
 
+            // The paragraph's line height limits; room added goes above the text.
+            if (const UnitStyle& st = styles[i]; st.hasParagraph) {
+                CGFloat bounded = std::max(height, st.paragraph.minimumLineHeight);
+                if (st.paragraph.maximumLineHeight > 0) bounded = std::min(bounded, st.paragraph.maximumLineHeight);
+                ascent += bounded - height;
+                height = bounded;
+            }
             if (!out.lines.empty() && options.height != CGFLOAT_MAX && y + height > options.height + 1e-9) {
                 out.truncated = true;
                 break;

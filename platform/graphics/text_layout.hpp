@@ -12,6 +12,15 @@
 // Both engines report the same things: lines with their UTF-16 ranges (each line keeps its
 // trailing blanks and line breaks; a final line break opens no extra line), line boxes, baselines
 // and caret positions, and the size of the whole.
+//
+// Line heights follow the phone's system font in both engines: a line of the system font (every
+// font name that is not a font registered from a file) is kSystemLineHeightFactor times its size
+// tall with the baseline kSystemAscenderFactor times its size below the line's top, whatever
+// font draws the glyphs (the CJK font's own line, 1.448 em, is taller). A registered font keeps
+// its own ascent and descent. A line is as tall as the tallest font or picture on it; a paragraph
+// style's minimum and maximum line height bound it (the extra room goes above the text), its line
+// spacing goes between lines and its paragraph spacing after a line break, and the first line of
+// each paragraph starts firstLineHeadIndent in.
 #include <limits>
 #include <memory>
 #include <string>
@@ -36,8 +45,11 @@ namespace nw {
 
 inline constexpr CGFloat kFixedAsciiAdvance = 0.5;   // times the font size
 inline constexpr CGFloat kFixedOtherAdvance = 1.0;   // times the font size
-inline constexpr CGFloat kFixedLineHeightFactor = 1.193;
-inline constexpr CGFloat kFixedAscenderFactor = 0.95;
+// The phone's system font: its line height and its ascender, times the font size.
+inline constexpr CGFloat kSystemLineHeightFactor = 1.193;
+inline constexpr CGFloat kSystemAscenderFactor = 0.95;
+inline constexpr CGFloat kFixedLineHeightFactor = kSystemLineHeightFactor;
+inline constexpr CGFloat kFixedAscenderFactor = kSystemAscenderFactor;
 
 struct FontMetrics {
     CGFloat ascender = 0;   // above the baseline, positive
@@ -107,8 +119,11 @@ std::vector<CGRect> rectsForRange(const TextLayoutResult& layout, NSRange range)
 // The UTF-16 index nearest to a point in the layout's coordinates.
 std::size_t characterIndexAtPoint(const TextLayoutResult& layout, CGPoint point);
 
-// Draws styled text into `rect` of the context with the real engine (wrapped to the rect's width,
-// cut at its height, the last visible line ending in an ellipsis when the break mode truncates).
+// Draws styled text into `rect` of the context with the real engine, lines placed as layout()
+// places them: wrapped to the rect's width, the lines that fit the rect's height (the first always)
+// and options.maxLines drawn, and, when lines were left out and the break mode truncates, the last
+// one drawn shows as much of its paragraph as fits with the "…" where the mode puts it. Glyphs
+// are not clipped to the rect: the caller clips where it needs to.
 void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, const TextLayoutOptions& options);
 
 // Fonts from files, registered for the whole process; the result is the family name that

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/screen.hpp"
+#include "platform/ui/window.hpp"
+
 namespace nw {
 namespace {
 
@@ -36,7 +39,194 @@ void unregisterAlert(const OnScreenAlert* alert)
 
 void resetAlerts() { registry().clear(); }
 
+// ---- what shows
+
+namespace {
+
+constexpr CGFloat kAlertWidth = 270;
+constexpr CGFloat kAlertButtonHeight = 44;
+constexpr CGFloat kSheetButtonHeight = 57;
+constexpr CGFloat kSheetMargin = 8;
+constexpr CGFloat kCornerRadius = 13;
+
+UIColor boxColour() { return UIColor::colorWithWhite(0.97, 1); }
+UIColor lineColour() { return UIColor::colorWithWhite(0.8, 1); }
+
+CGFloat hairline() { return 1 / std::max<CGFloat>(1, UIScreen::mainScreen()->scale()); }
+
+std::shared_ptr<UIView> makeBox()
+{
+    auto box = UIView::make();
+    box->setBackgroundColor(boxColour());
+    box->layer()->cornerRadius = kCornerRadius;
+    box->setClipsToBounds(true);
+    return box;
+}
+
+// The label's height for its text at `width`, none when it has no text.
+CGFloat fit(const std::shared_ptr<UILabel>& label, CGFloat width)
+{
+    return label->text().empty() ? 0 : label->sizeThatFits({width, 1e9}).height;
+}
+
+}  // namespace
+
+void AlertPanelView::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
+    autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    box_ = makeBox();
+    addSubview(box_);
+    title_ = UIView::make<UILabel>();
+    message_ = UIView::make<UILabel>();
+    for (const auto& label : {title_, message_}) {
+        label->numberOfLines = 0;
+        label->textAlignment = NSTextAlignmentCenter;
+        box_->addSubview(label);
+    }
+}
+
+void AlertPanelView::configure(const std::string& title, const std::string& message, const std::vector<Button>& buttons,
+                               bool sheet, std::function<void(std::size_t index)> pressed)
+{
+    sheet_ = sheet;
+    buttons_ = buttons;
+    pressed_ = std::move(pressed);
+    title_->setText(title);
+    message_->setText(message);
+    title_->font = sheet ? UIFont::boldSystemFontOfSize(13) : UIFont::boldSystemFontOfSize(17);
+    message_->font = UIFont::systemFontOfSize(13);
+    const UIColor text = sheet ? UIColor::colorWithWhite(0.56, 1) : UIColor::blackColor();
+    title_->textColor = message_->textColor = text;
+    for (const auto& old : buttonViews_) old->removeFromSuperview();
+    for (const auto& old : lines_) old->removeFromSuperview();
+    buttonViews_.clear();
+    lines_.clear();
+    if (cancelBox_) cancelBox_->removeFromSuperview();
+    cancelBox_.reset();
+    std::weak_ptr<AlertPanelView> weak = sharedAs<AlertPanelView>();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const Button& b = buttons[i];
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setTitle(b.title, UIControlStateNormal);
+        const UIColor tint = tintColor().value_or(UIColor::blueColor());
+        button->setTitleColor(b.kind == Kind::Destructive ? UIColor::colorWithRed(1, 0.23, 0.19, 1) : tint, UIControlStateNormal);
+        button->setTitleColor(UIColor::colorWithWhite(0.6, 1), UIControlStateDisabled);
+        const CGFloat size = sheet ? 20 : 17;
+        button->titleLabel()->font = b.kind == Kind::Cancel ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size);
+        button->addTarget(nullptr, "press", [weak, i](const std::shared_ptr<UIControl>&) {
+            if (auto self = weak.lock(); self && self->pressed_) {
+                auto pressed = self->pressed_;
+                pressed(i);
+            }
+        }, UIControlEventTouchUpInside);
+        buttonViews_.push_back(button);
+    }
+    setNeedsLayout();
+}
+
+void AlertPanelView::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    const CGRect b = bounds();
+    const CGFloat hair = hairline();
+    for (const auto& line : lines_) line->removeFromSuperview();
+    lines_.clear();
+    auto line = [&](const std::shared_ptr<UIView>& in, CGRect frame) {
+        auto view = UIView::make(frame);
+        view->setBackgroundColor(lineColour());
+        in->addSubview(view);
+        lines_.push_back(view);
+    };
+    const CGFloat width = sheet_ ? std::max<CGFloat>(0, b.size.width - 2 * kSheetMargin) : kAlertWidth;
+    const CGFloat textWidth = std::max<CGFloat>(0, width - 32);
+    const CGFloat titleHeight = fit(title_, textWidth), messageHeight = fit(message_, textWidth);
+    CGFloat y = 0;
+    if (titleHeight > 0 || messageHeight > 0) {
+        y = sheet_ ? 14 : 20;
+        title_->setFrame({16, y, textWidth, titleHeight});
+        y += titleHeight + (titleHeight > 0 && messageHeight > 0 ? 4 : 0);
+        message_->setFrame({16, y, textWidth, messageHeight});
+        y += messageHeight + (sheet_ ? 14 : 20);
+    } else {
+        title_->setFrame(CGRectZero);
+        message_->setFrame(CGRectZero);
+    }
+
+    // Which buttons go where: the cancel one apart (last, or on the left of two, or below a sheet).
+    std::vector<std::size_t> order;
+    std::optional<std::size_t> cancel;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i].kind == Kind::Cancel && !cancel) cancel = i;
+        else order.push_back(i);
+    }
+    const CGFloat rowHeight = sheet_ ? kSheetButtonHeight : kAlertButtonHeight;
+    if (!sheet_ && buttons_.size() == 2) {
+        if (cancel) order.insert(order.begin(), *cancel);
+        line(box_, {0, y, width, hair});
+        for (std::size_t k = 0; k < 2; ++k) {
+            auto& button = buttonViews_[order[k]];
+            box_->addSubview(button);
+            button->setFrame({k * width / 2, y, width / 2, rowHeight});
+        }
+        line(box_, {width / 2 - hair / 2, y, hair, rowHeight});
+        y += rowHeight;
+    } else {
+        if (cancel && !sheet_) order.push_back(*cancel);
+        for (std::size_t i : order) {
+            if (y > 0) line(box_, {0, y, width, hair});
+            auto& button = buttonViews_[i];
+            box_->addSubview(button);
+            button->setFrame({0, y, width, rowHeight});
+            y += rowHeight;
+        }
+    }
+    const CGFloat boxHeight = y;
+    if (!sheet_) {
+        box_->setFrame({(b.size.width - width) / 2, (b.size.height - boxHeight) / 2, width, boxHeight});
+        return;
+    }
+    CGFloat bottom = b.size.height - kSheetMargin;
+    if (cancel) {
+        if (!cancelBox_) {
+            cancelBox_ = makeBox();
+            addSubview(cancelBox_);
+        }
+        cancelBox_->setFrame({kSheetMargin, bottom - rowHeight, width, rowHeight});
+        auto& button = buttonViews_[*cancel];
+        cancelBox_->addSubview(button);
+        button->setFrame({0, 0, width, rowHeight});
+        bottom -= rowHeight + kSheetMargin;
+    }
+    box_->setHidden(boxHeight <= 0);
+    box_->setFrame({kSheetMargin, bottom - boxHeight, width, boxHeight});
+}
+
+std::shared_ptr<UIWindow> showInAlertWindow(const std::shared_ptr<AlertPanelView>& panel)
+{
+    auto window = UIView::make<UIWindow>(UIScreen::mainScreen()->bounds());
+    window->windowLevel = UIWindowLevelAlert;
+    panel->setFrame(window->bounds());
+    window->addSubview(panel);
+    window->setHidden(false);
+    panel->layoutIfNeeded();
+    return window;
+}
+
 }  // namespace nw
+
+namespace {
+
+void takeOffScreen(std::shared_ptr<nw::AlertPanelView>& panel, std::weak_ptr<UIWindow>& window)
+{
+    if (auto w = window.lock()) w->setHidden(true);
+    if (panel) panel->removeFromSuperview();
+    panel.reset();
+    window.reset();
+}
+
+}  // namespace
 
 // ---- alert view
 
@@ -76,6 +266,16 @@ void UIAlertView::show()
 {
     if (visible_) return;
     visible_ = true;
+    std::vector<nw::AlertPanelView::Button> buttons;
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons.push_back({buttons_[i], static_cast<long>(i) == cancelButtonIndex ? nw::AlertPanelView::Kind::Cancel
+                                                                                  : nw::AlertPanelView::Kind::Default});
+    panel_ = UIView::make<nw::AlertPanelView>();
+    std::weak_ptr<UIAlertView> weak = sharedAs<UIAlertView>();
+    panel_->configure(title, message, buttons, false, [weak](std::size_t index) {
+        if (auto self = weak.lock()) self->pressButton(index);
+    });
+    window_ = nw::showInAlertWindow(panel_);
     nw::registerAlert(std::dynamic_pointer_cast<nw::OnScreenAlert>(shared_from_this()));
 }
 
@@ -87,6 +287,7 @@ void UIAlertView::dismissWithClickedButtonIndex(long index, bool)
     if (d) d->willDismissWithButtonIndex(*this, index);
     visible_ = false;
     nw::unregisterAlert(this);
+    takeOffScreen(panel_, window_);
     if (d) d->didDismissWithButtonIndex(*this, index);
 }
 
@@ -136,6 +337,19 @@ void UIActionSheet::showInView(const std::shared_ptr<UIView>& view)
     if (visible_) return;
     visible_ = true;
     shownIn_ = view;
+    std::vector<nw::AlertPanelView::Button> buttons;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const long index = static_cast<long>(i);
+        buttons.push_back({buttons_[i], index == cancelButtonIndex        ? nw::AlertPanelView::Kind::Cancel
+                                        : index == destructiveButtonIndex ? nw::AlertPanelView::Kind::Destructive
+                                                                          : nw::AlertPanelView::Kind::Default});
+    }
+    panel_ = UIView::make<nw::AlertPanelView>();
+    std::weak_ptr<UIActionSheet> weak = sharedAs<UIActionSheet>();
+    panel_->configure(title, "", buttons, true, [weak](std::size_t index) {
+        if (auto self = weak.lock()) self->pressButton(index);
+    });
+    window_ = nw::showInAlertWindow(panel_);
     nw::registerAlert(std::dynamic_pointer_cast<nw::OnScreenAlert>(shared_from_this()));
 }
 
@@ -147,6 +361,7 @@ void UIActionSheet::dismissWithClickedButtonIndex(long index, bool)
     if (d) d->willDismissWithButtonIndex(*this, index);
     visible_ = false;
     nw::unregisterAlert(this);
+    takeOffScreen(panel_, window_);
     if (d) d->didDismissWithButtonIndex(*this, index);
 }
 
@@ -198,6 +413,23 @@ void UIAlertController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
     pressed_ = false;
+    std::vector<nw::AlertPanelView::Button> buttons;
+    for (const auto& action : actions_)
+        buttons.push_back({action->title, action->style == UIAlertActionStyleCancel        ? nw::AlertPanelView::Kind::Cancel
+                                          : action->style == UIAlertActionStyleDestructive ? nw::AlertPanelView::Kind::Destructive
+                                                                                           : nw::AlertPanelView::Kind::Default});
+    if (!panel_) {
+        panel_ = UIView::make<nw::AlertPanelView>(view()->bounds());
+        view()->setBackgroundColor(UIColor::clearColor());
+        view()->addSubview(panel_);
+    }
+    panel_->setFrame(view()->bounds());
+    std::weak_ptr<UIAlertController> weak = sharedAs<UIAlertController>();
+    panel_->configure(alertTitle(), alertMessage(), buttons, preferredStyle == UIAlertControllerStyleActionSheet,
+                      [weak](std::size_t index) {
+                          if (auto self = weak.lock()) self->pressButton(index);
+                      });
+    for (std::size_t i = 0; i < actions_.size(); ++i) panel_->buttons()[i]->setEnabled(actions_[i]->enabled);
     nw::registerAlert(std::dynamic_pointer_cast<nw::OnScreenAlert>(shared_from_this()));
 }
 

@@ -3,6 +3,11 @@
 // with its texts and buttons, and a test can press a button by index as the member would: the
 // delegate (or the action's handler) hears it and the alert goes away.
 //
+// On screen an alert view or action sheet shows in a window of its own at the alert level, over
+// the key window (which stays key); an alert controller shows in its presented view. Each is an
+// AlertPanelView: the dimmed screen with the box of the title, the message and the buttons, which
+// a tap presses as pressButton does; a tap beside them does nothing.
+//
 // Button indexes: an alert view's cancel button is 0 when it has one, the others follow in order;
 // an action sheet lists the destructive button first, then the others, then cancel.
 // An alert controller runs the pressed action's handler once it has been dismissed.
@@ -13,8 +18,12 @@
 #include <vector>
 
 #include "platform/graphics/attributed_string.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/view.hpp"
 #include "platform/ui/view_controller.hpp"
+
+class UIWindow;
 
 namespace nw {
 
@@ -36,6 +45,45 @@ std::shared_ptr<OnScreenAlert> findAlert(const std::string& text);
 void registerAlert(const std::shared_ptr<OnScreenAlert>& alert);
 void unregisterAlert(const OnScreenAlert* alert);
 void resetAlerts();
+
+// What an alert shows, as the phone draws it. The alert form: a box 270 points wide in the middle
+// of the screen, the title (bold 17) over the message (13), then the buttons 44 points high, side
+// by side when there are two (the cancel button on the left), else one under the other with
+// cancel last. The sheet form: at the bottom, the title and message (13, grey) over the buttons
+// 57 points high (20), cancel in a box of its own below. Cancel titles are bold, destructive ones
+// red, the others in the tint. `pressed` hears the button's index in the list given.
+class AlertPanelView : public UIView {
+public:
+    enum class Kind { Default, Cancel, Destructive };
+    struct Button {
+        std::string title;
+        Kind kind = Kind::Default;
+    };
+    void initWithFrame(CGRect frame) override;
+    void configure(const std::string& title, const std::string& message, const std::vector<Button>& buttons, bool sheet,
+                   std::function<void(std::size_t index)> pressed);
+    void layoutSubviews() override;
+
+    // The box (the sheet's first box), its labels and the buttons in list order.
+    std::shared_ptr<UIView> box() const { return box_; }
+    std::shared_ptr<UILabel> titleLabel() const { return title_; }
+    std::shared_ptr<UILabel> messageLabel() const { return message_; }
+    const std::vector<std::shared_ptr<UIButton>>& buttons() const { return buttonViews_; }
+
+private:
+    std::shared_ptr<UIView> box_;
+    std::shared_ptr<UIView> cancelBox_;
+    std::shared_ptr<UILabel> title_;
+    std::shared_ptr<UILabel> message_;
+    std::vector<Button> buttons_;
+    std::vector<std::shared_ptr<UIButton>> buttonViews_;
+    std::vector<std::shared_ptr<UIView>> lines_;
+    std::function<void(std::size_t)> pressed_;
+    bool sheet_ = false;
+};
+
+// A window at the alert level over the screen, showing `panel` in the whole of it.
+std::shared_ptr<UIWindow> showInAlertWindow(const std::shared_ptr<AlertPanelView>& panel);
 
 }  // namespace nw
 
@@ -89,10 +137,14 @@ public:
     std::vector<std::string> buttonTitles() const override { return buttons_; }
     long alertTag() const override { return tag; }
     void pressButton(std::size_t index) override;
+    // What shows while it is visible (null before).
+    std::shared_ptr<nw::AlertPanelView> panel() const { return panel_; }
 
 private:
     std::vector<std::string> buttons_;
     bool visible_ = false;
+    std::shared_ptr<nw::AlertPanelView> panel_;
+    std::weak_ptr<UIWindow> window_;
 };
 
 class UIActionSheet;
@@ -133,11 +185,14 @@ public:
     std::vector<std::string> buttonTitles() const override { return buttons_; }
     long alertTag() const override { return tag; }
     void pressButton(std::size_t index) override;
+    std::shared_ptr<nw::AlertPanelView> panel() const { return panel_; }
 
 private:
     std::vector<std::string> buttons_;
     std::weak_ptr<UIView> shownIn_;
     bool visible_ = false;
+    std::shared_ptr<nw::AlertPanelView> panel_;
+    std::weak_ptr<UIWindow> window_;
 };
 
 enum UIAlertActionStyle { UIAlertActionStyleDefault, UIAlertActionStyleCancel, UIAlertActionStyleDestructive };
@@ -180,8 +235,10 @@ public:
     std::vector<std::string> buttonTitles() const override;
     long alertTag() const override { return isViewLoaded() ? const_cast<UIAlertController*>(this)->view()->tag : 0; }
     void pressButton(std::size_t index) override;
+    std::shared_ptr<nw::AlertPanelView> panel() const { return panel_; }
 
 private:
     std::vector<std::shared_ptr<UIAlertAction>> actions_;
     bool pressed_ = false;
+    std::shared_ptr<nw::AlertPanelView> panel_;
 };

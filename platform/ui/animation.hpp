@@ -1,15 +1,28 @@
 #pragma once
 // Animations on the run loop's clock.
 //
-// View animations (UIView's block or begin/commit form) run their changes at once: the model values are
-// final as soon as the call returns. What is timed is the completion: it runs once, on main, when
-// delay + duration have passed on the clock (in order with other completions due then), whether or
-// not anything changed and even if the view left the tree. A repeating animation never completes.
+// View animations (UIView's block or begin/commit form) change the model values at once: they are
+// final as soon as the call returns, and layout and hit testing see them. What the screen shows
+// moves: every animatable property of a layer changed inside the block (alpha, frame, bounds,
+// centre, transform, background colour) goes from the value shown before the change to the new
+// one over the duration, after the delay, by the options' curve (ease in-out by default, ease in,
+// ease out, linear; a spring eases out), repeating and reversing as the options say. A change
+// made outside any block shows at once and ends the view animation of that property. The
+// completion runs once, on main, when delay + duration have passed on the clock (in order with
+// other completions due then), whether or not anything changed and even if the view left the
+// tree. A repeating animation never completes.
 //
 // Layer animations are recorded on their layer by key and end after their duration (times the
 // repeats): the delegate hears it, and unless removedOnCompletion is off the animation leaves the
 // layer. Removing one early ends it as unfinished. A transaction's completion runs when the layer
-// animations added within it have ended (at the next turn if there were none).
+// animations added within it have ended (at the next turn if there were none). The screen shows a
+// basic animation's from, to and by values and a keyframe animation's values (linear, or
+// discrete) over its active time by its timing function; before its begin time only with a
+// backwards fill, after its end only while it stays on the layer with a forwards fill.
+//
+// Shown values are taken at the clock's current time (CALayer::presentationValueForKeyPath): on
+// the virtual clock a test sees the end state exactly once the duration has passed and may sample
+// any time in between. screenshot() draws them; snapshots draw the model values.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,9 +32,9 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
+#include "platform/ui/layer.hpp"
 
 class UIView;
-class CALayer;
 
 namespace nw {
 
@@ -39,9 +52,16 @@ struct ViewAnimationRecord {
 const std::vector<ViewAnimationRecord>& viewAnimationLog();
 void resetViewAnimations();
 
+// Called by a layer before an animatable property changes (`keyPath` as valueForKeyPath names it):
+// inside an animation block the change is animated, outside it shows at once.
+void layerValueWillChange(CALayer& layer, const char* keyPath);
+// Whether what the screen shows is moving now: a view animation in progress, or a layer animation
+// running (one that repeats for ever, such as a spinning activity indicator, always is). A window
+// redraws while it is.
+bool animationsInProgress();
+
 }  // namespace nw
 
-using CAValue = std::variant<std::monostate, double, CGPoint, CGSize, CGRect, CATransform3D, UIColor>;
 
 inline const char* const kCAFillModeRemoved = "removed";
 inline const char* const kCAFillModeForwards = "forwards";
@@ -104,6 +124,7 @@ private:
     std::string key_;
     nw::RunLoop::EntryId entry_ = 0;
     bool finished_ = false;
+    double startTime_ = 0;  // when it was added
     double endTime_ = 0;
 };
 

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/graphics/context.hpp"
+#include "platform/ui/animation.hpp"
 
 namespace {
 
@@ -212,6 +215,16 @@ void UIActivityIndicatorView::setStyle(UIActivityIndicatorViewStyle style)
 
 void UIActivityIndicatorView::startAnimating()
 {
+    if (!animating_) {
+        // Turns a twelfth at a time, once a second, for as long as it animates.
+        auto spin = CAKeyframeAnimation::animationWithKeyPath("transform.rotation.z");
+        spin->values.resize(kSpokes);
+        for (int step = 0; step < kSpokes; ++step) spin->values[step].emplace<double>(2 * std::numbers::pi * step / kSpokes);
+        spin->calculationMode = "discrete";
+        spin->duration = 1;
+        spin->repeatCount = HUGE_VALF;
+        layer()->addAnimation(spin, kSpinKey);
+    }
     animating_ = true;
     setHidden(false);
 }
@@ -219,7 +232,33 @@ void UIActivityIndicatorView::startAnimating()
 void UIActivityIndicatorView::stopAnimating()
 {
     animating_ = false;
+    layer()->removeAnimationForKey(kSpinKey);
     if (hidesWhenStopped) setHidden(true);
+}
+
+void UIActivityIndicatorView::drawRect(CGRect rect)
+{
+    CGContextRef context = UIGraphicsGetCurrentContext();
+    if (!context) return;
+    const UIColor tint = color ? *color
+                         : style_ == UIActivityIndicatorViewStyleGray ? UIColor::colorWithWhite(0.42, 1)
+                                                                      : UIColor::whiteColor();
+    const CGFloat side = std::min(rect.size.width, rect.size.height);
+    const CGPoint centre{CGRectGetMidX(rect), CGRectGetMidY(rect)};
+    const CGFloat outer = side * 0.47, inner = side * 0.24, width = side * 0.085;
+    context->saveGState();
+    context->setLineWidth(width);
+    context->setLineCap(kCGLineCapRound);
+    // The spoke at the top is the brightest; the others fade round the circle behind it.
+    for (int i = 0; i < kSpokes; ++i) {
+        const double angle = 2 * std::numbers::pi * i / kSpokes - std::numbers::pi / 2;
+        context->setStrokeColor(tint.colorWithAlphaComponent(tint.alpha() * (1 - 0.75 * ((kSpokes - i) % kSpokes) / kSpokes)));
+        context->beginPath();
+        context->moveToPoint(centre.x + inner * std::cos(angle), centre.y + inner * std::sin(angle));
+        context->addLineToPoint(centre.x + outer * std::cos(angle), centre.y + outer * std::sin(angle));
+        context->strokePath();
+    }
+    context->restoreGState();
 }
 
 // ---- segmented control

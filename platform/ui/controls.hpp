@@ -120,11 +120,16 @@ public:
     void setStyle(UIActivityIndicatorViewStyle style);
     std::optional<UIColor> color;
     bool hidesWhenStopped = true;
+    // Spinning shows as the layer animation kSpinKey (twelve steps a second) while it animates.
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const { return animating_; }
+    // Twelve spokes round the centre in the colour (white, or grey for the grey style).
+    void drawRect(CGRect rect) override;
+    static constexpr const char* kSpinKey = "spin";
 
 private:
+    static constexpr int kSpokes = 12;
     UIActivityIndicatorViewStyle style_ = UIActivityIndicatorViewStyleWhite;
     bool animating_ = false;
 };

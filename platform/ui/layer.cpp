@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/animation.hpp"
 #include "platform/ui/view.hpp"
 
 std::shared_ptr<CALayer> CALayer::layer() { return std::shared_ptr<CALayer>(new CALayer()); }
@@ -26,6 +27,8 @@ void CALayer::setFrame(CGRect frame)
     frame = CGRectStandardize(frame);
     CGRect oldFrame = this->frame();
     CGSize oldSize = bounds_.size;
+    nw::layerValueWillChange(*this, "bounds");
+    nw::layerValueWillChange(*this, "position");
     if (CATransform3DIsIdentity(transform_)) bounds_.size = frame.size;
     position_ = {frame.origin.x + anchorPoint_.x * frame.size.width, frame.origin.y + anchorPoint_.y * frame.size.height};
     if (auto view = view_.lock()) {
@@ -38,6 +41,7 @@ void CALayer::setBounds(CGRect bounds)
 {
     CGRect oldFrame = frame();
     CGSize oldSize = bounds_.size;
+    nw::layerValueWillChange(*this, "bounds");
     bounds_ = bounds;
     if (auto view = view_.lock()) {
         view->frameChanged(oldFrame);
@@ -48,6 +52,7 @@ void CALayer::setBounds(CGRect bounds)
 void CALayer::setPosition(CGPoint position)
 {
     CGRect oldFrame = frame();
+    nw::layerValueWillChange(*this, "position");
     position_ = position;
     if (auto view = view_.lock()) view->frameChanged(oldFrame);
 }
@@ -62,8 +67,43 @@ void CALayer::setAnchorPoint(CGPoint anchor)
 void CALayer::setTransform(const CATransform3D& transform)
 {
     CGRect oldFrame = frame();
+    nw::layerValueWillChange(*this, "transform");
     transform_ = transform;
     if (auto view = view_.lock()) view->frameChanged(oldFrame);
+}
+
+void CALayer::setOpacity(CGFloat opacity)
+{
+    nw::layerValueWillChange(*this, "opacity");
+    opacity_ = opacity;
+}
+
+CAValue CALayer::valueForKeyPath(const std::string& keyPath) const
+{
+    const CGAffineTransform t = CATransform3DGetAffineTransform(transform_);
+    if (keyPath == "opacity") return double(opacity_);
+    if (keyPath == "position") return position_;
+    if (keyPath == "position.x") return double(position_.x);
+    if (keyPath == "position.y") return double(position_.y);
+    if (keyPath == "bounds") return bounds_;
+    if (keyPath == "bounds.size") return bounds_.size;
+    if (keyPath == "transform") return transform_;
+    if (keyPath == "transform.scale" || keyPath == "transform.scale.x") return double(std::hypot(t.a, t.b));
+    if (keyPath == "transform.scale.y") return double(std::hypot(t.c, t.d));
+    if (keyPath == "transform.rotation" || keyPath == "transform.rotation.z") return double(std::atan2(t.b, t.a));
+    if (keyPath == "transform.translation.x") return double(t.tx);
+    if (keyPath == "transform.translation.y") return double(t.ty);
+    if (keyPath == "backgroundColor") return backgroundColor ? CAValue(*backgroundColor) : CAValue(UIColor::clearColor());
+    if (keyPath == "cornerRadius") return double(cornerRadius);
+    return std::monostate{};
+}
+
+CAValue CAShapeLayer::valueForKeyPath(const std::string& keyPath) const
+{
+    if (keyPath == "strokeStart") return double(strokeStart);
+    if (keyPath == "strokeEnd") return double(strokeEnd);
+    if (keyPath == "lineWidth") return double(lineWidth);
+    return CALayer::valueForKeyPath(keyPath);
 }
 
 void CALayer::setValueForKeyPath(const std::string& keyPath, double value)

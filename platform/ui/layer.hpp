@@ -3,12 +3,14 @@
 // free-standing layer added to another layer. A view's layer reports size changes back to its view.
 //
 // Animations added to a layer are recorded by key (see animation.hpp); the layer's model values are
-// what the client set, at once.
+// what the client set, at once. What the screen shows at the clock's time is the presentation
+// value: the model value, or where the view and layer animations running on the layer have it.
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/graphics/bezier_path.hpp"
@@ -18,6 +20,9 @@
 class UIView;
 class CAAnimation;
 class CGContext;
+
+// A value of an animatable property.
+using CAValue = std::variant<std::monostate, double, CGPoint, CGSize, CGRect, CATransform3D, UIColor>;
 
 class CALayer : public std::enable_shared_from_this<CALayer> {
 public:
@@ -42,7 +47,7 @@ public:
 
     // ---- look
     CGFloat opacity() const { return opacity_; }
-    void setOpacity(CGFloat opacity) { opacity_ = opacity; }
+    void setOpacity(CGFloat opacity);
     bool hidden() const { return hidden_; }
     void setHidden(bool hidden) { hidden_ = hidden; }
     bool masksToBounds = false;
@@ -76,6 +81,14 @@ public:
     void removeAllAnimations();
     // Every animation ever added, in order, for tests to inspect.
     const std::vector<std::shared_ptr<CAAnimation>>& animationLog() const { return animationLog_; }
+
+    // ---- values by key path: "opacity", "position" (".x", ".y"), "bounds" (".size"), "transform"
+    // (".scale", ".scale.x", ".scale.y", ".rotation", ".rotation.z", ".translation.x",
+    // ".translation.y"), "backgroundColor", "cornerRadius", and a shape layer's "strokeStart",
+    // "strokeEnd" and "lineWidth"; none for any other.
+    virtual CAValue valueForKeyPath(const std::string& keyPath) const;
+    // What the screen shows of the property now (see animation.hpp).
+    CAValue presentationValueForKeyPath(const std::string& keyPath) const;
 
     // The view this layer belongs to, if any.
     std::shared_ptr<UIView> delegateView() const { return view_.lock(); }
@@ -116,6 +129,7 @@ public:
     CGFloat lineWidth = 1;
     CGFloat strokeStart = 0;
     CGFloat strokeEnd = 1;
+    CAValue valueForKeyPath(const std::string& keyPath) const override;
     std::string lineCap = "butt";
     std::string lineJoin = "miter";
     std::vector<CGFloat> lineDashPattern;

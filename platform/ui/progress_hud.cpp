@@ -1,6 +1,10 @@
 #include "platform/ui/progress_hud.hpp"
 
 #include <algorithm>
+#include <numbers>
+
+#include "platform/graphics/bezier_path.hpp"
+#include "platform/graphics/context.hpp"
 
 namespace nw {
 
@@ -66,9 +70,52 @@ void ProgressHud::initWithFrame(CGRect frame)
     detailsLabel_->textColor = UIColor::whiteColor();
     detailsLabel_->textAlignment = NSTextAlignmentCenter;
     detailsLabel_->numberOfLines = 0;
+    indicator_ = UIActivityIndicatorView::withStyle(UIActivityIndicatorViewStyleWhiteLarge);
+    indicator_->startAnimating();
+    addSubview(indicator_);
     addSubview(label_);
     addSubview(detailsLabel_);
     setAlpha(0);
+}
+
+void ProgressHud::drawRect(CGRect)
+{
+    CGContextRef c = UIGraphicsGetCurrentContext();
+    if (!c) return;
+    if (dimBackground) {
+        c->setFillColor(UIColor::colorWithWhite(0, 0.5));
+        c->fillRect(bounds());
+    }
+    if (bezel_.size.width <= 0 || bezel_.size.height <= 0) return;
+    c->beginPath();
+    c->addPath(UIBezierPath::bezierPathWithRoundedRect(bezel_, cornerRadius)->CGPath());
+    c->setFillColor(color.value_or(UIColor::colorWithWhite(0, 0.8)));
+    c->fillPath();
+    if (mode != ProgressHudMode::Determinate && mode != ProgressHudMode::AnnularDeterminate) return;
+    // The progress round: a pie inside a circle, or a ring over a faint one.
+    const CGRect box = CGRectInset(indicatorFrame_, 2, 2);
+    const CGPoint centre{CGRectGetMidX(box), CGRectGetMidY(box)};
+    const CGFloat radius = std::min(box.size.width, box.size.height) / 2;
+    const double start = -std::numbers::pi / 2, end = start + 2 * std::numbers::pi * std::clamp(progress, 0.0f, 1.0f);
+    c->setLineWidth(2);
+    c->setStrokeColor(UIColor::whiteColor());
+    if (mode == ProgressHudMode::AnnularDeterminate) {
+        c->setStrokeColor(UIColor::colorWithWhite(1, 0.1));
+        c->strokeEllipseInRect(CGRectInset(box, 1, 1));
+        c->setStrokeColor(UIColor::whiteColor());
+        c->setLineCap(kCGLineCapRound);
+        c->beginPath();
+        c->addArc(centre.x, centre.y, radius - 1, start, end, 0);
+        c->strokePath();
+        return;
+    }
+    c->strokeEllipseInRect(CGRectInset(box, 1, 1));
+    c->setFillColor(UIColor::whiteColor());
+    c->beginPath();
+    c->moveToPoint(centre.x, centre.y);
+    c->addArc(centre.x, centre.y, radius - 3, start, end, 0);
+    c->closePath();
+    c->fillPath();
 }
 
 void ProgressHud::setCustomView(const std::shared_ptr<UIView>& view)
@@ -155,6 +202,10 @@ void ProgressHud::layoutSubviews()
     width = std::max(width, height);  // never narrower than tall
     bezel_ = {(b.size.width - width) / 2 + xOffset, (b.size.height - height) / 2 + yOffset, width, height};
     CGFloat y = bezel_.origin.y + margin;
+    indicatorFrame_ = {CGRectGetMidX(bezel_) - indicatorSize.width / 2, y, indicatorSize.width, indicatorSize.height};
+    indicator_->setHidden(mode != ProgressHudMode::Indeterminate);
+    indicator_->setCenter({CGRectGetMidX(indicatorFrame_), CGRectGetMidY(indicatorFrame_)});
+    setNeedsDisplay();
     if (customView_) {
         customView_->setHidden(mode != ProgressHudMode::CustomView);
         customView_->setFrame({CGRectGetMidX(bezel_) - indicatorSize.width / 2, y, indicatorSize.width, indicatorSize.height});

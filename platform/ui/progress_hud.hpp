@@ -1,6 +1,8 @@
 #pragma once
 // The progress HUD: an indicator with a label (and an optional details label) in a rounded box,
-// over the whole of the view it is added to. Each show adds a new HUD; hideHUDForView hides the
+// over the whole of the view it is added to. The box is drawn in the HUD's colour (a translucent
+// black by default); the indicator is a spinning large white activity indicator, or for the
+// determinate modes a pie or ring of the progress. Each show adds a new HUD; hideHUDForView hides the
 // one added last, so several HUDs may cover one view and each hide removes one. While shown, a
 // HUD takes the touches of the view it covers (switch userInteractionEnabled off to let them
 // through). Hiding with animation fades it out over kFadeDuration on the clock; when it is gone it
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/controls.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/view.hpp"
 
@@ -73,7 +76,9 @@ public:
 
     // The box's frame as laid out (the label under the indicator, centred).
     CGRect bezelFrame() const { return bezel_; }
+    std::shared_ptr<UIActivityIndicatorView> indicator() const { return indicator_; }
     void layoutSubviews() override;
+    void drawRect(CGRect rect) override;
 
 private:
     void finishHiding();
@@ -81,7 +86,9 @@ private:
     std::shared_ptr<UILabel> label_;
     std::shared_ptr<UILabel> detailsLabel_;
     std::shared_ptr<UIView> customView_;
+    std::shared_ptr<UIActivityIndicatorView> indicator_;
     CGRect bezel_{};
+    CGRect indicatorFrame_{};
     bool hiding_ = false;
     nw::RunLoop::EntryId delayed_ = 0;
 };

@@ -6,12 +6,17 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/core/text.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/ui/animation.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/table_view.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/text_view.hpp"
 
 namespace nw {
 namespace {
@@ -74,6 +79,14 @@ CGRect rectForContentMode(UIViewContentMode mode, CGSize image, CGRect bounds)
     return bounds;
 }
 
+// `text` with `defaults` under its own attributes.
+NSAttributedString withDefaults(const NSAttributedString& text, const NSAttributes& defaults)
+{
+    NSMutableAttributedString out(text.string(), defaults);
+    text.enumerateAttributesInRange({0, text.length()}, [&](const NSAttributes& a, NSRange r, bool*) { out.addAttributes(a, r); });
+    return out;
+}
+
 // The label's text with its font, colour and alignment where the text sets none of its own.
 NSAttributedString labelText(const UILabel& label)
 {
@@ -85,16 +98,15 @@ NSAttributedString labelText(const UILabel& label)
                                 {NSForegroundColorAttributeName, label.enabled ? colour : colour.colorWithAlphaComponent(0.5)},
                                 {NSParagraphStyleAttributeName, paragraph}};
     if (!label.attributedText()) return NSAttributedString(label.text(), defaults);
-    NSMutableAttributedString text(label.attributedText()->string(), defaults);
-    label.attributedText()->enumerateAttributesInRange({0, text.length()}, [&](const NSAttributes& a, NSRange r, bool*) {
-        text.addAttributes(a, r);
-    });
-    return text;
+    return withDefaults(*label.attributedText(), defaults);
 }
 
+// As the phone draws a label: the lines that fit its height (and its line count), the last of them
+// truncated by the break mode when text was left out, the block centred vertically (a block
+// taller than the label overflows equally above and below), everything cut at the bounds.
 void drawLabel(CGContext& c, const UILabel& label, CGRect bounds)
 {
-    if (label.text().empty()) return;
+    if (label.text().empty() || bounds.size.width <= 0 || bounds.size.height <= 0) return;
     const NSAttributedString text = labelText(label);
     TextLayoutOptions o;
     o.font = label.font;
@@ -103,10 +115,231 @@ void drawLabel(CGContext& c, const UILabel& label, CGRect bounds)
     o.alignment = label.textAlignment;
     o.width = bounds.size.width;
     o.height = bounds.size.height;
-    const TextLayoutResult laid = realTextEngine().layout(text, o);
-    // Vertically centred in the bounds, as labels show their text.
-    const CGFloat h = std::min(laid.size.height, bounds.size.height);
-    drawText(c, text, CGRectMake(bounds.origin.x, bounds.origin.y + (bounds.size.height - h) / 2, bounds.size.width, h), o);
+    const CGFloat h = realTextEngine().layout(text, o).size.height;
+    c.saveGState();
+    c.clipToRect(bounds);
+    drawText(c, text,
+             CGRectMake(bounds.origin.x, bounds.origin.y + (bounds.size.height - h) / 2, bounds.size.width,
+                        std::max(h, bounds.size.height)),
+             o);
+    c.restoreGState();
+}
+
+// ---- text inputs
+
+void drawCaret(CGContext& c, const UIView& view, CGFloat x, CGFloat top, CGFloat height)
+{
+    c.setFillColor(view.tintColor().value_or(UIColor::blueColor()));
+    c.fillRect(CGRectMake(std::round(x * 2) / 2, top, 2, height));
+}
+
+// The text a field shows: its text (dots for secure entry) or, when empty, its placeholder.
+NSAttributedString fieldText(const UITextField& field)
+{
+    NSParagraphStyle paragraph;
+    paragraph.alignment = field.textAlignment;
+    paragraph.lineBreakMode = field.isEditing() ? NSLineBreakByClipping : NSLineBreakByTruncatingTail;
+    if (field.text().empty()) {
+        const NSAttributes defaults{{NSFontAttributeName, field.font},
+                                    {NSForegroundColorAttributeName, field.placeholderColor},
+                                    {NSParagraphStyleAttributeName, paragraph}};
+        if (field.attributedPlaceholder()) return withDefaults(*field.attributedPlaceholder(), defaults);
+        return NSAttributedString(field.placeholder(), defaults);
+    }
+    const NSAttributes defaults{{NSFontAttributeName, field.font},
+                                {NSForegroundColorAttributeName, field.textColor},
+                                {NSParagraphStyleAttributeName, paragraph}};
+    if (field.secureTextEntry) {
+        std::string dots;
+        for (std::size_t i = 0, n = nw::length(field.text()); i < n; ++i) {
+            const char16_t u = nw::characterAtIndex(field.text(), i);
+            if (!(u >= 0xDC00 && u <= 0xDFFF)) dots += "\u2022";
+        }
+        return NSAttributedString(dots, defaults);
+    }
+    if (field.attributedText()) return withDefaults(*field.attributedText(), defaults);
+    return NSAttributedString(field.text(), defaults);
+}
+
+void drawTextField(CGContext& c, const UITextField& field, CGRect bounds)
+{
+    const CGFloat hair = 1 / std::max<CGFloat>(1, c.scale());
+    if (field.background) {
+        c.drawUIImage(*field.background, bounds);
+    } else if (field.borderStyle == UITextBorderStyleRoundedRect) {
+        c.beginPath();
+        c.addPath(UIBezierPath::bezierPathWithRoundedRect(bounds, 5)->CGPath());
+        c.setFillColor(UIColor::whiteColor());
+        c.fillPath();
+        c.beginPath();
+        c.addPath(UIBezierPath::bezierPathWithRoundedRect(CGRectInset(bounds, hair / 2, hair / 2), 5)->CGPath());
+        c.setStrokeColor(UIColor::colorWithWhite(0.8, 1));
+        c.setLineWidth(hair);
+        c.strokePath();
+    } else if (field.borderStyle == UITextBorderStyleLine || field.borderStyle == UITextBorderStyleBezel) {
+        c.setStrokeColor(field.borderStyle == UITextBorderStyleLine ? UIColor::blackColor() : UIColor::grayColor());
+        c.strokeRectWithWidth(CGRectInset(bounds, 0.5, 0.5), 1);
+    }
+    if (field.clearButtonShown()) {
+        const CGRect r = field.clearButtonRectForBounds(bounds);
+        c.setFillColor(UIColor::colorWithWhite(0.7, 1));
+        c.fillEllipseInRect(r);
+        c.setStrokeColor(UIColor::whiteColor());
+        c.setLineWidth(1.5);
+        const CGRect x = CGRectInset(r, r.size.width * 0.32, r.size.height * 0.32);
+        c.beginPath();
+        c.moveToPoint(CGRectGetMinX(x), CGRectGetMinY(x));
+        c.addLineToPoint(CGRectGetMaxX(x), CGRectGetMaxY(x));
+        c.moveToPoint(CGRectGetMaxX(x), CGRectGetMinY(x));
+        c.addLineToPoint(CGRectGetMinX(x), CGRectGetMaxY(x));
+        c.strokePath();
+    }
+
+    const bool editing = field.isEditing();
+    const CGRect area = editing ? field.editingRectForBounds(bounds)
+                        : field.text().empty() ? field.placeholderRectForBounds(bounds)
+                                               : field.textRectForBounds(bounds);
+    if (area.size.width <= 0 || area.size.height <= 0) return;
+    const NSAttributedString text = fieldText(field);
+    TextLayoutOptions o;
+    o.font = field.font;
+    o.maxLines = 1;
+    o.alignment = field.textAlignment;
+    o.width = area.size.width;
+    const CGFloat lineHeight = realTextEngine().metrics(field.font).lineHeight;
+    TextLayoutResult laid;
+    if (text.length() > 0) {
+        // One line, as wide as it takes: while editing a text wider than the field scrolls to keep
+        // the caret in view.
+        TextLayoutOptions whole = o;
+        whole.wrap = false;
+        whole.width = CGFLOAT_MAX;
+        laid = realTextEngine().layout(text, whole);
+    }
+    const CGFloat height = laid.lines.empty() ? lineHeight : laid.size.height;
+    const CGFloat top = area.origin.y + (area.size.height - height) / 2;
+    const bool overflows = !laid.lines.empty() && laid.size.width > area.size.width;
+    CGFloat shift = 0, caretX = 0;
+    if (editing && !laid.lines.empty()) {
+        // The caret after the selection, in units of what is shown (one dot per character).
+        std::size_t at = std::min(field.selectedRange().location + field.selectedRange().length, nw::length(field.text()));
+        if (field.secureTextEntry) {
+            std::size_t characters = 0;
+            for (std::size_t i = 0; i < at; ++i) {
+                const char16_t u = nw::characterAtIndex(field.text(), i);
+                characters += !(u >= 0xDC00 && u <= 0xDFFF);
+            }
+            at = characters;
+        }
+        const auto& carets = laid.lines.front().carets;
+        caretX = carets[std::min(at, carets.size() - 1)];
+        if (overflows) shift = std::min<CGFloat>(0, area.size.width - 2 - caretX);
+    }
+    c.saveGState();
+    c.clipToRect(area);
+    if (text.length() > 0) {
+        if (editing && overflows) {
+            TextLayoutOptions left = o;
+            left.wrap = false;
+            left.alignment = NSTextAlignmentLeft;
+            NSMutableAttributedString leftText(text);
+            NSParagraphStyle paragraph;
+            paragraph.lineBreakMode = NSLineBreakByClipping;
+            leftText.addAttribute(NSParagraphStyleAttributeName, paragraph, {0, leftText.length()});
+            drawText(c, leftText, CGRectMake(area.origin.x + shift, top, laid.size.width + 1, height), left);
+        } else {
+            drawText(c, text, CGRectMake(area.origin.x, top, area.size.width, height), o);
+        }
+    }
+    if (field.isFirstResponder()) {
+        CGFloat x = area.origin.x + shift + caretX;
+        if (field.text().empty() || !overflows) {
+            // Where the text starts or ends as aligned in the field.
+            const CGFloat used = field.text().empty() ? 0 : laid.size.width;
+            const CGFloat start = field.textAlignment == NSTextAlignmentCenter  ? (area.size.width - used) / 2
+                                  : field.textAlignment == NSTextAlignmentRight ? area.size.width - used
+                                                                                : 0;
+            x = area.origin.x + start + (field.text().empty() ? 0 : caretX);
+        }
+        drawCaret(c, field, std::clamp(x, area.origin.x, CGRectGetMaxX(area) - 2), top, height);
+    }
+    c.restoreGState();
+}
+
+void drawTextView(CGContext& c, const UITextView& view, CGRect bounds)
+{
+    const UIEdgeInsets inset = view.textContainerInset();
+    const CGFloat width = bounds.size.width - inset.left - inset.right - 2 * UITextView::kLineFragmentPadding;
+    if (width <= 0) return;
+    const CGPoint origin{inset.left + UITextView::kLineFragmentPadding, inset.top};
+    NSParagraphStyle paragraph;
+    paragraph.alignment = view.textAlignment;
+    const NSAttributes defaults{{NSFontAttributeName, view.font()},
+                                {NSForegroundColorAttributeName, view.textColor},
+                                {NSParagraphStyleAttributeName, paragraph}};
+    const NSAttributedString text = view.attributedText() ? withDefaults(*view.attributedText(), defaults)
+                                                          : NSAttributedString(view.text(), defaults);
+    TextLayoutOptions o;
+    o.font = view.font();
+    o.alignment = view.textAlignment;
+    o.width = width;
+    if (text.length() > 0) drawText(c, text, CGRectMake(origin.x, origin.y, width, CGFLOAT_MAX), o);
+    if (!view.isFirstResponder() || !view.editable) return;
+    const CGFloat lineHeight = realTextEngine().metrics(view.font()).lineHeight;
+    CGFloat x = origin.x, top = origin.y, height = lineHeight;
+    if (text.length() > 0) {
+        const TextLayoutResult laid = realTextEngine().layout(text, o);
+        const std::size_t at = std::min(view.selectedRange().location + view.selectedRange().length, text.length());
+        // The last line starting at or before the caret.
+        const TextLine* line = &laid.lines.front();
+        for (const TextLine& l : laid.lines)
+            if (l.range.location <= at) line = &l;
+        x = origin.x + line->carets[std::min(at - line->range.location, line->carets.size() - 1)];
+        top = origin.y + line->rect.origin.y;
+        height = line->rect.size.height;
+        const std::size_t end = line->range.location + line->range.length;
+        if (at == end && end > 0 && text.utf16()[end - 1] == u'\n') {
+            // After a final line break: the start of the empty line below.
+            x = origin.x;
+            top += height;
+        }
+    }
+    drawCaret(c, view, x, top, height);
+}
+
+// ---- table rows
+
+// The line under a row (and, in a grouped table, the lines that close a section): the table's
+// colour, the cell's inset where it set its own (else the table's), a hairline of the screen.
+void drawRowSeparators(CGContext& c, const UITableViewCell& cell, CGRect bounds)
+{
+    auto table = cell.tableView();
+    if (!table || table->separatorStyle == UITableViewCellSeparatorStyleNone || !table->separatorColor) return;
+    const auto indexPath = table->indexPathForCell(cell);
+    if (!indexPath) return;
+    const CGFloat hair = 1 / std::max<CGFloat>(1, c.scale());
+    const UIEdgeInsets defaultInset{0, 15, 0, 0};
+    const UIEdgeInsets inset = cell.separatorInset != defaultInset ? cell.separatorInset : table->separatorInset;
+    const bool grouped = table->style() == UITableViewStyleGrouped;
+    const bool last = indexPath->row + 1 >= table->numberOfRowsInSection(indexPath->section);
+    const CGFloat left = grouped && last ? 0 : inset.left, right = grouped && last ? 0 : inset.right;
+    c.setFillColor(*table->separatorColor);
+    c.fillRect(CGRectMake(bounds.origin.x + left, CGRectGetMaxY(bounds) - hair, bounds.size.width - left - right, hair));
+    if (grouped && indexPath->row == 0) c.fillRect(CGRectMake(bounds.origin.x, bounds.origin.y, bounds.size.width, hair));
+}
+
+// A plain table without a footer view lines the room below its rows as if with empty rows.
+void drawFillerSeparators(CGContext& c, UITableView& table, CGRect bounds)
+{
+    if (table.style() != UITableViewStylePlain || table.tableFooterView() || !table.separatorColor ||
+        table.separatorStyle == UITableViewCellSeparatorStyleNone || table.rowHeight <= 1)
+        return;
+    const CGFloat hair = 1 / std::max<CGFloat>(1, c.scale());
+    c.setFillColor(*table.separatorColor);
+    const UIEdgeInsets inset = table.separatorInset;
+    for (CGFloat y = table.contentSize().height + table.rowHeight; y - table.rowHeight < CGRectGetMaxY(bounds); y += table.rowHeight)
+        if (y >= bounds.origin.y)
+            c.fillRect(CGRectMake(inset.left, y - hair, bounds.size.width - inset.left - inset.right, hair));
 }
 
 CGLineCap capOf(const std::string& s)
@@ -119,8 +352,14 @@ CGLineJoin joinOf(const std::string& s)
     return s == "round" ? kCGLineJoinRound : s == "bevel" ? kCGLineJoinBevel : kCGLineJoinMiter;
 }
 
-void drawShape(CGContext& c, const CAShapeLayer& shape)
+void drawShape(CGContext& c, const CAShapeLayer& shape, bool presented)
 {
+    auto shown = [&](const char* keyPath, CGFloat model) {
+        if (!presented) return model;
+        const CAValue v = shape.presentationValueForKeyPath(keyPath);
+        const double* n = std::get_if<double>(&v);
+        return n ? CGFloat(*n) : model;
+    };
     CGPath path = shape.path;
     if (path.isEmpty())
         for (std::size_t i = 0; i < shape.pathPoints.size(); ++i)
@@ -132,14 +371,14 @@ void drawShape(CGContext& c, const CAShapeLayer& shape)
         c.setFillColor(*shape.fillColor);
         c.fillPath();
     }
-    if (shape.strokeColor && shape.lineWidth > 0) {
+    if (shape.strokeColor && shown("lineWidth", shape.lineWidth) > 0) {
         c.saveGState();
-        c.setLineWidth(shape.lineWidth);
+        c.setLineWidth(shown("lineWidth", shape.lineWidth));
         c.setLineCap(capOf(shape.lineCap));
         c.setLineJoin(joinOf(shape.lineJoin));
         c.setLineDash(0, shape.lineDashPattern);
         c.setStrokeColor(*shape.strokeColor);
-        c.strokePathPart(path, shape.strokeStart, shape.strokeEnd);
+        c.strokePathPart(path, shown("strokeStart", shape.strokeStart), shown("strokeEnd", shape.strokeEnd));
         c.restoreGState();
     }
 }
@@ -166,33 +405,67 @@ void drawViewContent(CGContext& c, UIView& view, CGRect bounds)
     }
     if (auto* button = dynamic_cast<UIButton*>(&view))
         if (auto background = button->currentBackgroundImage()) c.drawUIImage(*background, bounds);
+    if (auto* field = dynamic_cast<UITextField*>(&view)) drawTextField(c, *field, bounds);
+    if (auto* textView = dynamic_cast<UITextView*>(&view)) drawTextView(c, *textView, bounds);
+    if (auto* table = dynamic_cast<UITableView*>(&view)) drawFillerSeparators(c, *table, bounds);
     UIGraphicsPushContext(&c);
     view.drawRect(bounds);
     UIGraphicsPopContext();
 }
 
-// Moves the context from the superlayer's coordinates into the layer's.
-void enterLayer(CGContext& c, const CALayer& layer)
+// What is drawn above a view's subviews.
+void drawViewOverlay(CGContext& c, UIView& view, CGRect bounds)
 {
-    const CGRect b = layer.bounds();
-    const CGPoint p = layer.position(), a = layer.anchorPoint();
+    if (auto* cell = dynamic_cast<UITableViewCell*>(&view)) drawRowSeparators(c, *cell, bounds);
+}
+
+// A layer's geometry and opacity as drawn: the model values, or what the screen shows now.
+struct Shown {
+    CGRect bounds;
+    CGPoint position;
+    CATransform3D transform;
+    CGFloat opacity = 1;
+};
+
+Shown shownOf(const CALayer& layer, bool presented)
+{
+    Shown s{layer.bounds(), layer.position(), layer.transform(), layer.opacity()};
+    if (!presented) return s;
+    if (auto v = layer.presentationValueForKeyPath("bounds"); auto* r = std::get_if<CGRect>(&v)) s.bounds = *r;
+    if (auto v = layer.presentationValueForKeyPath("position"); auto* p = std::get_if<CGPoint>(&v)) s.position = *p;
+    if (auto v = layer.presentationValueForKeyPath("transform"); auto* t = std::get_if<CATransform3D>(&v)) s.transform = *t;
+    if (auto v = layer.presentationValueForKeyPath("opacity"); auto* o = std::get_if<double>(&v)) s.opacity = *o;
+    return s;
+}
+
+// Moves the context from the superlayer's coordinates into the layer's.
+void enterLayer(CGContext& c, const CALayer& layer, const Shown& shown)
+{
+    const CGRect b = shown.bounds;
+    const CGPoint p = shown.position, a = layer.anchorPoint();
     c.translateCTM(p.x, p.y);
-    const CATransform3D t = layer.transform();
+    const CATransform3D t = shown.transform;
     if (!CATransform3DIsIdentity(t)) c.concatCTM(CATransform3DGetAffineTransform(t));
     c.translateCTM(-(b.origin.x + a.x * b.size.width), -(b.origin.y + a.y * b.size.height));
 }
 
-void renderInto(CGContext& c, CALayer& layer)
+void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented)
 {
-    if (layer.hidden() || layer.opacity() <= 0) return;
-    const CGRect bounds = layer.bounds();
+    if (layer.hidden() || shown.opacity <= 0) return;
+    const CGRect bounds = shown.bounds;
     const auto view = layer.delegateView();
     cairo_t* cr = c.cairo();
-    const bool group = layer.opacity() < 1;
+    const bool group = shown.opacity < 1;
     if (group) cairo_push_group(cr);
     c.saveGState();
 
-    const std::optional<UIColor>& background = view ? view->backgroundColor() : layer.backgroundColor;
+    std::optional<UIColor> background = view ? view->backgroundColor() : layer.backgroundColor;
+    if (presented && (background || view)) {
+        // A colour that animates (from or to none, which shows as clear).
+        const CAValue v = layer.presentationValueForKeyPath("backgroundColor");
+        if (auto* colour = std::get_if<UIColor>(&v); colour && (!background || *colour != *background))
+            background = *colour;
+    }
     if (background && background->alpha() > 0) fillBounds(c, *background, bounds, layer.cornerRadius);
     if (layer.masksToBounds) {
         addBoundsPath(c, bounds, layer.cornerRadius);
@@ -200,23 +473,22 @@ void renderInto(CGContext& c, CALayer& layer)
     }
     if (!layer.contentsImageName.empty())
         if (auto picture = UIImage::imageNamed(layer.contentsImageName)) c.drawUIImage(*picture, bounds);
-    if (auto* shape = dynamic_cast<CAShapeLayer*>(&layer)) drawShape(c, *shape);
+    if (auto* shape = dynamic_cast<CAShapeLayer*>(&layer)) drawShape(c, *shape, presented);
     if (auto* gradient = dynamic_cast<CAGradientLayer*>(&layer)) drawGradient(c, *gradient, bounds);
     if (view) drawViewContent(c, *view, bounds);
 
-    for (const auto& sub : layer.sublayers()) {
+    auto child = [&](CALayer& sub) {
+        const Shown s = shownOf(sub, presented);
         c.saveGState();
-        enterLayer(c, *sub);
-        renderInto(c, *sub);
+        enterLayer(c, sub, s);
+        renderInto(c, sub, s, presented);
         c.restoreGState();
+    };
+    for (const auto& sub : layer.sublayers()) child(*sub);
+    if (view) {
+        for (const auto& subview : view->subviews()) child(*subview->layer());
+        drawViewOverlay(c, *view, bounds);
     }
-    if (view)
-        for (const auto& subview : view->subviews()) {
-            c.saveGState();
-            enterLayer(c, *subview->layer());
-            renderInto(c, *subview->layer());
-            c.restoreGState();
-        }
     c.restoreGState();
 
     if (layer.borderWidth > 0 && layer.borderColor && layer.borderColor->alpha() > 0) {
@@ -235,13 +507,13 @@ void renderInto(CGContext& c, CALayer& layer)
 
     if (group) {
         cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, layer.opacity());
+        cairo_paint_with_alpha(cr, shown.opacity);
     }
 }
 
 }  // namespace
 
-void renderLayer(CGContext& context, CALayer& layer) { renderInto(context, layer); }
+void renderLayer(CGContext& context, CALayer& layer) { renderInto(context, layer, shownOf(layer, false), false); }
 
 std::shared_ptr<UIImage> snapshotView(const std::shared_ptr<UIView>& view, CGFloat scale)
 {
@@ -275,9 +547,10 @@ std::shared_ptr<UIImage> screenshot(bool keyWindowOnly)
             windows = UIWindow::windows();
         }
         for (const auto& window : windows) {
+            const Shown shown = shownOf(*window->layer(), true);
             c->saveGState();
-            enterLayer(*c, *window->layer());
-            renderInto(*c, *window->layer());
+            enterLayer(*c, *window->layer(), shown);
+            renderInto(*c, *window->layer(), shown, true);
             c->restoreGState();
         }
         image = UIGraphicsGetImageFromCurrentImageContext();

@@ -3,10 +3,23 @@
 //
 // A layer draws, in order: its background (rounded by the corner radius), its contents picture, its
 // view's own content (a label's text, an image view's picture by content mode, a button's
-// background picture, a shape layer's path, a gradient layer's colours, then drawRect), its
-// sublayers, its view's subviews, and last its border. Opacity applies to the whole group, hidden
-// layers draw nothing, and masksToBounds clips what lies above the background to the (rounded)
-// bounds. Shadows and masks are not drawn.
+// background picture, a text field's border, text or placeholder and caret, a text view's text and
+// caret, the lines below a plain table's last row, a shape layer's path, a gradient layer's
+// colours, then drawRect), its sublayers, its view's subviews, what lies above them (a table
+// cell's separator), and last its border. Opacity applies to the whole group, hidden layers draw
+// nothing, and masksToBounds clips what lies above the background to the (rounded) bounds. Shadows
+// and masks are not drawn.
+//
+// A label draws as the phone does: nothing without room (a zero width or height), its lines
+// centred vertically in its bounds and cut at them, the last line that fits truncated by its
+// break mode. A caret shows in the tint while a text field or text view is first responder.
+// Table separators are hairlines of the screen in the table's separator colour, inset by the
+// cell's separatorInset where the cell changed it, else by the table's; a grouped table draws
+// each section's top and bottom lines across the whole width.
+//
+// screenshot() draws what the screen shows at the clock's time (animations in progress where they
+// have got to, see animation.hpp); renderLayer, renderInContext and snapshotView draw the model
+// values.
 #include <filesystem>
 #include <memory>
 

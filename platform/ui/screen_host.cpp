@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/animation.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text_field.hpp"
@@ -24,17 +25,25 @@ bool canScroll(const UIScrollView& view, CGPoint delta)
     return high.x > low.x || view.alwaysBounceHorizontal;
 }
 
-// The text inputs the keyboard types into.
-template <class F>
-bool withTextInput(F&& f)
+// The text input the keyboard types into: the first responder when it is a
+// text field or an editable text view. Keeping the responder's shared pointer
+// holds the input alive while a key is handled.
+struct TextInput {
+    std::shared_ptr<UIResponder> responder;
+    UITextField* field = nullptr;
+    UITextView* view = nullptr;
+};
+
+TextInput focusedTextInput()
 {
-    auto responder = UIResponder::currentFirstResponder();
-    if (auto field = std::dynamic_pointer_cast<UITextField>(responder)) return f(field.get(), static_cast<UITextView*>(nullptr));
-    if (auto view = std::dynamic_pointer_cast<UITextView>(responder)) {
-        if (!view->editable) return false;
-        return f(static_cast<UITextField*>(nullptr), view.get());
+    TextInput input;
+    input.responder = UIResponder::currentFirstResponder();
+    if (auto field = std::dynamic_pointer_cast<UITextField>(input.responder)) {
+        input.field = field.get();
+    } else if (auto view = std::dynamic_pointer_cast<UITextView>(input.responder); view && view->editable) {
+        input.view = view.get();
     }
-    return false;
+    return input;
 }
 
 }  // namespace
@@ -93,32 +102,35 @@ bool ScreenInput::typeText(const std::string& text, bool characterByCharacter)
 {
     ++events_;
     if (text.empty()) return false;
-    return withTextInput([&](UITextField* field, UITextView* view) {
-        if (field) {
-            if (characterByCharacter) field->typeText(text);
-            else field->insertText(text);
-        } else {
-            if (characterByCharacter) view->typeText(text);
-            else view->insertText(text);
-        }
+    auto input = focusedTextInput();
+    if (auto field = input.field) {
+        if (characterByCharacter) field->typeText(text);
+        else field->insertText(text);
         return true;
-    });
+    }
+    if (auto view = input.view) {
+        if (characterByCharacter) view->typeText(text);
+        else view->insertText(text);
+        return true;
+    }
+    return false;
 }
 
 bool ScreenInput::pressKey(ScreenKey key)
 {
     ++events_;
-    return withTextInput([&](UITextField* field, UITextView* view) {
-        if (key == ScreenKey::Backspace) {
-            if (field) field->deleteBackward();
-            else view->deleteBackward();
-        } else if (field) {
-            field->pressReturn();
-        } else {
-            view->insertText("\n");
-        }
+    auto input = focusedTextInput();
+    if (auto field = input.field) {
+        if (key == ScreenKey::Backspace) field->deleteBackward();
+        else field->pressReturn();
         return true;
-    });
+    }
+    if (auto view = input.view) {
+        if (key == ScreenKey::Backspace) view->deleteBackward();
+        else view->insertText("\n");
+        return true;
+    }
+    return false;
 }
 
 void runScreenHost(ScreenHost& host, ScreenInput& input, double framesPerSecond)
@@ -138,7 +150,8 @@ void runScreenHost(ScreenHost& host, ScreenInput& input, double framesPerSecond)
             host.present(screenshot());
             lastFrame = Clock::now();
             sinceFrame = 0;
-            dirty = false;
+            // An animation in flight owes the next frame too.
+            dirty = animationsInProgress();
         }
         // Sleep until the next frame may be drawn (when one is owed), the next timed entry, or a
         // wake; a second at most, so that a stopped loop is noticed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/animation.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "platform/ui/window.hpp"
@@ -95,7 +96,7 @@ void UIView::frameChanged(CGRect oldFrame)
 void UIView::boundsSizeChanged(CGSize oldSize)
 {
     if (bounds().size == oldSize) return;
-    setNeedsLayout();
+    markForLayout();
     if (autoresizesSubviews) autoresizeSubviews(oldSize);
 }
 
@@ -133,7 +134,7 @@ void UIView::insertSubview(const std::shared_ptr<UIView>& view, std::size_t inde
         if (index > at) --index;
         index = std::min(index, subviews_.size());
         subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
-        setNeedsLayout();
+        markForLayout();
         return;
     }
     attach(keep, index);
@@ -161,7 +162,7 @@ void UIView::attach(const std::shared_ptr<UIView>& view, std::size_t index)
         UIViewController::viewWindowChanged(*view, newWindow != nullptr);
     }
     didAddSubview(view);
-    setNeedsLayout();
+    markForLayout();
     view->setNeedsLayout();
 }
 
@@ -188,7 +189,7 @@ void UIView::detach(bool notifyWindow)
     auto& list = parent->subviews_;
     list.erase(std::find(list.begin(), list.end(), keep));
     superview_.reset();
-    parent->setNeedsLayout();
+    parent->markForLayout();
 }
 
 void UIView::removeFromSuperview()
@@ -284,6 +285,7 @@ void UIView::setAlpha(CGFloat alpha) { layer_->setOpacity(alpha); }
 
 void UIView::setBackgroundColor(std::optional<UIColor> color)
 {
+    nw::layerValueWillChange(*layer_, "backgroundColor");
     backgroundColor_ = color;
     layer_->backgroundColor = std::move(color);
 }
@@ -298,6 +300,13 @@ std::optional<UIColor> UIView::tintColor() const
 void UIView::setDefaultTintColor(UIColor color) { defaultTint() = color; }
 
 // ---- layout
+
+void UIView::markForLayout()
+{
+    // What a view does to itself while it lays out (rebuilding its subviews, taking a new size)
+    // is part of that layout, not a reason for another.
+    if (!layingOut_) setNeedsLayout();
+}
 
 void UIView::setNeedsLayout()
 {
@@ -336,9 +345,11 @@ void UIView::layoutPass()
     if (needsLayout_) {
         needsLayout_ = false;
         auto controller = viewController();
+        layingOut_ = true;
         if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
         if (controller) controller->viewDidLayoutSubviews();
+        layingOut_ = false;
     }
     auto children = subviews_;
     for (auto& child : children)

@@ -11,7 +11,9 @@
 // Layout: setNeedsLayout, a change of bounds size and addSubview mark a view. One turn of the main
 // run loop then lays out every marked view top-down (parents before children); layoutIfNeeded lays
 // out a marked view and its marked descendants at once. A view's size change also resizes its
-// subviews by their autoresizing masks.
+// subviews by their autoresizing masks. Adding and removing subviews and a new size within a view's
+// own layoutSubviews (and its controller's layout calls) do not mark it again, so that a view that
+// rebuilds its subviews there settles; its own setNeedsLayout there marks it for the next turn.
 //
 // Hit testing: subviews are asked front to back (the last added first); hidden views, views with
 // alpha below 0.01 and views with user interaction off are skipped with their subtrees; a point
@@ -250,6 +252,8 @@ private:
     void notifyWindowChange(const std::shared_ptr<UIWindow>& oldWindow, const std::shared_ptr<UIWindow>& newWindow);
     void autoresizeSubviews(CGSize oldSize);
     void layoutPass();
+    // The marks that changes of the tree and of the size make (not while the view lays itself out).
+    void markForLayout();
     // From this view's bounds coordinates to the root's, and back.
     CGPoint toRoot(CGPoint p) const;
     CGPoint fromRoot(CGPoint p) const;
@@ -266,4 +270,5 @@ private:
     std::vector<std::pair<int, FrameObserver>> frameObservers_;
     int nextObserver_ = 1;
     bool needsLayout_ = false;
+    bool layingOut_ = false;
 };

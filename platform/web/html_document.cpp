@@ -1,4 +1,5 @@
 #include "platform/web/html_document.hpp"
+#include "platform/core/text.hpp"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -13,13 +14,6 @@
 namespace nw {
 
 namespace {
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 const std::set<std::string, std::less<>>& voidElements()
 {
@@ -74,7 +68,7 @@ void serialize(const HtmlNode& node, std::string& out, bool raw)
 // finds by itself.
 const char* encodingFor(std::string_view html)
 {
-    std::string head = lower(html.substr(0, std::min<std::size_t>(html.size(), 2048)));
+    std::string head = nw::asciiLowercase(html.substr(0, std::min<std::size_t>(html.size(), 2048)));
     auto at = head.find("charset=");
     if (at == std::string::npos) return "UTF-8";
     std::size_t start = at + 8;
@@ -113,7 +107,7 @@ std::string collapseWhitespace(std::string_view text)
 
 std::optional<std::string> HtmlNode::attribute(std::string_view attributeName) const
 {
-    std::string key = lower(attributeName);
+    std::string key = nw::asciiLowercase(attributeName);
     for (const auto& [name, value] : attributes)
         if (name == key) return value;
     return std::nullopt;
@@ -126,7 +120,7 @@ std::string HtmlNode::attributeValue(std::string_view attributeName) const
 
 void HtmlNode::setAttribute(std::string_view attributeName, std::string value)
 {
-    std::string key = lower(attributeName);
+    std::string key = nw::asciiLowercase(attributeName);
     for (auto& [name, old] : attributes)
         if (name == key) {
             old = std::move(value);
@@ -137,7 +131,7 @@ void HtmlNode::setAttribute(std::string_view attributeName, std::string value)
 
 void HtmlNode::removeAttribute(std::string_view attributeName)
 {
-    std::string key = lower(attributeName);
+    std::string key = nw::asciiLowercase(attributeName);
     std::erase_if(attributes, [&](const auto& pair) { return pair.first == key; });
 }
 
@@ -152,7 +146,7 @@ std::string HtmlNode::textContent() const
 
 std::vector<std::shared_ptr<HtmlNode>> HtmlNode::elementsByTagName(std::string_view tag) const
 {
-    std::string key = lower(tag);
+    std::string key = nw::asciiLowercase(tag);
     std::vector<std::shared_ptr<HtmlNode>> out;
     std::function<void(const HtmlNode&)> walk = [&](const HtmlNode& node) {
         for (const auto& child : node.children) {
@@ -202,10 +196,10 @@ void convertChildren(xmlNode* first, HtmlNode& parent, const std::function<std::
         switch (at->type) {
         case XML_ELEMENT_NODE: {
             node = make(HtmlNode::Kind::Element);
-            node->name = lower(xmlText(at->name));
+            node->name = nw::asciiLowercase(xmlText(at->name));
             for (xmlAttr* attr = at->properties; attr; attr = attr->next) {
                 xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr));
-                node->attributes.emplace_back(lower(xmlText(attr->name)), xmlText(value));
+                node->attributes.emplace_back(nw::asciiLowercase(xmlText(attr->name)), xmlText(value));
                 xmlFree(value);
             }
             convertChildren(at->children, *node, make);
@@ -422,7 +416,7 @@ std::vector<std::string> HtmlDocument::inlineScripts() const
     std::vector<std::string> out;
     for (auto& script : elementsByTagName("script")) {
         if (script->attribute("src")) continue;
-        std::string type = lower(script->attributeValue("type"));
+        std::string type = nw::asciiLowercase(script->attributeValue("type"));
         if (!type.empty() && type != "text/javascript" && type != "application/javascript") continue;
         out.push_back(script->textContent());
     }
@@ -496,7 +490,7 @@ void HtmlDocument::setTextContent(HtmlNode& node, std::string text)
 std::shared_ptr<HtmlNode> HtmlDocument::createElement(std::string_view tag)
 {
     auto node = adopt(std::make_shared<HtmlNode>());
-    node->name = lower(tag);
+    node->name = nw::asciiLowercase(tag);
     return node;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
@@ -129,7 +130,11 @@ std::string JSArguments::text(std::size_t index) const
 std::int64_t JSArguments::integer(std::size_t index) const
 {
     double number = (*this)[index].toDouble();
-    return std::isfinite(number) ? static_cast<std::int64_t>(std::trunc(number)) : 0;
+    if (!std::isfinite(number)) return 0;
+    // A page's number past the 64-bit range sticks at its limits.
+    if (number >= 9.2233720368547758e18) return std::numeric_limits<std::int64_t>::max();
+    if (number <= -9.2233720368547758e18) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(std::trunc(number));
 }
 
 double JSArguments::real(std::size_t index) const

@@ -1,4 +1,5 @@
 #include "platform/web/message_bridge.hpp"
+#include "platform/core/text.hpp"
 
 #include <cctype>
 #include <cstdlib>
@@ -26,12 +27,6 @@ std::string scriptJson(const Json& value)
         }
     }
     return out;
-}
-
-std::string lower(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool allowedPage(UIWebView& webView)
@@ -208,7 +203,7 @@ void WebViewJavascriptBridge::dispatch(const Json& message)
 
 bool WebViewJavascriptBridge::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request, UIWebViewNavigationType type)
 {
-    if (lower(request.URL().scheme()) == kScheme) {
+    if (nw::asciiLowercase(request.URL().scheme()) == kScheme) {
         const std::string& host = request.URL().host();
         if (host == kQueueHasMessage) {
             flushQueue(webView);
@@ -275,7 +270,7 @@ std::shared_ptr<JSNotificationBridge> JSNotificationBridge::bridgeWithDelegate(c
 bool JSNotificationBridge::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request, UIWebViewNavigationType type)
 {
     auto delegate = delegate_.lock();
-    if (lower(request.URL().scheme()) != kScheme) return delegate ? delegate->shouldStartLoadWithRequest(webView, request, type) : true;
+    if (nw::asciiLowercase(request.URL().scheme()) != kScheme) return delegate ? delegate->shouldStartLoadWithRequest(webView, request, type) : true;
     const std::string prefix = "PostNotificationWithId-";
     const std::string& host = request.URL().host();
     if (host.rfind(prefix, 0) != 0 || !allowedPage(webView)) return false;

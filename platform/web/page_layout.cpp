@@ -1,10 +1,14 @@
 #include "platform/web/page_layout.hpp"
+#include "platform/core/text.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
+
+#include "platform/core/text.hpp"
+#include "platform/graphics/text_layout.hpp"
 
 namespace nw {
 
@@ -16,13 +20,6 @@ std::string trim(std::string_view text)
     while (start < end && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
     while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
     return std::string(text.substr(start, end - start));
-}
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 std::vector<std::string> split(std::string_view text, char separator)
@@ -55,7 +52,7 @@ std::string stripComments(std::string_view css)
 // A length in px; `em` is the font size that em and % refer to.
 std::optional<CGFloat> parseLength(std::string_view text, CGFloat em)
 {
-    std::string value = lower(trim(text));
+    std::string value = nw::asciiLowercase(trim(text));
     if (value.empty()) return std::nullopt;
     char* end = nullptr;
     double number = std::strtod(value.c_str(), &end);
@@ -85,21 +82,52 @@ const std::set<std::string, std::less<>>& hiddenTags()
     return tags;
 }
 
+// A line height as written: the font's own, a multiple of the font size, or a length.
+struct LineHeight {
+    enum class Kind { Normal, Factor, Length } kind = Kind::Normal;
+    CGFloat value = 0;
+};
+
 struct Style {
     CGFloat fontSize = 16;
     std::string fontFamily;
+    bool bold = false;
+    bool italic = false;
     std::string color = "#000000";
     std::string background;
     CGFloat margin[4] = {0, 0, 0, 0};  // top, right, bottom, left
+    bool marginSet[4] = {false, false, false, false};
+    CGFloat padding[4] = {0, 0, 0, 0};
     bool hidden = false;
     std::optional<CGFloat> height;
     std::optional<CGFloat> width;
     std::optional<CGFloat> columnWidth;
     std::optional<std::string> maxWidth;
+    LineHeight lineHeight;
+    CGFloat textIndent = 0;
+    std::optional<CGFloat> textIndentPercent;
+    NSTextAlignment textAlign = NSTextAlignmentLeft;
 
     UIFont font() const
     {
-        return fontFamily.empty() ? UIFont::systemFontOfSize(fontSize) : UIFont::fontWithName(fontFamily, fontSize);
+        if (!fontFamily.empty()) {
+            UIFont named = UIFont::fontWithName(fontFamily, fontSize);
+            // A family the system does not have is drawn in the system's font, weight and style kept.
+            if (fontFamilyFor(named) != fontFamilyFor(UIFont::systemFontOfSize(fontSize))) return named;
+        }
+        if (bold) return UIFont::boldSystemFontOfSize(fontSize);
+        if (italic) return UIFont::italicSystemFontOfSize(fontSize);
+        return UIFont::systemFontOfSize(fontSize);
+    }
+    // The height of the lines, 0 for the font's own.
+    CGFloat lineHeightValue() const
+    {
+        switch (lineHeight.kind) {
+        case LineHeight::Kind::Factor: return lineHeight.value * fontSize;
+        case LineHeight::Kind::Length: return lineHeight.value;
+        case LineHeight::Kind::Normal: break;
+        }
+        return 0;
     }
 };
 
@@ -110,7 +138,7 @@ bool compoundMatches(const HtmlNode& node, std::string_view compound)
     // tag, then .class and #id parts
     std::size_t at = 0;
     while (at < compound.size() && compound[at] != '.' && compound[at] != '#') ++at;
-    std::string tag = lower(compound.substr(0, at));
+    std::string tag = nw::asciiLowercase(compound.substr(0, at));
     if (!tag.empty() && tag != "*" && tag != node.name) return false;
     while (at < compound.size()) {
         char kind = compound[at++];
@@ -150,20 +178,70 @@ void applyDeclaration(Style& style, const std::string& name, const std::string& 
         style.color = value;
     } else if (name == "background-color" || name == "background") {
         style.background = value;
-    } else if (name == "margin") {
+    } else if (name == "margin" || name == "padding") {
         std::vector<CGFloat> values;
         for (const auto& part : split(collapseWhitespace(value), ' ')) values.push_back(parseLength(part, style.fontSize).value_or(0));
         if (values.size() == 1) values = {values[0], values[0], values[0], values[0]};
         if (values.size() == 2) values = {values[0], values[1], values[0], values[1]};
         if (values.size() == 3) values = {values[0], values[1], values[2], values[1]};
         if (values.size() >= 4)
-            for (int i = 0; i < 4; ++i) style.margin[i] = values[static_cast<std::size_t>(i)];
-    } else if (name == "margin-top" || name == "margin-right" || name == "margin-bottom" || name == "margin-left") {
-        static const char* sides[] = {"margin-top", "margin-right", "margin-bottom", "margin-left"};
+            for (int i = 0; i < 4; ++i) {
+                if (name == "margin") {
+                    style.margin[i] = values[static_cast<std::size_t>(i)];
+                    style.marginSet[i] = true;
+                } else {
+                    style.padding[i] = std::max<CGFloat>(0, values[static_cast<std::size_t>(i)]);
+                }
+            }
+    } else if (name.starts_with("margin-") || name.starts_with("padding-")) {
+        static const char* sides[] = {"top", "right", "bottom", "left"};
+        const bool margin = name.starts_with("margin-");
+        const std::string side = name.substr(margin ? 7 : 8);
         for (int i = 0; i < 4; ++i)
-            if (name == sides[i]) style.margin[i] = parseLength(value, style.fontSize).value_or(0);
+            if (side == sides[i]) {
+                const CGFloat length = parseLength(value, style.fontSize).value_or(0);
+                if (margin) {
+                    style.margin[i] = length;
+                    style.marginSet[i] = true;
+                } else {
+                    style.padding[i] = std::max<CGFloat>(0, length);
+                }
+            }
+    } else if (name == "font-weight") {
+        const std::string weight = nw::asciiLowercase(value);
+        if (weight == "bold" || weight == "bolder") style.bold = true;
+        else if (weight == "normal" || weight == "lighter") style.bold = false;
+        else if (char* end = nullptr; std::strtod(weight.c_str(), &end) > 0 && end != weight.c_str())
+            style.bold = std::strtod(weight.c_str(), nullptr) >= 600;
+    } else if (name == "font-style") {
+        style.italic = nw::asciiLowercase(value) == "italic" || nw::asciiLowercase(value) == "oblique";
+    } else if (name == "line-height") {
+        const std::string text = nw::asciiLowercase(value);
+        char* end = nullptr;
+        const double number = std::strtod(text.c_str(), &end);
+        if (text == "normal") {
+            style.lineHeight = {};
+        } else if (end != text.c_str() && trim(end).empty() && number > 0) {
+            style.lineHeight = {LineHeight::Kind::Factor, CGFloat(number)};
+        } else if (auto length = parseLength(text, style.fontSize); length && *length > 0) {
+            style.lineHeight = {LineHeight::Kind::Length, *length};
+        }
+    } else if (name == "text-indent") {
+        const std::string text = nw::asciiLowercase(value);
+        if (text.find('%') != std::string::npos) {
+            style.textIndentPercent = CGFloat(std::strtod(text.c_str(), nullptr));
+        } else if (auto length = parseLength(text, style.fontSize)) {
+            style.textIndent = *length;
+            style.textIndentPercent.reset();
+        }
+    } else if (name == "text-align") {
+        const std::string align = nw::asciiLowercase(value);
+        if (align == "center") style.textAlign = NSTextAlignmentCenter;
+        else if (align == "right") style.textAlign = NSTextAlignmentRight;
+        else if (align == "justify") style.textAlign = NSTextAlignmentJustified;
+        else if (align == "left" || align == "start") style.textAlign = NSTextAlignmentLeft;
     } else if (name == "display") {
-        style.hidden = lower(value) == "none";
+        style.hidden = nw::asciiLowercase(value) == "none";
     } else if (name == "height") {
         style.height = parseLength(value, style.fontSize);
     } else if (name == "width") {
@@ -171,23 +249,40 @@ void applyDeclaration(Style& style, const std::string& name, const std::string& 
     } else if (name == "-webkit-column-width" || name == "column-width") {
         style.columnWidth = parseLength(value, style.fontSize);
     } else if (name == "max-width") {
-        style.maxWidth = lower(value);
+        style.maxWidth = nw::asciiLowercase(value);
     }
 }
 
-// Browser defaults: heading sizes and block margins.
+// The browser's margins of a tag, in em of the element's own size (top and bottom).
+CGFloat defaultMarginEm(const std::string& tag)
+{
+    static const std::pair<const char*, double> margins[] = {
+        {"h1", 0.67}, {"h2", 0.83}, {"h3", 1.0}, {"h4", 1.33}, {"h5", 1.67}, {"h6", 2.33}, {"p", 1.0},
+        {"ul", 1.0},  {"ol", 1.0},  {"dl", 1.0}, {"blockquote", 1.0}, {"pre", 1.0}, {"figure", 1.0}};
+    for (const auto& [name, em] : margins)
+        if (tag == name) return CGFloat(em);
+    return 0;
+}
+
+// Browser defaults: heading sizes and weights, the body's margin, bold and italic elements.
 void applyDefaults(Style& style, const HtmlNode& node, CGFloat parentFontSize)
 {
     static const std::pair<const char*, double> headings[] = {{"h1", 2.0}, {"h2", 1.5}, {"h3", 1.17},
                                                               {"h4", 1.0}, {"h5", 0.83}, {"h6", 0.67}};
     for (const auto& [tag, scale] : headings)
-        if (node.name == tag) style.fontSize = CGFloat(parentFontSize * scale);
+        if (node.name == tag) {
+            style.fontSize = CGFloat(parentFontSize * scale);
+            style.bold = true;
+        }
     const std::string& tag = node.name;
     if (tag == "body") {
         for (CGFloat& m : style.margin) m = 8;
-    } else if (tag == "p" || tag == "ul" || tag == "ol" || tag == "dl" || tag == "blockquote" || tag == "pre" ||
-               (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6')) {
-        style.margin[0] = style.margin[2] = style.fontSize * (tag[0] == 'h' ? CGFloat(0.67) : CGFloat(1));
+    } else if (tag == "b" || tag == "strong" || tag == "th") {
+        style.bold = true;
+    } else if (tag == "i" || tag == "em" || tag == "cite" || tag == "var") {
+        style.italic = true;
+    } else if (tag == "center" || tag == "th") {
+        style.textAlign = NSTextAlignmentCenter;
     }
     if (hiddenTags().count(tag)) style.hidden = true;
 }
@@ -199,9 +294,16 @@ public:
     Style styleFor(const HtmlNode& node, const Style& parent) const
     {
         Style style;
+        // What is inherited.
         style.fontSize = parent.fontSize;
         style.fontFamily = parent.fontFamily;
+        style.bold = parent.bold;
+        style.italic = parent.italic;
         style.color = parent.color;
+        style.lineHeight = parent.lineHeight;
+        style.textIndent = parent.textIndent;
+        style.textIndentPercent = parent.textIndentPercent;
+        style.textAlign = parent.textAlign;
         applyDefaults(style, node, parent.fontSize);
         auto apply = [&](const std::vector<std::pair<std::string, std::string>>& declarations) {
             // Font size first, so that em lengths in the same rule use the new size.
@@ -214,6 +316,10 @@ public:
             for (const auto& rule : sheet.rules)
                 if (selectorMatches(node, rule.selector)) apply(rule.declarations);
         if (auto inline_ = node.attribute("style")) apply(parseDeclarations(*inline_));
+        // Margins the style leaves alone take the tag's default at the element's own size.
+        const CGFloat em = defaultMarginEm(node.name);
+        for (int side : {0, 2})
+            if (!style.marginSet[side] && em > 0) style.margin[side] = em * style.fontSize;
         return style;
     }
 
@@ -253,12 +359,15 @@ public:
             out_.columnWidth = *htmlStyle.columnWidth;
         }
         CGFloat area = out_.columns ? out_.columnWidth : out_.width;
-        CGFloat left = bodyStyle.margin[3];
-        CGFloat width = std::max<CGFloat>(0, area - bodyStyle.margin[1] - bodyStyle.margin[3]);
+        const CGFloat* pad = bodyStyle.padding;
+        CGFloat left = bodyStyle.margin[3] + pad[3];
+        CGFloat width = std::max<CGFloat>(0, area - bodyStyle.margin[1] - bodyStyle.margin[3] - pad[1] - pad[3]);
         y_ = bodyStyle.margin[0];
         CGFloat top = y_;
+        y_ += pad[0];
         if (!bodyStyle.hidden) block(*body, bodyStyle, left, width);
         flushMargin(true);
+        y_ += pad[2];
         out_.bodyHeight = std::max<CGFloat>(0, y_ - top + column_ * out_.columnHeight);
         out_.contentHeight = y_ + bodyStyle.margin[2];
         out_.columnCount = column_ + 1;
@@ -268,6 +377,7 @@ private:
     struct Run {
         std::string text;
         std::vector<std::pair<std::shared_ptr<HtmlNode>, std::size_t>> anchors;
+        std::vector<TextSpan> spans;
     };
 
     void block(const HtmlNode& node, const Style& style, CGFloat x, CGFloat width)
@@ -281,7 +391,7 @@ private:
     {
         for (const auto& child : node.children) {
             if (child->isText()) {
-                append(run, child->data);
+                append(run, child->data, style);
                 continue;
             }
             if (!child->isElement()) continue;
@@ -293,19 +403,31 @@ private:
                 image(*child, childStyle, x, width);
             } else if (child->name == "br") {
                 if (run.text.empty()) {
-                    place(style.font().lineHeight(), 1);
+                    place(blockStyle.lineHeightValue() > 0 ? blockStyle.lineHeightValue() : style.font().lineHeight(), 1);
                 } else {
                     flushRun(blockNode, blockStyle, x, width, run);
                 }
             } else if (blockTags().count(child->name)) {
                 flushRun(blockNode, blockStyle, x, width, run);
                 pending_ = std::max(pending_, childStyle.margin[0]);
+                const CGFloat* pad = childStyle.padding;
                 CGFloat childX = x + childStyle.margin[3];
                 CGFloat childWidth = std::max<CGFloat>(0, width - childStyle.margin[1] - childStyle.margin[3]);
                 blockOwner_.push_back(child->id());
                 std::size_t first = out_.boxes.size();
-                block(*child, childStyle, childX, childWidth);
-                if (!childStyle.background.empty()) background(*child, childStyle.background, childX, childWidth, first);
+                // Padding keeps the margins inside apart from those outside.
+                if (pad[0] > 0) {
+                    flushMargin(false);
+                    y_ += pad[0];
+                }
+                const CGFloat contentTop = y_;
+                block(*child, childStyle, childX + pad[3], std::max<CGFloat>(0, childWidth - pad[1] - pad[3]));
+                if (pad[2] > 0) {
+                    flushMargin(false);
+                    y_ += pad[2];
+                }
+                if (!childStyle.background.empty())
+                    background(*child, childStyle.background, childX, childWidth, first, pad[0], pad[2], contentTop);
                 blockOwner_.pop_back();
                 pending_ = std::max(pending_, childStyle.margin[2]);
             } else {
@@ -315,8 +437,9 @@ private:
         }
     }
 
-    static void append(Run& run, std::string_view text)
+    static void append(Run& run, std::string_view text, const Style& style)
     {
+        const std::size_t start = run.text.size();
         for (char c : text) {
             bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f';
             if (space) {
@@ -325,41 +448,74 @@ private:
                 run.text += c;
             }
         }
+        if (run.text.size() == start) return;
+        const UIFont font = style.font();
+        if (!run.spans.empty() && run.spans.back().end == start && run.spans.back().font == font &&
+            run.spans.back().color == style.color) {
+            run.spans.back().end = run.text.size();
+            return;
+        }
+        run.spans.push_back({start, run.text.size(), font, style.color});
     }
 
     void flushRun(const HtmlNode& node, const Style& style, CGFloat x, CGFloat width, Run& run)
     {
         while (!run.text.empty() && run.text.back() == ' ') run.text.pop_back();
+        for (auto& span : run.spans) span.end = std::min(span.end, run.text.size());
+        std::erase_if(run.spans, [](const TextSpan& span) { return span.start >= span.end; });
         if (run.text.empty()) {
             run = Run{};
             return;
         }
-        UIFont font = style.font();
-        CGSize size = measureText(run.text, font, width);
-        CGFloat lineHeight = std::max<CGFloat>(1, font.lineHeight());
-        int lines = std::max(1, static_cast<int>(std::lround(size.height / lineHeight)));
+        LayoutBox proto;
+        proto.kind = LayoutBox::Kind::Text;
+        proto.node = document_.node(node.id());
+        proto.text = run.text;
+        proto.font = style.font();
+        proto.color = style.color;
+        proto.anchors = run.anchors;
+        proto.spans = run.spans;
+        proto.alignment = style.textAlign;
+        proto.textIndent = style.textIndentPercent ? width * *style.textIndentPercent / 100 : style.textIndent;
+        proto.lineHeight = style.lineHeightValue();
+        proto.wrapWidth = width;
+        TextLayoutOptions options;
+        options.width = std::max<CGFloat>(1, width);
+        options.font = proto.font;
+        const TextLayoutResult laid = layoutText(attributedTextOf(proto), options);
+        const std::vector<TextLine>& lines = laid.lines;
         flushMargin(false);
-        int done = 0;
-        while (done < lines) {
-            int fit = lines - done;
+        // How many lines from `from` on fit in `room` (the first always when the room is a whole column).
+        auto fitting = [&](std::size_t from, CGFloat room) {
+            std::size_t count = 0;
+            const CGFloat top = lines[from].rect.origin.y;
+            while (from + count < lines.size() &&
+                   lines[from + count].rect.origin.y + lines[from + count].rect.size.height - top <= room + 1e-6)
+                ++count;
+            return count;
+        };
+        std::size_t done = 0;
+        while (done < lines.size()) {
+            std::size_t fit = lines.size() - done;
             if (out_.columns) {
-                fit = static_cast<int>(std::floor((out_.columnHeight - y_) / lineHeight + 1e-6));
-                if (fit <= 0) {
+                fit = fitting(done, out_.columnHeight - y_);
+                if (fit == 0) {
                     nextColumn();
-                    fit = std::max(1, static_cast<int>(std::floor(out_.columnHeight / lineHeight + 1e-6)));
+                    fit = std::max<std::size_t>(1, fitting(done, out_.columnHeight));
                 }
-                fit = std::min(fit, lines - done);
             }
-            LayoutBox box;
-            box.kind = LayoutBox::Kind::Text;
-            CGFloat height = (fit == lines) ? size.height : fit * lineHeight;
-            box.rect = CGRectMake(columnX() + x, y_, std::min(size.width, width), height);
-            box.node = document_.node(node.id());
-            box.text = run.text;
-            box.font = font;
-            box.color = style.color;
-            box.firstLine = done;
-            box.anchors = run.anchors;
+            const TextLine &first = lines[done], &last = lines[done + fit - 1];
+            CGFloat left = CGFLOAT_MAX, right = 0;
+            for (std::size_t k = done; k < done + fit; ++k) {
+                left = std::min(left, lines[k].rect.origin.x);
+                right = std::max(right, lines[k].rect.origin.x + lines[k].rect.size.width);
+            }
+            left = std::clamp<CGFloat>(left, 0, width);
+            LayoutBox box = proto;
+            const CGFloat height = last.rect.origin.y + last.rect.size.height - first.rect.origin.y;
+            box.wrapX = columnX() + x;
+            box.rect = CGRectMake(box.wrapX + left, y_, std::clamp<CGFloat>(right - left, 0, width - left), height);
+            box.firstLine = static_cast<int>(done);
             out_.boxes.push_back(std::move(box));
             y_ += height;
             done += fit;
@@ -390,9 +546,13 @@ private:
             fit = CGSizeMake(fit.width * out_.columnHeight / fit.height, out_.columnHeight);
         flushMargin(false);
         if (out_.columns && y_ + fit.height > out_.columnHeight && y_ > 0) nextColumn();
+        // Pictures are set in the line like text: aligned as the text is.
+        CGFloat across = 0;
+        if (style.textAlign == NSTextAlignmentCenter) across = std::max<CGFloat>(0, (width - fit.width) / 2);
+        if (style.textAlign == NSTextAlignmentRight) across = std::max<CGFloat>(0, width - fit.width);
         LayoutBox box;
         box.kind = LayoutBox::Kind::Image;
-        box.rect = CGRectMake(columnX() + x, y_, fit.width, fit.height);
+        box.rect = CGRectMake(columnX() + x + across, y_, fit.width, fit.height);
         box.node = document_.node(node.id());
         box.src = src;
         out_.boxes.push_back(std::move(box));
@@ -401,9 +561,20 @@ private:
 
     // Boxes behind the block's boxes from `first` on: in each column they reach, from the top of
     // the first to the bottom of the last, across the block's width.
-    void background(const HtmlNode& node, const std::string& colour, CGFloat x, CGFloat width, std::size_t first)
+    void background(const HtmlNode& node, const std::string& colour, CGFloat x, CGFloat width, std::size_t first,
+                    CGFloat padTop, CGFloat padBottom, CGFloat contentTop)
     {
         std::vector<std::pair<int, CGRect>> spans;  // column, extent
+        if (first == out_.boxes.size() && padTop + padBottom > 0) {
+            // Only padding: its room, where it was taken.
+            LayoutBox box;
+            box.kind = LayoutBox::Kind::Block;
+            box.rect = CGRectMake(columnX() + x, contentTop - padTop, width, padTop + padBottom);
+            box.node = document_.node(node.id());
+            box.background = colour;
+            out_.boxes.push_back(std::move(box));
+            return;
+        }
         for (std::size_t i = first; i < out_.boxes.size(); ++i) {
             const CGRect& r = out_.boxes[i].rect;
             int column = out_.columns && out_.columnWidth > 0 ? static_cast<int>(std::floor(r.origin.x / out_.columnWidth)) : 0;
@@ -415,6 +586,13 @@ private:
             } else {
                 span->second = CGRectUnion(span->second, extent);
             }
+        }
+        // The padding above the first piece and below the last.
+        if (!spans.empty()) {
+            CGRect& top = spans.front().second;
+            top = CGRectMake(top.origin.x, top.origin.y - padTop, top.size.width, top.size.height + padTop);
+            CGRect& bottom = spans.back().second;
+            bottom.size.height += padBottom;
         }
         std::vector<LayoutBox> boxes;
         for (const auto& [column, extent] : spans) {
@@ -474,7 +652,7 @@ std::vector<std::pair<std::string, std::string>> parseDeclarations(std::string_v
     for (const auto& part : split(stripComments(text), ';')) {
         auto colon = part.find(':');
         if (colon == std::string::npos) continue;
-        std::string name = lower(trim(part.substr(0, colon)));
+        std::string name = nw::asciiLowercase(trim(part.substr(0, colon)));
         std::string value = trim(part.substr(colon + 1));
         if (!name.empty()) out.emplace_back(std::move(name), std::move(value));
     }
@@ -525,7 +703,7 @@ bool StyleSheet::insertRule(std::string_view ruleText, std::size_t index)
 
 std::optional<UIColor> parseCssColor(std::string_view text)
 {
-    std::string value = lower(trim(text));
+    std::string value = nw::asciiLowercase(trim(text));
     if (auto bang = value.find("!important"); bang != std::string::npos) value = trim(value.substr(0, bang));
     auto hexDigit = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
@@ -581,11 +759,17 @@ CGRect PageLayout::frameOf(const HtmlNode& node) const
         if (box.kind != LayoutBox::Kind::Text || box.firstLine != 0) continue;
         for (const auto& [anchor, offset] : box.anchors) {
             if (anchor.get() != &node) continue;
-            // The line on which the inline element starts, from the height of the text before it.
-            CGFloat lineHeight = std::max<CGFloat>(1, box.font.lineHeight());
-            CGSize before = measureText(box.text.substr(0, offset) + "x", box.font, box.rect.size.width > 0 ? box.rect.size.width : 1e9);
-            int line = std::max(0, static_cast<int>(std::lround(before.height / lineHeight)) - 1);
-            add(CGRectMake(box.rect.origin.x, box.rect.origin.y + line * lineHeight, box.rect.size.width, lineHeight));
+            // The line on which the inline element starts.
+            TextLayoutOptions options;
+            options.width = std::max<CGFloat>(1, box.wrapWidth);
+            options.font = box.font;
+            const TextLayoutResult laid = layoutText(attributedTextOf(box), options);
+            if (laid.lines.empty()) break;
+            const std::size_t unit = nw::length(box.text.substr(0, std::min(offset, box.text.size())));
+            const TextLine* line = &laid.lines.front();
+            for (const auto& l : laid.lines)
+                if (l.range.location <= unit) line = &l;
+            add(CGRectMake(box.rect.origin.x, box.rect.origin.y + line->rect.origin.y, box.rect.size.width, line->rect.size.height));
             break;
         }
     }
@@ -599,6 +783,26 @@ std::shared_ptr<HtmlNode> PageLayout::elementAt(CGPoint point) const
     for (const auto& box : boxes)
         if (box.kind == LayoutBox::Kind::Text && CGRectContainsPoint(box.rect, point)) return box.node;
     return nullptr;
+}
+
+NSAttributedString attributedTextOf(const LayoutBox& box)
+{
+    NSParagraphStyle paragraph;
+    paragraph.alignment = box.alignment;
+    paragraph.firstLineHeadIndent = box.textIndent;
+    if (box.lineHeight > 0) paragraph.minimumLineHeight = paragraph.maximumLineHeight = box.lineHeight;
+    auto attributes = [&](const UIFont& font, const std::string& colour) {
+        return NSAttributes{{NSFontAttributeName, font},
+                            {NSForegroundColorAttributeName, parseCssColor(colour).value_or(UIColor::blackColor())},
+                            {NSParagraphStyleAttributeName, paragraph}};
+    };
+    if (box.spans.empty()) return NSAttributedString(box.text, attributes(box.font, box.color));
+    NSMutableAttributedString text;
+    for (const auto& span : box.spans)
+        if (span.start < span.end && span.end <= box.text.size())
+            text.appendAttributedString(NSAttributedString(box.text.substr(span.start, span.end - span.start),
+                                                           attributes(span.font, span.color)));
+    return text;
 }
 
 PageLayout layoutPage(const HtmlDocument& document, const std::vector<StyleSheet>& sheets, const LayoutEnvironment& environment)

@@ -4,12 +4,18 @@
 // Style: rules of simple selectors (a tag, "*", ".class", "#id", "tag.class", lists joined by
 // commas) with declarations, from the page's style elements and from scripts (addRule,
 // insertRule), applied in order, the style attribute last. The properties that take effect: font
-// size (px, pt, em, %), font family, colour, background colour, margins, display none, the html
-// element's height and column width, and an image's max-width.
+// size (px, pt, em, %), font family, font weight (bold from 600), font style, colour, background
+// colour, margins, padding, line height (normal, a number, a length or a percentage), text indent,
+// text alignment (left, right, center, justify), display none, the html element's height and
+// column width, and an image's max-width. The browser's defaults: headings bold at 2, 1.5, 1.17,
+// 1, 0.83 and 0.67 em with margins of 0.67, 0.83, 1, 1.33, 1.67 and 2.33 em; paragraphs and
+// lists 1 em above and below (em of the element's own size); b and strong bold, i and em italic;
+// the body's margin 8.
 //
-// Layout: the body's blocks are stacked top to bottom inside the body's margins; a block's text is
-// measured with the graphics layer's text measurement at the content width, pictures take their
-// width and height attributes (or the size a test sets) scaled down to max-width. When the html
+// Layout: the body's blocks are stacked top to bottom inside the body's margins and padding; a
+// block's text (its inline elements in their own fonts and colours) is laid out with the graphics
+// layer's text layout at the content width, pictures take their width and height attributes (or
+// the size a test sets) scaled down to max-width, aligned across as the text would be. When the html
 // element has a height and a column width, the flow is cut into columns of that height, one column
 // width apart, side by side: the page's scroll width is the number of columns times the column
 // width. A block with a background colour gets a box behind what it holds (one per column it
@@ -22,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/geometry.hpp"
@@ -53,6 +60,14 @@ std::vector<std::pair<std::string, std::string>> parseDeclarations(std::string_v
 // none for anything else and for "transparent".
 std::optional<UIColor> parseCssColor(std::string_view text);
 
+// A part of a block's text in a font and colour of its own (byte offsets into the text).
+struct TextSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    UIFont font;
+    std::string color;
+};
+
 // A piece of the laid-out page, in page coordinates (columns side by side).
 struct LayoutBox {
     enum class Kind { Text, Image, Block };
@@ -66,6 +81,15 @@ struct LayoutBox {
     UIFont font;
     std::string color;
     int firstLine = 0;
+    // The text's parts, in order and covering it; its lines' alignment, first-line indent and
+    // height (0: the font's own); and where its lines are laid out across: from wrapX,
+    // wrapWidth wide.
+    std::vector<TextSpan> spans;
+    NSTextAlignment alignment = NSTextAlignmentLeft;
+    CGFloat textIndent = 0;
+    CGFloat lineHeight = 0;
+    CGFloat wrapX = 0;
+    CGFloat wrapWidth = 0;
     // Image: the resolved address.
     std::string src;
     // Block: the background colour as the style gives it; the box comes before the boxes of what
@@ -101,6 +125,9 @@ struct LayoutEnvironment {
     // The size of a picture; by default its width and height attributes, else 0 x 0.
     std::function<std::optional<CGSize>(const HtmlNode& img, const std::string& src)> imageSize;
 };
+
+// A text box's text with its fonts, colours and paragraph style, as it is laid out and drawn.
+NSAttributedString attributedTextOf(const LayoutBox& box);
 
 PageLayout layoutPage(const HtmlDocument& document, const std::vector<StyleSheet>& sheets, const LayoutEnvironment& environment);
 

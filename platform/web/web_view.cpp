@@ -1,4 +1,5 @@
 #include "platform/web/web_view.hpp"
+#include "platform/core/text.hpp"
 
 #include <cairo.h>
 
@@ -13,6 +14,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/context.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/web/script_engine.hpp"
 #include "platform/web/web_page.hpp"
@@ -26,13 +28,6 @@ std::vector<std::string>& allowList()
     return hosts;
 }
 
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string schemeOf(std::string_view url)
 {
     auto colon = url.find(':');
@@ -41,7 +36,7 @@ std::string schemeOf(std::string_view url)
         char c = url[i];
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return "";
     }
-    return lower(url.substr(0, colon));
+    return nw::asciiLowercase(url.substr(0, colon));
 }
 
 std::string escapeHTML(std::string_view text)
@@ -74,8 +69,24 @@ std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src)
     auto found = pictures_.find(src);
     if (found != pictures_.end()) return found->second;
     std::shared_ptr<UIImage> image;
-    if (auto url = NSURL::URLWithString(src); url && url->isFileURL()) image = UIImage::imageWithContentsOfFile(url->path());
-    pictures_[src] = image;
+    pictures_[src] = nullptr;
+    auto url = NSURL::URLWithString(src);
+    if (url && url->isFileURL()) {
+        image = UIImage::imageWithContentsOfFile(url->path());
+        pictures_[src] = image;
+    } else if (const std::string scheme = url ? nw::asciiLowercase(url->scheme()) : ""; scheme == "http" || scheme == "https") {
+        // Through the web image loader; drawn once it is in.
+        std::weak_ptr<WebDocumentView> weak = sharedAs<WebDocumentView>();
+        WebImageManager::shared().loadImage({}, src, [weak, src](const WebImageRef& loaded, const std::optional<WebImageError>&,
+                                                                 ImageCacheType, const std::string&) {
+            auto self = weak.lock();
+            if (!self || !loaded) return;
+            auto decoded = UIImage::imageWithData(loaded->data);
+            if (!decoded) return;
+            self->pictures_[src] = decoded;
+            self->setNeedsDisplay();
+        });
+    }
     return image;
 }
 
@@ -113,13 +124,10 @@ void WebDocumentView::drawRect(CGRect rect)
             }
             break;
         case LayoutBox::Kind::Text: {
-            NSAttributes attributes{{NSFontAttributeName, box.font},
-                                    {NSForegroundColorAttributeName, parseCssColor(box.color).value_or(UIColor::blackColor())}};
-            NSAttributedString text(box.text, attributes);
+            const NSAttributedString text = attributedTextOf(box);
             TextLayoutOptions options;
             options.font = box.font;
-            // The box is as wide as its widest line; a little room keeps the same breaks.
-            options.width = box.rect.size.width + 1;
+            options.width = std::max<CGFloat>(1, box.wrapWidth);
             // A text cut by a column shows its lines from `firstLine` on: the whole text is placed
             // so that that line starts at the box's top, and cut to the box.
             CGFloat skipped = 0;
@@ -128,10 +136,14 @@ void WebDocumentView::drawRect(CGRect rect)
                 if (static_cast<std::size_t>(box.firstLine) < laid.lines.size())
                     skipped = laid.lines[static_cast<std::size_t>(box.firstLine)].rect.origin.y;
             }
+            // A line taller than its font has the room to spare half above and half below the text.
+            const CGFloat natural = realTextEngine().metrics(box.font).lineHeight;
+            const CGFloat lift = box.lineHeight > natural ? (box.lineHeight - natural) / 2 : 0;
             context->saveGState();
-            context->clipToRect(CGRectMake(box.rect.origin.x, box.rect.origin.y, options.width, box.rect.size.height));
+            context->clipToRect(CGRectMake(box.wrapX - 1, box.rect.origin.y, options.width + 2, box.rect.size.height));
             drawText(*context, text,
-                     CGRectMake(box.rect.origin.x, box.rect.origin.y - skipped, options.width, skipped + box.rect.size.height + 1),
+                     CGRectMake(box.wrapX, box.rect.origin.y - skipped - lift, options.width,
+                                skipped + lift + box.rect.size.height + 1),
                      options);
             context->restoreGState();
             break;
@@ -160,7 +172,7 @@ std::optional<NSURLRequest> NSURLRequest::requestWithString(std::string_view tex
 void NSURLRequest::setValue(std::string value, std::string field)
 {
     for (auto& [name, old] : allHTTPHeaderFields)
-        if (lower(name) == lower(field)) {
+        if (nw::asciiLowercase(name) == nw::asciiLowercase(field)) {
             old = std::move(value);
             return;
         }
@@ -204,7 +216,7 @@ std::string UIWebView::systemUserAgent()
 
 void UIWebView::setScriptHostAllowList(std::vector<std::string> hosts)
 {
-    for (auto& host : hosts) host = lower(host);
+    for (auto& host : hosts) host = nw::asciiLowercase(host);
     std::lock_guard lock(allowListMutex);
     allowList() = std::move(hosts);
 }
@@ -212,16 +224,10 @@ void UIWebView::setScriptHostAllowList(std::vector<std::string> hosts)
 bool UIWebView::isScriptHostAllowed(const std::string& host)
 {
     if (host.empty()) return false;
-    std::string name = lower(host);
+    std::string name = nw::asciiLowercase(host);
     std::lock_guard lock(allowListMutex);
-    for (const auto& allowed : allowList()) {
-        if (allowed.empty()) continue;
-        if (name == allowed) return true;
-        if (name.size() > allowed.size() && name.compare(name.size() - allowed.size(), allowed.size(), allowed) == 0 &&
-            name[name.size() - allowed.size() - 1] == '.')
-            return true;
-    }
-    return false;
+    // Exact names only: a subdomain, or a longer name ending in an allowed one, is another host.
+    return std::find(allowList().begin(), allowList().end(), name) != allowList().end();
 }
 
 void UIWebView::loadRequest(const NSURLRequest& request)
@@ -293,7 +299,7 @@ void UIWebView::navigate(Navigation navigation)
         auto self = weak.lock();
         if (!self) return;
         NSURLRequest request = navigation.request.value_or(NSURLRequest(*NSURL::URLWithString("about:blank")));
-        std::string scheme = lower(request.URL().scheme());
+        std::string scheme = nw::asciiLowercase(request.URL().scheme());
         if (navigation.fromPage) {
             if (scheme == "javascript") {
                 NSLog("web: a page address with a script was not run");
@@ -412,7 +418,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
 
     std::string host;
     if (auto parsed = NSURL::URLWithString(url)) host = parsed->host();
-    std::string scheme = lower(schemeOf(url));
+    std::string scheme = nw::asciiLowercase(schemeOf(url));
     bool allowed = (scheme == "http" || scheme == "https") && isScriptHostAllowed(host);
 
     std::weak_ptr<UIWebView> weak = weakSelf();
@@ -585,15 +591,15 @@ bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
         if (href && !href->empty() && (*href)[0] != '#') pageNavigation(document->resolve(*href), false, UIWebViewNavigationTypeLinkClicked);
         return true;
     }
-    bool submits = (element->name == "input" && lower(element->attributeValue("type")) == "submit") ||
-                   (element->name == "button" && lower(element->attributeValue("type")) != "button");
+    bool submits = (element->name == "input" && nw::asciiLowercase(element->attributeValue("type")) == "submit") ||
+                   (element->name == "button" && nw::asciiLowercase(element->attributeValue("type")) != "button");
     if (auto form = submits ? element->closest("form") : nullptr) {
         Json fields = Json::object();
         std::vector<std::pair<std::string, std::string>> pairs;
         for (const auto& input : form->elementsByTagName("*")) {
             if (input->name != "input" && input->name != "textarea" && input->name != "select") continue;
             std::string name = input->attributeValue("name");
-            std::string type = lower(input->attributeValue("type"));
+            std::string type = nw::asciiLowercase(input->attributeValue("type"));
             if (name.empty() || type == "submit" || type == "button") continue;
             if ((type == "checkbox" || type == "radio") && !input->attribute("checked")) continue;
             pairs.emplace_back(name, input->name == "textarea" ? input->textContent() : input->attributeValue("value"));
@@ -602,7 +608,7 @@ bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
         for (const auto& [name, value] : pairs)
             query += (query.empty() ? "" : "&") + nw::percentEncode(name) + "=" + nw::percentEncode(value);
         std::string action = document->resolve(form->attributeValue("action").empty() ? document->url() : form->attributeValue("action"));
-        if (lower(form->attributeValue("method")) == "post") {
+        if (nw::asciiLowercase(form->attributeValue("method")) == "post") {
             nw::HttpRequest post;
             post.method = "POST";
             post.body = query;

@@ -55,7 +55,8 @@ private:
 // What the scroll view scrolls: the page, drawn in page coordinates. Its frame is the scroll
 // view's content. The canvas is the page's background colour, else white when the web view is
 // opaque, else left clear so that what lies behind shows through; then the blocks' backgrounds,
-// the texts and the pictures (pictures from files; others as a grey box).
+// the texts and the pictures: from files at once, from http and https addresses through the web
+// image loader once they are in (a grey box until then, and for any other address).
 class WebDocumentView : public UIView {
 public:
     void drawRect(CGRect rect) override;
@@ -193,7 +194,9 @@ public:
     // ---- process-wide settings
     // The system's own agent, before any app mark.
     static std::string systemUserAgent();
-    // Hosts (and their subdomains) whose pages get native functions and message bridges.
+    // The hosts whose http and https pages get native functions and message bridges: exact host
+    // names, case ignored (a subdomain of an allowed host is not allowed). Empty until the app
+    // fills it at launch.
     static void setScriptHostAllowList(std::vector<std::string> hosts);
     static bool isScriptHostAllowed(const std::string& host);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The fixture of the API tests: the platform fixture (scripted transport, Wi-Fi) with the request
-// key "abcd1234" and test hosts for the news API, the mall API, the forum and the reading channel.
+// key "abcd1234" and test hosts for the news API, the mall API, the forum, the reading channel and
+// the paper's web pages; the own hosts are those of these addresses.
 #include <cstdlib>
 
 #include "platform/net/http.hpp"
@@ -20,6 +21,10 @@ inline void useTestHosts()
     setenv("NEARWELL_MALL_API", "mall.test/", 1);
     setenv("NEARWELL_FORUM_HOST", "http://bbs.test", 1);
     setenv("NEARWELL_READING_HOST", "http://read.test", 1);
+    setenv("NEARWELL_MALL_WEB", "http://shop.test", 1);
+    setenv("NEARWELL_MOBILE_SITE", "http://m.test", 1);
+    setenv("NEARWELL_EPAPER_HOST", "http://epaper.test", 1);
+    unsetenv("NEARWELL_OWN_HOSTS");
 }
 
 class ApiTest : public PlatformTest {

@@ -7,6 +7,7 @@
 #include "api/caches/reply_database.hpp"
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/w_http_request.hpp"
+#include "foundation/models/network_probes.hpp"
 #include "platform/data/database.hpp"
 #include "tests/api/api_test.hpp"
 
@@ -149,6 +150,21 @@ TEST_F(HHTTPRequestTest, CachedGetAnswersTheStoredReplyFirstWhenOffline)
     HHTTPRequest::getCacheParameters(page1, "get.news.list", collect());
     pump();
     EXPECT_EQ(HHTTPRequest::cachedDataWithUrl(key), "{\n  \"data\": [\n    2\n  ]\n}");
+
+    // Offline means the fixed host of the network probe is out of reach, whatever the general
+    // reachability says.
+    NetworkConditions probeHostDown = NetworkConditions::wifi();
+    probeHostDown.hostOverrides[CheckNetwork::kProbeHost] = NotReachable;
+    NetworkMonitor::shared().simulate(probeHostDown);
+    deliveries.clear();
+    transport().once("", "get.news.list", Reply::json({{"data", Json::array({3})}}));
+    HHTTPRequest::getCacheParameters(page1, "get.news.list", collect());
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].reply, Json::parse(R"({"data":[2]})"));
+    pump();
+    ASSERT_EQ(deliveries.size(), 2u);
+    EXPECT_EQ(deliveries[1].reply, Json::parse(R"({"data":[3]})"));
+
     Database database(api::replyDatabasePath());
     ASSERT_TRUE(database.open());
     EXPECT_EQ(database.executeQuery("SELECT url FROM MCData").size(), 1u);

@@ -60,11 +60,15 @@ protected:
 TEST_F(MemberSessionTest, TheRecordKeepsItsTypesDropsNullsAndIsReadAfreshEverywhere)
 {
     signIn(Json::parse(R"({"userid": 10086, "userName": "晚报读者", "isreporter": "1", "type": 0, "email": null,
-                           "isMastersGuest": 1, "priceNum": 12.5, "home": {"a": null, "b": 2}})"));
+                           "isMastersGuest": 1, "priceNum": 12.5, "home": {"a": null, "b": 2},
+                           "tags": [1, null, 2], "groups": [{"id": null, "n": [null]}, null]})"));
     Json stored = defaults().objectForKey("infoDic");
     EXPECT_EQ(stored["userid"], 10086);
     EXPECT_FALSE(stored.contains("email"));
     EXPECT_EQ(stored["home"], Json::parse(R"({"b": 2})"));
+    // Array elements keep their places: a null one becomes an empty text.
+    EXPECT_EQ(stored["tags"], Json::parse(R"([1, "", 2])"));
+    EXPECT_EQ(stored["groups"], Json::parse(R"([{"n": [""]}, ""])"));
     EXPECT_TRUE(defaults().boolForKey("isLogin"));
     EXPECT_EQ(loginPosts, 0);
 
@@ -140,6 +144,19 @@ TEST_F(MemberSessionTest, TheMemberTokenGoesOnlyToTheClientsOwnHosts)
          "http://outside.example/page"},
         {"http://news.test.outside.example/", "http://news.test.outside.example/", "http://news.test.outside.example/",
          "http://news.test.outside.example/"},
+        // Only http and https addresses get it, and it goes before a fragment.
+        {"HTTPS://news.test/a", std::string("HTTPS://news.test/a?uid=") + kToken10086,
+         std::string("HTTPS://news.test/a?uid=") + kTokenEmpty, std::string("HTTPS://news.test/a?uid=") + kTokenGuest},
+        {"ftp://news.test/a", "ftp://news.test/a", "ftp://news.test/a", "ftp://news.test/a"},
+        {"file://news.test/a", "file://news.test/a", "file://news.test/a", "file://news.test/a"},
+        {"javascript://news.test/%0Aalert(1)", "javascript://news.test/%0Aalert(1)",
+         "javascript://news.test/%0Aalert(1)", "javascript://news.test/%0Aalert(1)"},
+        {"http://news.test/page.aspx#top", page + "?uid=" + kToken10086 + "#top", page + "?uid=" + kTokenEmpty + "#top",
+         page + "?uid=" + kTokenGuest + "#top"},
+        {"http://news.test/page.aspx?id=3#a?b", page + "?id=3&uid=" + kToken10086 + "#a?b",
+         page + "?id=3&uid=" + kTokenEmpty + "#a?b", page + "?id=3&uid=" + kTokenGuest + "#a?b"},
+        {"http://news.test/page.aspx#a?b", page + "?uid=" + kToken10086 + "#a?b", page + "?uid=" + kTokenEmpty + "#a?b",
+         page + "?uid=" + kTokenGuest + "#a?b"},
     };
     for (const auto& c : cases) {
         signIn({{"userid", 10086}});

@@ -74,6 +74,12 @@ TEST_F(TQHTTPRequsetTest, FirstPagesOfReadCallsAnswerFailedCallsFromTheCache)
     transport().setNetworkAvailable(true);
     transport().once("", "get.news.list", Reply::text("\xC3\x28", "text/html"));
     EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 1}})["page"], 1);
+    // An empty reply is a reply: it answers an empty dictionary, not the older page, and is what
+    // the cache keeps from then on.
+    transport().once("", "get.news.list", Reply::text("", "application/json"));
+    EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 1}}), Json::object());
+    transport().setNetworkAvailable(false);
+    EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 1}}), Json::object());
 }
 
 TEST_F(TQHTTPRequsetTest, UploadsGoToTheirHostWithTheSameSignedFields)

@@ -175,6 +175,26 @@ TEST_F(StandinServerTest, MallFixturesUnknownCallsUploadsAndStaticFiles)
     EXPECT_EQ(get("static/../server.cpp").response->status, 404);
 }
 
+TEST_F(StandinServerTest, ServesThePapersWebPagesUnderTheirRoots)
+{
+    const std::pair<const char*, const char*> pages[] = {
+        {"web/mall?isapp=1&siteid=10000", "晚报商城"},  // the mall home: the root and its query
+        {"web/m", "塔恩威克晚报"},
+        {"web/m/down/download.html", "下载Tarnwick客户端"},
+        {"web/epaper/enewstqvb/", "电子版"},
+        {"web/epaper/enewstqvb", "电子版"},
+    };
+    for (const auto& [path, text] : pages) {
+        HttpResult page = get(path);
+        ASSERT_TRUE(page.response) << path;
+        EXPECT_EQ(page.response->status, 200) << path;
+        EXPECT_EQ(page.response->header("Content-Type"), "text/html; charset=utf-8") << path;
+        EXPECT_NE(page.response->body.find(text), std::string::npos) << path;
+    }
+    for (const char* path : {"web/mall/nothing.html", "web/%2E%2E/static/page.html", "web/..%2Fstatic/page.html"})
+        EXPECT_EQ(get(path).response->status, 404) << path;
+}
+
 TEST_F(StandinServerTest, PushSocketTakesTheSubscriptionAndSendsPushes)
 {
     struct Client : TcpSocketDelegate {

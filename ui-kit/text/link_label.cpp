@@ -103,12 +103,19 @@ void QJLinkLabel::attributedTextWithText(const std::string& text, const QJLinkLa
         dispatch_async(dispatch_get_main_queue(), [weak, build, built = std::move(built)] {
             auto self = weak.lock();
             if (!self || build != self->latestBuild_) return;
-            self->setAttributedText(built);
+            self->showAttributedText(built);
         });
     });
 }
 
 void QJLinkLabel::setAttributedText(const NSAttributedString& text)
+{
+    // A text set directly is newer than every build still under way: none of them may replace it.
+    ++latestBuild_;
+    showAttributedText(text);
+}
+
+void QJLinkLabel::showAttributedText(const NSAttributedString& text)
 {
     attributedText_ = text;
     links_.reset();

@@ -70,11 +70,12 @@ public:
     CGFloat linkItemCornerRadius = 0;
 
     // Builds the styled text off the main queue and shows it; "" keeps what is shown. A result
-    // that finishes after a newer request for this label is dropped.
+    // that finishes after a newer request or a direct setAttributedText is dropped.
     void attributedTextWithText(const std::string& text, const QJLinkLabelItems& linkItem);
     NSAttributedString attributedStringOf(const std::string& text, const QJLinkLabelItems& linkItem) const;
 
     const NSAttributedString& attributedText() const { return attributedText_; }
+    // Shows the text at once; builds still under way are dropped.
     void setAttributedText(const NSAttributedString& text);
     // The plain text, without the label's fonts, colours or links.
     void setText(const std::string& text);
@@ -93,6 +94,8 @@ public:
     void touchesCancelled(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
 
 private:
+    void showAttributedText(const NSAttributedString& text);
+
     NSAttributedString attributedText_;
     std::weak_ptr<UITextView> textView_;
     std::optional<std::vector<std::shared_ptr<QJLinkLabelObject>>> links_;

@@ -27,7 +27,7 @@ protected:
         const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
         setenv("NEARWELL_NEWS_API", root.c_str(), 1);
         setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setenv("NEARWELL_MALL_WEB", (root + "/static/page.html").c_str(), 1);
+        setenv("NEARWELL_MALL_WEB", (root + "/web/mall").c_str(), 1);
         setHttpTransport(makeCurlTransport());
     }
     void TearDown() override

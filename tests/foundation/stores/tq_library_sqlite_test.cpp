@@ -43,8 +43,22 @@ TEST_F(ReadMarkTest, CreationMakesTheFileAndTablesOnceAndAgainAfterTheCachesAreC
 
     std::filesystem::remove_all(AppHome::caches());
     EXPECT_EQ(store.creatLibraryFileAndCreatTable(), 1);
-    auto db = store.openDataBase();
-    EXPECT_FALSE(db.queryExistID(Json(5), Json(1), 0));
+    {
+        auto db = store.openDataBase();
+        EXPECT_FALSE(db.queryExistID(Json(5), Json(1), 0));
+    }
+
+    // A session opened before creation runs again makes the file; it comes with its tables, so
+    // marks are kept from then on although creation finds the file there.
+    std::filesystem::remove_all(AppHome::caches());
+    {
+        auto db = store.openDataBase();
+        ASSERT_TRUE(db);
+        EXPECT_TRUE(db.insertID(Json(6), Json(1), 0));
+    }
+    EXPECT_EQ(store.creatLibraryFileAndCreatTable(), -1);
+    EXPECT_TRUE(store.openDataBase().queryExistID(Json(6), Json(1), 0));
+    EXPECT_EQ(rowCount("pushTable"), 0);
 }
 
 TEST_F(ReadMarkTest, CreationReportsAFileThatCannotBeMade)

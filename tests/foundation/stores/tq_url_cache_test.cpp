@@ -58,9 +58,16 @@ TEST_F(URLCacheTest, ServesOnlyPlainSuccessfulGets)
 {
     TQURLCache cache(1 << 20, 1 << 20);
     transport().setFallback(ScriptedTransport::Reply::text("x", "text/html"));
-    for (const char* url : {"http://a.test/list?uid=77", "http://a.test/list?a=1&userid=77", "http://a.test/x?UID=1"}) {
-        EXPECT_FALSE(cache.cachedResponseForRequest(get(url))) << url;
-    }
+    // The member token is a query parameter named "uid" or "userid"; names that only end in
+    // them are plain parameters and their pages are kept.
+    const std::pair<const char*, bool> tokens[] = {
+        {"http://a.test/list?uid=77", false},         {"http://a.test/list?a=1&userid=77", false},
+        {"http://a.test/x?UID=1", false},             {"http://a.test/x?a=1&uid=", false},
+        {"http://a.test/item?guid=5", true},          {"http://a.test/flow?fluid=1&a=2", true},
+        {"http://a.test/path/uid=1", true},           {"http://a.test/page#uid=1", true},
+    };
+    for (const auto& [url, kept] : tokens) EXPECT_EQ(cache.cachedResponseForRequest(get(url)).has_value(), kept) << url;
+    transport().clearRecord();
     HttpRequest post = get("http://a.test/form");
     post.method = "POST";
     EXPECT_FALSE(cache.cachedResponseForRequest(post));

@@ -66,6 +66,21 @@ TEST(UnitText, MaskedMobileNumbers)
     EXPECT_EQ(Unit::heightWithString("", UIFont::systemFontOfSize(14), 100), 0.5);
 }
 
+TEST(UnitText, WidthIsThatOfTheWidestLine)
+{
+    const UIFont font = UIFont::systemFontOfSize(14);
+    const CGFloat wide = Unit::widthWithString("abcdefgh", font);
+    ASSERT_GT(wide, Unit::widthWithString("ab", font));
+    const std::pair<const char*, CGFloat> cases[] = {
+        {"", 0.5},
+        {"abcdefgh", wide},
+        {"ab\nabcdefgh", wide},
+        {"abcdefgh\nab", wide},
+        {"ab\n\nabcdefgh\n", wide},
+    };
+    for (const auto& [text, width] : cases) EXPECT_EQ(Unit::widthWithString(text, font), width) << text;
+}
+
 TEST_F(UnitTest, ScreenScalingFactors)
 {
     struct Case {

@@ -170,7 +170,7 @@ TEST_F(ImageTest, GifGivesEveryFrameWithItsDelay)
     EXPECT_FALSE(CGImageSourceCreateWithData(""));
 }
 
-// A GIF of `frames` frames of one white pixel each at (x, 0), on a screen of width x height.
+// A GIF of `frames` frames of one black pixel each at (x, 0), on a screen of width x height.
 std::string gifOfPixels(int width, int height, int frames, int x = 0)
 {
     auto le = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
@@ -190,12 +190,15 @@ TEST_F(ImageTest, AGifIsBoundedByAllItsFramesTogether)
     EXPECT_FALSE(UIImage::imageWithData(sparse));
     EXPECT_FALSE(animatedImageWithGIFData(sparse));
 
-    // The same screen with one frame is one picture within the bound of a single picture.
-    auto single = CGImageSourceCreateWithData(gifOfPixels(4096, 12288, 1, 4095));
+    // So is one such frame on that screen (112 bytes would decode to 200 MB), and one outside it.
+    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(gifOfPixels(4096, 12288, 1))), 0u);
+    EXPECT_EQ(CGImageSourceGetCount(CGImageSourceCreateWithData(gifOfPixels(4096, 12288, 1, 16384))), 0u);
+    // A sparse screen of at most 1 M pixels is still a picture.
+    auto single = CGImageSourceCreateWithData(gifOfPixels(1024, 1024, 1, 1023));
     ASSERT_EQ(CGImageSourceGetCount(single), 1u);
     auto frame = CGImageSourceCreateImageAtIndex(single, 0);
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->pixelAt(4095, 0), (RGBA8{255, 255, 255, 255}));
+    EXPECT_EQ(frame->pixelAt(1023, 0), (RGBA8{0, 0, 0, 255}));  // colour 0 of the table
     EXPECT_EQ(frame->pixelAt(0, 0), (RGBA8{0, 0, 0, 0}));
 
     // Past the bound of all frames together, later frames have no picture; the first ones do.

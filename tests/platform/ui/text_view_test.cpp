@@ -84,7 +84,7 @@ TEST_F(TextViewTest, OneDeleteRemovesAWholeAttachmentWithItsAttributes)
 TEST_F(TextViewTest, SelectionRectsOnePerLineWithoutEmptyOnes)
 {
     // Usable width: 110 - 2 x 5 padding = 100 points, 20 letters a line.
-    view->setText(std::string(30, 'a') + "\n\nbb");
+    view->setText("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n\nbb");  // 30 letters
     auto lines = view->lineFragmentRanges();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], NSMakeRange(0, 20));

@@ -77,7 +77,7 @@ TEST_F(BridgeTest, CallsBeforeTheScriptIsInWaitAndPagesOffTheListGetNothing)
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(delegate->asked.size(), 1u);  // the bridge scheme never reaches the page's delegate
 
-    open("http://www.epaper.test/today", kBridgePage);
+    open("http://EPAPER.test/today", kBridgePage);
     pump();
     EXPECT_EQ(alerts, 1);
     EXPECT_EQ(answers, (std::vector<Json>{Json{{"ok", true}, {"n", 1}}}));

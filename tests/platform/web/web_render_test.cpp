@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/graphics/image_tools.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/render.hpp"
 #include "tests/platform/web/web_test_support.hpp"
 
@@ -145,6 +147,116 @@ TEST_F(WebRenderTest, TheScrollViewFollowsThePageAndScrollsWhatIsDrawn)
     show("<p>short</p>");
     EXPECT_EQ(scrollView->contentOffset(), CGPointMake(0, 0));
     EXPECT_EQ(scrollView->contentSize(), CGSizeMake(320, 200));
+}
+
+// Columns of dark pixels in a band of rows: the first and the last (view points, scale 1).
+std::pair<int, int> inkColumns(const std::shared_ptr<UIImage>& shot, int top, int bottom)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < static_cast<int>(shot->size().width); ++x)
+        for (int y = top; y < bottom; ++y) {
+            RGBA8 p = shot->pixelAt(x, y);
+            if (p[0] < 120 && p[1] < 120 && p[2] < 120) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+// Rows that hold dark pixels within a rectangle, as bands [top, bottom].
+std::vector<std::pair<int, int>> inkBands(const std::shared_ptr<UIImage>& shot, CGRect rect)
+{
+    std::vector<std::pair<int, int>> bands;
+    for (int y = static_cast<int>(rect.origin.y); y < static_cast<int>(CGRectGetMaxY(rect)); ++y) {
+        bool inked = false;
+        for (int x = static_cast<int>(rect.origin.x); x < static_cast<int>(CGRectGetMaxX(rect)) && !inked; ++x) {
+            RGBA8 p = shot->pixelAt(x, y);
+            inked = p[0] < 120 && p[1] < 120 && p[2] < 120;
+        }
+        if (!inked) continue;
+        if (!bands.empty() && bands.back().second >= y - 2) bands.back().second = y;
+        else bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
+TEST_F(WebRenderTest, ArticleStylesShapeTheText)
+{
+    const std::string story = "本报讯 记者从市交通部门获悉，本市今日起对多条公交线路进行调整，市民出行前请留意站牌上的最新信息，"
+                              "并可通过晚报客户端查询实时到站情况。";
+    webView->setFrame(CGRectMake(0, 0, 320, 900));
+    show("<body style='margin:0; padding:20px; font-size:16px'>"
+         "<h2 id='bold'>晚报头条</h2><p id='plain' style='font-size:24px; margin:0'>晚报头条</p>"
+         "<p id='indent' style='text-indent:2em'>" + story + "</p>"
+         "<p id='centre' style='text-align:center'>短讯一则</p>"
+         "<p style='text-align:center'><img id='picture' src='a.png' width='100' height='20'></p>"
+         "<p id='spaced' style='line-height:2'>" + story + "</p>"
+         "<p id='left'>The evening paper prints the news of the town every day of the week.</p>"
+         "<p id='justify' style='text-align:justify'>The evening paper prints the news of the town every day of the week.</p>"
+         "</body>");
+    auto shot = draw();
+    // Kept in the test's working folder (the build's tests folder) for a person to open.
+    std::ofstream(std::filesystem::current_path() / "web_render_article.png", std::ios::binary) << UIImagePNGRepresentation(shot);
+
+    // The body's padding keeps the text off both edges.
+    EXPECT_EQ(darkPixels(shot, CGRectMake(0, 0, 19, 900)), 0);
+    EXPECT_EQ(darkPixels(shot, CGRectMake(301, 0, 19, 900)), 0);
+    EXPECT_GT(boxOf("bold").origin.y, 19);
+
+    // A heading: 1.5 em, bold (more ink than the same size plain), its own margins.
+    const CGRect bold = boxOf("bold"), plain = boxOf("plain");
+    EXPECT_NEAR(bold.size.height, 24 * kSystemLineHeightFactor, 0.5);
+    EXPECT_GT(darkPixels(shot, bold), darkPixels(shot, plain) * 1.2);
+    EXPECT_NEAR(plain.origin.y - CGRectGetMaxY(bold), 0.83 * 24, 0.5);
+
+    // The first line starts two characters in; the next at the edge.
+    const CGRect indent = boxOf("indent");
+    const auto lines = inkBands(shot, indent);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NEAR(inkColumns(shot, lines[0].first, lines[0].second + 1).first, 20 + 32, 3);
+    EXPECT_NEAR(inkColumns(shot, lines[1].first, lines[1].second + 1).first, 20, 3);
+
+    // Centred: as much room on the left as on the right.
+    const CGRect centre = boxOf("centre");
+    const auto [from, to] = inkColumns(shot, static_cast<int>(centre.origin.y), static_cast<int>(CGRectGetMaxY(centre)));
+    EXPECT_NEAR(from - 20, 300 - to, 3);
+    EXPECT_NEAR(boxOf("picture").origin.x, 20 + (280 - 100) / 2, 0.01) << "a picture set in a centred line";
+
+    // Lines of twice the font size.
+    const CGRect spaced = boxOf("spaced");
+    const auto spacedLines = inkBands(shot, spaced);
+    ASSERT_GE(spacedLines.size(), 2u);
+    EXPECT_NEAR(std::fmod(spaced.size.height, 32), 0, 0.01);
+    EXPECT_NEAR(spacedLines[1].first - spacedLines[0].first, 32, 1.5);
+    EXPECT_GT(spacedLines[0].first - spaced.origin.y, 6) << "the room shared above and below";
+
+    // Justified: the first line reaches the right edge, where the left-aligned one stops short.
+    const auto leftLine = inkBands(shot, boxOf("left")).front(), justLine = inkBands(shot, boxOf("justify")).front();
+    const int leftEnd = inkColumns(shot, leftLine.first, leftLine.second + 1).second;
+    const int justEnd = inkColumns(shot, justLine.first, justLine.second + 1).second;
+    EXPECT_NEAR(justEnd, 299, 2);
+    EXPECT_LT(leftEnd, justEnd - 4);
+
+    // A paragraph's default margins are an em of its own size.
+    show("<style>p { font-size: 20px; }</style><body style='margin:0'><p id='one'>一</p><p id='two'>二</p></body>");
+    EXPECT_NEAR(boxOf("one").origin.y, 20, 0.01);
+    EXPECT_NEAR(boxOf("two").origin.y - CGRectGetMaxY(boxOf("one")), 20, 0.01);
+}
+
+TEST_F(WebRenderTest, RemotePicturesArriveThroughTheImageLoader)
+{
+    transport().onURL("http://127.0.0.1/pictures/red.png",
+                      ScriptedTransport::Reply::text(UIImagePNGRepresentation(imageWithColor(UIColor::redColor(), {8, 8})),
+                                                     "image/png"));
+    webView->setFrame(CGRectMake(0, 0, 320, 200));
+    show("<body style='margin:0'><img id='red' src='http://127.0.0.1/pictures/red.png' width='40' height='40'>"
+         "<img id='missing' src='https://127.0.0.1/pictures/none.png' width='40' height='40'></body>");
+    const CGRect red = boxOf("red"), missing = boxOf("missing");
+    expectPixels(draw(), {{CGRectGetMidX(red), CGRectGetMidY(red), kGrey}});  // until it is in
+    pump();
+    expectPixels(draw(), {{CGRectGetMidX(red), CGRectGetMidY(red), kRed}, {CGRectGetMidX(missing), CGRectGetMidY(missing), kGrey}});
 }
 
 }  // namespace

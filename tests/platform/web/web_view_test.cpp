@@ -131,7 +131,7 @@ TEST_F(WebTest, InlineScriptsRunAfterTheDocumentIsIn)
 TEST_F(WebTest, NativeFunctionsReceiveConvertedArgumentsOffTheMainThread)
 {
     UIWebView::setScriptHostAllowList({"paper.test"});
-    open("http://m.paper.test/mall.html", "<p>mall</p>");
+    open("http://paper.test/mall.html", "<p>mall</p>");
     auto context = webView->javaScriptContext();
     ASSERT_TRUE(context);
     std::vector<JSArguments> calls;
@@ -179,6 +179,12 @@ TEST_F(WebTest, ArgumentConversions)
     EXPECT_TRUE(got->dictionary(2).is_null());
     EXPECT_EQ(got->dictionary(3), Json::object());
     EXPECT_TRUE(got->jsonText(1).is_null());
+    // Numbers past the 64-bit range stick at its ends; texts of JSON nested past any real
+    // message read as nothing.
+    js("gotoorderpay(3.3e30, -1e300, '" + std::string(600, '[') + std::string(600, ']') + "')");
+    EXPECT_EQ(got->integer(0), INT64_MAX);
+    EXPECT_EQ(got->integer(1), INT64_MIN);
+    EXPECT_TRUE(got->jsonText(2).is_null());
 }
 
 TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
@@ -191,7 +197,8 @@ TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
         context->exceptionHandler = [&](JSContext&, const JSValue& error) { errors.push_back(error.toString()); };
         (*context)["gologin"] = [&](const JSArguments&) { ++calls; };
     };
-    for (const char* url : {"http://evilpaper.test/", "http://paper.test.evil.example/", "file:///tmp/x.html"}) {
+    for (const char* url : {"http://evilpaper.test/", "http://paper.test.evil.example/", "http://www.paper.test/",
+                            "file:///tmp/x.html", "file://paper.test/tmp/x.html"}) {
         SCOPED_TRACE(url);
         errors.clear();
         if (std::string(url).rfind("file:", 0) == 0) {
@@ -206,13 +213,13 @@ TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("ReferenceError"), std::string::npos);
     }
-    open("http://www.paper.test/", "<p>x</p>");
+    open("http://PAPER.test:8080/", "<p>x</p>");
     install();
     EXPECT_EQ(js("typeof gologin"), "function");
     js("gologin('x')");
     EXPECT_EQ(calls, 1);
     // A new load has a new context without the old functions.
-    open("http://www.paper.test/2", "<p>y</p>");
+    open("http://paper.test/2", "<p>y</p>");
     EXPECT_EQ(js("typeof gologin"), "undefined");
 }
 

@@ -160,6 +160,17 @@ TEST_F(LinkLabelTest, EmptyTextKeepsTheShownContentAndOlderBuildsAreDropped)
     EXPECT_EQ(label->textView()->attributedText()->string(), "新的#秋#");
     ASSERT_EQ(label->links().size(), 1u);
     EXPECT_EQ(label->links().front()->Id, 3);
+
+    // A text set directly wins over builds still under way, finished or not.
+    label->attributedTextWithText("旧的#冬#", {QJLinkLabelItem::make(4, "#冬#")});
+    ASSERT_TRUE(background.runNext());
+    label->attributedTextWithText("更旧#雪#", {QJLinkLabelItem::make(5, "#雪#")});
+    label->setAttributedText(NSAttributedString("直接设置"));
+    background.runAll();
+    pump();
+    EXPECT_EQ(label->attributedText().string(), "直接设置");
+    EXPECT_EQ(label->textView()->attributedText()->string(), "直接设置");
+    EXPECT_TRUE(label->links().empty());
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+// The web views' script allow-list comes from the client's own hosts (nw::api::ownHosts): filled
+// once at launch, after the settings are final and before the first web view loads.
+namespace nw::app {
+void allowScriptsOnOwnHosts();
+}  // namespace nw::app

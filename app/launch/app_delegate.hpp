@@ -140,6 +140,9 @@ private:
     std::shared_ptr<CLGeocoder> geocoder_;
     std::shared_ptr<UIWebView> mallWarmUp_;
     std::shared_ptr<class UIWebViewDelegate> mallWarmUpDelegate_;
+    // The announcement this launch's check found newer: the alert shows it and "立即更新" opens
+    // its page, whatever the launch's own fetch has stored meanwhile.
+    std::shared_ptr<class RQVersionModel> offeredVersion_;
     bool skipUsed_ = false;
     bool pushUserSent_ = false;
 };

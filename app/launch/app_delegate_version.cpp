@@ -1,6 +1,10 @@
 // The version check: 6.0 s after start, an alert offers the announced version when it is newer
 // than the running one, unless "不再提醒" silenced it less than seven whole days ago.
 // "立即更新" opens the record's download page (http and https addresses only).
+//
+// The record stored by the previous launch decides; this launch fetches the next one at once. The
+// alert and its answer keep to the record that decided, so a fetch that lands before the alert
+// (a withdrawn or changed announcement) cannot put another record's text or page in the offer.
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/launch_support.hpp"
 #include "app/launch/rq_version_model.hpp"
@@ -40,6 +44,7 @@ void AppDelegate::checkVersion()
 {
     auto stored = storedVersion();
     if (stored && RQVersionModel::needUpdate(stored->versions)) {
+        offeredVersion_ = stored;
         std::weak_ptr<AppDelegate> weak = weakSelf();
         nw::RunLoop::main().schedule(kVersionAlertDelay, [weak] {
             if (auto self = weak.lock()) self->updateVersion();
@@ -58,8 +63,8 @@ void AppDelegate::updateVersion()
 
 void AppDelegate::showAlert()
 {
-    auto stored = storedVersion();
-    auto alert = UIAlertView::make("温馨提示", stored ? stored->bewrite : std::string(),
+    auto offered = offeredVersion_ ? offeredVersion_ : storedVersion();
+    auto alert = UIAlertView::make("温馨提示", offered ? offered->bewrite : std::string(),
                                    selfAs<UIAlertViewDelegate>(), "暂不更新", {"立即更新", "不再提醒"});
     alert->tag = kVersionAlertTag;
     alert->show();
@@ -69,8 +74,8 @@ void AppDelegate::clickedButtonAtIndex(UIAlertView& alertView, long index)
 {
     if (alertView.tag != kVersionAlertTag) return;
     if (index == kUpdateIndex) {
-        auto stored = storedVersion();
-        if (stored && isDownloadPage(stored->url)) UIApplication::sharedApplication()->openURL(stored->url);
+        auto offered = offeredVersion_ ? offeredVersion_ : storedVersion();
+        if (offered && isDownloadPage(offered->url)) UIApplication::sharedApplication()->openURL(offered->url);
     } else if (index == kSilenceIndex) {
         userDefaults().setObject(NSDate_Extension::stringWithDate(NSDate::date(), kTimeFormat), kSilencedKey);
         userDefaults().synchronize();

@@ -63,15 +63,24 @@ TEST_F(VersionTest, TheStoredRecordDecidesAndTheAlertComesSixSecondsAfterStart)
     EXPECT_FALSE(versionAlert());
     EXPECT_EQ(defaults().objectForKey("VERSION")["versions"], "1.2");
 
+    // Launch 2's own fetch lands first with the running version: the offer keeps the text and the
+    // page of the record that decided (the stored one would read "already the newest").
+    Json current = {{"versions", "1.0.0"}, {"bewrite", "当前已是最新版本。"}, {"url", "https://down.test/current"}};
+    transport().on("", "get.mobile.version", Reply::json(envelope(Json::array({current}))));
     launch();
     advance(5.99);
     EXPECT_FALSE(versionAlert());
+    EXPECT_EQ(defaults().objectForKey("VERSION")["versions"], "1.0.0");
     advance(0.01);
     auto alert = versionAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->alertTitle(), "温馨提示");
     EXPECT_EQ(alert->alertMessage(), "新版本：更快的新闻和更稳的直播");
     EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"暂不更新", "立即更新", "不再提醒"}));
+    UIApplication::sharedApplication()->openedURLs.clear();
+    alert->pressButton(1);
+    pump();
+    EXPECT_EQ(UIApplication::sharedApplication()->openedURLs, std::vector<std::string>{"https://down.test/nearwell"});
 }
 
 TEST_F(VersionTest, AFailedOrEmptyFetchKeepsTheStoredRecord)

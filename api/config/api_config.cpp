@@ -57,6 +57,8 @@ std::string forumRoot() { return address("NEARWELL_FORUM_HOST", kConfiguredForum
 
 std::string readingRoot() { return address("NEARWELL_READING_HOST", kConfiguredReadingHost); }
 
+std::string paperWebSite() { return address("NEARWELL_PAPER_SITE", kConfiguredPaperSite); }
+
 namespace {
 
 // NEARWELL_LIVE_PUSH read as host and port; none when unset or malformed.

@@ -8,8 +8,10 @@
 //   NEARWELL_MALL_API     root address of the mall API   ("http://127.0.0.1:8080/mall")
 //   NEARWELL_FORUM_HOST   root address of the forum      ("http://127.0.0.1:8080")
 //   NEARWELL_READING_HOST root address of the reading channel's pages
+//   NEARWELL_PAPER_SITE   the paper's web site (the share platforms' return address)
 //   NEARWELL_LIVE_PUSH    host and port of the live push socket ("127.0.0.1:5099")
-//   NEARWELL_MALL_WEB     root address of the mall's web pages ("http://127.0.0.1:8080/web/mall")
+//   NEARWELL_MALL_WEB     root address of the mall's web pages ("http://127.0.0.1:8080/web/mall";
+//                         the launch warms the web cache with its home page)
 //   NEARWELL_MOBILE_SITE  root address of the paper's mobile site ("http://127.0.0.1:8080/web/m")
 //   NEARWELL_EPAPER_HOST  root address of the e-paper site ("http://127.0.0.1:8080/web/epaper")
 //   NEARWELL_OWN_HOSTS    the client's own hosts, separated by commas or spaces
@@ -29,6 +31,7 @@ inline constexpr const char* kConfiguredNewsAPI = "http://api.tarnwick.example";
 inline constexpr const char* kConfiguredMallAPI = "http://mall.tarnwick.example";
 inline constexpr const char* kConfiguredForumHost = "http://bbs.tarnwick.example";
 inline constexpr const char* kConfiguredReadingHost = "http://read.tarnwick.example";
+inline constexpr const char* kConfiguredPaperSite = "http://www.tarnwick.example";
 inline constexpr const char* kConfiguredLivePushHost = "push.tarnwick.example";
 inline constexpr unsigned kConfiguredLivePushPort = 5099;
 inline constexpr const char* kConfiguredMallWeb = "http://shop.tarnwick.example";
@@ -47,6 +50,7 @@ std::string mallAPIBase();
 std::string forumSignOnPage();
 std::string forumRoot();
 std::string readingRoot();
+std::string paperWebSite();
 // The live push socket: NEARWELL_LIVE_PUSH as "HOST:PORT", else the configured host and port. A
 // setting that does not read as HOST:PORT (a port from 1 to 65535) leaves both configured.
 std::string livePushHost();

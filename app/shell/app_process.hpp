@@ -21,7 +21,8 @@ inline constexpr const char* kBundleIdentifier = "com.tarnwick.nearwell";
 inline constexpr const char* kAppVersion = "1.0.0";
 
 // --api and --push as the settings' environment overrides (NEARWELL_NEWS_API, NEARWELL_MALL_API,
-// NEARWELL_LIVE_PUSH), before anything reads them.
+// the three web roots the stand-in serves under "/web/", NEARWELL_LIVE_PUSH), before anything
+// reads them.
 void applyServerSettings(const Options& options);
 // The home folder, the user defaults loaded from it, the resource bundle and its info dictionary,
 // and the screen profile.

@@ -25,6 +25,18 @@ const nw::ModelSchema& RQPictureModel::modelSchema()
     return schema;
 }
 
+const nw::ModelSchema& RQUpdateInfoModel::modelSchema()
+{
+    static const nw::ModelSchema schema("RQUpdateInfoModel", &RQModel::modelSchema(), {
+        nw::property("userid", &RQUpdateInfoModel::userid),
+        nw::property("state", &RQUpdateInfoModel::state),
+        nw::property("msg", &RQUpdateInfoModel::msg),
+        nw::property("recode", &RQUpdateInfoModel::recode),
+        nw::property("gift", &RQUpdateInfoModel::gift),
+    });
+    return schema;
+}
+
 nw::HttpError RQModel::malformedReplyError()
 {
     nw::HttpError error;

@@ -80,3 +80,14 @@ public:
     std::string path;   // address of the stored picture
     std::string spath;  // address of its small copy
 };
+
+// The reply record of the member's write calls (profile changes, the sign-in state of the day).
+class RQUpdateInfoModel : public RQModel {
+    NW_MODEL_SCHEMA
+public:
+    std::string userid;
+    std::string state;  // "1": the change was accepted
+    std::string msg;    // the server's text, shown when refused
+    std::string recode;
+    std::string gift;   // gold earned by the action
+};

@@ -22,8 +22,10 @@ NSNotificationCenter::~NSNotificationCenter() = default;
 
 NSNotificationCenter& NSNotificationCenter::defaultCenter()
 {
-    static NSNotificationCenter center;
-    return center;
+    // Lives as long as the process: objects destroyed at exit (the application's delegate among
+    // them) still remove their observers.
+    static NSNotificationCenter* center = new NSNotificationCenter();
+    return *center;
 }
 
 void NSNotificationCenter::addObserver(const void* observer, Block block, const std::string& name, const void* sender)

@@ -185,9 +185,12 @@ void Finger::lift()
     touch_->phase = UITouchPhaseEnded;
     touch_->timestamp = RunLoop::main().now();
     UITouchSet touches{touch_};
-    for (auto& r : session_->recognizers)
+    // Nearest the hit view first: once one recognises, the others of the touch fail before they
+    // hear the end (a tap on a subview's recogniser does not also fire its ancestor's).
+    for (auto& r : session_->recognizers) {
         if (!r->isWaiting()) r->touchesEnded(touches, session_->event);
-    settleCompetition(session_->recognizers);
+        settleCompetition(session_->recognizers);
+    }
     bool cancel = std::any_of(session_->recognizers.begin(), session_->recognizers.end(), [](const auto& r) {
         return r->cancelsTouchesInView && r->state() == UIGestureRecognizerStateEnded;
     });

@@ -111,7 +111,10 @@ TEST_F(ProgramTest, ScriptErrorsEndTheRunWithTheirFileAndLine)
         Run result = run("--script " + shellQuote(script) + " --shots " + shellQuote(shots));
         EXPECT_EQ(result.exitCode, 1) << row.script;
         std::string where = script + ":" + std::to_string(row.line) + ": ";
-        EXPECT_EQ(result.err.rfind(where, 0), 0u) << result.err;
+        // The app's own console lines of the launch come before the runner's.
+        bool reported = false;
+        for (const auto& line : lines(result.err)) reported |= line.rfind(where, 0) == 0;
+        EXPECT_TRUE(reported) << result.err;
         EXPECT_NE(result.err.find(row.why), std::string::npos) << result.err;
         EXPECT_EQ(result.out, "") << row.script;
     }

@@ -43,6 +43,23 @@ TEST_F(TouchTest, ButtonInsideViewWithTapRecognizerGetsTheTapAndTheViewKeepsTheR
     EXPECT_EQ(buttonTaps, 1);
 }
 
+TEST_F(TouchTest, ASubviewsTapRecogniserWinsOverItsAncestors)
+{
+    // Guards one touch firing two tap recognisers (a skip button on a tappable ad picture).
+    auto picture = addView(window, CGRectMake(0, 0, 320, 400));
+    auto ring = addView(picture, CGRectMake(266, 30, 44, 44));
+    int pictureTaps = 0, ringTaps = 0;
+    picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([&](auto&) { ++pictureTaps; }));
+    ring->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([&](auto&) { ++ringTaps; }));
+    tapAt({288, 52});
+    EXPECT_EQ(ringTaps, 1);
+    EXPECT_EQ(pictureTaps, 0);
+    advance(1);
+    tapAt({100, 200});
+    EXPECT_EQ(pictureTaps, 1);
+    EXPECT_EQ(ringTaps, 1);
+}
+
 TEST_F(TouchTest, ControlTouchUpInsideOnlyWhenLiftedInsideBounds)
 {
     auto button = UIButton::buttonWithType(UIButtonTypeSystem);

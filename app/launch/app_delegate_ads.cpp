@@ -1,0 +1,309 @@
+// The guide, the splash and the pop-up ad of the launch.
+//
+// First run ("firstLaunch" not set): the guide over the tabs (phones only); both ad lists are
+// fetched for the next launch ("adqidong": the first splash ad, "tanchuangad": the pop-up list).
+// Later runs: the splash covers the tabs with the launch picture and the stored splash ad. The
+// skip ring starts when the ad picture's load ends (also when it failed) and runs 3.0 s; its end
+// or a tap on it fades the splash out over 2.0 s; 2.0 s after the fade starts the first pop-up ad
+// shows for 3.0 s and the pop-up list is dropped. Without a stored splash ad the splash waits for
+// the fetch; a failed fetch ends it 3.0 s later. A tap on an ad opens its target on the news tab.
+#include "api/requests/tq_http_request.hpp"
+#include "app/launch/app_delegate.hpp"
+#include "app/launch/guide_view_controller.hpp"
+#include "app/launch/hh_ad_view.hpp"
+#include "app/launch/launch_support.hpp"
+#include "app/root/root_view_controller.hpp"
+#include "app/routing/typed_jump.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/core/run_loop.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/net/web_image.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace {
+
+using nw::app::userDefaults;
+using nw::app::kFirstLaunchKey;
+using nw::app::kSmallScreenHeight;
+using nw::app::kDesignWidth;
+
+constexpr const char* kSplashAdKey = "adqidong";
+constexpr const char* kPopUpAdsKey = "tanchuangad";
+constexpr const char* kSplashAdType = "welcomead";
+constexpr const char* kPopUpAdType = "tanchuangad";
+
+constexpr double kSkipSeconds = 3.0;
+constexpr double kFailedSplashSeconds = 3.0;
+constexpr double kFadeSeconds = 2.0;
+constexpr double kPopUpDelay = 2.0;
+constexpr double kPopUpSeconds = 3.0;
+constexpr CGFloat kSkipSide = 44;
+constexpr CGFloat kSkipMargin = 10;
+constexpr CGFloat kSkipTop = 30;
+// The strip of the launch picture that stays visible under the ad (design width 320).
+constexpr CGFloat kLaunchStrip = 80;
+
+UIColor splashBackground() { return UIColor::colorWithRed(0.961, 0.965, 0.965, 1); }
+
+// The launch picture for the screen's mode in pixels.
+std::string launchPictureName()
+{
+    auto mode = UIScreen::mainScreen()->currentMode();
+    if (mode) {
+        if (mode->size == CGSizeMake(640, 960)) return "welcome";
+        if (mode->size == CGSizeMake(640, 1136)) return "welcome@1136";
+        if (mode->size == CGSizeMake(750, 1334)) return "welcome6";
+    }
+    return "welcome6p";
+}
+
+// "get.ad.list" of one kind; the block gets the records of a reply that counts (no error, the
+// envelope check passed), or none.
+void fetchAds(const char* adType, std::function<void(std::optional<Json> records)> block)
+{
+    TQHTTPRequest::post({{"adtype", adType}}, "get.ad.list", "Method",
+                        [block = std::move(block)](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            if (error || !TQTool::checkData(reply)) return block(std::nullopt);
+                            block(reply["data"]);
+                        });
+}
+
+void storeFirstSplashAd(const Json& records)
+{
+    if (records.empty() || !records[0].is_object()) return;
+    userDefaults().setObject(records[0], kSplashAdKey);
+    userDefaults().synchronize();
+}
+
+void storePopUpAds(const Json& records)
+{
+    userDefaults().setObject(records, kPopUpAdsKey);
+    userDefaults().synchronize();
+}
+
+// Loads a picture into an image view (the placeholder at once); `done` runs when the load ends,
+// with or without a picture.
+void loadPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& address,
+                 std::shared_ptr<UIImage> placeholder, std::function<void()> done = {})
+{
+    if (placeholder) imageView->setImage(std::move(placeholder));
+    std::weak_ptr<UIImageView> weak = imageView;
+    nw::WebImageManager::shared().loadImage(
+        {imageView.get(), 0}, address,
+        [weak, done = std::move(done)](const nw::WebImageRef& image, const std::optional<nw::WebImageError>&,
+                                       nw::ImageCacheType, const std::string&) {
+            auto view = weak.lock();
+            if (view && image)
+                if (auto picture = UIImage::imageWithData(image->data)) view->setImage(picture);
+            if (done) done();
+        });
+}
+
+std::string textOf(const Json& item, const char* key)
+{
+    const Json* value = nw::objectForKey(item, key);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+bool beginsWithHttp(const std::string& url) { return url.rfind("http", 0) == 0; }
+
+}  // namespace
+
+void AppDelegate::showGuide()
+{
+    if (userDefaults().boolForKey(kFirstLaunchKey)) {
+        buildSplash();
+        return;
+    }
+    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiomPhone) {
+        guide = UIViewController::make<GuideViewController>();
+        window->addSubview(guide->view());
+    }
+    fetchAds(kSplashAdType, [](std::optional<Json> records) {
+        if (records) storeFirstSplashAd(*records);
+    });
+    fetchAds(kPopUpAdType, [](std::optional<Json> records) {
+        if (records) storePopUpAds(*records);
+    });
+}
+
+void AppDelegate::buildSplash()
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    backView = UIView::make<UIView>(window->bounds());
+    backView->setBackgroundColor(splashBackground());
+    window->addSubview(backView);
+
+    backgroundImageView = UIView::make<UIImageView>(screen);
+    backgroundImageView->setImage(UIImage::imageNamed(launchPictureName()));
+    backView->addSubview(backgroundImageView);
+
+    CGFloat strip = screen.size.height > kSmallScreenHeight ? kLaunchStrip * screen.size.width / kDesignWidth
+                                                            : kLaunchStrip;
+    adImageView = UIView::make<UIImageView>(CGRectMake(0, 0, screen.size.width, screen.size.height - strip));
+    adImageView->userInteractionEnabled = true;
+    std::weak_ptr<AppDelegate> weak = weakSelf();
+    adImageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
+        if (auto self = weak.lock()) self->loadAdadvertising();
+    }));
+    backView->addSubview(adImageView);
+    window->bringSubviewToFront(backView);
+
+    fetchAds(kPopUpAdType, [](std::optional<Json> records) {
+        if (records) storePopUpAds(*records);
+    });
+
+    Json stored = userDefaults().objectForKey(kSplashAdKey);
+    if (stored.is_object()) {
+        std::string address = textOf(stored, "imgurl");
+        loadSplashPicture(address);
+        fetchAds(kSplashAdType, [](std::optional<Json> records) {
+            if (records) storeFirstSplashAd(*records);
+        });
+        return;
+    }
+    fetchAds(kSplashAdType, [weak](std::optional<Json> records) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!records || records->empty() || !(*records)[0].is_object()) {
+            nw::RunLoop::main().schedule(kFailedSplashSeconds, [weak] {
+                if (auto self = weak.lock()) self->dismissAd();
+            });
+            return;
+        }
+        storeFirstSplashAd(*records);
+        std::string address = textOf((*records)[0], "imgurl");
+        self->loadSplashPicture(address);
+    });
+}
+
+void AppDelegate::loadSplashPicture(const std::string& address)
+{
+    std::weak_ptr<AppDelegate> weak = weakSelf();
+    auto picture = adImageView;
+    loadPicture(picture, address, nullptr, [weak, picture] {
+        if (auto self = weak.lock()) self->showLoad(picture);
+    });
+}
+
+void AppDelegate::showLoad(const std::shared_ptr<UIView>& view)
+{
+    if (!view) return;
+    CGFloat width = UIScreen::mainScreen()->bounds().size.width;
+    skipView = UIView::make<QJLoadView>(CGRectMake(width - kSkipSide - kSkipMargin, kSkipTop, kSkipSide, kSkipSide));
+    skipView->duration = kSkipSeconds;
+    skipView->unexpected = false;
+    skipView->delegate = selfAs<QJLoadViewDelegate>();
+    view->addSubview(skipView);
+    std::weak_ptr<AppDelegate> weak = weakSelf();
+    skipView->startWithProgress(1.0, [weak] {
+        if (auto self = weak.lock()) self->dismissAd();
+    });
+}
+
+void AppDelegate::loadViewDidClick()
+{
+    dismissAd();
+    skipUsed_ = true;
+}
+
+void AppDelegate::dismissAd()
+{
+    if (skipUsed_) return;
+    if (skipView) skipView->setHidden(true);
+    std::shared_ptr<UIView> background = backgroundImageView, back = backView, ad = adImageView;
+    UIView::animateWithDuration(
+        kFadeSeconds, 0, UIViewAnimationOptionCurveEaseOut,
+        [background, back, ad] {
+            if (background) background->setAlpha(0);
+            if (back) back->setAlpha(0);
+            if (ad) ad->setAlpha(0);
+        },
+        [background, back, ad](bool) {
+            if (background) background->removeFromSuperview();
+            if (back) back->removeFromSuperview();
+            if (ad) ad->removeFromSuperview();
+        });
+    std::weak_ptr<AppDelegate> weak = weakSelf();
+    nw::RunLoop::main().schedule(kPopUpDelay, [weak] {
+        if (auto self = weak.lock()) self->showTADView();
+    });
+}
+
+std::shared_ptr<HHAdView> AppDelegate::TanADView()
+{
+    if (tanADView_) return tanADView_;
+    tanADView_ = UIView::make<HHAdView>(UIScreen::mainScreen()->bounds());
+    std::weak_ptr<AppDelegate> weak = weakSelf();
+    tanADView_->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
+        if (auto self = weak.lock()) self->showAD();
+    }));
+    return tanADView_;
+}
+
+void AppDelegate::showTADView()
+{
+    Json ads = userDefaults().objectForKey(kPopUpAdsKey);
+    if (!ads.is_array() || ads.empty()) return;
+    auto popUp = TanADView();
+    window->addSubview(popUp);
+    std::string address = textOf(ads[0], "imgurl");
+    loadPicture(popUp->imageView(), address, UIImage::imageNamed("list_default"));
+    std::weak_ptr<AppDelegate> weak = weakSelf();
+    nw::RunLoop::main().schedule(kPopUpSeconds, [weak] {
+        if (auto self = weak.lock()) self->dismissTAd();
+    });
+}
+
+void AppDelegate::dismissTAd()
+{
+    TanADView()->removeFromSuperview();
+    userDefaults().removeObjectForKey(kPopUpAdsKey);
+    userDefaults().synchronize();
+}
+
+void AppDelegate::loadAdadvertising()
+{
+    Json item = userDefaults().objectForKey(kSplashAdKey);
+    std::string url = textOf(item, "url");
+    if (!item.is_object() || url.empty()) return;
+    // This launch's pop-up stays out of sight behind the page the member chose.
+    auto popUp = TanADView();
+    popUp->setHidden(true);
+    window->addSubview(popUp);
+    if (backView) backView->removeFromSuperview();
+    bool head = nw::integerValue(nw::objectForKey(item, "isshowhead")) != 0;
+    openAdPage(url, head, true);
+}
+
+void AppDelegate::showAD()
+{
+    Json ads = userDefaults().objectForKey(kPopUpAdsKey);
+    Json item = ads.is_array() && !ads.empty() ? ads[0] : Json::object();
+    TanADView()->removeFromSuperview();
+    std::string url = textOf(item, "url");
+    if (url.empty()) return;
+    bool head = nw::integerValue(nw::objectForKey(item, "isshowhead")) != 0;
+    openAdPage(url, head, false);
+}
+
+// An ad's target on the news tab: a web address in the in-app page (under the app's bar when
+// `head`; without it, the splash opens the plain web page and the pop-up the full-screen page),
+// anything else as a typed jump.
+void AppDelegate::openAdPage(const std::string& url, bool head, bool plainPageWithoutHead)
+{
+    auto news = root ? root->newsNavigationController() : nullptr;
+    if (!beginsWithHttp(url)) {
+        pushVC(parse(url));
+        return;
+    }
+    std::shared_ptr<UIViewController> page;
+    if (!head && plainPageWithoutHead) page = nw::ScreenRegistry::make("WebViewController", {{"URL", url}});
+    else page = nw::ScreenRegistry::make("RQWebView", {{"type", head}, {"OutUrl", url}});
+    nw::app::pushJumpScreen(news, page);
+}

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "app/launch/app_delegate.hpp"
+#include "app/launch/guide_view_controller.hpp"
+#include "app/launch/hh_ad_view.hpp"
+#include "app/root/root_view_controller.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/ui/animation.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/touch.hpp"
+#include "platform/ui/ui_reset.hpp"
+#include "platform/ui/window.hpp"
+#include "tests/app/app_test.hpp"
+
+namespace nw::test {
+namespace {
+
+using Reply = ScriptedTransport::Reply;
+
+NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
+
+constexpr const char* kSplashPicture = "http://img.test/splash.png";
+constexpr const char* kPopUpPicture = "http://img.test/popup.png";
+constexpr double kPictureLatency = 0.5;
+
+const Json kStoredSplash = {{"imgurl", kSplashPicture}, {"url", "http://ad.test/splash"}, {"isshowhead", 1}};
+const Json kNextSplash = {{"imgurl", "http://img.test/next.png"}, {"url", "http://ad.test/next"}, {"isshowhead", 0}};
+const Json kPopUps = Json::array({{{"imgurl", kPopUpPicture}, {"url", "http://ad.test/popup"}, {"isshowhead", 1}}});
+
+class LaunchAdsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Reply slow = Reply::text("picture", "image/png");
+        slow.latency = kPictureLatency;
+        transport().onURL(kSplashPicture, slow);
+        transport().onURL(kPopUpPicture, Reply::text("picture", "image/png"));
+    }
+    // A later run: the guide was completed; the splash ad of the last run is stored.
+    void laterRun(const Json& storedSplash = kStoredSplash)
+    {
+        defaults().setBool(true, "firstLaunch");
+        if (!storedSplash.is_null()) defaults().setObject(storedSplash, "adqidong");
+    }
+    bool splashShows() const { return delegate->backView && delegate->backView->superview() == delegate->window; }
+    bool popUpShows() const
+    {
+        auto popUp = delegate->TanADView();
+        return popUp->superview() == delegate->window && !popUp->hidden();
+    }
+};
+
+TEST_F(LaunchAdsTest, TheFirstRunShowsTheGuideAndStoresBothAdsForTheNextLaunch)
+{
+    transport().once("", "get.ad.list", Reply::json(envelope({kNextSplash, kStoredSplash})));
+    transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
+    launch();
+    pump();
+    EXPECT_EQ(defaults().objectForKey("adqidong"), kNextSplash);
+    EXPECT_EQ(defaults().objectForKey("tanchuangad"), kPopUps);
+
+    auto guide = delegate->guide;
+    ASSERT_TRUE(guide);
+    EXPECT_EQ(guide->scrollView->contentSize(), CGSizeMake(4 * 320, 568));
+    EXPECT_TRUE(guide->scrollView->pagingEnabled);
+    EXPECT_EQ(GuideViewController::pageImageName(1), "guide.bundle/guide_01@1136.png");
+    // The member pages to the end and taps the last page.
+    guide->scrollView->setContentOffset(CGPointMake(3 * 320, 0));
+    tapAt(CGPointMake(160, 200));
+    EXPECT_TRUE(defaults().boolForKey("firstLaunch"));
+    auto ripple = std::dynamic_pointer_cast<CATransition>(guide->view()->layer()->animationForKey("animation"));
+    ASSERT_TRUE(ripple);
+    EXPECT_EQ(ripple->type, "rippleEffect");
+    EXPECT_EQ(ripple->duration, 0.7);
+    advance(0.99);
+    EXPECT_EQ(guide->view()->frame().origin.x, 0);
+    advance(0.02);
+    EXPECT_EQ(guide->view()->frame().origin.x, -320);
+    EXPECT_EQ(guide->view()->superview(), delegate->window);
+    advance(0.7);
+    EXPECT_FALSE(guide->view()->superview());
+}
+
+TEST_F(LaunchAdsTest, OnATabletTheGuideNeverShowsAndEveryLaunchOnlyRefreshesTheAds)
+{
+    ScreenProfile pad = ScreenProfile::pad();
+    UIScreen::setProfile(pad);
+    launch();
+    pump();
+    EXPECT_FALSE(delegate->guide);
+    EXPECT_FALSE(delegate->backView);
+    EXPECT_FALSE(defaults().boolForKey("firstLaunch"));
+    EXPECT_EQ(transport().requestsNamed("get.ad.list").size(), 2u);
+}
+
+TEST_F(LaunchAdsTest, TheSplashRunsItsTimelineOnTheClock)
+{
+    // Guards the timeline: picture load end, 3.0 s ring, 2.0 s fade, pop-up 2.0 s after the fade
+    // starts for 3.0 s, then the pop-up list is dropped; the next splash ad is kept.
+    laterRun();
+    transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
+    transport().once("", "get.ad.list", Reply::json(envelope(Json::array({kNextSplash}))));
+    launch();
+    pump();
+    ASSERT_TRUE(splashShows());
+    EXPECT_EQ(delegate->window->subviews().back(), delegate->backView);
+    EXPECT_EQ(delegate->adImageView->frame(), CGRectMake(0, 0, 320, 488));
+    EXPECT_EQ(delegate->backgroundImageView->frame(), CGRectMake(0, 0, 320, 568));
+    EXPECT_FALSE(delegate->skipView);
+    EXPECT_EQ(defaults().objectForKey("adqidong"), kNextSplash);  // for the next launch
+    EXPECT_EQ(defaults().objectForKey("tanchuangad"), kPopUps);
+
+    advance(kPictureLatency);
+    ASSERT_TRUE(delegate->skipView);
+    EXPECT_EQ(delegate->skipView->superview(), delegate->adImageView);
+    EXPECT_EQ(delegate->skipView->frame(), CGRectMake(266, 30, 44, 44));
+    EXPECT_FALSE(delegate->skipView->unexpected);
+
+    advance(2.99);
+    EXPECT_EQ(delegate->backView->alpha(), 1);
+    advance(0.01);  // the ring is full: the fade starts
+    EXPECT_TRUE(delegate->skipView->hidden());
+    EXPECT_EQ(delegate->backView->alpha(), 0);
+    EXPECT_TRUE(splashShows());
+    EXPECT_FALSE(popUpShows());
+    advance(2.0);  // the fade ends as the pop-up comes
+    EXPECT_FALSE(splashShows());
+    EXPECT_TRUE(popUpShows());
+    advance(2.99);
+    EXPECT_TRUE(popUpShows());
+    advance(0.01);
+    EXPECT_FALSE(popUpShows());
+    EXPECT_TRUE(defaults().objectForKey("tanchuangad").is_null());
+}
+
+TEST_F(LaunchAdsTest, ASkipTapEndsTheSplashOnce)
+{
+    laterRun();
+    transport().on("", "get.ad.list", Reply::json(envelope(kPopUps)));
+    launch();
+    advance(kPictureLatency + 1.0);
+    tapView(delegate->skipView);
+    EXPECT_EQ(delegate->backView->alpha(), 0);
+    advance(2.0);
+    EXPECT_TRUE(popUpShows());
+    advance(3.0);
+    EXPECT_FALSE(popUpShows());
+    // Were the ring's end to fade again, a second pop-up would show this list.
+    defaults().setObject(kPopUps, "tanchuangad");
+    advance(10.0);
+    EXPECT_FALSE(popUpShows());
+}
+
+TEST_F(LaunchAdsTest, AFailedAdFetchEndsTheSplashThreeSecondsLater)
+{
+    laterRun(nullptr);
+    transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
+    transport().once("", "get.ad.list", Reply::failure(HttpError::TimedOut));
+    launch();
+    pump();
+    EXPECT_TRUE(splashShows());
+    advance(2.99);
+    EXPECT_EQ(delegate->backView->alpha(), 1);
+    EXPECT_FALSE(delegate->skipView);
+    advance(0.01);
+    EXPECT_EQ(delegate->backView->alpha(), 0);
+    advance(2.0);
+    EXPECT_FALSE(splashShows());
+    EXPECT_TRUE(popUpShows());
+}
+
+TEST_F(LaunchAdsTest, WithoutAStoredAdTheFetchedOneShowsAtOnce)
+{
+    laterRun(nullptr);
+    transport().once("", "get.ad.list", Reply::json(envelope(Json::array())));
+    transport().once("", "get.ad.list", Reply::json(envelope(Json::array({kStoredSplash}))));
+    launch();
+    pump();
+    EXPECT_EQ(defaults().objectForKey("adqidong"), kStoredSplash);
+    advance(kPictureLatency);
+    EXPECT_TRUE(delegate->skipView);
+    advance(5.0);
+    EXPECT_FALSE(popUpShows());  // an empty pop-up list shows nothing
+}
+
+TEST_F(LaunchAdsTest, TheCloseButtonRemovesThePopUpWithoutOpeningAnything)
+{
+    laterRun();
+    transport().on("", "get.ad.list", Reply::json(envelope(kPopUps)));
+    launch();
+    advance(kPictureLatency + 3.0 + 2.0);
+    ASSERT_TRUE(popUpShows());
+    tapView(delegate->TanADView()->button());
+    EXPECT_FALSE(popUpShows());
+    EXPECT_FALSE(newsTop());
+}
+
+TEST_F(LaunchAdsTest, AdTapsOpenTheirTargetsOnTheNewsTab)
+{
+    // Guards the ad taps: "url" by "isshowhead" by splash or pop-up.
+    struct Case {
+        bool splash;
+        Json url;
+        int head;
+        std::string className;
+        Json arguments;
+    };
+    const std::string web = "http://ad.test/page";
+    const std::string jump = R"({"type": "livedetail", "id": 3})";
+    const std::vector<Case> cases{
+        {true, web, 1, "RQWebView", {{"type", true}, {"OutUrl", web}}},
+        {true, web, 0, "WebViewController", {{"URL", web}}},
+        {true, jump, 0, "RQLiveListDetailController", {{"liveID", "3"}, {"isSquare", "1"}}},
+        {true, "", 1, "", nullptr},
+        {true, "天气", 1, "", nullptr},
+        {false, web, 1, "RQWebView", {{"type", true}, {"OutUrl", web}}},
+        {false, web, 0, "RQWebView", {{"type", false}, {"OutUrl", web}}},
+        {false, jump, 1, "RQLiveListDetailController", {{"liveID", "3"}, {"isSquare", "1"}}},
+        {false, nullptr, 1, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.splash ? "splash " : "pop-up ") + c.url.dump() + " " + std::to_string(c.head));
+        resetUserInterface();
+        Json ad = {{"imgurl", kSplashPicture}, {"isshowhead", c.head}};
+        if (!c.url.is_null()) ad["url"] = c.url;
+        laterRun(ad);
+        transport().on("", "get.ad.list", Reply::json(envelope(Json::array({ad}))));
+        launch();
+        pump();
+        if (c.splash) {
+            tapView(delegate->adImageView);
+            if (!c.className.empty()) {
+                EXPECT_FALSE(splashShows());
+                EXPECT_FALSE(popUpShows());
+            }
+        } else {
+            advance(kPictureLatency + 3.0 + 2.0);
+            ASSERT_TRUE(popUpShows());
+            tapView(delegate->TanADView()->imageView());
+            EXPECT_FALSE(popUpShows());
+        }
+        auto top = newsTop();
+        EXPECT_EQ(top ? top->className : "", c.className);
+        if (top) {
+            EXPECT_EQ(top->arguments, c.arguments);
+            EXPECT_TRUE(top->hidesBottomBarWhenPushed);
+        }
+        advance(20.0);
+    }
+}
+
+TEST_F(LaunchAdsTest, AfterASplashTapThePopUpOfThisLaunchStaysOutOfSight)
+{
+    laterRun();
+    transport().on("", "get.ad.list", Reply::json(envelope(kPopUps)));
+    launch();
+    advance(kPictureLatency);
+    tapView(delegate->adImageView);
+    EXPECT_FALSE(splashShows());
+    advance(3.0 + 2.0);  // the ring still ends and the pop-up step still runs, unseen
+    EXPECT_EQ(delegate->TanADView()->superview(), delegate->window);
+    EXPECT_FALSE(popUpShows());
+    advance(3.0);
+    EXPECT_TRUE(defaults().objectForKey("tanchuangad").is_null());
+}
+
+}  // namespace
+}  // namespace nw::test

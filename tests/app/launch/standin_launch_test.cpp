@@ -1,0 +1,79 @@
+// Two launches on one home against the stand-in server over real HTTP: the first run (the guide)
+// stores the ads the server announces, the second shows the stored splash ad with its picture.
+#include <gtest/gtest.h>
+
+#include "app/launch/app_delegate.hpp"
+#include "app/launch/hh_ad_view.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/net/http.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/ui_reset.hpp"
+#include "standin/server.hpp"
+#include "tests/app/app_test.hpp"
+
+namespace nw::test {
+namespace {
+
+NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
+
+class StandinLaunchTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
+        ASSERT_TRUE(server->start());
+        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
+        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
+        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
+        setenv("NEARWELL_MALL_WEB", (root + "/web/mall").c_str(), 1);
+        setHttpTransport(makeCurlTransport());
+    }
+    void TearDown() override
+    {
+        if (server) server->stop();
+        unsetenv("NEARWELL_MALL_WEB");
+        AppTest::TearDown();
+    }
+    bool answered(const std::string& callName, std::size_t count = 1)
+    {
+        return pumpUntil([&] {
+            std::size_t seen = 0;
+            for (const auto& call : server->calls()) seen += call.value("Method", "") == callName;
+            return seen >= count;
+        }, 10.0);
+    }
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+TEST_F(StandinLaunchTest, TheSecondLaunchShowsTheSplashAdTheFirstStored)
+{
+    const std::string picture = server->address() + "static/pixel.png";
+    const Json splash = {{"imgurl", picture}, {"url", R"({"type": "livelist"})"}, {"isshowhead", 0},
+                         {"title", "晚报客户端全新上线"}};
+    server->script("news", "get.ad.list", envelope(Json::array({splash})));
+
+    launch();
+    ASSERT_TRUE(pumpUntil([] { return defaults().objectForKey("tanchuangad").is_array(); }, 10.0));
+    EXPECT_TRUE(delegate->guide);
+    EXPECT_EQ(defaults().objectForKey("adqidong"), splash);
+    for (const char* name : {"get.other.openset", "get.shopclass.list", "get.mobile.version"})
+        EXPECT_TRUE(answered(name)) << name;
+    defaults().setBool(true, "firstLaunch");  // the member went through the guide
+
+    // The app ends and starts again on the same home.
+    delegate.reset();
+    resetUserInterface();
+    launch();
+    ASSERT_TRUE(delegate->backView);
+    ASSERT_TRUE(pumpUntil([&] { return delegate->skipView != nullptr; }, 10.0));
+    ASSERT_TRUE(delegate->adImageView->image());
+    EXPECT_EQ(delegate->adImageView->image()->size(), CGSizeMake(2, 2));
+    advance(3.0 + 2.0);
+    EXPECT_FALSE(delegate->backView->superview());
+    EXPECT_EQ(delegate->TanADView()->superview(), delegate->window);
+}
+
+}  // namespace
+}  // namespace nw::test

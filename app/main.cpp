@@ -8,16 +8,9 @@
 #include "app/launch/app_launch.hpp"
 #include "app/launch/own_hosts.hpp"
 #include "app/shell/nearwell.hpp"
+#include "platform/core/leak_suppressions.hpp"
 
-// Fontconfig keeps its font caches for the life of the process, and the window's SDL video and
-// the D-Bus connection it opens keep theirs until exit; the leak checker of the sanitizer build is
-// told not to report them.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libSDL2\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return nw::kLeakSuppressions; }
 
 int main(int argc, char** argv)
 {

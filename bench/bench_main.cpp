@@ -18,7 +18,10 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/context.hpp"
+#include "platform/core/leak_suppressions.hpp"
 #include "platform/graphics/text_layout.hpp"
+
+extern "C" const char* __lsan_default_suppressions() { return nw::kLeakSuppressions; }
 
 namespace nw::bench {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-// Fontconfig keeps its font caches for the life of the process; the leak checker of the sanitizer
-// build is told not to report them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#include "platform/core/leak_suppressions.hpp"
+
+extern "C" const char* __lsan_default_suppressions() { return nw::kLeakSuppressions; }
 
 int main(int argc, char** argv)
 {

@@ -213,7 +213,8 @@ void DOVuzaTableViewController::updateReloader()
     if (reloader_) return;
     std::weak_ptr<DOVuzaTableViewController> weak = sharedAs<DOVuzaTableViewController>();
     auto table = tableView();
-    reloader_ = XTNetReloader::make(CGRectMake(0, 0, table->bounds().size.width, table->bounds().size.height), [weak] {
+    // Over the visible part of the table, wherever it is scrolled.
+    reloader_ = XTNetReloader::make(table->bounds(), [weak] {
         if (auto self = weak.lock()) self->beginRefreshing();
     });
     reloader_->showInView(table);

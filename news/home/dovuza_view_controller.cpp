@@ -2,7 +2,7 @@
 
 #include "api/config/api_config.hpp"
 #include "api/news/dovuza_data.hpp"
-#include "foundation/screens/base_screens.hpp"
+#include "platform/graphics/image.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/home/cells/row_look.hpp"
@@ -134,7 +134,7 @@ void DOVuzaViewController::loadWithChannels(const std::vector<std::shared_ptr<DO
     bar->itemSelectedAnimation = true;
     bar->itemSelectedColor = UIColor::whiteColor();
     bar->itemNormalColor = UIColor::blackColor();
-    bar->showArrowNormalImage = nw::namedImage(kHomeArrowImage);
+    bar->showArrowNormalImage = UIImage::imageNamed(kHomeArrowImage);
     bar->sortStyle = 1;
     bar->keyItem = list.empty() ? std::string() : list.front()->mobilecolumnname;
     bar->noColumnWithAll = true;

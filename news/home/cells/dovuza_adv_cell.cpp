@@ -145,7 +145,9 @@ void DOVuzaAdvCellB::setData(const std::vector<std::shared_ptr<DOVuzaAdv>>& data
 {
     data_ = data;
     currentIndex = 0;
-    for (const auto& page : scrollView->subviews()) page->removeFromSuperview();
+    const auto pages = scrollView->subviews();
+    for (const auto& page : pages)
+        if (page) page->removeFromSuperview();
     scrollView->stopZero();
     cellHeight_ = 0;
     if (data_.empty()) {

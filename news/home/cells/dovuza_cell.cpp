@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/categories/date_categories.hpp"
-#include "foundation/screens/base_screens.hpp"
+#include "platform/graphics/image.hpp"
 #include "news/home/cells/row_look.hpp"
 
 namespace {
@@ -91,9 +91,9 @@ void DOVuzaCell::setModel(const std::shared_ptr<DOVuza>& model)
     nw::news::showPicture(imgViewBreviary, pictures.empty() ? std::string() : pictures[0]);
 
     if (!gallery || item.isbigimgmodal != 0) {
-        playView->setImage(nw::namedImage("bofang_new"));
+        playView->setImage(UIImage::imageNamed("bofang_new"));
         lblTime->setText(item.updatetime.empty() ? std::string() : NSDate_Extension::timeInfoWithDateString(item.updatetime));
-        imgViewLook->setImage(nw::namedImage("liulan_new"));
+        imgViewLook->setImage(UIImage::imageNamed("liulan_new"));
         lblLook->setText(std::to_string(item.clickNum));
     } else {
         lblTime->setText("");

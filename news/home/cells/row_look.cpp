@@ -1,6 +1,6 @@
 #include "news/home/cells/row_look.hpp"
 
-#include "foundation/screens/base_screens.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/screen.hpp"
@@ -22,7 +22,7 @@ UIFont rowFont(CGFloat large, CGFloat normal)
 void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder)
 {
     if (!imageView) return;
-    imageView->setImage(namedImage(placeholder));
+    imageView->setImage(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder));
     auto& manager = WebImageManager::shared();
     // A new load for the view replaces its last one, so a reused row never gets an old picture.
     manager.cancelLoad({imageView.get(), 0});

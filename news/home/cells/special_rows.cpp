@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/categories/date_categories.hpp"
-#include "foundation/screens/base_screens.hpp"
+#include "platform/graphics/image.hpp"
 #include "news/home/cells/row_look.hpp"
 #include "ui-kit/controls/small_controls.hpp"
 
@@ -75,7 +75,7 @@ void DOVuzaLiveCell::initWithStyle(UITableViewCellStyle style, const std::string
     lblMark->setClipsToBounds(true);
     lblTip = nw::news::rowLabel(UIFont::systemFontOfSize(12), UIColor::colorWithHexString(kLiveOrange));
     btnNumber = UIView::make<UIButton>();
-    btnNumber->setImage(nw::namedImage("icon_canyu_new"), UIControlStateNormal);
+    btnNumber->setImage(UIImage::imageNamed("icon_canyu_new"), UIControlStateNormal);
     btnNumber->setTitleColor(UIColor::colorWithHexString(kLiveGrey), UIControlStateNormal);
     btnNumber->titleLabel()->font = UIFont::systemFontOfSize(12);
     btnNumber->titleEdgeInsets = UIEdgeInsets{2, 10, 0, 0};
@@ -98,7 +98,7 @@ void DOVuzaLiveCell::setModel(const std::shared_ptr<DOVuzaLive>& model)
     nw::news::showPicture(imgView, model_->liveimage);
     lblTitle->setText(model_->LiveName);
     lblMark->setText(model_->stateinfo);
-    imgLiveTag->setImage(nw::namedImage(model_->Liveclass != 0 ? "icon_video_new" : "icon_pic_new"));
+    imgLiveTag->setImage(UIImage::imageNamed(model_->Liveclass != 0 ? "icon_video_new" : "icon_pic_new"));
     btnNumber->setTitle(std::to_string(model_->LiveOnlinePeople), UIControlStateNormal);
     std::string colour = kLiveGrey;
     if (model_->stateinfo == kLiveRunning) {
@@ -174,13 +174,13 @@ void DOVuzaVideoCell::setModel(const std::shared_ptr<DOVuzaVideo>& model)
     model_ = model;
     if (!model_) return;
     nw::news::showPicture(imgView, model_->thumbnail);
-    playView->setImage(nw::namedImage("bofang_new"));
+    playView->setImage(UIImage::imageNamed("bofang_new"));
     lblTitle->setText(model_->title);
     const bool timed = !model_->lenght.empty();
     lblTime->setText(model_->lenght);
     lblTime->setHidden(!timed);
     timePack->setHidden(!timed);
-    imgViewLook->setImage(nw::namedImage("liulan_new"));
+    imgViewLook->setImage(UIImage::imageNamed("liulan_new"));
     lblLook->setText(std::to_string(model_->clickNum));
     setNeedsLayout();
 }

@@ -213,8 +213,10 @@ void DOVuzaTableViewController::updateReloader()
     if (reloader_) return;
     std::weak_ptr<DOVuzaTableViewController> weak = sharedAs<DOVuzaTableViewController>();
     auto table = tableView();
-    // Over the visible part of the table, wherever it is scrolled.
-    reloader_ = XTNetReloader::make(table->bounds(), [weak] {
+    // Under the search header, where the end of a refresh leaves the top of the table.
+    reloader_ = XTNetReloader::make(CGRectMake(0, kSearchHeaderHeight, table->bounds().size.width,
+                                               table->bounds().size.height),
+                                    [weak] {
         if (auto self = weak.lock()) self->beginRefreshing();
     });
     reloader_->showInView(table);

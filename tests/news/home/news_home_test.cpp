@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "api/models/qj_response.hpp"
+#include "app/ads/list_ads.hpp"
+#include "news/article/article_records.hpp"
+#include "news/home/cells/dovuza_cell.hpp"
+#include "news/home/dovuza_view_controller.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/net/reachability.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "tests/api/api_test.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
+
+namespace nw::test {
+namespace {
+
+using Reply = ScriptedTransport::Reply;
+
+Json envelope(const Json& rows) { return {{"data", rows}, {"total", rows.size()}, {"verification", 1}}; }
+
+Json channelRows(const std::vector<std::pair<int, std::string>>& channels)
+{
+    Json rows = Json::array();
+    for (const auto& [id, title] : channels) rows.push_back({{"mobilecolumnid", id}, {"mobilecolumnname", title}});
+    return envelope(rows);
+}
+
+Json newsRows(int from, int count)
+{
+    Json rows = Json::array();
+    for (int id = from; id < from + count; ++id)
+        rows.push_back({{"newsid", id}, {"tlilte", "新闻" + std::to_string(id)}, {"articletype", 0},
+                        {"updatetime", "2026-12-14 07:00:00"}});
+    return envelope(rows);
+}
+
+Json listAds()
+{
+    auto ad = [](int pid, int style, int slot) {
+        return Json{{"pid", pid}, {"pname", "广告" + std::to_string(pid)}, {"url", "http://ad.test/" + std::to_string(pid)},
+                    {"imgurl", ""}, {"adshowstyle", style}, {"isshowhead", 1}, {"newscateshow", slot}};
+    };
+    return envelope(Json::array({{{"total", 4},
+                                  {"lunbolist", Json::array({ad(1, 1, 0), ad(2, 1, 1)})},
+                                  {"adlist", Json::array({ad(3, 0, 0), ad(4, 0, 2)})}}}));
+}
+
+// The layout of a news list: "n" news, "C" the ad strip, a digit an ad's slot, "-" a placeholder.
+std::string layoutOf(const news::NewsRows& rows)
+{
+    std::string text;
+    for (const auto& row : rows) {
+        if (row.kind == news::NewsRow::Kind::News) text += 'n';
+        else if (row.kind == news::NewsRow::Kind::AdCarousel) text += 'C';
+        else if (row.isPlaceholderAd()) text += '-';
+        else text += static_cast<char>('0' + row.ad->newscateshow);
+    }
+    return text;
+}
+
+class NewsHomeTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        useTestHosts();
+        registerModelClass<QJResponse>();
+        news::registerHomeRecords();
+        news::registerArticleRecords();
+        app::registerAdRecords();
+    }
+
+    void serveHeadline()
+    {
+        transport().on("", "get.nextcolumn.list", Reply::json(channelRows({{8, "头条"}, {17, "本地"}, {84, "图集"}})));
+        transport().on("", "get.newsad.list", Reply::json(listAds()));
+        transport().on("", "get.news.picture",
+                       Reply::json(envelope(Json::array({{{"newsid", "9"}, {"title", "焦点"}, {"articletype", "0"}}}))));
+    }
+
+    std::shared_ptr<DOVuzaViewController> openHome()
+    {
+        auto home = UIViewController::make<DOVuzaViewController>();
+        window->setRootViewController(UINavigationController::withRootViewController(home));
+        home->view();
+        pump();
+        return home;
+    }
+
+    static std::vector<std::string> barTitles(const DOVuzaViewController& home)
+    {
+        std::vector<std::string> titles;
+        for (const auto& entry : home.bar->navItems()) titles.push_back(entry->titleLabel()->text());
+        return titles;
+    }
+};
+
+TEST_F(NewsHomeTest, TheFirstScreenShowsEveryChannelAndTheHeadlineRowsWithTheirAds)
+{
+    // Guards the road of the first screen: channels in the bar, the first page with the ad strip
+    // second and one ad after every three rows, and the search header shown once rows came.
+    serveHeadline();
+    transport().once("", "get.news.list", Reply::json(newsRows(1, 10)));
+    auto home = openHome();
+
+    ASSERT_TRUE(home->bar);
+    EXPECT_EQ(barTitles(*home), (std::vector<std::string>{"头条", "本地", "图集"}));
+    EXPECT_TRUE(home->bar->navItems().front()->selected());
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    EXPECT_EQ(defaults.objectForKey(news::kNavColumnsKey), Json::array({"头条", "本地", "图集"}));
+    EXPECT_EQ(defaults.stringForKey(news::kChannelsColumnsSelectedKey), "头条");
+
+    auto page = home->currentController;
+    ASSERT_TRUE(page && page->store());
+    EXPECT_TRUE(page->getIsLoad());
+    EXPECT_EQ(layoutOf(page->store()->news), "nCnnn0nnn-nnn");
+    EXPECT_EQ(page->store()->images.size(), 1u);
+    EXPECT_FALSE(page->tableView()->tableHeaderView()->hidden());
+    EXPECT_FALSE(page->reloader());
+    auto sent = transport().requestsNamed("get.news.list");
+    ASSERT_EQ(sent.size(), 1u);
+
+    // Load-more lays the slots out again over all rows; the empty third page keeps the page number.
+    transport().once("", "get.news.list", Reply::json(newsRows(11, 10)));
+    page->loadNews();
+    pump();
+    EXPECT_EQ(layoutOf(page->store()->news), "nCnnn0nnn-nnn2nnn-nnn-nnn-n");
+    EXPECT_EQ(page->store()->pageIndex, 2);
+    transport().once("", "get.news.list", Reply::json(envelope(Json::array())));
+    page->loadNews();
+    pump();
+    EXPECT_EQ(page->store()->pageIndex, 2);
+    EXPECT_EQ(page->store()->news.size(), 27u);
+}
+
+TEST_F(NewsHomeTest, AChannelLoadsWhenFirstShownAndNotAgain)
+{
+    // Guards the page life cycle: a second visit does not refresh.
+    serveHeadline();
+    transport().on("", "get.news.list", Reply::json(newsRows(1, 10)));
+    transport().on("", "get.atlas.list",
+                   Reply::json(envelope(Json::array({{{"newsid", 1}, {"albumId", 2}, {"albumTitle", "图集一"}}}))));
+    auto home = openHome();
+    home->bar->doClick(2);
+    pump();
+    ASSERT_EQ(home->currentController->channelId(), news::kAlbumChannel);
+    EXPECT_EQ(home->currentController->store()->special.size(), 1u);
+    EXPECT_EQ(transport().requestsNamed("get.atlas.list").size(), 1u);
+    home->bar->doClick(0);
+    pump();
+    home->bar->doClick(2);
+    pump();
+    EXPECT_EQ(transport().requestsNamed("get.atlas.list").size(), 1u);
+    EXPECT_EQ(transport().requestsNamed("get.news.list").size(), 1u);
+}
+
+TEST_F(NewsHomeTest, OfflineTheHeadlineComesFromTheFeedCacheAndANewChannelShowsTheReloadView)
+{
+    // Guards the offline road: page 1 (at most 10 rows) from the feed cache, nothing further, and
+    // the reload view for a channel with nothing stored, which goes once rows arrive.
+    serveHeadline();
+    transport().once("", "get.news.list", Reply::json(newsRows(1, 15)));
+    openHome();
+
+    NetworkMonitor::shared().simulate(NetworkConditions::offline());
+    transport().setNetworkAvailable(false);
+    auto home = openHome();
+    auto page = home->currentController;
+    ASSERT_TRUE(page && page->store());
+    EXPECT_EQ(barTitles(*home), (std::vector<std::string>{"头条", "本地", "图集"}));
+    EXPECT_EQ(news::newsRowsOnly(page->store()->news).size(), 10u);
+    page->loadNews();
+    pump();
+    EXPECT_EQ(page->store()->pageIndex, 1);
+
+    home->bar->doClick(1);
+    pump();
+    auto local = home->currentController;
+    ASSERT_TRUE(local->reloader());
+    EXPECT_FALSE(local->reloader()->hidden());
+
+    NetworkMonitor::shared().simulate(NetworkConditions::wifi());
+    transport().setNetworkAvailable(true);
+    transport().once("", "get.news.list", Reply::json(newsRows(50, 3)));
+    local->reloader()->reloadButtonClicked();
+    pump();
+    EXPECT_FALSE(local->reloader());
+    EXPECT_EQ(news::newsRowsOnly(local->store()->news).size(), 3u);
+}
+
+TEST_F(NewsHomeTest, NoChannelListAtAllShowsTheReloadViewThatAsksAgain)
+{
+    // Guards the first launch offline: the tab is not left empty for good.
+    transport().setNetworkAvailable(false);
+    NetworkMonitor::shared().simulate(NetworkConditions::offline());
+    auto home = openHome();
+    EXPECT_FALSE(home->bar);
+    ASSERT_TRUE(home->reloader());
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults().objectForKey(news::kChannelsColumnsSelectedKey).is_string());
+
+    NetworkMonitor::shared().simulate(NetworkConditions::wifi());
+    transport().setNetworkAvailable(true);
+    serveHeadline();
+    transport().on("", "get.news.list", Reply::json(newsRows(1, 10)));
+    home->reloader()->reloadButtonClicked();
+    pump();
+    ASSERT_TRUE(home->bar);
+    EXPECT_FALSE(home->reloader());
+    EXPECT_EQ(home->bar->navItems().size(), 3u);
+}
+
+TEST_F(NewsHomeTest, SavedTitlesOrderTheBarAndAStaleListIsReset)
+{
+    // Guards the member's channel choice across launches.
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    transport().on("", "get.nextcolumn.list", Reply::json(channelRows({{1, "A"}, {2, "B"}, {3, "C"}})));
+    struct Case {
+        Json saved;
+        std::vector<std::string> bar;
+        std::vector<std::string> stored;
+    };
+    const Case cases[] = {
+        {Json::array({"A", "C"}), {"A", "C"}, {"A", "C", "B"}},
+        {Json::array({"C", "A"}), {"C", "A"}, {"C", "A", "B"}},
+        // A saved title the server no longer sends: the keys are reset and every channel shows.
+        {Json::array({"A", "gone"}), {"A", "B", "C"}, {"A", "B", "C"}},
+    };
+    for (const auto& c : cases) {
+        defaults.setObject(c.saved, news::kNavColumnsKey);
+        auto home = openHome();
+        EXPECT_EQ(barTitles(*home), c.bar) << c.saved;
+        std::vector<std::string> stored;
+        for (const auto& channel : defaults.objectForKey(news::kChannelsColumnsKey))
+            stored.push_back(channel["mobilecolumnname"].get<std::string>());
+        if (c.saved[1] != "gone") EXPECT_EQ(stored, c.stored) << c.saved;
+        EXPECT_EQ(defaults.objectForKey(news::kNavColumnsKey).size(), c.bar.size()) << c.saved;
+    }
+}
+
+TEST_F(NewsHomeTest, TheChannelBarHasThePaperMeasures)
+{
+    // Guards the bar's numbers on a 375 x 667 screen: 56-point entries for two-character titles
+    // (16-point font, padding 12), the block 50.4 x 24.5 at y 9.25, pages 511 high in a 560 scroller.
+    UIScreen::setProfile(ScreenProfile::phone47());
+    useFixedTextMetric();
+    serveHeadline();
+    transport().on("", "get.news.list", Reply::json(newsRows(1, 10)));
+    auto home = openHome();
+    const auto& entries = home->bar->navItems();
+    ASSERT_EQ(entries.size(), 3u);
+    const CGFloat titleWidth = measureText("头条", UIFont::systemFontOfSize(16)).width;
+    EXPECT_DOUBLE_EQ(entries[0]->frame().origin.x, 12);
+    EXPECT_DOUBLE_EQ(entries[0]->frame().size.width, titleWidth + 24);
+    EXPECT_DOUBLE_EQ(entries[1]->frame().origin.x, CGRectGetMaxX(entries[0]->frame()));
+    const CGRect block = home->bar->selectionBlock()->frame();
+    EXPECT_DOUBLE_EQ(block.size.width, 0.9 * (titleWidth + 24));
+    EXPECT_DOUBLE_EQ(block.size.height, 24.5);
+    EXPECT_DOUBLE_EQ(block.origin.y, 9.25);
+    EXPECT_DOUBLE_EQ(block.origin.x, 12 + 0.05 * (titleWidth + 24));
+    EXPECT_DOUBLE_EQ(home->bar->pageScroller()->frame().size.height, 560);
+    EXPECT_DOUBLE_EQ(home->currentController->view()->frame().size.height, 511);
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -8,6 +8,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/net/reachability.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "tests/api/api_test.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
@@ -235,6 +236,40 @@ TEST_F(NewsHomeTest, SavedTitlesOrderTheBarAndAStaleListIsReset)
         if (c.saved[1] != "gone") EXPECT_EQ(stored, c.stored) << c.saved;
         EXPECT_EQ(defaults.objectForKey(news::kNavColumnsKey).size(), c.bar.size()) << c.saved;
     }
+}
+
+TEST_F(NewsHomeTest, AdsAreKeptPerChannelAndALateLoadMoreIsDropped)
+{
+    // Guards two faults: another channel's ads laid into a channel whose ad reply failed, and a
+    // load-more reply that lands after a newer refresh skipping a page.
+    transport().on("", "get.nextcolumn.list", Reply::json(channelRows({{8, "头条"}, {17, "本地"}})));
+    transport().once("", "get.newsad.list", Reply::json(listAds()));
+    transport().once("", "get.news.list", Reply::json(newsRows(1, 10)));
+    auto home = openHome();
+    EXPECT_EQ(layoutOf(home->currentController->store()->news), "nCnnn0nnn-nnn");
+
+    transport().once("", "get.newsad.list", Reply::failure(HttpError::TimedOut));
+    transport().once("", "get.news.list", Reply::json(newsRows(20, 10)));
+    home->bar->doClick(1);
+    pump();
+    auto local = home->currentController;
+    EXPECT_EQ(layoutOf(local->store()->news), "nnnnnnnnnn");
+
+    transport().setHolding(true);
+    transport().once("", "get.news.list", Reply::json(newsRows(40, 10)));
+    local->loadNews();
+    pump();
+    transport().once("", "get.newsad.list", Reply::failure(HttpError::TimedOut));
+    local->initNews();
+    pump();
+    transport().once("", "get.news.list", Reply::json(newsRows(60, 10)));
+    transport().setHolding(false);
+    transport().releaseAll();
+    pump();
+    EXPECT_EQ(local->store()->pageIndex, 1);
+    ASSERT_EQ(local->store()->news.size(), 10u);
+    EXPECT_EQ(local->store()->news.front().news->newsid, 60);
+    EXPECT_EQ(local->tableView()->refreshFooter()->state(), RefreshStateIdle);
 }
 
 TEST_F(NewsHomeTest, TheChannelBarHasThePaperMeasures)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -205,23 +206,33 @@ void QJNavSwipeViewController::initConfig()
     scroller_->bounces = false;
     scroller_->setDelegate(sharedAs<UIScrollViewDelegate>());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        auto page = shown[i]->itemClass();
-        addChildViewController(page);
-        subviewControllers_.push_back(page);
-        auto pageView = page->view();
+        auto pageView = makePage(shown[i]);
         pageView->tag = static_cast<long>(i);
         pageView->setFrame(CGRectMake(static_cast<CGFloat>(i) * W, 0, W, pageHeight));
-        scroller_->addSubview(pageView);
-        navTabs_.push_back(pageView);
         if (i == 0) {
             currentView_ = pageView;
-            currentController_ = page;
+            currentController_ = subviewControllers_.front();
         }
         if (auto listener = delegate.lock()) listener->itemDidInit(*this, pageView, shown[i], static_cast<long>(i), true);
     }
     scroller_->setContentSize(CGSizeMake(std::max(static_cast<CGFloat>(shown.size()) * W, W), 0));
     root->addSubview(scroller_);
     root->addSubview(bar_);
+
+    // The delete bar over the strip and the manager grid, both hidden until the button opens them.
+    deleteBar_ = UIView::make<QJNavSwipeDeleteBar>(CGRectMake(0, 0, stripWidth, barHeight));
+    deleteBar_->delegate = sharedAs<QJNavSwipeDeleteBarDelegate>();
+    deleteBar_->setHidden(true);
+    bar_->addSubview(deleteBar_);
+    sortFrame_ = CGRectMake(0, barHeight, W, H - barHeight - barMarginTop);
+    std::vector<std::string> allTitles;
+    for (const auto& item : items_)
+        if (!item->itemName.empty() && item->itemClass) allTitles.push_back(item->itemName);
+    sortView_ = QJNavSwipeSortView::make(sortFrame_, allTitles, sortStyle != 0, keyItem);
+    sortView_->sortDelegate = sharedAs<QJNavSwipeSortViewDelegate>();
+    sortView_->setHidden(true);
+    sortView_->setClipsToBounds(true);
+    root->addSubview(sortView_);
 
     // The first entry starts selected, without a report.
     if (!navItems_.empty()) {
@@ -244,10 +255,10 @@ void QJNavSwipeViewController::doClick(long index)
 
 void QJNavSwipeViewController::btnClicked(const std::shared_ptr<QJNavSwipeButton>& entry)
 {
-    select(entry, true);
+    select(entry, true, true);
 }
 
-void QJNavSwipeViewController::select(const std::shared_ptr<QJNavSwipeButton>& entry, bool report)
+void QJNavSwipeViewController::select(const std::shared_ptr<QJNavSwipeButton>& entry, bool report, bool follow)
 {
     if (!entry || entry == selected_.lock()) return;
     const CGFloat W = swipeScreenWidth();
@@ -283,6 +294,7 @@ void QJNavSwipeViewController::select(const std::shared_ptr<QJNavSwipeButton>& e
         else move();
     }
     scroller_->setContentOffset(CGPointMake(static_cast<CGFloat>(selectedIndex_) * W, 0));
+    if (follow && sortView_) sortView_->changeSelectedKey(entry->titleLabel()->text());
     if (report)
         if (auto listener = delegate.lock())
             listener->didScroll(*this, selectedIndex_, entry->titleLabel()->text(), currentView(), true);
@@ -302,16 +314,174 @@ void QJNavSwipeViewController::btnArrowClicked()
     if (auto listener = delegate.lock()) listener->didArrowClicked(*this, opening);
     if (!opening)
         if (auto listener = delegate.lock()) listener->navSwipeViewControllerSortViewWillDisappear();
-    std::weak_ptr<QJNavSwipeButton> weakArrow = arrow_;
+    const CGRect current = sortView_->frame();
+    CGRect target = CGRectMake(current.origin.x, current.origin.y, current.size.width, 0);
+    if (opening) {
+        deleteBar_->setAlpha(0);
+        deleteBar_->setHidden(false);
+        sortView_->setHidden(false);
+        sortView_->setFrame(target);
+        target = sortFrame_;
+    }
     std::weak_ptr<QJNavSwipeViewController> weak = sharedAs<QJNavSwipeViewController>();
     const CGFloat turn = (opening ? 1 : -1) * std::numbers::pi / 4;
     UIView::animateWithDuration(
-        kManagerDuration, [weakArrow, turn] {
-            if (auto arrow = weakArrow.lock()) arrow->setTransform(CGAffineTransformRotate(arrow->transform(), turn));
-        },
-        [weak, opening](bool) {
+        kManagerDuration,
+        [weak, turn, target, opening] {
             auto self = weak.lock();
-            if (!self || !opening) return;
-            if (auto listener = self->delegate.lock()) listener->navSwipeViewControllerSortViewDidAppear();
+            if (!self) return;
+            self->deleteBar_->setAlpha(opening ? 1 : 0);
+            self->arrow_->setTransform(CGAffineTransformRotate(self->arrow_->transform(), turn));
+            self->sortView_->setFrame(target);
+        },
+        [weak](bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->deleteBar_->alpha() == 0) {
+                self->deleteBar_->setHidden(true);
+                self->sortView_->setHidden(true);
+            }
+            if (self->arrow_->selected())
+                if (auto listener = self->delegate.lock()) listener->navSwipeViewControllerSortViewDidAppear();
         });
+    // Opening and closing both end edit mode.
+    deleteBar_->resetDeleteItem(true);
+}
+
+void QJNavSwipeViewController::navSwipeDeleteBarSortBtnDidClick(bool edit)
+{
+    sortView_->sortBtnDidClick(edit);
+}
+
+void QJNavSwipeViewController::navSwipeSortViewDidEventCallWithDeletebar(bool on)
+{
+    deleteBar_->switchDeleteItem(on);
+}
+
+void QJNavSwipeViewController::navSwipeSortViewDidItemDidClickJump(const std::string&, long index)
+{
+    btnArrowClicked();
+    for (const auto& entry : navItems_)
+        if (entry->tag == index) {
+            select(entry, true, false);
+            return;
+        }
+}
+
+void QJNavSwipeViewController::navSwipeSortViewDidSortIndex(long from, long to, long type)
+{
+    std::weak_ptr<QJNavSwipeViewController> weak = sharedAs<QJNavSwipeViewController>();
+    dispatch_async(dispatch_get_main_queue(), [weak, from, to, type] {
+        if (auto self = weak.lock()) self->applySortChange(from, to, type);
+    });
+}
+
+std::shared_ptr<QJNavSwipeViewItemModel> QJNavSwipeViewController::getItemWithName(const std::string& title) const
+{
+    for (const auto& item : items_)
+        if (item->itemName == title) return item;
+    return nullptr;
+}
+
+std::shared_ptr<UIView> QJNavSwipeViewController::makePage(const std::shared_ptr<QJNavSwipeViewItemModel>& item)
+{
+    auto page = item->itemClass();
+    addChildViewController(page);
+    subviewControllers_.push_back(page);
+    auto pageView = page->view();
+    scroller_->addSubview(pageView);
+    navTabs_.push_back(pageView);
+    return pageView;
+}
+
+void QJNavSwipeViewController::applySortChange(long from, long to, long type)
+{
+    const auto count = static_cast<long>(navItems_.size());
+    if (type == 0) {
+        if (from < 0 || from >= count) return;
+        const long selected = selectedIndex_;
+        const auto at = static_cast<std::size_t>(from);
+        navItems_[at]->removeFromSuperview();
+        navItems_.erase(navItems_.begin() + from);
+        navTabs_[at]->removeFromSuperview();
+        navTabs_.erase(navTabs_.begin() + from);
+        subviewControllers_[at]->removeFromParentViewController();
+        subviewControllers_.erase(subviewControllers_.begin() + from);
+        if (from < selected) --selectedIndex_;
+        moveItems();
+        moveTabs();
+        if (from == selected && !navItems_.empty()) {
+            selected_.reset();
+            select(navItems_.front(), true, true);
+        }
+    } else if (type == 1) {
+        const Json saved = NSUserDefaults::standardUserDefaults().objectForKey(kSwipeNavColumnsKey);
+        if (!saved.is_array() || saved.empty() || !saved.back().is_string()) return;
+        auto item = getItemWithName(saved.back().get<std::string>());
+        if (!item || !item->itemClass) return;
+        auto entry = makeEntry(item->itemName, 0, count);
+        navItems_.push_back(entry);
+        auto pageView = makePage(item);
+        moveItems();
+        moveTabs();
+        if (auto listener = delegate.lock()) listener->itemDidInit(*this, pageView, item, -1, false);
+    } else if (type == 2) {
+        if (from < 0 || from >= count || to < 0 || to >= count || from == to) return;
+        auto moveOne = [from, to](auto& list) {
+            auto moving = list[static_cast<std::size_t>(from)];
+            list.erase(list.begin() + from);
+            list.insert(list.begin() + to, moving);
+        };
+        moveOne(navItems_);
+        moveOne(navTabs_);
+        moveOne(subviewControllers_);
+        moveItems();
+        moveTabs();
+    } else {
+        return;
+    }
+    callChangeDelegate();
+}
+
+void QJNavSwipeViewController::moveItems()
+{
+    const CGFloat W = swipeScreenWidth();
+    auto selectedEntry = selected_.lock();
+    CGFloat x = itemPadding;
+    for (std::size_t i = 0; i < navItems_.size(); ++i) {
+        auto& entry = navItems_[i];
+        const CGFloat width = nw::measureText(entry->titleLabel()->text(), *fontSize).width + 2 * itemPadding;
+        entry->setFrame(CGRectMake(x, 0, width, barHeight));
+        entry->tag = static_cast<long>(i);
+        x += width;
+        if (!entry->superview()) strip_->addSubview(entry);
+        if (entry == selectedEntry) {
+            selectedIndex_ = static_cast<long>(i);
+            scroller_->setContentOffset(CGPointMake(static_cast<CGFloat>(i) * W, 0));
+            if (block_) block_->setFrame(CGRectOffset(hudOfFrame(entry->frame()), entry->frame().origin.x, 0));
+        }
+    }
+    const CGFloat stripWidth = strip_->frame().size.width, sum = x - itemPadding;
+    strip_->setContentSize(CGSizeMake(sum < stripWidth ? stripWidth + itemPadding : sum + itemPadding, 0));
+}
+
+void QJNavSwipeViewController::moveTabs()
+{
+    const CGFloat W = swipeScreenWidth(), H = swipeScreenHeight();
+    const CGFloat pageHeight = H - barHeight - barMarginTop - bottomBarHeight;
+    for (std::size_t i = 0; i < navTabs_.size(); ++i) {
+        navTabs_[i]->tag = static_cast<long>(i);
+        navTabs_[i]->setFrame(CGRectMake(static_cast<CGFloat>(i) * W, 0, W, pageHeight));
+    }
+    scroller_->setContentSize(CGSizeMake(std::max(static_cast<CGFloat>(navTabs_.size()) * W, W), 0));
+}
+
+void QJNavSwipeViewController::callChangeDelegate()
+{
+    std::vector<std::string> titles;
+    const Json saved = NSUserDefaults::standardUserDefaults().objectForKey(kSwipeNavColumnsKey);
+    if (saved.is_array())
+        for (const auto& title : saved)
+            if (title.is_string()) titles.push_back(title.get<std::string>());
+    if (auto listener = delegate.lock()) listener->itemChange(*this, titles, selectedIndex_);
 }

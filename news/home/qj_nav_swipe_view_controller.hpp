@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "foundation/models/qj_model.hpp"
+#include "news/home/channel_manager.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/button.hpp"
@@ -67,7 +68,10 @@ public:
     virtual void navSwipeViewControllerSortViewWillDisappear() {}
 };
 
-class QJNavSwipeViewController : public UIViewController, public UIScrollViewDelegate {
+class QJNavSwipeViewController : public UIViewController,
+                                 public UIScrollViewDelegate,
+                                 public QJNavSwipeDeleteBarDelegate,
+                                 public QJNavSwipeSortViewDelegate {
 public:
     using Items = std::vector<std::shared_ptr<QJNavSwipeViewItemModel>>;
     static constexpr double kManagerDuration = 0.35;
@@ -108,11 +112,20 @@ public:
     std::shared_ptr<QJNavSwipeButton> arrowButton() const { return arrow_; }
     std::shared_ptr<UIScrollView> pageScroller() const { return scroller_; }
     std::shared_ptr<UIScrollView> titleStrip() const { return strip_; }
+    std::shared_ptr<QJNavSwipeSortView> sortView() const { return sortView_; }
+    std::shared_ptr<QJNavSwipeDeleteBar> deleteBar() const { return deleteBar_; }
 
     // ---- UIViewController
     void viewDidLoad() override;
     // ---- UIScrollViewDelegate
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+
+    // ---- QJNavSwipeDeleteBarDelegate
+    void navSwipeDeleteBarSortBtnDidClick(bool edit) override;
+    // ---- QJNavSwipeSortViewDelegate: changes are applied later on the main queue, in order
+    void navSwipeSortViewDidSortIndex(long from, long to, long type) override;
+    void navSwipeSortViewDidItemDidClickJump(const std::string& title, long index) override;
+    void navSwipeSortViewDidEventCallWithDeletebar(bool on) override;
 
     // Selects the entry with that tag and reports it; nothing when no entry has it.
     void doClick(long index);
@@ -125,8 +138,14 @@ public:
 private:
     void initConfig();
     std::shared_ptr<QJNavSwipeButton> makeEntry(const std::string& title, CGFloat x, long tag);
-    void select(const std::shared_ptr<QJNavSwipeButton>& entry, bool report);
+    void select(const std::shared_ptr<QJNavSwipeButton>& entry, bool report, bool follow);
     bool isShown(const QJNavSwipeViewItemModel& item, const std::optional<std::vector<std::string>>& saved) const;
+    void applySortChange(long from, long to, long type);
+    std::shared_ptr<UIView> makePage(const std::shared_ptr<QJNavSwipeViewItemModel>& item);
+    void moveItems();
+    void moveTabs();
+    void callChangeDelegate();
+    std::shared_ptr<QJNavSwipeViewItemModel> getItemWithName(const std::string& title) const;
 
     Items items_;
     long selectedIndex_ = 0;
@@ -141,4 +160,7 @@ private:
     std::shared_ptr<UIView> block_;
     std::shared_ptr<QJNavSwipeButton> arrow_;
     std::weak_ptr<QJNavSwipeButton> selected_;
+    std::shared_ptr<QJNavSwipeSortView> sortView_;
+    std::shared_ptr<QJNavSwipeDeleteBar> deleteBar_;
+    CGRect sortFrame_{};
 };

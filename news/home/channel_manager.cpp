@@ -226,7 +226,7 @@ void QJNavSwipeSortView::changeSelectedKey(const std::string& title)
     for (const auto& item : topViews_) item->setItemSelected(item->itemTitle() == title);
 }
 
-void QJNavSwipeSortView::itemClicked(const std::shared_ptr<QJNavSwipeSortItem>& item)
+void QJNavSwipeSortView::itemClicked(std::shared_ptr<QJNavSwipeSortItem> item)
 {
     const std::string selected = sortSelectedKey();
     auto listener = sortDelegate.lock();

@@ -77,7 +77,7 @@ public:
 
     void sortBtnDidClick(bool edit);
     void changeSelectedKey(const std::string& title);
-    void itemClicked(const std::shared_ptr<QJNavSwipeSortItem>& item);
+    void itemClicked(std::shared_ptr<QJNavSwipeSortItem> item);
     void itemLongPressed(const std::shared_ptr<QJNavSwipeSortItem>& item);
 
 private:

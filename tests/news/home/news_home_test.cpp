@@ -9,6 +9,7 @@
 #include "platform/net/reachability.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
+#include "platform/ui/tab_bar_controller.hpp"
 #include "tests/api/api_test.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
@@ -270,6 +271,69 @@ TEST_F(NewsHomeTest, AdsAreKeptPerChannelAndALateLoadMoreIsDropped)
     ASSERT_EQ(local->store()->news.size(), 10u);
     EXPECT_EQ(local->store()->news.front().news->newsid, 60);
     EXPECT_EQ(local->tableView()->refreshFooter()->state(), RefreshStateIdle);
+}
+
+TEST_F(NewsHomeTest, TheManagerAddsRemovesAndStoresAndMovesTheTabBarOnTheClock)
+{
+    // Guards the manager road: 0.35 s to open (tab bar below the screen) and close (back at
+    // H - 49), a removal and an addition each saved before the bar and the stored list follow.
+    serveHeadline();
+    transport().on("", "get.news.list", Reply::json(newsRows(1, 10)));
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->init();
+    auto home = UIViewController::make<DOVuzaViewController>();
+    tabs->setViewControllers({UINavigationController::withRootViewController(home)});
+    window->setRootViewController(tabs);
+    home->view();
+    pump();
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    auto grid = home->bar->sortView();
+    ASSERT_TRUE(grid && grid->hidden());
+
+    home->bar->btnArrowClicked();
+    advance(0.2);
+    EXPECT_LT(grid->frame().size.height, 560);
+    advance(0.2);
+    EXPECT_FALSE(grid->hidden());
+    EXPECT_DOUBLE_EQ(grid->frame().size.height, 568 - 43 - 64);
+    advance(0.4);
+    EXPECT_DOUBLE_EQ(tabs->tabBar()->frame().origin.y, 568);
+
+    // Editing: the pinned first channel cannot be removed; 本地 can.
+    home->bar->deleteBar()->buttonClicked();
+    EXPECT_TRUE(grid->editStatus());
+    EXPECT_FALSE(grid->topViews()[0]->allowDeleted());
+    grid->itemClicked(grid->topViews()[1]);
+    EXPECT_EQ(defaults.objectForKey(news::kNavColumnsKey), Json::array({"头条", "图集"}));
+    pump();
+    EXPECT_EQ(barTitles(*home), (std::vector<std::string>{"头条", "图集"}));
+    EXPECT_EQ(home->bar->subviewControllers().size(), 2u);
+    EXPECT_EQ(defaults.objectForKey(news::kChannelsColumnsKey)[2]["mobilecolumnname"], "本地");
+
+    home->bar->deleteBar()->buttonClicked();
+    EXPECT_FALSE(grid->editStatus());
+    ASSERT_EQ(grid->bottomViews().size(), 1u);
+    grid->itemClicked(grid->bottomViews()[0]);
+    pump();
+    EXPECT_EQ(barTitles(*home), (std::vector<std::string>{"头条", "图集", "本地"}));
+    EXPECT_EQ(defaults.objectForKey(news::kNavColumnsKey), Json::array({"头条", "图集", "本地"}));
+    // The added page got its search header.
+    auto added = std::dynamic_pointer_cast<UITableViewController>(home->bar->subviewControllers().back());
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QJSearchBar>(added->tableView()->tableHeaderView()));
+
+    home->bar->btnArrowClicked();
+    advance(0.4);
+    EXPECT_TRUE(grid->hidden());
+    advance(0.4);
+    EXPECT_DOUBLE_EQ(tabs->tabBar()->frame().origin.y, 568 - 49);
+}
+
+TEST(ChannelTiles, SizesRoundHalvesAwayFromZero)
+{
+    EXPECT_EQ(news::channelTileSize(320), CGSizeMake(63, 27));
+    EXPECT_EQ(news::channelTileSize(375), CGSizeMake(77, 33));
+    EXPECT_EQ(news::channelTileSize(414), CGSizeMake(86, 37));
 }
 
 TEST_F(NewsHomeTest, TheChannelBarHasThePaperMeasures)

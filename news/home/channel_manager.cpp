@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "news/home/list_rows.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/screen.hpp"
@@ -12,8 +13,6 @@ namespace {
 constexpr CGFloat kSortMargin = 12;
 constexpr CGFloat kSortGap = 15;
 constexpr CGFloat kSortBarHeight = 30;
-constexpr const char* kSortNavColumnsKey = "kNavColumnsKey";
-constexpr const char* kSortSelectedKey = "kChannelsColumnsSelectedKey";
 constexpr const char* kSortTileColor = "#f4f4f4";
 constexpr const char* kSortRed = "#ee0a00";
 constexpr const char* kSortGrey = "#999999";
@@ -21,7 +20,7 @@ constexpr const char* kSortBarColor = "#f0f0f0";
 
 CGFloat sortScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
-std::string sortSelectedKey() { return NSUserDefaults::standardUserDefaults().stringForKey(kSortSelectedKey); }
+std::string sortSelectedKey() { return NSUserDefaults::standardUserDefaults().stringForKey(nw::news::kChannelsColumnsSelectedKey); }
 
 }  // namespace
 
@@ -137,13 +136,7 @@ void QJNavSwipeSortView::build(const std::vector<std::string>& titles, bool styl
     setBackgroundColor(UIColor::whiteColor());
     showsHorizontalScrollIndicator = false;
     showsVerticalScrollIndicator = false;
-    const Json saved = NSUserDefaults::standardUserDefaults().objectForKey(kSortNavColumnsKey);
-    if (saved.is_array() && !saved.empty()) {
-        for (const auto& title : saved)
-            if (title.is_string()) topTitles_.push_back(title.get<std::string>());
-    } else {
-        topTitles_ = titles;
-    }
+    topTitles_ = nw::news::savedNavTitles().value_or(titles);
     moreBar_ = UIView::make<QJNavSwipeMoreBar>(CGRectMake(0, 0, frame().size.width, kSortBarHeight));
     addSubview(moreBar_);
     std::string selected = sortSelectedKey();
@@ -202,7 +195,7 @@ void QJNavSwipeSortView::titleSave()
         titles.push_back(item->itemTitle());
     }
     auto& defaults = NSUserDefaults::standardUserDefaults();
-    defaults.setObject(titles, kSortNavColumnsKey);
+    defaults.setObject(titles, nw::news::kNavColumnsKey);
     defaults.synchronize();
 }
 
@@ -222,7 +215,7 @@ void QJNavSwipeSortView::sortBtnDidClick(bool edit)
 
 void QJNavSwipeSortView::changeSelectedKey(const std::string& title)
 {
-    NSUserDefaults::standardUserDefaults().setObject(title, kSortSelectedKey);
+    NSUserDefaults::standardUserDefaults().setObject(title, nw::news::kChannelsColumnsSelectedKey);
     for (const auto& item : topViews_) item->setItemSelected(item->itemTitle() == title);
 }
 
@@ -250,7 +243,7 @@ void QJNavSwipeSortView::itemClicked(std::shared_ptr<QJNavSwipeSortItem> item)
         if (style_) item->setHidden(true);
         if (item->itemTitle() == selected)
             if (auto pinned = keyItem_.lock()) {
-                NSUserDefaults::standardUserDefaults().setObject(pinned->itemTitle(), kSortSelectedKey);
+                NSUserDefaults::standardUserDefaults().setObject(pinned->itemTitle(), nw::news::kChannelsColumnsSelectedKey);
                 pinned->setItemSelected(true);
             }
         item->setItemSelected(false);
@@ -260,7 +253,7 @@ void QJNavSwipeSortView::itemClicked(std::shared_ptr<QJNavSwipeSortItem> item)
         if (listener) listener->navSwipeSortViewDidSortIndex(index, 0, 0);
         return;
     }
-    NSUserDefaults::standardUserDefaults().setObject(item->itemTitle(), kSortSelectedKey);
+    NSUserDefaults::standardUserDefaults().setObject(item->itemTitle(), nw::news::kChannelsColumnsSelectedKey);
     for (const auto& top : topViews_) top->setItemSelected(top == item);
     if (listener) listener->navSwipeSortViewDidItemDidClickJump(item->itemTitle(), index);
 }

@@ -31,15 +31,6 @@ CGFloat listPictureRowHeight()
     return nw::news::isTallScreen() ? nw::news::screenHeight() * 160 / 568 : 160;
 }
 
-std::int64_t listIntOf(const std::string& text)
-{
-    try {
-        return text.empty() ? 0 : std::stoll(text);
-    } catch (...) {
-        return 0;
-    }
-}
-
 }  // namespace
 
 std::int64_t DOVuzaTableViewController::channelId() const
@@ -403,7 +394,7 @@ void DOVuzaTableViewController::didSelectRowAtIndexPath(UITableView&, const NSIn
     }
     if (indexPath.section == kSectionTops) {
         auto top = std::dynamic_pointer_cast<DOVuzaPicture>(current->tops.at(row));
-        if (top) openLink(listIntOf(top->linktype), top->connecturl, top->connectid, "", listIntOf(top->newsid), "", "");
+        if (top) openLink(nw::news::intOfText(top->linktype), top->connecturl, top->connectid, "", nw::news::intOfText(top->newsid), "", "");
         return;
     }
     if (indexPath.section != kSectionNews) return;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/core/dispatch.hpp"
+#include "news/home/list_rows.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -15,22 +16,9 @@ constexpr long kSwipeDefaultBottomBar = 49;
 constexpr CGFloat kSwipeDefaultFont = 14;
 constexpr double kSwipeDefaultDuration = 0.25;
 constexpr long kSwipeDefaultArrowWidth = 35;
-constexpr const char* kSwipeNavColumnsKey = "kNavColumnsKey";
-constexpr const char* kSwipeChannelsKey = "kChannelsColumnsKey";
-constexpr const char* kSwipeSelectedKey = "kChannelsColumnsSelectedKey";
 
 CGFloat swipeScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 CGFloat swipeScreenHeight() { return UIScreen::mainScreen()->bounds().size.height; }
-
-std::optional<std::vector<std::string>> swipeSavedTitles()
-{
-    const Json saved = NSUserDefaults::standardUserDefaults().objectForKey(kSwipeNavColumnsKey);
-    if (!saved.is_array() || saved.empty()) return std::nullopt;
-    std::vector<std::string> titles;
-    for (const auto& title : saved)
-        if (title.is_string()) titles.push_back(title.get<std::string>());
-    return titles;
-}
 
 }  // namespace
 
@@ -133,7 +121,7 @@ void QJNavSwipeViewController::initConfig()
     strip_->showsVerticalScrollIndicator = false;
 
     // Which items get entries; a saved list that no longer matches is dropped with its keys.
-    auto saved = swipeSavedTitles();
+    auto saved = nw::news::savedNavTitles();
     auto shownItems = [&] {
         Items shown;
         if (saved) {
@@ -152,9 +140,9 @@ void QJNavSwipeViewController::initConfig()
     Items shown = shownItems();
     if (saved && shown.size() != saved->size()) {
         auto& defaults = NSUserDefaults::standardUserDefaults();
-        defaults.removeObjectForKey(kSwipeNavColumnsKey);
-        defaults.removeObjectForKey(kSwipeChannelsKey);
-        defaults.removeObjectForKey(kSwipeSelectedKey);
+        defaults.removeObjectForKey(nw::news::kNavColumnsKey);
+        defaults.removeObjectForKey(nw::news::kChannelsColumnsKey);
+        defaults.removeObjectForKey(nw::news::kChannelsColumnsSelectedKey);
         saved.reset();
         shown = shownItems();
     }
@@ -178,7 +166,7 @@ void QJNavSwipeViewController::initConfig()
         titles.push_back(item->itemName);
     }
     auto& defaults = NSUserDefaults::standardUserDefaults();
-    defaults.setObject(titles, kSwipeNavColumnsKey);
+    defaults.setObject(titles, nw::news::kNavColumnsKey);
     defaults.synchronize();
     const CGFloat sum = x - itemPadding;
     strip_->setContentSize(CGSizeMake(sum < stripWidth ? (showArrow ? stripWidth + itemPadding : W) : sum + itemPadding, 0));
@@ -415,9 +403,9 @@ void QJNavSwipeViewController::applySortChange(long from, long to, long type)
             select(navItems_.front(), true, true);
         }
     } else if (type == 1) {
-        const Json saved = NSUserDefaults::standardUserDefaults().objectForKey(kSwipeNavColumnsKey);
-        if (!saved.is_array() || saved.empty() || !saved.back().is_string()) return;
-        auto item = getItemWithName(saved.back().get<std::string>());
+        const auto saved = nw::news::savedNavTitles();
+        if (!saved) return;
+        auto item = getItemWithName(saved->back());
         if (!item || !item->itemClass) return;
         auto entry = makeEntry(item->itemName, 0, count);
         navItems_.push_back(entry);
@@ -478,10 +466,6 @@ void QJNavSwipeViewController::moveTabs()
 
 void QJNavSwipeViewController::callChangeDelegate()
 {
-    std::vector<std::string> titles;
-    const Json saved = NSUserDefaults::standardUserDefaults().objectForKey(kSwipeNavColumnsKey);
-    if (saved.is_array())
-        for (const auto& title : saved)
-            if (title.is_string()) titles.push_back(title.get<std::string>());
+    const auto titles = nw::news::savedNavTitles().value_or(std::vector<std::string>{});
     if (auto listener = delegate.lock()) listener->itemChange(*this, titles, selectedIndex_);
 }

@@ -37,6 +37,15 @@ void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::strin
                       });
 }
 
+std::int64_t intOfText(const std::string& text)
+{
+    try {
+        return text.empty() ? 0 : std::stoll(text);
+    } catch (...) {
+        return 0;
+    }
+}
+
 std::shared_ptr<UILabel> rowLabel(const UIFont& font, const UIColor& color)
 {
     auto label = UIView::make<UILabel>();

@@ -1,6 +1,7 @@
 #pragma once
 // What the news home's rows share: screen classes, fonts by phone class, and pictures loaded from
 // their addresses over a named placeholder.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ UIFont rowFont(CGFloat large, CGFloat normal);
 // still wants that address). An empty address leaves the placeholder.
 void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
                  const std::string& placeholder = "list_default");
+
+// A number sent as text ("7"); 0 for an empty or unreadable text.
+std::int64_t intOfText(const std::string& text);
 
 // A label of the row's look: font, colour, clear background.
 std::shared_ptr<UILabel> rowLabel(const UIFont& font, const UIColor& color);

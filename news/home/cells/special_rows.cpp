@@ -272,12 +272,7 @@ void QJTopNewsCell::setModel(const std::shared_ptr<DOVuzaPicture>& model)
 {
     model_ = model;
     if (!model_) return;
-    long type = 0;
-    try {
-        type = model_->articletype.empty() ? 0 : std::stol(model_->articletype);
-    } catch (...) {
-        type = 0;
-    }
+    const auto type = static_cast<long>(nw::news::intOfText(model_->articletype));
     const auto mark = getMarkStr(type);
     if (mark == kPlainMark) {
         lblMark->setText("");

@@ -275,7 +275,7 @@ void QJNavSwipeDeleteBar::initWithFrame(CGRect frame)
     titleLabel->font = UIFont::systemFontOfSize(15);
     titleLabel->setText(kTitle);
     button = UIView::make<UIButton>();
-    button->setTitle(kDelNormal, UIControlStateNormal);
+    button->setTitle(kDelNormalTitle, UIControlStateNormal);
     button->setTitleColor(UIColor::colorWithHexString(kSortRed), UIControlStateNormal);
     button->titleLabel()->font = UIFont::systemFontOfSize(13);
     button->layer()->borderWidth = 1;
@@ -300,7 +300,7 @@ void QJNavSwipeDeleteBar::layoutSubviews()
 
 void QJNavSwipeDeleteBar::setEditLook(bool editing)
 {
-    button->setTitle(editing ? kDelSelected : kDelNormal, UIControlStateNormal);
+    button->setTitle(editing ? kDelSelectedTitle : kDelNormalTitle, UIControlStateNormal);
     button->setSelected(editing);
     titleLabel->setText(editing ? kHint : kTitle);
     setNeedsLayout();

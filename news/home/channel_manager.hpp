@@ -104,8 +104,8 @@ public:
 class QJNavSwipeDeleteBar : public UIView {
 public:
     static constexpr const char* kTitle = "切换栏目";
-    static constexpr const char* kDelNormal = "排序删除";
-    static constexpr const char* kDelSelected = "完成";
+    static constexpr const char* kDelNormalTitle = "排序删除";
+    static constexpr const char* kDelSelectedTitle = "完成";
     static constexpr const char* kHint = "拖拽排序";
 
     void initWithFrame(CGRect frame) override;

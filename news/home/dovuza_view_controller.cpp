@@ -26,7 +26,7 @@ constexpr const char* kHomeSelectedColor = "#ee0a00";
 constexpr const char* kHomeArrowImage = "jiahao_new";
 constexpr const char* kHomeSearchIcon = "sousuo_new";
 constexpr const char* kHomeSearchBackground = "#f4f4f4";
-constexpr const char* kHomeSearchPlaceholder = "搜索";
+constexpr const char* kHomeSearchPlaceholderText = "搜索";
 constexpr const char* kHomeSearchKeyDefault = "QJSearchKey";
 constexpr CGFloat kHomeTabBarHeight = 49;
 
@@ -198,7 +198,7 @@ void DOVuzaViewController::itemDidInit(QJNavSwipeViewController&, const std::sha
                                     "", 3);
     header->setIcon(kHomeSearchIcon);
     header->setBackgroundColor(UIColor::colorWithHexString(kHomeSearchBackground));
-    header->setPlaceholder(kHomeSearchPlaceholder);
+    header->setPlaceholder(kHomeSearchPlaceholderText);
     header->setDelegate(sharedAs<QJSearchBarDelegate>());
     header->setFrame(CGRectMake(0, 0, table->bounds().size.width, DOVuzaTableViewController::kSearchHeaderHeight));
     header->setHidden(true);

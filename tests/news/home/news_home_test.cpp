@@ -224,8 +224,9 @@ TEST_F(NewsHomeTest, SavedTitlesOrderTheBarAndAStaleListIsReset)
     const Case cases[] = {
         {Json::array({"A", "C"}), {"A", "C"}, {"A", "C", "B"}},
         {Json::array({"C", "A"}), {"C", "A"}, {"C", "A", "B"}},
-        // A saved title the server no longer sends: the keys are reset and every channel shows.
-        {Json::array({"A", "gone"}), {"A", "B", "C"}, {"A", "B", "C"}},
+        // A saved title the server no longer sends: the keys are reset (the stored channel list
+        // with them) and every channel shows.
+        {Json::array({"A", "gone"}), {"A", "B", "C"}, {}},
     };
     for (const auto& c : cases) {
         defaults.setObject(c.saved, news::kNavColumnsKey);
@@ -234,7 +235,7 @@ TEST_F(NewsHomeTest, SavedTitlesOrderTheBarAndAStaleListIsReset)
         std::vector<std::string> stored;
         for (const auto& channel : defaults.objectForKey(news::kChannelsColumnsKey))
             stored.push_back(channel["mobilecolumnname"].get<std::string>());
-        if (c.saved[1] != "gone") EXPECT_EQ(stored, c.stored) << c.saved;
+        EXPECT_EQ(stored, c.stored) << c.saved;
         EXPECT_EQ(defaults.objectForKey(news::kNavColumnsKey).size(), c.bar.size()) << c.saved;
     }
 }

@@ -135,7 +135,9 @@ TEST_F(NewsRowsTest, LiveRowsShowTheirStateAndTipWidth)
         cell->setModel(live);
         EXPECT_EQ(!cell->lblTip->hidden(), c.tip) << c.state;
         EXPECT_EQ(!cell->btnNumber->hidden(), c.count) << c.state;
-        if (c.tip) EXPECT_EQ(cell->lblTip->text(), "明天19:30");
+        if (c.tip) {
+            EXPECT_EQ(cell->lblTip->text(), "明天19:30");
+        }
     }
     struct Width {
         ScreenProfile profile;

@@ -124,7 +124,9 @@ std::shared_ptr<QJNavSwipeSortItem> QJNavSwipeSortView::makeItem(const std::stri
         shared_from_this(), "longPress:", [weak, weakItem](const std::shared_ptr<UIGestureRecognizer>& gesture) {
             auto self = weak.lock();
             auto pressed = weakItem.lock();
-            if (self && pressed && gesture->state() == UIGestureRecognizerStateBegan) self->itemLongPressed(pressed);
+            if (!self || !pressed) return;
+            if (gesture->state() == UIGestureRecognizerStateBegan) self->itemLongPressed(pressed);
+            self->itemMoved(pressed, gesture->state(), gesture->locationInView(self));
         }));
     addSubview(item);
     return item;
@@ -161,14 +163,15 @@ void QJNavSwipeSortView::build(const std::vector<std::string>& titles, bool styl
     layoutGroups(false);
 }
 
-void QJNavSwipeSortView::layoutGroups(bool animated)
+void QJNavSwipeSortView::layoutGroups(bool animated, const std::shared_ptr<UIView>& except)
 {
     const CGSize tile = nw::news::channelTileSize(sortScreenWidth());
     const auto count = topViews_.size();
     const CGFloat rows = count == 0 ? 1 : static_cast<CGFloat>((count - 1) / 4 + 1);
     const CGRect barFrame = CGRectMake(0, kSortMargin + rows * (tile.height + kSortGap), frame().size.width, kSortBarHeight);
     std::vector<std::pair<std::shared_ptr<UIView>, CGRect>> targets;
-    for (std::size_t i = 0; i < topViews_.size(); ++i) targets.emplace_back(topViews_[i], topSlot(i));
+    for (std::size_t i = 0; i < topViews_.size(); ++i)
+        if (topViews_[i] != except) targets.emplace_back(topViews_[i], topSlot(i));
     targets.emplace_back(moreBar_, barFrame);
     const CGFloat bottom = CGRectGetMaxY(barFrame);
     for (std::size_t j = 0; j < bottomViews_.size(); ++j) {
@@ -263,6 +266,49 @@ void QJNavSwipeSortView::itemLongPressed(const std::shared_ptr<QJNavSwipeSortIte
     if (item->location != 0) return;
     sortBtnDidClick(true);
     if (auto listener = sortDelegate.lock()) listener->navSwipeSortViewDidEventCallWithDeletebar(false);
+}
+
+void QJNavSwipeSortView::itemMoved(std::shared_ptr<QJNavSwipeSortItem> item, UIGestureRecognizerState state,
+                                   CGPoint point)
+{
+    if (!item || item->location != 0 || item->keyItem || !editStatus_) return;
+    bringSubviewToFront(item);
+    auto indexOf = [this](const std::shared_ptr<QJNavSwipeSortItem>& tile) {
+        return static_cast<long>(std::find(topViews_.begin(), topViews_.end(), tile) - topViews_.begin());
+    };
+    switch (state) {
+    case UIGestureRecognizerStateBegan: dragSlot_ = -1; break;
+    case UIGestureRecognizerStateChanged: {
+        item->setCenter(point);
+        const CGSize tile = nw::news::channelTileSize(sortScreenWidth());
+        const long column = point.x <= tile.width + 27 ? 0 : static_cast<long>((point.x - kSortMargin) / (tile.width + kSortGap));
+        const long row = point.y <= tile.height + 27 ? 0 : static_cast<long>((point.y - kSortMargin) / (tile.height + kSortGap));
+        const long slot = 4 * row + column;
+        if (slot == dragSlot_) return;
+        dragSlot_ = slot;
+        if (slot < 0 || slot >= static_cast<long>(topViews_.size()) || topViews_[static_cast<std::size_t>(slot)]->keyItem)
+            return;
+        const long from = indexOf(item);
+        if (from == slot) return;
+        topViews_.erase(topViews_.begin() + from);
+        topViews_.insert(topViews_.begin() + slot, item);
+        titleSave();
+        layoutGroups(true, item);
+        if (auto listener = sortDelegate.lock()) listener->navSwipeSortViewDidSortIndex(from, slot, 2);
+        break;
+    }
+    case UIGestureRecognizerStateEnded:
+    case UIGestureRecognizerStateCancelled: {
+        // A cancelled drag ends like a finished one: the tile settles into its slot.
+        const CGRect slot = topSlot(static_cast<std::size_t>(indexOf(item)));
+        std::weak_ptr<QJNavSwipeSortItem> weak = item;
+        UIView::animateWithDuration(kMoveDuration, [weak, slot] {
+            if (auto tile = weak.lock()) tile->setFrame(slot);
+        });
+        break;
+    }
+    default: break;
+    }
 }
 
 // ---- QJNavSwipeDeleteBar

@@ -12,13 +12,16 @@
 //
 // Tiles: w = (W − 69) / 4 and h = 0.43 w, both in single precision rounded half away from zero
 // (63 × 27 on 320 points, 77 × 33 on 375, 86 × 37 on 414), 15 points apart, 12 from the edges.
-// Dragging tiles to reorder them is not built yet.
+// In edit mode an upper tile (not the pinned one) follows the finger after a long press; each
+// slot it crosses takes it there at once (saved, reported as a move). The slot remembered between
+// drag events belongs to the grid and starts afresh with every drag.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/button.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/scroll_view.hpp"
 
@@ -79,11 +82,13 @@ public:
     void changeSelectedKey(const std::string& title);
     void itemClicked(std::shared_ptr<QJNavSwipeSortItem> item);
     void itemLongPressed(const std::shared_ptr<QJNavSwipeSortItem>& item);
+    // A drag event of an upper tile: its gesture state and the finger in the grid's coordinates.
+    void itemMoved(std::shared_ptr<QJNavSwipeSortItem> item, UIGestureRecognizerState state, CGPoint point);
 
 private:
     void build(const std::vector<std::string>& titles, bool style, const std::string& keyItem);
     std::shared_ptr<QJNavSwipeSortItem> makeItem(const std::string& title, long location);
-    void layoutGroups(bool animated);
+    void layoutGroups(bool animated, const std::shared_ptr<UIView>& except = nullptr);
     void titleSave();
     CGRect topSlot(std::size_t index) const;
 
@@ -93,6 +98,7 @@ private:
     std::weak_ptr<QJNavSwipeSortItem> keyItem_;
     bool style_ = false;
     bool editStatus_ = false;
+    long dragSlot_ = -1;
 };
 
 class QJNavSwipeDeleteBarDelegate {

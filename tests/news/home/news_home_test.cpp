@@ -330,6 +330,46 @@ TEST_F(NewsHomeTest, TheManagerAddsRemovesAndStoresAndMovesTheTabBarOnTheClock)
     EXPECT_DOUBLE_EQ(tabs->tabBar()->frame().origin.y, 568 - 49);
 }
 
+struct SortReports : QJNavSwipeSortViewDelegate {
+    std::vector<std::tuple<long, long, long>> changes;
+    void navSwipeSortViewDidSortIndex(long from, long to, long type) override { changes.emplace_back(from, to, type); }
+};
+
+TEST_F(NewsHomeTest, DraggingATileAcrossThreeSlotsReportsThreeMovesAndThePinnedTileStays)
+{
+    // Guards the drag: one report per slot crossed, the list saved at each step, the pinned first
+    // tile never displaced, and a second drag free to take a slot the first one took.
+    auto grid = QJNavSwipeSortView::make(CGRectMake(0, 0, 320, 400), {"头条", "本地", "时政", "图集", "直播"}, true, "头条");
+    auto reports = std::make_shared<SortReports>();
+    grid->sortDelegate = reports;
+    grid->sortBtnDidClick(true);
+    auto dragged = grid->topViews()[4];  // 直播, slot 4: second row, first column
+    const CGSize tile = news::channelTileSize(320);
+    auto centreOf = [&](long slot) {
+        return CGPointMake(12 + (slot % 4) * (tile.width + 15) + tile.width / 2,
+                           12 + (slot / 4) * (tile.height + 15) + tile.height / 2);
+    };
+    grid->itemMoved(dragged, UIGestureRecognizerStateBegan, centreOf(4));
+    for (long slot : {3, 2, 1, 0}) grid->itemMoved(dragged, UIGestureRecognizerStateChanged, centreOf(slot));
+    grid->itemMoved(dragged, UIGestureRecognizerStateEnded, centreOf(0));
+    using Change = std::tuple<long, long, long>;
+    EXPECT_EQ(reports->changes, (std::vector<Change>{{4, 3, 2}, {3, 2, 2}, {2, 1, 2}}));
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults().objectForKey(news::kNavColumnsKey),
+              Json::array({"头条", "直播", "本地", "时政", "图集"}));
+    advance(0.4);
+    EXPECT_EQ(dragged->frame().origin, CGPointMake(12 + tile.width + 15, 12));
+
+    // The next drag starts afresh: the slot the last one ended on can be taken at once.
+    auto other = grid->topViews()[2];  // 本地
+    grid->itemMoved(other, UIGestureRecognizerStateBegan, centreOf(2));
+    grid->itemMoved(other, UIGestureRecognizerStateChanged, centreOf(1));
+    ASSERT_EQ(reports->changes.size(), 4u);
+    EXPECT_EQ(reports->changes.back(), (Change{2, 1, 2}));
+    // The pinned tile does not drag.
+    grid->itemMoved(grid->topViews()[0], UIGestureRecognizerStateChanged, centreOf(3));
+    EXPECT_EQ(grid->topViews()[0]->itemTitle(), "头条");
+}
+
 TEST(ChannelTiles, SizesRoundHalvesAwayFromZero)
 {
     EXPECT_EQ(news::channelTileSize(320), CGSizeMake(63, 27));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/models/qj_response.hpp"
+#include "foundation/screens/screen_registry.hpp"
 #include "app/ads/list_ads.hpp"
 #include "news/article/article_records.hpp"
 #include "news/home/cells/dovuza_cell.hpp"
@@ -70,6 +71,13 @@ protected:
         news::registerHomeRecords();
         news::registerArticleRecords();
         app::registerAdRecords();
+    }
+
+    void TearDown() override
+    {
+        // Recording makers hold the test's own state.
+        ScreenRegistry::reset();
+        UiTest::TearDown();
     }
 
     void serveHeadline()
@@ -368,6 +376,49 @@ TEST_F(NewsHomeTest, DraggingATileAcrossThreeSlotsReportsThreeMovesAndThePinnedT
     // The pinned tile does not drag.
     grid->itemMoved(grid->topViews()[0], UIGestureRecognizerStateChanged, centreOf(3));
     EXPECT_EQ(grid->topViews()[0]->itemTitle(), "头条");
+}
+
+TEST_F(NewsHomeTest, TapsOpenTheJumpManagersTargetElseTheTopicAlbumOrArticle)
+{
+    // Guards the tap road: the jump manager first, then link type 8 the topic, 6 the album, any
+    // other the article; ads open their link with the bar by "isshowhead"; the ad strip opens nothing.
+    std::vector<std::pair<std::string, Json>> opened;
+    for (const char* name : {"DOVuzaSpecialTopicViewController", "DOVuzaAlbumViewController", "DOVuzaDetailViewController",
+                             "KWAdViewController", "RQWebView"})
+        ScreenRegistry::registerScreen(name, [&opened, name](const Json& arguments) {
+            opened.emplace_back(name, arguments);
+            return UIViewController::make<UIViewController>();
+        });
+    transport().on("", "get.nextcolumn.list", Reply::json(channelRows({{8, "头条"}})));
+    transport().on("", "get.newsad.list", Reply::json(listAds()));
+    auto row = [](int id, int linktype, int connectid, const std::string& veer) {
+        return Json{{"newsid", id}, {"tlilte", "新闻"}, {"linktype", linktype}, {"connectid", connectid}, {"veer", veer},
+                    {"breviaryimges", "a.jpg"}};
+    };
+    transport().once("", "get.news.list",
+                     Reply::json(envelope(Json::array({row(1, 8, 31, ""), row(2, 6, 5, ""), row(3, 0, 0, ""),
+                                                       row(4, 1, 0, ""), row(5, 0, 0, "http://ad.test/veer")}))));
+    auto home = openHome();
+    auto page = home->currentController;
+    // Rows: 0 news 1, 1 the ad strip, 2..4 news 2..4, 5 the ad of slot 0, 6 news 5.
+    ASSERT_EQ(layoutOf(page->store()->news), "nCnnn0n");
+    for (long index : {0, 1, 2, 3, 4, 6}) page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(index, 2));
+    ASSERT_EQ(opened.size(), 5u);
+    EXPECT_EQ(opened[0], (std::pair<std::string, Json>{"DOVuzaSpecialTopicViewController", {{"connectId", 31}}}));
+    EXPECT_EQ(opened[1].first, "DOVuzaAlbumViewController");
+    EXPECT_EQ(opened[1].second["albumId"], 5);
+    EXPECT_EQ(opened[1].second["newsId"], 2);
+    EXPECT_EQ(opened[2], (std::pair<std::string, Json>{"DOVuzaDetailViewController", {{"newsId", 3}}}));
+    // Link type 1 without a connect id is declined by the jump manager: the article.
+    EXPECT_EQ(opened[3], (std::pair<std::string, Json>{"DOVuzaDetailViewController", {{"newsId", 4}}}));
+    EXPECT_EQ(opened[4].first, "KWAdViewController");
+
+    opened.clear();
+    page->didSelectRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow(5, 2));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, "RQWebView");
+    EXPECT_EQ(opened[0].second["OutUrl"], "http://ad.test/3");
+    EXPECT_EQ(opened[0].second["type"], true);
 }
 
 TEST(ChannelTiles, SizesRoundHalvesAwayFromZero)

@@ -3,14 +3,16 @@
 #include "api/requests/api_request_layer.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
+#include "news/home/dovuza_view_controller.hpp"
 #include "platform/ui/application.hpp"
 
 namespace nw::app {
 
 void registerScreens()
 {
-    // No feature library offers screens yet: the tabs show their placeholders and the routers
-    // open nothing (each says so on the console).
+    // Screens not registered yet show placeholders (tabs) or open nothing (routers), each saying
+    // so on the console.
+    nw::news::registerNewsScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -40,7 +40,7 @@ protected:
 TEST_F(StandinEndToEndTest, SignedCallsAreAcceptedAndAnswered)
 {
     Json news = TQHTTPRequset::getNewsList({{"pageIndex", 1}, {"pageSize", 10}, {"channel", "晚报"}});
-    EXPECT_EQ(news["data"][0]["tlilte"], "晚报头条");
+    EXPECT_EQ(news["data"][0]["tlilte"], "本地新闻：社区食堂开到家门口");
 
     server->script("mall", "get.goods.list", {{"data", {{{"goodsid", "9"}}}}});
     bool done = false;
@@ -87,10 +87,10 @@ TEST_F(StandinEndToEndTest, ChannelsAndAFirstPageLoadAndAreKeptForOfflineUse)
     });
     ASSERT_TRUE(pumpUntil([&] { return channelsDone && pageDone; }, 10.0));
     ASSERT_TRUE(channels && page);
-    ASSERT_EQ(channels->size(), 3u);
+    ASSERT_EQ(channels->size(), 10u);
     EXPECT_EQ(std::dynamic_pointer_cast<DOVuzaCategory>(channels->front())->mobilecolumnname, "头条");
-    ASSERT_EQ(page->size(), 1u);
-    EXPECT_EQ(std::dynamic_pointer_cast<DOVuza>(page->front())->tlilte, "晚报头条");
+    ASSERT_EQ(page->size(), 10u);
+    EXPECT_EQ(std::dynamic_pointer_cast<DOVuza>(page->front())->tlilte, "晚报头条：塔恩威克地铁三号线今日全线贯通");
     for (const auto& call : server->calls()) EXPECT_TRUE(call["accepted"]) << call;
 
     // Without a network both come from the feed cache.
@@ -104,8 +104,8 @@ TEST_F(StandinEndToEndTest, ChannelsAndAFirstPageLoadAndAreKeptForOfflineUse)
     });
     loop().runUntilIdle();
     ASSERT_TRUE(pageDone);
-    ASSERT_EQ(page->size(), 1u);
-    EXPECT_EQ(std::dynamic_pointer_cast<DOVuza>(page->front())->newsid, 1);
+    ASSERT_EQ(page->size(), 10u);
+    EXPECT_EQ(std::dynamic_pointer_cast<DOVuza>(page->front())->newsid, 101);
 }
 
 TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)

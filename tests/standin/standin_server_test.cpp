@@ -86,7 +86,7 @@ TEST_F(StandinServerTest, ChecksSignAndDecryptsGb18030ParamsWhereverTheFieldsTra
                           "&channel=8");
     ASSERT_TRUE(list.response);
     EXPECT_EQ(list.response->status, 200);
-    EXPECT_EQ(body(list)["data"][0]["tlilte"], "晚报头条");
+    EXPECT_EQ(body(list)["data"][0]["tlilte"], "本地新闻：社区食堂开到家门口");
 
     // The same fields as a form body, the old synchronous way.
     HttpResult form = postForm("?", std::string("Method=get.news.list&Params=") + kChineseParams + "&Sign=" + kChineseSign);

@@ -1,0 +1,166 @@
+#pragma once
+// The paged channel container of the news tab: a bar of channel titles (a horizontal strip with
+// the manager button at one end) over a paging scroller with one page per shown item. It knows
+// nothing of news: it is given items (title, id, page maker) and reports through its delegate.
+//
+// Which items get entries: with titles saved under "kNavColumnsKey", the saved ones in saved order
+// (items are looked up by title; titles are unique); without, every item when `noColumnWithAll`.
+// The titles put into the bar are saved again at every build. When the saved titles no longer match
+// (fewer or more entries than saved titles) the three channel keys are removed and the build goes
+// on as if nothing had been saved, so the tab always gets its pages.
+//
+// Selection: a tap on an entry (or a swipe that settles on a page) selects it, scrolls the strip to
+// centre it, slides the selection block behind it, shows its page and reports it; the already
+// selected entry reports nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/models/qj_model.hpp"
+#include "news/home/channel_manager.hpp"
+#include "platform/graphics/color.hpp"
+#include "platform/graphics/font.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/view_controller.hpp"
+
+class QJNavSwipeViewController;
+
+class QJNavSwipeViewItemModel : public QJModel {
+    NW_MODEL_SCHEMA
+public:
+    std::int64_t itemId = 0;
+    std::string itemName;
+    // Makes the item's page; an item without one (or without a title) is skipped.
+    std::function<std::shared_ptr<UIViewController>()> itemClass;
+};
+
+// A bar entry: never highlighted; its title sits in the middle 90 % of its width, half its height
+// plus 3 points high.
+class QJNavSwipeButton : public UIButton {
+public:
+    void setHighlighted(bool highlighted) override;
+    CGRect titleRectForContentRect(CGRect contentRect) const override;
+};
+
+class QJNavSwipeViewControllerDelegate {
+public:
+    virtual ~QJNavSwipeViewControllerDelegate() = default;
+    virtual void didScroll(QJNavSwipeViewController&, long /*index*/, const std::string& /*text*/,
+                                                 const std::shared_ptr<UIView>& /*view*/, bool /*loadData*/)
+    {
+    }
+    virtual void didArrowClicked(QJNavSwipeViewController&, bool /*selected*/) {}
+    virtual void itemDidInit(QJNavSwipeViewController&, const std::shared_ptr<UIView>& /*view*/,
+                                                   const std::shared_ptr<QJNavSwipeViewItemModel>& /*item*/,
+                                                   long /*index*/, bool /*loadData*/)
+    {
+    }
+    virtual void itemChange(QJNavSwipeViewController&, const std::vector<std::string>& /*titles*/,
+                                                  long /*index*/)
+    {
+    }
+    virtual void navSwipeViewControllerSortViewDidAppear() {}
+    virtual void navSwipeViewControllerSortViewWillDisappear() {}
+};
+
+class QJNavSwipeViewController : public UIViewController,
+                                 public UIScrollViewDelegate,
+                                 public QJNavSwipeDeleteBarDelegate,
+                                 public QJNavSwipeSortViewDelegate {
+public:
+    using Items = std::vector<std::shared_ptr<QJNavSwipeViewItemModel>>;
+    static constexpr double kManagerDuration = 0.35;
+
+    static std::shared_ptr<QJNavSwipeViewController> initWithItems(Items items);
+
+    // ---- configuration, before the view loads (0 or none: the default at build)
+    long barMarginTop = 0;
+    long barHeight = 0;          // 35
+    long bottomBarHeight = 0;    // 49
+    std::optional<UIFont> fontSize;  // system 14
+    long itemPadding = 5;
+    std::optional<UIColor> backgroundColor;            // white
+    std::optional<UIColor> itemNormalColor;            // black
+    std::optional<UIColor> itemSelectedColor;          // red
+    std::optional<UIColor> itemSelectedBackgroundColor;  // clear
+    double cornerRadius = 0;
+    bool itemSelectedAnimation = false;
+    bool scrollAnimation = true;
+    double scrollAnimationDuration = 0;  // 0.25
+    bool itemSelectedScrollCenter = true;
+    bool showArrow = true;
+    long showArrowWidth = 0;  // 35
+    std::shared_ptr<UIImage> showArrowNormalImage;
+    long sortStyle = 0;
+    std::string keyItem;
+    bool noColumnWithAll = false;
+    std::weak_ptr<QJNavSwipeViewControllerDelegate> delegate;
+
+    // ---- state
+    const Items& items() const { return items_; }
+    long selectedIndex() const { return selectedIndex_; }
+    std::shared_ptr<UIView> currentView() const { return currentView_.lock(); }
+    std::shared_ptr<UIViewController> currentController() const { return currentController_.lock(); }
+    const std::vector<std::shared_ptr<UIViewController>>& subviewControllers() const { return subviewControllers_; }
+    const std::vector<std::shared_ptr<QJNavSwipeButton>>& navItems() const { return navItems_; }
+    std::shared_ptr<UIView> selectionBlock() const { return block_; }
+    std::shared_ptr<QJNavSwipeButton> arrowButton() const { return arrow_; }
+    std::shared_ptr<UIScrollView> pageScroller() const { return scroller_; }
+    std::shared_ptr<UIScrollView> titleStrip() const { return strip_; }
+    std::shared_ptr<QJNavSwipeSortView> sortView() const { return sortView_; }
+    std::shared_ptr<QJNavSwipeDeleteBar> deleteBar() const { return deleteBar_; }
+
+    // ---- UIViewController
+    void viewDidLoad() override;
+    // ---- UIScrollViewDelegate
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+
+    // ---- QJNavSwipeDeleteBarDelegate
+    void navSwipeDeleteBarSortBtnDidClick(bool edit) override;
+    // ---- QJNavSwipeSortViewDelegate: changes are applied later on the main queue, in order
+    void navSwipeSortViewDidSortIndex(long from, long to, long type) override;
+    void navSwipeSortViewDidItemDidClickJump(const std::string& title, long index) override;
+    void navSwipeSortViewDidEventCallWithDeletebar(bool on) override;
+
+    // Selects the entry with that tag and reports it; nothing when no entry has it.
+    void doClick(long index);
+    void btnClicked(const std::shared_ptr<QJNavSwipeButton>& entry);
+    // Opens or closes the channel manager.
+    void btnArrowClicked();
+    // The title rectangle of an entry of that frame's size.
+    static CGRect hudOfFrame(CGRect frame);
+
+private:
+    void initConfig();
+    std::shared_ptr<QJNavSwipeButton> makeEntry(const std::string& title, CGFloat x, long tag);
+    void select(const std::shared_ptr<QJNavSwipeButton>& entry, bool report, bool follow);
+    bool isShown(const QJNavSwipeViewItemModel& item, const std::optional<std::vector<std::string>>& saved) const;
+    void applySortChange(long from, long to, long type);
+    std::shared_ptr<UIView> makePage(const std::shared_ptr<QJNavSwipeViewItemModel>& item);
+    void moveItems();
+    void moveTabs();
+    void callChangeDelegate();
+    std::shared_ptr<QJNavSwipeViewItemModel> getItemWithName(const std::string& title) const;
+
+    Items items_;
+    long selectedIndex_ = 0;
+    std::weak_ptr<UIView> currentView_;
+    std::weak_ptr<UIViewController> currentController_;
+    std::vector<std::shared_ptr<UIViewController>> subviewControllers_;
+    std::vector<std::shared_ptr<QJNavSwipeButton>> navItems_;
+    std::vector<std::shared_ptr<UIView>> navTabs_;
+    std::shared_ptr<UIView> bar_;
+    std::shared_ptr<UIScrollView> strip_;
+    std::shared_ptr<UIScrollView> scroller_;
+    std::shared_ptr<UIView> block_;
+    std::shared_ptr<QJNavSwipeButton> arrow_;
+    std::weak_ptr<QJNavSwipeButton> selected_;
+    std::shared_ptr<QJNavSwipeSortView> sortView_;
+    std::shared_ptr<QJNavSwipeDeleteBar> deleteBar_;
+    CGRect sortFrame_{};
+};

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "news/home/cells/broadcast_box.hpp"
+#include "news/home/cells/special_rows.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace nw::test {
+namespace {
+
+std::shared_ptr<DOVuzaPicture> notice(const std::string& type, const std::string& title)
+{
+    auto picture = std::make_shared<DOVuzaPicture>();
+    picture->articletype = type;
+    picture->title = title;
+    return picture;
+}
+
+struct BoxTaps : QJBroadcastBoxDelegate {
+    std::vector<std::string> titles;
+    void broadcastBoxItemDidClick(const std::shared_ptr<DOVuzaPicture>& tapped) override
+    {
+        titles.push_back(tapped ? tapped->title : "");
+    }
+};
+
+class TopNoticeTest : public UiTest {};
+
+TEST_F(TopNoticeTest, MarksAndTitlePlacesInTheRowAndTheBoxLine)
+{
+    // Guards the two looks of one notice: the row's filled mark and the line's red outline, and
+    // ordinary notices starting at the left edge.
+    struct Case {
+        const char* type;
+        const char* mark;
+        CGFloat rowX, lineX;
+    };
+    for (const auto& c : {Case{"7", "突发", 55, 40}, Case{"0", "", 10, 0}, Case{"12", "", 10, 0}}) {
+        auto row = UITableViewCell::withStyle<QJTopNewsCell>(UITableViewCellStyleSubtitle, QJTopNewsCell::kIdentifier);
+        row->setFrame(CGRectMake(0, 0, 320, 40));
+        row->setModel(notice(c.type, "城东主干道今晚封闭施工"));
+        row->layoutIfNeeded();
+        EXPECT_EQ(row->lblMark->text(), c.mark) << c.type;
+        EXPECT_DOUBLE_EQ(row->lblTitle->frame().origin.x, c.rowX) << c.type;
+        EXPECT_DOUBLE_EQ(row->lblTitle->frame().origin.y, 10) << c.type;
+
+        auto box = UIView::make<QJBroadcastBox>(CGRectMake(0, 0, 300, 50));
+        box->setDatas({notice(c.type, "一")});
+        box->layoutIfNeeded();
+        EXPECT_EQ(box->firstItem->lblMark->text(), c.mark) << c.type;
+        EXPECT_DOUBLE_EQ(box->firstItem->lblTitle->frame().origin.x, c.lineX) << c.type;
+    }
+}
+
+TEST_F(TopNoticeTest, TheBoxShowsTheFirstAndTheLastNotice)
+{
+    auto box = UIView::make<QJBroadcastBox>(CGRectMake(0, 0, 300, 50));
+    auto taps = std::make_shared<BoxTaps>();
+    box->delegate = taps;
+    box->setDatas({notice("0", "一"), notice("0", "二"), notice("0", "三")});
+    EXPECT_EQ(box->firstItem->lblTitle->text(), "一");
+    EXPECT_EQ(box->lastItem->lblTitle->text(), "三");
+    box->setDatas({notice("0", "一")});
+    EXPECT_TRUE(box->lastItem->hidden());
+    box->firstItem->itemDidClick();
+    EXPECT_EQ(taps->titles, (std::vector<std::string>{"一"}));
+}
+
+}  // namespace
+}  // namespace nw::test

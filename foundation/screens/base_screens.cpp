@@ -1,7 +1,5 @@
 #include "foundation/screens/base_screens.hpp"
 
-#include <mutex>
-
 #include "foundation/screens/screen_class.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
@@ -11,34 +9,7 @@
 
 namespace nw {
 
-namespace {
-std::mutex& loaderMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-NamedImageLoader& loaderSlot()
-{
-    static NamedImageLoader loader;
-    return loader;
-}
-}  // namespace
-
-void setNamedImageLoader(NamedImageLoader loader)
-{
-    std::lock_guard lock(loaderMutex());
-    loaderSlot() = std::move(loader);
-}
-
-std::shared_ptr<UIImage> namedImage(const std::string& name)
-{
-    NamedImageLoader loader;
-    {
-        std::lock_guard lock(loaderMutex());
-        loader = loaderSlot();
-    }
-    return loader && !name.empty() ? loader(name) : nullptr;
-}
+std::shared_ptr<UIImage> namedImage(const std::string& name) { return name.empty() ? nullptr : UIImage::imageNamed(name); }
 
 void FixedBarViewController::viewDidLoad()
 {

@@ -19,10 +19,7 @@ class UIImage;
 
 namespace nw {
 
-// The app's artwork by name; the drawing side registers the loader at launch. Without one, or for
-// an unknown name, there is no image.
-using NamedImageLoader = std::function<std::shared_ptr<UIImage>(const std::string& name)>;
-void setNamedImageLoader(NamedImageLoader loader);
+// The app's artwork by name (the bundle's pictures); none for an empty or unknown name.
 std::shared_ptr<UIImage> namedImage(const std::string& name);
 
 // The common body of the three siblings.

@@ -61,7 +61,6 @@ std::shared_ptr<UITextField> loginField(CGRect frame, const std::string& placeho
 void LoginViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     std::weak_ptr<LoginViewController> weakSelf = self<LoginViewController>();
     navBar = makeAccountBar(nw::screenWidth(), kLoginTitle, [weakSelf] {

@@ -35,6 +35,8 @@ public:
     static constexpr long kQQTag = 102;
 
     // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 

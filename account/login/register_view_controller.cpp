@@ -133,9 +133,9 @@ void RegisterViewController::makeRegistrationForm()
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
     recommendToggle = UIButton::buttonWithType(UIButtonTypeCustom);
     recommendToggle->setFrame(CGRect{{kRegisterSide, top}, {100, 30}});
+    recommendToggle->titleLabel()->font = UIFont::systemFontOfSize(14);
     recommendToggle->setTitle(" 使用推荐码", UIControlStateNormal);
     recommendToggle->setTitleColor(UIColor::colorWithHexString("#5D5D5D"), UIControlStateNormal);
-    recommendToggle->titleLabel()->font = UIFont::systemFontOfSize(14);
     recommendToggle->setImage(UIImage::imageNamed("icon_weixuanzhong.png"), UIControlStateNormal);
     onTap(recommendToggle, "showInviteNumberView:", [weakSelf] {
         if (auto self = weakSelf.lock()) self->showInviteNumberView();

@@ -40,6 +40,8 @@ public:
     static std::shared_ptr<RegisterViewController> initWithListType(long listType);
 
     // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
 
@@ -84,6 +86,8 @@ private:
 class FindViewController : public UIViewController, public UITextFieldDelegate {
 public:
     // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
 

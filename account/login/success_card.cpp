@@ -26,9 +26,9 @@ std::shared_ptr<UIButton> successCardTitle(UIView& card, const std::string& titl
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setFrame(CGRect{{0, top}, {card.bounds().size.width, 40}});
     button->setImage(UIImage::imageNamed("icon_duihao"), UIControlStateNormal);
+    button->titleLabel()->font = UIFont::systemFontOfSize(17);
     button->setTitle(title, UIControlStateNormal);
     button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-    button->titleLabel()->font = UIFont::systemFontOfSize(17);
     button->userInteractionEnabled = false;
     card.addSubview(button);
     return button;

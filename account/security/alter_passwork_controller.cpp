@@ -31,7 +31,6 @@ constexpr CGFloat kPasswordPanelHeight = 175;
 void AlterPassworkController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<AlterPassworkController> weakSelf = self<AlterPassworkController>();
     navBar = makeAccountBar(nw::screenWidth(), "修改密码", [weakSelf] {

@@ -21,6 +21,8 @@ class UILabel;
 class AlterPassworkController : public UIViewController, public UITextFieldDelegate {
 public:
     // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
     // ---- UITextFieldDelegate

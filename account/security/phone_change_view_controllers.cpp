@@ -80,7 +80,6 @@ bool SentCode::accepts(const std::string& typedPhone, const std::string& typedCo
 void ModifyPhoneViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
     navBar = makeAccountBar(nw::screenWidth(), "修改手机", [weakSelf] {
@@ -229,7 +228,6 @@ void ModifyPhoneViewController::back()
 void BindingTelViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
     navBar = makeAccountBar(nw::screenWidth(), "绑定手机", [weakSelf] {

@@ -42,6 +42,8 @@ public:
     static constexpr int kCodeSeconds = 120;
 
     // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
     // ---- UITextFieldDelegate
@@ -72,6 +74,8 @@ public:
     static constexpr int kCodeSeconds = 60;
 
     // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
     // ---- UITextFieldDelegate

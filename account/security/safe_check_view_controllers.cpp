@@ -47,6 +47,9 @@ void SafeCheckForm::build(UIView& view, CGFloat barBottom, const Look& look)
     sendButton->setFrame(CGRect{{look.sendX, barBottom + 15}, {look.sendWidth, 40}});
     sendButton->setTitle(kSafeCheckSend, UIControlStateNormal);
     sendButton->titleLabel()->font = UIFont::boldSystemFontOfSize(15);
+    // "59秒重新提交" is a little wider than the newer screen's 90-point button.
+    sendButton->titleLabel()->adjustsFontSizeToFitWidth = true;
+    sendButton->titleLabel()->minimumScaleFactor = 0.8;
     sendButton->tag = kGetCodeButtonTag;
     if (look.plainFill) {
         sendButton->setBackgroundColor(UIColor::colorWithHexString(kSafeCheckRed));
@@ -125,7 +128,6 @@ void verifySafeCheck(UIViewController& screen, SafeCheckForm& form, bool isChang
 void SafeCaptchaViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<SafeCaptchaViewController> weakSelf = self<SafeCaptchaViewController>();
     navBar = makeAccountBar(nw::screenWidth(), kSafeCheckTitle, [weakSelf] {
@@ -185,7 +187,6 @@ void SafeCaptchaViewController::back()
 void RQSafeCheckVC::viewDidLoad()
 {
     RQBaseVC::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
     view()->setBackgroundColor(UIColor::whiteColor());
     setTitleString(kSafeCheckTitle);
     form.build(*view(), kAccountBarHeight, {nw::screenWidth() - 110, 90, true});

@@ -57,6 +57,8 @@ public:
     static constexpr int kCodeSeconds = 60;
 
     // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
     // ---- UITextFieldDelegate
@@ -78,6 +80,8 @@ private:
 class RQSafeCheckVC : public RQBaseVC, public UITextFieldDelegate {
 public:
     // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     // ---- UITextFieldDelegate
     bool textFieldShouldReturn(UITextField& textField) override;

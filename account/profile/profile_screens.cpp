@@ -1,7 +1,21 @@
 #include "account/profile/profile_screens.hpp"
 
+#include "account/profile/rq_authentication_view_controller.hpp"
+#include "account/profile/rq_user_info_vc.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/core/values.hpp"
+
 namespace nw::account {
 
-void registerProfileScreens() {}
+void registerProfileScreens()
+{
+    ScreenRegistry::registerScreen("RQUserInfoVC", [](const Json&) { return UIViewController::make<RQUserInfoVC>(); });
+    ScreenRegistry::registerScreen("RQUpdateInfoVC", [](const Json&) { return UIViewController::make<RQUpdateInfoVC>(); });
+    ScreenRegistry::registerScreen("RQAuthenticationViewController", [](const Json& arguments) {
+        auto identity = UIViewController::make<RQAuthenticationViewController>();
+        if (const Json* record = objectForKey(arguments, "infoDic")) identity->infoDic = *record;
+        return identity;
+    });
+}
 
 }  // namespace nw::account

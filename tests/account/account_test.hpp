@@ -11,6 +11,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/vendor/share_kit.hpp"
 #include "tests/api/api_test.hpp"
 
@@ -66,6 +67,15 @@ protected:
         resetAlerts();
         pump();
         return messages;
+    }
+
+    // The texts of every toast since the last call.
+    std::vector<std::string> toastTexts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& record : toastLog()) texts.push_back(record.text);
+        resetToasts();
+        return texts;
     }
 
     // The business parameters of a request (decrypted Params).

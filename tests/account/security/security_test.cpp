@@ -220,16 +220,7 @@ TEST_F(SecurityTest, TheContactPhoneCountsFromTheTapAndNeedsACodeForItsNumber)
     EXPECT_TRUE(tel->sendButton->enabled());
 }
 
-class PasswordTest : public SecurityTest {
-protected:
-    std::vector<std::string> toastTexts()
-    {
-        std::vector<std::string> texts;
-        for (const auto& record : toastLog()) texts.push_back(record.text);
-        resetToasts();
-        return texts;
-    }
-};
+class PasswordTest : public SecurityTest {};
 
 TEST_F(PasswordTest, TheFieldsAreCheckedInOrderWithToasts)
 {

@@ -84,6 +84,7 @@ void RQAuthenticationViewController::initViews()
     userInfoTable = UIView::make<UITableView>(CGRect{{0, tableTop}, {width, UIScreen::mainScreen()->bounds().size.height - tableTop}});
     userInfoTable->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
     userInfoTable->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
+    userInfoTable->setTableFooterView(UIView::make<UIView>());
     view()->addSubview(userInfoTable);
 
     for (const auto& part : std::vector<std::shared_ptr<UIView>>{userNameLB, promptImgV, promptLabel, promptInfoLabel, userInfoTable})

@@ -58,9 +58,9 @@ void RQInfoCell::initWithStyle(UITableViewCellStyle style, const std::string& re
     shareButton->layer()->borderColor = UIColor::colorWithWhite(0.8, 1);
     shareButton->layer()->cornerRadius = 4;
     contentView()->addSubview(shareButton);
-    auto line = UIView::make<UIView>(CGRect{{0, 54}, {width, 1}});
-    line->setBackgroundColor(UIColor::colorWithHexString("#EEEEEE"));
-    contentView()->addSubview(line);
+    bottomLine = UIView::make<UIView>(CGRect{{0, 54}, {width, 1}});
+    bottomLine->setBackgroundColor(UIColor::colorWithHexString("#EEEEEE"));
+    contentView()->addSubview(bottomLine);
 }
 
 std::string RQInfoCell::levelColourHex(long level)
@@ -84,7 +84,9 @@ void RQInfoCell::refershCellAtIndex(const NSIndexPath& indexPath)
     infoLable->setFrame(CGRect{{width - 230, 17}, {200, 20}});
     const long section = indexPath.section;
     const long row = indexPath.row;
-    if (section == 0 && row == 1) {
+    if (section == 0 && row == 0) {
+        infoLable->setHidden(true);
+    } else if (section == 0 && row == 1) {
         infoLable->setText(user->Nolvet);
     } else if (section == 0 && row == 2) {
         infoLable->setText(nw::integerValue(std::string_view(user->usersex)) != 0 ? "男" : "女");

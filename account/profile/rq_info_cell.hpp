@@ -31,6 +31,8 @@ public:
     std::shared_ptr<TQLevelView> levelView;
     std::shared_ptr<UIButton> btnLv;
     std::shared_ptr<UIButton> shareButton;
+    // The row's own line, at the bottom of its height.
+    std::shared_ptr<UIView> bottomLine;
 
     // The badge's fill by level: pink to 5, yellow 6-10, 16-20, 26-30, blue otherwise.
     static std::string levelColourHex(long level);

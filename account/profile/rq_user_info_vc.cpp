@@ -144,11 +144,12 @@ std::shared_ptr<UITableViewCell> RQUserInfoVC::cellForRowAtIndexPath(UITableView
     cell->refershCellAtIndex(indexPath);
     const bool avatarRow = indexPath.section == 0 && indexPath.row == 0;
     if (avatarRow) {
-        cell->infoLable->setHidden(true);
         cell->markView->setFrame(CGRect{{nw::screenWidth() - 15, 35}, {6, 10}});
+        cell->bottomLine->setFrame(CGRect{{0, 79}, {nw::screenWidth(), 1}});
         cell->contentView()->addSubview(photoView);
     } else {
         cell->markView->setFrame(CGRect{{nw::screenWidth() - 21, 22}, {6, 10}});
+        cell->bottomLine->setFrame(CGRect{{0, 54}, {nw::screenWidth(), 1}});
         if (photoView && photoView->superview() == cell->contentView()) photoView->removeFromSuperview();
     }
     return cell;

@@ -1,5 +1,6 @@
 #include "account/profile/profile_screens.hpp"
 
+#include "account/profile/info_detail_view_controller.hpp"
 #include "account/profile/rq_authentication_view_controller.hpp"
 #include "account/profile/rq_user_info_vc.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -11,6 +12,8 @@ void registerProfileScreens()
 {
     ScreenRegistry::registerScreen("RQUserInfoVC", [](const Json&) { return UIViewController::make<RQUserInfoVC>(); });
     ScreenRegistry::registerScreen("RQUpdateInfoVC", [](const Json&) { return UIViewController::make<RQUpdateInfoVC>(); });
+    ScreenRegistry::registerScreen("InfoDetailViewController",
+                                   [](const Json&) { return UIViewController::make<InfoDetailViewController>(); });
     ScreenRegistry::registerScreen("RQAuthenticationViewController", [](const Json& arguments) {
         auto identity = UIViewController::make<RQAuthenticationViewController>();
         if (const Json* record = objectForKey(arguments, "infoDic")) identity->infoDic = *record;

@@ -22,6 +22,7 @@ namespace {
 const char* const kQuestionnaireRed = "#E60006";
 constexpr CGFloat kQuestionnaireOptionWidth = 68;
 constexpr CGFloat kQuestionnaireOptionHeight = 26;
+const char* const kQuestionnaireChoose = "请选择";
 
 const char* const kQuestionnaireTitles[] = {"真实姓名", "年龄",     "学历",       "婚姻状况",   "QQ号码",
                                             "从事职业", "单位名称", "单位性质",   "年收入状况", "月消费状况",
@@ -236,7 +237,7 @@ void InfoDetailViewController::buildCells()
             const auto* pickerRow = std::find(std::begin(kQuestionnairePickerRows), std::end(kQuestionnairePickerRows), row);
             if (pickerRow != std::end(kQuestionnairePickerRows)) {
                 const auto index = static_cast<std::size_t>(pickerRow - std::begin(kQuestionnairePickerRows));
-                field->setPlaceholder("请选择");
+                field->setPlaceholder(kQuestionnaireChoose);
                 auto picker = SelectPicker::make(CGRect{{0, 0}, {width, 200}},
                                                  nw::account::QuestionnaireForm::optionTables()[index]);
                 picker->delegate = std::dynamic_pointer_cast<TQSelectPickerDelegate>(shared_from_this());

@@ -32,6 +32,12 @@ namespace {
 const char* const kOlderProfileGrey = "#8C8C8C";
 const char* const kOlderProfileRed = "#E60006";
 constexpr long kOlderProfileBindAlertTag = 100;
+const char* const kOlderProfilePortraitKey = "portrait";
+const char* const kOlderProfileSheetTitle = "选择图片";
+const char* const kOlderProfileCamera = "拍照";
+const char* const kOlderProfileCancel = "取消";
+const char* const kOlderProfileAlbum = "从相册中选取";
+const char* const kOlderProfileNicknameHint = "请输入您想修改的昵称";
 
 const std::vector<std::vector<std::string>>& olderProfileRows()
 {
@@ -95,7 +101,7 @@ void PersonalInfoViewController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
     infoDic = UserInfoToolHB::userLoginInfoDictionary().value_or(Json::object());
-    nw::showWebPicture(headImageView, olderProfileText(infoDic, "portrait"), "user_photo_default");
+    nw::showWebPicture(headImageView, olderProfileText(infoDic, kOlderProfilePortraitKey), "user_photo_default");
     tableView->reloadData();
 }
 
@@ -264,8 +270,8 @@ void PersonalInfoViewController::back()
 
 void PersonalInfoViewController::changeUserImage()
 {
-    auto sheet = UIActionSheet::make("选择图片", std::dynamic_pointer_cast<UIActionSheetDelegate>(shared_from_this()), "取消",
-                                     "", {"拍照", "从相册中选取"});
+    auto sheet = UIActionSheet::make(kOlderProfileSheetTitle, std::dynamic_pointer_cast<UIActionSheetDelegate>(shared_from_this()),
+                                     kOlderProfileCancel, "", {kOlderProfileCamera, kOlderProfileAlbum});
     sheet->showInView(view());
 }
 
@@ -273,10 +279,10 @@ void PersonalInfoViewController::clickedButtonAtIndex(UIActionSheet& sheet, long
 {
     const std::string choice = sheet.buttonTitleAtIndex(index);
     UIImagePickerControllerSourceType source;
-    if (choice == "拍照") {
+    if (choice == kOlderProfileCamera) {
         if (!UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera)) return;
         source = UIImagePickerControllerSourceTypeCamera;
-    } else if (choice == "从相册中选取") {
+    } else if (choice == kOlderProfileAlbum) {
         source = UIImagePickerControllerSourceTypePhotoLibrary;
     } else {
         return;
@@ -325,7 +331,7 @@ void PersonalInfoViewController::uploaded(const Json& reply, const Json& profile
     if (!acceptedRecord(profileReply)) return (void)TQTool::showAlert(refusalText(profileReply, "修改头像失败"));
     headImageView->setImage(headImg);
     infoDic = UserInfoToolHB::userLoginInfoDictionary().value_or(Json::object());
-    infoDic["portrait"] = nw::description(nw::objectForKey(*record, "spath"));
+    infoDic[kOlderProfilePortraitKey] = nw::description(nw::objectForKey(*record, "spath"));
     TQTool::showAlert("上传成功");
     nw::api::storeMemberRecord(infoDic);
     NSUserDefaults::standardUserDefaults().synchronize();
@@ -365,7 +371,7 @@ void ModifyInfoViewController::viewDidLoad()
     lbl_name->textAlignment = NSTextAlignmentCenter;
     strip->addSubview(lbl_name);
     tf_name = UIView::make<UITextField>(CGRect{{60, 0}, {width - 60, 45}});
-    tf_name->setPlaceholder("请输入您想修改的昵称");
+    tf_name->setPlaceholder(kOlderProfileNicknameHint);
     tf_name->clearButtonMode = UITextFieldViewModeWhileEditing;
     tf_name->setHidden(!nickname);
     strip->addSubview(tf_name);

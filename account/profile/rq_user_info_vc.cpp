@@ -30,6 +30,8 @@ namespace {
 const char* const kProfileBackground = "#F4F4F4";
 const char* const kProfileRed = "#ee0c00";
 constexpr double kProfileToastSeconds = 1.0;
+const char* const kProfileCamera = "拍照";
+const char* const kProfileAlbum = "从相册中选取";
 
 bool profileTall() { return UIScreen::mainScreen()->bounds().size.height >= 736; }
 
@@ -224,7 +226,7 @@ void RQUserInfoVC::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& inde
 
 void RQUserInfoVC::changeUserImage()
 {
-    auto sheet = profileSheet("拍照", "从相册中选取", kAvatarSheetTag);
+    auto sheet = profileSheet(kProfileCamera, kProfileAlbum, kAvatarSheetTag);
     sheet->delegate = std::dynamic_pointer_cast<QJActionSheetDelegate>(shared_from_this());
     sheet->show();
 }

@@ -21,6 +21,7 @@ namespace {
 const char* const kSafeCheckTitle = "安全验证";
 const char* const kSafeCheckSend = "发送验证码";
 const char* const kSafeCheckRed = "#ee0c00";
+const char* const kSafeCheckCodeHint = "请输入手机收到的验证码";
 
 // The stored record's "usermobile" as text ("" when none).
 std::string safeCheckStoredPhone()
@@ -68,7 +69,7 @@ void SafeCheckForm::build(UIView& view, CGFloat barBottom, const Look& look)
     strip->userInteractionEnabled = true;
     view.addSubview(strip);
     keyField = UIView::make<UITextField>(CGRect{{5, 0}, {width - 50, 40}});
-    keyField->setPlaceholder("请输入手机收到的验证码");
+    keyField->setPlaceholder(kSafeCheckCodeHint);
     keyField->font = UIFont::systemFontOfSize(14);
     strip->addSubview(keyField);
 

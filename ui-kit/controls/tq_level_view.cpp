@@ -6,6 +6,13 @@
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 
+namespace {
+
+// The tier icons are "level_tier1" to "level_tier6".
+const char* const kLevelTierPrefix = "level_tier";
+
+}  // namespace
+
 std::pair<int, int> TQLevelView::iconsOf(long level)
 {
     if (level <= 0) return {0, 0};
@@ -21,7 +28,7 @@ void TQLevelView::levelImage(const Json& level)
     const auto [count, tier] = iconsOf(static_cast<long>(nw::integerValue(&level)));
     for (int i = 0; i < count; ++i) {
         auto icon = UIView::make<UIImageView>(CGRect{{i * kIconStep, 0}, {16, 16}});
-        icon->setImage(UIImage::imageNamed("level_tier" + std::to_string(tier)));
+        icon->setImage(UIImage::imageNamed(kLevelTierPrefix + std::to_string(tier)));
         addSubview(icon);
         icons_.push_back(icon);
     }

@@ -189,7 +189,9 @@ TEST_F(SecurityTest, EachChangeIsAcceptedOnlyOnStateOne)
         pump();
         auto alerts = takeAlerts();
         EXPECT_EQ(alerts.empty(), c.stored);
-        if (!c.stored) EXPECT_EQ(alerts, c.alerts);
+        if (!c.stored) {
+            EXPECT_EQ(alerts, c.alerts);
+        }
         EXPECT_EQ(defaults().objectForKey("infoDic")["usermobile"], c.stored ? "13912340000" : "13812345678");
         signIn({{"userid", 10086}, {"usermobile", "13812345678"}, {"userName", "晚报读者"}});
     }

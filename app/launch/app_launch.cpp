@@ -1,5 +1,6 @@
 #include "app/launch/app_launch.hpp"
 
+#include "account/login/login_view_controller.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
@@ -13,6 +14,7 @@ void registerScreens()
     // Screens not registered yet show placeholders (tabs) or open nothing (routers), each saying
     // so on the console.
     nw::news::registerNewsScreens();
+    nw::account::registerAccountScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

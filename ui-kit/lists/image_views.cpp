@@ -134,3 +134,24 @@ void TQImageView::setFrame(CGRect frame)
     if (imageView)
         imageView->setFrame(CGRectMake(kInset, kInset, frame.size.width - 2 * kInset, frame.size.height - 2 * kInset));
 }
+
+namespace nw {
+
+void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder)
+{
+    if (!imageView) return;
+    imageView->setImage(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder));
+    auto& manager = WebImageManager::shared();
+    manager.cancelLoad({imageView.get(), 0});
+    if (url.empty()) return;
+    std::weak_ptr<UIImageView> weak = imageView;
+    manager.loadImage({imageView.get(), 0}, url,
+                      [weak](const WebImageRef& image, const std::optional<WebImageError>&, ImageCacheType,
+                             const std::string&) {
+                          auto view = weak.lock();
+                          if (!view || !image) return;
+                          if (auto picture = UIImage::imageWithData(image->data)) view->setImage(picture);
+                      });
+}
+
+}  // namespace nw

@@ -55,3 +55,10 @@ public:
 
     std::shared_ptr<UIImageView> imageView;
 };
+
+namespace nw {
+// Shows the placeholder picture at once, then the picture at `url` when the web image loader has
+// it. A new load for the view replaces its last one, so a reused row never gets an old picture.
+void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
+                    const std::string& placeholder);
+}  // namespace nw

@@ -1,5 +1,7 @@
 #include "news/home/cells/row_look.hpp"
 
+#include "ui-kit/lists/image_views.hpp"
+
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
@@ -21,20 +23,7 @@ UIFont rowFont(CGFloat large, CGFloat normal)
 
 void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder)
 {
-    if (!imageView) return;
-    imageView->setImage(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder));
-    auto& manager = WebImageManager::shared();
-    // A new load for the view replaces its last one, so a reused row never gets an old picture.
-    manager.cancelLoad({imageView.get(), 0});
-    if (url.empty()) return;
-    std::weak_ptr<UIImageView> weak = imageView;
-    manager.loadImage({imageView.get(), 0}, url,
-                      [weak](const WebImageRef& image, const std::optional<WebImageError>&, ImageCacheType,
-                             const std::string&) {
-                          auto view = weak.lock();
-                          if (!view || !image) return;
-                          if (auto picture = UIImage::imageWithData(image->data)) view->setImage(picture);
-                      });
+    nw::showWebPicture(imageView, url, placeholder);
 }
 
 std::int64_t intOfText(const std::string& text)

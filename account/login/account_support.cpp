@@ -1,0 +1,149 @@
+#include "account/login/account_support.hpp"
+
+#include "api/session/member_session.hpp"
+#include "foundation/categories/base64_and_descriptions.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/core/timer.hpp"
+#include "platform/core/text.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/text_field.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
+
+namespace nw::account {
+
+const Json* firstRecord(const Json& reply)
+{
+    if (!TQTool::checkData(reply)) return nullptr;
+    const Json& rows = reply["data"];
+    if (rows.empty()) return nullptr;
+    return &rows[0];
+}
+
+std::int64_t stateOf(const Json& record)
+{
+    if (!record.is_object()) return 0;
+    return integerValue(objectForKey(record, "state"));
+}
+
+std::optional<std::string> messageOf(const Json& record)
+{
+    if (!record.is_object()) return std::nullopt;
+    const Json* msg = objectForKey(record, "msg");
+    if (!msg || msg->is_null()) return std::nullopt;
+    std::string text = description(msg);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+const Json* acceptedRecord(const Json& reply)
+{
+    const Json* record = firstRecord(reply);
+    if (!record || stateOf(*record) != 1) return nullptr;
+    return record;
+}
+
+std::string refusalText(const Json& reply, const std::string& fallback)
+{
+    const Json* record = firstRecord(reply);
+    if (!record) return fallback;
+    return messageOf(*record).value_or(fallback);
+}
+
+void storeSignedInMember(const Json& record, bool withAppVersion)
+{
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    nw::api::storeMemberRecord(record);
+    const Json* memberId = record.is_object() ? objectForKey(record, "userid") : nullptr;
+    if (memberId && !memberId->is_null()) defaults.setObject(*memberId, nw::api::kMemberIdKey);
+    else defaults.removeObjectForKey(nw::api::kMemberIdKey);
+    if (withAppVersion) defaults.setObject(" " + NSObject_EXT::ai_version(), nw::api::kAppVersionKey);
+    defaults.setBool(true, nw::api::kIsLoginKey);
+    defaults.synchronize();
+}
+
+void callOffMain(std::function<Json()> call, std::function<void(const Json&)> done)
+{
+    dispatch_async(dispatch_get_global_queue(0, 0), [call = std::move(call), done = std::move(done)] {
+        Json reply = call();
+        dispatch_async(dispatch_get_main_queue(), [reply = std::move(reply), done] { done(reply); });
+    });
+}
+
+void SmsCountdown::start(std::shared_ptr<void> owner, int seconds, std::function<void(long left)> tick)
+{
+    stop();
+    counter_ = seconds;
+    timer_ = NSTimer::scheduledTimerWithTimeInterval(
+        1.0, std::move(owner),
+        [this, tick = std::move(tick)](NSTimer& timer) {
+            // Invalidating drops this block (and may release the screen): keep what the tick needs.
+            auto keepTick = tick;
+            if (counter_ > 0) --counter_;
+            const long left = counter_;
+            if (left == 0) timer.invalidate();
+            keepTick(left);
+        },
+        nullptr, true);
+}
+
+void SmsCountdown::stop()
+{
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+}
+
+bool SmsCountdown::running() const { return timer_ && timer_->isValid(); }
+
+std::shared_ptr<KWNavigationBar> makeAccountBar(CGFloat width, const std::string& title, std::function<void()> back)
+{
+    auto bar = UIView::make<KWNavigationBar>(CGRect{{0, 0}, {width, kAccountBarHeight}});
+    bar->backgroudView->setImage(nullptr);
+    bar->setBackgroundColor(UIColor::whiteColor());
+    bar->leftBtn->setHidden(false);
+    bar->leftBtn->setImage(UIImage::imageNamed("fanhui_new"), UIControlStateNormal);
+    onTap(bar->leftBtn, "back", std::move(back));
+    bar->titleLable->setText(title);
+    bar->titleLable->textColor = UIColor::colorWithHexString("#000000");
+    return bar;
+}
+
+void showGetCodeReady(UIButton& button, const std::string& phone)
+{
+    const bool ready = nw::length(phone) == 11;
+    button.setEnabled(ready);
+    button.setBackgroundImage(UIImage::imageNamed(ready ? "huoquyanzheng_anxia.png" : "huoquyanzheng.png"),
+                              UIControlStateNormal);
+}
+
+void toggleReferral(const std::shared_ptr<UIButton>& toggle, const std::shared_ptr<UIView>& screenView,
+                    const std::shared_ptr<UIView>& box, const std::shared_ptr<UITextField>& field,
+                    const std::shared_ptr<UIView>& submit, CGFloat shift)
+{
+    const bool on = !toggle->selected();
+    toggle->setSelected(on);
+    toggle->setImage(UIImage::imageNamed(on ? "icon_xuanzhong.png" : "icon_weixuanzhong.png"), UIControlStateNormal);
+    UIView::animateWithDuration(0.3, [=] {
+        if (!on) {
+            screenView->endEditing(true);
+            field->setText("");
+        }
+        box->setAlpha(on ? 1 : 0);
+        CGRect frame = submit->frame();
+        frame.origin.y += on ? shift : -shift;
+        submit->setFrame(frame);
+    });
+}
+
+void onTap(const std::shared_ptr<UIControl>& control, const std::string& selector, std::function<void()> action)
+{
+    control->addTarget(
+        nullptr, selector, [action = std::move(action)](const std::shared_ptr<UIControl>&) { action(); },
+        UIControlEventTouchUpInside);
+}
+
+}  // namespace nw::account

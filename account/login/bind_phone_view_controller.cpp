@@ -1,0 +1,254 @@
+#include "account/login/bind_phone_view_controller.hpp"
+
+#include "api/requests/tq_http_request.hpp"
+#include "api/requests/tq_http_requset.hpp"
+#include "api/session/member_session.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/unit.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
+#include "ui-kit/bars/screen_size_class.hpp"
+
+using namespace nw::account;
+
+namespace {
+
+constexpr CGFloat kBindSide = 37;
+constexpr CGFloat kBindBox = 45;
+constexpr CGFloat kBindToggleShift = 60;
+const char* const kBindRed = "#ee0c00";
+
+CGFloat bindFontSize() { return nw::isLargePhoneScreen() ? 17 : 15; }
+
+std::shared_ptr<UIView> bindBox(UIView& parent, CGRect frame)
+{
+    auto box = UIView::make<UIView>(frame);
+    box->setBackgroundColor(UIColor::whiteColor());
+    box->layer()->borderWidth = 1;
+    box->layer()->borderColor = UIColor::colorWithWhite(0.8, 1);
+    box->layer()->cornerRadius = 4;
+    parent.addSubview(box);
+    return box;
+}
+
+std::shared_ptr<UITextField> bindField(UIView& box, const char* icon, const std::string& placeholder)
+{
+    CGFloat left = 10;
+    if (icon) {
+        auto iconView = UIView::make<UIImageView>(CGRect{{7, 13}, {19, 19}});
+        iconView->setImage(UIImage::imageNamed(icon));
+        box.addSubview(iconView);
+        left = 34;
+    }
+    auto field = UIView::make<UITextField>(CGRect{{left, 7}, {box.bounds().size.width - left - 5, 31}});
+    field->setPlaceholder(placeholder);
+    field->font = UIFont::systemFontOfSize(bindFontSize());
+    box.addSubview(field);
+    return field;
+}
+
+}  // namespace
+
+// ---- UIViewController
+
+void BindPhoneViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    std::weak_ptr<BindPhoneViewController> weakSelf = self<BindPhoneViewController>();
+    navBar = makeAccountBar(nw::screenWidth(), "绑定手机号", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->back();
+    });
+    view()->addSubview(navBar);
+
+    const CGFloat width = nw::screenWidth() - 2 * kBindSide;
+    CGFloat top = 104;
+    filedTel = bindField(*bindBox(*view(), CGRect{{kBindSide, top}, {width, kBindBox}}), "icon_shouji", "请输入手机号码");
+    filedTel->keyboardType = UIKeyboardTypeNumberPad;
+    top += kBindBox + 30;
+    filedCode = bindField(*bindBox(*view(), CGRect{{kBindSide, top}, {width - 100, kBindBox}}), nullptr, "请输入短信验证码");
+    filedCode->keyboardType = UIKeyboardTypeNumberPad;
+    btnGetCode = UIButton::buttonWithType(UIButtonTypeCustom);
+    btnGetCode->setFrame(CGRect{{kBindSide + width - 90, top + 5}, {90, 35}});
+    btnGetCode->setTitle("获取验证码", UIControlStateNormal);
+    btnGetCode->setTitleColor(UIColor::colorWithWhite(0.8, 1), UIControlStateNormal);
+    btnGetCode->titleLabel()->font = UIFont::systemFontOfSize(bindFontSize());
+    btnGetCode->layer()->borderWidth = 1;
+    btnGetCode->layer()->borderColor = UIColor::colorWithWhite(0.8, 1);
+    btnGetCode->layer()->cornerRadius = 4;
+    btnGetCode->tag = kGetCodeButtonTag;
+    view()->addSubview(btnGetCode);
+    top += kBindBox + 30;
+    filedPassWd = bindField(*bindBox(*view(), CGRect{{kBindSide, top}, {width, kBindBox}}), "icon_suo", "请输入密码");
+    // A password: secure entry.
+    filedPassWd->secureTextEntry = true;
+    top += kBindBox + 22;
+
+    recommendToggle = UIButton::buttonWithType(UIButtonTypeCustom);
+    recommendToggle->setFrame(CGRect{{kBindSide, top}, {44, 44}});
+    recommendToggle->setImage(UIImage::imageNamed("icon_weixuanzhong"), UIControlStateNormal);
+    view()->addSubview(recommendToggle);
+    auto toggleLabel = UIView::make<UILabel>(CGRect{{kBindSide + 44, top + 12}, {120, 20}});
+    toggleLabel->setText("使用推荐码");
+    toggleLabel->textColor = UIColor::colorWithHexString("#999999");
+    toggleLabel->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 16 : 14);
+    view()->addSubview(toggleLabel);
+
+    recommendView = UIView::make<UIView>(CGRect{{kBindSide, top + 54}, {width, 70}});
+    recommendView->setAlpha(0);
+    view()->addSubview(recommendView);
+    recommendFidld = bindField(*bindBox(*recommendView, CGRect{{0, 0}, {width, 40}}), nullptr, "请输入推荐码");
+    recommendFidld->keyboardType = UIKeyboardTypeNumberPad;
+    auto note = UIView::make<UILabel>(CGRect{{0, 50}, {width, 20}});
+    note->setText("（推荐人将获取积分哦！）");
+    note->textColor = UIColor::colorWithHexString("#999999");
+    note->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 14 : 12);
+    recommendView->addSubview(note);
+
+    btnSub = UIButton::buttonWithType(UIButtonTypeCustom);
+    btnSub->setFrame(CGRect{{kBindSide, top + 50}, {width, kBindBox}});
+    btnSub->setTitle("确定", UIControlStateNormal);
+    btnSub->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    btnSub->setBackgroundColor(UIColor::colorWithHexString(kBindRed));
+    btnSub->layer()->cornerRadius = 4;
+    view()->addSubview(btnSub);
+
+    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self<BindPhoneViewController>());
+    for (const auto& field : {filedTel, filedCode, filedPassWd, recommendFidld}) field->setDelegate(delegate);
+    filedTel->addTarget(
+        nullptr, "textChange",
+        [weakSelf](const std::shared_ptr<UIControl>&) {
+            if (auto self = weakSelf.lock()) self->textChange();
+        },
+        UIControlEventEditingChanged);
+    onTap(btnGetCode, "sentTelPhoneInfo", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
+    });
+    onTap(recommendToggle, "showInviteNumberView:", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->showInviteNumberView();
+    });
+    onTap(btnSub, "sentInfo", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->sentInfo();
+    });
+}
+
+void BindPhoneViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
+{
+    view()->endEditing(true);
+    UIViewController::touchesBegan(touches, event);
+}
+
+bool BindPhoneViewController::textFieldShouldReturn(UITextField& textField)
+{
+    textField.resignFirstResponder();
+    return true;
+}
+
+// ---- actions
+
+void BindPhoneViewController::textChange()
+{
+    bool ready = nw::length(filedTel->text()) == 11;
+    btnGetCode->setEnabled(ready);
+    btnGetCode->setBackgroundColor(ready ? UIColor::colorWithHexString(kBindRed) : UIColor::whiteColor());
+    btnGetCode->setTitleColor(ready ? UIColor::whiteColor() : UIColor::colorWithHexString("#999999"),
+                              UIControlStateNormal);
+}
+
+void BindPhoneViewController::sentTelPhoneInfo()
+{
+    const std::string phone = filedTel->text();
+    if (phone.empty()) return (void)TQTool::showAlert("请填写您的手机号码");
+    if (!Unit::isMobileNumber(phone)) return (void)TQTool::showAlert("请输入正确的手机号");
+    std::weak_ptr<BindPhoneViewController> weakSelf = self<BindPhoneViewController>();
+    countdown.start(self<BindPhoneViewController>(), kCodeSeconds, [weakSelf](long left) {
+        if (auto self = weakSelf.lock()) self->countdownTicked(left);
+    });
+    view()->endEditing(true);
+    TQTool::showHud(view(), "正在提交数据", true);
+    // A new request voids any earlier code, and a late reply of an older request is not taken.
+    markString = std::string();
+    const long request = ++requests_;
+    Json parameters = {{"mobile", phone}, {"type", "0"}};
+    callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
+                [weakSelf, request](const Json& reply) {
+                    if (auto self = weakSelf.lock()) self->codeReplied(reply, request);
+                });
+}
+
+void BindPhoneViewController::codeReplied(const Json& reply, long request)
+{
+    TQTool::hideHud(view(), true);
+    if (request != requests_) return;
+    const Json* record = acceptedRecord(reply);
+    if (!record) return;
+    TQTool::showAlert("获取验证码成功");
+    markString = nw::description(nw::objectForKey(*record, "userid"));
+}
+
+void BindPhoneViewController::countdownTicked(long left)
+{
+    auto button = std::dynamic_pointer_cast<UIButton>(view()->viewWithTag(kGetCodeButtonTag));
+    if (!button) return;
+    if (left > 0) {
+        button->setTitle(std::to_string(left) + "秒重获", UIControlStateNormal);
+        button->setEnabled(false);
+        return;
+    }
+    button->setEnabled(true);
+    button->setTitle("发送验证码", UIControlStateNormal);
+}
+
+void BindPhoneViewController::sentInfo()
+{
+    const std::string phone = filedTel->text();
+    const std::string code = filedCode->text();
+    if (phone.empty() || nw::length(phone) != 11) return (void)TQTool::showAlert("请输入正确手机号");
+    if (code.empty()) return (void)TQTool::showAlert("请输入您收到的验证码");
+    if (!markString || *markString != code) return (void)TQTool::showAlert("请输入正确的验证码");
+    if (filedPassWd->text().empty()) return (void)TQTool::showAlert("请输入密码");
+    registOtherLogin();
+}
+
+void BindPhoneViewController::registOtherLogin()
+{
+    Json parameters = dicBind.is_object() ? dicBind : Json::object();
+    parameters["usermobile"] = filedTel->text();
+    parameters["password"] = filedPassWd->text();
+    if (!recommendFidld->text().empty()) parameters["referralcode"] = recommendFidld->text();
+    std::weak_ptr<BindPhoneViewController> weakSelf = self<BindPhoneViewController>();
+    TQHTTPRequest::post(parameters, "set.member.otherregister", "Method",
+                        [weakSelf](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            if (auto self = weakSelf.lock()) self->registerReplied(reply, error);
+                        });
+}
+
+void BindPhoneViewController::registerReplied(const Json& reply, const std::optional<nw::HttpError>& error)
+{
+    const Json* record = error ? nullptr : acceptedRecord(reply);
+    if (!record) return (void)TQTool::showAlert(refusalText(reply, "绑定手机失败"));
+    storeSignedInMember(*record, false);
+    NSNotificationCenter::defaultCenter().postNotificationName(nw::api::kLoginNotification);
+    if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
+}
+
+void BindPhoneViewController::showInviteNumberView()
+{
+    toggleReferral(recommendToggle, view(), recommendView, recommendFidld, btnSub, kBindToggleShift);
+}
+
+void BindPhoneViewController::back()
+{
+    auto keep = self<BindPhoneViewController>();
+    countdown.stop();
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    nw::api::signOut();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// "绑定手机号": a phone bound to an outside account or to a member without one. Opened by the login
+// screen after an outside login and, by class name with "dicBind", by screens that need a member
+// with a phone.
+//
+// The get-code button asks "set.sms.sendcode" (type "0") off the main thread and starts its 60 s
+// countdown ("%ld秒重获") at once; only the code of the latest request's reply is accepted. The
+// submit checks the phone, the code and the password, then sends "set.member.otherregister" with
+// `dicBind`, "usermobile", "password" and "referralcode" when one is typed. A record with "state" 1
+// signs the member in, posts "login" and returns to the stack's root; anything else shows the
+// record's "msg" or "绑定手机失败". The back button signs the member out.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "account/login/account_support.hpp"
+#include "platform/core/json.hpp"
+#include "platform/net/http.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/view_controller.hpp"
+
+class KWNavigationBar;
+class UIButton;
+
+class BindPhoneViewController : public UIViewController, public UITextFieldDelegate {
+public:
+    static constexpr int kCodeSeconds = 60;
+
+    // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
+    void viewDidLoad() override;
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+
+    // ---- UITextFieldDelegate
+    bool textFieldShouldReturn(UITextField& textField) override;
+
+    // ---- actions
+    void sentTelPhoneInfo();
+    void textChange();
+    void showInviteNumberView();
+    void sentInfo();
+    void registOtherLogin();
+    void back();
+
+    // Null or an object.
+    Json dicBind;
+    std::shared_ptr<KWNavigationBar> navBar;
+    std::shared_ptr<UITextField> filedTel;
+    std::shared_ptr<UITextField> filedCode;
+    std::shared_ptr<UITextField> filedPassWd;
+    std::shared_ptr<UITextField> recommendFidld;
+    std::shared_ptr<UIView> recommendView;
+    std::shared_ptr<UIButton> recommendToggle;
+    std::shared_ptr<UIButton> btnGetCode;
+    std::shared_ptr<UIButton> btnSub;
+    // None before the first request; "" while one is in flight or after a failed one.
+    std::optional<std::string> markString;
+    nw::account::SmsCountdown countdown;
+
+private:
+    void codeReplied(const Json& reply, long request);
+    void registerReplied(const Json& reply, const std::optional<nw::HttpError>& error);
+    void countdownTicked(long left);
+    long requests_ = 0;
+};

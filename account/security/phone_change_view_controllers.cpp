@@ -1,0 +1,345 @@
+#include "account/security/phone_change_view_controllers.hpp"
+
+#include "api/requests/tq_http_requset.hpp"
+#include "api/session/member_session.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/core/text.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
+
+using namespace nw::account;
+
+namespace {
+
+const char* const kPhoneChangeWrongCode = "请输入正确的验证码";
+const char* const kPhoneChangeFailed = "修改信息失败";
+const char* const kPhoneChangeContactKey = "bangding";
+
+std::shared_ptr<UITextField> phoneChangeStrip(UIView& parent, CGRect frame, const char* picture,
+                                              const std::string& placeholder)
+{
+    auto strip = UIView::make<UIImageView>(frame);
+    strip->setImage(UIImage::imageNamed(picture));
+    strip->userInteractionEnabled = true;
+    parent.addSubview(strip);
+    auto field = UIView::make<UITextField>(CGRect{{5, 0}, {frame.size.width - 10, frame.size.height}});
+    field->setPlaceholder(placeholder);
+    field->font = UIFont::systemFontOfSize(14);
+    strip->addSubview(field);
+    return field;
+}
+
+std::shared_ptr<UILabel> phoneChangeHint(UIView& parent, CGRect frame, const std::string& text)
+{
+    auto hint = UIView::make<UILabel>(frame);
+    hint->setText(text);
+    hint->font = UIFont::systemFontOfSize(14);
+    hint->textColor = UIColor::lightGrayColor();
+    parent.addSubview(hint);
+    return hint;
+}
+
+void phoneChangeTick(const std::shared_ptr<UIView>& view, long left, const char* format, const std::function<void()>& atZero)
+{
+    auto button = std::dynamic_pointer_cast<UIButton>(view->viewWithTag(kGetCodeButtonTag));
+    if (!button) return;
+    if (left > 0) {
+        std::string title = format;
+        title.replace(title.find("%ld"), 3, std::to_string(left));
+        button->setTitle(title, UIControlStateNormal);
+        button->setEnabled(false);
+        return;
+    }
+    button->setEnabled(true);
+    atZero();
+}
+
+}  // namespace
+
+namespace nw::account {
+
+bool SentCode::accepts(const std::string& typedPhone, const std::string& typedCode) const
+{
+    return code && !code->empty() && typedPhone == phone && typedCode == *code;
+}
+
+}  // namespace nw::account
+
+// ---- ModifyPhoneViewController
+
+void ModifyPhoneViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
+    navBar = makeAccountBar(nw::screenWidth(), "修改手机", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->back();
+    });
+    view()->addSubview(navBar);
+    const CGFloat width = nw::screenWidth() - 54;
+    phoneChangeHint(*view(), CGRect{{27, kAccountBarHeight + 22}, {width, 20}}, "请输入修改的手机号");
+    const CGFloat phoneTop = kAccountBarHeight + 65;
+    phoneFidld = phoneChangeStrip(*view(), CGRect{{27, phoneTop}, {180, 40}}, "input_box_short", "请填写11位手机号");
+    keyFidld = phoneChangeStrip(*view(), CGRect{{27, phoneTop + 50}, {width, 40}}, "input_box_long", "请输入手机收到的验证码");
+    phoneFidld->keyboardType = UIKeyboardTypeNamePhonePad;
+    keyFidld->keyboardType = UIKeyboardTypeNamePhonePad;
+
+    verificatBtn = UIButton::buttonWithType(UIButtonTypeCustom);
+    verificatBtn->setFrame(CGRect{{27 + width - 72, phoneTop}, {70, 40}});
+    verificatBtn->setBackgroundImage(UIImage::imageNamed("huoquyanzheng"), UIControlStateNormal);
+    verificatBtn->titleLabel()->font = UIFont::systemFontOfSize(12);
+    verificatBtn->layer()->cornerRadius = 5;
+    verificatBtn->layer()->masksToBounds = true;
+    verificatBtn->setEnabled(false);
+    verificatBtn->tag = kGetCodeButtonTag;
+    view()->addSubview(verificatBtn);
+
+    OKButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    OKButton->setFrame(CGRect{{27, phoneTop + 100}, {width, 40}});
+    OKButton->setTitle("确定", UIControlStateNormal);
+    OKButton->setBackgroundImage(UIImage::imageNamed("btn01"), UIControlStateNormal);
+    OKButton->setBackgroundImage(UIImage::imageNamed("btn01_h"), UIControlStateHighlighted);
+    OKButton->titleLabel()->font = UIFont::systemFontOfSize(16);
+    OKButton->layer()->cornerRadius = 5;
+    OKButton->layer()->masksToBounds = true;
+    view()->addSubview(OKButton);
+
+    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self<ModifyPhoneViewController>());
+    phoneFidld->setDelegate(delegate);
+    keyFidld->setDelegate(delegate);
+    phoneFidld->addTarget(
+        nullptr, "textChange:",
+        [weakSelf](const std::shared_ptr<UIControl>&) {
+            if (auto self = weakSelf.lock()) self->textChange();
+        },
+        UIControlEventEditingChanged);
+    onTap(verificatBtn, "sentTelPhoneInfo", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
+    });
+    onTap(OKButton, "sentInfo", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->sentInfo();
+    });
+}
+
+void ModifyPhoneViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
+{
+    view()->endEditing(true);
+    UIViewController::touchesBegan(touches, event);
+}
+
+bool ModifyPhoneViewController::textFieldShouldReturn(UITextField& textField)
+{
+    textField.resignFirstResponder();
+    return true;
+}
+
+void ModifyPhoneViewController::textChange()
+{
+    showGetCodeReady(*verificatBtn, phoneFidld->text());
+}
+
+void ModifyPhoneViewController::sentTelPhoneInfo()
+{
+    view()->endEditing(true);
+    const std::string phone = phoneFidld->text();
+    if (phone.empty()) return (void)TQTool::showAlert("请填写您的手机号码");
+    if (!Unit::isMobileNumber(phone)) return (void)TQTool::showAlert("请输入正确的手机号");
+    TQTool::showHud(view(), "正在提交数据", true);
+    markString = SentCode{phone, std::nullopt};
+    const long request = ++requests_;
+    std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
+    Json parameters = {{"mobile", phone}, {"type", "0"}};
+    callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
+                [weakSelf, phone, request](const Json& reply) {
+                    if (auto self = weakSelf.lock()) self->codeReplied(reply, phone, request);
+                });
+}
+
+void ModifyPhoneViewController::codeReplied(const Json& reply, const std::string& phone, long request)
+{
+    TQTool::hideHud(view(), true);
+    if (request != requests_ || !TQTool::checkData(reply)) return;
+    verificatBtn->setBackgroundImage(UIImage::imageNamed("testcode_btn01.png"), UIControlStateNormal);
+    phoneFidld->setEnabled(false);
+    verificatBtn->setEnabled(false);
+    std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
+    countdown.start(self<ModifyPhoneViewController>(), kCodeSeconds, [weakSelf](long left) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        phoneChangeTick(self->view(), left, "%ld秒重获", [self] {
+            self->phoneFidld->setEnabled(true);
+            self->verificatBtn->setTitle("", UIControlStateNormal);
+            self->verificatBtn->setBackgroundImage(UIImage::imageNamed("huoquyanzheng_anxia.png"),
+                                                   UIControlStateNormal);
+        });
+    });
+    if (const Json* record = acceptedRecord(reply)) {
+        TQTool::showAlert("获取验证码成功");
+        markString = SentCode{phone, nw::description(nw::objectForKey(*record, "userid"))};
+    }
+}
+
+void ModifyPhoneViewController::sentInfo()
+{
+    const std::string phone = phoneFidld->text();
+    const std::string code = keyFidld->text();
+    if (code.empty()) return (void)TQTool::showAlert("请输入您收到的验证码");
+    if (!markString.accepts(phone, code)) return (void)TQTool::showAlert(kPhoneChangeWrongCode);
+    std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
+    Json parameters = {{"phone", phone}, {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}};
+    callOffMain([parameters] { return TQHTTPRequset::updateMemberInformation(parameters); },
+                [weakSelf, phone](const Json& reply) {
+                    if (auto self = weakSelf.lock()) self->changeReplied(reply, phone);
+                });
+}
+
+void ModifyPhoneViewController::changeReplied(const Json& reply, const std::string& phone)
+{
+    if (!acceptedRecord(reply)) return (void)TQTool::showAlert(refusalText(reply, kPhoneChangeFailed));
+    auto record = UserInfoToolHB::userLoginInfoDictionary().value_or(Json::object());
+    if (!record.is_object()) record = Json::object();
+    record["usermobile"] = phone;
+    nw::api::storeMemberRecord(record);
+    NSUserDefaults::standardUserDefaults().synchronize();
+    NSNotificationCenter::defaultCenter().postNotificationName(nw::api::kLoginNotification);
+    auto navigation = navigationController();
+    if (!navigation) return;
+    if (auto profile = nw::ScreenRegistry::findInStack(navigation->viewControllers(), "PersonalInfoViewController"))
+        navigation->popToViewController(profile, true);
+}
+
+void ModifyPhoneViewController::back()
+{
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+// ---- BindingTelViewController
+
+void BindingTelViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+    std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
+    navBar = makeAccountBar(nw::screenWidth(), "绑定手机", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->back();
+    });
+    view()->addSubview(navBar);
+    phoneChangeHint(*view(), CGRect{{10, kAccountBarHeight + 12}, {300, 20}}, "请输新的的手机号");
+    const CGFloat phoneTop = kAccountBarHeight + 65;
+    phoneFidld = phoneChangeStrip(*view(), CGRect{{10, phoneTop}, {181, 45}}, "input_box_short", "请填写11位手机号");
+    keyFidld = phoneChangeStrip(*view(), CGRect{{10, phoneTop + 55}, {300, 45}}, "input_box_long", "请输入新手机号收到的验证码");
+
+    sendButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    sendButton->setFrame(CGRect{{205, phoneTop}, {105, 44}});
+    sendButton->setTitle("发送验证码", UIControlStateNormal);
+    sendButton->setBackgroundImage(UIImage::imageNamed("testcode_btn01"), UIControlStateNormal);
+    sendButton->setBackgroundImage(UIImage::imageNamed("testcode_btn01_after"), UIControlStateHighlighted);
+    sendButton->titleLabel()->font = UIFont::systemFontOfSize(14);
+    sendButton->tag = kGetCodeButtonTag;
+    view()->addSubview(sendButton);
+
+    submitButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    submitButton->setFrame(CGRect{{10, phoneTop + 110}, {300, 40}});
+    submitButton->setTitle("提交", UIControlStateNormal);
+    submitButton->setBackgroundImage(UIImage::imageNamed("btn"), UIControlStateNormal);
+    submitButton->setBackgroundImage(UIImage::imageNamed("btn_after"), UIControlStateHighlighted);
+    submitButton->titleLabel()->font = UIFont::systemFontOfSize(16);
+    view()->addSubview(submitButton);
+
+    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self<BindingTelViewController>());
+    phoneFidld->setDelegate(delegate);
+    keyFidld->setDelegate(delegate);
+    onTap(sendButton, "sentTelPhoneInfo", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
+    });
+    onTap(submitButton, "sentInfo", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->sentInfo();
+    });
+}
+
+void BindingTelViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
+{
+    view()->endEditing(true);
+    UIViewController::touchesBegan(touches, event);
+}
+
+bool BindingTelViewController::textFieldShouldReturn(UITextField& textField)
+{
+    textField.resignFirstResponder();
+    return true;
+}
+
+void BindingTelViewController::sentTelPhoneInfo()
+{
+    view()->endEditing(true);
+    const std::string phone = phoneFidld->text();
+    if (phone.empty()) return (void)TQTool::showAlert("请填写您的手机号码");
+    if (nw::length(phone) != 11) return (void)TQTool::showAlert("请输入正确的手机号");
+    std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
+    countdown.start(self<BindingTelViewController>(), kCodeSeconds, [weakSelf](long left) {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        phoneChangeTick(self->view(), left, "%ld秒重新获取",
+                        [self] { self->sendButton->setTitle("发送验证码", UIControlStateNormal); });
+    });
+    keyString = SentCode{phone, std::nullopt};
+    const long request = ++requests_;
+    Json parameters = {{"mobile", phone}, {"type", "0"}};
+    callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
+                [weakSelf, phone, request](const Json& reply) {
+                    if (auto self = weakSelf.lock()) self->codeReplied(reply, phone, request);
+                });
+}
+
+void BindingTelViewController::codeReplied(const Json& reply, const std::string& phone, long request)
+{
+    TQTool::hideHud(view(), true);
+    if (request != requests_) return;
+    if (const Json* record = acceptedRecord(reply))
+        keyString = SentCode{phone, nw::description(nw::objectForKey(*record, "userid"))};
+}
+
+void BindingTelViewController::sentInfo()
+{
+    const std::string phone = phoneFidld->text();
+    const std::string code = keyFidld->text();
+    if (!keyString.accepts(phone, code)) return (void)TQTool::showAlert(kPhoneChangeWrongCode);
+    TQTool::showHud(view(), "正在修改资料", true);
+    std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
+    Json parameters = {{"mobile", phone},
+                       {"code", code},
+                       {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}};
+    callOffMain([parameters] { return TQHTTPRequset::setMemberChangePhone(parameters); },
+                [weakSelf, phone](const Json& reply) {
+                    if (auto self = weakSelf.lock()) self->changeReplied(reply, phone);
+                });
+}
+
+void BindingTelViewController::changeReplied(const Json& reply, const std::string& phone)
+{
+    TQTool::hideHud(view(), true);
+    if (!acceptedRecord(reply)) return (void)TQTool::showAlert(refusalText(reply, kPhoneChangeFailed));
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(phone, kPhoneChangeContactKey);
+    defaults.synchronize();
+    TQTool::showAlert("修改绑定手机成功");
+    auto navigation = navigationController();
+    if (!navigation) return;
+    if (auto order = nw::ScreenRegistry::findInStack(navigation->viewControllers(), "SubmitOrderViewController"))
+        navigation->popToViewController(order, true);
+}
+
+void BindingTelViewController::back()
+{
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,223 @@
+#include "account/security/safe_check_view_controllers.hpp"
+
+#include "account/security/phone_change_view_controllers.hpp"
+#include "api/requests/tq_http_requset.hpp"
+#include "api/session/member_session.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/unit.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
+
+using namespace nw::account;
+
+namespace {
+
+const char* const kSafeCheckTitle = "安全验证";
+const char* const kSafeCheckSend = "发送验证码";
+const char* const kSafeCheckRed = "#ee0c00";
+const char* const kSafeCheckCodeHint = "请输入手机收到的验证码";
+
+// The stored record's "usermobile" as text ("" when none).
+std::string safeCheckStoredPhone()
+{
+    auto record = UserInfoToolHB::userLoginInfoDictionary();
+    if (!record || !record->is_object()) return {};
+    const Json* mobile = nw::objectForKey(*record, "usermobile");
+    return mobile && !mobile->is_null() ? nw::description(mobile) : std::string();
+}
+
+}  // namespace
+
+namespace nw::account {
+
+void SafeCheckForm::build(UIView& view, CGFloat barBottom, const Look& look)
+{
+    const CGFloat width = nw::screenWidth();
+    phoneLabel = UIView::make<UILabel>(CGRect{{20, barBottom + 25}, {width - 150, 20}});
+    phoneLabel->textColor = UIColor::colorWithHexString("#8C8C8C");
+    phoneLabel->setText(Unit::encodeMobile(safeCheckStoredPhone()));
+    view.addSubview(phoneLabel);
+
+    sendButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    sendButton->setFrame(CGRect{{look.sendX, barBottom + 15}, {look.sendWidth, 40}});
+    sendButton->setTitle(kSafeCheckSend, UIControlStateNormal);
+    sendButton->titleLabel()->font = UIFont::boldSystemFontOfSize(15);
+    // "59秒重新提交" is a little wider than the newer screen's 90-point button.
+    sendButton->titleLabel()->adjustsFontSizeToFitWidth = true;
+    sendButton->titleLabel()->minimumScaleFactor = 0.8;
+    sendButton->tag = kGetCodeButtonTag;
+    if (look.plainFill) {
+        sendButton->setBackgroundColor(UIColor::colorWithHexString(kSafeCheckRed));
+        sendButton->layer()->cornerRadius = 4;
+    } else {
+        sendButton->setBackgroundImage(UIImage::imageNamed("send_btn"), UIControlStateNormal);
+        sendButton->setBackgroundImage(UIImage::imageNamed("send_btn_h"), UIControlStateHighlighted);
+        sendButton->layer()->cornerRadius = 5;
+    }
+    sendButton->layer()->masksToBounds = true;
+    view.addSubview(sendButton);
+
+    const CGFloat stripTop = barBottom + 15 + 40 + 20;
+    auto strip = UIView::make<UIImageView>(CGRect{{20, stripTop}, {width - 40, 40}});
+    strip->setImage(UIImage::imageNamed("input_box_long"));
+    strip->userInteractionEnabled = true;
+    view.addSubview(strip);
+    keyField = UIView::make<UITextField>(CGRect{{5, 0}, {width - 50, 40}});
+    keyField->setPlaceholder(kSafeCheckCodeHint);
+    keyField->font = UIFont::systemFontOfSize(14);
+    strip->addSubview(keyField);
+
+    verifyButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    verifyButton->setFrame(CGRect{{20, stripTop + 40 + 20}, {width - 40, 45}});
+    verifyButton->setTitle("验证", UIControlStateNormal);
+    verifyButton->titleLabel()->font = UIFont::boldSystemFontOfSize(20);
+    if (look.plainFill) {
+        verifyButton->setBackgroundColor(UIColor::colorWithHexString(kSafeCheckRed));
+        verifyButton->layer()->cornerRadius = 4;
+    } else {
+        verifyButton->setBackgroundImage(UIImage::imageNamed("btn01"), UIControlStateNormal);
+        verifyButton->setBackgroundImage(UIImage::imageNamed("btn01_h"), UIControlStateHighlighted);
+        verifyButton->layer()->cornerRadius = 8;
+    }
+    verifyButton->layer()->masksToBounds = true;
+    view.addSubview(verifyButton);
+}
+
+void SafeCheckForm::startCountdown(const std::shared_ptr<void>& owner)
+{
+    std::weak_ptr<UIButton> weakButton = sendButton;
+    sendButton->setEnabled(false);
+    countdown.start(owner, SafeCaptchaViewController::kCodeSeconds, [weakButton](long left) {
+        auto button = weakButton.lock();
+        if (!button) return;
+        if (left > 0) {
+            button->setTitle(std::to_string(left) + "秒重新提交", UIControlStateNormal);
+            button->setEnabled(false);
+        } else {
+            button->setEnabled(true);
+            button->setTitle(kSafeCheckSend, UIControlStateNormal);
+        }
+    });
+}
+
+bool SafeCheckForm::codeMatches() const { return keyString && keyField->text() == *keyString; }
+
+void verifySafeCheck(UIViewController& screen, SafeCheckForm& form, bool isChange)
+{
+    screen.view()->endEditing(true);
+    if (!form.codeMatches()) {
+        TQTool::showAlert("请输入正确的验证码");
+        return;
+    }
+    std::shared_ptr<UIViewController> next;
+    if (isChange) next = UIViewController::make<ModifyPhoneViewController>();
+    else next = UIViewController::make<BindingTelViewController>();
+    next->hidesBottomBarWhenPushed = true;
+    if (auto navigation = screen.navigationController()) navigation->pushViewController(next, true);
+}
+
+}  // namespace nw::account
+
+// ---- SafeCaptchaViewController
+
+void SafeCaptchaViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    std::weak_ptr<SafeCaptchaViewController> weakSelf = self<SafeCaptchaViewController>();
+    navBar = makeAccountBar(nw::screenWidth(), kSafeCheckTitle, [weakSelf] {
+        if (auto self = weakSelf.lock()) self->back();
+    });
+    view()->addSubview(navBar);
+    form.build(*view(), kAccountBarHeight, {nw::screenWidth() - 120, 100, false});
+    form.keyField->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(self<SafeCaptchaViewController>()));
+    onTap(form.sendButton, "btn_sendClick:", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->btn_sendClick();
+    });
+    onTap(form.verifyButton, "btn_captchaClick:", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->btn_captchaClick();
+    });
+}
+
+void SafeCaptchaViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
+{
+    view()->endEditing(true);
+    UIViewController::touchesBegan(touches, event);
+}
+
+bool SafeCaptchaViewController::textFieldShouldReturn(UITextField&)
+{
+    view()->endEditing(true);
+    return true;
+}
+
+void SafeCaptchaViewController::btn_sendClick()
+{
+    form.startCountdown(self<SafeCaptchaViewController>());
+    view()->endEditing(true);
+    std::weak_ptr<SafeCaptchaViewController> weakSelf = self<SafeCaptchaViewController>();
+    form.phoneNumber = safeCheckStoredPhone();
+    Json parameters = {{"mobile", form.phoneNumber}, {"type", "0"}};
+    callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
+        [weakSelf](const Json& reply) {
+            if (auto self = weakSelf.lock()) self->codeReplied(reply);
+        });
+}
+
+void SafeCaptchaViewController::codeReplied(const Json& reply)
+{
+    TQTool::hideHud(view(), true);
+    if (const Json* record = acceptedRecord(reply)) form.keyString = nw::description(nw::objectForKey(*record, "userid"));
+}
+
+void SafeCaptchaViewController::btn_captchaClick() { verifySafeCheck(*this, form, isChange); }
+
+void SafeCaptchaViewController::back()
+{
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+// ---- RQSafeCheckVC
+
+void RQSafeCheckVC::viewDidLoad()
+{
+    RQBaseVC::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    setTitleString(kSafeCheckTitle);
+    form.build(*view(), kAccountBarHeight, {nw::screenWidth() - 110, 90, true});
+    form.keyField->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(UIViewController::self<RQSafeCheckVC>()));
+    std::weak_ptr<RQSafeCheckVC> weakSelf = UIViewController::self<RQSafeCheckVC>();
+    onTap(form.sendButton, "btn_sendClick:", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->btn_sendClick();
+    });
+    onTap(form.verifyButton, "btn_captchaClick:", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->btn_captchaClick();
+    });
+}
+
+bool RQSafeCheckVC::textFieldShouldReturn(UITextField&)
+{
+    view()->endEditing(true);
+    return true;
+}
+
+void RQSafeCheckVC::btn_sendClick()
+{
+    view()->endEditing(true);
+    form.phoneNumber = RQUser::share()->usermobile;
+    std::weak_ptr<RQSafeCheckVC> weakSelf = UIViewController::self<RQSafeCheckVC>();
+    RQUser::getSMSCode({{"mobile", form.phoneNumber}, {"type", "0"}}, [weakSelf](std::optional<std::string> code) {
+        auto self = weakSelf.lock();
+        if (!self || !code) return;
+        self->form.startCountdown(self);
+        self->form.keyString = *code;
+    });
+}
+
+void RQSafeCheckVC::btn_captchaClick() { verifySafeCheck(*this, form, isChange); }

@@ -1,0 +1,95 @@
+#pragma once
+// "安全验证": the SMS check before a phone change. A code goes to the phone of the stored member
+// record (shown masked), and only the code the server sent back, typed exactly, opens the change:
+// `ModifyPhoneViewController` with `isChange`, else `BindingTelViewController` (the order contact
+// phone). The resend countdown reads "%ld秒重新提交" for 60 s.
+//
+// - `SafeCaptchaViewController` (the older profile page): its own bar; the countdown starts at the
+//   tap and runs on whatever the blocking "set.sms.sendcode" (off the main thread) answers.
+// - `RQSafeCheckVC` (the profile editor, the order screens): the newer base screen; the member
+//   session's code request (with its own spinner and toasts), the countdown only once a code came.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "account/login/account_support.hpp"
+#include "foundation/screens/rq_base_vc.hpp"
+#include "platform/core/json.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/view_controller.hpp"
+
+class KWNavigationBar;
+class UIButton;
+class UILabel;
+
+namespace nw::account {
+
+// The form both checks share: the masked phone, the send button (tag 444), the code strip and the
+// verify button, with the expected code and the countdown.
+class SafeCheckForm {
+public:
+    struct Look {
+        CGFloat sendX, sendWidth;
+        bool plainFill;  // the newer screen's red fills instead of the pictures
+    };
+    void build(UIView& view, CGFloat barBottom, const Look& look);
+    // The countdown of `seconds` (60) on the send button, holding `owner` until it stops.
+    void startCountdown(const std::shared_ptr<void>& owner);
+    // Whether the typed code is exactly the one that came back.
+    bool codeMatches() const;
+
+    std::shared_ptr<UILabel> phoneLabel;
+    std::shared_ptr<UIButton> sendButton;
+    std::shared_ptr<UITextField> keyField;
+    std::shared_ptr<UIButton> verifyButton;
+    std::optional<std::string> keyString;
+    std::string phoneNumber;
+    SmsCountdown countdown;
+};
+
+// Pushes the change screen a matching code opens, or shows "请输入正确的验证码".
+void verifySafeCheck(UIViewController& screen, SafeCheckForm& form, bool isChange);
+
+}  // namespace nw::account
+
+class SafeCaptchaViewController : public UIViewController, public UITextFieldDelegate {
+public:
+    static constexpr int kCodeSeconds = 60;
+
+    // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
+    void viewDidLoad() override;
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    // ---- UITextFieldDelegate
+    bool textFieldShouldReturn(UITextField& textField) override;
+
+    // ---- actions
+    void btn_sendClick();
+    void btn_captchaClick();
+    void back();
+
+    bool isChange = false;
+    std::shared_ptr<KWNavigationBar> navBar;
+    nw::account::SafeCheckForm form;
+
+private:
+    void codeReplied(const Json& reply);
+};
+
+class RQSafeCheckVC : public RQBaseVC, public UITextFieldDelegate {
+public:
+    // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
+    void viewDidLoad() override;
+    // ---- UITextFieldDelegate
+    bool textFieldShouldReturn(UITextField& textField) override;
+
+    // ---- actions
+    void btn_sendClick();
+    void btn_captchaClick();
+
+    bool isChange = false;
+    nw::account::SafeCheckForm form;
+};

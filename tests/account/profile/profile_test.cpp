@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "account/profile/rq_authentication_view_controller.hpp"
+#include "account/profile/rq_info_cell.hpp"
+#include "account/profile/rq_user_info_vc.hpp"
+#include "api/requests/api_request_layer.hpp"
+#include "foundation/models/rq_model.hpp"
+#include "platform/device/capture.hpp"
+#include "platform/ui/toast.hpp"
+#include "tests/account/account_test.hpp"
+#include "ui-kit/alerts/confirm_cards.hpp"
+#include "ui-kit/controls/tq_level_view.hpp"
+
+namespace nw::test {
+namespace {
+
+TEST(IdentityMasking, NamesAndNumbersAreMaskedByPosition)
+{
+    // Guards the decided masking: a name by its last character, an ID number by position.
+    const std::pair<const char*, const char*> names[] = {
+        {"", ""}, {"林", "林"}, {"林晓", "**晓"}, {"欧阳娜娜", "**娜"}, {"aaa", "**a"}};
+    for (const auto& [name, shown] : names) EXPECT_EQ(account::maskRealName(name), shown) << name;
+    const std::pair<const char*, const char*> numbers[] = {
+        {"330102199005120036", "3301**********0036"},
+        {"33010219900512", "3301**********"},
+        {"3301021990", "3301******"},
+        {"3301", "3301"},
+        {"", ""}};
+    for (const auto& [number, shown] : numbers) EXPECT_EQ(account::maskIdCard(number), shown) << number;
+    EXPECT_EQ(account::identityState({{"state", "1"}}), 1);
+    EXPECT_EQ(account::identityState(nullptr), 0);
+}
+
+TEST(LevelBadge, IconsAndColoursFollowTheLevel)
+{
+    // Guards the level badge: icon count and tier, and the badge colour at the band edges.
+    struct Case {
+        long level;
+        std::pair<int, int> icons;
+        const char* colour;
+    };
+    const Case cases[] = {
+        {0, {0, 0}, "#FD98C2"},  {5, {5, 1}, "#FD98C2"},  {6, {1, 2}, "#FFBC00"},  {11, {1, 3}, "#2595E3"},
+        {30, {5, 6}, "#FFBC00"}, {31, {1, 6}, "#2595E3"}, {16, {1, 4}, "#FFBC00"}, {25, {5, 5}, "#2595E3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TQLevelView::iconsOf(c.level), c.icons) << c.level;
+        EXPECT_EQ(RQInfoCell::levelColourHex(c.level), c.colour) << c.level;
+    }
+}
+
+class ProfileTest : public AccountTest {
+protected:
+    void SetUp() override
+    {
+        AccountTest::SetUp();
+        api::registerRequestLayer();
+        registerModelClass<RQModel>();
+        registerModelClass<RQUpdateInfoModel>();
+        registerModelClass<RQPictureModel>();
+        signIn({{"userid", 10086}, {"Nolvet", "晚报读者"}, {"usermobile", "13812345678"}, {"userlevel", "6"},
+                {"referralcode", "TW10086"}});
+        Camera::reset();
+    }
+
+    std::shared_ptr<RQUserInfoVC> openProfile(const Reply& identity)
+    {
+        transport().once("", "get.onlineshop.myidcardcheck", identity);
+        auto screen = open(UIViewController::make<RQUserInfoVC>());
+        pump();
+        return screen;
+    }
+
+};
+
+TEST_F(ProfileTest, TheRowsWaitForTheIdentityReply)
+{
+    // Guards the opening: a failed identity call leaves the screen empty; an empty "data" builds
+    // the rows without a mark; a verified record shows its mark.
+    auto failed = openProfile(Reply::failure(HttpError::Code::NotConnectedToInternet));
+    EXPECT_FALSE(failed->myTableView);
+    EXPECT_EQ(failed->titleLable()->text(), "");
+
+    auto empty = openProfile(Reply::json(envelopeOf(Json::array())));
+    ASSERT_TRUE(empty->myTableView);
+    EXPECT_EQ(empty->titleLable()->text(), "个人信息");
+    EXPECT_TRUE(empty->identityInfo.is_null());
+    auto cell = std::dynamic_pointer_cast<RQInfoCell>(empty->cellForRowAtIndexPath(*empty->myTableView, {1, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->identityMark->hidden());
+
+    auto verified = openProfile(Reply::json(recordReply({{"state", 1}, {"realname", "林晓"}})));
+    cell = std::dynamic_pointer_cast<RQInfoCell>(verified->cellForRowAtIndexPath(*verified->myTableView, {1, 0}));
+    EXPECT_FALSE(cell->identityMark->hidden());
+    cell = std::dynamic_pointer_cast<RQInfoCell>(verified->cellForRowAtIndexPath(*verified->myTableView, {2, 0}));
+    EXPECT_EQ(cell->infoLable->text(), "138****5678");
+    cell = std::dynamic_pointer_cast<RQInfoCell>(verified->cellForRowAtIndexPath(*verified->myTableView, {0, 2}));
+    EXPECT_EQ(cell->infoLable->text(), "女");  // no "usersex"
+}
+
+TEST_F(ProfileTest, TheSexSheetNumbersTheChoiceAndStoresItOnStateOne)
+{
+    // Guards the sex numbering ("女" 0, "男" 1), the write-back and a refusal's toast.
+    auto screen = openProfile(Reply::json(envelopeOf(Json::array())));
+    auto sheet = QJActionSheet::make(std::nullopt, "取消", "男", {"女"});
+    sheet->tag = RQUserInfoVC::kSexSheetTag;
+    screen->didClickedItem(*sheet, -1, nullptr);
+    EXPECT_TRUE(transport().requestsNamed("set.member.information").empty());
+    transport().once("", "set.member.information", Reply::json(recordReply({{"state", "1"}})));
+    screen->didClickedItem(*sheet, 2, nullptr);
+    pump();
+    EXPECT_EQ(sentParameters("set.member.information")["usersex"], 1);
+    EXPECT_EQ(defaults().objectForKey("infoDic")["usersex"], 1);
+    resetToasts();
+    transport().once("", "set.member.information", Reply::json(recordReply({{"state", 0}, {"msg", "操作太频繁"}})));
+    screen->didClickedItem(*sheet, 1, nullptr);
+    pump();
+    EXPECT_EQ(sentParameters("set.member.information", 1)["usersex"], 0);
+    EXPECT_EQ(defaults().objectForKey("infoDic")["usersex"], 1);
+    EXPECT_EQ(toastTexts(), std::vector<std::string>{"操作太频繁"});
+}
+
+TEST_F(ProfileTest, TheCameraAlertComesForEveryChoiceWhenAccessIsDenied)
+{
+    // Guards the avatar sheet: without camera access even "取消" tells how to allow it.
+    Camera::setAuthorization(AVAuthorizationStatus::Denied);
+    auto screen = openProfile(Reply::json(envelopeOf(Json::array())));
+    auto sheet = QJActionSheet::make(std::nullopt, "取消", "拍照", {"从相册中选取"});
+    sheet->tag = RQUserInfoVC::kAvatarSheetTag;
+    screen->didClickedItem(*sheet, -1, nullptr);
+    auto alerts = visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->alertTitle(), "无法启动相机");
+    EXPECT_EQ(alerts[0]->buttonTitles(), std::vector<std::string>{"确定"});
+    EXPECT_FALSE(screen->presentedViewController());
+}
+
+TEST_F(ProfileTest, TheNicknameIsCheckedForBlanksAndSentAsTyped)
+{
+    // Guards the nickname rules: empty and blank-only refused, " 李 " sent and stored as typed.
+    auto editor = open(UIViewController::make<RQUpdateInfoVC>());
+    EXPECT_EQ(editor->textField->text(), "晚报读者");
+    resetToasts();
+    editor->textField->setText("");
+    editor->submit();
+    editor->textField->setText("   ");
+    editor->submit();
+    EXPECT_EQ(toastTexts(), (std::vector<std::string>{"请输入昵称", "请输入正确昵称"}));
+    EXPECT_TRUE(transport().requestsNamed("set.member.information").empty());
+
+    transport().once("", "set.member.information", Reply::json(recordReply({{"state", 1}})));
+    editor->textField->setText(" 李 ");
+    editor->submit();
+    pump();
+    EXPECT_EQ(sentParameters("set.member.information"), Json({{"nickname", " 李 "}, {"userid", "10086"}}));
+    EXPECT_EQ(defaults().objectForKey("infoDic")["Nolvet"], " 李 ");
+    EXPECT_EQ(top(), root);
+}
+
+TEST_F(ProfileTest, LogoutSignsOutAndReturnsToTheRoot)
+{
+    // Guards the logout card's "确定": the one sign-out and the stack at its root.
+    auto screen = openProfile(Reply::json(envelopeOf(Json::array())));
+    screen->btnClickedForLoginOut();
+    ASSERT_TRUE(screen->logoutCard);
+    loginPosts = 0;
+    screen->logoutCard->btnSure()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    EXPECT_FALSE(defaults().boolForKey("isLogin"));
+    EXPECT_TRUE(defaults().objectForKey("infoDic").is_null());
+    EXPECT_EQ(loginPosts, 1);
+    EXPECT_EQ(top(), root);
+}
+
+TEST_F(ProfileTest, TheIdentityPageShowsOnlyWhatItsStateAllows)
+{
+    // Guards the identity page: state 1 shows the masked rows, 2 the hint only, others nothing.
+    struct Case {
+        Json record;
+        bool rows;
+        bool hint;
+    };
+    const Case cases[] = {
+        {{{"state", 1}, {"realname", "林晓"}, {"IdCard", "330102199005120036"}}, true, false},
+        {{{"state", 2}, {"realname", "林晓"}}, false, true},
+        {{{"state", 3}}, false, false},
+        {nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        auto page = UIViewController::make<RQAuthenticationViewController>();
+        page->infoDic = c.record;
+        open(page);
+        EXPECT_EQ(!page->userInfoTable->hidden(), c.rows);
+        EXPECT_EQ(!page->promptLabel->hidden(), c.hint);
+        EXPECT_EQ(page->numberOfRowsInSection(*page->userInfoTable, 0), c.rows ? 2 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace nw::test

@@ -1,6 +1,7 @@
 #include "app/launch/app_launch.hpp"
 
 #include "api/requests/api_request_layer.hpp"
+#include "app/adpages/ad_page_support.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
 #include "news/home/dovuza_view_controller.hpp"
@@ -13,6 +14,7 @@ void registerScreens()
     // Screens not registered yet show placeholders (tabs) or open nothing (routers), each saying
     // so on the console.
     nw::news::registerNewsScreens();
+    nw::adpages::registerAdPageScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -30,6 +30,7 @@ std::shared_ptr<KWAdViewController> KWAdViewController::make(const std::string& 
     page->openedURL_ = url;
     page->currentURL = url;
     page->urlString = nw::adpages::memberAddress(url);
+    page->hidesBottomBarWhenPushed = true;
     return page;
 }
 
@@ -48,7 +49,6 @@ const std::string& KWAdViewController::requestSnippet()
 void KWAdViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
     view()->setBackgroundColor(UIColor::whiteColor());
     configureNavBars();
 

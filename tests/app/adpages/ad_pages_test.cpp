@@ -240,6 +240,35 @@ TEST_F(AdPagesTest, BridgeMessageOpensGoodsOrMerchant)
     EXPECT_EQ(top(), (std::pair<std::string, Json>{"SellerDetailViewController", {{"dataDic", {{"type", "shop"}, {"id", "3"}}}}}));
 }
 
+TEST_F(AdPagesTest, FingerTapOnAPageLineCallsItsFunction)
+{
+    // Guards the finger's way into the page: a tap on a line with a click handler runs it, a drag
+    // does not.
+    transport().onURL("http://news.test/ad/tap.html",
+                      ScriptedTransport::Reply::text(
+                          html("领券", "<p id='g' style='height: 40px' onclick=\"gotoanywhere({id: '4'})\">去看看</p>"),
+                          "text/html"));
+    auto page = show(KWAdViewController::make("http://news.test/ad/tap.html"));
+    drag(CGPoint{40, 64 + 30}, CGPoint{40, 64 + 90});
+    pump();
+    EXPECT_EQ(navigation->topViewController(), page);
+    tapAt(CGPoint{40, 64 + 30});
+    pump();
+    EXPECT_EQ(top(), (std::pair<std::string, Json>{"GoodsDetailViewController", {{"dataDic", {{"id", "4"}}}}}));
+    navigation->popToRootViewControllerAnimated(false);
+    pump();
+
+    // The mall page without bar, once its loading indicator is gone.
+    transport().onURL("http://shop.test/ad/tap.html",
+                      ScriptedTransport::Reply::text(
+                          html("返回", "<p id='g' style='height: 40px' onclick=\"goback('')\">返回</p>"), "text/html"));
+    auto mall = show(RQAdDetailsVC::make(0, "http://shop.test/ad/tap.html"));
+    advance(1);
+    tapAt(CGPoint{20, 20 + 30});
+    pump();
+    EXPECT_NE(navigation->topViewController(), mall);
+}
+
 TEST_F(AdPagesTest, PagesOffTheAllowListReachNothing)
 {
     // Guards the decided limit: an outside page shows, but its calls and messages open nothing,

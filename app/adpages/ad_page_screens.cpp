@@ -17,7 +17,8 @@ std::int64_t adPageFlag(const Json& arguments, const char* key)
     if (!arguments.is_object() || !arguments.contains(key)) return 0;
     const Json& value = arguments[key];
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_number()) return value.get<std::int64_t>();
+    if (value.is_number_integer()) return value.get<std::int64_t>() != 0 ? 1 : 0;
+    if (value.is_number()) return value.get<double>() != 0 ? 1 : 0;
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
         return !text.empty() && text != "0" ? 1 : 0;

@@ -94,6 +94,10 @@ std::string mobileSiteRoot() { return address("NEARWELL_MOBILE_SITE", kConfigure
 
 std::string epaperRoot() { return address("NEARWELL_EPAPER_HOST", kConfiguredEpaperHost); }
 
+std::string siblingSiteRoot() { return address("NEARWELL_SIBLING_SITE", kConfiguredSiblingSite); }
+
+std::string invitationRoot() { return address("NEARWELL_INVITE_HOST", kConfiguredInvitationHost); }
+
 std::vector<std::string> ownHosts()
 {
     std::vector<std::string> entries;

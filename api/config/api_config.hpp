@@ -14,6 +14,9 @@
 //                         the launch warms the web cache with its home page)
 //   NEARWELL_MOBILE_SITE  root address of the paper's mobile site ("http://127.0.0.1:8080/web/m")
 //   NEARWELL_EPAPER_HOST  root address of the e-paper site ("http://127.0.0.1:8080/web/epaper")
+//   NEARWELL_SIBLING_SITE root address of the sibling paper's site (its download page is
+//                         "/down/pc" under it)
+//   NEARWELL_INVITE_HOST  root address of the invitation server ("/download/share.aspx")
 //   NEARWELL_OWN_HOSTS    the client's own hosts, separated by commas or spaces
 //                         ("127.0.0.1,paper.example")
 // An address without a scheme gets "http://"; a trailing "/" is dropped. The stand-in serves the
@@ -37,6 +40,8 @@ inline constexpr unsigned kConfiguredLivePushPort = 5099;
 inline constexpr const char* kConfiguredMallWeb = "http://shop.tarnwick.example";
 inline constexpr const char* kConfiguredMobileSite = "http://m.tarnwick.example";
 inline constexpr const char* kConfiguredEpaperHost = "http://epaper.tarnwick.example";
+inline constexpr const char* kConfiguredSiblingSite = "http://www.tarnwick-morning.example";
+inline constexpr const char* kConfiguredInvitationHost = "http://invite.tarnwick.example";
 
 std::string requestKey();
 
@@ -58,6 +63,9 @@ unsigned livePushPort();
 std::string mallWebRoot();
 std::string mobileSiteRoot();
 std::string epaperRoot();
+// Shared texts name these two; neither is one of the client's own hosts.
+std::string siblingSiteRoot();
+std::string invitationRoot();
 
 // The client's own hosts, lower case: the only hosts whose addresses get the member-id token and
 // whose pages get the web views' native functions. Configured: the hosts of the seven addresses

@@ -2,6 +2,7 @@
 
 #include "account/login/login_view_controller.hpp"
 #include "api/requests/api_request_layer.hpp"
+#include "app/adpages/ad_page_support.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
 #include "news/home/dovuza_view_controller.hpp"
@@ -15,6 +16,7 @@ void registerScreens()
     // so on the console.
     nw::news::registerNewsScreens();
     nw::account::registerAccountScreens();
+    nw::adpages::registerAdPageScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

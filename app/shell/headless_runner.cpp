@@ -20,6 +20,7 @@
 #include "platform/core/date_format.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/core/text.hpp"
 #include "platform/device/incoming_url.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/http.hpp"
@@ -276,7 +277,11 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
     } else if (word == "kit") {
         if (auto error = giveKitAnswer(step.text, step.words, script_)) return error;
     } else if (word == "screen") {
-        auto screen = ScreenRegistry::make(step.text, step.json);
+        // "{{base}}" in the arguments names the stand-in, as in its own pages.
+        std::string root = options_.api;
+        while (!root.empty() && root.back() == '/') root.pop_back();
+        Json arguments = Json::parse(stringByReplacingOccurrencesOfString(step.json.dump(), "{{base}}", root), nullptr, false);
+        auto screen = ScreenRegistry::make(step.text, arguments.is_discarded() ? step.json : arguments);
         if (!screen) return "no screen is registered as " + step.text;
         if (!showScreen(screen)) return std::string("there is no window to show the screen in");
     }

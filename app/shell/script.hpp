@@ -20,6 +20,7 @@
 //   live TEXT                   the stand-in's live push socket sends TEXT to every client
 //   live drop                   the live push socket drops every client
 //   screen CLASS [JSON]         the screen registered as CLASS, with its arguments, is opened
+//                               ("{{base}}" in the arguments: the stand-in's address)
 //
 // Files named in a script (answers, kit files) are relative to the script's folder.
 #include <filesystem>

@@ -45,3 +45,43 @@ std::optional<std::string> TestHtmlDesCode::filterHTMLJpg(const std::string& tex
     }
     return found;
 }
+
+namespace {
+
+// The value of a tag's src attribute (one that follows a blank, so "data-src" does not count).
+std::optional<std::string> htmlReaderSourceOf(const std::string& tag)
+{
+    for (std::size_t at = tag.find("src="); at != std::string::npos; at = tag.find("src=", at + 4)) {
+        if (at == 0 || (tag[at - 1] != ' ' && tag[at - 1] != '\t')) continue;
+        std::size_t start = at + 4;
+        if (start >= tag.size()) return std::nullopt;
+        char quote = tag[start];
+        if (quote == '"' || quote == '\'') {
+            std::size_t end = tag.find(quote, start + 1);
+            if (end == std::string::npos) return std::nullopt;
+            return tag.substr(start + 1, end - start - 1);
+        }
+        std::size_t end = tag.find_first_of(" \t>", start);
+        return tag.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TQHTML::setHtml(const std::string& html)
+{
+    imageURLs_.clear();
+    std::size_t position = 0;
+    while ((position = html.find("<img", position)) != std::string::npos) {
+        std::size_t end = html.find_first_of(">\r\n", position);
+        if (end == std::string::npos) break;
+        if (html[end] != '>') {
+            position = end;
+            continue;
+        }
+        if (auto source = htmlReaderSourceOf(html.substr(position, end - position + 1)); source && !source->empty())
+            imageURLs_.push_back(*source);
+        position = end + 1;
+    }
+}

@@ -2,6 +2,7 @@
 // HTML turned into plain text for labels, and a picture address picked out of a post.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace nw {
 
@@ -18,4 +19,17 @@ public:
     // Of the pieces between double quotes that begin with "http" and end with ".jpg", ".png" or
     // ".gif", the last; none when there is none.
     static std::optional<std::string> filterHTMLJpg(const std::string& text);
+};
+
+// The HTML reader of the ad page: the addresses of a text's image tags. A tag is "<img" up to the
+// next ">" on the same line; its address is the value of its src attribute (quoted with " or ',
+// or unquoted up to a blank). Tags without a src give nothing.
+class TQHTML {
+public:
+    void setHtml(const std::string& html);
+    // In document order; empty when there are none.
+    const std::vector<std::string>& imageURLs() const { return imageURLs_; }
+
+private:
+    std::vector<std::string> imageURLs_;
 };

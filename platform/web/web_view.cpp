@@ -1,4 +1,7 @@
 #include "platform/web/web_view.hpp"
+
+#include <cmath>
+
 #include "platform/core/text.hpp"
 
 #include <cairo.h>
@@ -576,6 +579,28 @@ bool UIWebView::tapAtPoint(CGPoint point)
 {
     if (!page_) return false;
     return clickElement(page_->elementFromPoint(point));
+}
+
+void UIWebView::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
+{
+    touchStart_.reset();
+    if (touches.size() == 1) touchStart_ = touches.front()->locationInView(std::static_pointer_cast<UIView>(shared_from_this()));
+    UIView::touchesBegan(touches, event);
+}
+
+void UIWebView::touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
+{
+    constexpr CGFloat kTapSlop = 10;
+    auto start = touchStart_;
+    touchStart_.reset();
+    if (start && touches.size() == 1) {
+        CGPoint end = touches.front()->locationInView(std::static_pointer_cast<UIView>(shared_from_this()));
+        if (std::abs(end.x - start->x) <= kTapSlop && std::abs(end.y - start->y) <= kTapSlop) {
+            tapAtPoint(end);
+            return;
+        }
+    }
+    UIView::touchesEnded(touches, event);
 }
 
 bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)

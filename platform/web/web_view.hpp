@@ -175,8 +175,11 @@ public:
     // (LinkClicked) or a form sent (FormSubmitted) unless a handler prevented it. False when the
     // element is not in the page shown.
     bool clickElement(const std::shared_ptr<nw::HtmlNode>& element);
-    // A tap at a point of the view: clicks the element there.
+    // A tap at a point of the view: clicks the element there. A finger's tap on the page (down
+    // and up within a few points, not taken by a gesture recogniser) does the same.
     bool tapAtPoint(CGPoint point);
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
     // What the member selected (window.getSelection()).
     void setSelectedText(std::string text);
     // Replaces the laid-out page height (sizeThatFits, offsetHeight, the scroll view's content)
@@ -241,4 +244,5 @@ private:
     std::string loadedHTML_;
     std::optional<CGFloat> heightOverride_;
     std::string selectedText_;
+    std::optional<CGPoint> touchStart_;
 };

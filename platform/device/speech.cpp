@@ -215,6 +215,9 @@ void SpeechSynthesizer::startSpeaking(const std::string& text)
             }
             result->duration = double(samples.size()) / outRate;
             for (const espeak_EVENT& e : ctx.words) {
+                // After another voice has spoken in the process the engine can report an empty
+                // word at the start of a sentence; it marks no text, so it is no word.
+                if (e.length <= 0 || e.text_position < 1) continue;
                 const int first = std::clamp(e.text_position - 1, 0, characters);
                 const int last = std::clamp(first + std::max(e.length, 0), first, characters);
                 Word w;

@@ -67,9 +67,21 @@ function(nearwell_add_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE nearwell_test_support ${ARG_DEPS})
-  # Test sources keep file-local fixtures and helpers with common names (Recorder, kPage...), so
-  # they compile file by file; the precompiled GoogleTest header takes most of their cost.
-  nearwell_build_settings(${name} NO_UNITY <gtest/gtest.h> <gmock/gmock.h>)
+  # Test sources keep file-local fixtures and helpers with common names (Recorder, kPage...). In
+  # unity batches each file's helpers sit in a namespace of its own, NW_UNITY_ID, which CMake names
+  # per file; a source therefore wraps them as
+  #     namespace {
+  #     namespace NW_UNITY_ID {
+  #     ...
+  #     }  // namespace NW_UNITY_ID
+  #     using namespace NW_UNITY_ID;
+  #     }  // namespace
+  # Outside unity builds the name is one fixed name (each file is its own unit then).
+  nearwell_build_settings(${name} <gtest/gtest.h> <gmock/gmock.h>)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_UNIQUE_ID NW_UNITY_ID)
+  if(NOT NEARWELL_UNITY)
+    target_compile_definitions(${name} PRIVATE NW_UNITY_ID=file_local)
+  endif()
   nearwell_register_tests(${name})
 endfunction()
 

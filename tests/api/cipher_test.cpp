@@ -10,6 +10,7 @@
 #include "platform/core/log.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 constexpr const char* kKey = "abcd1234";
 
@@ -109,4 +110,6 @@ TEST(RequestCipherTest, DataCipherTakesEightKeyBytesAndAZeroVectorWhenMissing)
     EXPECT_EQ(FBEncryptorDES::hexStringForData(*withZeroVector), "3259CBAA1ADFCBC2");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
@@ -259,5 +260,7 @@ TEST_F(HHTTPRequestTest, FileUploadsNameTheirPartAndReportFailures)
     EXPECT_TRUE(deliveries[2].reply.is_null());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

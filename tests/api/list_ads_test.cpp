@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class AdStripTest : public UiTest {
 protected:
@@ -86,5 +87,7 @@ TEST_F(AdStripTest, AStripThatGoesAwayStopsItsTimer)
     advance(6.0);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

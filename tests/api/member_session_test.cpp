@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
@@ -262,5 +263,7 @@ TEST_F(MemberSessionTest, AFailedPictureUploadStillAnswersItsCaller)
     EXPECT_EQ(pictures[0]->path, "/p/1.png");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

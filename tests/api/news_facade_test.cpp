@@ -17,6 +17,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 using Records = DOVuzaData::Records;
@@ -444,5 +445,7 @@ TEST_F(NewsFacadeTest, TheToolMapsRecordsAndNothingForTheNullClass)
     EXPECT_EQ(DOVuzaTool::dateStr("yyyy/MM/dd"), "2026/12/14");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

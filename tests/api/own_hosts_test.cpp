@@ -11,6 +11,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using OwnHostsTest = ApiTest;
 
@@ -78,5 +79,7 @@ TEST_F(OwnHostsTest, TheListComesFromTheAddressSettingsOrItsOwnOverride)
     EXPECT_FALSE(UIWebView::isScriptHostAllowed("api.tarnwick.example"));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -3,6 +3,7 @@
 #include "api/models/qj_response.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 TEST(QJResponseTest, FillsItsFieldsAndIgnoresOtherKeys)
 {
@@ -39,4 +40,6 @@ TEST(QJResponseTest, URLDecodingReadsPlusAsSpaceAndRefusesBrokenUTF8)
     for (const auto& c : cases) EXPECT_EQ(nw::URLDecodedString(c.text), c.decoded) << c.text;
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -14,6 +14,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class StandinEndToEndTest : public ApiTest {
 protected:
@@ -129,5 +130,7 @@ TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)
     for (const auto& call : calls) EXPECT_TRUE(call["accepted"]) << call;
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

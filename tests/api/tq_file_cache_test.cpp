@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using TQFileCacheTest = PlatformTest;
 
@@ -45,5 +46,7 @@ TEST_F(TQFileCacheTest, AFailedWriteKeepsThePreviousReply)
     EXPECT_EQ(TQFileCache::dataForKeyString("k"), "old");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
@@ -187,5 +188,7 @@ TEST_F(TQHTTPRequestTest, APictureGoesAsTheMultipartBodyWithTheSignedFieldsInThe
     EXPECT_TRUE(offline[0].reply.is_null());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

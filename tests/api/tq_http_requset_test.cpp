@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 using TQHTTPRequsetTest = ApiTest;
@@ -111,5 +112,7 @@ TEST_F(TQHTTPRequsetTest, UploadsGoToTheirHostWithTheSameSignedFields)
     EXPECT_EQ(transport().requests().back().url, kNewsBase);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

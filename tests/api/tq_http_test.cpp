@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using TQHTTPTest = ApiTest;
 
@@ -31,5 +32,7 @@ TEST_F(TQHTTPTest, StoresTheSignedSignOnAddressAndSendsNothing)
     EXPECT_TRUE(transport().requests().empty());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class FixturesTest : public PlatformTest {
 protected:
@@ -95,5 +96,7 @@ TEST_F(FixturesTest, BasePlaceholderBecomesTheAddressEverywhere)
     EXPECT_EQ(standin::fillBase("{{base}}", "{{base}}"), "{{base}}");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

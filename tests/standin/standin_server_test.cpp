@@ -20,6 +20,7 @@ extern char** environ;
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 constexpr const char* kKey = "abcd1234";
 // {"keyword":"晚报","pageIndex":1} as GB18030, for get.news.list
@@ -265,5 +266,7 @@ TEST(StandinProgramTest, StartsOnAFreePortPrintsItsAddressAndStopsOnTerm)
     setHttpTransport(nullptr);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -12,6 +12,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 constexpr const char* kKey = "abcd1234";
 
@@ -163,5 +164,7 @@ TEST_F(StandinServingTest, PushSocketDropsItsClients)
     EXPECT_EQ(server->push("ping"), 0u);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 TEST_F(ApiTest, LivePushSettingReadsHostAndPortOrKeepsTheConfiguredPair)
 {
@@ -32,5 +33,7 @@ TEST_F(ApiTest, LivePushSettingReadsHostAndPortOrKeepsTheConfiguredPair)
     unsetenv("NEARWELL_LIVE_PUSH");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

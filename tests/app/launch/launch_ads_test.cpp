@@ -15,6 +15,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
@@ -266,5 +267,7 @@ TEST_F(LaunchAdsTest, AfterASplashTapThePopUpOfThisLaunchStaysOutOfSight)
     EXPECT_TRUE(defaults().objectForKey("tanchuangad").is_null());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -24,6 +24,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
@@ -256,5 +257,7 @@ TEST_F(LaunchTest, TheReturnToTheForegroundIsAnnounced)
     NSNotificationCenter::defaultCenter().removeObserver(this);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -17,6 +17,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class LinksTest : public AppTest {
 protected:
@@ -128,5 +129,7 @@ TEST_F(LinksTest, AColdStartPushOnlyClearsTheBadge)
     EXPECT_EQ(PushStandIn::setups().back()["remoteNotification"]["newsid"], 40);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

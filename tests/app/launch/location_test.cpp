@@ -9,6 +9,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
@@ -116,5 +117,7 @@ TEST_F(LocationTest, AFailureRegistersTheDeviceOnceWithTheMembersId)
     EXPECT_EQ(pushUserRecords()[0]["uid"], "0");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -14,6 +14,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
 
@@ -75,5 +76,7 @@ TEST_F(StandinLaunchTest, TheSecondLaunchShowsTheSplashAdTheFirstStored)
     EXPECT_EQ(delegate->TanADView()->superview(), delegate->window);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

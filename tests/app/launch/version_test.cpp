@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
@@ -164,5 +165,7 @@ TEST_F(VersionTest, SilencingHoldsForSixWholeDays)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

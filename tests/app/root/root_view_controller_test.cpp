@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class RootTabsTest : public AppTest {
 protected:
@@ -146,5 +147,7 @@ TEST_F(RootTabsTest, ShellPushesLandOnTheNewsTabWhateverTabIsSelected)
     EXPECT_TRUE(root->tabBar()->hidden());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -5,6 +5,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using AppLinksTest = AppTest;
 
@@ -62,5 +63,7 @@ TEST_F(AppLinksTest, APushOpensItsScreenByType)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

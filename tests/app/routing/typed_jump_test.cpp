@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 struct Opened {
     std::string className;  // "" for nothing
@@ -229,5 +230,7 @@ TEST_F(TypedJumpTest, AScreenNobodyRegisteredOpensNothingAndSaysSoOnce)
     EXPECT_NE(log.messages()[0].find("CastVoteViewController"), std::string::npos);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

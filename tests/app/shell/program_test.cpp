@@ -15,6 +15,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class ProgramTest : public PlatformTest {
 protected:
@@ -190,5 +191,7 @@ TEST_F(ProgramTest, StandinAndKitWordsReachTheStandinAndTheKits)
     setHttpTransport(nullptr);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -5,6 +5,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using shell::parseScript;
 using shell::Script;
@@ -95,5 +96,7 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirLineNumber)
     EXPECT_EQ(shell::describe("tour.txt", {7, "unknown word \"x\""}), "tour.txt:7: unknown word \"x\"");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -19,6 +19,7 @@ extern char** environ;
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 // A child process, ended when the test ends.
 struct Child {
@@ -145,5 +146,7 @@ TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
     xserver.stop(SIGTERM);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -11,6 +11,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using CategoryTest = PlatformTest;
 
@@ -96,5 +97,7 @@ TEST_F(CategoryTest, AppInformation)
     EXPECT_EQ(NSObject_EXT::ai_build(), 312);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

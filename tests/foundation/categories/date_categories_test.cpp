@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class DateCategoryTest : public PlatformTest {
 protected:
@@ -155,5 +156,7 @@ TEST_F(DateCategoryTest, TimeStampsForFileNames)
     EXPECT_EQ(NSObject_EXT::creatTimeData(), "2026-12-14-16-01-01");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

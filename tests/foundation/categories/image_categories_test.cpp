@@ -13,6 +13,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class ImageCategoryTest : public PlatformTest {
 protected:
@@ -147,5 +148,7 @@ TEST_F(ImageCategoryTest, PicturesWaitForWifiWhenTheMemberAsksForIt)
     EXPECT_EQ(indicator->superview(), view);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class LayoutCategoryTest : public PlatformTest {
 protected:
@@ -142,5 +143,7 @@ TEST_F(LayoutCategoryTest, ViewRidesOnTheKeyboard)
                                            CGRectMake(0, 400, 320, 168));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -10,6 +10,7 @@
 #include "tests/support/platform_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class NewsRecord : public QJModel {
     NW_MODEL_SCHEMA
@@ -290,4 +291,6 @@ TEST_F(EnvelopeTest, WithoutARegisteredLayerTheBlockGetsAnError)
     EXPECT_TRUE(failed);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

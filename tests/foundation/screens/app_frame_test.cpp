@@ -8,6 +8,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using AppFrameTest = nw::test::UiTest;
 
@@ -72,4 +73,6 @@ TEST_F(AppFrameTest, DurationRuleAndPushPopTransitions)
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -3,6 +3,7 @@
 #include "foundation/screens/article_types.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 TEST(ArticleTypes, MarksByType)
 {
@@ -25,4 +26,6 @@ TEST(ArticleTypes, MarksByType)
     EXPECT_FALSE(view.getMarkImg(10));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 // Records the order of the hooks and what was in place when each ran.
 template <class Base>
@@ -107,4 +108,6 @@ TEST_F(BaseScreensTest, BackPopsAndTheRightButtonOnlyLogs)
     EXPECT_EQ(UIApplication::sharedApplication()->statusBarStyle(), UIStatusBarStyleDefault);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

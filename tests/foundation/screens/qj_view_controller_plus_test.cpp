@@ -11,6 +11,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 // Records what reaches the hooks; answers the two-argument tap form only when asked to.
 class RecordingScreen : public QJViewControllerPlus {
@@ -298,4 +299,6 @@ TEST_F(ScreensPlusTest, OlderBaseDecoratesTheSystemBar)
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class CountingScreen : public RQBaseVC {
 public:
@@ -216,4 +217,6 @@ TEST_F(NewerScreenTest, BaseCellsAndNibViews)
     EXPECT_EQ(news.getMarkImgBgColor(0), news.getMarkImgBgColor(1));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

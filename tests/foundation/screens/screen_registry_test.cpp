@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class ScreenRegistryTest : public UiTest {
 protected:
@@ -82,5 +83,7 @@ TEST_F(ScreenRegistryTest, TheLoginScreenComesFromTheAccountLibrarysMakerWithThe
     EXPECT_EQ(ScreenRegistry::classNameOf(login), "LoginViewController");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using KWLibraryTest = PlatformTest;
 
@@ -78,5 +79,7 @@ TEST_F(KWLibraryTest, FolderSizesAddUpEveryFileBelow)
     EXPECT_EQ(RQFileTool::fileSize(), "1.6 KB");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -12,6 +12,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class FeedRecord : public Model {
     NW_MODEL_SCHEMA
@@ -239,5 +240,7 @@ TEST_F(FeedCacheTest, ResetsClearTheNewsKeysAndTheSharedCache)
     EXPECT_FALSE(std::filesystem::exists(shared.dataBasePath()));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

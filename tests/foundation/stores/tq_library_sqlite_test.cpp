@@ -12,6 +12,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class ReadMarkTest : public PlatformTest {
 protected:
@@ -169,5 +170,7 @@ TEST_F(ReadMarkTest, ASessionIsExclusiveUntilItEnds)
     EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

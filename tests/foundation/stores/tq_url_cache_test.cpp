@@ -11,6 +11,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class URLCacheTest : public PlatformTest {
 protected:
@@ -98,5 +99,7 @@ TEST_F(URLCacheTest, Sha1MatchesSha1sum)
     EXPECT_EQ(TQURLCache::sha1("Tarnwick"), tool.output.substr(0, 40));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

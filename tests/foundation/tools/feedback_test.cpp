@@ -11,6 +11,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using FeedbackTest = nw::test::UiTest;
 
@@ -127,4 +128,6 @@ TEST_F(FeedbackTest, NoticeCardAndCacheKeyRule)
               "http://img.example.cn/pic/a.jpg");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using PictureToolsTest = nw::test::UiTest;
 
@@ -115,4 +116,6 @@ TEST_F(PictureToolsTest, ScalesStretchesFillsAndRounds)
     EXPECT_EQ(QJTool::imageWithColor(UIColor::whiteColor())->size(), (CGSize{1, 1}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

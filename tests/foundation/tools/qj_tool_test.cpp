@@ -13,6 +13,7 @@
 #include "tests/support/platform_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class QJToolTest : public nw::test::PlatformTest {
 protected:
@@ -208,9 +209,12 @@ TEST(SmallModels, RecordsStartEmptyAndTheSafeObjectOutlivesNothing)
     EXPECT_EQ(runs, 1);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 
 namespace {
+namespace NW_UNITY_ID {
 
 TEST_F(QJToolTest, ScrollStepReportsOnlyBeyondTheStepAndInsideTheLimit)
 {
@@ -275,4 +279,6 @@ TEST_F(QJToolTest, PinchTextSizeStepsFromTheStartSizeAndAppliesThePercentage)
     EXPECT_EQ(fontSize, 22);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using UnitTest = nw::test::UiTest;
 
@@ -212,4 +213,6 @@ TEST_F(UnitTest, KeyboardCoveredHeight)
     EXPECT_EQ(covered, 0);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 const char* const kPage = R"(<html><head><title>page</title><script>
 window.__QJBridgeHandle__ = function (bridge) {
@@ -130,5 +131,7 @@ TEST_F(QJWebViewTest, TQWebViewReportsDragsToItsDelegate)
     drag();
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

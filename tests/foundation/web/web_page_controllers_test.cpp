@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 const char* const kPlainPage = "<html><head><title>page</title></head><body>text</body></html>";
 
@@ -140,5 +141,7 @@ TEST_F(WebPageControllersTest, BackScreenLoadsOnTheNextTurnWithTheHudWhileLoadin
     EXPECT_EQ(loaded(refused->webView.lock()), "");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

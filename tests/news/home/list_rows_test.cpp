@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using news::NewsRow;
 using news::NewsRows;
@@ -150,5 +151,7 @@ TEST_F(ChannelOrderTest, AnEmptySavedListCountsAsNone)
     EXPECT_EQ(news::savedNavTitles(), (std::vector<std::string>{"头条", "图集"}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

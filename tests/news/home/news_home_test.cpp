@@ -16,6 +16,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
@@ -452,5 +453,7 @@ TEST_F(NewsHomeTest, TheChannelBarHasThePaperMeasures)
     EXPECT_DOUBLE_EQ(home->currentController->view()->frame().size.height, 511);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

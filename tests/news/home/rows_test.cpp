@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class NewsRowsTest : public UiTest {
 protected:
@@ -153,5 +154,7 @@ TEST_F(NewsRowsTest, LiveRowsShowTheirStateAndTipWidth)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 std::shared_ptr<DOVuzaPicture> notice(const std::string& type, const std::string& title)
 {
@@ -65,5 +66,7 @@ TEST_F(TopNoticeTest, TheBoxShowsTheFirstAndTheLastNotice)
     EXPECT_EQ(taps->titles, (std::vector<std::string>{"一"}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -5,6 +5,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using CryptoHashTest = PlatformTest;
 
@@ -73,5 +74,7 @@ TEST_F(CryptoHashTest, Base64MatchesTheBase64Tool)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

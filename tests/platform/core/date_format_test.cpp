@@ -11,6 +11,7 @@ static void PrintTo(const NSDate& date, std::ostream* out)
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 // Instants below were computed with python3's zoneinfo, e.g.
 // datetime(2016, 2, 29, 23, 59, 59, tzinfo=ZoneInfo("Asia/Shanghai")).timestamp().
@@ -175,5 +176,7 @@ TEST_F(DateFormatTest, NumberFormatRoundsHalfToEven)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class FileManagerTest : public PlatformTest {
 protected:
@@ -119,5 +120,7 @@ TEST_F(FileManagerTest, LastPathComponent)
     for (const auto& [path, last] : cases) EXPECT_EQ(lastPathComponent(path), last) << path;
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -9,6 +9,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class Person : public NSCoding {
 public:
@@ -223,5 +224,7 @@ TEST_F(KeyedArchiveTest, CycleIsRefusedWhenArchiving)
     EXPECT_FALSE(NSKeyedArchiver::archivedDataWithRootObject(a).empty());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

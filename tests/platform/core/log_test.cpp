@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class LogTest : public PlatformTest {};
 
@@ -58,5 +59,7 @@ TEST_F(LogTest, MaskSecretKeepsAtMostTheLastFourOfALongSecret)
     for (const auto& [secret, masked] : cases) EXPECT_EQ(maskSecret(secret), masked) << secret;
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

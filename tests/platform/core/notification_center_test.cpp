@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class NotificationCenterTest : public PlatformTest {
 protected:
@@ -122,5 +123,7 @@ TEST_F(NotificationCenterTest, PostsFromOtherThreadsAreDeliveredOnThemWhileObser
     EXPECT_EQ(center().observationCount(), 1u);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

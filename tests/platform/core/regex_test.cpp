@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using RegexTest = PlatformTest;
 
@@ -84,5 +85,7 @@ TEST_F(RegexTest, WholeTextMatches)
     EXPECT_FALSE(matchesWholeText("ABC", "abc"));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

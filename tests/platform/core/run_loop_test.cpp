@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class RunLoopTest : public PlatformTest {
 protected:
@@ -269,5 +270,7 @@ TEST_F(RunLoopTest, SerialQueueRunsInOrderAndGroupNotifiesAfterAll)
     for (int i = 0; i < 20; ++i) EXPECT_EQ(order[i], i);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

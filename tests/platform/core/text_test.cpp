@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using TextTest = PlatformTest;
 
@@ -142,5 +143,7 @@ TEST_F(TextTest, Utf8Validity)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -11,6 +11,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class UserDefaultsTest : public PlatformTest {
 protected:
@@ -232,5 +233,7 @@ TEST_F(UserDefaultsTest, UnreadableFileLoadsAsEmptyWithAMessage)
     EXPECT_TRUE(defaults().boolForKey("fresh"));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using ValuesTest = PlatformTest;
 
@@ -209,5 +210,7 @@ TEST_F(ValuesTest, NestingIsMeasuredWithoutRecursionAndTooDeepValuesAreNotWritte
     EXPECT_EQ(NSJSONSerialization::dataWithJSONObject(*read), limit);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

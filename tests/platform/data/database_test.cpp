@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class DatabaseTest : public PlatformTest {
 protected:
@@ -221,5 +222,7 @@ TEST_F(DatabaseTest, FailuresAreReturnedAndLoggedWithoutValues)
     EXPECT_FALSE(blocked->isOpen());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

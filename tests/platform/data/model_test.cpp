@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class Record : public Model {
     NW_MODEL_SCHEMA
@@ -259,5 +260,7 @@ TEST_F(ModelTest, DescriptionListsEveryPropertyAndMasksSecrets)
     EXPECT_EQ(text.find("secret-token"), std::string::npos);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 const char* const kOpf = "http://www.idpf.org/2007/opf";
 const char* const kNcx = "http://www.daisy.org/z3986/2005/ncx/";
@@ -263,5 +264,7 @@ TEST_F(XmlParserTest, MalformedInputEntitiesAndAbortEndWithAnError)
     EXPECT_TRUE(lone.parse());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 namespace fs = std::filesystem;
 
@@ -262,5 +263,7 @@ TEST_F(ZipTest, NonArchivesAndCorruptEntriesFailCleanly)
     EXPECT_FALSE(zip->extractTo(target, &error));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

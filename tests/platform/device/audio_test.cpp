@@ -14,6 +14,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 // One line per file, "channels sampwidth framerate nframes first-samples...", as python3's wave
 // module reads it (one interpreter for all the files: it is slow to start).
@@ -279,5 +280,7 @@ TEST_F(AudioTest, SystemSoundsAreRecorded)
     EXPECT_EQ(playedSystemSounds(), (std::vector<SystemSoundID>{1109, 4095}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

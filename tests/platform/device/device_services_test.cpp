@@ -14,6 +14,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class DeviceServicesTest : public PlatformTest {};
 
@@ -164,5 +165,7 @@ TEST_F(DeviceServicesTest, SerialAndUuidAreMadeOnceKeptAndReplacedWhenDamaged)
     EXPECT_EQ(check.output, "4 True True\n");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class ImagePickerControllerTest : public UiTest {};
 
@@ -49,5 +50,7 @@ TEST_F(ImagePickerControllerTest, PresentedPickerAnswersItsDelegateOnceOnScreenA
     EXPECT_EQ(screen->log, (std::vector<std::string>{"edited /pics/e.jpg", "cancel"}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 struct Recorder : CLLocationManagerDelegate {
     bool listForm = true;
@@ -189,5 +190,7 @@ TEST_F(LocationTest, DistanceIsTheGreatCircleDistance)
     EXPECT_DOUBLE_EQ(CLLocation(32, 119).distanceFromLocation(CLLocation(32, 119)), 0);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

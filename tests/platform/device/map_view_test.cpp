@@ -9,6 +9,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class MapViewTest : public PlatformTest {};
 
@@ -105,5 +106,7 @@ TEST_F(MapViewTest, PreviewLayerKeepsItsSessionAndSitsUnderTheScreen)
     EXPECT_EQ(screen->layer()->sublayers().size(), 1u);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 const std::vector<std::string> kTexts = {
     "hello",
@@ -145,5 +146,7 @@ TEST_F(QRCodeTest, NoCameraOrNoPermissionFailsTheInput)
     EXPECT_FALSE(session->isRunning());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

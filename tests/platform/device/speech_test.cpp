@@ -13,6 +13,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 struct Listener : SpeechSynthesizerDelegate {
     std::vector<std::string> events;
@@ -215,5 +216,7 @@ TEST_F(SpeechTest, LaunchSetUpIsRecorded)
     EXPECT_FALSE(SpeechSetting::getVersion().empty());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -11,6 +11,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class VideoTest : public PlatformTest {
 protected:
@@ -110,5 +111,7 @@ TEST_F(VideoTest, MoviePlayerFinishesWithItsReason)
     EXPECT_EQ(movie->playbackState(), MPMoviePlaybackState::Stopped);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

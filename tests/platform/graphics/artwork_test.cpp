@@ -19,6 +19,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 std::filesystem::path sourceDir()
 {
@@ -277,5 +278,7 @@ TEST_F(ArtworkTest, DrawingAgainGivesTheSameBytes)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

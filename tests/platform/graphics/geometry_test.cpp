@@ -7,6 +7,7 @@
 #include "platform/graphics/geometry.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 void expectRectNear(CGRect got, CGRect want)
 {
@@ -122,4 +123,6 @@ TEST(ColorTest, ComponentsPatternAndAlpha)
     EXPECT_EQ(UIColor::colorWithHue(0, 1, 1, 1), UIColor::redColor());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 // ImageMagick, the independent tool the codecs are checked against.
 std::string tool(const std::string& name)
@@ -360,5 +361,7 @@ TEST_F(ImageTest, ImageNamedFindsArtworkByTheNamesTheClientWrites)
     EXPECT_EQ(dot->size(), CGSizeMake(2, 2));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -15,6 +15,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 const RGBA8 kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kYellow{255, 255, 0, 255};
@@ -167,5 +168,7 @@ TEST_F(RenderTest, LabelsSizeThemselvesWithTheTextEngine)
     EXPECT_EQ(label->sizeThatFits({1000, 1000}), CGSizeMake(30, 24));  // 5 + 5 + 20 by 23.86
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

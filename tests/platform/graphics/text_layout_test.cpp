@@ -11,6 +11,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class TextLayoutTest : public PlatformTest {};
 
@@ -244,5 +245,7 @@ TEST_F(TextLayoutTest, AttributedStringRunsFollowUTF16Ranges)
     EXPECT_FALSE(s.attribute(NSForegroundColorAttributeName, 6).has_value());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -9,6 +9,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 const std::string kKey = "abcd1234";
 
@@ -51,5 +52,7 @@ TEST(CryptoTest, Md5AndHex)
     EXPECT_EQ(crypto::fromHex("0g"), std::nullopt);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -19,6 +19,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class HttpClientTest : public PlatformTest {
 protected:
@@ -339,5 +340,7 @@ TEST_F(HttpClientTest, ABodyPastTheLimitFailsTheTransferEvenWhenItOnlyGrowsWhile
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

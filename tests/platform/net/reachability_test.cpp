@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using ReachabilityTest = PlatformTest;
 
@@ -76,5 +77,7 @@ TEST_F(ReachabilityTest, NotifierTellsOfItsOwnChangesOnALaterTurn)
     EXPECT_EQ(internetChanges.size(), 2u);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class ScriptedTransportTest : public PlatformTest {
 protected:
@@ -157,5 +158,7 @@ TEST_F(ScriptedTransportTest, CancelledRequestsCompleteOnceWithCancelled)
     EXPECT_EQ(got->error->code, HttpError::Cancelled);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

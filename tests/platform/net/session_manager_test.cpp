@@ -9,6 +9,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class SessionManagerTest : public PlatformTest {
 protected:
@@ -148,5 +149,7 @@ TEST_F(SessionManagerTest, MultipartFromFieldsAndAFile)
     EXPECT_EQ(none.body(), "--X--");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -15,6 +15,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 // Accepts one client and runs `serve` with its descriptor; closes both when `serve` returns.
 class LoopbackPeer {
@@ -204,5 +205,7 @@ TEST_F(TcpSocketTest, DisconnectTellsTheDelegateAndDestroyingTellsNobody)
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"connect 127.0.0.1"}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -3,6 +3,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 HttpResponse page(std::size_t bytes)
 {
@@ -44,5 +45,7 @@ TEST(UrlCacheTest, ProtocolRegistrationsAreRecordedNewestFirst)
     EXPECT_TRUE(NSURLProtocol::registeredClasses().empty());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

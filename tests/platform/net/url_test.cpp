@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 TEST(UrlTest, TextsWithSpacesRawNonAsciiOrBadEscapesGiveNoUrl)
 {
@@ -107,5 +108,7 @@ TEST(UrlTest, EscapingAndQueries)
     EXPECT_EQ(appendingQuery("http://h/?Method=x", ""), "http://h/?Method=x");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -9,6 +9,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 const std::string kPicture = "\x89PNG\r\n\x1a\npicture-bytes";
 
@@ -193,5 +194,7 @@ TEST_F(WebImageTest, RawDownloads)
               std::optional<std::string>("epub"));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

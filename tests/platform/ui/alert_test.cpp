@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class AlertTest : public UiTest {};
 
@@ -120,5 +121,7 @@ TEST_F(AlertTest, ScreenProfilesChangeTheScreenClassAndDeviceFacts)
     EXPECT_EQ(app->statusBarStyleLog, std::vector<UIStatusBarStyle>{UIStatusBarStyleLightContent});
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class AnimationTest : public UiTest {
 protected:
@@ -152,5 +153,7 @@ TEST_F(AnimationTest, TransitionOnALayerIsRecorded)
     EXPECT_TRUE(view->layer()->animationKeys().empty());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

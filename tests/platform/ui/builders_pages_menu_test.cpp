@@ -9,6 +9,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using BuildersPagesMenuTest = UiTest;
 
@@ -138,5 +139,7 @@ TEST_F(BuildersPagesMenuTest, MenuItemReachesTheFirstResponderThatAnswersIt)
     EXPECT_FALSE(menu->performAction("share:"));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

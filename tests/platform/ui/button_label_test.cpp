@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using ButtonLabelTest = UiTest;
 
@@ -71,5 +72,7 @@ TEST_F(ButtonLabelTest, LabelSizesThroughTheInstalledMeasurerAndTakesNoTouches)
     EXPECT_FALSE(text.attribute(NSForegroundColorAttributeName, 2));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -9,6 +9,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::test::UiTest;
 
@@ -147,4 +148,6 @@ TEST_F(CollectionViewTest, HorizontalPagedBannerJumpsToAMiddleSection)
     EXPECT_EQ(view->indexPathsForVisibleItems(), std::vector<NSIndexPath>{NSIndexPath::indexPathForItem(1, 25)});
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

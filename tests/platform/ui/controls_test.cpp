@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class ControlsTest : public UiTest {
 protected:
@@ -119,5 +120,7 @@ TEST_F(ControlsTest, PickerSelectsByCodeSilentlyAndByTheMemberWithTheDelegate)
     EXPECT_EQ(dates->date().timeIntervalSince1970(), 2524608000);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

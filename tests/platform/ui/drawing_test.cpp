@@ -24,6 +24,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class DrawingTest : public UiTest {
 protected:
@@ -535,5 +536,7 @@ TEST_F(DrawingTest, AViewThatRebuildsItsSubviewsInLayoutLetsLayoutSettle)
     EXPECT_EQ(grid->layouts, 2);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

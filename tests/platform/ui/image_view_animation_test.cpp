@@ -5,6 +5,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using ImageViewAnimationTest = nw::test::UiTest;
 
@@ -47,4 +48,6 @@ TEST_F(ImageViewAnimationTest, FramesFollowTheClockAndCountedCyclesEnd)
     EXPECT_FALSE(view->isAnimating()) << "nothing to play";
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

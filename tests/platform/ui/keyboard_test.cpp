@@ -11,6 +11,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::test::UiTest;
 
@@ -112,4 +113,6 @@ TEST_F(KeyboardTest, CustomInputViewSetsTheHeightAndTestsMayPostDirectly)
               CGRectZero);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

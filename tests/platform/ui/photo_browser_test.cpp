@@ -7,6 +7,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::PhotoBrowser;
 using nw::PhotoBrowserPhoto;
@@ -70,4 +71,6 @@ TEST_F(PhotoBrowserTest, OnePhotoFromItsSourceView)
     EXPECT_EQ(browser->view()->superview(), window);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

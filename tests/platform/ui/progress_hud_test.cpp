@@ -7,6 +7,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::ProgressHud;
 using nw::test::UiTest;
@@ -79,4 +80,6 @@ TEST_F(ProgressHudTest, TakesTheTouchesOfTheCoveredViewUnlessTold)
     EXPECT_EQ(taps, 1);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

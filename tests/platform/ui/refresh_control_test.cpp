@@ -8,6 +8,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::RefreshStateIdle;
 using nw::RefreshStateNoMoreData;
@@ -217,4 +218,6 @@ TEST_F(RefreshControlTest, AutoFooterLoadsWhenItComesIntoViewDuringAScroll)
     EXPECT_EQ(scroll->contentInset().bottom, 0) << "the inset goes with the footer";
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

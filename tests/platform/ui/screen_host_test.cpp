@@ -13,6 +13,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using ScreenHostTest = UiTest;
 
@@ -158,5 +159,7 @@ TEST_F(ScreenHostTest, HostLoopDrawsAtStartAndAfterInputButNotWhileNothingHappen
     EXPECT_EQ(host.frames[1]->CGImage()->width(), 640);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

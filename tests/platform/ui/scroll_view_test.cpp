@@ -10,6 +10,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::test::UiTest;
 
@@ -246,4 +247,6 @@ TEST_F(ScrollViewTest, DisabledScrollingIgnoresTheFinger)
     EXPECT_FALSE(loop().isTracking());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

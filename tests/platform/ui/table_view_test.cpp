@@ -12,6 +12,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::test::UiTest;
 
@@ -324,4 +325,6 @@ TEST_F(TableViewTest, TableControllerServesItsOwnTableAndClearsTheSelectionOnRet
     EXPECT_FALSE(table->indexPathForSelectedRow());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

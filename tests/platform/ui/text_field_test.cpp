@@ -12,6 +12,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::test::UiTest;
 
@@ -168,4 +169,6 @@ TEST_F(TextFieldTest, SearchBarRelaysItsField)
     EXPECT_EQ(bar->text(), "新闻");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

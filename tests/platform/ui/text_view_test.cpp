@@ -10,6 +10,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::test::UiTest;
 
@@ -101,4 +102,6 @@ TEST_F(TextViewTest, SelectionRectsOnePerLineWithoutEmptyOnes)
     EXPECT_DOUBLE_EQ(view->contentSize().height, 4 * lh + 16);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

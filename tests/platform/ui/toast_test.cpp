@@ -5,6 +5,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::ToastPosition;
 using nw::test::UiTest;
@@ -50,4 +51,6 @@ TEST_F(ToastTest, ActivityShowsOnceUntilHidden)
     EXPECT_FALSE(nw::hasToastActivity(window));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using TouchTest = UiTest;
 
@@ -245,5 +246,7 @@ TEST_F(TouchTest, SwipeDirectionAndDelegateVeto)
     EXPECT_EQ(pinch->state(), UIGestureRecognizerStatePossible);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 std::vector<std::string> g_log;
 
@@ -225,11 +226,14 @@ TEST_F(ViewControllerTest, ChildControllerAppearsWithItsViewInAShownParent)
     EXPECT_EQ(parent->childViewControllers(), (std::vector<std::shared_ptr<UIViewController>>{d, child}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class Warned : public UIViewController {
 public:
@@ -270,5 +274,7 @@ TEST_F(ViewControllerTest, MemoryWarningsReachEveryControllerAndShakesTheFirstRe
     EXPECT_EQ(shaken->shakes, 1);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

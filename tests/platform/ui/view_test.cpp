@@ -9,6 +9,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using ViewTest = PlatformTest;
 
@@ -307,5 +308,7 @@ TEST_F(ViewTest, WindowMembershipEndEditingAndSizeToFit)
     UIWindow::resetAll();
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

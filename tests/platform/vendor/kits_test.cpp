@@ -16,6 +16,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class VendorKitsTest : public PlatformTest {};
 
@@ -196,5 +197,7 @@ TEST_F(VendorKitsTest, ShortVideoRegistersAndRecordsForTheScriptedTimeWithinItsL
     EXPECT_EQ(ShortVideoStandIn::recorders()[0].bitRate, 2000000);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

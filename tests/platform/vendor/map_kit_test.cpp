@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class MapKitTest : public PlatformTest {};
 
@@ -63,5 +64,7 @@ TEST_F(MapKitTest, ManagerStartsWithItsKeyAndTheMapViewKeepsItsState)
     EXPECT_FALSE(service->isRunning());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

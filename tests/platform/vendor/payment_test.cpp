@@ -12,6 +12,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class PaymentTest : public UiTest {
 protected:
@@ -163,5 +164,7 @@ TEST_F(PaymentTest, KitSettingsTakeOverridesAndAreDescribedMasked)
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -5,6 +5,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 const char* const kBridgePage = R"(<html><head><title>e-paper</title><script>
 window.__QJBridgeHandle__ = function (bridge) {
@@ -123,5 +124,7 @@ TEST_F(WebTest, NotificationsFromThePageReachTheDelegate)
     EXPECT_EQ(recorder->asked, (std::vector<std::string>{"http://ad.test/page", "http://ad.test/other"}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

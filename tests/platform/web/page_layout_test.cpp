@@ -8,6 +8,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 std::string paragraphs(int count)
 {
@@ -234,5 +235,7 @@ TEST_F(LayoutTest, SearchScriptsMarkTextAndReportOffsets)
     EXPECT_EQ(webView->evaluateScriptResource((scratch() / "missing.js").string()), "");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -12,6 +12,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 struct Probe {
     CGFloat x, y;
@@ -259,5 +260,7 @@ TEST_F(WebRenderTest, RemotePicturesArriveThroughTheImageLoader)
     expectPixels(draw(), {{CGRectGetMidX(red), CGRectGetMidY(red), kRed}, {CGRectGetMidX(missing), CGRectGetMidY(missing), kGrey}});
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

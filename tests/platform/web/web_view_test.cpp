@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using Asked = RecordingDelegate::Asked;
 
@@ -346,5 +347,7 @@ TEST_F(WebTest, TheRegisteredAgentIsSentByWebViewsMadeAfterwards)
     EXPECT_EQ(content.find("DOVuza"), std::string::npos);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

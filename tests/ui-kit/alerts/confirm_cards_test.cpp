@@ -8,6 +8,7 @@
 #include "ui-kit/alerts/confirm_cards.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using ConfirmCardsTest = nw::test::UiTest;
 
@@ -98,4 +99,6 @@ TEST_F(ConfirmCardsTest, BaseAlertViewVariants)
     EXPECT_FALSE(buttons->superview());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

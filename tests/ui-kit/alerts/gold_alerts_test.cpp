@@ -5,6 +5,7 @@
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using GoldAlertsTest = nw::test::UiTest;
 
@@ -62,4 +63,6 @@ TEST_F(GoldAlertsTest, NewerToastIsCentredOnTheWindowAndFadesAfterHalfASecond)
     EXPECT_EQ(custom->lblTitle.lock()->text(), "+10");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

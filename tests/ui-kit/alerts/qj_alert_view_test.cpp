@@ -11,6 +11,7 @@
 #include "ui-kit/alerts/qj_alert_view.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using QJAlertViewTest = nw::test::UiTest;
 using std::nullopt;
@@ -333,4 +334,6 @@ TEST_F(QJAlertViewTest, ShowingStrokesTheMarkInAndBackIconPlaysItBackwards)
     EXPECT_FALSE(pictureless->shapeLayer());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ui-kit/alerts/rq_alert_view.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class ToastOverlaysTest : public nw::test::UiTest {
 protected:
@@ -153,4 +154,6 @@ TEST_F(ToastOverlaysTest, FamilyToolsLinesAndAlerts)
     EXPECT_EQ(nw::findAlert("已添加")->buttonTitles(), (std::vector<std::string>{"知道了"}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui-kit/bars/kw_tab_bar.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class Recorder : public KWTabBarDelegate {
 public:
@@ -108,4 +109,6 @@ TEST_F(KWTabBarTest, TitlesAreLargerOnLargePhones)
     EXPECT_EQ(small->titleLabelAt(0)->font.pointSize(), 12);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

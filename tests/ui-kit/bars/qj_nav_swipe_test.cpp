@@ -5,6 +5,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 struct SwipeReports : QJNavSwipeDelegate {
     std::vector<long> indexes;
@@ -50,5 +51,7 @@ TEST_F(QJNavSwipeTest, EntriesByTitleWidthStartAtThePaddingAndFillTheBar)
     EXPECT_DOUBLE_EQ(bar->scroller()->contentSize().width, 320);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

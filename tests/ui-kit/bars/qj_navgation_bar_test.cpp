@@ -10,6 +10,7 @@
 #include "ui-kit/bars/qj_navgation_bar.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 struct Recorder : QJNavgationBarProtocol {
     std::vector<std::tuple<UIView*, long, long>> taps;
@@ -186,4 +187,6 @@ TEST_F(NavgationBarTest, EveryBarRelaysTheStatusBarTap)
     EXPECT_EQ(second->statusTaps, 1);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ui-kit/bars/rq_column_view.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class Recorder : public RQColumnViewDelegate {
 public:
@@ -130,4 +131,6 @@ TEST_F(RQColumnViewTest, RoundedBlockKeepsTheNormalTitleColourAndSitsInsideTheBa
     EXPECT_EQ(plain->lineView()->frame().size.height, 0);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

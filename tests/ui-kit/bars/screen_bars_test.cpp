@@ -8,6 +8,7 @@
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using ScreenBarsTest = nw::test::UiTest;
 
@@ -106,4 +107,6 @@ TEST_F(ScreenBarsTest, CustomNavViewCentresItsTitleBelowTheMiddleAndSizesItByPho
     EXPECT_EQ(large->titleLabel->center(), (CGPoint{207, 42}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

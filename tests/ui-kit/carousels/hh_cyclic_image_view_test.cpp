@@ -14,6 +14,7 @@
 #include "ui-kit/carousels/hh_cyclic_image_view.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::WebImageManager;
 
@@ -395,4 +396,6 @@ TEST_F(CustomViewTest, SwipesWrapAroundAndNameThePicture)
     EXPECT_EQ(empty->label()->text(), "图片0");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ui-kit/carousels/qj_circulate_scroll_view.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class QJCirculateScrollViewTest : public nw::test::UiTest {
 protected:
@@ -114,4 +115,6 @@ TEST_F(QJCirculateScrollViewTest, TimerStopsOutsideTheWindowAndDoesNotKeepTheVie
     EXPECT_TRUE(weak.expired());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui-kit/carousels/qj_circulate.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using Items = std::vector<std::string>;
 
@@ -241,4 +242,6 @@ TEST_F(QJCirculateTest, VerticalItemCarouselMovesUpByItselfAndIgnoresSwipes)
     EXPECT_EQ(filler->scrolled, (std::vector<long>{0}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui-kit/carousels/qj_scroll_view.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 std::shared_ptr<UIImage> pictureOf(int width, int height)
 {
@@ -254,4 +255,6 @@ TEST_F(QJScrollViewTest, OlderViewerStartsOnItsIndexZoomsThePageInViewAndHidesOn
     EXPECT_TRUE(viewer->hidden());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

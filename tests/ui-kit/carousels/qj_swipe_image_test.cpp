@@ -8,6 +8,7 @@
 #include "ui-kit/carousels/qj_swipe_image.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class Owner : public QJSwipeImageDelegate {
 public:
@@ -90,4 +91,6 @@ TEST_F(QJSwipeImageTest, OneItemHasNoTimer)
     EXPECT_FALSE(view->cirImage()->timer());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

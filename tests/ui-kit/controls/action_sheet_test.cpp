@@ -6,6 +6,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 struct SheetListener : QJActionSheetDelegate {
     std::vector<long> indexes;
@@ -117,4 +118,6 @@ TEST_F(ActionSheetTest, TitleRowCoverAndOnlyCancel)
     EXPECT_FALSE(lone->superview());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui-kit/controls/plain_views.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using namespace UIButton_Utility;
 
@@ -221,4 +222,6 @@ TEST_F(ButtonUtilityTest, CellsFromTheirInterfaceFiles)
     EXPECT_EQ(button->imageForState(UIControlStateNormal), UIImage::imageNamed("btn_open"));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

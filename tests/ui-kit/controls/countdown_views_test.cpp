@@ -9,6 +9,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class CountdownTest : public nw::test::UiTest {};
 
@@ -157,4 +158,6 @@ TEST_F(CountdownTest, SkipEndsOnceByTapOrByRunningOut)
     EXPECT_EQ(skip->shapeLayer(), ring);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

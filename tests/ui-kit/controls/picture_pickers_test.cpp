@@ -7,6 +7,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 struct GridListener : QJPictureSelectDelegate {
     std::vector<std::string> events;
@@ -135,4 +136,6 @@ TEST_F(PicturePickersTest, PhotoStripSlotsAndDelete)
     EXPECT_EQ(listener->deletes, (std::vector<std::pair<std::size_t, long>>{{0, 0}}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

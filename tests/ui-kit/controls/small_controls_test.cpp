@@ -9,6 +9,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class SmallControlsTest : public nw::test::UiTest {};
 
@@ -165,4 +166,6 @@ TEST_F(SmallControlsTest, GradientShadesFromTransparentToEightyPercentBlack)
     EXPECT_EQ(shade->displayRequests, before + 1);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class StarViewsTest : public nw::test::UiTest {
 protected:
@@ -112,4 +113,6 @@ TEST_F(StarViewsTest, StarButtonsSelectUpToTheTappedOne)
     EXPECT_EQ(listener->counts, (std::vector<long>{3, 2, 0, 1, 0}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

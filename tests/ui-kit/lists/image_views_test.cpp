@@ -8,6 +8,7 @@
 #include "ui-kit/lists/image_views.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using ImageViewsTest = nw::test::UiTest;
 
@@ -144,4 +145,6 @@ TEST_F(ImageViewsTest, CardKeepsItsImageViewInset)
     EXPECT_EQ(transport().requestedURLs().size(), 1u);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

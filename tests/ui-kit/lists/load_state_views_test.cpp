@@ -9,6 +9,7 @@
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using LoadStateViewsTest = nw::test::UiTest;
 
@@ -123,4 +124,6 @@ TEST_F(LoadStateViewsTest, LoadingViewShowsTheAnimatedPictureUntilClosed)
     EXPECT_EQ(loading->superview(), nullptr);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui-kit/lists/page_dots.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using PageDotsTest = nw::test::UiTest;
 
@@ -141,4 +142,6 @@ TEST_F(PageDotsTest, SystemDotsAreRestyledOnEveryPageChange)
     EXPECT_EQ(dots[2]->backgroundColor(), UIColor::redColor());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

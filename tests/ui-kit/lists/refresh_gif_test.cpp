@@ -7,6 +7,7 @@
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 using nw::RefreshStateIdle;
 using nw::RefreshStateNoMoreData;
@@ -248,4 +249,6 @@ TEST_F(RefreshGifTest, FooterRetriesAfterAFailedLoadAndHidesWithNoMoreData)
     EXPECT_EQ(footer->gifView()->image(), UIImage::imageNamed("xiala_nor"));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

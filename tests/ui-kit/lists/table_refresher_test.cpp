@@ -5,6 +5,7 @@
 #include "ui-kit/lists/table_refresher.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 struct Rows : UITableViewDataSource {
     long count = 10;
@@ -213,4 +214,6 @@ TEST_F(TableRefresherTest, PullDownLoadsMoreInModeOne)
     EXPECT_EQ(screen->calls.size(), 1u);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

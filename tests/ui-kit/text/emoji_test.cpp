@@ -11,6 +11,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 // A resources root of the test's own: an emoji list of `count` codes ("/:e00", "/:e01", ...) whose
 // pictures exist, except that of the code `missing`.
@@ -171,4 +172,6 @@ TEST_F(EmojiTest, PlainStringOfEmojiAttachments)
     EXPECT_FALSE(nw::emoji::isEmojiCode("#话题#", list));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

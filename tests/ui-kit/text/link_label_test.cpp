@@ -7,6 +7,7 @@
 #include "tests/support/ui_test.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class LinkLabelTest : public nw::test::UiTest {
 protected:
@@ -173,4 +174,6 @@ TEST_F(LinkLabelTest, EmptyTextKeepsTheShownContentAndOlderBuildsAreDropped)
     EXPECT_TRUE(label->links().empty());
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

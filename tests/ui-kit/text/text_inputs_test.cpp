@@ -10,6 +10,7 @@
 #include "ui-kit/text/qj_text_view.hpp"
 
 namespace {
+namespace NW_UNITY_ID {
 
 class TextInputsTest : public nw::test::UiTest {
 protected:
@@ -234,4 +235,6 @@ TEST_F(TextInputsTest, SearchBarAsButtonAndAsField)
     EXPECT_EQ(QJSearchBar::make(CGRectMake(12, 5, 300, 40))->txtField()->font.pointSize(), 17);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class AccountStandinTest : public AccountTest {
 protected:
@@ -81,5 +82,7 @@ TEST_F(AccountStandinTest, ALoginARegistrationAndANicknameChange)
     for (const auto& call : calls) EXPECT_TRUE(call["accepted"]) << call.dump();
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -7,6 +7,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class LoginTest : public AccountTest {
 protected:
@@ -223,5 +224,7 @@ TEST_F(LoginTest, AnOutsideLoginEndsByItsState)
     EXPECT_EQ(top(), login);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

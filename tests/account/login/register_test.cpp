@@ -11,6 +11,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 Json codeReply(const std::string& code) { return recordReply({{"state", 1}, {"userid", code}, {"msg", "验证码已发送"}}); }
 
@@ -345,5 +346,7 @@ TEST_F(BindPhoneTest, TheBindingSendsTheOpenersParametersAndGoingBackSignsOut)
     EXPECT_EQ(loginPosts, 1);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -14,6 +14,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 TEST(OlderProfileAvatar, AWidePictureBecomesItsCentredSquareAtMostTheScreenWide)
 {
@@ -145,5 +146,7 @@ TEST_F(OlderProfileTest, TheCodeIsCopiedAndLogoutSignsOutOnce)
     EXPECT_EQ(top(), root);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -13,6 +13,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 TEST(IdentityMasking, NamesAndNumbersAreMaskedByPosition)
 {
@@ -196,5 +197,7 @@ TEST_F(ProfileTest, TheIdentityPageShowsOnlyWhatItsStateAllows)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -6,6 +6,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using account::QuestionnaireForm;
 
@@ -111,5 +112,7 @@ TEST_F(QuestionnaireTest, AFailedLoadLeavesTheFormEmptyAndAnEmptyFieldOpensOnThe
     EXPECT_EQ(takeAlerts(), std::vector<std::string>{"提交失败"});
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -10,6 +10,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 Json codeReply(const std::string& code) { return recordReply({{"state", 1}, {"userid", code}, {"msg", "验证码已发送"}}); }
 
@@ -307,5 +308,7 @@ TEST_F(PasswordTest, TheCountdownReturnsToTheMemberCentreWhenItIsThere)
     EXPECT_EQ(top(), centre);
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -17,6 +17,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 constexpr const char* kAdAddress = "http://news.test/ad/1.html?from=list";
 constexpr const char* kMallAddress = "http://shop.test/ad/2.html";
@@ -437,5 +438,7 @@ TEST_F(AdPagesTest, RegistryOpensBothPagesWithTheirArguments)
     }
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

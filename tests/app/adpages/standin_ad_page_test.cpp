@@ -16,6 +16,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 class StandinAdPageTest : public ShareTest {
 protected:
@@ -82,5 +83,7 @@ TEST_F(StandinAdPageTest, MemberReadsTheAdGetsGoldAndSharesIt)
               "晚报读者专享满减券\n（来自：Tarnwick客户端" + root + "/web/m/down/download.html）");
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

@@ -14,6 +14,7 @@
 
 namespace nw::test {
 namespace {
+namespace NW_UNITY_ID {
 
 using share::ShareReport;
 
@@ -412,5 +413,7 @@ TEST_F(ShareViewTest, HeadStripReportsAndHandsTheGoldToItsDelegate)
     EXPECT_EQ(paramsOf(transport().requestsNamed("set.member.collection").at(0)), (Json{{"connectid", "5"}}));
 }
 
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
 }  // namespace
 }  // namespace nw::test

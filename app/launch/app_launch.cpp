@@ -3,6 +3,8 @@
 #include "api/requests/api_request_layer.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
+#include "comments/screens/dovuza_comment_view_controller.hpp"
+#include "comments/screens/tq_comment_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "platform/ui/application.hpp"
 
@@ -13,6 +15,8 @@ void registerScreens()
     // Screens not registered yet show placeholders (tabs) or open nothing (routers), each saying
     // so on the console.
     nw::news::registerNewsScreens();
+    nw::comments::registerCommentScreens();
+    nw::comments::registerOlderCommentScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -286,7 +286,10 @@ void TQCommentViewController::mustReLaodData(const std::shared_ptr<TQTableViewRe
 void TQCommentViewController::setHotArrayData(const Json& reply)
 {
     const Json data = olderListData(reply);
-    if (data.is_array()) hotCommentMutableArray_.assign(data.begin(), data.end());
+    if (!data.is_array()) return;
+    hotCommentMutableArray_.assign(data.begin(), data.end());
+    // The two first-page replies come in either order: hot rows that arrive last show too.
+    commentTableView_->reloadData();
 }
 
 void TQCommentViewController::tableViewReloadData(const Json& reply)

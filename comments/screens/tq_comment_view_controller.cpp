@@ -405,7 +405,7 @@ void TQCommentViewController::commentCellTapPoint(TQCommentCell& cell, CGPoint t
     show(kOlderCaptionLike, commentPopView->likeButton, !first);
     show(kOlderCaptionCopy2, commentPopView->showUserInfoButton, !first);
     const std::string id = nw::comments::textOfValue(dictionary, "commentid");
-    const Json support = dictionary.value("support", Json());
+    const Json support = dictionary.is_object() ? dictionary.value("support", Json()) : Json();
     if (flagDictionary.count(id) && flagDictionary[id] == "1") commentPopView->likeButton->titleLabel()->setText("已顶");
     else if (support.is_number()) commentPopView->likeButton->titleLabel()->setText(" " + support.dump() + "顶");
     commentPopView->nastyButton->titleLabel()->setText(" " + nw::comments::textOfValue(dictionary, "tramplenum") + "踩");
@@ -429,7 +429,8 @@ void TQCommentViewController::likePress()
     setCommentPopViewHidden(true);
     if (flagDictionary.count(id) && flagDictionary[id] == "1") return;
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    TQHTTPRequest::post({{"commendid", currentDictionary.value("commentid", Json())}, {"flag", "1"}}, "set.discuss.top",
+    const Json commentId = currentDictionary.is_object() ? currentDictionary.value("commentid", Json()) : Json();
+    TQHTTPRequest::post({{"commendid", commentId}, {"flag", "1"}}, "set.discuss.top",
                         "Method", [weak, id](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;
@@ -515,8 +516,9 @@ void TQCommentViewController::sendReply()
     Json parameters;
     const bool isNewComment = !ISREPLY_;
     if (ISREPLY_) {
-        parameters = {{"newsid", currentDictionary.value("newsid", Json(""))},
-                      {"headid", currentDictionary.value("commentid", Json(""))},
+        const Json target = currentDictionary.is_object() ? currentDictionary : Json::object();
+        parameters = {{"newsid", target.value("newsid", Json(""))},
+                      {"headid", target.value("commentid", Json(""))},
                       {"username", who.name},
                       {"userid", who.userid},
                       {"comment", text}};

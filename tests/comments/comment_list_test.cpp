@@ -102,6 +102,15 @@ protected:
     }
 };
 
+TEST_F(CommentListTest, TheRegistryOpensTheListForItsArticle)
+{
+    comments::registerCommentScreens();
+    auto screen = std::dynamic_pointer_cast<DOVuzaCommentViewController>(
+        ScreenRegistry::make("DOVuzaCommentViewController", {{"newsId", 1}}));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->newsId, 1);
+}
+
 TEST_F(CommentListTest, AFailedPageIsAskedAgainAndShowsNoEndMark)
 {
     // Guards paging: a network failure must not skip a page nor claim the list ended.
@@ -350,15 +359,6 @@ TEST_F(CommentListStandinTest, TheWholeDiscussionLoadsPageByPageToItsEnd)
         EXPECT_EQ(pages[i]["pageSize"], 10);
         EXPECT_EQ(pages[i]["newsid"], 1);
     }
-}
-
-TEST_F(CommentListStandinTest, TheRegistryOpensTheListForItsArticle)
-{
-    comments::registerCommentScreens();
-    auto screen = std::dynamic_pointer_cast<DOVuzaCommentViewController>(
-        ScreenRegistry::make("DOVuzaCommentViewController", {{"newsId", 1}}));
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->newsId, 1);
 }
 
 }  // namespace

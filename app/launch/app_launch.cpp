@@ -3,6 +3,7 @@
 #include "api/requests/api_request_layer.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
+#include "comments/screens/comment_detail_vc.hpp"
 #include "comments/screens/dovuza_comment_view_controller.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
@@ -17,6 +18,7 @@ void registerScreens()
     nw::news::registerNewsScreens();
     nw::comments::registerCommentScreens();
     nw::comments::registerOlderCommentScreens();
+    nw::comments::registerSourceCommentScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -23,3 +23,31 @@ public:
         return {replayButton, likeButton, copysButton, showUserInfoButton, nastyButton};
     }
 };
+
+class ShowView;
+
+class ShowViewDelegate {
+public:
+    virtual ~ShowViewDelegate() = default;
+    // index 0 reply, 1 like, 2 copy, 3 member profile, 4 dislike.
+    virtual void clickButton(long /*index*/) {}
+    virtual void hiddenShowView() {}
+};
+
+// A five-button panel (回复, 赞, 复制, 会员资料, 踩) that reports the chosen button to its delegate.
+class ShowView : public UIView {
+public:
+    void initWithFrame(CGRect frame) override;
+    std::weak_ptr<ShowViewDelegate> delegate;
+    std::shared_ptr<UIImageView> backGroudView;
+    std::shared_ptr<UIButton> replayBtn, zanBtn, copysBtn, infoBtn, caiBtn;
+    void clickBtn(const std::shared_ptr<UIButton>& button);
+    void hiddenShowView() { removeFromSuperview(); }
+};
+
+// A two-button panel (like, copy) on the pop-up's background; owners wire the buttons.
+class TQComentView2 : public UIImageView {
+public:
+    void initWithFrame(CGRect frame) override;
+    std::shared_ptr<UIButton> likeButton, copysButton;
+};

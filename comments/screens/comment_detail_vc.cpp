@@ -2,6 +2,7 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "comments/views/comment_look.hpp"
+#include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
@@ -160,6 +161,9 @@ void CommentDetailVC::pageArrived(const Json& reply, bool append, std::int64_t p
         else commentModelArray = std::move(rows);
         const Json total = reply.value("total", Json());
         if (!append && total.is_number_integer()) total_ = total.get<std::int32_t>();
+    } else if (!append) {
+        // A first page that failed keeps the rows and says the network failed.
+        TQTool::showMessage(view());
     }
     table_->reloadData();
     if (auto header = table_->refreshHeader()) header->endRefreshing();

@@ -4,7 +4,7 @@
 // next), and an older bar whose field opens a "写评论" sheet that posts with
 // "set.interact.commentadd" (guests as "游客"). Requests run off the main thread; their results
 // are applied on the main queue. A failed page keeps the page index, so the next pull asks for it
-// again, and keeps the rows. On leaving, the item's comment count becomes the "total" of the last
+// again, and keeps the rows (a failed first page shows the kit's "网络不给力呀"). On leaving, the item's comment count becomes the "total" of the last
 // first page when the server gave one.
 //
 // Opened from the post detail pages with the item (registry: "CommentDetailVC",

@@ -79,6 +79,15 @@ TEST_F(SourceCommentsTest, PagesAskByTheItemAndAFailedPageIsAskedAgain)
     advance(0.6);
     EXPECT_EQ(lastParams("get.source.reply")["pageIndex"], "2");
     EXPECT_EQ(screen->commentModelArray.size(), 20u);
+
+    transport().once("", "get.source.reply", Reply::json({{"verification", 0}, {"msg", "稍后再试"}}));
+    screen->loadPage(false);
+    pump();
+    advance(0.6);
+    EXPECT_EQ(screen->commentModelArray.size(), 20u);
+    auto message = std::dynamic_pointer_cast<UILabel>(screen->view()->viewWithTag(189));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), "网络不给力呀");
 }
 
 TEST_F(SourceCommentsTest, LeavingWritesTheServersTotalOrKeepsTheCount)

@@ -76,7 +76,8 @@ public:
     static void commentReplyWithNewsId(std::int64_t newsId, std::int64_t commentId, const std::string& content,
                                        Completion completion);
     static void commentSupportWithCommentId(std::int64_t commentId, Completion completion);
-    // Success: an empty array; failure: none.
+    // The reply's records (DOVuzaSupport: a non-zero "state" of the first one means deleted); none on
+    // failure.
     static void commentDeleteWithCommentId(std::int64_t commentId, Completion completion);
     static void commentReportUserWithCommentId(std::int64_t commentId, std::int64_t reportType,
                                                const std::string& content, Completion completion);

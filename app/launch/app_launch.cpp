@@ -5,6 +5,9 @@
 #include "app/adpages/ad_page_support.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
+#include "comments/screens/comment_detail_vc.hpp"
+#include "comments/screens/dovuza_comment_view_controller.hpp"
+#include "comments/screens/tq_comment_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "platform/ui/application.hpp"
 
@@ -17,6 +20,9 @@ void registerScreens()
     nw::news::registerNewsScreens();
     nw::account::registerAccountScreens();
     nw::adpages::registerAdPageScreens();
+    nw::comments::registerCommentScreens();
+    nw::comments::registerOlderCommentScreens();
+    nw::comments::registerSourceCommentScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -344,7 +344,7 @@ TEST_F(NewsFacadeTest, CommentsCarryTheirParentsAndGuestsPostAsGuests)
     }
 }
 
-TEST_F(NewsFacadeTest, DeletingAndReportingTellSuccessOnlyByAnEmptyArray)
+TEST_F(NewsFacadeTest, DeletingHandsItsRecordsAndReportingTellsSuccessByAnEmptyArray)
 {
     transport().once("", "set.discuss.del", Reply::json(Json::parse(R"({"data": [{"state": 1}]})")));
     transport().once("", "set.discussreport.add", Reply::failure(HttpError::TimedOut));
@@ -352,7 +352,8 @@ TEST_F(NewsFacadeTest, DeletingAndReportingTellSuccessOnlyByAnEmptyArray)
     auto reported = collect([](auto c) { DOVuzaData::commentReportUserWithCommentId(9, 2, "广告", c); });
     pump();
     ASSERT_TRUE(deleted->records);
-    EXPECT_TRUE(deleted->records->empty());
+    ASSERT_EQ(deleted->records->size(), 1u);
+    EXPECT_EQ(deleted->records->front()->dictionary().value("state", 0), 1);
     EXPECT_TRUE(reported->called);
     EXPECT_FALSE(reported->records);
 }
@@ -432,7 +433,7 @@ TEST_F(NewsFacadeTest, TheToolMapsRecordsAndNothingForTheNullClass)
         pump();
         ASSERT_TRUE(supported && deleted);
         EXPECT_EQ(supported->data.size(), c.records) << c.reply;
-        EXPECT_TRUE(deleted->data.empty());
+        EXPECT_EQ(deleted->data.size(), c.records) << c.reply;
     }
     std::optional<HttpError> failure;
     transport().once("", "get.keyword.list", Reply::failure(HttpError::TimedOut));

@@ -1,0 +1,27 @@
+#pragma once
+// What the comment views share: the main screen's size, the two font sizes of the large phones,
+// the width scale of tall screens and the portraits loaded from their addresses.
+#include <memory>
+#include <string>
+
+#include "platform/graphics/font.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+
+namespace nw::comments {
+
+CGFloat mainWidth();
+CGFloat mainHeight();
+// `large` points on the large phones (1125 x 2001 or 1242 x 2208 pixels), else `normal`.
+CGFloat sizeByPhone(CGFloat large, CGFloat normal);
+UIFont fontByPhone(CGFloat large, CGFloat normal);
+// v x W / 320 when the main screen is taller than 480 points, else v.
+CGFloat widthScaled(CGFloat value);
+// A clear label of that font and colour.
+std::shared_ptr<UILabel> commentLabel(const UIFont& font, const UIColor& color);
+// Shows the placeholder at once, then the picture at `url` when it arrives (for a view that still
+// wants that address). An empty address leaves the placeholder.
+void showPortrait(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
+                  const std::string& placeholder = "user_photo_default_s");
+
+}  // namespace nw::comments

@@ -1,0 +1,172 @@
+#include "comments/views/comment_view_hb.hpp"
+
+#include "api/requests/tq_http_requset.hpp"
+#include "comments/views/comment_look.hpp"
+#include "comments/views/tq_comment_cell.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/keyboard.hpp"
+#include "platform/ui/toast.hpp"
+#include "platform/ui/window.hpp"
+
+namespace {
+
+constexpr const char* kSenderEmpty = "请输入评论内容";
+constexpr const char* kSenderFailed = "评论失败";
+constexpr double kSenderEmptyToast = 0.6, kSenderToast = 1.0;
+
+void senderToast(const std::string& text, double duration)
+{
+    if (auto window = UIWindow::keyWindow()) nw::makeToast(window, text, duration, nw::ToastPosition::center());
+}
+
+// The request of a call name; none for a name this sender does not make.
+Json (*senderRequest(const std::string& name))(const Json&)
+{
+    if (name == "set.interact.commentadd") return &TQHTTPRequset::setInteractCommentAdd;
+    if (name == "set.source.commentadd") return &TQHTTPRequset::setSourceCommentAdd;
+    if (name == "set.live.speak") return &TQHTTPRequset::setLiveSpeak;
+    return nullptr;
+}
+
+}  // namespace
+
+CommentViewHB::~CommentViewHB()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+    if (sheet_) sheet_->removeFromSuperview();
+    if (cover_) cover_->removeFromSuperview();
+}
+
+void CommentViewHB::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    commentViewChange();
+    std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification& notification) {
+            if (auto self = weak.lock()) self->keyboardWillChange(notification);
+        },
+        UIKeyboardWillChangeFrameNotification);
+}
+
+std::shared_ptr<UIView> CommentViewHB::clearColorView()
+{
+    if (cover_) return cover_;
+    cover_ = UIView::make<UIView>(CGRectMake(0, 0, nw::comments::mainWidth(), nw::comments::mainHeight()));
+    cover_->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
+    cover_->setHidden(true);
+    std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
+    cover_->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
+            if (auto self = weak.lock()) self->takeBackCommentView();
+        }));
+    return cover_;
+}
+
+std::shared_ptr<TQCommentViewChange> CommentViewHB::commentViewChange()
+{
+    if (sheet_) return sheet_;
+    const CGFloat W = nw::comments::mainWidth(), H = nw::comments::mainHeight();
+    sheet_ = UIView::make<TQCommentViewChange>(CGRectMake(0, H, W, nw::comments::OlderSheet::kHeight));
+    sheet_->titleLab()->setText("写评论");
+    sheet_->setHidden(true);
+    std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
+    sheet_->cancelBtn()->addTarget(nullptr, "takeBackCommentView", [weak](const std::shared_ptr<UIControl>&) {
+        if (auto self = weak.lock()) self->takeBackCommentView();
+    }, UIControlEventTouchUpInside);
+    sheet_->sureBtn()->addTarget(nullptr, "sendReply", [weak](const std::shared_ptr<UIControl>&) {
+        if (auto self = weak.lock()) self->sendReply();
+    }, UIControlEventTouchUpInside);
+    if (auto window = UIWindow::keyWindow()) {
+        window->addSubview(clearColorView());
+        window->addSubview(sheet_);
+    }
+    return sheet_;
+}
+
+void CommentViewHB::popCommentView()
+{
+    auto sheet = commentViewChange();
+    clearColorView()->setHidden(false);
+    sheet->setHidden(false);
+    auto text = sheet->customTextView();
+    if (placeholderComment.empty()) text->setText("");
+    else text->setPlacehoder(placeholderComment);
+    text->becomeFirstResponder();
+}
+
+void CommentViewHB::takeBackCommentView()
+{
+    std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
+    UIView::animateWithDuration(
+        kCloseDuration,
+        [weak] {
+            if (auto self = weak.lock()) self->sheet_->customTextView()->resignFirstResponder();
+        },
+        [weak](bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->cover_->setHidden(true);
+            self->sheet_->setHidden(true);
+        });
+}
+
+void CommentViewHB::keyboardWillChange(const NSNotification& notification)
+{
+    const CGRect keyboard = nw::keyboardRectFromUserInfo(notification.userInfo, UIKeyboardFrameEndUserInfoKey);
+    const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, 0.25);
+    const CGFloat H = nw::comments::mainHeight();
+    auto sheet = sheet_;
+    if (!sheet) return;
+    const CGFloat y = keyboard.origin.y != H ? keyboard.origin.y - sheet->frame().size.height : keyboard.origin.y;
+    // The keyboard's own curve.
+    constexpr unsigned kSenderKeyboardCurve = 0x70000;
+    UIView::animateWithDuration(
+        duration, 0.0, kSenderKeyboardCurve,
+        [sheet, y] {
+            CGRect frame = sheet->frame();
+            sheet->setFrame(CGRectMake(0, y, frame.size.width, frame.size.height));
+        },
+        {});
+}
+
+void CommentViewHB::sendReply()
+{
+    const std::string text = commentViewChange()->customTextView()->text();
+    if (text.empty()) {
+        senderToast(kSenderEmpty, kSenderEmptyToast);
+        return;
+    }
+    takeBackCommentView();
+    if (!sendDic.is_object()) sendDic = Json::object();
+    sendDic[inputTextSendFiled.empty() ? std::string("comment") : inputTextSendFiled] = text;
+    auto request = senderRequest(sendNetWorkInterface);
+    if (!request) return;
+    const Json parameters = sendDic;
+    std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, request, parameters] {
+        Json reply = request(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
+            if (auto self = weak.lock()) self->finish(reply);
+        });
+    });
+}
+
+void CommentViewHB::finish(const Json& reply)
+{
+    const bool verified = reply.is_object() && reply.value("verification", Json()) == 1;
+    auto listener = delegate.lock();
+    if (verified && TQTool::checkData(reply)) {
+        const Json& data = reply["data"];
+        std::string message;
+        if (!data.empty() && data[0].is_object()) message = nw::comments::textOfValue(data[0], "msg");
+        senderToast(message, kSenderToast);
+        if (listener) listener->commentViewHBDidCommentFinishSuccess(*this);
+    } else {
+        senderToast(kSenderFailed, kSenderToast);
+        if (listener) listener->commentViewHBDidCommentFinishFail(*this);
+    }
+}

@@ -19,18 +19,6 @@ constexpr const char* kBackBarMarkPicture = "pinglun_new";
 constexpr long kBackBarMaxShown = 10000;
 constexpr CGFloat kBackBarInset = 15, kBackBarTop = 8;
 
-// The field's title runs to the field's right edge: its leading blanks are measured short, which
-// would clip the title.
-class BackBarFieldButton : public UIButton {
-public:
-    CGRect titleRectForContentRect(CGRect content) const override
-    {
-        CGRect title = UIButton::titleRectForContentRect(content);
-        title.size.width = std::max<CGFloat>(0, CGRectGetMaxX(content) - title.origin.x);
-        return title;
-    }
-};
-
 }  // namespace
 
 std::shared_ptr<QJBackBar> QJBackBar::make(CGRect frame, long barStyle, long barColor)
@@ -52,7 +40,7 @@ void QJBackBar::initWithFrame(CGRect frame)
     addSubview(background);
     bgView_ = background;
 
-    std::shared_ptr<UIButton> field = UIView::make<BackBarFieldButton>();
+    std::shared_ptr<UIButton> field = UIView::make<UIButton>();
     field->UIView::setBackgroundColor(UIColor::whiteColor());
     field->layer()->borderWidth = 1;
     field->layer()->borderColor = UIColor::colorWithHexString(kBackBarFieldBorder);

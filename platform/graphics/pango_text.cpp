@@ -421,15 +421,24 @@ public:
                 }
                 line.carets[u] = (x + lineX) / double(PANGO_SCALE);
             }
+            // Blanks at the end of a line take no room; blanks at the start of a left-to-right line
+            // do, as typed indents.
+            const bool leftToRight = pl->resolved_dir == PANGO_DIRECTION_LTR;
+            bool anyVisible = false;
             for (std::size_t u = 0; u < line.range.length; ++u) {
                 const std::size_t idx = line.range.location + u;
-                if (isBlankOrBreak(s[idx])) continue;
+                const bool blank = isBlankOrBreak(s[idx]);
+                const bool leadingBlank = blank && leftToRight && !anyVisible && !isLineBreakUnit(s[idx]);
+                if (blank && !leadingBlank) continue;
                 int leading = 0, trailing = 0;
                 pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[idx]), FALSE, &leading);
                 pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[idx]), TRUE, &trailing);
-                used = std::max(used, std::max(leading, trailing) / double(PANGO_SCALE));
                 minX = std::min(minX, std::min(leading, trailing) / double(PANGO_SCALE));
+                if (blank) continue;
+                anyVisible = true;
+                used = std::max(used, std::max(leading, trailing) / double(PANGO_SCALE));
             }
+            if (!anyVisible) used = 0, minX = 0;
             if (minX == CGFLOAT_MAX) minX = 0;
             line.rect.origin.x = (minX + lineX / double(PANGO_SCALE));
             line.rect.size.width = std::max(0.0, used - minX);
@@ -551,7 +560,12 @@ CGFloat usedWidth(const Built& b, const std::u16string& s, PangoLayoutLine* pl, 
         pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[u]), trailing, &x);
         return x / double(PANGO_SCALE);
     };
-    if (leftToRight) return std::max(0.0, std::max(edge(last, true), edge(last, false)) - std::min(edge(first, false), edge(first, true)));
+    if (leftToRight) {
+        // Blanks before the first visible character take room, as typed indents.
+        std::size_t start = from;
+        while (start < first && isLineBreakUnit(s[start])) ++start;
+        return std::max(0.0, std::max(edge(last, true), edge(last, false)) - std::min(edge(start, false), edge(start, true)));
+    }
     CGFloat used = 0, minX = CGFLOAT_MAX;
     for (std::size_t u = first; u <= last; ++u) {
         if (isBlankOrBreak(s[u])) continue;

@@ -63,7 +63,7 @@ std::vector<Row> table()
 // The name a literal names: "x@2x.png" and "x.png" name "x".
 std::string pictureName(std::string literal)
 {
-    static const std::regex tail(R"re((@[23]x)?(\.png|\.jpg)$)re");
+    static const std::regex tail(R"re((@[23]x)?(\.png|\.jpg)?$)re");
     return std::regex_replace(literal, tail, "");
 }
 
@@ -118,11 +118,14 @@ std::map<std::string, std::string> namesTheCodeAsksFor()
     static const std::regex function(R"re(\b\w*(Img|Image|Icon|Picture)\w*\s*\([^;{)]*\)\s*(const\s*)?\{)re");
     static const std::regex returned(R"re(return\s+"([^"\n]*)")re");
     static const std::regex resource(R"re((pathForResource|dataForResource)\s*\(\s*"([^"\n]+)"\s*,\s*"(png|gif)")re");
-    static const std::regex shape(R"re(^([\w.-]+\.bundle/)?[^./%"]+(\.(png|gif|jpg))?$)re");
+    // What imageNamed is given is a name whatever its letters; elsewhere a name is plain ASCII
+    // (spaces allowed), which leaves out texts such as placeholders and colours ("#ee0c00").
+    static const std::regex anyShape(R"re(^([\w.-]+\.bundle/)?[^./%"#]+(\.(png|gif|jpg))?$)re");
+    static const std::regex shape(R"re(^([\w.-]+\.bundle/)?[A-Za-z0-9_@+ -]+(\.(png|gif|jpg))?$)re");
 
     std::map<std::string, std::string> names;  // name -> where
-    auto add = [&](const std::string& literal, const std::string& where) {
-        if (std::regex_match(literal, shape)) names.emplace(pictureName(literal), where);
+    auto add = [&](const std::string& literal, const std::string& where, bool byImageNamed = false) {
+        if (std::regex_match(literal, byImageNamed ? anyShape : shape)) names.emplace(pictureName(literal), where);
     };
     const auto root = sourceDir();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
@@ -136,7 +139,9 @@ std::map<std::string, std::string> namesTheCodeAsksFor()
         for (std::sregex_iterator m(code.begin(), code.end(), call), end; m != end; ++m) {
             const auto from = static_cast<std::size_t>(m->position() + m->length());
             const auto stop = code.find(';', from);
-            for (const auto& literal : wholeLiterals(code.substr(from, stop - from))) add(literal, relative);
+            const bool byImageNamed = (*m)[1] == "imageNamed";
+            for (const auto& literal : wholeLiterals(code.substr(from, stop - from)))
+                add(literal, relative, byImageNamed);
         }
         for (std::sregex_iterator m(code.begin(), code.end(), member), end; m != end; ++m) add((*m)[2], relative);
         for (std::sregex_iterator m(code.begin(), code.end(), resource), end; m != end; ++m)

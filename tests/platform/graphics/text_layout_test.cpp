@@ -163,6 +163,12 @@ TEST_F(TextLayoutTest, RealMetricGrowsWithTextAndShrinksWithWidth)
     EXPECT_LT(sizeWithFont("ab", font).width, 28);
     EXPECT_GT(sizeWithFont("abcdefgh", UIFont::boldSystemFontOfSize(14)).width, sizeWithFont("abcdefgh", font).width);
     EXPECT_EQ(boundingRectWithSize("", {100, 100}, opts, attrs), CGRectZero);
+    // Blanks typed before a text take room; blanks after it do not.
+    EXPECT_NEAR(sizeWithFont("  大小", font).width, 28 + 2 * sizeWithFont("a b", font).width -
+                                                      2 * sizeWithFont("ab", font).width, 0.5);
+    EXPECT_NEAR(sizeWithFont("大小  ", font).width, 28, 0.01);
+    EXPECT_NEAR(boundingRectWithSize("  大小", {CGFLOAT_MAX, CGFLOAT_MAX}, opts, attrs).size.width,
+                sizeWithFont("  大小", font).width, 0.01);
 }
 
 TEST_F(TextLayoutTest, RealMetricSplitsLinesKeepingBreaksAndAttachmentWidths)

@@ -64,6 +64,13 @@ TEST_F(ButtonLabelTest, LabelSizesThroughTheInstalledMeasurerAndTakesNoTouches)
     EXPECT_FALSE(label->userInteractionEnabled);
     setTextMeasurer(nullptr);
 
+    // A typed indent is part of the text's width, so a label sized to fit does not cut the text.
+    label->font = UIFont::systemFontOfSize(14);
+    label->setText("使用推荐码");
+    const CGFloat plain = label->sizeThatFits({1000, 1000}).width;
+    label->setText("  使用推荐码");
+    EXPECT_GT(label->sizeThatFits({1000, 1000}).width, plain + 3);
+
     NSMutableAttributedString text("价格：");
     text.appendAttributedString(NSAttributedString("￥12.5", {{NSForegroundColorAttributeName, UIColor::blueColor()}}));
     label->setAttributedText(text);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +85,17 @@ TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
     for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"}) {
         if (!haveTool(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps installs it)";
     }
+    // X servers that start at the same moment can pick the same display, and one of them then
+    // quits: window tests of other checkouts on this machine wait for each other.
+    const std::string lockPath = (std::filesystem::temp_directory_path() / "nearwell-window-test.lock").string();
+    const int lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(lockFd, 0);
+    struct LockHolder {
+        int fd;
+        ~LockHolder() { close(fd); }
+    } holder{lockFd};
+    ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+
     // The X server picks a free display and tells it on a pipe.
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);

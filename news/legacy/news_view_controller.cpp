@@ -688,7 +688,8 @@ std::shared_ptr<UITableViewCell> NewsViewController::cellForRowAtIndexPath(UITab
     if (kind == ChannelKind::Live) {
         if (indexPath.section == 0) return carouselCell(tableView, channel);
         auto cell = legacyHomeDequeue<LiveCell>(tableView, "LiveCell");
-        cell->setMarkImg(indexPath.section == 1 ? 1 : indexPath.section == 2 ? 0 : 2);
+        // Running lives carry the "on-live" mark, announced ones "begin", past ones "over".
+        cell->setMarkImg(indexPath.section == 1 ? 2 : indexPath.section == 2 ? 0 : 1);
         const Json& list = indexPath.section == 1 ? live_.now : indexPath.section == 2 ? live_.will : live_.once;
         if (const Json* record = objectAtIndex(list, row)) cell->setCellUI(*record);
         return cell;

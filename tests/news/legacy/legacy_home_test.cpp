@@ -269,6 +269,7 @@ protected:
         transport().on("", "get.live.online",
                        Reply::json(envelope(Json::array({{{"LiveState", 2}, {"LiveName", "直播一"}},
                                                          {{"LiveState", 0}, {"LiveName", "预告一"}},
+                                                         {{"LiveState", 4}, {"LiveName", "往期一"}},
                                                          {{"LiveState", 9}, {"LiveName", "不显示"}}}))));
     }
 
@@ -360,7 +361,13 @@ TEST_F(LegacyHomeTest, AReplyEndsTheRefreshOfTheChannelThatAsked)
     EXPECT_EQ(home->live().will.size(), 1u);
     auto live = home->tableAt(1);
     EXPECT_EQ(live->numberOfSections(), 4);
-    EXPECT_EQ(*home->heightForHeaderInSection(*live, 3), 0);
+    EXPECT_EQ(*home->heightForHeaderInSection(*live, 3), 30);
+    // Running and announced lives show the clock, past ones do not.
+    for (long section : {1L, 2L, 3L}) {
+        auto cell = std::dynamic_pointer_cast<LiveCell>(home->cellForRowAtIndexPath(*live, NSIndexPath::indexPathForRow(0, section)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->markTimeImg->hidden(), section == 3) << section;
+    }
     EXPECT_EQ(*home->heightForHeaderInSection(*live, 1), 30);
     EXPECT_EQ(*home->heightForRowAtIndexPath(*live, NSIndexPath::indexPathForRow(0, 1)), 60 + 10);
 }

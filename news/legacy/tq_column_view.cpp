@@ -61,7 +61,8 @@ void TQColumnView::build(CGRect frame, bool withoutArrow, bool smallArrow)
 void TQColumnView::setColumnArray(const std::vector<std::string>& titles)
 {
     columnArray_ = titles;
-    for (const auto& view : scrollView->subviews())
+    const auto old = scrollView->subviews();
+    for (const auto& view : old)
         if (std::dynamic_pointer_cast<UIButton>(view)) view->removeFromSuperview();
     const CGFloat height = frame().size.height;
     const UIFont measureFont = UIFont::boldSystemFontOfSize(13);

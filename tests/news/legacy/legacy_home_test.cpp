@@ -239,6 +239,10 @@ TEST_F(LegacyRowsTest, TheStripReportsTheSelectionAfterItsSlide)
     strip->setCurrentPage(7, true);
     advance(1);
     EXPECT_EQ(listener->heard.size(), 1u);
+    strip->setColumnArray({"体育", "文娱"});
+    long buttons = 0;
+    for (const auto& view : strip->scrollView->subviews()) buttons += std::dynamic_pointer_cast<UIButton>(view) ? 1 : 0;
+    EXPECT_EQ(buttons, 2);
     strip->setColumnArray({});
     EXPECT_EQ(strip->scrollView->contentSize().width, 12);
 }

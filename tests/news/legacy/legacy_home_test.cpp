@@ -402,6 +402,69 @@ TEST_F(LegacyHomeTest, AFailedListShowsTheMembersSavedChannels)
     EXPECT_FALSE(home->reloader && home->reloader->superview());
 }
 
+
+TEST_F(LegacyHomeTest, TheArrowGivesAGuestTheLoginScreenAndTheMemberTheEditor)
+{
+    // Guards the arrow: only a signed-in member reaches "我的定制".
+    serve(channels({{21, "财经"}}));
+    ScreenRegistry::registerScreen("LoginViewController", [](const Json&) { return UIViewController::make<UIViewController>(); });
+    auto home = open();
+    auto navigation = home->navigationController();
+    home->mustShowAddColumnView(nullptr);
+    advance(1);
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(ScreenRegistry::classNameOf(navigation->topViewController()), "LoginViewController");
+    navigation->popViewControllerAnimated(false);
+    NSUserDefaults::standardUserDefaults().setObject(true, "isLogin");
+    home->mustShowAddColumnView(nullptr);
+    advance(1);
+    EXPECT_EQ(ScreenRegistry::classNameOf(navigation->topViewController()), "TQMyCustomViewController");
+}
+
+TEST_F(LegacyHomeTest, TapsOpenTheirTargetsByRowAndMark)
+{
+    // Guards tap routing: links before marks on news rows, "livemodel" only on the top list.
+    serve(channels({{8, "头条"}}));
+    Json rows = newsRows(1, 4);
+    rows[0]["veer"] = "http://x.test/a";
+    rows[1]["articletype"] = 5;
+    rows[1]["connectid"] = 710;
+    rows[2]["articletype"] = 10;
+    rows[3]["veer"] = R"({"type":"livelist"})";
+    Json top = newsRows(50, 2, 5);
+    top[0]["livemodel"] = 1;
+    transport().on("", "get.ad.list", Reply::json(envelope(Json::array())));
+    transport().on("", "get.news.list", Reply::json(envelope(rows)));
+    std::vector<std::pair<std::string, Json>> opened;
+    for (const char* name : {"RQWebView", "ZhiBoDetailVC", "TQAtlasDetailViewController", "RQLiveViewController",
+                             "LivingSportsViewController", "NVRNewsDetailViewController"})
+        ScreenRegistry::registerScreen(name, [&opened, name](const Json& arguments) {
+            opened.emplace_back(name, arguments);
+            return UIViewController::make<UIViewController>();
+        });
+    auto home = open();
+    transport().once("", "get.news.list", Reply::json(envelope(top)));
+    home->refershData(0);
+    pump();
+    auto table = home->tableAt(0);
+    const std::pair<NSIndexPath, std::string> taps[] = {
+        {NSIndexPath::indexPathForRow(0, 2), "RQWebView"},
+        {NSIndexPath::indexPathForRow(1, 2), "ZhiBoDetailVC"},
+        {NSIndexPath::indexPathForRow(2, 2), "TQAtlasDetailViewController"},
+        {NSIndexPath::indexPathForRow(3, 2), "RQLiveViewController"},
+        {NSIndexPath::indexPathForRow(0, 1), "LivingSportsViewController"},
+        {NSIndexPath::indexPathForRow(1, 1), "ZhiBoDetailVC"},
+    };
+    for (const auto& [path, target] : taps) {
+        opened.clear();
+        home->didSelectRowAtIndexPath(*table, path);
+        ASSERT_EQ(opened.size(), 1u) << target;
+        EXPECT_EQ(opened[0].first, target);
+    }
+    home->didSelectRowAtIndexPath(*table, NSIndexPath::indexPathForRow(1, 2));
+    EXPECT_EQ(opened.back().second, (Json{{"pushLiveID", "710"}, {"isSquare", "1"}}));
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

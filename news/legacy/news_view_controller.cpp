@@ -10,6 +10,7 @@
 #include "news/home/cells/row_look.hpp"
 #include "news/legacy/cells/legacy_rows.hpp"
 #include "news/legacy/cells/tq_news_cell.hpp"
+#include "news/legacy/column_lists.hpp"
 #include "news/legacy/tq_my_custom_view_controller.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/dispatch.hpp"
@@ -945,6 +946,7 @@ namespace nw::news::legacy {
 
 void registerLegacyScreens()
 {
+    registerColumnListScreens();
     ScreenRegistry::registerScreen("TQMyCustomViewController", [](const Json& arguments) {
         auto editor = UIViewController::make<TQMyCustomViewController>();
         if (const Json* list = objectForKey(arguments, "array"); list && list->is_array()) editor->array = *list;

@@ -465,6 +465,46 @@ TEST_F(LegacyHomeTest, TapsOpenTheirTargetsByRowAndMark)
     EXPECT_EQ(opened.back().second, (Json{{"pushLiveID", "710"}, {"isSquare", "1"}}));
 }
 
+TEST_F(LegacyHomeTest, RowHeightsFollowTheChannelKindAndTheScreen)
+{
+    // Guards the heights per channel kind on a 320- and a 375-point screen.
+    for (const auto& profile : {ScreenProfile::phone4(), ScreenProfile::phone47()}) {
+        UIScreen::setProfile(profile);
+        const CGFloat S = profile.points.width / 320;
+        serve(channels({{8, "头条"}, {17, "本地"}, {84, "图集"}}));
+        Json rows = newsRows(1, 3);
+        rows[2]["articletype"] = 10;
+        transport().on("", "get.news.list", Reply::json(envelope(rows)));
+        transport().on("", "get.atlas.list", Reply::json(envelope(Json::array({{{"albumTitle", "夜色"}}}))));
+        auto home = open();
+        home->currentSelcect(1, "本地");
+        pump();
+        home->currentSelcect(2, "图集");
+        pump();
+        auto headline = home->tableAt(0), gallery = home->tableAt(1), albums = home->tableAt(2);
+        struct Case {
+            std::shared_ptr<PullTableView> table;
+            NSIndexPath path;
+            CGFloat height;
+        } cases[] = {
+            {headline, NSIndexPath::indexPathForRow(0, 0), 160 * S},
+            {headline, NSIndexPath::indexPathForRow(0, 1), 40},
+            {headline, NSIndexPath::indexPathForRow(0, 2), 60 * S + 20},
+            {headline, NSIndexPath::indexPathForRow(1, 2), 60 * S + 100},
+            {headline, NSIndexPath::indexPathForRow(2, 2), 80 * S + 35},
+            {gallery, NSIndexPath::indexPathForRow(0, 1), 200},
+            {albums, NSIndexPath::indexPathForRow(0, 0), 180},
+        };
+        for (const auto& c : cases)
+            EXPECT_DOUBLE_EQ(*home->heightForRowAtIndexPath(*c.table, c.path), c.height)
+                << profile.points.width << " " << c.path.section << "/" << c.path.row;
+        EXPECT_EQ(gallery->numberOfRowsInSection(0), 0);  // the gallery list asks for no focus pictures
+        EXPECT_EQ(albums->numberOfSections(), 1);
+        ScreenRegistry::reset();
+        news::registerNewsScreens();
+    }
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

@@ -1,5 +1,7 @@
 #include "news/home/dovuza_view_controller.hpp"
 
+#include "news/legacy/news_view_controller.hpp"
+
 #include "api/config/api_config.hpp"
 #include "api/news/dovuza_data.hpp"
 #include "platform/graphics/image.hpp"
@@ -276,6 +278,7 @@ void registerNewsScreens()
 {
     ScreenRegistry::registerScreen("DOVuzaViewController",
                                    [](const Json&) { return UIViewController::make<DOVuzaViewController>(); });
+    legacy::registerLegacyScreens();
 }
 
 }  // namespace nw::news

@@ -491,6 +491,21 @@ bool TQCommentViewController::textFieldShouldReturn(UITextField&)
     return true;
 }
 
+bool TQCommentViewController::canPerformAction(const std::string& action, const std::shared_ptr<void>& sender) const
+{
+    if (action == "cut:" || action == "paste:" || action == "select:" || action == "selectAll:") return false;
+    if (action == "copy:") return true;
+    return UIViewController::canPerformAction(action, sender);
+}
+
+bool TQCommentViewController::performAction(const std::string& action, const std::shared_ptr<void>& sender)
+{
+    if (action != "copy:") return UIViewController::performAction(action, sender);
+    if (replyView_ && replyView_->replyTextField && !replyView_->replyTextField->text().empty())
+        UIPasteboard::generalPasteboard()->setString(replyView_->replyTextField->text());
+    return true;
+}
+
 bool TQCommentViewController::shouldChangeCharactersInRange(UITextField& textField, NSRange, const std::string& string)
 {
     return string.empty() || nw::length(textField.text()) <= kMaxFieldLength;

@@ -94,6 +94,10 @@ public:
     // ---- UITextFieldDelegate (the bar's field)
     bool textFieldShouldBeginEditing(UITextField& textField) override;
     bool textFieldShouldReturn(UITextField& textField) override;
+
+    // The edit menu offers copy only; copy puts the bar field's text on the pasteboard.
+    bool canPerformAction(const std::string& action, const std::shared_ptr<void>& sender) const override;
+    bool performAction(const std::string& action, const std::shared_ptr<void>& sender) override;
     bool shouldChangeCharactersInRange(UITextField& textField, NSRange range, const std::string& string) override;
     // ---- TQCommentCellDelegate
     void commentCellTapPoint(TQCommentCell& cell, CGPoint tapPoint, const Json& dataDictionary, bool isFirst) override;

@@ -158,6 +158,17 @@ TEST_F(OlderListTest, TheTappedCommentItselfGetsThePopUpOfItsKind)
     screen->copyWord();
     EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "被引用");
     EXPECT_TRUE(pop->hidden());
+
+    // The edit menu offers copy alone; copy takes the bar field's text, and an empty field none.
+    for (const char* refused : {"cut:", "paste:", "select:", "selectAll:"})
+        EXPECT_FALSE(screen->canPerformAction(refused, nullptr)) << refused;
+    EXPECT_TRUE(screen->canPerformAction("copy:", nullptr));
+    screen->replyView()->replyTextField->setText("");
+    EXPECT_TRUE(screen->performAction("copy:", nullptr));
+    EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "被引用");
+    screen->replyView()->replyTextField->setText("我的回复");
+    screen->performAction("copy:", nullptr);
+    EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "我的回复");
 }
 
 TEST_F(OlderListTest, OnlyAStateOfOneCountsAsALike)

@@ -1,5 +1,6 @@
 #include "news/article/dovuza_detail_view_controller.hpp"
 
+#include "api/models/qj_response.hpp"
 #include "api/news/dovuza_data.hpp"
 #include "api/session/member_session.hpp"
 #include "app/routing/dovuza_jump_manager.hpp"
@@ -307,7 +308,7 @@ void DOVuzaDetailViewController::favouriteClicked(const std::shared_ptr<UIView>&
             QJNetworkHUD::showError(kDetailFavouriteFailed);
             return;
         }
-        auto reply = records->empty() ? nullptr : std::dynamic_pointer_cast<DOVuzaSupport>(records->front());
+        auto reply = records->empty() ? nullptr : std::dynamic_pointer_cast<QJResponse>(records->front());
         if (!reply) {
             QJNetworkHUD::showError(kDetailFavouriteFailed);
             return;

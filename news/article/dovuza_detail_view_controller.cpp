@@ -21,6 +21,8 @@ constexpr CGFloat kDetailBottomBar = 49;
 constexpr CGFloat kDetailHeaderHeight = 80;
 constexpr CGFloat kDetailExtraHeight = 40;
 constexpr CGFloat kDetailButtonSide = 35;
+// The room a body picture takes before its own size is known: the paper's 16:9 news pictures.
+constexpr CGSize kDetailPictureSize{640, 360};
 constexpr double kDetailPanelDuration = 0.25;
 constexpr const char* kDetailLineColour = "#e6e6e6";
 constexpr const char* kDetailSourceColour = "#909090";
@@ -121,6 +123,7 @@ void DOVuzaDetailViewController::viewDidLoad()
     newsWebView->scrollView()->setScrollEnabled(false);
     newsWebView->setBackgroundColor(UIColor::clearColor());
     newsWebView->opaque = false;
+    newsWebView->imageSizeProvider = [](const std::string&) { return std::optional<CGSize>(kDetailPictureSize); };
     scrollView->addSubview(newsWebView);
 
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();

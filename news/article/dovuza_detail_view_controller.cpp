@@ -1,5 +1,7 @@
 #include "news/article/dovuza_detail_view_controller.hpp"
 
+#include <cstdlib>
+
 #include "api/models/qj_response.hpp"
 #include "api/news/dovuza_data.hpp"
 #include "api/session/member_session.hpp"
@@ -29,6 +31,9 @@ constexpr const char* kDetailSourceColour = "#909090";
 constexpr const char* kDetailFavouriteFailed = "收藏出错啦";
 constexpr const char* kDetailFavouriteAdded = "收藏成功";
 constexpr const char* kDetailFavouriteRemoved = "已取消收藏";
+constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
+constexpr CGFloat kDetailItemMargin = 10;
+constexpr CGSize kDetailLikeSize{95, 41};
 enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
 
 std::shared_ptr<UIButton> detailBarButton(const std::string& normal, const std::string& selected = "")
@@ -125,8 +130,16 @@ void DOVuzaDetailViewController::viewDidLoad()
     newsWebView->opaque = false;
     newsWebView->imageSizeProvider = [](const std::string&) { return std::optional<CGSize>(kDetailPictureSize); };
     scrollView->addSubview(newsWebView);
+    btnSupport = UIView::make<QJSupportButton>(
+        CGRectMake(W / 2 - kDetailLikeSize.width / 2, 0, kDetailLikeSize.width, kDetailLikeSize.height));
+    btnSupport->setIsBigSupport(true);
+    btnSupport->setHidden(true);
+    scrollView->addSubview(btnSupport);
 
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    btnSupport->addTarget(nullptr, "btnSupportClicked", [weak](const std::shared_ptr<UIControl>&) {
+        if (auto self = weak.lock()) self->btnSupportClicked();
+    }, UIControlEventTouchUpInside);
     commentCover = UIView::make<UIView>(CGRectMake(0, 0, W, H));
     commentCover->setBackgroundColor(UIColor::blackColor());
     commentCover->setHidden(true);
@@ -184,6 +197,7 @@ void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDe
             favourite->setSelected(true);
     headerView->initDataTitle(detail->cellphonetlilte, detail->newsOrigin, detail->updatetime);
     loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
+    btnSupport->setTitle(std::to_string(detail->supportnum));
 }
 
 void DOVuzaDetailViewController::loadNewsWebViewWithFontSize(double size)
@@ -197,7 +211,8 @@ void DOVuzaDetailViewController::loadNewsWebViewWithFontSize(double size)
 void DOVuzaDetailViewController::resizeScrollViewContentSize()
 {
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    const CGFloat total = headerView->frame().size.height + newsWebView->frame().size.height + kDetailExtraHeight;
+    const CGFloat total = headerView->frame().size.height + newsWebView->frame().size.height +
+                          btnSupport->frame().size.height + kDetailExtraHeight;
     scrollView->setContentSize(CGSizeMake(screen.size.width, total < screen.size.height ? screen.size.height : total));
 }
 
@@ -238,6 +253,10 @@ void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
     newsWebView->setFrame(CGRectMake(0, headerView->frame().size.height, W, 0.00001));
     const CGFloat height = newsWebView->sizeThatFits(CGSizeMake(0, 0)).height;
     newsWebView->setFrame(CGRectMake(0, headerView->frame().size.height, W, height));
+    CGRect like = btnSupport->frame();
+    like.origin.y = CGRectGetMaxY(newsWebView->frame()) + kDetailItemMargin;
+    btnSupport->setFrame(like);
+    btnSupport->setHidden(false);
     headerView->setHidden(false);
     if (loadingView) {
         loadingView->removeFromSuperview();
@@ -325,6 +344,30 @@ void DOVuzaDetailViewController::favouriteClicked(const std::shared_ptr<UIView>&
         } else {
             QJNetworkHUD::showError(reply->msg);
         }
+    });
+}
+
+void DOVuzaDetailViewController::btnSupportClicked()
+{
+    if (btnSupport->selected()) return;
+    btnSupport->setSelected(true);
+    std::weak_ptr<QJSupportButton> weakButton = btnSupport;
+    DOVuzaData::newsSupportWithNewsId(newsId, [weakButton](std::optional<DOVuzaData::Records> records) {
+        auto button = weakButton.lock();
+        if (!button) return;
+        if (!records) {
+            // A like the server never took is not kept.
+            button->setSelected(false);
+            QJNetworkHUD::showError(kDetailLikeFailed);
+            return;
+        }
+        auto reply = records->empty() ? nullptr : std::dynamic_pointer_cast<DOVuzaSupport>(records->front());
+        if (reply && reply->state != 0) {
+            button->setTitle(std::to_string(std::strtoll(button->title().c_str(), nullptr, 10) + 1));
+        } else {
+            button->setSelected(false);
+        }
+        if (reply) QJNetworkHUD::showError(reply->msg);
     });
 }
 

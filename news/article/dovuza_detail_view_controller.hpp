@@ -5,7 +5,8 @@
 // under the bar, the header (title, source and time) and the body as an HTML document at the
 // member's text size (DOVuzaDefault). The bar has back on the left and, from the right edge
 // inwards, share, font (the reading settings panel: a choice is stored and the body rendered
-// again) and favourite ("set.member.collection", the server toggles).
+// again) and favourite ("set.member.collection", the server toggles). Under the body the like
+// button ("set.news.support") shows the article's like count.
 //
 // Failure: no record (failed call, empty reply, offline) or a record without a body removes the
 // loading animation and shows the kit's reload view; "重新加载" asks again.
@@ -16,6 +17,7 @@
 #include "news/article/article_records.hpp"
 #include "news/article/qj_font_change_view.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "ui-kit/controls/small_controls.hpp"
 #include "platform/web/web_view.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
@@ -60,6 +62,7 @@ public:
     void loadNewsWebViewWithFontSize(double fontSize);
     void resizeScrollViewContentSize();
     void favouriteClicked(const std::shared_ptr<UIView>& button);
+    void btnSupportClicked();
     void showFontView();
     void closeFontView();
 
@@ -69,6 +72,7 @@ public:
     std::shared_ptr<UIScrollView> scrollView;
     std::shared_ptr<DOVuzaDetailHeaderView> headerView;
     std::shared_ptr<UIWebView> newsWebView;
+    std::shared_ptr<QJSupportButton> btnSupport;
     std::shared_ptr<RQLoadingView> loadingView;
     std::shared_ptr<XTNetReloader> reloader;
     std::shared_ptr<UIView> commentCover;

@@ -209,6 +209,41 @@ TEST_F(ArticlePageTest, FavouriteFollowsTheServersStateAndSaysSo)
     EXPECT_EQ(sent[0]["ShareCollectType"], 2);
 }
 
+TEST_F(ArticlePageTest, ALikeCountsOnlyWhenTheServerTakesIt)
+{
+    // Guards the like button: an accepted like turns "41" into "42" and stays; a refused one and a
+    // failed call unselect it again, the failure saying "  点赞出错啦  ".
+    struct Case {
+        Reply reply;
+        bool selected;
+        const char* title;
+        const char* toast;
+    };
+    auto answer = [](int state, const char* msg) {
+        return Reply::json(envelope(Json::array({{{"userid", ""}, {"state", state}, {"msg", msg}}})));
+    };
+    const Case cases[] = {
+        {answer(1, "点赞成功"), true, "42", "点赞成功"},
+        {answer(0, "已经赞过啦"), false, "41", "已经赞过啦"},
+        {Reply::failure(HttpError::TimedOut), false, "41", "  点赞出错啦  "},
+    };
+    for (const auto& c : cases) {
+        transport().on("", "get.news.detial", Reply::json(article("<p>正文</p>")));
+        auto page = openArticle();
+        ASSERT_FALSE(page->btnSupport->hidden());
+        EXPECT_EQ(page->btnSupport->title(), "41");
+        EXPECT_GT(page->btnSupport->frame().origin.y, CGRectGetMaxY(page->newsWebView->frame()));
+        transport().once("", "set.news.support", c.reply);
+        page->btnSupport->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        EXPECT_TRUE(page->btnSupport->selected());
+        pump();
+        EXPECT_EQ(page->btnSupport->selected(), c.selected) << c.toast;
+        EXPECT_EQ(page->btnSupport->title(), c.title) << c.toast;
+        EXPECT_TRUE(toastShown(c.toast)) << c.toast;
+    }
+    EXPECT_EQ(sentParams("set.news.support").at(0)["newsid"], 5);
+}
+
 TEST_F(ArticlePageTest, BodyLinksNeverLoadInPlace)
 {
     // Guards the body view: the server's HTML may name any address, and none of them may replace

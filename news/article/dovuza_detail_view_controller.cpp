@@ -136,6 +136,10 @@ void DOVuzaDetailViewController::viewDidLoad()
     btnSupport->setHidden(true);
     scrollView->addSubview(btnSupport);
 
+    backBar = QJBackBar::make(CGRectMake(0, root->bounds().size.height - QJBackBar::kHeight, W, QJBackBar::kHeight), 0);
+    backBar->delegate = sharedAs<QJBackBarDelegate>();
+    root->addSubview(backBar);
+
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     btnSupport->addTarget(nullptr, "btnSupportClicked", [weak](const std::shared_ptr<UIControl>&) {
         if (auto self = weak.lock()) self->btnSupportClicked();
@@ -198,6 +202,14 @@ void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDe
     headerView->initDataTitle(detail->cellphonetlilte, detail->newsOrigin, detail->updatetime);
     loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
     btnSupport->setTitle(std::to_string(detail->supportnum));
+    if (!detail->setcomment) {
+        const CGRect frame = backBar->frame();
+        backBar->removeFromSuperview();
+        backBar = QJBackBar::make(frame, 2);
+        backBar->delegate = sharedAs<QJBackBarDelegate>();
+        view()->addSubview(backBar);
+    }
+    backBar->setCommentNumber(static_cast<long>(detail->plnum));
 }
 
 void DOVuzaDetailViewController::loadNewsWebViewWithFontSize(double size)
@@ -276,6 +288,15 @@ void DOVuzaDetailViewController::fontChangeViewDidChange(std::int64_t index)
     DOVuzaDefault::newsFontSize(fontSize);
     DOVuzaDefault::newsFontSizeIndex(fontViewIndex);
     loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
+}
+
+// ---- QJBackBarDelegate
+
+void DOVuzaDetailViewController::backBarDidClicked(QJBackBar&, long index)
+{
+    if (index != 1 || !newsDetail) return;
+    if (auto list = nw::ScreenRegistry::make("DOVuzaCommentViewController", {{"newsId", newsId}}))
+        if (auto navigation = navigationController()) navigation->pushViewController(list, true);
 }
 
 // ---- the page's own

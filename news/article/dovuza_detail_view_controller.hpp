@@ -6,13 +6,15 @@
 // member's text size (DOVuzaDefault). The bar has back on the left and, from the right edge
 // inwards, share, font (the reading settings panel: a choice is stored and the body rendered
 // again) and favourite ("set.member.collection", the server toggles). Under the body the like
-// button ("set.news.support") shows the article's like count.
+// button ("set.news.support") shows the article's like count; the comment bar at the bottom shows
+// the comment count, whose mark opens the article's comment list (or says comments are closed).
 //
 // Failure: no record (failed call, empty reply, offline) or a record without a body removes the
 // loading animation and shows the kit's reload view; "重新加载" asks again.
 #include <cstdint>
 #include <memory>
 
+#include "comments/views/qj_back_bar.hpp"
 #include "foundation/screens/qj_view_controller_plus.hpp"
 #include "news/article/article_records.hpp"
 #include "news/article/qj_font_change_view.hpp"
@@ -38,7 +40,8 @@ public:
 
 class DOVuzaDetailViewController : public DOVuzaDetailBaseViewController,
                                    public UIWebViewDelegate,
-                                   public QJFontChangeViewDelegate {
+                                   public QJFontChangeViewDelegate,
+                                   public QJBackBarDelegate {
 public:
     // `initWithNewsId:`: nothing loads until the view does.
     void initWithNewsId(std::int64_t newsId);
@@ -58,6 +61,9 @@ public:
     // ---- QJFontChangeViewDelegate
     void fontChangeViewDidChange(std::int64_t index) override;
 
+    // ---- QJBackBarDelegate
+    void backBarDidClicked(QJBackBar& bar, long index) override;
+
     // ---- the page's own
     void loadNewsWebViewWithFontSize(double fontSize);
     void resizeScrollViewContentSize();
@@ -73,6 +79,7 @@ public:
     std::shared_ptr<DOVuzaDetailHeaderView> headerView;
     std::shared_ptr<UIWebView> newsWebView;
     std::shared_ptr<QJSupportButton> btnSupport;
+    std::shared_ptr<QJBackBar> backBar;
     std::shared_ptr<RQLoadingView> loadingView;
     std::shared_ptr<XTNetReloader> reloader;
     std::shared_ptr<UIView> commentCover;

@@ -244,6 +244,34 @@ TEST_F(ArticlePageTest, ALikeCountsOnlyWhenTheServerTakesIt)
     EXPECT_EQ(sentParams("set.news.support").at(0)["newsid"], 5);
 }
 
+TEST_F(ArticlePageTest, TheCommentBarCountsCommentsOrSaysTheyAreClosed)
+{
+    // Guards the bottom bar: the article's comment count on the mark, whose tap opens the comment
+    // list of this article; an article closed to comments gets the closed bar instead.
+    std::vector<Json> opened;
+    ScreenRegistry::registerScreen("DOVuzaCommentViewController", [&opened](const Json& arguments) {
+        opened.push_back(arguments);
+        return UIViewController::make<UIViewController>();
+    });
+    Json open = article("<p>正文</p>");
+    open["data"][0]["plnum"] = 15;
+    transport().once("", "get.news.detial", Reply::json(open));
+    auto page = openArticle();
+    EXPECT_EQ(page->backBar->barStyle, 0);
+    EXPECT_EQ(page->backBar->commentNumber(), 15);
+    page->backBar->btnClicked(page->backBar->btnCommentMark());
+    pump();
+    EXPECT_EQ(opened, std::vector<Json>{Json({{"newsId", 5}})});
+
+    Json closed = article("<p>正文</p>");
+    closed["data"][0]["setcomment"] = 0;
+    transport().once("", "get.news.detial", Reply::json(closed));
+    auto other = openArticle();
+    EXPECT_EQ(other->backBar->barStyle, 2);
+    EXPECT_TRUE(other->backBar->superview());
+    EXPECT_FALSE(other->backBar->lblDisable()->hidden());
+}
+
 TEST_F(ArticlePageTest, BodyLinksNeverLoadInPlace)
 {
     // Guards the body view: the server's HTML may name any address, and none of them may replace

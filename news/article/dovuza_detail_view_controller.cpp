@@ -6,6 +6,7 @@
 #include "api/news/dovuza_data.hpp"
 #include "api/session/member_session.hpp"
 #include "app/routing/dovuza_jump_manager.hpp"
+#include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
@@ -15,6 +16,7 @@
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace {
 
@@ -31,6 +33,7 @@ constexpr const char* kDetailSourceColour = "#909090";
 constexpr const char* kDetailFavouriteFailed = "收藏出错啦";
 constexpr const char* kDetailFavouriteAdded = "收藏成功";
 constexpr const char* kDetailFavouriteRemoved = "已取消收藏";
+constexpr const char* kDetailShared = "分享成功";
 constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
 constexpr CGFloat kDetailItemMargin = 10;
 constexpr CGSize kDetailLikeSize{95, 41};
@@ -234,7 +237,8 @@ bool DOVuzaDetailViewController::navgationBarPlusDidClicked(const std::shared_pt
 {
     DOVuzaDetailBaseViewController::navgationBarPlusDidClicked(view, side, index);
     if (side != QJNavgationBarProtocol::SideRight || !newsDetail) return true;
-    if (index == kDetailFontIndex) showFontView();
+    if (index == kDetailShareIndex) showSharePop();
+    else if (index == kDetailFontIndex) showFontView();
     else if (index == kDetailFavouriteIndex) favouriteClicked(view);
     return true;
 }
@@ -301,18 +305,11 @@ void DOVuzaDetailViewController::backBarDidClicked(QJBackBar&, long index)
 
 // ---- the page's own
 
-void DOVuzaDetailViewController::showFontView()
+void DOVuzaDetailViewController::showOverlay(const std::shared_ptr<UIView>& panel)
 {
-    const CGRect screen = UIScreen::mainScreen()->bounds();
-    fontView = UIView::make<QJFontChangeView>(CGRectMake(10, kDetailBarHeight, screen.size.width - 20, 150));
-    fontView->itemSelectedFontSize = 18;
-    fontView->setCurrentIndex(fontViewIndex);
-    // Made the delegate only now, so the first selection is not reported.
-    fontView->delegate = sharedAs<QJFontChangeViewDelegate>();
-    fontView->setAlpha(0);
-    view()->addSubview(fontView);
+    panel->setAlpha(0);
+    view()->addSubview(panel);
     commentCover->setHidden(false);
-    auto panel = fontView;
     auto cover = commentCover;
     UIView::animateWithDuration(kDetailPanelDuration, [panel, cover] {
         panel->setAlpha(1);
@@ -320,11 +317,9 @@ void DOVuzaDetailViewController::showFontView()
     });
 }
 
-void DOVuzaDetailViewController::closeFontView()
+void DOVuzaDetailViewController::closeOverlay(const std::shared_ptr<UIView>& panel)
 {
-    auto panel = fontView;
     auto cover = commentCover;
-    fontView.reset();
     UIView::animateWithDuration(
         kDetailPanelDuration,
         [panel, cover] {
@@ -335,6 +330,66 @@ void DOVuzaDetailViewController::closeFontView()
             if (panel) panel->removeFromSuperview();
             cover->setHidden(true);
         });
+}
+
+void DOVuzaDetailViewController::showFontView()
+{
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    fontView = UIView::make<QJFontChangeView>(CGRectMake(10, kDetailBarHeight, screen.size.width - 20, 150));
+    fontView->itemSelectedFontSize = 18;
+    fontView->setCurrentIndex(fontViewIndex);
+    // Made the delegate only now, so the first selection is not reported.
+    fontView->delegate = sharedAs<QJFontChangeViewDelegate>();
+    showOverlay(fontView);
+}
+
+void DOVuzaDetailViewController::closeFontView()
+{
+    std::shared_ptr<UIView> panel = fontView;
+    if (!panel) panel = sharePop;
+    fontView.reset();
+    sharePop.reset();
+    closeOverlay(panel);
+}
+
+void DOVuzaDetailViewController::showSharePop()
+{
+    sharePop = UIView::make<XXSharePop>(XXSharePop::standardFrame());
+    sharePop->mediaType = ShareMediaTypeNews;
+    sharePop->shareTitle = newsDetail->cellphonetlilte;
+    sharePop->shareString = newsDetail->notes;
+    const auto member = RQUser::share();
+    const long long userId = member ? std::strtoll(member->userid.c_str(), nullptr, 10) : 0;
+    sharePop->url = newsDetail->url + "?userid=" + std::to_string(userId);
+    sharePop->delegate = sharedAs<XXSharePopDelagate>();
+    showOverlay(sharePop);
+}
+
+bool DOVuzaDetailViewController::shareClose()
+{
+    closeFontView();
+    return true;
+}
+
+bool DOVuzaDetailViewController::shareOver()
+{
+    if (sharePop) closeFontView();
+    if (!newsDetail) return true;
+    std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    DOVuzaData::userShareWithCollectId(newsId, 1, newsDetail->cellphonetlilte, newsDetail->breviaryimges,
+                                       [weak](std::optional<DOVuzaData::Records> records) {
+        auto self = weak.lock();
+        if (!self || !records || records->empty()) return;
+        auto reply = std::dynamic_pointer_cast<QJResponse>(records->front());
+        self->showGlod(reply && !reply->gift.empty() ? reply->gift : kDetailShared);
+    });
+    return true;
+}
+
+void DOVuzaDetailViewController::showGlod(const std::string& text)
+{
+    if (text.empty() || QJNetwork::checkNetworkState() == 0) return;
+    QJGlodAlert::make(QJGlodAlert::standardFrame(), text)->showGlod();
 }
 
 void DOVuzaDetailViewController::favouriteClicked(const std::shared_ptr<UIView>& view)

@@ -4,7 +4,7 @@
 // "newsId". It asks `DOVuzaData::newsDetailWithNewsId` for the article and shows, in a scroll view
 // under the bar, the header (title, source and time) and the body as an HTML document at the
 // member's text size (DOVuzaDefault). The bar has back on the left and, from the right edge
-// inwards, share, font (the reading settings panel: a choice is stored and the body rendered
+// inwards, share (the share panel; a share is reported and its gold shown), font (the reading settings panel: a choice is stored and the body rendered
 // again) and favourite ("set.member.collection", the server toggles). Under the body the like
 // button ("set.news.support") shows the article's like count; the comment bar at the bottom shows
 // the comment count, whose mark opens the article's comment list (or says comments are closed).
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/share/share_strips.hpp"
 #include "comments/views/qj_back_bar.hpp"
 #include "foundation/screens/qj_view_controller_plus.hpp"
 #include "news/article/article_records.hpp"
@@ -41,7 +42,8 @@ public:
 class DOVuzaDetailViewController : public DOVuzaDetailBaseViewController,
                                    public UIWebViewDelegate,
                                    public QJFontChangeViewDelegate,
-                                   public QJBackBarDelegate {
+                                   public QJBackBarDelegate,
+                                   public XXSharePopDelagate {
 public:
     // `initWithNewsId:`: nothing loads until the view does.
     void initWithNewsId(std::int64_t newsId);
@@ -64,12 +66,18 @@ public:
     // ---- QJBackBarDelegate
     void backBarDidClicked(QJBackBar& bar, long index) override;
 
+    // ---- XXSharePopDelagate
+    bool shareOver() override;
+    bool shareClose() override;
+
     // ---- the page's own
     void loadNewsWebViewWithFontSize(double fontSize);
     void resizeScrollViewContentSize();
     void favouriteClicked(const std::shared_ptr<UIView>& button);
     void btnSupportClicked();
     void showFontView();
+    void showSharePop();
+    void showGlod(const std::string& text);
     void closeFontView();
 
     std::int64_t newsId = 0;
@@ -84,8 +92,11 @@ public:
     std::shared_ptr<XTNetReloader> reloader;
     std::shared_ptr<UIView> commentCover;
     std::shared_ptr<QJFontChangeView> fontView;
+    std::shared_ptr<XXSharePop> sharePop;
 
 private:
+    void showOverlay(const std::shared_ptr<UIView>& panel);
+    void closeOverlay(const std::shared_ptr<UIView>& panel);
     void initData();
     void initDataCallBack(const std::shared_ptr<DOVuzaDetail>& detail);
     void showReloader();

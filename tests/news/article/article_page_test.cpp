@@ -12,6 +12,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace nw::test {
 namespace {
@@ -270,6 +271,48 @@ TEST_F(ArticlePageTest, TheCommentBarCountsCommentsOrSaysTheyAreClosed)
     EXPECT_EQ(other->backBar->barStyle, 2);
     EXPECT_TRUE(other->backBar->superview());
     EXPECT_FALSE(other->backBar->lblDisable()->hidden());
+}
+
+TEST_F(ArticlePageTest, TheSharePanelCarriesTheMembersIdAndASuccessIsReportedWithItsGold)
+{
+    // Guards the bar's share: the panel's address ends with the member's id (0 for a guest with no
+    // record), and a finished share closes it, reports the share and shows the granted gold, or
+    // "分享成功" when the reply grants none.
+    auto goldTitles = [&] {
+        std::vector<std::string> titles;
+        for (const auto& view : window->subviews())
+            if (auto gold = std::dynamic_pointer_cast<QJGlodAlert>(view))
+                if (auto label = gold->lblTitle.lock()) titles.push_back(label->text());
+        return titles;
+    };
+    Json record = article("<p>正文</p>");
+    record["data"][0]["url"] = "http://m.test/news/5.html";
+    transport().on("", "get.news.detial", Reply::json(record));
+    auto page = openArticle();
+    page->navgationBarPlusDidClicked(rightButton(*page, 0), QJNavgationBarProtocol::SideRight, 0);
+    ASSERT_TRUE(page->sharePop);
+    EXPECT_EQ(page->sharePop->url, "http://m.test/news/5.html?userid=0");
+    EXPECT_EQ(page->sharePop->shareTitle, "社区食堂开到家门口");
+    auto panel = page->sharePop;
+
+    transport().once("", "set.member.collection",
+                     Reply::json(envelope(Json::array({{{"userid", ""}, {"state", 1}, {"gift", "+5 金币"}}}))));
+    page->shareOver();
+    pump();
+    loop().advance(0.3);
+    EXPECT_FALSE(panel->superview());
+    EXPECT_EQ(sentParams("set.member.collection").at(0)["ShareCollectType"], 1);
+    EXPECT_EQ(goldTitles(), std::vector<std::string>{"+5 金币"});
+
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(Json{{"userid", "58"}, {"Nolvet", "老陈"}, {"userName", "chen"}}, "infoDic");
+    defaults.setBool(true, "isLogin");
+    page->navgationBarPlusDidClicked(rightButton(*page, 0), QJNavgationBarProtocol::SideRight, 0);
+    EXPECT_EQ(page->sharePop->url, "http://m.test/news/5.html?userid=58");
+    transport().once("", "set.member.collection", Reply::json(envelope(Json::array({{{"userid", "58"}, {"state", 1}}}))));
+    page->shareOver();
+    pump();
+    EXPECT_EQ(goldTitles().back(), "分享成功");
 }
 
 TEST_F(ArticlePageTest, BodyLinksNeverLoadInPlace)

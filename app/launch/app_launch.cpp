@@ -8,6 +8,7 @@
 #include "comments/screens/comment_detail_vc.hpp"
 #include "comments/screens/dovuza_comment_view_controller.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
+#include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "platform/ui/application.hpp"
 
@@ -18,6 +19,7 @@ void registerScreens()
     // Screens not registered yet show placeholders (tabs) or open nothing (routers), each saying
     // so on the console.
     nw::news::registerNewsScreens();
+    nw::news::registerArticleScreens();
     nw::account::registerAccountScreens();
     nw::adpages::registerAdPageScreens();
     nw::comments::registerCommentScreens();

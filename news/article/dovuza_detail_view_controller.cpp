@@ -1,0 +1,464 @@
+#include "news/article/dovuza_detail_view_controller.hpp"
+
+#include <cstdlib>
+
+#include "api/models/qj_response.hpp"
+#include "api/news/dovuza_data.hpp"
+#include "api/session/member_session.hpp"
+#include "app/routing/dovuza_jump_manager.hpp"
+#include "foundation/models/network_probes.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "news/article/dovuza_default.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/graphics/color.hpp"
+#include "platform/ui/animation.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui-kit/alerts/gold_alerts.hpp"
+
+namespace {
+
+constexpr CGFloat kDetailBarHeight = 64;
+constexpr CGFloat kDetailBottomBar = 49;
+constexpr CGFloat kDetailHeaderHeight = 80;
+constexpr CGFloat kDetailExtraHeight = 40;
+constexpr CGFloat kDetailButtonSide = 35;
+// The room a body picture takes before its own size is known: the paper's 16:9 news pictures.
+constexpr CGSize kDetailPictureSize{640, 360};
+constexpr double kDetailPanelDuration = 0.25;
+constexpr const char* kDetailLineColour = "#e6e6e6";
+constexpr const char* kDetailSourceColour = "#909090";
+constexpr const char* kDetailFavouriteFailed = "收藏出错啦";
+constexpr const char* kDetailFavouriteAdded = "收藏成功";
+constexpr const char* kDetailFavouriteRemoved = "已取消收藏";
+constexpr const char* kDetailShared = "分享成功";
+constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
+constexpr CGFloat kDetailItemMargin = 10;
+constexpr CGSize kDetailLikeSize{95, 41};
+enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
+
+std::shared_ptr<UIButton> detailBarButton(const std::string& normal, const std::string& selected = "")
+{
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(0, 0, kDetailButtonSide, kDetailButtonSide));
+    button->setImage(UIImage::imageNamed(normal), UIControlStateNormal);
+    if (!selected.empty()) button->setImage(UIImage::imageNamed(selected), UIControlStateSelected);
+    return button;
+}
+
+bool detailStartsWithHttp(const std::string& address)
+{
+    return address.rfind("http", 0) == 0 || address.rfind("HTTP", 0) == 0;
+}
+
+}  // namespace
+
+// ---- DOVuzaDetailHeaderView
+
+void DOVuzaDetailHeaderView::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    const CGFloat W = frame.size.width;
+    titleLabel = UIView::make<UILabel>(CGRectMake(16, 12, W - 32, 48));
+    titleLabel->font = UIFont::boldSystemFontOfSize(19);
+    titleLabel->numberOfLines = 2;
+    addSubview(titleLabel);
+    sourceLabel = UIView::make<UILabel>(CGRectMake(16, 60, W - 32, 16));
+    sourceLabel->font = UIFont::systemFontOfSize(12);
+    sourceLabel->textColor = UIColor::colorWithHexString(kDetailSourceColour);
+    addSubview(sourceLabel);
+}
+
+void DOVuzaDetailHeaderView::initDataTitle(const std::string& title, const std::string& source,
+                                           const std::string& timeStr)
+{
+    titleLabel->setText(title);
+    sourceLabel->setText(source.empty() ? timeStr : source + "  " + timeStr);
+}
+
+// ---- DOVuzaDetailBaseViewController
+
+void DOVuzaDetailBaseViewController::viewDidLoad()
+{
+    QJViewControllerPlus::viewDidLoad();
+    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+    setBackgroundColor(UIColor::whiteColor());
+    setPadding(10);
+    setShadowColor(UIColor::colorWithHexString(kDetailLineColour));
+    setLeftView(detailBarButton("fanhui_new"));
+    setRightViews({detailBarButton("fenxiang_new"), detailBarButton("ziti_new"),
+                   detailBarButton("shoucang_new", "shoucanganxia_new")});
+}
+
+bool DOVuzaDetailBaseViewController::navgationBarPlusDidClicked(const std::shared_ptr<UIView>&, long side, long)
+{
+    if (side == QJNavgationBarProtocol::SideLeft)
+        if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    return true;
+}
+
+// ---- DOVuzaDetailViewController
+
+void DOVuzaDetailViewController::initWithNewsId(std::int64_t id)
+{
+    init();
+    newsId = id;
+}
+
+void DOVuzaDetailViewController::viewDidLoad()
+{
+    DOVuzaDetailBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::whiteColor());
+    const auto font = nw::news::articleStartFont();
+    fontSize = font.size;
+    fontViewIndex = font.index;
+
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    const CGFloat W = screen.size.width, H = screen.size.height;
+    auto root = view();
+    loadingView = UIView::make<RQLoadingView>(CGRectMake(0, kDetailBarHeight, W, H - kDetailBarHeight));
+    root->addSubview(loadingView);
+    scrollView = UIView::make<UIScrollView>(
+        CGRectMake(0, kDetailBarHeight, W, H - kDetailBarHeight - kDetailBottomBar));
+    root->addSubview(scrollView);
+    headerView = UIView::make<DOVuzaDetailHeaderView>(CGRectMake(0, 0, W, kDetailHeaderHeight));
+    headerView->setHidden(true);
+    scrollView->addSubview(headerView);
+    newsWebView = UIView::make<UIWebView>(CGRectMake(0, kDetailHeaderHeight, W, 0.00001));
+    newsWebView->setDelegate(sharedAs<UIWebViewDelegate>());
+    newsWebView->scrollView()->setScrollEnabled(false);
+    newsWebView->setBackgroundColor(UIColor::clearColor());
+    newsWebView->opaque = false;
+    newsWebView->imageSizeProvider = [](const std::string&) { return std::optional<CGSize>(kDetailPictureSize); };
+    scrollView->addSubview(newsWebView);
+    btnSupport = UIView::make<QJSupportButton>(
+        CGRectMake(W / 2 - kDetailLikeSize.width / 2, 0, kDetailLikeSize.width, kDetailLikeSize.height));
+    btnSupport->setIsBigSupport(true);
+    btnSupport->setHidden(true);
+    scrollView->addSubview(btnSupport);
+
+    backBar = QJBackBar::make(CGRectMake(0, root->bounds().size.height - QJBackBar::kHeight, W, QJBackBar::kHeight), 0);
+    backBar->delegate = sharedAs<QJBackBarDelegate>();
+    root->addSubview(backBar);
+
+    std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    btnSupport->addTarget(nullptr, "btnSupportClicked", [weak](const std::shared_ptr<UIControl>&) {
+        if (auto self = weak.lock()) self->btnSupportClicked();
+    }, UIControlEventTouchUpInside);
+    commentCover = UIView::make<UIView>(CGRectMake(0, 0, W, H));
+    commentCover->setBackgroundColor(UIColor::blackColor());
+    commentCover->setHidden(true);
+    commentCover->setAlpha(0);
+    commentCover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
+            if (auto self = weak.lock()) self->closeFontView();
+        }));
+    root->addSubview(commentCover);
+    initData();
+}
+
+void DOVuzaDetailViewController::initData()
+{
+    std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    DOVuzaData::newsDetailWithNewsId(newsId, [weak](std::optional<DOVuzaData::Records> records) {
+        auto self = weak.lock();
+        if (!self) return;
+        std::shared_ptr<DOVuzaDetail> detail;
+        if (records && !records->empty()) detail = std::dynamic_pointer_cast<DOVuzaDetail>(records->front());
+        if (!detail || detail->bodys.empty()) {
+            self->showReloader();
+            return;
+        }
+        self->initDataCallBack(detail);
+    });
+}
+
+void DOVuzaDetailViewController::showReloader()
+{
+    if (loadingView) {
+        loadingView->removeFromSuperview();
+        loadingView.reset();
+    }
+    if (reloader) return;
+    std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    reloader = XTNetReloader::make(
+        CGRectMake(0, kDetailBarHeight, screen.size.width, screen.size.height - kDetailBarHeight), [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->reloader) self->reloader->dismiss();
+            self->reloader.reset();
+            self->initData();
+        });
+    reloader->showInView(view());
+}
+
+void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDetail>& detail)
+{
+    newsDetail = detail;
+    const auto& rights = rightViews();
+    if (detail->iscollection > 0 && rights.size() > kDetailFavouriteIndex)
+        if (auto favourite = std::dynamic_pointer_cast<UIButton>(rights[kDetailFavouriteIndex]))
+            favourite->setSelected(true);
+    headerView->initDataTitle(detail->cellphonetlilte, detail->newsOrigin, detail->updatetime);
+    loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
+    btnSupport->setTitle(std::to_string(detail->supportnum));
+    if (!detail->setcomment) {
+        const CGRect frame = backBar->frame();
+        backBar->removeFromSuperview();
+        backBar = QJBackBar::make(frame, 2);
+        backBar->delegate = sharedAs<QJBackBarDelegate>();
+        view()->addSubview(backBar);
+    }
+    backBar->setCommentNumber(static_cast<long>(detail->plnum));
+}
+
+void DOVuzaDetailViewController::loadNewsWebViewWithFontSize(double size)
+{
+    if (!newsDetail || newsDetail->bodys.empty()) return;
+    newsWebView->dataDetectorTypes = UIDataDetectorTypeNone;
+    // No base address: the page has no host, so nothing of the app is reachable from it.
+    newsWebView->loadHTMLString(nw::news::articleDocument(newsDetail->bodys, size), std::nullopt);
+}
+
+void DOVuzaDetailViewController::resizeScrollViewContentSize()
+{
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    const CGFloat total = headerView->frame().size.height + newsWebView->frame().size.height +
+                          btnSupport->frame().size.height + kDetailExtraHeight;
+    scrollView->setContentSize(CGSizeMake(screen.size.width, total < screen.size.height ? screen.size.height : total));
+}
+
+// ---- QJViewControllerPlus
+
+bool DOVuzaDetailViewController::navgationBarPlusDidClicked(const std::shared_ptr<UIView>& view, long side, long index)
+{
+    DOVuzaDetailBaseViewController::navgationBarPlusDidClicked(view, side, index);
+    if (side != QJNavgationBarProtocol::SideRight || !newsDetail) return true;
+    if (index == kDetailShareIndex) showSharePop();
+    else if (index == kDetailFontIndex) showFontView();
+    else if (index == kDetailFavouriteIndex) favouriteClicked(view);
+    return true;
+}
+
+bool DOVuzaDetailViewController::navgationBarPlusStatusBarDidClick()
+{
+    scrollView->setContentOffset(CGPointMake(0, 0), true);
+    return true;
+}
+
+// ---- UIWebViewDelegate
+
+bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
+                                                            UIWebViewNavigationType navigationType)
+{
+    if (&webView != newsWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    const std::string address = request.URL().absoluteString();
+    // Only web addresses leave the body, through the jump manager; anything else would replace the
+    // article with what the server's HTML names, so it is refused.
+    if (detailStartsWithHttp(address)) DOVuzaJumpManager::jumpAdvWithVc(navigationController(), address);
+    return false;
+}
+
+void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
+{
+    if (&webView != newsWebView.get()) return;
+    const CGFloat W = scrollView->frame().size.width;
+    newsWebView->setFrame(CGRectMake(0, headerView->frame().size.height, W, 0.00001));
+    const CGFloat height = newsWebView->sizeThatFits(CGSizeMake(0, 0)).height;
+    newsWebView->setFrame(CGRectMake(0, headerView->frame().size.height, W, height));
+    CGRect like = btnSupport->frame();
+    like.origin.y = CGRectGetMaxY(newsWebView->frame()) + kDetailItemMargin;
+    btnSupport->setFrame(like);
+    btnSupport->setHidden(false);
+    headerView->setHidden(false);
+    if (loadingView) {
+        loadingView->removeFromSuperview();
+        loadingView.reset();
+    }
+    resizeScrollViewContentSize();
+}
+
+// ---- QJFontChangeViewDelegate
+
+void DOVuzaDetailViewController::fontChangeViewDidChange(std::int64_t index)
+{
+    const auto table = nw::news::articleFontTable();
+    if (index < 0 || index >= static_cast<std::int64_t>(table.size())) return;
+    fontSize = table[static_cast<std::size_t>(index)];
+    fontViewIndex = index;
+    DOVuzaDefault::newsFontSize(fontSize);
+    DOVuzaDefault::newsFontSizeIndex(fontViewIndex);
+    loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
+}
+
+// ---- QJBackBarDelegate
+
+void DOVuzaDetailViewController::backBarDidClicked(QJBackBar&, long index)
+{
+    if (index != 1 || !newsDetail) return;
+    if (auto list = nw::ScreenRegistry::make("DOVuzaCommentViewController", {{"newsId", newsId}}))
+        if (auto navigation = navigationController()) navigation->pushViewController(list, true);
+}
+
+// ---- the page's own
+
+void DOVuzaDetailViewController::showOverlay(const std::shared_ptr<UIView>& panel)
+{
+    panel->setAlpha(0);
+    view()->addSubview(panel);
+    commentCover->setHidden(false);
+    auto cover = commentCover;
+    UIView::animateWithDuration(kDetailPanelDuration, [panel, cover] {
+        panel->setAlpha(1);
+        cover->setAlpha(0.3);
+    });
+}
+
+void DOVuzaDetailViewController::closeOverlay(const std::shared_ptr<UIView>& panel)
+{
+    auto cover = commentCover;
+    UIView::animateWithDuration(
+        kDetailPanelDuration,
+        [panel, cover] {
+            if (panel) panel->setAlpha(0);
+            cover->setAlpha(0);
+        },
+        [panel, cover](bool) {
+            if (panel) panel->removeFromSuperview();
+            cover->setHidden(true);
+        });
+}
+
+void DOVuzaDetailViewController::showFontView()
+{
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    fontView = UIView::make<QJFontChangeView>(CGRectMake(10, kDetailBarHeight, screen.size.width - 20, 150));
+    fontView->itemSelectedFontSize = 18;
+    fontView->setCurrentIndex(fontViewIndex);
+    // Made the delegate only now, so the first selection is not reported.
+    fontView->delegate = sharedAs<QJFontChangeViewDelegate>();
+    showOverlay(fontView);
+}
+
+void DOVuzaDetailViewController::closeFontView()
+{
+    std::shared_ptr<UIView> panel = fontView;
+    if (!panel) panel = sharePop;
+    fontView.reset();
+    sharePop.reset();
+    closeOverlay(panel);
+}
+
+void DOVuzaDetailViewController::showSharePop()
+{
+    sharePop = UIView::make<XXSharePop>(XXSharePop::standardFrame());
+    sharePop->mediaType = ShareMediaTypeNews;
+    sharePop->shareTitle = newsDetail->cellphonetlilte;
+    sharePop->shareString = newsDetail->notes;
+    const auto member = RQUser::share();
+    const long long userId = member ? std::strtoll(member->userid.c_str(), nullptr, 10) : 0;
+    sharePop->url = newsDetail->url + "?userid=" + std::to_string(userId);
+    sharePop->delegate = sharedAs<XXSharePopDelagate>();
+    showOverlay(sharePop);
+}
+
+bool DOVuzaDetailViewController::shareClose()
+{
+    closeFontView();
+    return true;
+}
+
+bool DOVuzaDetailViewController::shareOver()
+{
+    if (sharePop) closeFontView();
+    if (!newsDetail) return true;
+    std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    DOVuzaData::userShareWithCollectId(newsId, 1, newsDetail->cellphonetlilte, newsDetail->breviaryimges,
+                                       [weak](std::optional<DOVuzaData::Records> records) {
+        auto self = weak.lock();
+        if (!self || !records || records->empty()) return;
+        auto reply = std::dynamic_pointer_cast<QJResponse>(records->front());
+        self->showGlod(reply && !reply->gift.empty() ? reply->gift : kDetailShared);
+    });
+    return true;
+}
+
+void DOVuzaDetailViewController::showGlod(const std::string& text)
+{
+    if (text.empty() || QJNetwork::checkNetworkState() == 0) return;
+    QJGlodAlert::make(QJGlodAlert::standardFrame(), text)->showGlod();
+}
+
+void DOVuzaDetailViewController::favouriteClicked(const std::shared_ptr<UIView>& view)
+{
+    if (!TQUser::isLogin()) {
+        if (auto login = nw::ScreenRegistry::make("LoginViewController"))
+            if (auto navigation = navigationController()) navigation->pushViewController(login, true);
+        return;
+    }
+    auto button = std::dynamic_pointer_cast<UIButton>(view);
+    DOVuzaData::userCollectWithCollectId(newsId, 1, newsDetail->cellphonetlilte, newsDetail->breviaryimges,
+                                         [button](std::optional<DOVuzaData::Records> records) {
+        if (!records) {
+            QJNetworkHUD::showError(kDetailFavouriteFailed);
+            return;
+        }
+        auto reply = records->empty() ? nullptr : std::dynamic_pointer_cast<QJResponse>(records->front());
+        if (!reply) {
+            QJNetworkHUD::showError(kDetailFavouriteFailed);
+            return;
+        }
+        if (reply->state == 1) {
+            if (button) button->setSelected(true);
+            QJNetworkHUD::showError(kDetailFavouriteAdded);
+        } else if (reply->state == 2) {
+            if (button) button->setSelected(false);
+            QJNetworkHUD::showError(kDetailFavouriteRemoved);
+        } else {
+            QJNetworkHUD::showError(reply->msg);
+        }
+    });
+}
+
+void DOVuzaDetailViewController::btnSupportClicked()
+{
+    if (btnSupport->selected()) return;
+    btnSupport->setSelected(true);
+    std::weak_ptr<QJSupportButton> weakButton = btnSupport;
+    DOVuzaData::newsSupportWithNewsId(newsId, [weakButton](std::optional<DOVuzaData::Records> records) {
+        auto button = weakButton.lock();
+        if (!button) return;
+        if (!records) {
+            // A like the server never took is not kept.
+            button->setSelected(false);
+            QJNetworkHUD::showError(kDetailLikeFailed);
+            return;
+        }
+        auto reply = records->empty() ? nullptr : std::dynamic_pointer_cast<DOVuzaSupport>(records->front());
+        if (reply && reply->state != 0) {
+            button->setTitle(std::to_string(std::strtoll(button->title().c_str(), nullptr, 10) + 1));
+        } else {
+            button->setSelected(false);
+        }
+        if (reply) QJNetworkHUD::showError(reply->msg);
+    });
+}
+
+namespace nw::news {
+
+void registerArticleScreens()
+{
+    ScreenRegistry::registerScreen("DOVuzaDetailViewController", [](const Json& arguments) {
+        auto page = UIViewController::make<DOVuzaDetailViewController>();
+        std::int64_t id = 0;
+        if (auto found = arguments.find("newsId"); found != arguments.end() && found->is_number_integer())
+            id = found->get<std::int64_t>();
+        page->initWithNewsId(id);
+        return std::static_pointer_cast<UIViewController>(page);
+    });
+}
+
+}  // namespace nw::news

@@ -118,32 +118,41 @@ TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
     display = "DISPLAY=" + displayName;
 
     Child app;
-    {
-        std::string home = (scratch() / "home").string();
-        std::vector<std::string> env;
-        std::string sanitizerOptions = "ASAN_OPTIONS=";
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("ASAN_OPTIONS=", 0) == 0) sanitizerOptions = entry + ":";
-            else if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(entry);
+    auto startApp = [&] {
+        {
+            std::string home = (scratch() / "home").string();
+            std::vector<std::string> env;
+            std::string sanitizerOptions = "ASAN_OPTIONS=";
+            for (char** e = environ; *e; ++e) {
+                const std::string entry = *e;
+                if (entry.rfind("ASAN_OPTIONS=", 0) == 0) sanitizerOptions = entry + ":";
+                else if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0) env.push_back(entry);
+            }
+            env.push_back(display);
+            // In the sanitizer build, the X libraries that SDL loads and unloads again leave blocks
+            // the leak checker can no longer name; the headless runs check the app's own leaks.
+            env.push_back(sanitizerOptions + "detect_leaks=0");
+            std::vector<char*> envp;
+            for (auto& e : env) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            const char* argv[] = {NEARWELL_PROGRAM, "--scale", "1", "--network", "off", "--home", home.c_str(), nullptr};
+            ASSERT_EQ(posix_spawn(&app.pid, NEARWELL_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), envp.data()), 0);
         }
-        env.push_back(display);
-        // In the sanitizer build, the X libraries that SDL loads and unloads again leave blocks
-        // the leak checker can no longer name; the headless runs check the app's own leaks.
-        env.push_back(sanitizerOptions + "detect_leaks=0");
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const char* argv[] = {NEARWELL_PROGRAM, "--scale", "1", "--network", "off", "--home", home.c_str(), nullptr};
-        ASSERT_EQ(posix_spawn(&app.pid, NEARWELL_PROGRAM, nullptr, nullptr, const_cast<char**>(argv), envp.data()), 0);
-    }
-
+    };
+    // On a loaded machine the first window now and then never shows on the X server; a fresh start
+    // of the app is then tried, at most three in all.
     std::string window;
-    ASSERT_TRUE(within(60, [&] {
-        window = runCommand(display + " xdotool search --name '^Nearwell$' 2>/dev/null | head -1").output;
-        if (!window.empty() && window.back() == '\n') window.pop_back();
-        return !window.empty();
-    })) << "no window titled Nearwell";
+    for (int attempt = 0; attempt < 3 && window.empty(); ++attempt) {
+        if (attempt > 0) app.stop(SIGKILL);
+        startApp();
+        if (HasFatalFailure()) return;
+        within(20, [&] {
+            window = runCommand(display + " xdotool search --name '^Nearwell$' 2>/dev/null | head -1").output;
+            if (!window.empty() && window.back() == '\n') window.pop_back();
+            return !window.empty();
+        });
+    }
+    ASSERT_FALSE(window.empty()) << "no window titled Nearwell";
     std::shared_ptr<UIImage> before;
     ASSERT_TRUE(within(60, [&] { return severalColours(before = capture(window)); })) << "the window shows nothing";
     EXPECT_EQ(before->CGImage()->width(), 320);

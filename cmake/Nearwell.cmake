@@ -79,6 +79,9 @@ function(nearwell_add_tests name)
   # Outside unity builds the name is one fixed name (each file is its own unit then).
   nearwell_build_settings(${name} <gtest/gtest.h> <gmock/gmock.h>)
   set_target_properties(${name} PROPERTIES UNITY_BUILD_UNIQUE_ID NW_UNITY_ID)
+  # The optimiser's warnings are the libraries' concern: in a release build the test programs
+  # compile at -O1, which costs a third less than -O2 under the sanitizers.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   if(NOT NEARWELL_UNITY)
     target_compile_definitions(${name} PRIVATE NW_UNITY_ID=file_local)
   endif()

@@ -6,7 +6,7 @@
 #include "news/article/article_records.hpp"
 #include "news/home/cells/dovuza_cell.hpp"
 #include "news/home/cells/row_look.hpp"
-#include "news/home/cells/special_rows.hpp"
+#include "news/home/cells/picture_rows.hpp"
 #include "platform/core/log.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"

@@ -2,7 +2,7 @@
 
 #include "news/home/cells/dovuza_adv_cell.hpp"
 #include "news/home/cells/dovuza_cell.hpp"
-#include "news/home/cells/special_rows.hpp"
+#include "news/home/cells/picture_rows.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/support/ui_test.hpp"
 

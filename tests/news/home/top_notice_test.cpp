@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "news/home/cells/broadcast_box.hpp"
-#include "news/home/cells/special_rows.hpp"
+#include "news/home/cells/picture_rows.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {

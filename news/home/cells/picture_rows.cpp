@@ -1,4 +1,4 @@
-#include "news/home/cells/special_rows.hpp"
+#include "news/home/cells/picture_rows.hpp"
 
 #include <algorithm>
 

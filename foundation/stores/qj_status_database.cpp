@@ -153,7 +153,8 @@ std::vector<Json> QJStatusDatabase::cachedStatusesWithParam(const QJStatusParam&
     }
     if (param.count > 0) arguments.push_back(param.count);
 
-    database()->executeQuery(sql + order + limit, arguments, [&result](const nw::DatabaseRow& row) {
+    // openDatabase() left the connection for today's path in database_.
+    database_->executeQuery(sql + order + limit, arguments, [&result](const nw::DatabaseRow& row) {
         if (sqlite3_column_type(row.statement(), 0) != SQLITE_BLOB) return;
         auto value = NSKeyedUnarchiver::unarchiveValueWithData(row.blob(0));
         if (value && !value->is_null()) result.push_back(std::move(*value));
@@ -172,7 +173,7 @@ void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string&
                                            const std::string& orderKey, bool oncePage)
 {
     if (!openDatabase()) return;
-    auto db = database();
+    auto db = database_;
     if (!db->beginTransaction()) return;
     bool ok = true;
     if (oncePage)

@@ -71,17 +71,21 @@ struct NSCoder::Context {
     bool failed = false;
 
     // A value tree from an entry; marks the archive broken when the entry is malformed.
-    Json fromEntry(const Json& entry)
+    Json fromEntry(const Json& entry) { return takeEntry(Json(entry)); }
+
+    // The same for an entry no longer needed: its wrappers are taken off in place, so the texts
+    // and containers of the tree are moved rather than copied.
+    Json takeEntry(Json&& entry)
     {
-        if (!entry.is_object()) return entry.is_array() ? fail() : entry;
+        if (!entry.is_object()) return entry.is_array() ? fail() : std::move(entry);
         if (entry.size() == 1 && entry.contains("a") && entry.front().is_array()) {
-            Json items = Json::array();
-            for (const auto& item : entry.front()) items.push_back(fromEntry(item));
+            Json items = std::move(entry.front());
+            for (Json& item : items) item = takeEntry(std::move(item));
             return items;
         }
         if (entry.size() == 1 && entry.contains("d") && entry.front().is_object()) {
-            Json members = Json::object();
-            for (const auto& [key, item] : entry.front().items()) members[key] = fromEntry(item);
+            Json members = std::move(entry.front());
+            for (Json& member : members) member = takeEntry(std::move(member));
             return members;
         }
         if (isObjectEntry(entry)) return nullptr;  // an object where a value was asked for
@@ -290,15 +294,14 @@ nw::Bytes archiveRoot(const std::function<void(NSCoder&)>& encodeRoot)
 
 template <class Result>
 std::optional<Result> unarchiveRoot(std::span<const std::uint8_t> data,
-                                    const std::function<std::optional<Result>(const NSCoder&, const Json&)>& decodeRoot)
+                                    const std::function<std::optional<Result>(const NSCoder&, Json&)>& decodeRoot)
 {
     try {
         auto tree = nw::decodeStoredValue(data);
         if (!tree || !tree->is_object() || tree->size() != 2 || !tree->contains("root") ||
             !tree->contains("archive") || (*tree)["archive"] != kFormat)
             return std::nullopt;
-        auto context = NSCoder::Context::make();
-        NSCoder top(Json{{"root", std::move((*tree)["root"])}}, context);
+        NSCoder top(Json{{"root", std::move((*tree)["root"])}}, NSCoder::Context::make());
         std::optional<Result> result = decodeRoot(top, top.values().at("root"));
         if (top.failed()) return std::nullopt;
         return result;
@@ -332,7 +335,7 @@ nw::Bytes NSKeyedArchiver::archivedDataWithRootValue(const Json& root)
 std::shared_ptr<NSCoding> NSKeyedUnarchiver::unarchiveObjectWithData(std::span<const std::uint8_t> data)
 {
     auto result = unarchiveRoot<std::shared_ptr<NSCoding>>(
-        data, [](const NSCoder& top, const Json& root) -> std::optional<std::shared_ptr<NSCoding>> {
+        data, [](const NSCoder& top, Json& root) -> std::optional<std::shared_ptr<NSCoding>> {
             if (!isObjectEntry(root)) return std::nullopt;
             return top.decodeObjectForKey("root");
         });
@@ -343,7 +346,7 @@ std::optional<std::vector<std::shared_ptr<NSCoding>>> NSKeyedUnarchiver::unarchi
     std::span<const std::uint8_t> data)
 {
     return unarchiveRoot<std::vector<std::shared_ptr<NSCoding>>>(
-        data, [](const NSCoder& top, const Json& root) -> std::optional<std::vector<std::shared_ptr<NSCoding>>> {
+        data, [](const NSCoder& top, Json& root) -> std::optional<std::vector<std::shared_ptr<NSCoding>>> {
             if (!root.is_object() || root.size() != 1 || !root.contains("a")) return std::nullopt;
             return top.decodeObjectArrayForKey("root");
         });
@@ -351,9 +354,9 @@ std::optional<std::vector<std::shared_ptr<NSCoding>>> NSKeyedUnarchiver::unarchi
 
 std::optional<Json> NSKeyedUnarchiver::unarchiveValueWithData(std::span<const std::uint8_t> data)
 {
-    return unarchiveRoot<Json>(data, [](const NSCoder& top, const Json& root) -> std::optional<Json> {
+    return unarchiveRoot<Json>(data, [](const NSCoder& top, Json& root) -> std::optional<Json> {
         if (isObjectEntry(root)) return std::nullopt;
-        return top.decodeValueForKey("root");
+        return top.context()->takeEntry(std::move(root));
     });
 }
 

@@ -85,6 +85,8 @@ public:
     NSCoder() = default;
     NSCoder(Json values, std::shared_ptr<Context> context);
     const Json& values() const { return values_; }
+    Json& values() { return values_; }
+    const std::shared_ptr<Context>& context() const { return context_; }
     // Whether the archive this coder belongs to turned out broken (an unknown class, a malformed
     // entry, a cycle).
     bool failed() const;

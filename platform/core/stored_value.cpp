@@ -126,10 +126,138 @@ bool nestingWithin(std::span<const std::uint8_t> b, std::size_t maxDepth)
     }
 }
 
+// Reads the CBOR that encodeStoredValue writes (definite lengths, texts as map keys, whole and
+// single or double precision numbers, data with or without a one-byte tag) straight into the tree,
+// texts copied in one piece. Anything else, and anything malformed, makes it give up so that the
+// general reader below decides; it never accepts what that reader would refuse.
+class StoredValueFastReader {
+public:
+    explicit StoredValueFastReader(std::span<const std::uint8_t> bytes) : b_(bytes) {}
+
+    bool read(Json& out) { return item(out, 0) && pos_ == b_.size(); }
+
+private:
+    static constexpr std::size_t kFastDepth = 64;
+
+    bool argument(unsigned info, std::uint64_t& arg)
+    {
+        if (info < 24) {
+            arg = info;
+            return true;
+        }
+        if (info > 27) return false;
+        const std::size_t size = std::size_t{1} << (info - 24);
+        if (b_.size() - pos_ < size) return false;
+        arg = 0;
+        for (std::size_t i = 0; i < size; ++i) arg = (arg << 8) | b_[pos_++];
+        return true;
+    }
+
+    bool bytesOf(std::uint64_t length, const std::uint8_t*& start)
+    {
+        if (length > b_.size() - pos_) return false;
+        start = b_.data() + pos_;
+        pos_ += static_cast<std::size_t>(length);
+        return true;
+    }
+
+    bool item(Json& out, std::size_t depth)
+    {
+        if (depth > kFastDepth || pos_ >= b_.size()) return false;
+        const std::uint8_t initial = b_[pos_++];
+        const unsigned major = initial >> 5;
+        const unsigned info = initial & 31u;
+        std::uint64_t arg = 0;
+        const std::uint8_t* start = nullptr;
+        switch (major) {
+        case 0:
+            if (!argument(info, arg)) return false;
+            out = arg;
+            return true;
+        case 1:
+            if (!argument(info, arg) || arg > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return false;
+            out = -1 - static_cast<std::int64_t>(arg);
+            return true;
+        case 2:
+            if (!argument(info, arg) || !bytesOf(arg, start)) return false;
+            out = Json::binary(Bytes(start, start + arg));
+            return true;
+        case 3:
+            if (!argument(info, arg) || !bytesOf(arg, start)) return false;
+            out = std::string(reinterpret_cast<const char*>(start), static_cast<std::size_t>(arg));
+            return true;
+        case 4: {
+            if (!argument(info, arg) || arg > b_.size() - pos_) return false;
+            out = Json::array();
+            auto& items = out.get_ref<Json::array_t&>();
+            items.resize(static_cast<std::size_t>(arg));
+            for (Json& element : items)
+                if (!item(element, depth + 1)) return false;
+            return true;
+        }
+        case 5: {
+            if (!argument(info, arg) || arg > b_.size() - pos_) return false;
+            out = Json::object();
+            auto& members = out.get_ref<Json::object_t&>();
+            for (std::uint64_t i = 0; i < arg; ++i) {
+                if (pos_ >= b_.size() || (b_[pos_] >> 5) != 3) return false;
+                const unsigned keyInfo = b_[pos_++] & 31u;
+                std::uint64_t keyLength = 0;
+                if (!argument(keyInfo, keyLength) || !bytesOf(keyLength, start)) return false;
+                std::string key(reinterpret_cast<const char*>(start), static_cast<std::size_t>(keyLength));
+                Json value;
+                if (!item(value, depth + 1)) return false;
+                // Keys come sorted from the writer, so the end is the right hint; a repeated key
+                // keeps its last value, as the general reader does.
+                members.insert_or_assign(members.end(), std::move(key), std::move(value));
+            }
+            return true;
+        }
+        case 6: {
+            // A one-byte tag on data: data with that subtype.
+            if (info != 24 || !argument(info, arg)) return false;
+            if (pos_ >= b_.size() || (b_[pos_] >> 5) != 2) return false;
+            const unsigned dataInfo = b_[pos_++] & 31u;
+            std::uint64_t length = 0;
+            if (!argument(dataInfo, length) || !bytesOf(length, start)) return false;
+            out = Json::binary(Bytes(start, start + length), static_cast<std::uint8_t>(arg));
+            return true;
+        }
+        default:
+            break;
+        }
+        switch (initial) {
+        case 0xF4: out = false; return true;
+        case 0xF5: out = true; return true;
+        case 0xF6: out = nullptr; return true;
+        case 0xFA: {
+            std::uint64_t raw = 0;
+            if (!argument(26, raw)) return false;
+            out = static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(raw)));
+            return true;
+        }
+        case 0xFB: {
+            std::uint64_t raw = 0;
+            if (!argument(27, raw)) return false;
+            out = std::bit_cast<double>(raw);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    std::span<const std::uint8_t> b_;
+    std::size_t pos_ = 0;
+};
+
 }  // namespace
 
 std::optional<Json> decodeStoredValue(std::span<const std::uint8_t> bytes)
 {
+    Json fast;
+    if (StoredValueFastReader(bytes).read(fast)) return fast;
     if (bytes.empty() || !nestingWithin(bytes, kMaxStoredDepth)) return std::nullopt;
     try {
         Json value = Json::from_cbor(bytes.begin(), bytes.end(), /*strict=*/true, /*allow_exceptions=*/false,

@@ -149,6 +149,12 @@ const CGImage& CGContext::bitmap() const
     return *bitmap_;
 }
 
+CGImageRef CGContext::sharedBitmap() const
+{
+    cairo_surface_flush(cairo_get_target(cr_));
+    return bitmap_;
+}
+
 RGBA8 CGContext::pixelAt(int x, int y) const
 {
     cairo_surface_flush(cairo_get_target(cr_));
@@ -471,11 +477,16 @@ void CGContext::drawImageOnCairo(cairo_t* cr, const UIImage& image, CGRect rect,
         cairo_clip(cr);
         cairo_translate(cr, dst.origin.x, dst.origin.y);
         cairo_scale(cr, dst.size.width / src.size.width, dst.size.height / src.size.height);
-        // Sampling stays inside the part, so a stretched middle takes no colour from the caps.
-        cairo_surface_t* part = cairo_surface_create_for_rectangle(s, src.origin.x, src.origin.y, src.size.width,
-                                                                   src.size.height);
-        cairo_set_source_surface(cr, part, 0, 0);
-        cairo_surface_destroy(part);
+        // Sampling stays inside the part, so a stretched middle takes no colour from the caps. The
+        // whole picture is drawn from the bitmap itself, which the quick paths of Pixman take.
+        if (stretches) {
+            cairo_surface_t* part = cairo_surface_create_for_rectangle(s, src.origin.x, src.origin.y, src.size.width,
+                                                                       src.size.height);
+            cairo_set_source_surface(cr, part, 0, 0);
+            cairo_surface_destroy(part);
+        } else {
+            cairo_set_source_surface(cr, s, 0, 0);
+        }
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_set_operator(cr, cairoOperator(mode));
         cairo_paint_with_alpha(cr, alpha);

@@ -84,6 +84,10 @@ public:
     CGImageRef makeImage() const;
     // The bitmap itself as it stands (no copy); it changes as the context draws on.
     const CGImage& bitmap() const;
+    // The bitmap itself, shared: whoever takes it must not draw on through this context while the
+    // bitmap is still held elsewhere (see `bitmapHeldElsewhere`).
+    CGImageRef sharedBitmap() const;
+    bool bitmapHeldElsewhere() const { return bitmap_.use_count() > 1; }
     // The pixel at (x, y) in pixels, straight RGBA.
     RGBA8 pixelAt(int x, int y) const;
 

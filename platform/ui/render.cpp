@@ -446,13 +446,73 @@ std::optional<CGRect> placedRect(const CALayer& layer, const Shown& shown)
 
 // Whether the layer, as the screen shows it, starts by filling all of `area` (in its superlayer's
 // space) with an opaque colour, so that nothing drawn there before it shows.
+// Where the layer, as drawn (`presented`: with the values animations show now), starts by filling
+// a rectangle of its superlayer's space with an opaque colour; none when it does not.
+std::optional<CGRect> opaqueRect(const CALayer& layer, const Shown& shown, bool presented)
+{
+    if (layer.hidden() || shown.opacity < 1 || layer.cornerRadius > 0) return std::nullopt;
+    const auto placed = placedRect(layer, shown);
+    if (!placed) return std::nullopt;
+    const auto background = backgroundOf(layer, presented);
+    if (!background || background->isPattern() || background->alpha() < 1) return std::nullopt;
+    return placed;
+}
+
 bool coversOpaquely(const CALayer& layer, const Shown& shown, CGRect area)
 {
-    if (layer.hidden() || shown.opacity < 1 || layer.cornerRadius > 0) return false;
-    const auto placed = placedRect(layer, shown);
-    if (!placed || !CGRectContainsRect(*placed, area)) return false;
-    const auto background = backgroundOf(layer, true);
-    return background && !background->isPattern() && background->alpha() >= 1;
+    const auto placed = opaqueRect(layer, shown, true);
+    return placed && CGRectContainsRect(*placed, area);
+}
+
+// Appends the parts of `area` outside `cover` (at most four rectangles).
+void appendRectLess(const CGRect& area, const CGRect& cover, std::vector<CGRect>& out)
+{
+    const CGRect cut = CGRectIntersection(area, cover);
+    if (CGRectIsNull(cut) || CGRectIsEmpty(cut)) {
+        out.push_back(area);
+        return;
+    }
+    const CGFloat left = CGRectGetMinX(area), right = CGRectGetMaxX(area);
+    const CGFloat top = CGRectGetMinY(area), bottom = CGRectGetMaxY(area);
+    if (CGRectGetMinY(cut) > top) out.push_back(CGRectMake(left, top, area.size.width, CGRectGetMinY(cut) - top));
+    if (CGRectGetMaxY(cut) < bottom)
+        out.push_back(CGRectMake(left, CGRectGetMaxY(cut), area.size.width, bottom - CGRectGetMaxY(cut)));
+    if (CGRectGetMinX(cut) > left) out.push_back(CGRectMake(left, cut.origin.y, CGRectGetMinX(cut) - left, cut.size.height));
+    if (CGRectGetMaxX(cut) < right)
+        out.push_back(CGRectMake(CGRectGetMaxX(cut), cut.origin.y, right - CGRectGetMaxX(cut), cut.size.height));
+}
+
+// The parts of a layer's bounds its own background still shows in: its sublayers that paint an
+// opaque colour over whole pixels are taken out, so the same pixels are not filled twice. Only the
+// pixels such a sublayer covers entirely count, so no edge is left unfilled; when the drawing is
+// rotated or skewed, the whole bounds.
+std::vector<CGRect> backgroundShowing(CGContext& c, const CALayer& layer, const CGRect& bounds, bool presented)
+{
+    std::vector<CGRect> showing{bounds};
+    cairo_matrix_t m;
+    cairo_get_matrix(c.cairo(), &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return showing;
+    const auto view = layer.delegateView();
+    std::vector<CGRect> rest;
+    auto takeOut = [&](const CALayer& sub) {
+        const auto placed = opaqueRect(sub, shownOf(sub, presented), presented);
+        if (!placed) return;
+        // The sublayer's rectangle shrunk to the whole device pixels it fills.
+        constexpr double kSlack = 1e-6;
+        const double x0 = std::ceil(m.xx * CGRectGetMinX(*placed) + m.x0 - kSlack);
+        const double x1 = std::floor(m.xx * CGRectGetMaxX(*placed) + m.x0 + kSlack);
+        const double y0 = std::ceil(m.yy * CGRectGetMinY(*placed) + m.y0 - kSlack);
+        const double y1 = std::floor(m.yy * CGRectGetMaxY(*placed) + m.y0 + kSlack);
+        if (x1 <= x0 || y1 <= y0) return;
+        const CGRect whole = CGRectMake((x0 - m.x0) / m.xx, (y0 - m.y0) / m.yy, (x1 - x0) / m.xx, (y1 - y0) / m.yy);
+        rest.clear();
+        for (const CGRect& area : showing) appendRectLess(area, whole, rest);
+        showing.swap(rest);
+    };
+    for (const auto& sub : layer.sublayers()) takeOut(*sub);
+    if (view)
+        for (const auto& subview : view->subviews()) takeOut(*subview->layer());
+    return showing;
 }
 
 // Whether a window, or a view directly in it, covers the whole screen opaquely.
@@ -484,7 +544,13 @@ void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented
     c.saveGState();
 
     const std::optional<UIColor> background = backgroundOf(layer, presented);
-    if (background && background->alpha() > 0) fillBounds(c, *background, bounds, layer.cornerRadius);
+    if (background && background->alpha() > 0) {
+        if (layer.cornerRadius > 0 || background->isPattern()) {
+            fillBounds(c, *background, bounds, layer.cornerRadius);
+        } else {
+            for (const CGRect& area : backgroundShowing(c, layer, bounds, presented)) fillBounds(c, *background, area, 0);
+        }
+    }
     if (layer.masksToBounds) {
         addBoundsPath(c, bounds, layer.cornerRadius);
         c.clip();
@@ -569,8 +635,9 @@ const CGImage& drawKeptScreen(KeptScreen& kept, bool keyWindowOnly)
     const CGFloat scale = UIScreen::mainScreen()->scale();
     const int w = static_cast<int>(std::ceil(screen.size.width * scale - 1e-6));
     const int h = static_cast<int>(std::ceil(screen.size.height * scale - 1e-6));
+    // A picture handed out by screenshot() shares the bitmap: while it is held, draw into a new one.
     if (!kept.context || kept.context->pixelWidth() != w || kept.context->pixelHeight() != h ||
-        kept.context->scale() != scale)
+        kept.context->scale() != scale || kept.context->bitmapHeldElsewhere())
         kept.context = CGContext::createBitmap(w, h, scale);
     if (!kept.context) {
         static const CGImage none;
@@ -622,7 +689,8 @@ std::shared_ptr<UIImage> screenshot(bool keyWindowOnly)
     std::lock_guard lock(kept.mutex);
     const CGImage& bitmap = drawKeptScreen(kept, keyWindowOnly);
     if (bitmap.width() <= 0 || bitmap.height() <= 0) return nullptr;
-    return UIImage::imageWithCGImage(std::make_shared<CGImage>(bitmap), kept.context->scale());
+    // No copy: the next frame leaves this bitmap alone while the picture lives.
+    return UIImage::imageWithCGImage(kept.context->sharedBitmap(), kept.context->scale());
 }
 
 bool writeScreenshot(const std::filesystem::path& path)

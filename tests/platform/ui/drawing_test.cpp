@@ -279,6 +279,47 @@ TEST_F(DrawingTest, EachScreenshotShowsNothingOfTheFrameBefore)
     }
 }
 
+TEST_F(DrawingTest, AScreenshotKeptAcrossFramesKeepsWhatItShowed)
+{
+    auto cover = add<UIView>(window->bounds());
+    cover->setBackgroundColor(UIColor::redColor());
+    auto red = screenshot();
+    cover->setBackgroundColor(UIColor::blueColor());
+    auto blue = screenshot();
+    EXPECT_TRUE(near(at(red, 160, 300), kRed));
+    EXPECT_FALSE(near(at(blue, 160, 300), kRed));
+
+    // Once no picture is held, the next frame draws in place again and is still right.
+    red.reset();
+    blue.reset();
+    cover->setBackgroundColor(UIColor::redColor());
+    EXPECT_TRUE(near(at(screenshot(), 160, 300), kRed));
+}
+
+TEST_F(DrawingTest, ABackgroundUnderOpaqueViewsStillFillsTheirPartlyCoveredEdges)
+{
+    // The frame before leaves red everywhere.
+    auto panel = add<UIView>(CGRectMake(0, 100, 320, 200));
+    panel->setBackgroundColor(UIColor::redColor());
+    auto tile = std::make_shared<UIView>();
+    tile->setFrame(CGRectMake(10.25, 20, 100.5, 50));
+    tile->setBackgroundColor(UIColor::redColor());
+    panel->addSubview(tile);
+    screenshot();
+
+    // The panel turns white, its tile blue with edges on quarter points (half pixels): the pixel
+    // columns the tile half covers blend blue with white; no red of the frame before shows.
+    panel->setBackgroundColor(UIColor::whiteColor());
+    tile->setBackgroundColor(UIColor::blueColor());
+    const auto shot = screenshot();
+    EXPECT_EQ(count(shot, panel->frame(), [](RGBA8 p) { return p[0] > 100 && p[2] < 100; }), 0);
+    const RGBA8 edge = shot->pixelAt(20, 2 * 140);  // x 10 to 10.5 points: half covered
+    EXPECT_TRUE(near(edge, RGBA8{128, 128, 255, 255}, 30));
+    EXPECT_TRUE(near(at(shot, 60, 140), kBlue));
+    EXPECT_TRUE(near(at(shot, 5, 140), kWhite));
+    EXPECT_TRUE(near(at(shot, 200, 250), kWhite));
+}
+
 TEST_F(DrawingTest, ALabelWithoutRoomDrawsNothingAndALabelClipsItsText)
 {
     auto row = add<UIView>(CGRectMake(0, 100, 320, 44));

@@ -12,6 +12,7 @@
 #include "news/legacy/cells/tq_news_cell.hpp"
 #include "news/legacy/column/tq_channel_detail_controller.hpp"
 #include "news/legacy/column_lists.hpp"
+#include "news/legacy/download/tq_download_view.hpp"
 #include "news/legacy/main_news/tq_main_news_view.hpp"
 #include "news/legacy/tq_my_custom_view_controller.hpp"
 #include "platform/core/date.hpp"
@@ -951,6 +952,7 @@ void registerLegacyScreens()
     registerColumnListScreens();
     registerColumnPage();
     registerMainNewsScreen();
+    registerOfflineDownload();
     ScreenRegistry::registerScreen("TQMyCustomViewController", [](const Json& arguments) {
         auto editor = UIViewController::make<TQMyCustomViewController>();
         if (const Json* list = objectForKey(arguments, "array"); list && list->is_array()) editor->array = *list;

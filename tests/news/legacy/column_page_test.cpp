@@ -12,6 +12,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
 namespace {
@@ -20,7 +21,7 @@ namespace NW_UNITY_ID {
 using Reply = ScriptedTransport::Reply;
 namespace legacy = news::legacy;
 
-Json envelope(const Json& rows) { return {{"data", rows}, {"total", rows.size()}, {"verification", 1}}; }
+using legacy_replies::envelope;
 
 Json subColumnsOf(int count, int outsideAt = -1)
 {
@@ -45,18 +46,7 @@ Json columnNews()
                         {{"newsid", 3}, {"tlilte", "第三条"}, {"articletype", 5}}});
 }
 
-Json paramsOf(const HttpRequest& request)
-{
-    for (const std::string& text : {request.url, request.body}) {
-        auto at = text.find("Params=");
-        if (at == std::string::npos) continue;
-        auto end = text.find('&', at);
-        auto decoded = api::decryptParams(text.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7),
-                                          "abcd1234");
-        if (decoded) return Json::parse(*decoded, nullptr, false);
-    }
-    return Json::object();
-}
+using legacy_replies::paramsOf;
 
 // ---- slot and link rules
 

@@ -10,6 +10,7 @@
 #include "platform/net/web_image.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
 namespace {
@@ -17,7 +18,7 @@ namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
-Json envelope(const Json& rows) { return {{"data", rows}, {"total", rows.size()}, {"verification", 1}}; }
+using legacy_replies::envelope;
 
 Json mainRows(int from, int count, int type = 0)
 {

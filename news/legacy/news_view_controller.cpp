@@ -953,6 +953,7 @@ void registerLegacyScreens()
     registerColumnPage();
     registerMainNewsScreen();
     registerOfflineDownload();
+    registerLegacyRows();
     ScreenRegistry::registerScreen("TQMyCustomViewController", [](const Json& arguments) {
         auto editor = UIViewController::make<TQMyCustomViewController>();
         if (const Json* list = objectForKey(arguments, "array"); list && list->is_array()) editor->array = *list;

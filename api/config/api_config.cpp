@@ -59,6 +59,18 @@ std::string readingRoot() { return address("NEARWELL_READING_HOST", kConfiguredR
 
 std::string paperWebSite() { return address("NEARWELL_PAPER_SITE", kConfiguredPaperSite); }
 
+std::string partnerBusinessNumber() { return setting("NEARWELL_PARTNER_BNO", kConfiguredPartnerBusinessNumber); }
+
+std::string partnerSecret() { return setting("NEARWELL_PARTNER_SECRET", kConfiguredPartnerSecret); }
+
+std::string partnerSigningSalt() { return setting("NEARWELL_PARTNER_SALT", kConfiguredPartnerSalt); }
+
+std::string partnerAuthorizeAddress()
+{
+    return address("NEARWELL_PARTNER_HOST", kConfiguredPartnerHost) + "/m/coop/authorize?bno=" +
+           percentEncode(partnerBusinessNumber()) + "&bsecret=" + percentEncode(partnerSecret());
+}
+
 namespace {
 
 // NEARWELL_LIVE_PUSH read as host and port; none when unset or malformed.

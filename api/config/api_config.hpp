@@ -19,6 +19,9 @@
 //   NEARWELL_INVITE_HOST  root address of the invitation server ("/download/share.aspx")
 //   NEARWELL_OWN_HOSTS    the client's own hosts, separated by commas or spaces
 //                         ("127.0.0.1,paper.example")
+//   NEARWELL_PARTNER_BNO, NEARWELL_PARTNER_SECRET, NEARWELL_PARTNER_SALT, NEARWELL_PARTNER_HOST
+//                         the partner shop's business number, secret, signing salt and root
+//                         address (its authorize page is "/m/coop/authorize" under it)
 // An address without a scheme gets "http://"; a trailing "/" is dropped. The stand-in serves the
 // three web roots under "/web/" of its address.
 //
@@ -42,6 +45,11 @@ inline constexpr const char* kConfiguredMobileSite = "http://m.tarnwick.example"
 inline constexpr const char* kConfiguredEpaperHost = "http://epaper.tarnwick.example";
 inline constexpr const char* kConfiguredSiblingSite = "http://www.tarnwick-morning.example";
 inline constexpr const char* kConfiguredInvitationHost = "http://invite.tarnwick.example";
+// Placeholders of the partner shop's account binding; a release sets the real ones.
+inline constexpr const char* kConfiguredPartnerBusinessNumber = "20180001";
+inline constexpr const char* kConfiguredPartnerSecret = "5f2b8c3e9a1d4e7f6b0c2d8e1f3a5b7c";
+inline constexpr const char* kConfiguredPartnerSalt = "tarnwick#coop1";
+inline constexpr const char* kConfiguredPartnerHost = "http://coop.tarnwick.example";
 
 std::string requestKey();
 
@@ -66,6 +74,13 @@ std::string epaperRoot();
 // Shared texts name these two; neither is one of the client's own hosts.
 std::string siblingSiteRoot();
 std::string invitationRoot();
+
+// The partner shop's account binding. The secret and the salt are never logged or shown; the
+// authorize address holds the business number under "bno" and the secret under "bsecret".
+std::string partnerBusinessNumber();
+std::string partnerSecret();
+std::string partnerSigningSalt();
+std::string partnerAuthorizeAddress();
 
 // The client's own hosts, lower case: the only hosts whose addresses get the member-id token and
 // whose pages get the web views' native functions. Configured: the hosts of the seven addresses

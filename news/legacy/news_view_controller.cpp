@@ -10,7 +10,10 @@
 #include "news/home/cells/row_look.hpp"
 #include "news/legacy/cells/legacy_rows.hpp"
 #include "news/legacy/cells/tq_news_cell.hpp"
+#include "news/legacy/column/tq_channel_detail_controller.hpp"
 #include "news/legacy/column_lists.hpp"
+#include "news/legacy/download/tq_download_view.hpp"
+#include "news/legacy/main_news/tq_main_news_view.hpp"
 #include "news/legacy/tq_my_custom_view_controller.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/dispatch.hpp"
@@ -947,6 +950,10 @@ namespace nw::news::legacy {
 void registerLegacyScreens()
 {
     registerColumnListScreens();
+    registerColumnPage();
+    registerMainNewsScreen();
+    registerOfflineDownload();
+    registerLegacyRows();
     ScreenRegistry::registerScreen("TQMyCustomViewController", [](const Json& arguments) {
         auto editor = UIViewController::make<TQMyCustomViewController>();
         if (const Json* list = objectForKey(arguments, "array"); list && list->is_array()) editor->array = *list;

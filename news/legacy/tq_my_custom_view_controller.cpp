@@ -6,6 +6,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/row_registry.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/home/cells/row_look.hpp"
@@ -20,6 +21,57 @@
 namespace {
 
 using nw::news::legacy::ChannelGrid;
+
+// The editor's own media row, standing in for the square's subscription row until that one is
+// registered: icon, name, "订阅量： N" and the button "+订阅" or "-退订".
+class EditorMediaCell : public UITableViewCell {
+public:
+    using Action = std::function<void(const std::string&, const Json&)>;
+    void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override
+    {
+        UITableViewCell::initWithStyle(style, reuseIdentifier);
+        selectionStyle = UITableViewCellSelectionStyleNone;
+        const CGFloat W = nw::news::screenWidth();
+        icon = UIView::make<UIImageView>(CGRect{10, 10, 60, 60});
+        contentView()->addSubview(icon);
+        name = nw::news::rowLabel(UIFont::systemFontOfSize(16), UIColor::blackColor());
+        name->setFrame(CGRect{80, 16, W - 170, 20});
+        contentView()->addSubview(name);
+        count = nw::news::rowLabel(UIFont::systemFontOfSize(13), UIColor::colorWithHexString("#8C8C8C"));
+        count->setFrame(CGRect{80, 44, W - 170, 18});
+        contentView()->addSubview(count);
+        button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setFrame(CGRect{W - 80, 25, 64, 28});
+        button->titleLabel()->font = UIFont::systemFontOfSize(14);
+        button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        std::weak_ptr<EditorMediaCell> weak = sharedAs<EditorMediaCell>();
+        button->addTarget(nullptr, "subscribe", [weak](const std::shared_ptr<UIControl>&) {
+            auto self = weak.lock();
+            if (self && self->onAction) self->onAction(self->subscribed ? "unsubscribe" : "subscribe", self->record);
+        }, UIControlEventTouchUpInside);
+        contentView()->addSubview(button);
+    }
+    void show(const Json& media, Action action)
+    {
+        record = media;
+        onAction = std::move(action);
+        const Json* icon_ = nw::objectForKey(media, "icon");
+        nw::news::showPicture(icon, icon_ && icon_->is_string() ? icon_->get<std::string>() : std::string(), "default_icon");
+        const Json* title = nw::objectForKey(media, "name");
+        name->setText(title && !title->is_null() ? nw::description(title) : std::string());
+        const Json* orders = nw::objectForKey(media, "ordernum");
+        count->setText("订阅量： " + (orders && !orders->is_null() ? nw::description(orders) : std::string()));
+        subscribed = nw::integerValue(nw::objectForKey(media, "isorder")) == 1;
+        button->setTitle(subscribed ? "-退订" : "+订阅", UIControlStateNormal);
+        button->setBackgroundColor(UIColor::colorWithHexString(subscribed ? "#cccccc" : "#E60006"));
+    }
+    std::shared_ptr<UIImageView> icon;
+    std::shared_ptr<UILabel> name, count;
+    std::shared_ptr<UIButton> button;
+    Json record = Json::object();
+    bool subscribed = false;
+    Action onAction;
+};
 
 constexpr const char* kEditorTitle = "我的定制";
 constexpr const char* kEditorPrompt = "单击标签添加到导航/拖动调整到标签位置";
@@ -395,6 +447,36 @@ void TQMyCustomViewController::nextAll()
 
 // ---- the recommended media
 
+void TQMyCustomViewController::subscribeCell(const Json& record, bool isTake)
+{
+    auto navigation = navigationController();
+    if (!TQUser::isLogin()) {
+        if (auto login = nw::ScreenRegistry::make("LoginViewController"); login && navigation)
+            navigation->pushViewController(login, true);
+        return;
+    }
+    const auto user = TQUser::sharedUser();
+    const Json* media = nw::objectForKey(record, "id");
+    const Json parameters = {{"userid", user ? user->userid : std::string()},
+                             {"mediaid", media ? *media : Json("")},
+                             {"type", isTake ? "0" : "1"}};
+    std::weak_ptr<TQMyCustomViewController> weak = sharedAs<TQMyCustomViewController>();
+    TQHTTPRequest::post(parameters, "set.media.userorder", "Method",
+                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        const Json* data = error ? nullptr : nw::objectForKey(reply, "data");
+        if (!data || !data->is_array()) {
+            TQTool::showMessage(self->view(), "数据请求失败");
+            return;
+        }
+        const Json* first = nw::objectAtIndex(*data, 0);
+        const Json* message = first ? nw::objectForKey(*first, "msg") : nullptr;
+        TQTool::showMessage(self->view(), message && !message->is_null() ? nw::description(message) : std::string());
+        self->getInstitutionsList();
+    });
+}
+
 void TQMyCustomViewController::getInstitutionsList()
 {
     const auto user = TQUser::sharedUser();
@@ -438,11 +520,17 @@ long TQMyCustomViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> TQMyCustomViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                  const NSIndexPath& indexPath)
 {
-    // The subscription row of the media pages stands in as a plain title row until it is built.
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cellId");
-    if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleSubtitle, "cellId");
     const Json* record = nw::objectAtIndex(listArray, static_cast<std::size_t>(indexPath.row));
-    cell->textLabel()->setText(record ? nw::description(nw::objectForKey(*record, "name")) : std::string());
+    const Json shown = record ? *record : Json::object();
+    std::weak_ptr<TQMyCustomViewController> weak = sharedAs<TQMyCustomViewController>();
+    auto onAction = [weak](const std::string& action, const Json& tapped) {
+        if (auto self = weak.lock()) self->subscribeCell(tapped, action == "unsubscribe");
+    };
+    if (nw::RowRegistry::isRegistered("DingyueCell"))
+        return nw::RowRegistry::row("DingyueCell", tableView, nw::RowRequest{"cellId", shown, {{"ask", false}}, onAction});
+    auto cell = std::dynamic_pointer_cast<EditorMediaCell>(tableView.dequeueReusableCellWithIdentifier("cellId"));
+    if (!cell) cell = UITableViewCell::withStyle<EditorMediaCell>(UITableViewCellStyleSubtitle, "cellId");
+    cell->show(shown, onAction);
     return cell;
 }
 

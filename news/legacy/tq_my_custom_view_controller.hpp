@@ -3,7 +3,9 @@
 // arrow. The member's channels are a grid of tiles (the first pinned), the server's other channels
 // a second grid; a tap moves a tile across, a drag reorders the member's tiles, and the bar's
 // button or the arrow saves the list under "NEWS", hands it to the home and leaves. Below, up to
-// three recommended media ("推荐阅读", "get.media.list") with a button to all subscriptions.
+// three recommended media ("推荐阅读", "get.media.list") with a button to all subscriptions; their
+// rows are the square's subscription row ("DingyueCell" from the row registry) or, until it is
+// registered, a row of the editor's own with the name, the count and the subscribe button.
 //
 // Lists: "NEWS" (else "NEWS1") and "NEWS1"; when either is empty the channel list is asked first.
 // A failed channel request shows "网络不给力呀" and never writes "NEWS"; a stored earlier reply
@@ -66,6 +68,9 @@ public:
     void panSelectedButton(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void saveChannel();
     void nextAll();
+    // A media row's button: `isTake` when the member is subscribed (the button unsubscribes). A
+    // guest gets the login screen; a member's change goes to "set.media.userorder".
+    void subscribeCell(const Json& record, bool isTake);
 
     // ---- what the screen holds, for tests
     Json selectedMutableArray = Json::array();

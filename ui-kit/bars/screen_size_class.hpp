@@ -6,6 +6,13 @@
 
 namespace nw {
 
+// The main screen's current display mode is `width` x `height` pixels (never, without a mode).
+inline bool isScreenMode(CGFloat width, CGFloat height)
+{
+    auto mode = UIScreen::mainScreen()->currentMode();
+    return mode && mode->size.width == width && mode->size.height == height;
+}
+
 inline bool isLargePhoneScreen()
 {
     auto mode = UIScreen::mainScreen()->currentMode();

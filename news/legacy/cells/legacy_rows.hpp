@@ -112,3 +112,9 @@ public:
     std::vector<std::string> imagesArrayUrl;
     std::string titleLabelString;
 };
+
+namespace nw::news::legacy {
+// Offers TQNewsCell ("fill" "refersh" or "loadDataForUpdate"), NOPictureCell ("refershCell" or
+// "refershCell1"), LiveCell and TQAtlasForThreePictureCell to other libraries' lists by class name.
+void registerLegacyRows();
+}  // namespace nw::news::legacy

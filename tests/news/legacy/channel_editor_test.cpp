@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/row_registry.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "news/legacy/cells/legacy_rows.hpp"
+#include "news/legacy/cells/tq_news_cell.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy/tq_my_custom_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
 namespace {
@@ -143,6 +148,100 @@ TEST_F(LegacyEditorTest, AFailedChannelListNeverReplacesTheMembersChoice)
     auto editor = open();
     EXPECT_EQ(titlesOf(defaults.objectForKey("NEWS")), (std::vector<std::string>{"财经", "头条"}));
     EXPECT_EQ(titlesOf(editor->selectedMutableArray), (std::vector<std::string>{"财经", "头条"}));
+}
+
+TEST_F(LegacyEditorTest, TheMediaButtonSubscribesAMemberAndSendsAGuestToLogin)
+{
+    // Guards the subscribe button: the login screen for a guest, the order call for a member
+    // (type "1" to subscribe, "0" to leave), the reply's "msg" and a fresh list.
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(channelList({"头条", "财经"}), "NEWS");
+    defaults.setObject(channelList({"头条", "财经"}), "NEWS1");
+    transport().on("", "get.media.list",
+                   Reply::json(Json{{"data", Json::array({{{"id", 5}, {"name", "塔恩威克发布"}, {"ordernum", 12}, {"isorder", 0}},
+                                                          {{"id", 6}, {"name", "晚报体育"}, {"isorder", 1}}})}}));
+    std::vector<std::string> opened;
+    ScreenRegistry::registerScreen("LoginViewController", [&opened](const Json&) {
+        opened.push_back("LoginViewController");
+        return UIViewController::make<UIViewController>();
+    });
+    auto editor = open();
+    auto row = editor->cellForRowAtIndexPath(*editor->myTableView, NSIndexPath::indexPathForRow(0, 0));
+    auto button = std::dynamic_pointer_cast<UIButton>(row->contentView()->subviews().back());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentTitle(), "+订阅");
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(opened, (std::vector<std::string>{"LoginViewController"}));
+    EXPECT_TRUE(transport().requestsNamed("set.media.userorder").empty());
+
+    defaults.setObject(true, "isLogin");
+    defaults.setObject(Json{{"userid", "58"}}, "infoDic");
+    transport().once("", "set.media.userorder", Reply::json(Json{{"data", Json::array({{{"msg", "订阅成功"}}})}}));
+    const std::size_t lists = transport().requestsNamed("get.media.list").size();
+    auto second = editor->cellForRowAtIndexPath(*editor->myTableView, NSIndexPath::indexPathForRow(1, 0));
+    auto leave = std::dynamic_pointer_cast<UIButton>(second->contentView()->subviews().back());
+    EXPECT_EQ(leave->currentTitle(), "-退订");
+    leave->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    auto asked = legacy_replies::paramsOf(transport().requestsNamed("set.media.userorder").at(0));
+    EXPECT_EQ(asked, (Json{{"userid", "58"}, {"mediaid", 6}, {"type", "0"}}));
+    auto done = std::dynamic_pointer_cast<UILabel>(editor->view()->viewWithTag(TQTool::kToastTag));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->text(), "订阅成功");
+    EXPECT_EQ(transport().requestsNamed("get.media.list").size(), lists + 1);
+
+    transport().once("", "set.media.userorder", Reply::failure(HttpError::Code::TimedOut));
+    advance(3);
+    editor->subscribeCell({{"id", 5}}, false);
+    pump();
+    auto toast = std::dynamic_pointer_cast<UILabel>(editor->view()->viewWithTag(TQTool::kToastTag));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(), "数据请求失败");
+}
+
+TEST_F(LegacyEditorTest, MediaRowsComeFromTheRegisteredSubscriptionRow)
+{
+    // Guards the borrowed row: the editor hands it the record and hears its button.
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(channelList({"头条"}), "NEWS");
+    defaults.setObject(channelList({"头条"}), "NEWS1");
+    transport().on("", "get.media.list", Reply::json(Json{{"data", Json::array({{{"id", 5}, {"name", "塔恩威克发布"}}})}}));
+    RowRequest heard;
+    RowRegistry::registerRow("DingyueCell", [&heard](UITableView&, const RowRequest& request) {
+        heard = request;
+        return UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, request.identifier);
+    });
+    auto editor = open();
+    editor->cellForRowAtIndexPath(*editor->myTableView, NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(heard.identifier, "cellId");
+    EXPECT_EQ(heard.record["id"], 5);
+    EXPECT_EQ(heard.options["ask"], false);
+    std::vector<std::string> opened;
+    ScreenRegistry::registerScreen("LoginViewController", [&opened](const Json&) {
+        opened.push_back("login");
+        return UIViewController::make<UIViewController>();
+    });
+    ASSERT_TRUE(heard.onAction);
+    heard.onAction("subscribe", heard.record);
+    EXPECT_EQ(opened.size(), 1u);
+    RowRegistry::reset();
+}
+
+TEST_F(LegacyEditorTest, TheOlderRowsAreOfferedByClassNameAndUnknownRowsStandInAsTitles)
+{
+    // Guards the row registry's older rows and its title-row stand-in.
+    news::legacy::registerLegacyRows();
+    auto table = UITableView::withStyle<UITableView>(CGRect{0, 0, 320, 400}, UITableViewStylePlain);
+    const Json live = {{"title", "直播：跨年夜"}, {"LiveState", 2}, {"starttime", "2026-12-31 20:00:00"}};
+    auto liveRow = std::dynamic_pointer_cast<LiveCell>(RowRegistry::row("LiveCell", *table, RowRequest{"live", live, Json::object(), {}}));
+    ASSERT_TRUE(liveRow);
+    auto newsRow = std::dynamic_pointer_cast<TQNewsCell>(
+        RowRegistry::row("TQNewsCell", *table, RowRequest{"news", {{"tlilte", "新闻一"}, {"articletype", 0}}, Json::object(), {}}));
+    ASSERT_TRUE(newsRow);
+    EXPECT_EQ(newsRow->titleLabel->text(), "新闻一");
+    auto stand = RowRegistry::row("IsAffairCell", *table, RowRequest{"affair", {{"title", "办事指南"}}, Json::object(), {}});
+    EXPECT_EQ(stand->textLabel()->text(), "办事指南");
+    RowRegistry::reset();
 }
 
 }  // namespace NW_UNITY_ID

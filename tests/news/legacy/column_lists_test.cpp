@@ -7,6 +7,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
 namespace {
@@ -14,7 +15,7 @@ namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
-Json envelope(const Json& rows) { return {{"data", rows}, {"total", rows.size()}, {"verification", 1}}; }
+using legacy_replies::envelope;
 
 Json rowsFrom(int from, int count)
 {

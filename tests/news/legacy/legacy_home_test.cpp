@@ -14,6 +14,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_replies.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace nw::test {
@@ -23,7 +24,7 @@ namespace NW_UNITY_ID {
 using Reply = ScriptedTransport::Reply;
 namespace legacy = news::legacy;
 
-Json envelope(const Json& rows) { return {{"data", rows}, {"total", rows.size()}, {"verification", 1}}; }
+using legacy_replies::envelope;
 
 Json channels(const std::vector<std::pair<int, std::string>>& list)
 {
@@ -41,19 +42,7 @@ Json newsRows(int from, int count, int type = 0)
     return rows;
 }
 
-// The business parameters of a signed call.
-Json paramsOf(const HttpRequest& request)
-{
-    for (const std::string& text : {request.url, request.body}) {
-        auto at = text.find("Params=");
-        if (at == std::string::npos) continue;
-        auto end = text.find('&', at);
-        auto decoded = api::decryptParams(text.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7),
-                                          "abcd1234");
-        if (decoded) return Json::parse(*decoded, nullptr, false);
-    }
-    return Json::object();
-}
+using legacy_replies::paramsOf;
 
 std::vector<int> idsOf(const Json& rows)
 {

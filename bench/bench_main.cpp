@@ -3,7 +3,9 @@
 // the default phone screen), then Google Benchmark's own runner.
 //
 // `--once` runs every benchmark for a single iteration, to check that the program still works; no
-// time is compared anywhere.
+// time is compared anywhere. `--table FILE` prints the table of figures beside their floors and
+// aims (see table_reporter.hpp) and writes it to FILE as JSON. `--launch-floor FILE` and
+// `--empty-window` are the floors of the whole-process figures, which this program starts.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_support.hpp"
+#include "bench/table_reporter.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/run_loop.hpp"
@@ -70,18 +73,33 @@ void cleanEnvironment()
 int main(int argc, char** argv)
 {
     std::vector<char*> args;
+    std::string table, launchFloor;
+    bool emptyWindow = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--once") == 0) nw::bench::runOnce() = true;
+        else if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) table = argv[++i];
+        else if (std::strcmp(argv[i], "--launch-floor") == 0 && i + 1 < argc) launchFloor = argv[++i];
+        else if (std::strcmp(argv[i], "--empty-window") == 0) emptyWindow = true;
         else args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
+    if (launchFloor.empty() && !emptyWindow) nw::bench::startLauncher();
     nw::bench::prepareEnvironment();
+    // The floors of the whole-process figures run as processes of their own.
+    if (!launchFloor.empty() || emptyWindow) {
+        const int status = emptyWindow ? nw::bench::runEmptyWindow() : nw::bench::runLaunchFloor(launchFloor);
+        nw::bench::cleanEnvironment();
+        return status;
+    }
     nw::bench::registerFrameBenchmarks();
     nw::bench::registerFeedBenchmarks();
+    nw::bench::registerProcessBenchmarks();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    nw::bench::TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     nw::bench::cleanEnvironment();
-    return 0;
+    if (!table.empty() && !reporter.writeTable(table)) return 1;
+    return reporter.failed() ? 1 : 0;
 }

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/graphics/context.hpp"
 
 namespace nw::bench {
 
@@ -23,7 +26,17 @@ inline benchmark::internal::Benchmark* add(const std::string& name, std::functio
     return b;
 }
 
+// A bitmap of the screen's size, and the least a frame costs drawn into it: filled, one line of text.
+std::shared_ptr<CGContext> screenBitmap();
+void drawBareFrame(CGContext& context);
+
 void registerFrameBenchmarks();
 void registerFeedBenchmarks();
+void registerProcessBenchmarks();
+// Forks the process that starts the whole-process figures' processes; called first thing.
+void startLauncher();
+// The floors of the whole-process figures, each the whole of a run of this program.
+int runLaunchFloor(const std::string& requestsFile);
+int runEmptyWindow();
 
 }  // namespace nw::bench

@@ -7,9 +7,15 @@
 //                         they are drawn
 //   NewsListHostFrames    the same frame as the window draws it, back to back (runScreenHost's
 //                         own loop, one frame per iteration); page faults per frame beside it
+//   NewsListDragFrame     one frame of the list dragged by 6 points a frame through 100 rows
+//                         (rows entering, cells reused, pictures drawn), as the window draws it;
+//                         the slowest frame as the counter max_ms
+//   NewsListStillFrame    the same list drawn again with nothing changed
 //   FrameFloor            the least a frame costs: the screen's bitmap filled and one line of
 //                         text drawn into it
 #include <sys/resource.h>
+
+#include <chrono>
 
 #include <memory>
 #include <string>
@@ -105,7 +111,7 @@ public:
         pictures = thumbnails;
     }
 
-    long numberOfRowsInSection(UITableView&, long) override { return kFrameRows; }
+    long numberOfRowsInSection(UITableView&, long) override { return rows; }
 
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath) override
     {
@@ -120,6 +126,7 @@ public:
     }
 
     std::vector<std::shared_ptr<UIImage>> pictures, thumbnails, large;
+    long rows = kFrameRows;
 };
 
 struct NewsListScreen {
@@ -206,31 +213,71 @@ void newsListHostFrames(benchmark::State& state)
     state.counters["faults/frame"] = benchmark::Counter(static_cast<double>(faults) / std::max<long>(1, host.frames));
 }
 
+// Drags the list of 100 rows by `step` points a frame (back to the top after the last row).
+void newsListDrag(benchmark::State& state, CGFloat step)
+{
+    auto& screen = newsListScreen();
+    screen.source->rows = 100;
+    screen.table->reloadData();
+    UIView::runLayoutPass();
+    RunLoop::main().runUntilIdle();
+    const CGFloat end = screen.table->contentSize().height - screen.table->bounds().size.height;
+    double slowest = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (step > 0) {
+            CGPoint offset = screen.table->contentOffset();
+            offset.y = offset.y + step > end ? 0 : offset.y + step;
+            screen.table->setContentOffset(offset);
+        }
+        UIView::runLayoutPass();
+        RunLoop::main().runUntilIdle();
+        benchmark::DoNotOptimize(drawScreen().data());
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["max_ms"] = slowest;
+    screen.table->setContentOffset(CGPointZero);
+    screen.source->rows = kFrameRows;
+    screen.table->reloadData();
+}
+
 void frameFloor(benchmark::State& state)
 {
-    const CGRect bounds = UIScreen::mainScreen()->bounds();
-    const CGFloat scale = UIScreen::mainScreen()->scale();
-    auto context = CGContext::createBitmap(static_cast<int>(bounds.size.width * scale),
-                                           static_cast<int>(bounds.size.height * scale), scale);
-    const NSAttributedString line(kFrameTitles[0], {{NSFontAttributeName, UIFont::systemFontOfSize(16)},
-                                                    {NSForegroundColorAttributeName, UIColor::blackColor()}});
-    TextLayoutOptions options;
-    options.maxLines = 1;
+    auto context = screenBitmap();
     for (auto _ : state) {
-        context->setFillColor(UIColor::whiteColor());
-        context->fillRect(bounds);
-        drawText(*context, line, CGRectMake(10, 10, 300, 20), options);
+        drawBareFrame(*context);
         benchmark::DoNotOptimize(context->cairo());
     }
 }
 
 }  // namespace
 
+std::shared_ptr<CGContext> screenBitmap()
+{
+    const CGRect bounds = UIScreen::mainScreen()->bounds();
+    const CGFloat scale = UIScreen::mainScreen()->scale();
+    return CGContext::createBitmap(static_cast<int>(bounds.size.width * scale),
+                                   static_cast<int>(bounds.size.height * scale), scale);
+}
+
+void drawBareFrame(CGContext& context)
+{
+    static const NSAttributedString line(kFrameTitles[0], {{NSFontAttributeName, UIFont::systemFontOfSize(16)},
+                                                           {NSForegroundColorAttributeName, UIColor::blackColor()}});
+    TextLayoutOptions options;
+    options.maxLines = 1;
+    context.setFillColor(UIColor::whiteColor());
+    context.fillRect(UIScreen::mainScreen()->bounds());
+    drawText(context, line, CGRectMake(10, 10, 300, 20), options);
+}
+
 void registerFrameBenchmarks()
 {
     add("NewsListFrame", [](benchmark::State& state) { newsListFrame(state, false); });
     add("NewsListFrameLargePictures", [](benchmark::State& state) { newsListFrame(state, true); });
     add("NewsListHostFrames", newsListHostFrames);
+    add("NewsListDragFrame", [](benchmark::State& state) { newsListDrag(state, 6); });
+    add("NewsListStillFrame", [](benchmark::State& state) { newsListDrag(state, 0); });
     add("FrameFloor", frameFloor);
 }
 

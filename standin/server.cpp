@@ -165,6 +165,7 @@ struct StandinServer::Impl {
     std::uint16_t port = 0;
     mutable std::mutex mutex;
     std::vector<Json> calls;
+    std::vector<Json> requests;
     std::map<std::pair<std::string, std::string>, Json> scripted;
     // One-off answers by call name, oldest first; an empty api answers the call on either API.
     struct OneOff {
@@ -347,6 +348,14 @@ void StandinServer::Impl::routes()
     });
     // Multipart bodies are read by answerCall, not by the library: the header is set aside before
     // the library looks at the body.
+    // Each request as it came, once answered (the body is read by then).
+    http.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        if (req.path.starts_with("/_standin")) return;
+        const std::string type = req.has_header(kOriginalType) ? req.get_header_value(kOriginalType)
+                                                                 : req.get_header_value("Content-Type");
+        std::lock_guard lock(mutex);
+        requests.push_back(Json{{"method", req.method}, {"target", req.target}, {"contentType", type}, {"body", req.body}});
+    });
     http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
         if (req.get_header_value("Content-Type").find("multipart/form-data") == 0) {
             auto& request = const_cast<httplib::Request&>(req);  // the library's own, non-const object
@@ -419,6 +428,9 @@ bool StandinServer::start()
     // A client's idle kept-alive connection holds a worker until this runs out, and stopping the
     // server waits for every worker: keep it short.
     impl_->http.set_keep_alive_timeout(1);
+    // Headers and body go out as separate writes: without this, each answer on a kept-alive
+    // connection waits for the client's delayed acknowledgement (some 40 ms).
+    impl_->http.set_tcp_nodelay(true);
     if (impl_->options.port == 0) {
         int chosen = impl_->http.bind_to_any_port("127.0.0.1");
         if (chosen <= 0) return false;
@@ -460,6 +472,18 @@ void StandinServer::clearCalls()
 {
     std::lock_guard lock(impl_->mutex);
     impl_->calls.clear();
+}
+
+std::vector<Json> StandinServer::requests() const
+{
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}
+
+void StandinServer::clearRequests()
+{
+    std::lock_guard lock(impl_->mutex);
+    impl_->requests.clear();
 }
 
 void StandinServer::script(const std::string& api, const std::string& callName, Json reply)

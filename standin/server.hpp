@@ -66,6 +66,10 @@ public:
 
     std::vector<Json> calls() const;
     void clearCalls();
+    // Every request as it came (the control paths under "/_standin" left out): its method, target
+    // (path and query), content type and body, so that a client's traffic can be sent again.
+    std::vector<Json> requests() const;
+    void clearRequests();
     // The answer to (api, call name) from now on; api is "news" or "mall".
     void script(const std::string& api, const std::string& callName, Json reply);
     // The answer to the next call of that name only; api "" for either API.

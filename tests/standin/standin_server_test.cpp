@@ -34,6 +34,8 @@ constexpr const char* kUtf8Sign = "078B7BC715FB2A78EFA532A9AA178A6E";
 constexpr const char* kEmptyParams = "42FCE317F9A884BA";
 constexpr const char* kGoodsSign = "0AE686DCAFAE0E360C3BFBE441D7FFC9";
 constexpr const char* kPictureSign = "CF2E22A879566DBA47C4F3D56D5CDE87";
+// {} for get.onlineshop.myidcardcheck, a call only the mall API has
+constexpr const char* kIdCardSign = "0624E4541FBD67E567332B5A230E15F5";
 // Signed without Params: get.other.openset and get.nothing.here
 constexpr const char* kOpensetSign = "815EFC3332B5DFF22E492FF4EE273D38";
 constexpr const char* kNothingSign = "955155CD8C38328732B4987E46E6DD8C";
@@ -110,6 +112,14 @@ TEST_F(StandinServerTest, ChecksSignAndDecryptsGb18030ParamsWhereverTheFieldsTra
     EXPECT_EQ(calls[2]["params"]["keyword"], "鏅氭姤");
     EXPECT_EQ(calls[3]["params"], Json::object());
     EXPECT_EQ(calls[3]["Method"], "get.other.openset");
+
+    // The requests as they came, bodies included, so that they can be sent again.
+    auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[1]["method"], "POST");
+    EXPECT_EQ(requests[1]["target"], "/?");
+    EXPECT_EQ(requests[1]["body"], std::string("Method=get.news.list&Params=") + kChineseParams + "&Sign=" + kChineseSign);
+    EXPECT_EQ(requests[3]["contentType"], requests[1]["contentType"]);
 }
 
 TEST_F(StandinServerTest, RejectsAWrongSignAndUnreadableParams)
@@ -141,8 +151,9 @@ TEST_F(StandinServerTest, MallFixturesUnknownCallsUploadsAndStaticFiles)
 {
     HttpResult mall = get(std::string("mall?Method=get.goods.list&Params=") + kEmptyParams + "&Sign=" + kGoodsSign);
     EXPECT_EQ(body(mall), (Json{{"data", Json::array()}, {"total", 0}}));
-    // The news API has no fixture of that name.
-    HttpResult news = get(std::string("?Method=get.goods.list&Params=") + kEmptyParams + "&Sign=" + kGoodsSign);
+    // The news API has no fixture of a mall-only name.
+    HttpResult news =
+        get(std::string("?Method=get.onlineshop.myidcardcheck&Params=") + kEmptyParams + "&Sign=" + kIdCardSign);
     EXPECT_EQ(body(news)["data"], Json::array());
     EXPECT_TRUE(body(news)["error"].is_string());
 

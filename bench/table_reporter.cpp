@@ -1,0 +1,155 @@
+#include "bench/table_reporter.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "platform/core/json.hpp"
+
+namespace nw::bench {
+
+namespace {
+
+// One measure of a benchmark: its time, or one of its counters.
+struct Measure {
+    std::string benchmark;
+    std::string counter;  // empty: the time
+    std::string unit;     // "ms" or "MB"
+};
+
+struct Row {
+    std::string figure;
+    Measure client;
+    Measure floor;
+    std::string aim;
+    // Whether the aim is met, from the client's and the floor's medians.
+    std::function<bool(double client, double floor)> met;
+};
+
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> table = {
+        {"process start to the first drawn news list", {"Launch", "", "ms"}, {"LaunchFloor", "", "ms"},
+         "<= 150 ms and <= 2x", [](double c, double f) { return c <= 150 && c <= 2 * f; }},
+        {"lay out and draw the news list, one frame", {"NewsListHostFrames", "", "ms"}, {"FrameFloor", "", "ms"},
+         "<= 4 ms", [](double c, double) { return c <= 4; }},
+        {"one frame while the news list is dragged", {"NewsListDragFrame", "", "ms"}, {"NewsListStillFrame", "", "ms"},
+         "<= 4 ms", [](double c, double) { return c <= 4; }},
+        {"the slowest frame of that drag", {"NewsListDragFrame", "max_ms", "ms"}, {"NewsListStillFrame", "max_ms", "ms"},
+         "<= 16.7 ms", [](double c, double) { return c <= 16.7; }},
+        {"a 200-item list reply to list records", {"NewsReply200", "", "ms"}, {"NewsReply200Floor", "", "ms"}, "<= 2x",
+         [](double c, double f) { return c <= 2 * f; }},
+        {"saving a first page (20 items) into the feed cache", {"FeedCacheSave", "", "ms"},
+         {"FeedCacheSaveFloor", "", "ms"}, "<= 1.5x", [](double c, double f) { return c <= 1.5 * f; }},
+        {"page 1 from the feed cache, offline", {"OfflinePage1", "", "ms"}, {"OfflinePage1Floor", "", "ms"}, "<= 2x",
+         [](double c, double f) { return c <= 2 * f; }},
+        {"peak resident memory, launch to the news list drawn", {"Launch", "rss_mb", "MB"},
+         {"MemoryEmptyWindow", "rss_mb", "MB"}, "<= 60 MB", [](double c, double) { return c <= 60; }},
+        {"peak resident memory after 10 pages scrolled (floor: after 3)", {"MemoryAfter10Pages", "rss_mb", "MB"},
+         {"MemoryAfter3Pages", "rss_mb", "MB"}, "no growth after page 3",
+         [](double c, double f) { return c <= f + 1; }},
+    };
+    return table;
+}
+
+struct Summary {
+    double median = 0, least = 0, most = 0;
+};
+
+std::optional<Summary> summarise(std::vector<double> values)
+{
+    if (values.empty()) return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return Summary{median, values.front(), values.back()};
+}
+
+std::string number(double value)
+{
+    char text[32];
+    if (value >= 100) std::snprintf(text, sizeof text, "%.0f", value);
+    else if (value >= 1) std::snprintf(text, sizeof text, "%.2f", value);
+    else std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+std::string machine()
+{
+    std::ifstream cpu("/proc/cpuinfo");
+    std::string line, model;
+    while (std::getline(cpu, line))
+        if (line.rfind("model name", 0) == 0) {
+            model = line.substr(line.find(':') + 2);
+            break;
+        }
+    return model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + " cores";
+}
+
+}  // namespace
+
+void TableReporter::ReportRuns(const std::vector<Run>& reports)
+{
+    ConsoleReporter::ReportRuns(reports);
+    for (const Run& run : reports) {
+        if (run.error_occurred) failed_ = true;
+        if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+        Samples& samples = samples_[run.run_name.function_name];
+        samples.milliseconds.push_back(run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000);
+        for (const auto& [name, counter] : run.counters) samples.counters[name].push_back(counter.value);
+    }
+}
+
+bool TableReporter::writeTable(const std::string& path) const
+{
+    auto summaryOf = [this](const Measure& measure) -> std::optional<Summary> {
+        auto it = samples_.find(measure.benchmark);
+        if (it == samples_.end()) return std::nullopt;
+        if (measure.counter.empty()) return summarise(it->second.milliseconds);
+        auto counter = it->second.counters.find(measure.counter);
+        return counter == it->second.counters.end() ? std::nullopt : summarise(counter->second);
+    };
+    Json out = Json::array();
+    std::printf("\n| figure | client: median (least-most) | floor | ratio | aim | met |\n|---|---|---|---|---|---|\n");
+    for (const Row& row : rows()) {
+        const auto client = summaryOf(row.client);
+        const auto floor = summaryOf(row.floor);
+        Json entry = {{"figure", row.figure}, {"unit", row.client.unit}, {"aim", row.aim}};
+        std::string clientText = "-", floorText = "-", ratioText = "-", metText = "-";
+        if (client) {
+            clientText = number(client->median) + " " + row.client.unit + " (" + number(client->least) + "-" +
+                         number(client->most) + ")";
+            entry["client"] = {{"median", client->median}, {"least", client->least}, {"most", client->most}};
+        }
+        if (floor) {
+            floorText = number(floor->median) + " " + row.floor.unit;
+            entry["floor"] = {{"median", floor->median}, {"least", floor->least}, {"most", floor->most}};
+        }
+        if (client && floor) {
+            if (floor->median > 0) {
+                ratioText = number(client->median / floor->median) + "x";
+                entry["ratio"] = client->median / floor->median;
+            }
+            const bool met = row.met(client->median, floor->median);
+            metText = met ? "yes" : "no";
+            entry["met"] = met;
+        }
+        std::printf("| %s | %s | %s | %s | %s | %s |\n", row.figure.c_str(), clientText.c_str(), floorText.c_str(),
+                    ratioText.c_str(), row.aim.c_str(), metText.c_str());
+        out.push_back(std::move(entry));
+    }
+    const std::time_t now = std::time(nullptr);
+    char date[32];
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
+    std::printf("\nMeasured on %s, %s.\n", machine().c_str(), date);
+    std::ofstream file(path, std::ios::trunc);
+    file << Json{{"machine", machine()}, {"date", date}, {"figures", out}}.dump(2) << "\n";
+    return static_cast<bool>(file);
+}
+
+}  // namespace nw::bench

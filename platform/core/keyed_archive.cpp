@@ -1,5 +1,6 @@
 #include "platform/core/keyed_archive.hpp"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -276,6 +277,128 @@ std::vector<std::shared_ptr<NSCoding>> NSCoder::decodeObjectArrayForKey(const st
 
 namespace {
 
+// Writes the archive of a value straight as the CBOR that encodeStoredValue would make of its
+// entry tree ({"archive": kFormat, "root": entry}), byte for byte, without building that tree.
+class ValueArchiveWriter {
+public:
+    nw::Bytes archive(const Json& root)
+    {
+        head(5, 2);
+        text("archive");
+        head(0, kFormat);
+        text("root");
+        entry(root);
+        return std::move(out_);
+    }
+
+private:
+    void head(std::uint8_t major, std::uint64_t n)
+    {
+        const auto type = static_cast<std::uint8_t>(major << 5);
+        if (n <= 0x17) {
+            out_.push_back(static_cast<std::uint8_t>(type | n));
+        } else if (n <= 0xFF) {
+            out_.push_back(type | 0x18);
+            out_.push_back(static_cast<std::uint8_t>(n));
+        } else if (n <= 0xFFFF) {
+            out_.push_back(type | 0x19);
+            bigEndian(n, 2);
+        } else if (n <= 0xFFFFFFFF) {
+            out_.push_back(type | 0x1A);
+            bigEndian(n, 4);
+        } else {
+            out_.push_back(type | 0x1B);
+            bigEndian(n, 8);
+        }
+    }
+
+    void bigEndian(std::uint64_t n, int bytes)
+    {
+        for (int i = bytes - 1; i >= 0; --i) out_.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+    }
+
+    void text(std::string_view s)
+    {
+        head(3, s.size());
+        out_.insert(out_.end(), s.begin(), s.end());
+    }
+
+    void real(double d)
+    {
+        // As the JSON library writes a real: NaN and the infinities in half precision, a value
+        // single precision holds exactly in single precision, anything else in double.
+        if (std::isnan(d)) {
+            out_.insert(out_.end(), {0xF9, 0x7E, 0x00});
+        } else if (std::isinf(d)) {
+            out_.insert(out_.end(), {0xF9, static_cast<std::uint8_t>(std::signbit(d) ? 0xFC : 0x7C), 0x00});
+        } else if (d >= static_cast<double>(std::numeric_limits<float>::lowest()) &&
+                   d <= static_cast<double>(std::numeric_limits<float>::max()) &&
+                   static_cast<double>(static_cast<float>(d)) == d) {
+            out_.push_back(0xFA);
+            bigEndian(std::bit_cast<std::uint32_t>(static_cast<float>(d)), 4);
+        } else {
+            out_.push_back(0xFB);
+            bigEndian(std::bit_cast<std::uint64_t>(d), 8);
+        }
+    }
+
+    void entry(const Json& value)
+    {
+        switch (value.type()) {
+        case Json::value_t::object:
+            head(5, 1);
+            text("d");
+            head(5, value.size());
+            for (const auto& [key, item] : value.items()) {
+                text(key);
+                entry(item);
+            }
+            break;
+        case Json::value_t::array:
+            head(5, 1);
+            text("a");
+            head(4, value.size());
+            for (const auto& item : value) entry(item);
+            break;
+        case Json::value_t::string: text(value.get_ref<const std::string&>()); break;
+        case Json::value_t::boolean: out_.push_back(value.get<bool>() ? 0xF5 : 0xF4); break;
+        case Json::value_t::number_unsigned: head(0, value.get<std::uint64_t>()); break;
+        case Json::value_t::number_integer: {
+            const auto n = value.get<std::int64_t>();
+            if (n >= 0) head(0, static_cast<std::uint64_t>(n));
+            else head(1, static_cast<std::uint64_t>(-(n + 1)));
+            break;
+        }
+        case Json::value_t::number_float: real(value.get<double>()); break;
+        case Json::value_t::binary: {
+            const auto& bytes = value.get_binary();
+            if (bytes.has_subtype()) {
+                const std::uint64_t subtype = bytes.subtype();
+                if (subtype <= 0xFF) {
+                    out_.insert(out_.end(), {0xD8, static_cast<std::uint8_t>(subtype)});
+                } else if (subtype <= 0xFFFF) {
+                    out_.push_back(0xD9);
+                    bigEndian(subtype, 2);
+                } else if (subtype <= 0xFFFFFFFF) {
+                    out_.push_back(0xDA);
+                    bigEndian(subtype, 4);
+                } else {
+                    out_.push_back(0xDB);
+                    bigEndian(subtype, 8);
+                }
+            }
+            head(2, bytes.size());
+            out_.insert(out_.end(), bytes.begin(), bytes.end());
+            break;
+        }
+        case Json::value_t::null:
+        case Json::value_t::discarded: out_.push_back(0xF6); break;
+        }
+    }
+
+    nw::Bytes out_;
+};
+
 nw::Bytes archiveRoot(const std::function<void(NSCoder&)>& encodeRoot)
 {
     try {
@@ -329,7 +452,12 @@ nw::Bytes NSKeyedArchiver::archivedDataWithRootObjectArray(const std::vector<std
 
 nw::Bytes NSKeyedArchiver::archivedDataWithRootValue(const Json& root)
 {
-    return archiveRoot([&](NSCoder& top) { top.encodeObject(root, "root"); });
+    // What NSCoder::encodeObject refuses, refused the same way; the rest written in one pass.
+    if (nw::jsonDepth(root, kMaxValueDepth) > kMaxValueDepth) {
+        NSLog("Archiving: the value of \"root\" nests too deep to be read back");
+        return {};
+    }
+    return ValueArchiveWriter().archive(root);
 }
 
 std::shared_ptr<NSCoding> NSKeyedUnarchiver::unarchiveObjectWithData(std::span<const std::uint8_t> data)

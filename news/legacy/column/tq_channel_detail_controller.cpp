@@ -514,7 +514,8 @@ void TQChannelDetailController::creatTopView(const std::shared_ptr<UIView>& cont
         if (all) {
             image->setImage(UIImage::imageNamed(nw::news::legacy::isNoPictureMode() ? "default_icon" : "food_btn_08"));
         } else {
-            columnPagePicture(image, columnPageText(record, "mobilecolumnimage"), "default_icon");
+            const std::string pictureAddress = columnPageText(record, "mobilecolumnimage");
+            columnPagePicture(image, pictureAddress, "default_icon");
             outsideAddresses.push_back(columnPageText(record, "outlink"));
         }
         image->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
@@ -659,7 +660,8 @@ void TQChannelDetailController::fillNewsBlock(ThreeNewsCell& cell)
             continue;
         }
         picture->userInteractionEnabled = true;
-        nw::news::showPicture(picture, columnPageText(*news, "breviaryimges"), "banner_default");
+        const std::string pictureAddress = columnPageText(*news, "breviaryimges");
+        nw::news::showPicture(picture, pictureAddress, "banner_default");
         title->setText(columnPageText(*news, "tlilte"));
     }
 }

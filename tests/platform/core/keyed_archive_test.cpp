@@ -148,6 +148,46 @@ TEST_F(KeyedArchiveTest, RootCanBeAnArrayOfObjectsOrAValueTree)
     EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(NSKeyedArchiver::archivedDataWithRootValue(1)));
 }
 
+// The entry form of a value, as the archive describes it: arrays under "a", dictionaries under "d".
+Json entryOf(const Json& value)
+{
+    if (value.is_array()) {
+        Json items = Json::array();
+        for (const auto& item : value) items.push_back(entryOf(item));
+        return Json{{"a", items}};
+    }
+    if (value.is_object()) {
+        Json members = Json::object();
+        for (const auto& [key, item] : value.items()) members[key] = entryOf(item);
+        return Json{{"d", members}};
+    }
+    return value;
+}
+
+TEST_F(KeyedArchiveTest, AValueArchiveIsTheLibrarysCborOfItsEntryTree)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const std::vector<Json> values = {
+        everyKind(),
+        Json::object(),
+        Json::array(),
+        nullptr,
+        Json::array({0, 23, 24, 255, 256, 65535, 65536, 4294967295ll, 4294967296ll, -1, -24, -25, -256, -257,
+                     std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max()}),
+        Json::array({0.0, -0.0, 1.5, 0.1, 3.4028234663852886e38, 1e39, -1e-50, nan, inf, -inf}),
+        Json{{"", ""}, {std::string(24, 'k'), std::string(300, 'v')}, {"晚报", "塔恩维克"}, {"z", Json::array({Json::object()})}},
+        Json::binary({}, 0),
+        Json::binary({1, 2}, 300),
+        Json::binary(std::vector<std::uint8_t>(70000, 7), 70000),
+        Json::binary({9}, 5000000000ll),
+        Json(std::string(70000, 'x')),
+    };
+    for (const Json& value : values) {
+        SCOPED_TRACE(value.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 80));
+        EXPECT_EQ(NSKeyedArchiver::archivedDataWithRootValue(value), Json::to_cbor(Json{{"archive", 1}, {"root", entryOf(value)}}));
+    }
+}
+
 TEST_F(KeyedArchiveTest, AValueTooDeepToReadBackIsNotArchived)
 {
     LogCapture log;

@@ -16,6 +16,7 @@
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/net/web_image.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace {
@@ -23,13 +24,13 @@ namespace {
 constexpr CGFloat kDetailBarHeight = 64;
 constexpr CGFloat kDetailBottomBar = 49;
 constexpr CGFloat kDetailHeaderHeight = 80;
-constexpr CGFloat kDetailExtraHeight = 40;
+constexpr CGFloat kDetailExtraHeight = 40, kDetailReporterExtraHeight = 70;
+constexpr CGFloat kDetailReporterHeight = 64;
 constexpr CGFloat kDetailButtonSide = 35;
 // The room a body picture takes before its own size is known: the paper's 16:9 news pictures.
 constexpr CGSize kDetailPictureSize{640, 360};
 constexpr double kDetailPanelDuration = 0.25;
 constexpr const char* kDetailLineColour = "#e6e6e6";
-constexpr const char* kDetailSourceColour = "#909090";
 constexpr const char* kDetailFavouriteFailed = "收藏出错啦";
 constexpr const char* kDetailFavouriteAdded = "收藏成功";
 constexpr const char* kDetailFavouriteRemoved = "已取消收藏";
@@ -54,29 +55,6 @@ bool detailStartsWithHttp(const std::string& address)
 }
 
 }  // namespace
-
-// ---- DOVuzaDetailHeaderView
-
-void DOVuzaDetailHeaderView::initWithFrame(CGRect frame)
-{
-    UIView::initWithFrame(frame);
-    const CGFloat W = frame.size.width;
-    titleLabel = UIView::make<UILabel>(CGRectMake(16, 12, W - 32, 48));
-    titleLabel->font = UIFont::boldSystemFontOfSize(19);
-    titleLabel->numberOfLines = 2;
-    addSubview(titleLabel);
-    sourceLabel = UIView::make<UILabel>(CGRectMake(16, 60, W - 32, 16));
-    sourceLabel->font = UIFont::systemFontOfSize(12);
-    sourceLabel->textColor = UIColor::colorWithHexString(kDetailSourceColour);
-    addSubview(sourceLabel);
-}
-
-void DOVuzaDetailHeaderView::initDataTitle(const std::string& title, const std::string& source,
-                                           const std::string& timeStr)
-{
-    titleLabel->setText(title);
-    sourceLabel->setText(source.empty() ? timeStr : source + "  " + timeStr);
-}
 
 // ---- DOVuzaDetailBaseViewController
 
@@ -111,6 +89,9 @@ void DOVuzaDetailViewController::viewDidLoad()
 {
     DOVuzaDetailBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
+    user = nw::comments::CommentViewer::current();
+    sections = {};
+    supportDict.clear();
     const auto font = nw::news::articleStartFont();
     fontSize = font.size;
     fontViewIndex = font.index;
@@ -138,6 +119,21 @@ void DOVuzaDetailViewController::viewDidLoad()
     btnSupport->setIsBigSupport(true);
     btnSupport->setHidden(true);
     scrollView->addSubview(btnSupport);
+    reporter = UIView::make<DOVuzaReporter>(CGRectMake(kDetailItemMargin, 0, W - 2 * kDetailItemMargin, kDetailReporterHeight));
+    reporter->delegate = sharedAs<DOVuzaReporterDelegate>();
+    reporter->setHidden(true);
+    scrollView->addSubview(reporter);
+    shareView = UIView::make<XXShare>(CGRectMake(0, 0, W, XXShare::kHeight));
+    shareView->delegate = sharedAs<XXShareDelagate>();
+    shareView->setHidden(true);
+    scrollView->addSubview(shareView);
+    linkNewsTable = UITableView::withStyle(CGRectMake(0, 0, W, 0), UITableViewStylePlain);
+    linkNewsTable->setDataSource(sharedAs<UITableViewDataSource>());
+    linkNewsTable->setDelegate(sharedAs<UITableViewDelegate>());
+    linkNewsTable->setScrollEnabled(false);
+    linkNewsTable->separatorInset = UIEdgeInsetsZero;
+    linkNewsTable->separatorStyle = UITableViewCellSeparatorStyleNone;
+    scrollView->addSubview(linkNewsTable);
 
     backBar = QJBackBar::make(CGRectMake(0, root->bounds().size.height - QJBackBar::kHeight, W, QJBackBar::kHeight), 0);
     backBar->delegate = sharedAs<QJBackBarDelegate>();
@@ -153,9 +149,12 @@ void DOVuzaDetailViewController::viewDidLoad()
     commentCover->setAlpha(0);
     commentCover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
         [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->closeFontView();
+            if (auto self = weak.lock()) self->commentCoverTap();
         }));
     root->addSubview(commentCover);
+    commentView = UIView::make<QJCommentView>(CGRectMake(0, H, W, QJCommentView::kHeight));
+    commentView->delegate = sharedAs<QJCommentViewDelegate>();
+    root->addSubview(commentView);
     initData();
 }
 
@@ -202,7 +201,22 @@ void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDe
     if (detail->iscollection > 0 && rights.size() > kDetailFavouriteIndex)
         if (auto favourite = std::dynamic_pointer_cast<UIButton>(rights[kDetailFavouriteIndex]))
             favourite->setSelected(true);
+    newsWebViewFirstLoad = true;
     headerView->initDataTitle(detail->cellphonetlilte, detail->newsOrigin, detail->updatetime);
+    shareView->mediaType = ShareMediaTypeNews;
+    shareView->shareTitle = detail->cellphonetlilte;
+    shareView->url = detail->url;
+    if (!detail->breviaryimges.empty()) {
+        // The thumbnail comes through the web image cache and is set when it arrives.
+        std::weak_ptr<XXShare> row = shareView;
+        nw::WebImageManager::shared().loadImage({shareView.get(), 0}, detail->breviaryimges,
+                                            [row](const nw::WebImageRef& image, const std::optional<nw::WebImageError>&,
+                                                  nw::ImageCacheType, const std::string&) {
+                                                auto view = row.lock();
+                                                if (view && image) view->image = UIImage::imageWithData(image->data);
+                                            });
+    }
+    reporter->setModel(detail);
     loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
     btnSupport->setTitle(std::to_string(detail->supportnum));
     if (!detail->setcomment) {
@@ -223,11 +237,36 @@ void DOVuzaDetailViewController::loadNewsWebViewWithFontSize(double size)
     newsWebView->loadHTMLString(nw::news::articleDocument(newsDetail->bodys, size), std::nullopt);
 }
 
+void DOVuzaDetailViewController::placeStack(CGFloat top)
+{
+    CGRect like = btnSupport->frame();
+    like.origin.y = top + kDetailItemMargin;
+    btnSupport->setFrame(like);
+    CGFloat bottom = CGRectGetMaxY(like);
+    CGFloat gap = kDetailItemMargin;
+    if (newsDetail && newsDetail->reporterid >= 1) {
+        CGRect box = reporter->frame();
+        box.origin.y = bottom + 2 * kDetailItemMargin;
+        reporter->setFrame(box);
+        bottom = CGRectGetMaxY(box);
+        gap = 2 * kDetailItemMargin;
+    }
+    CGRect share = shareView->frame();
+    share.origin.y = bottom + gap;
+    shareView->setFrame(share);
+}
+
 void DOVuzaDetailViewController::resizeScrollViewContentSize()
 {
     const CGRect screen = UIScreen::mainScreen()->bounds();
+    linkNewsTable->layoutIfNeeded();
+    const CGFloat tableHeight = linkNewsTable->contentSize().height;
+    linkNewsTable->setFrame(CGRectMake(0, CGRectGetMaxY(shareView->frame()), screen.size.width, tableHeight));
+    const bool hasReporter = newsDetail && newsDetail->reporterid >= 1;
     const CGFloat total = headerView->frame().size.height + newsWebView->frame().size.height +
-                          btnSupport->frame().size.height + kDetailExtraHeight;
+                          btnSupport->frame().size.height + (hasReporter ? reporter->frame().size.height : 0) +
+                          shareView->frame().size.height + tableHeight +
+                          (hasReporter ? kDetailReporterExtraHeight : kDetailExtraHeight);
     scrollView->setContentSize(CGSizeMake(screen.size.width, total < screen.size.height ? screen.size.height : total));
 }
 
@@ -266,17 +305,23 @@ void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
 {
     if (&webView != newsWebView.get()) return;
     const CGFloat W = scrollView->frame().size.width;
-    newsWebView->setFrame(CGRectMake(0, headerView->frame().size.height, W, 0.00001));
+    const CGFloat top = CGRectGetMaxY(headerView->frame());
+    newsWebView->setFrame(CGRectMake(0, top, W, 0.00001));
     const CGFloat height = newsWebView->sizeThatFits(CGSizeMake(0, 0)).height;
-    newsWebView->setFrame(CGRectMake(0, headerView->frame().size.height, W, height));
-    CGRect like = btnSupport->frame();
-    like.origin.y = CGRectGetMaxY(newsWebView->frame()) + kDetailItemMargin;
-    btnSupport->setFrame(like);
-    btnSupport->setHidden(false);
+    newsWebView->setFrame(CGRectMake(0, top, W, height));
+    placeStack(CGRectGetMaxY(newsWebView->frame()));
     headerView->setHidden(false);
-    if (loadingView) {
-        loadingView->removeFromSuperview();
-        loadingView.reset();
+    if (newsWebViewFirstLoad) {
+        newsWebViewFirstLoad = false;
+        showGlod(newsDetail ? newsDetail->gift : std::string());
+        initDataWithStep();
+        btnSupport->setHidden(false);
+        shareView->setHidden(false);
+        reporter->setHidden(!(newsDetail && newsDetail->reporterid > 0));
+        if (loadingView) {
+            loadingView->removeFromSuperview();
+            loadingView.reset();
+        }
     }
     resizeScrollViewContentSize();
 }
@@ -298,6 +343,12 @@ void DOVuzaDetailViewController::fontChangeViewDidChange(std::int64_t index)
 
 void DOVuzaDetailViewController::backBarDidClicked(QJBackBar&, long index)
 {
+    if (index == 0) {
+        followKeyboard();
+        commentView->setPlaceHolder(std::nullopt);
+        commentView->becomeFirstResponder(nullptr);
+        return;
+    }
     if (index != 1 || !newsDetail) return;
     if (auto list = nw::ScreenRegistry::make("DOVuzaCommentViewController", {{"newsId", newsId}}))
         if (auto navigation = navigationController()) navigation->pushViewController(list, true);
@@ -363,6 +414,12 @@ void DOVuzaDetailViewController::showSharePop()
     sharePop->url = newsDetail->url + "?userid=" + std::to_string(userId);
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
     showOverlay(sharePop);
+}
+
+bool DOVuzaDetailViewController::sharePopView()
+{
+    if (newsDetail) showSharePop();
+    return true;
 }
 
 bool DOVuzaDetailViewController::shareClose()

@@ -133,8 +133,8 @@ TEST_F(ArticlePageTest, TheArticleShowsItsHeaderAndBodyAndAPanelChoiceRendersAga
     auto page = openArticle();
 
     EXPECT_EQ(sentParams("get.news.detial").at(0)["newsid"], 5);
-    EXPECT_EQ(page->headerView->titleLabel->text(), "社区食堂开到家门口");
-    EXPECT_EQ(page->headerView->sourceLabel->text(), "塔恩威克晚报  2026-12-14 09:07:00");
+    EXPECT_EQ(page->headerView->lblTitle()->text(), "社区食堂开到家门口");
+    EXPECT_EQ(page->headerView->lblSource()->text(), "塔恩威克晚报");
     EXPECT_FALSE(page->headerView->hidden());
     EXPECT_EQ(page->newsWebView->loadedHTML(), news::articleDocument("<p>一荤两素只要十二元。</p>", 20));
     EXPECT_FALSE(page->loadingView);
@@ -169,7 +169,7 @@ TEST_F(ArticlePageTest, NoArticleOrAnEmptyBodyShowsTheReloadViewAndReloadAsksAga
         page->reloader->reloadButtonClicked();
         pump();
         EXPECT_FALSE(page->reloader);
-        EXPECT_EQ(page->headerView->titleLabel->text(), "社区食堂开到家门口");
+        EXPECT_EQ(page->headerView->lblTitle()->text(), "社区食堂开到家门口");
     }
 }
 

@@ -1,17 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "api/cipher/request_signing.hpp"
-#include "api/models/qj_response.hpp"
-#include "foundation/screens/screen_registry.hpp"
-#include "news/article/article_records.hpp"
 #include "news/article/dovuza_default.hpp"
-#include "news/article/dovuza_detail_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
-#include "platform/net/url.hpp"
-#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
-#include "platform/ui/toast.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/news/article/article_fixture.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace nw::test {
@@ -19,63 +11,13 @@ namespace {
 namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
+using namespace article_page;
 
-Json envelope(const Json& rows) { return {{"data", rows}, {"total", rows.size()}, {"verification", 1}}; }
-
-Json article(const std::string& bodys)
-{
-    return envelope(Json::array({{{"newsid", 5}, {"cellphonetlilte", "社区食堂开到家门口"}, {"newsOrigin", "塔恩威克晚报"},
-                                  {"updatetime", "2026-12-14 09:07:00"}, {"bodys", bodys}, {"setcomment", 1},
-                                  {"iscollection", 0}, {"supportnum", 41}}}));
-}
-
-bool toastShown(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
-
-class ArticlePageTest : public ApiUiTest {
+class ArticlePageTest : public ArticleFixture {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        registerModelClass<QJResponse>();
-        news::registerArticleRecords();
-    }
-
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
-    std::shared_ptr<DOVuzaDetailViewController> openArticle()
-    {
-        news::registerArticleScreens();
-        auto page = std::dynamic_pointer_cast<DOVuzaDetailViewController>(
-            ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", 5}}));
-        window->setRootViewController(UINavigationController::withRootViewController(page));
-        page->view();
-        pump();
-        return page;
-    }
-
     std::shared_ptr<UIButton> rightButton(const DOVuzaDetailViewController& page, std::size_t index)
     {
         return std::dynamic_pointer_cast<UIButton>(page.rightViews().at(index));
-    }
-
-    std::vector<Json> sentParams(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& sent : transport().requestsNamed(callName)) {
-            auto url = NSURL::URLWithString(sent.url);
-            for (const auto& [name, value] : url->queryItems())
-                if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        }
-        return all;
     }
 };
 

@@ -5,7 +5,10 @@
 #include "comments/views/comment_look.hpp"
 #include "foundation/categories/date_categories.hpp"
 #include "platform/graphics/color.hpp"
+#include "foundation/models/network_probes.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/graphics/image.hpp"
+#include "ui-kit/alerts/qj_alert_view.hpp"
 
 namespace {
 
@@ -16,6 +19,11 @@ constexpr CGRect kHeaderTagFrame{{10, 12}, {8, 19}};
 constexpr CGFloat kHeaderTextLeft = 26, kHeaderTitleTop = 10, kHeaderLineGap = 10, kHeaderLineHeight = 15;
 constexpr CGFloat kHeaderTitleLimit = 75;
 constexpr int kHeaderTitleLines = 3;
+constexpr const char* kHeaderPlayColour = "#b6292f";
+constexpr const char* kHeaderPlay = "开始播报";
+constexpr const char* kHeaderStop = "停止播报";
+constexpr const char* kHeaderOffline = "无网络状态下不能播报";
+constexpr CGSize kHeaderPlaySize{85, 26};
 
 }  // namespace
 
@@ -62,6 +70,9 @@ void DOVuzaDetailHeaderView::initDataTitle(const std::string& title, const std::
     lblTitle()->setText(title);
     lblSource()->setText(source);
     lblTime()->setText(nw::news::articleHeaderTime(timeStr));
+    auto button = playBtn();
+    if (!button->superview()) addSubview(button);
+    button->setHidden(true);
     layoutSubviews();
 }
 
@@ -83,7 +94,46 @@ void DOVuzaDetailHeaderView::layoutSubviews()
     source->setFrame(CGRectMake(kHeaderTextLeft, lineY, sourceWidth, kHeaderLineHeight));
     const CGFloat timeX = sourceText.empty() ? kHeaderTextLeft : CGRectGetMaxX(source->frame()) + kHeaderLineGap;
     time->setFrame(CGRectMake(timeX, lineY, nw::sizeWithFont(time->text(), time->font).width, kHeaderLineHeight));
+    if (playBtn_)
+        playBtn_->setFrame(CGRectMake(W - 95, time->frame().origin.y - 4, kHeaderPlaySize.width, kHeaderPlaySize.height));
     CGRect own = frame();
     own.size.height = CGRectGetMaxY(time->frame()) + kHeaderLineGap;
     UIView::setFrame(own);
+}
+
+std::shared_ptr<UIButton> DOVuzaDetailHeaderView::playBtn()
+{
+    if (playBtn_) return playBtn_;
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(frame().size.width - 95, 0, kHeaderPlaySize.width, kHeaderPlaySize.height));
+    const UIColor colour = UIColor::colorWithHexString(kHeaderPlayColour);
+    button->setTitle(kHeaderPlay, UIControlStateNormal);
+    button->setTitle(kHeaderStop, UIControlStateSelected);
+    button->setTitleColor(colour, UIControlStateNormal);
+    button->setTitleColor(colour, UIControlStateSelected);
+    button->titleLabel()->font = UIFont::systemFontOfSize(12);
+    button->setImage(UIImage::imageNamed("bobao_play"), UIControlStateNormal);
+    button->setImage(UIImage::imageNamed("bobao_stop"), UIControlStateSelected);
+    button->titleEdgeInsets = UIEdgeInsetsMake(0, 5, 0, 0);
+    button->layer()->borderWidth = 1;
+    button->layer()->borderColor = colour;
+    button->layer()->cornerRadius = kHeaderPlaySize.height / 2;
+    button->setClipsToBounds(true);
+    std::weak_ptr<DOVuzaDetailHeaderView> weak = sharedAs<DOVuzaDetailHeaderView>();
+    button->addTarget(nullptr, "play:", [weak](const std::shared_ptr<UIControl>&) {
+        if (auto self = weak.lock()) self->play();
+    }, UIControlEventTouchUpInside);
+    playBtn_ = button;
+    return playBtn_;
+}
+
+void DOVuzaDetailHeaderView::play()
+{
+    if (CheckNetwork::checkCurrentNetWorkStatus() == 0) {
+        QJAlertView::initWithIcon(std::nullopt, std::string("温馨提示"), std::string(kHeaderOffline))->show();
+        return;
+    }
+    auto button = playBtn();
+    button->setSelected(!button->selected());
+    if (auto listener = delegate.lock()) listener->playNews(button->selected());
 }

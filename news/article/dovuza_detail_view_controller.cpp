@@ -8,6 +8,7 @@
 #include "app/routing/dovuza_jump_manager.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/graphics/color.hpp"
@@ -106,6 +107,7 @@ void DOVuzaDetailViewController::viewDidLoad()
     root->addSubview(scrollView);
     headerView = UIView::make<DOVuzaDetailHeaderView>(CGRectMake(0, 0, W, kDetailHeaderHeight));
     headerView->setHidden(true);
+    headerView->delegate = sharedAs<RQDetailHeadViewDelegate>();
     scrollView->addSubview(headerView);
     newsWebView = UIView::make<UIWebView>(CGRectMake(0, kDetailHeaderHeight, W, 0.00001));
     newsWebView->setDelegate(sharedAs<UIWebViewDelegate>());
@@ -155,6 +157,8 @@ void DOVuzaDetailViewController::viewDidLoad()
     commentView = UIView::make<QJCommentView>(CGRectMake(0, H, W, QJCommentView::kHeight));
     commentView->delegate = sharedAs<QJCommentViewDelegate>();
     root->addSubview(commentView);
+    iFlySpeech = std::make_shared<RQIFlySpeech>();
+    iFlySpeech->initSynthesizer();
     initData();
 }
 
@@ -217,6 +221,11 @@ void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDe
                                             });
     }
     reporter->setModel(detail);
+    headerView->playBtn()->setHidden(std::strtoll(detail->isscreenread.c_str(), nullptr, 10) == 0);
+    std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    dispatch_async(dispatch_get_main_queue(), [weak] {
+        if (auto self = weak.lock()) self->videoString = RQTool::removeHTML(self->newsDetail->bodys);
+    });
     loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
     btnSupport->setTitle(std::to_string(detail->supportnum));
     if (!detail->setcomment) {
@@ -324,6 +333,15 @@ void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
         }
     }
     resizeScrollViewContentSize();
+}
+
+// ---- RQDetailHeadViewDelegate
+
+void DOVuzaDetailViewController::playNews(bool play)
+{
+    if (!iFlySpeech) return;
+    if (play) iFlySpeech->play(videoString);
+    else iFlySpeech->stop();
 }
 
 // ---- QJFontChangeViewDelegate

@@ -18,6 +18,9 @@
 // a failed section stays empty. Comments are liked, answered, reported or deleted as in the
 // comment list.
 //
+// Read-aloud: articles whose "isscreenread" is non-zero show "开始播报" in the header; the body's
+// plain text is read in the member's voice through the speech kit ("正在缓冲..." until it speaks).
+//
 // Failure: no record (failed call, empty reply, offline) or a record without a body removes the
 // loading animation and shows the kit's reload view; "重新加载" asks again.
 #include <cstdint>
@@ -34,6 +37,7 @@
 #include "news/article/article_sections.hpp"
 #include "news/article/dovuza_detail_header_view.hpp"
 #include "news/article/dovuza_reporter.hpp"
+#include "news/article/rq_ifly_speech.hpp"
 #include "news/article/qj_font_change_view.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table_view.hpp"
@@ -60,6 +64,7 @@ class DOVuzaDetailViewController : public DOVuzaDetailBaseViewController,
                                    public DOVuzaDetailCommentCellDelegate,
                                    public QJCommentViewDelegate,
                                    public DOVuzaReporterDelegate,
+                                   public RQDetailHeadViewDelegate,
                                    public nw::comments::CommentActionsHost {
 public:
     // `initWithNewsId:`: nothing loads until the view does.
@@ -107,6 +112,8 @@ public:
     // ---- QJCommentViewDelegate
     void commentViewButtonDidClicked(long index, const std::string& content,
                                      const std::shared_ptr<void>& object) override;
+    // ---- RQDetailHeadViewDelegate
+    void playNews(bool play) override;
     // ---- DOVuzaReporterDelegate
     void reporterIconDidClick(const std::shared_ptr<DOVuzaDetail>& model) override;
     void reporterDidClick(const std::shared_ptr<DOVuzaDetail>& model) override;
@@ -154,6 +161,8 @@ public:
     nw::comments::CommentViewer user;
     std::map<std::int64_t, int> supportDict;
     bool newsWebViewFirstLoad = false;
+    std::shared_ptr<RQIFlySpeech> iFlySpeech;
+    std::string videoString;  // the body as plain text, read aloud
     std::shared_ptr<QJBackBar> backBar;
     std::shared_ptr<RQLoadingView> loadingView;
     std::shared_ptr<XTNetReloader> reloader;

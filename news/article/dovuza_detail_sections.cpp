@@ -31,6 +31,7 @@ constexpr const char* kSectionsLine = "#EEEEEE";
 constexpr CGFloat kSectionsClosingRow = 25;
 constexpr CGFloat kSectionsRelatedHeader = 40, kSectionsHotHeader = 50, kSectionsLatestHeader = 40;
 constexpr std::int64_t kSectionsTopicLink = 8, kSectionsAlbumLink = 6;
+constexpr std::int64_t kSectionsSignUpType = 2, kSectionsActivityType = 6;
 constexpr double kSectionsStopObservingDelay = 0.3;
 
 template <typename Record>
@@ -75,6 +76,13 @@ std::shared_ptr<UIView> sectionsHeader(CGFloat height, CGFloat labelY, CGFloat l
 
 void DOVuzaDetailViewController::initDataWithStep()
 {
+    // Sign-up (2) and activity (6) articles show their page under the body; only a web address
+    // is loaded, whatever else the record names.
+    if (newsDetail && (newsDetail->articletype == kSectionsSignUpType || newsDetail->articletype == kSectionsActivityType)) {
+        const std::string& address = newsDetail->applyorsurvey;
+        if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0)
+            if (auto request = NSURLRequest::requestWithString(address)) actionWebView->loadRequest(*request);
+    }
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     DOVuzaData::newsAdvWithNewsId(newsId, [weak](std::optional<Records> records) {
         auto self = weak.lock();

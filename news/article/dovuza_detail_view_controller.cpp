@@ -116,6 +116,16 @@ void DOVuzaDetailViewController::viewDidLoad()
     newsWebView->opaque = false;
     newsWebView->imageSizeProvider = [](const std::string&) { return std::optional<CGSize>(kDetailPictureSize); };
     scrollView->addSubview(newsWebView);
+    actionWebView = UIView::make<UIWebView>(CGRectMake(0, 0, W, 0.001));
+    actionWebView->scrollView()->setScrollEnabled(false);
+    actionWebView->setDelegate(sharedAs<UIWebViewDelegate>());
+    {
+        std::weak_ptr<DOVuzaDetailViewController> weakPage = sharedAs<DOVuzaDetailViewController>();
+        actionWebView->scrollView()->addObserverForKeyPath("contentSize", [weakPage](UIScrollView&) {
+            if (auto self = weakPage.lock()) self->actionPageSizeChanged();
+        });
+    }
+    scrollView->addSubview(actionWebView);
     btnSupport = UIView::make<QJSupportButton>(
         CGRectMake(W / 2 - kDetailLikeSize.width / 2, 0, kDetailLikeSize.width, kDetailLikeSize.height));
     btnSupport->setIsBigSupport(true);
@@ -273,6 +283,7 @@ void DOVuzaDetailViewController::resizeScrollViewContentSize()
     linkNewsTable->setFrame(CGRectMake(0, CGRectGetMaxY(shareView->frame()), screen.size.width, tableHeight));
     const bool hasReporter = newsDetail && newsDetail->reporterid >= 1;
     const CGFloat total = headerView->frame().size.height + newsWebView->frame().size.height +
+                          actionWebView->frame().size.height +
                           btnSupport->frame().size.height + (hasReporter ? reporter->frame().size.height : 0) +
                           shareView->frame().size.height + tableHeight +
                           (hasReporter ? kDetailReporterExtraHeight : kDetailExtraHeight);
@@ -312,13 +323,20 @@ bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, 
 
 void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
 {
-    if (&webView != newsWebView.get()) return;
     const CGFloat W = scrollView->frame().size.width;
+    if (&webView == actionWebView.get()) {
+        actionWebView->setFrame(CGRectMake(0, CGRectGetMaxY(newsWebView->frame()), W, 0.00001));
+        const CGFloat height = actionWebView->sizeThatFits(CGSizeMake(0, 0)).height;
+        placeActionPage(height);
+        actionWebViewLoaded = true;
+        resizeScrollViewContentSize();
+        return;
+    }
+    if (&webView != newsWebView.get()) return;
     const CGFloat top = CGRectGetMaxY(headerView->frame());
     newsWebView->setFrame(CGRectMake(0, top, W, 0.00001));
     const CGFloat height = newsWebView->sizeThatFits(CGSizeMake(0, 0)).height;
     newsWebView->setFrame(CGRectMake(0, top, W, height));
-    placeStack(CGRectGetMaxY(newsWebView->frame()));
     headerView->setHidden(false);
     if (newsWebViewFirstLoad) {
         newsWebViewFirstLoad = false;
@@ -332,6 +350,27 @@ void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
             loadingView.reset();
         }
     }
+    placeActionPage(actionPageHeight());
+    actionWebViewLoaded = false;
+    resizeScrollViewContentSize();
+}
+
+void DOVuzaDetailViewController::placeActionPage(CGFloat height)
+{
+    actionWebView->setFrame(CGRectMake(0, CGRectGetMaxY(newsWebView->frame()), scrollView->frame().size.width, height));
+    placeStack(CGRectGetMaxY(actionWebView->frame()));
+}
+
+CGFloat DOVuzaDetailViewController::actionPageHeight()
+{
+    return static_cast<CGFloat>(std::strtod(
+        actionWebView->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;").c_str(), nullptr));
+}
+
+void DOVuzaDetailViewController::actionPageSizeChanged()
+{
+    if (!actionWebViewLoaded) return;
+    placeActionPage(actionPageHeight());
     resizeScrollViewContentSize();
 }
 

@@ -18,6 +18,9 @@
 // a failed section stays empty. Comments are liked, answered, reported or deleted as in the
 // comment list.
 //
+// Sign-up (type 2) and activity (6) articles show their "applyorsurvey" web page between the body
+// and the like button; the stack below follows the page as it grows.
+//
 // Read-aloud: articles whose "isscreenread" is non-zero show "开始播报" in the header; the body's
 // plain text is read in the member's voice through the speech kit ("正在缓冲..." until it speaks).
 //
@@ -152,6 +155,9 @@ public:
     std::shared_ptr<UIScrollView> scrollView;
     std::shared_ptr<DOVuzaDetailHeaderView> headerView;
     std::shared_ptr<UIWebView> newsWebView;
+    // The sign-up or survey page of sign-up and activity articles, under the body.
+    std::shared_ptr<UIWebView> actionWebView;
+    bool actionWebViewLoaded = false;
     std::shared_ptr<QJSupportButton> btnSupport;
     std::shared_ptr<DOVuzaReporter> reporter;
     std::shared_ptr<XXShare> shareView;
@@ -178,6 +184,10 @@ private:
     void showReloader();
     // Like button, reporter box and share row from the top edge down.
     void placeStack(CGFloat top);
+    // The action page under the body at that height, and the stack under it.
+    void placeActionPage(CGFloat height);
+    CGFloat actionPageHeight();
+    void actionPageSizeChanged();
     void push(const std::shared_ptr<UIViewController>& screen);
     void openRelated(const std::shared_ptr<DOVuza>& row);
     void keyboardWillChange(const NSNotification& notification);

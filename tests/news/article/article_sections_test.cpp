@@ -287,6 +287,31 @@ TEST_F(ArticleSectionsTest, TheStackMakesRoomForTheReporterAndAShortArticleFills
     }
 }
 
+TEST_F(ArticleSectionsTest, AGrowingSignUpPagePushesTheStackDown)
+{
+    // Guards the action page of sign-up articles: loaded only as a web address, laid out under the
+    // body, and the like button, reporter box and share row following it as it grows.
+    transport().onURL("http://m.test/signup.html", Reply::text("<html><body><p>报名</p></body></html>", "text/html"));
+    auto page = openWithSections(Json::array(), Json::array(),
+                                 {{"articletype", 2}, {"applyorsurvey", "http://m.test/signup.html"}, {"reporterid", 3}});
+    pump();
+    EXPECT_EQ(page->actionWebView->request().value().URL().absoluteString(), "http://m.test/signup.html");
+    for (CGFloat height : {300.0, 520.0}) {
+        page->actionWebView->setContentHeightOverride(height);
+        pump();
+        EXPECT_DOUBLE_EQ(page->actionWebView->frame().origin.y, CGRectGetMaxY(page->newsWebView->frame()));
+        EXPECT_DOUBLE_EQ(page->actionWebView->frame().size.height, height);
+        EXPECT_DOUBLE_EQ(page->btnSupport->frame().origin.y, CGRectGetMaxY(page->actionWebView->frame()) + 10);
+        EXPECT_DOUBLE_EQ(page->reporter->frame().origin.y, CGRectGetMaxY(page->btnSupport->frame()) + 20);
+        EXPECT_DOUBLE_EQ(page->shareView->frame().origin.y, CGRectGetMaxY(page->reporter->frame()) + 20);
+    }
+
+    for (const char* address : {"javascript:alert(1)", "file:///etc/passwd", ""}) {
+        auto other = openWithSections(Json::array(), Json::array(), {{"articletype", 6}, {"applyorsurvey", address}});
+        EXPECT_FALSE(other->actionWebView->request().has_value()) << address;
+    }
+}
+
 TEST_F(ArticleSectionsTest, TheReporterBoxNamesTheReporterAndLeadsAGuestToLogin)
 {
     // Guards the reporter box: the tip count as "%ld人赞赏", a long name cut to W - 194 with the tag

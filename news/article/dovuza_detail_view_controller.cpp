@@ -1,5 +1,6 @@
 #include "news/article/dovuza_detail_view_controller.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "api/models/qj_response.hpp"
@@ -8,6 +9,7 @@
 #include "app/routing/dovuza_jump_manager.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
@@ -39,6 +41,8 @@ constexpr const char* kDetailShared = "分享成功";
 constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
 constexpr CGFloat kDetailItemMargin = 10;
 constexpr CGSize kDetailLikeSize{95, 41};
+constexpr const char* kDetailBrowserClose = "fanhui_new_w";
+constexpr CGFloat kDetailBrowserCloseTop = 27;
 enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
 
 std::shared_ptr<UIButton> detailBarButton(const std::string& normal, const std::string& selected = "")
@@ -48,6 +52,18 @@ std::shared_ptr<UIButton> detailBarButton(const std::string& normal, const std::
     button->setImage(UIImage::imageNamed(normal), UIControlStateNormal);
     if (!selected.empty()) button->setImage(UIImage::imageNamed(selected), UIControlStateSelected);
     return button;
+}
+
+bool detailEndsWith(const std::string& text, const char* suffix)
+{
+    const std::string tail(suffix);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Exact, case-sensitive suffixes: an upper-case ".JPG" link is a web address like any other.
+bool detailIsPicture(const std::string& href)
+{
+    return detailEndsWith(href, ".jpg") || detailEndsWith(href, ".png") || detailEndsWith(href, ".gif");
 }
 
 bool detailStartsWithHttp(const std::string& address)
@@ -252,6 +268,9 @@ void DOVuzaDetailViewController::loadNewsWebViewWithFontSize(double size)
 {
     if (!newsDetail || newsDetail->bodys.empty()) return;
     newsWebView->dataDetectorTypes = UIDataDetectorTypeNone;
+    imgArray.clear();
+    for (const auto& href : QJTool::elementWithHtml(newsDetail->bodys, "a", std::string("href")))
+        if (detailIsPicture(href)) imgArray.push_back(href);
     // No base address: the page has no host, so nothing of the app is reachable from it.
     newsWebView->loadHTMLString(nw::news::articleDocument(newsDetail->bodys, size), std::nullopt);
 }
@@ -315,6 +334,11 @@ bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, 
 {
     if (&webView != newsWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
     const std::string address = request.URL().absoluteString();
+    const auto picture = std::find(imgArray.begin(), imgArray.end(), address);
+    if (picture != imgArray.end()) {
+        openPhotoBrowser(static_cast<std::size_t>(picture - imgArray.begin()));
+        return false;
+    }
     // Only web addresses leave the body, through the jump manager; anything else would replace the
     // article with what the server's HTML names, so it is refused.
     if (detailStartsWithHttp(address)) DOVuzaJumpManager::jumpAdvWithVc(navigationController(), address);
@@ -372,6 +396,52 @@ void DOVuzaDetailViewController::actionPageSizeChanged()
     if (!actionWebViewLoaded) return;
     placeActionPage(actionPageHeight());
     resizeScrollViewContentSize();
+}
+
+// ---- nw::PhotoBrowserDelegate
+
+std::size_t DOVuzaDetailViewController::numberOfPhotosInPhotoBrowser(nw::PhotoBrowser&)
+{
+    return photos.size();
+}
+
+std::optional<nw::PhotoBrowserPhoto> DOVuzaDetailViewController::photoAtIndex(nw::PhotoBrowser&, std::size_t index)
+{
+    if (index >= photos.size()) return std::nullopt;
+    return photos[index];
+}
+
+void DOVuzaDetailViewController::didDisplayPhotoAtIndex(nw::PhotoBrowser&, std::size_t index)
+{
+    if (auto count = photoCountLabel_.lock())
+        count->setText(std::to_string(index + 1) + " / " + std::to_string(photos.size()));
+}
+
+void DOVuzaDetailViewController::openPhotoBrowser(std::size_t index)
+{
+    auto navigation = navigationController();
+    if (!navigation) return;
+    photos.clear();
+    for (const auto& address : imgArray) photos.push_back(nw::PhotoBrowserPhoto::photoWithURL(address));
+    auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
+    browser->displayActionButton = false;
+    browser->setCurrentPhotoIndex(index);
+    auto close = detailBarButton(kDetailBrowserClose);
+    close->setFrame(CGRectMake(kDetailItemMargin, kDetailBrowserCloseTop, kDetailButtonSide, kDetailButtonSide));
+    std::weak_ptr<UINavigationController> weakNavigation = navigation;
+    close->addTarget(nullptr, "close", [weakNavigation](const std::shared_ptr<UIControl>&) {
+        if (auto stack = weakNavigation.lock()) stack->popViewControllerAnimated(true);
+    }, UIControlEventTouchUpInside);
+    browser->view()->addSubview(close);
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    auto count = UIView::make<UILabel>(CGRectMake(0, kDetailBrowserCloseTop, W, kDetailButtonSide));
+    count->textColor = UIColor::whiteColor();
+    count->textAlignment = NSTextAlignmentCenter;
+    count->font = UIFont::systemFontOfSize(16);
+    count->setText(std::to_string(browser->currentIndex() + 1) + " / " + std::to_string(photos.size()));
+    browser->view()->addSubview(count);
+    photoCountLabel_ = count;
+    navigation->pushViewController(browser, true);
 }
 
 // ---- RQDetailHeadViewDelegate

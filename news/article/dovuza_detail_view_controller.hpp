@@ -18,6 +18,9 @@
 // a failed section stays empty. Comments are liked, answered, reported or deleted as in the
 // comment list.
 //
+// A tap on a body picture opens the photo browser on all of them; a web address goes to the jump
+// manager; any other link is refused.
+//
 // Sign-up (type 2) and activity (6) articles show their "applyorsurvey" web page between the body
 // and the like button; the stack below follows the page as it grows.
 //
@@ -42,6 +45,7 @@
 #include "news/article/dovuza_reporter.hpp"
 #include "news/article/rq_ifly_speech.hpp"
 #include "news/article/qj_font_change_view.hpp"
+#include "platform/ui/photo_browser.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table_view.hpp"
 #include "ui-kit/controls/small_controls.hpp"
@@ -68,6 +72,7 @@ class DOVuzaDetailViewController : public DOVuzaDetailBaseViewController,
                                    public QJCommentViewDelegate,
                                    public DOVuzaReporterDelegate,
                                    public RQDetailHeadViewDelegate,
+                                   public nw::PhotoBrowserDelegate,
                                    public nw::comments::CommentActionsHost {
 public:
     // `initWithNewsId:`: nothing loads until the view does.
@@ -115,6 +120,10 @@ public:
     // ---- QJCommentViewDelegate
     void commentViewButtonDidClicked(long index, const std::string& content,
                                      const std::shared_ptr<void>& object) override;
+    // ---- nw::PhotoBrowserDelegate
+    std::size_t numberOfPhotosInPhotoBrowser(nw::PhotoBrowser& browser) override;
+    std::optional<nw::PhotoBrowserPhoto> photoAtIndex(nw::PhotoBrowser& browser, std::size_t index) override;
+    void didDisplayPhotoAtIndex(nw::PhotoBrowser& browser, std::size_t index) override;
     // ---- RQDetailHeadViewDelegate
     void playNews(bool play) override;
     // ---- DOVuzaReporterDelegate
@@ -169,6 +178,8 @@ public:
     bool newsWebViewFirstLoad = false;
     std::shared_ptr<RQIFlySpeech> iFlySpeech;
     std::string videoString;  // the body as plain text, read aloud
+    std::vector<std::string> imgArray;  // the body's pictures (linked .jpg, .png, .gif), in order
+    std::vector<nw::PhotoBrowserPhoto> photos;
     std::shared_ptr<QJBackBar> backBar;
     std::shared_ptr<RQLoadingView> loadingView;
     std::shared_ptr<XTNetReloader> reloader;
@@ -184,6 +195,9 @@ private:
     void showReloader();
     // Like button, reporter box and share row from the top edge down.
     void placeStack(CGFloat top);
+    // The photo browser on the body's pictures from `index`, with its own close button (the
+    // page's bar hides the navigation bar) and the picture's place among them.
+    void openPhotoBrowser(std::size_t index);
     // The action page under the body at that height, and the stack under it.
     void placeActionPage(CGFloat height);
     CGFloat actionPageHeight();
@@ -197,6 +211,8 @@ private:
     std::shared_ptr<nw::comments::CommentActionsHost> actionsHost();
     // The comment row last about to show; an expand or end row after it hides its bottom line.
     std::weak_ptr<DOVuzaDetailCommentCell> lastCommentCell_;
+    // The photo browser's "2 / 3" over its pictures.
+    std::weak_ptr<UILabel> photoCountLabel_;
 };
 
 namespace nw::news {

@@ -2,6 +2,7 @@
 
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/ui/photo_browser.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/news/article/article_fixture.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
@@ -273,6 +274,46 @@ TEST_F(ArticlePageTest, BodyLinksNeverLoadInPlace)
     auto blank = NSURLRequest::requestWithString("about:blank");
     ASSERT_TRUE(blank);
     EXPECT_TRUE(page->shouldStartLoadWithRequest(*page->newsWebView, *blank, UIWebViewNavigationTypeOther));
+}
+
+TEST_F(ArticlePageTest, ABodyPictureOpensTheBrowserOnAllPicturesInOrder)
+{
+    // Guards the picture policy: a tap on the second linked picture opens the browser at index 1
+    // on all three in body order, without the action button, with a close button that returns to
+    // the page (its bar hides the navigation bar); an upper-case ".JPG" link is no body picture.
+    // The facade wraps each picture in a link to itself, as the server's bodies need.
+    const std::string body = "<p>甲</p><img src=\"http://p.test/1.jpg\"><img src=\"http://p.test/2.png\">"
+                             "<img src=\"http://p.test/3.gif\"><a href=\"http://p.test/4.JPG\">大图</a>";
+    transport().on("", "get.news.detial", Reply::json(article(body)));
+    nw::PhotoBrowser::resetRecords();
+    auto page = openArticle();
+    EXPECT_EQ(page->imgArray, (std::vector<std::string>{"http://p.test/1.jpg", "http://p.test/2.png", "http://p.test/3.gif"}));
+    auto tap = NSURLRequest::requestWithString("http://p.test/2.png");
+    ASSERT_TRUE(tap);
+    EXPECT_FALSE(page->shouldStartLoadWithRequest(*page->newsWebView, *tap, UIWebViewNavigationTypeLinkClicked));
+    pump();
+    advance(1);
+    auto navigation = page->navigationController();
+    auto browser = std::dynamic_pointer_cast<nw::PhotoBrowser>(navigation->topViewController());
+    ASSERT_TRUE(browser);
+    const auto& opened = nw::PhotoBrowser::openedBrowsers();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].urls, page->imgArray);
+    EXPECT_EQ(opened[0].startIndex, 1u);
+    EXPECT_FALSE(opened[0].actionButton);
+
+    std::shared_ptr<UIButton> close;
+    for (const auto& view : browser->view()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view)) close = button;
+    ASSERT_TRUE(close);
+    close->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    advance(1);
+    EXPECT_EQ(navigation->topViewController(), page);
+
+    auto large = NSURLRequest::requestWithString("http://p.test/4.JPG");
+    EXPECT_FALSE(page->shouldStartLoadWithRequest(*page->newsWebView, *large, UIWebViewNavigationTypeLinkClicked));
+    EXPECT_EQ(nw::PhotoBrowser::openedBrowsers().size(), 1u);
 }
 
 }  // namespace NW_UNITY_ID

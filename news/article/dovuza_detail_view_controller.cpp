@@ -42,6 +42,8 @@ constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
 constexpr CGFloat kDetailItemMargin = 10;
 constexpr CGSize kDetailLikeSize{95, 41};
 constexpr const char* kDetailBrowserClose = "fanhui_new_w";
+constexpr std::int64_t kDetailVideoType = 9;
+constexpr CGFloat kDetailVideoHeight = 150;
 constexpr CGFloat kDetailBrowserCloseTop = 27;
 enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
 
@@ -125,6 +127,9 @@ void DOVuzaDetailViewController::viewDidLoad()
     headerView->setHidden(true);
     headerView->delegate = sharedAs<RQDetailHeadViewDelegate>();
     scrollView->addSubview(headerView);
+    videoView = UIView::make<QJVideo>(CGRectZero);
+    videoView->delegate = sharedAs<UIViewController>();
+    scrollView->addSubview(videoView);
     newsWebView = UIView::make<UIWebView>(CGRectMake(0, kDetailHeaderHeight, W, 0.00001));
     newsWebView->setDelegate(sharedAs<UIWebViewDelegate>());
     newsWebView->scrollView()->setScrollEnabled(false);
@@ -226,6 +231,7 @@ void DOVuzaDetailViewController::showReloader()
 
 void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDetail>& detail)
 {
+    const CGRect screenBounds = UIScreen::mainScreen()->bounds();
     newsDetail = detail;
     const auto& rights = rightViews();
     if (detail->iscollection > 0 && rights.size() > kDetailFavouriteIndex)
@@ -247,6 +253,20 @@ void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDe
                                             });
     }
     reporter->setModel(detail);
+    if (detail->articletype == kDetailVideoType) {
+        haveVideo = true;
+        const CGFloat H = screenBounds.size.height;
+        videoView->setFrame(CGRectMake(0, CGRectGetMaxY(headerView->frame()) + kDetailItemMargin, screenBounds.size.width,
+                                       H <= 480 ? kDetailVideoHeight : kDetailVideoHeight * H / 568));
+        std::weak_ptr<QJVideo> video = videoView;
+        DOVuzaData::videoDetailWithVideoId(detail->connectid, [video](std::optional<DOVuzaData::Records> records) {
+            auto block = video.lock();
+            if (!block || !records || records->empty()) return;
+            if (auto model = std::dynamic_pointer_cast<DOVuzaVideo>(records->front())) block->setModel(model);
+        });
+    } else {
+        videoView->setHidden(true);
+    }
     headerView->playBtn()->setHidden(std::strtoll(detail->isscreenread.c_str(), nullptr, 10) == 0);
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     dispatch_async(dispatch_get_main_queue(), [weak] {
@@ -301,7 +321,8 @@ void DOVuzaDetailViewController::resizeScrollViewContentSize()
     const CGFloat tableHeight = linkNewsTable->contentSize().height;
     linkNewsTable->setFrame(CGRectMake(0, CGRectGetMaxY(shareView->frame()), screen.size.width, tableHeight));
     const bool hasReporter = newsDetail && newsDetail->reporterid >= 1;
-    const CGFloat total = headerView->frame().size.height + newsWebView->frame().size.height +
+    const CGFloat total = headerView->frame().size.height + videoView->frame().size.height +
+                          newsWebView->frame().size.height +
                           actionWebView->frame().size.height +
                           btnSupport->frame().size.height + (hasReporter ? reporter->frame().size.height : 0) +
                           shareView->frame().size.height + tableHeight +
@@ -357,7 +378,7 @@ void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
         return;
     }
     if (&webView != newsWebView.get()) return;
-    const CGFloat top = CGRectGetMaxY(headerView->frame());
+    const CGFloat top = CGRectGetMaxY(haveVideo ? videoView->frame() : headerView->frame());
     newsWebView->setFrame(CGRectMake(0, top, W, 0.00001));
     const CGFloat height = newsWebView->sizeThatFits(CGSizeMake(0, 0)).height;
     newsWebView->setFrame(CGRectMake(0, top, W, height));

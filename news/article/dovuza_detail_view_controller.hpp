@@ -24,6 +24,9 @@
 // Sign-up (type 2) and activity (6) articles show their "applyorsurvey" web page between the body
 // and the like button; the stack below follows the page as it grows.
 //
+// Video articles (type 9) show the clip's thumbnail under the header ("get.video.detial" with the
+// article's "connectid"); its play icon plays the clips full screen.
+//
 // Read-aloud: articles whose "isscreenread" is non-zero show "开始播报" in the header; the body's
 // plain text is read in the member's voice through the speech kit ("正在缓冲..." until it speaks).
 //
@@ -43,6 +46,7 @@
 #include "news/article/article_sections.hpp"
 #include "news/article/dovuza_detail_header_view.hpp"
 #include "news/article/dovuza_reporter.hpp"
+#include "news/article/qj_video.hpp"
 #include "news/article/rq_ifly_speech.hpp"
 #include "news/article/qj_font_change_view.hpp"
 #include "platform/ui/photo_browser.hpp"
@@ -163,6 +167,8 @@ public:
     std::int64_t fontSize = 0, fontViewIndex = 0;
     std::shared_ptr<UIScrollView> scrollView;
     std::shared_ptr<DOVuzaDetailHeaderView> headerView;
+    std::shared_ptr<QJVideo> videoView;  // video articles (type 9) only
+    bool haveVideo = false;
     std::shared_ptr<UIWebView> newsWebView;
     // The sign-up or survey page of sign-up and activity articles, under the body.
     std::shared_ptr<UIWebView> actionWebView;

@@ -535,6 +535,7 @@ void DOVuzaDetailViewController::showFontView()
 {
     const CGRect screen = UIScreen::mainScreen()->bounds();
     fontView = UIView::make<QJFontChangeView>(CGRectMake(10, kDetailBarHeight, screen.size.width - 20, 150));
+    fontView->setSliderTouchImage("font_size_new");
     fontView->itemSelectedFontSize = 18;
     fontView->setCurrentIndex(fontViewIndex);
     // Made the delegate only now, so the first selection is not reported.

@@ -43,6 +43,7 @@ constexpr CGFloat kDetailItemMargin = 10;
 constexpr CGSize kDetailLikeSize{95, 41};
 constexpr const char* kDetailBrowserClose = "fanhui_new_w";
 constexpr std::int64_t kDetailVideoType = 9;
+constexpr double kDetailFadeIn = 0.4;
 constexpr CGFloat kDetailVideoHeight = 150;
 constexpr CGFloat kDetailBrowserCloseTop = 27;
 enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
@@ -383,6 +384,22 @@ void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
     const CGFloat height = newsWebView->sizeThatFits(CGSizeMake(0, 0)).height;
     newsWebView->setFrame(CGRectMake(0, top, W, height));
     headerView->setHidden(false);
+    // The first showing and every new text size fade in; other reloads show at once.
+    if (firstLoad) {
+        headerView->setAlpha(1);
+        newsWebView->setAlpha(1);
+    } else {
+        headerView->setAlpha(0.3);
+        newsWebView->setAlpha(0.3);
+        std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+        UIView::animateWithDuration(kDetailFadeIn, [weak] {
+            if (auto self = weak.lock()) {
+                self->headerView->setAlpha(1);
+                self->newsWebView->setAlpha(1);
+            }
+        });
+        firstLoad = true;
+    }
     if (newsWebViewFirstLoad) {
         newsWebViewFirstLoad = false;
         showGlod(newsDetail ? newsDetail->gift : std::string());
@@ -484,6 +501,7 @@ void DOVuzaDetailViewController::fontChangeViewDidChange(std::int64_t index)
     fontViewIndex = index;
     DOVuzaDefault::newsFontSize(fontSize);
     DOVuzaDefault::newsFontSizeIndex(fontViewIndex);
+    firstLoad = false;
     loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
 }
 

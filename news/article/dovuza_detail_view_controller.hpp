@@ -182,6 +182,7 @@ public:
     nw::comments::CommentViewer user;
     std::map<std::int64_t, int> supportDict;
     bool newsWebViewFirstLoad = false;
+    bool firstLoad = false;  // the body was shown once; a new text size clears it to fade in again
     std::shared_ptr<RQIFlySpeech> iFlySpeech;
     std::string videoString;  // the body as plain text, read aloud
     std::vector<std::string> imgArray;  // the body's pictures (linked .jpg, .png, .gif), in order

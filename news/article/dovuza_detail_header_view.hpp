@@ -45,7 +45,8 @@ private:
 };
 
 namespace nw::news {
-// The header's time text for a server time: the year is left out within a year of now.
+// The header's (and the older related row's) time text for a server time: the year is left out
+// within a year of now.
 std::string articleHeaderTime(const std::string& serverTime);
 // The most height a title may take on the main screen.
 CGFloat articleTitleLimit();

@@ -2,6 +2,8 @@
 
 #include "comments/views/dovuza_detail_comment_cell.hpp"
 #include "news/article/article_sections.hpp"
+#include "news/article/cells/dovuza_detail_about_cell.hpp"
+#include "news/article/cells/dovuza_detail_adv_cell.hpp"
 #include "news/article/dovuza_detail_header_view.hpp"
 #include "news/article/dovuza_reporter.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -364,6 +366,44 @@ TEST_F(ArticleSectionsTest, TheHeaderDropsTheYearWithinAYearAndKeepsItsLimits)
         EXPECT_DOUBLE_EQ(header->lblSource()->frame().size.width, W / 2);
         EXPECT_DOUBLE_EQ(header->lblTime()->frame().origin.x, W / 2 + 26 + 10);
     }
+}
+
+TEST_F(ArticleSectionsTest, TheAdRowShowsOneAdAtTheScaledPictureHeightAndTheOlderRelatedRowItsSource)
+{
+    // Guards the ad row on a 667-point screen (picture 100 x 667 / 568 high, row 50 more) with
+    // the pick fixed, and the older related row: "来源：" only with a source, the time at the right.
+    UIScreen::setProfile(ScreenProfile::phone47());
+    const auto pick = DOVuzaDetailAdvCell::pickIndex;
+    DOVuzaDetailAdvCell::pickIndex = [](std::size_t count) { return count - 1; };
+    auto table = UITableView::withStyle(CGRectMake(0, 0, 375, 600), UITableViewStylePlain);
+    auto first = std::make_shared<DOVuzaAdv>();
+    first->pname = "晚报订阅";
+    auto second = std::make_shared<DOVuzaAdv>();
+    second->pname = "家电节";
+    second->url = "http://m.test/ad2";
+    auto cell = DOVuzaDetailAdvCell::cellWithTableView(*table);
+    cell->setData({first, second});
+    EXPECT_EQ(cell->model(), second);
+    EXPECT_EQ(cell->lblTitle()->text(), "家电节");
+    EXPECT_EQ(cell->lblMark()->text(), "广告");
+    EXPECT_NEAR(cell->imgView()->frame().size.height, 100.0 * 667 / 568, 1e-9);
+    EXPECT_NEAR(cell->cellHeight(), 50 + 100.0 * 667 / 568, 1e-9);
+    cell->setData({});
+    EXPECT_EQ(cell->model(), second);
+    DOVuzaDetailAdvCell::pickIndex = pick;
+
+    auto about = DOVuzaDetailAboutCell::cellWithTableView(*table);
+    about->setFrame(CGRectMake(0, 0, 375, 80));
+    auto record = std::make_shared<DOVuzaAbout>();
+    record->newstitle = "地铁三号线贯通";
+    record->releasetime = "2026-03-05 09:07:00";
+    about->setModel(record);
+    EXPECT_EQ(about->lblSource()->text(), "");
+    EXPECT_EQ(about->lblTime()->text(), "3-5 9:07");
+    EXPECT_DOUBLE_EQ(CGRectGetMaxX(about->lblTime()->frame()), 375 - 10);
+    record->source = "塔恩威克晚报";
+    about->setModel(record);
+    EXPECT_EQ(about->lblSource()->text(), "来源：塔恩威克晚报");
 }
 
 }  // namespace NW_UNITY_ID

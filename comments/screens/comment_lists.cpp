@@ -12,7 +12,23 @@ bool commentListHasId(const std::shared_ptr<QJModel>& element, std::int64_t comm
     return comment && comment->commentid == commentId;
 }
 
+bool commentListHolds(const std::shared_ptr<DOVuzaComment>& comment, std::int64_t answeredId)
+{
+    const auto& answers = comment->parentcomment;
+    return comment->commentid == answeredId ||
+           std::any_of(answers.begin(), answers.end(),
+                       [&](const auto& element) { return commentListHasId(element, answeredId); });
+}
+
 }  // namespace
+
+CommentList commentsOf(const std::vector<std::shared_ptr<QJModel>>& records)
+{
+    CommentList comments;
+    for (const auto& record : records)
+        if (auto comment = std::dynamic_pointer_cast<DOVuzaComment>(record)) comments.push_back(comment);
+    return comments;
+}
 
 bool removeComment(CommentList& list, std::int64_t commentId)
 {
@@ -38,16 +54,40 @@ bool appendReply(CommentList& list, std::int64_t answeredId, const std::shared_p
 {
     for (auto& comment : list) {
         if (!comment) continue;
-        auto& answers = comment->parentcomment;
-        const bool holds = comment->commentid == answeredId ||
-                           std::any_of(answers.begin(), answers.end(),
-                                       [&](const auto& element) { return commentListHasId(element, answeredId); });
-        if (holds) {
-            answers.push_back(reply);
+        if (commentListHolds(comment, answeredId)) {
+            comment->parentcomment.push_back(reply);
             return true;
         }
     }
     return false;
+}
+
+bool removeCommentEverywhere(CommentList& list, std::int64_t commentId)
+{
+    const auto before = list.size();
+    std::erase_if(list, [&](const auto& c) { return c && c->commentid == commentId; });
+    bool changed = list.size() != before;
+    for (auto& comment : list) {
+        if (!comment) continue;
+        auto& answers = comment->parentcomment;
+        auto answer = std::find_if(answers.begin(), answers.end(),
+                                   [&](const auto& element) { return commentListHasId(element, commentId); });
+        if (answer == answers.end()) continue;
+        answers.erase(answer);
+        changed = true;
+    }
+    return changed;
+}
+
+bool appendReplyEverywhere(CommentList& list, std::int64_t answeredId, const std::shared_ptr<DOVuzaComment>& reply)
+{
+    bool changed = false;
+    for (auto& comment : list) {
+        if (!comment || !commentListHolds(comment, answeredId)) continue;
+        comment->parentcomment.push_back(reply);
+        changed = true;
+    }
+    return changed;
 }
 
 }  // namespace nw::comments

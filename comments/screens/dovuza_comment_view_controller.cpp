@@ -1,5 +1,7 @@
 #include "comments/screens/dovuza_comment_view_controller.hpp"
 
+#include "comments/screens/comment_actions.hpp"
+
 #include "api/news/dovuza_data.hpp"
 #include "comments/views/comment_look.hpp"
 #include "foundation/models/network_probes.hpp"
@@ -27,28 +29,11 @@ constexpr const char* kListLatestTitle = "最新评论";
 constexpr const char* kListEnd = "已经是最后一条";
 constexpr const char* kListEndColor = "#EEEEEE";
 constexpr const char* kListHeaderLine = "#EEEEEE";
-constexpr const char* kListReplyPlaceholder = "回复：";
-constexpr const char* kListLiked = "  已经赞过啦  ";
-constexpr const char* kListLikeDone = "  点赞成功  ";
-constexpr const char* kListLikeFailed = "  点赞出错啦  ";
-constexpr const char* kListDeleted = "评论删除成功";
-constexpr const char* kListCommentEmpty = "评论内容不能为空";
-constexpr const char* kListReplyEmpty = "回复内容不能为空";
-constexpr const char* kListCommentDone = "评论成功";
-constexpr const char* kListReplyDone = "回复成功";
-constexpr const char* kListReportScreen = "QJReportUserViewController";
 constexpr CGFloat kListBarHeight = 49, kListTop = 64, kListCoverAlpha = 0.3;
 constexpr CGFloat kListHeaderSlot = 50, kListHotClosing = 25, kListLatestClosing = 40;
 enum CommentSection : long { kSectionHot = 0, kSectionLatest = 1 };
 
 UIColor listClosingBlue() { return UIColor::colorWithRed(64 / 255.0, 135 / 255.0, 191 / 255.0, 1); }
-
-// The first record of an action reply as a dictionary (like, post and delete answer DOVuzaSupport).
-Json listFirstRecord(const Records& records)
-{
-    if (records.empty() || !records.front()) return Json::object();
-    return records.front()->dictionary();
-}
 
 std::int64_t listIntOf(const Json& value)
 {
@@ -57,21 +42,6 @@ std::int64_t listIntOf(const Json& value)
     if (value.is_string()) return nw::comments::userIdValue(value.get<std::string>());
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     return 0;
-}
-
-std::string listTextOf(const Json& record, const char* key)
-{
-    auto found = record.find(key);
-    if (found == record.end() || found->is_null()) return "";
-    return found->is_string() ? found->get<std::string>() : found->dump();
-}
-
-CommentList listComments(const Records& records)
-{
-    CommentList comments;
-    for (const auto& record : records)
-        if (auto comment = std::dynamic_pointer_cast<DOVuzaComment>(record)) comments.push_back(comment);
-    return comments;
 }
 
 }  // namespace
@@ -184,7 +154,7 @@ void DOVuzaCommentViewController::initNews()
         auto self = weak.lock();
         if (!self || refresh != self->refreshes_) return;
         if (records) {
-            self->commentHotNewsArray = listComments(*records);
+            self->commentHotNewsArray = nw::comments::commentsOf(*records);
             if (auto table = self->commentNewsTable()) table->reloadData();
         } else {
             // No answer: the rows shown stay and the kit says the network failed.
@@ -213,7 +183,7 @@ void DOVuzaCommentViewController::loadCommentNewsWithNumber(std::int64_t number,
             auto table = self->commentNewsTable();
             const bool current = refresh == self->refreshes_;
             if (current && records && !records->empty()) {
-                auto comments = listComments(*records);
+                auto comments = nw::comments::commentsOf(*records);
                 if (pageIndex == 1) self->commentNewsArray = std::move(comments);
                 else self->commentNewsArray.insert(self->commentNewsArray.end(), comments.begin(), comments.end());
             } else if (current && records) {
@@ -342,43 +312,20 @@ void DOVuzaCommentViewController::newsDetailCommentCellDidClicked(std::int64_t c
                                                                   const std::shared_ptr<UIView>& view,
                                                                   std::int64_t cellStyle)
 {
-    if (cellStyle == 0 || cellStyle == 1) commentSignWith(commentId, nameStr, userId, cellStyle);
-    else likeComment(commentId, view);
+    nw::comments::commentCellTapped(actionsHost(), commentId, nameStr, userId, view, cellStyle);
 }
 
 void DOVuzaCommentViewController::commentSignWith(std::int64_t commentId, const std::string& nameStr,
                                                   std::int64_t userId, std::int64_t cellStyle)
 {
-    auto target = nw::comments::replyTargetFor(commentId, nameStr, userId, cellStyle == 1, user);
-    auto sheet = target->state == 0 ? QJActionSheet::make(std::nullopt, "取消", "删除评论", {}, target)
-                                    : QJActionSheet::make(std::nullopt, "取消", "回复", {"举报"}, target);
-    sheet->itemHeight = 60;
-    sheet->itemFont = nw::comments::fontByPhone(20, 18);
-    sheet->destItemColor = UIColor::blackColor();
-    sheet->separHieght = 10;
-    sheet->delegate = sharedAs<QJActionSheetDelegate>();
-    sheet->showInView(view());
+    nw::comments::commentCellTapped(actionsHost(), commentId, nameStr, userId, nullptr, cellStyle == 1 ? 1 : 0);
 }
 
 // ---- QJActionSheetDelegate
 
 void DOVuzaCommentViewController::didClickedItem(QJActionSheet&, long index, const std::shared_ptr<void>& object)
 {
-    auto target = std::static_pointer_cast<QJReplyModel>(object);
-    if (!target) return;
-    if (target->state != 0) {
-        if (index == 2) {
-            if (auto sheet = commentView()) {
-                sheet->setPlaceHolder(std::string(kListReplyPlaceholder) + target->userNolvet);
-                sheet->becomeFirstResponder(target);
-            }
-        } else if (index == 1) {
-            auto report = nw::ScreenRegistry::make(kListReportScreen, {{"targetId", target->commentId}, {"reportType", 0}});
-            if (report && navigationController()) navigationController()->pushViewController(report, true);
-        }
-        return;
-    }
-    if (index >= 1) userCommentDelete(target->commentId);
+    nw::comments::commentSheetItemChosen(actionsHost(), index, object);
 }
 
 // ---- QJCommentViewDelegate
@@ -390,114 +337,52 @@ void DOVuzaCommentViewController::commentViewButtonDidClicked(long index, const 
         view()->endEditing(true);
         return;
     }
-    auto target = std::static_pointer_cast<QJReplyModel>(object);
-    if (target && target->state != 0) userCommentReply(target, content);
-    else userComment(target, content);
+    nw::comments::commentSent(actionsHost(), content, std::static_pointer_cast<QJReplyModel>(object));
+}
+
+// ---- nw::comments::CommentActionsHost
+
+std::shared_ptr<UIViewController> DOVuzaCommentViewController::commentScreen()
+{
+    return sharedAs<UIViewController>();
+}
+
+void DOVuzaCommentViewController::commentsChanged()
+{
+    if (auto table = commentNewsTable()) table->reloadData();
+}
+
+void DOVuzaCommentViewController::commentPosted()
+{
+    commentsChanged();
 }
 
 // ---- actions
 
-void DOVuzaCommentViewController::likeComment(std::int64_t commentId, const std::shared_ptr<UIView>& view)
+std::shared_ptr<nw::comments::CommentActionsHost> DOVuzaCommentViewController::actionsHost()
 {
-    auto found = supportDict.find(commentId);
-    if (found != supportDict.end() && found->second == 1) {
-        QJNetworkHUD::showError(kListLiked);
-        return;
-    }
-    std::weak_ptr<DOVuzaCommentViewController> weak = sharedAs<DOVuzaCommentViewController>();
-    std::weak_ptr<QJSupportButton> button = std::dynamic_pointer_cast<QJSupportButton>(view);
-    DOVuzaData::commentSupportWithCommentId(commentId, [weak, button, commentId](std::optional<Records> records) {
-        auto self = weak.lock();
-        if (!self || !records) return;
-        if (listIntOf(listFirstRecord(*records).value("state", Json())) != 0) {
-            QJNetworkHUD::showError(kListLikeDone);
-            if (auto liked = button.lock())
-                liked->setTitle(std::optional<std::string>(std::to_string(nw::comments::userIdValue(liked->title()) + 1)));
-            self->supportDict[commentId] = 1;
-        } else {
-            QJNetworkHUD::showError(kListLikeFailed);
-        }
-    });
+    return sharedAs<nw::comments::CommentActionsHost>();
 }
 
 void DOVuzaCommentViewController::userCommentDelete(std::int64_t commentId)
 {
-    QJNetworkHUD::showHud();
-    std::weak_ptr<DOVuzaCommentViewController> weak = sharedAs<DOVuzaCommentViewController>();
-    DOVuzaData::commentDeleteWithCommentId(commentId, [weak, commentId](std::optional<Records> records) {
-        auto self = weak.lock();
-        QJNetworkHUD::hideHud();
-        if (!self || !records) return;
-        const Json first = listFirstRecord(*records);
-        if (listIntOf(first.value("state", Json())) == 0) {
-            // Refused: the row stays and the server says why.
-            QJNetworkHUD::showError(listTextOf(first, "msg"));
-            return;
-        }
-        QJNetworkHUD::showError(kListDeleted);
-        nw::comments::removeComment(self->commentHotNewsArray, commentId);
-        nw::comments::removeComment(self->commentNewsArray, commentId);
-        if (auto table = self->commentNewsTable()) table->reloadData();
-    });
+    nw::comments::deleteComment(actionsHost(), commentId);
 }
 
 void DOVuzaCommentViewController::userComment(const std::shared_ptr<QJReplyModel>& target, const std::string& content)
 {
-    if (QJTool::isEmptyString(content)) {
-        QJNetworkHUD::showError(kListCommentEmpty);
-        return;
-    }
-    post(target, content);
+    nw::comments::postComment(actionsHost(), target, content);
 }
 
 void DOVuzaCommentViewController::userCommentReply(const std::shared_ptr<QJReplyModel>& target,
                                                    const std::string& content)
 {
-    if (QJTool::isEmptyString(content)) {
-        QJNetworkHUD::showError(kListReplyEmpty);
-        return;
-    }
-    post(target, content);
-}
-
-void DOVuzaCommentViewController::post(const std::shared_ptr<QJReplyModel>& target, const std::string& content)
-{
-    const bool isReply = target && target->state != 0;
-    QJNetworkHUD::showHud();
-    std::weak_ptr<DOVuzaCommentViewController> weak = sharedAs<DOVuzaCommentViewController>();
-    DOVuzaData::commentReplyWithNewsId(
-        newsId, target ? target->commentId : 0, content, [weak, target, isReply, content](std::optional<Records> records) {
-            auto self = weak.lock();
-            QJNetworkHUD::hideHud();
-            if (!self || !records) return;
-            const Json first = listFirstRecord(*records);
-            const std::int64_t newId = listIntOf(first.value("state", Json()));
-            if (newId == 0) {
-                QJNetworkHUD::showError(listTextOf(first, "msg"));
-                return;
-            }
-            QJNetworkHUD::showError(isReply ? kListReplyDone : kListCommentDone);
-            self->view()->endEditing(true);
-            if (isReply) {
-                auto reply = nw::comments::postedComment(self->user, content, newId, target.get());
-                nw::comments::appendReply(self->commentHotNewsArray, target->commentId, reply);
-                nw::comments::appendReply(self->commentNewsArray, target->commentId, reply);
-            } else {
-                auto comment = nw::comments::postedComment(self->user, content, newId, nullptr);
-                self->commentNewsArray.insert(self->commentNewsArray.begin(), comment);
-            }
-            if (auto table = self->commentNewsTable()) table->reloadData();
-            const std::string gift = listTextOf(first, "gift");
-            dispatch_after(kGoldDelay, dispatch_get_main_queue(), [weak, gift] {
-                if (auto screen = weak.lock()) screen->showGlod(gift);
-            });
-        });
+    nw::comments::postReply(actionsHost(), target, content);
 }
 
 void DOVuzaCommentViewController::showGlod(const std::string& gift)
 {
-    if (gift.empty() || QJNetwork::checkNetworkState() == 0) return;
-    QJGlodAlert::make(QJGlodAlert::standardFrame(), gift)->showGlod();
+    nw::comments::showGoldToast(gift);
 }
 
 namespace nw::comments {

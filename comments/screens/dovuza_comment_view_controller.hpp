@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "comments/models/qj_reply_model.hpp"
+#include "comments/screens/comment_actions.hpp"
 #include "comments/screens/comment_lists.hpp"
 #include "comments/views/dovuza_detail_comment_cell.hpp"
 #include "comments/views/qj_back_bar.hpp"
@@ -33,12 +34,11 @@ class DOVuzaCommentViewController : public QJBackViewController,
                                     public UITableViewDelegate,
                                     public QJBackBarDelegate,
                                     public DOVuzaDetailCommentCellDelegate,
-                                    public QJActionSheetDelegate,
+                                    public nw::comments::CommentActionsHost,
                                     public QJCommentViewDelegate {
 public:
     static constexpr const char* kClassName = "DOVuzaCommentViewController";
     static constexpr std::int64_t kPageSize = 10;
-    static constexpr double kGoldDelay = 1.0;
 
     static std::shared_ptr<DOVuzaCommentViewController> initWithNewsId(std::int64_t newsId);
 
@@ -81,6 +81,16 @@ public:
     // ---- QJCommentViewDelegate
     void commentViewButtonDidClicked(long index, const std::string& content,
                                      const std::shared_ptr<void>& object) override;
+    // ---- nw::comments::CommentActionsHost
+    std::int64_t commentNewsId() const override { return newsId; }
+    const nw::comments::CommentViewer& commentViewer() const override { return user; }
+    std::map<std::int64_t, int>& commentLikes() override { return supportDict; }
+    nw::comments::CommentList& hotComments() override { return commentHotNewsArray; }
+    nw::comments::CommentList& latestComments() override { return commentNewsArray; }
+    std::shared_ptr<UIViewController> commentScreen() override;
+    std::shared_ptr<QJCommentView> commentInputSheet() override { return commentView(); }
+    void commentsChanged() override;
+    void commentPosted() override;
 
     // ---- the screen's own actions
     void initNews();
@@ -93,8 +103,7 @@ public:
 
 private:
     void loadCommentNewsWithNumber(std::int64_t number, std::int64_t pageIndex);
-    void likeComment(std::int64_t commentId, const std::shared_ptr<UIView>& view);
-    void post(const std::shared_ptr<QJReplyModel>& target, const std::string& content);
+    std::shared_ptr<nw::comments::CommentActionsHost> actionsHost();
     std::shared_ptr<DOVuzaDetailCommentCell> commentCell(UITableView& tableView, const std::shared_ptr<DOVuzaComment>& comment);
     const nw::comments::CommentList& listOf(long section) const;
     void keyboardWillChange(const NSNotification& notification);

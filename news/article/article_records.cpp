@@ -24,6 +24,11 @@ const nw::ModelSchema& DOVuzaDetail::modelSchema()
         nw::property("issupport", &DOVuzaDetail::issupport),
         nw::property("gift", &DOVuzaDetail::gift),
         nw::property("isscreenread", &DOVuzaDetail::isscreenread),
+        nw::property("reporterid", &DOVuzaDetail::reporterid),
+        nw::property("reportername", &DOVuzaDetail::reportername),
+        nw::property("reporterportrait", &DOVuzaDetail::reporterportrait),
+        nw::property("admirecount", &DOVuzaDetail::admirecount),
+        nw::property("reportercheck", &DOVuzaDetail::reportercheck),
     });
     return schema;
 }
@@ -51,6 +56,18 @@ const nw::ModelSchema& DOVuzaSupport::modelSchema()
         nw::property("msg", &DOVuzaSupport::msg),
         nw::property("recode", &DOVuzaSupport::recode),
         nw::property("gift", &DOVuzaSupport::gift),
+    });
+    return schema;
+}
+
+const nw::ModelSchema& DOVuzaAbout::modelSchema()
+{
+    static const nw::ModelSchema schema("DOVuzaAbout", &QJModel::modelSchema(), {
+        nw::property("newsid", &DOVuzaAbout::newsid),
+        nw::property("newstitle", &DOVuzaAbout::newstitle),
+        nw::property("fontcolor", &DOVuzaAbout::fontcolor),
+        nw::property("source", &DOVuzaAbout::source),
+        nw::property("releasetime", &DOVuzaAbout::releasetime),
     });
     return schema;
 }
@@ -110,6 +127,7 @@ void registerArticleRecords()
     registerModelClass<DOVuzaDetail>();
     registerModelClass<DOVuzaPicture>();
     registerModelClass<DOVuzaSupport>();
+    registerModelClass<DOVuzaAbout>();
     registerModelClass<DOVuzaVisualDetail>();
     registerModelClass<QJTopic>();
     registerModelClass<QJTopicColumn>();

@@ -25,6 +25,10 @@ public:
     std::string applyorsurvey;
     std::int64_t supportnum = 0, issupport = 0;
     std::string gift, isscreenread;
+    std::int64_t reporterid = 0;  // 1 or more: the reporter box shows
+    std::string reportername, reporterportrait;
+    std::int64_t admirecount = 0;
+    std::string reportercheck;
 };
 
 // A focus picture or top notice. Unlike the news row, its newsid, articletype and linktype are texts.
@@ -45,6 +49,13 @@ public:
     std::string msg;
     std::int64_t recode = 0;
     std::string gift;
+};
+
+// A related article as the older related-news row shows it.
+class DOVuzaAbout : public QJModel {
+    NW_MODEL_SCHEMA
+public:
+    std::string newsid, newstitle, fontcolor, source, releasetime;
 };
 
 // The album detail; carried to the album page as it came.

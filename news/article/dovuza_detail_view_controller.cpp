@@ -1,5 +1,6 @@
 #include "news/article/dovuza_detail_view_controller.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "api/models/qj_response.hpp"
@@ -8,6 +9,8 @@
 #include "app/routing/dovuza_jump_manager.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/qj_tool.hpp"
+#include "foundation/tools/unit.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/graphics/color.hpp"
@@ -16,6 +19,7 @@
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/net/web_image.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace {
@@ -23,13 +27,13 @@ namespace {
 constexpr CGFloat kDetailBarHeight = 64;
 constexpr CGFloat kDetailBottomBar = 49;
 constexpr CGFloat kDetailHeaderHeight = 80;
-constexpr CGFloat kDetailExtraHeight = 40;
+constexpr CGFloat kDetailExtraHeight = 40, kDetailReporterExtraHeight = 70;
+constexpr CGFloat kDetailReporterHeight = 64;
 constexpr CGFloat kDetailButtonSide = 35;
 // The room a body picture takes before its own size is known: the paper's 16:9 news pictures.
 constexpr CGSize kDetailPictureSize{640, 360};
 constexpr double kDetailPanelDuration = 0.25;
 constexpr const char* kDetailLineColour = "#e6e6e6";
-constexpr const char* kDetailSourceColour = "#909090";
 constexpr const char* kDetailFavouriteFailed = "收藏出错啦";
 constexpr const char* kDetailFavouriteAdded = "收藏成功";
 constexpr const char* kDetailFavouriteRemoved = "已取消收藏";
@@ -37,6 +41,11 @@ constexpr const char* kDetailShared = "分享成功";
 constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
 constexpr CGFloat kDetailItemMargin = 10;
 constexpr CGSize kDetailLikeSize{95, 41};
+constexpr const char* kDetailBrowserClose = "fanhui_new_w";
+constexpr std::int64_t kDetailVideoType = 9;
+constexpr double kDetailFadeIn = 0.4;
+constexpr CGFloat kDetailVideoHeight = 150;
+constexpr CGFloat kDetailBrowserCloseTop = 27;
 enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
 
 std::shared_ptr<UIButton> detailBarButton(const std::string& normal, const std::string& selected = "")
@@ -48,35 +57,24 @@ std::shared_ptr<UIButton> detailBarButton(const std::string& normal, const std::
     return button;
 }
 
+bool detailEndsWith(const std::string& text, const char* suffix)
+{
+    const std::string tail(suffix);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Exact, case-sensitive suffixes: an upper-case ".JPG" link is a web address like any other.
+bool detailIsPicture(const std::string& href)
+{
+    return detailEndsWith(href, ".jpg") || detailEndsWith(href, ".png") || detailEndsWith(href, ".gif");
+}
+
 bool detailStartsWithHttp(const std::string& address)
 {
     return address.rfind("http", 0) == 0 || address.rfind("HTTP", 0) == 0;
 }
 
 }  // namespace
-
-// ---- DOVuzaDetailHeaderView
-
-void DOVuzaDetailHeaderView::initWithFrame(CGRect frame)
-{
-    UIView::initWithFrame(frame);
-    const CGFloat W = frame.size.width;
-    titleLabel = UIView::make<UILabel>(CGRectMake(16, 12, W - 32, 48));
-    titleLabel->font = UIFont::boldSystemFontOfSize(19);
-    titleLabel->numberOfLines = 2;
-    addSubview(titleLabel);
-    sourceLabel = UIView::make<UILabel>(CGRectMake(16, 60, W - 32, 16));
-    sourceLabel->font = UIFont::systemFontOfSize(12);
-    sourceLabel->textColor = UIColor::colorWithHexString(kDetailSourceColour);
-    addSubview(sourceLabel);
-}
-
-void DOVuzaDetailHeaderView::initDataTitle(const std::string& title, const std::string& source,
-                                           const std::string& timeStr)
-{
-    titleLabel->setText(title);
-    sourceLabel->setText(source.empty() ? timeStr : source + "  " + timeStr);
-}
 
 // ---- DOVuzaDetailBaseViewController
 
@@ -111,6 +109,9 @@ void DOVuzaDetailViewController::viewDidLoad()
 {
     DOVuzaDetailBaseViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
+    user = nw::comments::CommentViewer::current();
+    sections = {};
+    supportDict.clear();
     const auto font = nw::news::articleStartFont();
     fontSize = font.size;
     fontViewIndex = font.index;
@@ -125,7 +126,11 @@ void DOVuzaDetailViewController::viewDidLoad()
     root->addSubview(scrollView);
     headerView = UIView::make<DOVuzaDetailHeaderView>(CGRectMake(0, 0, W, kDetailHeaderHeight));
     headerView->setHidden(true);
+    headerView->delegate = sharedAs<RQDetailHeadViewDelegate>();
     scrollView->addSubview(headerView);
+    videoView = UIView::make<QJVideo>(CGRectZero);
+    videoView->delegate = sharedAs<UIViewController>();
+    scrollView->addSubview(videoView);
     newsWebView = UIView::make<UIWebView>(CGRectMake(0, kDetailHeaderHeight, W, 0.00001));
     newsWebView->setDelegate(sharedAs<UIWebViewDelegate>());
     newsWebView->scrollView()->setScrollEnabled(false);
@@ -133,11 +138,36 @@ void DOVuzaDetailViewController::viewDidLoad()
     newsWebView->opaque = false;
     newsWebView->imageSizeProvider = [](const std::string&) { return std::optional<CGSize>(kDetailPictureSize); };
     scrollView->addSubview(newsWebView);
+    actionWebView = UIView::make<UIWebView>(CGRectMake(0, 0, W, 0.001));
+    actionWebView->scrollView()->setScrollEnabled(false);
+    actionWebView->setDelegate(sharedAs<UIWebViewDelegate>());
+    {
+        std::weak_ptr<DOVuzaDetailViewController> weakPage = sharedAs<DOVuzaDetailViewController>();
+        actionWebView->scrollView()->addObserverForKeyPath("contentSize", [weakPage](UIScrollView&) {
+            if (auto self = weakPage.lock()) self->actionPageSizeChanged();
+        });
+    }
+    scrollView->addSubview(actionWebView);
     btnSupport = UIView::make<QJSupportButton>(
         CGRectMake(W / 2 - kDetailLikeSize.width / 2, 0, kDetailLikeSize.width, kDetailLikeSize.height));
     btnSupport->setIsBigSupport(true);
     btnSupport->setHidden(true);
     scrollView->addSubview(btnSupport);
+    reporter = UIView::make<DOVuzaReporter>(CGRectMake(kDetailItemMargin, 0, W - 2 * kDetailItemMargin, kDetailReporterHeight));
+    reporter->delegate = sharedAs<DOVuzaReporterDelegate>();
+    reporter->setHidden(true);
+    scrollView->addSubview(reporter);
+    shareView = UIView::make<XXShare>(CGRectMake(0, 0, W, XXShare::kHeight));
+    shareView->delegate = sharedAs<XXShareDelagate>();
+    shareView->setHidden(true);
+    scrollView->addSubview(shareView);
+    linkNewsTable = UITableView::withStyle(CGRectMake(0, 0, W, 0), UITableViewStylePlain);
+    linkNewsTable->setDataSource(sharedAs<UITableViewDataSource>());
+    linkNewsTable->setDelegate(sharedAs<UITableViewDelegate>());
+    linkNewsTable->setScrollEnabled(false);
+    linkNewsTable->separatorInset = UIEdgeInsetsZero;
+    linkNewsTable->separatorStyle = UITableViewCellSeparatorStyleNone;
+    scrollView->addSubview(linkNewsTable);
 
     backBar = QJBackBar::make(CGRectMake(0, root->bounds().size.height - QJBackBar::kHeight, W, QJBackBar::kHeight), 0);
     backBar->delegate = sharedAs<QJBackBarDelegate>();
@@ -153,9 +183,14 @@ void DOVuzaDetailViewController::viewDidLoad()
     commentCover->setAlpha(0);
     commentCover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
         [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->closeFontView();
+            if (auto self = weak.lock()) self->commentCoverTap();
         }));
     root->addSubview(commentCover);
+    commentView = UIView::make<QJCommentView>(CGRectMake(0, H, W, QJCommentView::kHeight));
+    commentView->delegate = sharedAs<QJCommentViewDelegate>();
+    root->addSubview(commentView);
+    iFlySpeech = std::make_shared<RQIFlySpeech>();
+    iFlySpeech->initSynthesizer();
     initData();
 }
 
@@ -197,12 +232,47 @@ void DOVuzaDetailViewController::showReloader()
 
 void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDetail>& detail)
 {
+    const CGRect screenBounds = UIScreen::mainScreen()->bounds();
     newsDetail = detail;
     const auto& rights = rightViews();
     if (detail->iscollection > 0 && rights.size() > kDetailFavouriteIndex)
         if (auto favourite = std::dynamic_pointer_cast<UIButton>(rights[kDetailFavouriteIndex]))
             favourite->setSelected(true);
+    newsWebViewFirstLoad = true;
     headerView->initDataTitle(detail->cellphonetlilte, detail->newsOrigin, detail->updatetime);
+    shareView->mediaType = ShareMediaTypeNews;
+    shareView->shareTitle = detail->cellphonetlilte;
+    shareView->url = detail->url;
+    if (!detail->breviaryimges.empty()) {
+        // The thumbnail comes through the web image cache and is set when it arrives.
+        std::weak_ptr<XXShare> row = shareView;
+        nw::WebImageManager::shared().loadImage({shareView.get(), 0}, detail->breviaryimges,
+                                            [row](const nw::WebImageRef& image, const std::optional<nw::WebImageError>&,
+                                                  nw::ImageCacheType, const std::string&) {
+                                                auto view = row.lock();
+                                                if (view && image) view->image = UIImage::imageWithData(image->data);
+                                            });
+    }
+    reporter->setModel(detail);
+    if (detail->articletype == kDetailVideoType) {
+        haveVideo = true;
+        const CGFloat H = screenBounds.size.height;
+        videoView->setFrame(CGRectMake(0, CGRectGetMaxY(headerView->frame()) + kDetailItemMargin, screenBounds.size.width,
+                                       H <= 480 ? kDetailVideoHeight : kDetailVideoHeight * H / 568));
+        std::weak_ptr<QJVideo> video = videoView;
+        DOVuzaData::videoDetailWithVideoId(detail->connectid, [video](std::optional<DOVuzaData::Records> records) {
+            auto block = video.lock();
+            if (!block || !records || records->empty()) return;
+            if (auto model = std::dynamic_pointer_cast<DOVuzaVideo>(records->front())) block->setModel(model);
+        });
+    } else {
+        videoView->setHidden(true);
+    }
+    headerView->playBtn()->setHidden(std::strtoll(detail->isscreenread.c_str(), nullptr, 10) == 0);
+    std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    dispatch_async(dispatch_get_main_queue(), [weak] {
+        if (auto self = weak.lock()) self->videoString = RQTool::removeHTML(self->newsDetail->bodys);
+    });
     loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
     btnSupport->setTitle(std::to_string(detail->supportnum));
     if (!detail->setcomment) {
@@ -219,15 +289,45 @@ void DOVuzaDetailViewController::loadNewsWebViewWithFontSize(double size)
 {
     if (!newsDetail || newsDetail->bodys.empty()) return;
     newsWebView->dataDetectorTypes = UIDataDetectorTypeNone;
+    imgArray.clear();
+    for (const auto& href : QJTool::elementWithHtml(newsDetail->bodys, "a", std::string("href")))
+        if (detailIsPicture(href)) imgArray.push_back(href);
     // No base address: the page has no host, so nothing of the app is reachable from it.
     newsWebView->loadHTMLString(nw::news::articleDocument(newsDetail->bodys, size), std::nullopt);
+}
+
+void DOVuzaDetailViewController::placeStack(CGFloat top)
+{
+    CGRect like = btnSupport->frame();
+    like.origin.y = top + kDetailItemMargin;
+    btnSupport->setFrame(like);
+    CGFloat bottom = CGRectGetMaxY(like);
+    CGFloat gap = kDetailItemMargin;
+    if (newsDetail && newsDetail->reporterid >= 1) {
+        CGRect box = reporter->frame();
+        box.origin.y = bottom + 2 * kDetailItemMargin;
+        reporter->setFrame(box);
+        bottom = CGRectGetMaxY(box);
+        gap = 2 * kDetailItemMargin;
+    }
+    CGRect share = shareView->frame();
+    share.origin.y = bottom + gap;
+    shareView->setFrame(share);
 }
 
 void DOVuzaDetailViewController::resizeScrollViewContentSize()
 {
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    const CGFloat total = headerView->frame().size.height + newsWebView->frame().size.height +
-                          btnSupport->frame().size.height + kDetailExtraHeight;
+    linkNewsTable->layoutIfNeeded();
+    const CGFloat tableHeight = linkNewsTable->contentSize().height;
+    linkNewsTable->setFrame(CGRectMake(0, CGRectGetMaxY(shareView->frame()), screen.size.width, tableHeight));
+    const bool hasReporter = newsDetail && newsDetail->reporterid >= 1;
+    const CGFloat total = headerView->frame().size.height + videoView->frame().size.height +
+                          newsWebView->frame().size.height +
+                          actionWebView->frame().size.height +
+                          btnSupport->frame().size.height + (hasReporter ? reporter->frame().size.height : 0) +
+                          shareView->frame().size.height + tableHeight +
+                          (hasReporter ? kDetailReporterExtraHeight : kDetailExtraHeight);
     scrollView->setContentSize(CGSizeMake(screen.size.width, total < screen.size.height ? screen.size.height : total));
 }
 
@@ -256,6 +356,11 @@ bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, 
 {
     if (&webView != newsWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
     const std::string address = request.URL().absoluteString();
+    const auto picture = std::find(imgArray.begin(), imgArray.end(), address);
+    if (picture != imgArray.end()) {
+        openPhotoBrowser(static_cast<std::size_t>(picture - imgArray.begin()));
+        return false;
+    }
     // Only web addresses leave the body, through the jump manager; anything else would replace the
     // article with what the server's HTML names, so it is refused.
     if (detailStartsWithHttp(address)) DOVuzaJumpManager::jumpAdvWithVc(navigationController(), address);
@@ -264,21 +369,126 @@ bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, 
 
 void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
 {
-    if (&webView != newsWebView.get()) return;
     const CGFloat W = scrollView->frame().size.width;
-    newsWebView->setFrame(CGRectMake(0, headerView->frame().size.height, W, 0.00001));
-    const CGFloat height = newsWebView->sizeThatFits(CGSizeMake(0, 0)).height;
-    newsWebView->setFrame(CGRectMake(0, headerView->frame().size.height, W, height));
-    CGRect like = btnSupport->frame();
-    like.origin.y = CGRectGetMaxY(newsWebView->frame()) + kDetailItemMargin;
-    btnSupport->setFrame(like);
-    btnSupport->setHidden(false);
-    headerView->setHidden(false);
-    if (loadingView) {
-        loadingView->removeFromSuperview();
-        loadingView.reset();
+    if (&webView == actionWebView.get()) {
+        actionWebView->setFrame(CGRectMake(0, CGRectGetMaxY(newsWebView->frame()), W, 0.00001));
+        const CGFloat height = actionWebView->sizeThatFits(CGSizeMake(0, 0)).height;
+        placeActionPage(height);
+        actionWebViewLoaded = true;
+        resizeScrollViewContentSize();
+        return;
     }
+    if (&webView != newsWebView.get()) return;
+    const CGFloat top = CGRectGetMaxY(haveVideo ? videoView->frame() : headerView->frame());
+    newsWebView->setFrame(CGRectMake(0, top, W, 0.00001));
+    const CGFloat height = newsWebView->sizeThatFits(CGSizeMake(0, 0)).height;
+    newsWebView->setFrame(CGRectMake(0, top, W, height));
+    headerView->setHidden(false);
+    // The first showing and every new text size fade in; other reloads show at once.
+    if (firstLoad) {
+        headerView->setAlpha(1);
+        newsWebView->setAlpha(1);
+    } else {
+        headerView->setAlpha(0.3);
+        newsWebView->setAlpha(0.3);
+        std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+        UIView::animateWithDuration(kDetailFadeIn, [weak] {
+            if (auto self = weak.lock()) {
+                self->headerView->setAlpha(1);
+                self->newsWebView->setAlpha(1);
+            }
+        });
+        firstLoad = true;
+    }
+    if (newsWebViewFirstLoad) {
+        newsWebViewFirstLoad = false;
+        showGlod(newsDetail ? newsDetail->gift : std::string());
+        initDataWithStep();
+        btnSupport->setHidden(false);
+        shareView->setHidden(false);
+        reporter->setHidden(!(newsDetail && newsDetail->reporterid > 0));
+        if (loadingView) {
+            loadingView->removeFromSuperview();
+            loadingView.reset();
+        }
+    }
+    placeActionPage(actionPageHeight());
+    actionWebViewLoaded = false;
     resizeScrollViewContentSize();
+}
+
+void DOVuzaDetailViewController::placeActionPage(CGFloat height)
+{
+    actionWebView->setFrame(CGRectMake(0, CGRectGetMaxY(newsWebView->frame()), scrollView->frame().size.width, height));
+    placeStack(CGRectGetMaxY(actionWebView->frame()));
+}
+
+CGFloat DOVuzaDetailViewController::actionPageHeight()
+{
+    return static_cast<CGFloat>(std::strtod(
+        actionWebView->stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;").c_str(), nullptr));
+}
+
+void DOVuzaDetailViewController::actionPageSizeChanged()
+{
+    if (!actionWebViewLoaded) return;
+    placeActionPage(actionPageHeight());
+    resizeScrollViewContentSize();
+}
+
+// ---- nw::PhotoBrowserDelegate
+
+std::size_t DOVuzaDetailViewController::numberOfPhotosInPhotoBrowser(nw::PhotoBrowser&)
+{
+    return photos.size();
+}
+
+std::optional<nw::PhotoBrowserPhoto> DOVuzaDetailViewController::photoAtIndex(nw::PhotoBrowser&, std::size_t index)
+{
+    if (index >= photos.size()) return std::nullopt;
+    return photos[index];
+}
+
+void DOVuzaDetailViewController::didDisplayPhotoAtIndex(nw::PhotoBrowser&, std::size_t index)
+{
+    if (auto count = photoCountLabel_.lock())
+        count->setText(std::to_string(index + 1) + " / " + std::to_string(photos.size()));
+}
+
+void DOVuzaDetailViewController::openPhotoBrowser(std::size_t index)
+{
+    auto navigation = navigationController();
+    if (!navigation) return;
+    photos.clear();
+    for (const auto& address : imgArray) photos.push_back(nw::PhotoBrowserPhoto::photoWithURL(address));
+    auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
+    browser->displayActionButton = false;
+    browser->setCurrentPhotoIndex(index);
+    auto close = detailBarButton(kDetailBrowserClose);
+    close->setFrame(CGRectMake(kDetailItemMargin, kDetailBrowserCloseTop, kDetailButtonSide, kDetailButtonSide));
+    std::weak_ptr<UINavigationController> weakNavigation = navigation;
+    close->addTarget(nullptr, "close", [weakNavigation](const std::shared_ptr<UIControl>&) {
+        if (auto stack = weakNavigation.lock()) stack->popViewControllerAnimated(true);
+    }, UIControlEventTouchUpInside);
+    browser->view()->addSubview(close);
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    auto count = UIView::make<UILabel>(CGRectMake(0, kDetailBrowserCloseTop, W, kDetailButtonSide));
+    count->textColor = UIColor::whiteColor();
+    count->textAlignment = NSTextAlignmentCenter;
+    count->font = UIFont::systemFontOfSize(16);
+    count->setText(std::to_string(browser->currentIndex() + 1) + " / " + std::to_string(photos.size()));
+    browser->view()->addSubview(count);
+    photoCountLabel_ = count;
+    navigation->pushViewController(browser, true);
+}
+
+// ---- RQDetailHeadViewDelegate
+
+void DOVuzaDetailViewController::playNews(bool play)
+{
+    if (!iFlySpeech) return;
+    if (play) iFlySpeech->play(videoString);
+    else iFlySpeech->stop();
 }
 
 // ---- QJFontChangeViewDelegate
@@ -291,6 +501,7 @@ void DOVuzaDetailViewController::fontChangeViewDidChange(std::int64_t index)
     fontViewIndex = index;
     DOVuzaDefault::newsFontSize(fontSize);
     DOVuzaDefault::newsFontSizeIndex(fontViewIndex);
+    firstLoad = false;
     loadNewsWebViewWithFontSize(static_cast<double>(fontSize));
 }
 
@@ -298,6 +509,12 @@ void DOVuzaDetailViewController::fontChangeViewDidChange(std::int64_t index)
 
 void DOVuzaDetailViewController::backBarDidClicked(QJBackBar&, long index)
 {
+    if (index == 0) {
+        followKeyboard();
+        commentView->setPlaceHolder(std::nullopt);
+        commentView->becomeFirstResponder(nullptr);
+        return;
+    }
     if (index != 1 || !newsDetail) return;
     if (auto list = nw::ScreenRegistry::make("DOVuzaCommentViewController", {{"newsId", newsId}}))
         if (auto navigation = navigationController()) navigation->pushViewController(list, true);
@@ -336,6 +553,7 @@ void DOVuzaDetailViewController::showFontView()
 {
     const CGRect screen = UIScreen::mainScreen()->bounds();
     fontView = UIView::make<QJFontChangeView>(CGRectMake(10, kDetailBarHeight, screen.size.width - 20, 150));
+    fontView->setSliderTouchImage("font_size_new");
     fontView->itemSelectedFontSize = 18;
     fontView->setCurrentIndex(fontViewIndex);
     // Made the delegate only now, so the first selection is not reported.
@@ -363,6 +581,12 @@ void DOVuzaDetailViewController::showSharePop()
     sharePop->url = newsDetail->url + "?userid=" + std::to_string(userId);
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
     showOverlay(sharePop);
+}
+
+bool DOVuzaDetailViewController::sharePopView()
+{
+    if (newsDetail) showSharePop();
+    return true;
 }
 
 bool DOVuzaDetailViewController::shareClose()

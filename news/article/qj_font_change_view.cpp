@@ -1,13 +1,23 @@
 #include "news/article/qj_font_change_view.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/graphics/color.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
 
 namespace {
 
 constexpr const char* kFontPanelTitle = "阅读设置";
 constexpr const char* kFontPanelGrey = "#909090";
 constexpr const char* kFontPanelRed = "#d21114";
+constexpr const char* kFontPanelTrack = "#cccccc";
 constexpr std::int64_t kFontPanelTagBase = 100;
+constexpr CGFloat kFontPanelSliderHeight = 34, kFontPanelTapInset = 15;
+
+// Halves go to the even neighbour, as a "0" number pattern rounds.
+long fontPanelStop(double value) { return std::lrint(value); }
 
 }  // namespace
 
@@ -24,6 +34,21 @@ void QJFontChangeView::initWithFrame(CGRect frame, const std::string& title, con
     lblTitle->textColor = UIColor::colorWithHexString(kFontPanelGrey);
     addSubview(lblTitle);
     std::weak_ptr<QJFontChangeView> weak = std::static_pointer_cast<QJFontChangeView>(shared_from_this());
+    slider = UIView::make<QJSlider>(CGRectZero);
+    slider->minimumValue = 0;
+    slider->maximumValue = items_.empty() ? 0 : static_cast<float>(items_.size() - 1);
+    slider->minimumTrackTintColor = UIColor::colorWithHexString(kFontPanelRed);
+    slider->maximumTrackTintColor = UIColor::colorWithHexString(kFontPanelTrack);
+    slider->thumbTintColor = UIColor::redColor();
+    slider->addTarget(nullptr, "sliderValueChanged", [weak](const std::shared_ptr<UIControl>&) {
+        if (auto self = weak.lock()) self->sliderValueChanged();
+    }, UIControlEventValueChanged);
+    slider->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [weak](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+            auto self = weak.lock();
+            if (self) self->tapAction(recognizer->locationInView(self->slider).x);
+        }));
+    addSubview(slider);
     for (std::size_t i = 0; i < items_.size(); ++i) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->tag = static_cast<long>(kFontPanelTagBase) + static_cast<long>(i);
@@ -45,7 +70,8 @@ void QJFontChangeView::layoutSubviews()
     const CGFloat W = bounds().size.width, H = bounds().size.height;
     const CGFloat n = itemButtons.empty() ? 1 : static_cast<CGFloat>(itemButtons.size());
     lblTitle->setFrame(CGRectMake(10, 10, W - 20, 20));
-    const CGFloat itemsTop = (H - 54) / 2 + 20 + 34;
+    slider->setFrame(CGRectMake(W / n / 2, (H - 54) / 2 + 20, W - W / n, kFontPanelSliderHeight));
+    const CGFloat itemsTop = CGRectGetMaxY(slider->frame());
     for (std::size_t i = 0; i < itemButtons.size(); ++i)
         itemButtons[i]->setFrame(CGRectMake(static_cast<CGFloat>(i) * W / n, itemsTop, W / n, 20));
 }
@@ -69,5 +95,31 @@ void QJFontChangeView::btnItemClicked(const std::shared_ptr<UIButton>& button)
     button->titleLabel()->font = UIFont::systemFontOfSize(itemSelectedFontSize);
     selectedBtn_ = button;
     currentIndex_ = button->tag - kFontPanelTagBase;
+    slider->setValue(static_cast<float>(currentIndex_));
     if (auto listener = delegate.lock()) listener->fontChangeViewDidChange(currentIndex_);
+}
+
+void QJFontChangeView::setSliderTouchImage(const std::string& name)
+{
+    auto image = UIImage::imageNamed(name);
+    slider->setThumbImage(image, UIControlStateNormal);
+    slider->setThumbImage(image, UIControlStateHighlighted);
+}
+
+void QJFontChangeView::sliderValueChanged()
+{
+    if (itemButtons.empty()) return;
+    const long stop = std::clamp(fontPanelStop(slider->value()), 0L, static_cast<long>(itemButtons.size()) - 1);
+    slider->setValue(static_cast<float>(stop));
+    btnItemClicked(itemButtons[static_cast<std::size_t>(stop)]);
+}
+
+void QJFontChangeView::tapAction(CGFloat x)
+{
+    const CGFloat width = slider->bounds().size.width;
+    if (itemButtons.empty() || width <= 0) return;
+    const double position = (x - kFontPanelTapInset) / width * static_cast<double>(itemButtons.size() - 1);
+    const long stop = std::clamp(fontPanelStop(position), 0L, static_cast<long>(itemButtons.size()) - 1);
+    slider->setValue(static_cast<float>(stop));
+    btnItemClicked(itemButtons[static_cast<std::size_t>(stop)]);
 }

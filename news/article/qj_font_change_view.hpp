@@ -1,6 +1,7 @@
 #pragma once
-// The reading settings panel: a white panel with a title ("阅读设置") and one button per size
-// name (小, 中, 大, 特大). It keeps no setting: a choice of a different name is reported to the
+// The reading settings panel: a white panel with a title ("阅读设置"), a slider with one stop per
+// size and the size names under the stops (小, 中, 大, 特大). It keeps no setting: a choice of a
+// different size (a name, a drag from stop to stop, a tap on the slider) is reported to the
 // delegate by its index. The article page shows it from its bar's font button.
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/view.hpp"
+#include "ui-kit/controls/small_controls.hpp"
 
 class QJFontChangeViewDelegate {
 public:
@@ -33,9 +35,17 @@ public:
     double itemSelectedFontSize = 16;
     std::shared_ptr<UILabel> lblTitle;
     std::vector<std::shared_ptr<UIButton>> itemButtons;  // tag 100 + index
+    std::shared_ptr<QJSlider> slider;
+
+    // The named picture becomes the slider's thumb.
+    void setSliderTouchImage(const std::string& name);
 
     // The common end of every choice.
     void btnItemClicked(const std::shared_ptr<UIButton>& button);
+    // The slider moved: to the nearest stop, and that size chosen.
+    void sliderValueChanged();
+    // A tap at x points into the slider chooses the nearest stop; left of the 15-point inset, the first.
+    void tapAction(CGFloat x);
 
 private:
     std::vector<std::string> items_;

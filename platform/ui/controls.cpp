@@ -6,6 +6,7 @@
 
 #include "platform/core/run_loop.hpp"
 #include "platform/graphics/context.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/animation.hpp"
 
 namespace {
@@ -74,6 +75,32 @@ CGRect UISlider::thumbRectForBounds(CGRect b, CGRect track, float value) const
     CGFloat f = span != 0 ? (value - minimumValue) / span : 0;
     CGFloat x = track.origin.x + f * (track.size.width - thumb.width);
     return {{x, b.origin.y + (b.size.height - thumb.height) / 2}, thumb};
+}
+
+void UISlider::drawRect(CGRect)
+{
+    CGContextRef context = UIGraphicsGetCurrentContext();
+    if (!context) return;
+    const CGRect b = bounds();
+    CGRect trackRect = trackRectForBounds(b);
+    const CGRect thumb = thumbRectForBounds(b, trackRect, value_);
+    // The track is drawn centred on the thumb's line whatever height its rectangle sits at.
+    trackRect.origin.y = b.origin.y + (b.size.height - trackRect.size.height) / 2;
+    const CGFloat split = CGRectGetMidX(thumb);
+    CGContextSetFillColorWithColor(context, minimumTrackTintColor.value_or(UIColor::colorWithRed(0, 122 / 255.0, 1, 1)));
+    CGContextFillRect(context, CGRectMake(trackRect.origin.x, trackRect.origin.y, split - trackRect.origin.x,
+                                          trackRect.size.height));
+    CGContextSetFillColorWithColor(context, maximumTrackTintColor.value_or(UIColor::colorWithWhite(0.8, 1)));
+    CGContextFillRect(context, CGRectMake(split, trackRect.origin.y, CGRectGetMaxX(trackRect) - split,
+                                          trackRect.size.height));
+    if (auto image = currentThumbImage()) {
+        image->drawInRect(thumb);
+        return;
+    }
+    CGContextSetFillColorWithColor(context, thumbTintColor.value_or(UIColor::colorWithWhite(0.85, 1)));
+    CGContextFillEllipseInRect(context, thumb);
+    CGContextSetFillColorWithColor(context, UIColor::whiteColor());
+    CGContextFillEllipseInRect(context, CGRectInset(thumb, 1, 1));
 }
 
 void UISlider::track(const std::shared_ptr<UITouch>& touch, bool send)

@@ -54,6 +54,9 @@ public:
     // Overridable geometry; the thumb's centre is track.x + f * (track.w - thumb.w) + thumb.w / 2.
     virtual CGRect trackRectForBounds(CGRect bounds) const;
     virtual CGRect thumbRectForBounds(CGRect bounds, CGRect trackRect, float value) const;
+    // The track, tinted left and right of the thumb, and the thumb (its picture, or a white disc
+    // with the thumb tint as its ring).
+    void drawRect(CGRect rect) override;
 
 protected:
     bool beginTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event) override;

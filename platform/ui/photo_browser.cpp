@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graphics/image.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/screen.hpp"
@@ -98,7 +100,19 @@ void PhotoBrowser::layoutPages()
     for (std::size_t i = 0; i < count; ++i) {
         auto imageView = UIView::make<UIImageView>(CGRectMake(CGFloat(i) * page.width, 0, page.width, page.height));
         imageView->contentMode = UIViewContentModeScaleAspectFit;
-        if (auto photo = photoAtIndex(i)) imageView->setImage(photo->image);
+        if (auto photo = photoAtIndex(i)) {
+            imageView->setImage(photo->image);
+            // A photo given by address comes through the web image cache when it arrives.
+            if (!photo->image && !photo->url.empty()) {
+                std::weak_ptr<UIImageView> weak = imageView;
+                WebImageManager::shared().loadImage(
+                    {imageView.get(), 0}, photo->url,
+                    [weak](const WebImageRef& image, const std::optional<WebImageError>&, ImageCacheType, const std::string&) {
+                        auto view = weak.lock();
+                        if (view && image) view->setImage(UIImage::imageWithData(image->data));
+                    });
+            }
+        }
         pager_->addSubview(imageView);
     }
     pager_->setContentSize({CGFloat(count) * page.width, page.height});

@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "api/cipher/request_signing.hpp"
-#include "api/models/qj_response.hpp"
-#include "foundation/screens/screen_registry.hpp"
-#include "news/article/article_records.hpp"
 #include "news/article/dovuza_default.hpp"
-#include "news/article/dovuza_detail_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
-#include "platform/net/url.hpp"
-#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/photo_browser.hpp"
 #include "platform/ui/screen.hpp"
-#include "platform/ui/toast.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/news/article/article_fixture.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace nw::test {
@@ -19,63 +12,13 @@ namespace {
 namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
+using namespace article_page;
 
-Json envelope(const Json& rows) { return {{"data", rows}, {"total", rows.size()}, {"verification", 1}}; }
-
-Json article(const std::string& bodys)
-{
-    return envelope(Json::array({{{"newsid", 5}, {"cellphonetlilte", "社区食堂开到家门口"}, {"newsOrigin", "塔恩威克晚报"},
-                                  {"updatetime", "2026-12-14 09:07:00"}, {"bodys", bodys}, {"setcomment", 1},
-                                  {"iscollection", 0}, {"supportnum", 41}}}));
-}
-
-bool toastShown(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
-
-class ArticlePageTest : public ApiUiTest {
+class ArticlePageTest : public ArticleFixture {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        registerModelClass<QJResponse>();
-        news::registerArticleRecords();
-    }
-
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
-    std::shared_ptr<DOVuzaDetailViewController> openArticle()
-    {
-        news::registerArticleScreens();
-        auto page = std::dynamic_pointer_cast<DOVuzaDetailViewController>(
-            ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", 5}}));
-        window->setRootViewController(UINavigationController::withRootViewController(page));
-        page->view();
-        pump();
-        return page;
-    }
-
     std::shared_ptr<UIButton> rightButton(const DOVuzaDetailViewController& page, std::size_t index)
     {
         return std::dynamic_pointer_cast<UIButton>(page.rightViews().at(index));
-    }
-
-    std::vector<Json> sentParams(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& sent : transport().requestsNamed(callName)) {
-            auto url = NSURL::URLWithString(sent.url);
-            for (const auto& [name, value] : url->queryItems())
-                if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        }
-        return all;
     }
 };
 
@@ -133,8 +76,8 @@ TEST_F(ArticlePageTest, TheArticleShowsItsHeaderAndBodyAndAPanelChoiceRendersAga
     auto page = openArticle();
 
     EXPECT_EQ(sentParams("get.news.detial").at(0)["newsid"], 5);
-    EXPECT_EQ(page->headerView->titleLabel->text(), "社区食堂开到家门口");
-    EXPECT_EQ(page->headerView->sourceLabel->text(), "塔恩威克晚报  2026-12-14 09:07:00");
+    EXPECT_EQ(page->headerView->lblTitle()->text(), "社区食堂开到家门口");
+    EXPECT_EQ(page->headerView->lblSource()->text(), "塔恩威克晚报");
     EXPECT_FALSE(page->headerView->hidden());
     EXPECT_EQ(page->newsWebView->loadedHTML(), news::articleDocument("<p>一荤两素只要十二元。</p>", 20));
     EXPECT_FALSE(page->loadingView);
@@ -169,7 +112,7 @@ TEST_F(ArticlePageTest, NoArticleOrAnEmptyBodyShowsTheReloadViewAndReloadAsksAga
         page->reloader->reloadButtonClicked();
         pump();
         EXPECT_FALSE(page->reloader);
-        EXPECT_EQ(page->headerView->titleLabel->text(), "社区食堂开到家门口");
+        EXPECT_EQ(page->headerView->lblTitle()->text(), "社区食堂开到家门口");
     }
 }
 
@@ -331,6 +274,46 @@ TEST_F(ArticlePageTest, BodyLinksNeverLoadInPlace)
     auto blank = NSURLRequest::requestWithString("about:blank");
     ASSERT_TRUE(blank);
     EXPECT_TRUE(page->shouldStartLoadWithRequest(*page->newsWebView, *blank, UIWebViewNavigationTypeOther));
+}
+
+TEST_F(ArticlePageTest, ABodyPictureOpensTheBrowserOnAllPicturesInOrder)
+{
+    // Guards the picture policy: a tap on the second linked picture opens the browser at index 1
+    // on all three in body order, without the action button, with a close button that returns to
+    // the page (its bar hides the navigation bar); an upper-case ".JPG" link is no body picture.
+    // The facade wraps each picture in a link to itself, as the server's bodies need.
+    const std::string body = "<p>甲</p><img src=\"http://p.test/1.jpg\"><img src=\"http://p.test/2.png\">"
+                             "<img src=\"http://p.test/3.gif\"><a href=\"http://p.test/4.JPG\">大图</a>";
+    transport().on("", "get.news.detial", Reply::json(article(body)));
+    nw::PhotoBrowser::resetRecords();
+    auto page = openArticle();
+    EXPECT_EQ(page->imgArray, (std::vector<std::string>{"http://p.test/1.jpg", "http://p.test/2.png", "http://p.test/3.gif"}));
+    auto tap = NSURLRequest::requestWithString("http://p.test/2.png");
+    ASSERT_TRUE(tap);
+    EXPECT_FALSE(page->shouldStartLoadWithRequest(*page->newsWebView, *tap, UIWebViewNavigationTypeLinkClicked));
+    pump();
+    advance(1);
+    auto navigation = page->navigationController();
+    auto browser = std::dynamic_pointer_cast<nw::PhotoBrowser>(navigation->topViewController());
+    ASSERT_TRUE(browser);
+    const auto& opened = nw::PhotoBrowser::openedBrowsers();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].urls, page->imgArray);
+    EXPECT_EQ(opened[0].startIndex, 1u);
+    EXPECT_FALSE(opened[0].actionButton);
+
+    std::shared_ptr<UIButton> close;
+    for (const auto& view : browser->view()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view)) close = button;
+    ASSERT_TRUE(close);
+    close->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    advance(1);
+    EXPECT_EQ(navigation->topViewController(), page);
+
+    auto large = NSURLRequest::requestWithString("http://p.test/4.JPG");
+    EXPECT_FALSE(page->shouldStartLoadWithRequest(*page->newsWebView, *large, UIWebViewNavigationTypeLinkClicked));
+    EXPECT_EQ(nw::PhotoBrowser::openedBrowsers().size(), 1u);
 }
 
 }  // namespace NW_UNITY_ID

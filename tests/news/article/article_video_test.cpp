@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "news/article/qj_video.hpp"
+#include "platform/device/media_catalog.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/window.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class ArticleVideoTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        for (const char* clip : {"http://v.test/1.mp4", "http://v.test/2.mp4", "http://v.test/3.mp4"})
+            MediaCatalog::setClip(clip, 4.0);
+        stage = UIViewController::make<UIViewController>();
+        window->setRootViewController(stage);
+        pump();
+    }
+
+    void TearDown() override
+    {
+        MediaCatalog::reset();
+        UiTest::TearDown();
+    }
+
+    std::shared_ptr<QJVideo> videoWith(const std::string& urls)
+    {
+        auto video = UIView::make<QJVideo>(CGRectMake(0, 100, 320, 150));
+        video->delegate = stage;
+        auto model = std::make_shared<DOVuzaVideo>();
+        model->videourl = urls;
+        video->setModel(model);
+        return video;
+    }
+
+    void play(QJVideo& video)
+    {
+        video.playVideo();
+        pump();
+        advance(1);
+        pump();
+    }
+
+    std::shared_ptr<UIViewController> stage;
+};
+
+TEST_F(ArticleVideoTest, TheClipsPlayInTurnAndTheLastClosesTheStage)
+{
+    // Guards the clip sequence, also when the list repeats an address: each clip by its place,
+    // the stage closing after the last, and a second playback starting again from the first.
+    for (const std::string urls : {"http://v.test/1.mp4,http://v.test/2.mp4,http://v.test/3.mp4",
+                                   "http://v.test/1.mp4,http://v.test/1.mp4,http://v.test/2.mp4"}) {
+        auto video = videoWith(urls);
+        for (int round = 0; round < 2; ++round) {
+            play(*video);
+            ASSERT_TRUE(video->playerVideo) << urls;
+            EXPECT_TRUE(stage->presentedViewController());
+            std::vector<std::string> played{video->playerVideo->URLString()};
+            std::size_t index = video->videoIndex;
+            for (int i = 0; i < 40 && video->playerVideo; ++i) {
+                advance(0.5);
+                if (video->playerVideo && video->videoIndex != index) {
+                    index = video->videoIndex;
+                    played.push_back(video->playerVideo->URLString());
+                }
+            }
+            pump();
+            advance(1);
+            EXPECT_EQ(played, video->urlStrs) << urls;
+            EXPECT_FALSE(video->playerVideo);
+            EXPECT_FALSE(stage->presentedViewController()) << urls;
+        }
+    }
+}
+
+TEST_F(ArticleVideoTest, BackDuringTheSecondClipClosesAndTheNextTapStartsAtTheFirst)
+{
+    // Guards back: it closes the stage mid-video, and a new tap plays from the first clip.
+    auto video = videoWith("http://v.test/1.mp4,http://v.test/2.mp4,http://v.test/3.mp4");
+    play(*video);
+    advance(4.5);
+    ASSERT_TRUE(video->playerVideo);
+    EXPECT_EQ(video->playerVideo->URLString(), "http://v.test/2.mp4");
+    video->playerVideo->backBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    advance(1);
+    EXPECT_FALSE(video->playerVideo);
+    EXPECT_FALSE(stage->presentedViewController());
+
+    play(*video);
+    ASSERT_TRUE(video->playerVideo);
+    EXPECT_EQ(video->playerVideo->URLString(), "http://v.test/1.mp4");
+    EXPECT_TRUE(video->playerVideo->playOrPauseBtn->selected());
+}
+
+TEST_F(ArticleVideoTest, LandscapeFillsTheTurnedScreenAndPortraitIsHalfAsHighAsWide)
+{
+    // Guards the turn on a 375 x 667 screen: (-146, 146, 667, 375) before the rotation, then back
+    // in portrait 375 x 187.5 at y 20.
+    UIScreen::setProfile(ScreenProfile::phone47());
+    auto video = videoWith("http://v.test/1.mp4");
+    play(*video);
+    ASSERT_TRUE(video->playerVideo);
+    auto player = video->playerVideo;
+    video->videoPlayerViewSwitchOrientation(*player, true);
+    advance(0.5);
+    EXPECT_TRUE(video->isFullView);
+    EXPECT_DOUBLE_EQ(player->bounds().size.width, 667);
+    EXPECT_DOUBLE_EQ(player->bounds().size.height, 375);
+    EXPECT_NEAR(player->center().x, -146 + 667 / 2.0, 1e-9);
+    EXPECT_NEAR(player->center().y, 146 + 375 / 2.0, 1e-9);
+    EXPECT_TRUE(player->topBgImageView->hidden());
+
+    video->videoPlayerViewSwitchOrientation(*player, false);
+    advance(0.5);
+    EXPECT_FALSE(video->isFullView);
+    const CGRect frame = player->frame();
+    EXPECT_DOUBLE_EQ(frame.origin.y, 20);
+    EXPECT_DOUBLE_EQ(frame.size.width, 375);
+    EXPECT_DOUBLE_EQ(frame.size.height, 187.5);
+    EXPECT_FALSE(player->topBgImageView->hidden());
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

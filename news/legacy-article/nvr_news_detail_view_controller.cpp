@@ -38,6 +38,7 @@ namespace rules = nw::news::legacyarticle;
 namespace {
 
 constexpr CGFloat kDetailHeaderHeight = 80;
+constexpr CGFloat kDetailStatusStrip = 20;
 constexpr CGFloat kDetailVideoHeight = 200;
 constexpr CGFloat kDetailVideoAllowance = 220;
 constexpr CGFloat kDetailRuleAVideo = 200;
@@ -148,7 +149,9 @@ void NVRNewsDetailViewController::viewDidLoad()
     UIApplication::sharedApplication()->setStatusBarStyle(UIStatusBarStyleDefault);
     view()->setBackgroundColor(UIColor::whiteColor());
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    scrollView = UIView::make<UIScrollView>(CGRectMake(0, 0, screen.size.width, screen.size.height));
+    // The scroll view starts under the white status strip, so the strip never covers the title.
+    scrollView = UIView::make<UIScrollView>(
+        CGRectMake(0, kDetailStatusStrip, screen.size.width, screen.size.height - kDetailStatusStrip));
     scrollView->setDelegate(sharedAs<UIScrollViewDelegate>());
     view()->addSubview(scrollView);
     relatedNews = Json::array();
@@ -297,7 +300,7 @@ void NVRNewsDetailViewController::buildViews()
     makeLikeButton();
     makeGestures();
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    auto strip = UIView::make<UIView>(CGRectMake(0, 0, W, 20));
+    auto strip = UIView::make<UIView>(CGRectMake(0, 0, W, kDetailStatusStrip));
     strip->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(strip);
     if (replyView) view()->bringSubviewToFront(replyView);
@@ -472,6 +475,7 @@ void NVRNewsDetailViewController::fillHeader()
     if (replyView) {
         const std::string badge = rules::badgeText(nw::integerValue(nw::objectForKey(newsDictionary, "plnum")));
         replyView->markLabel->setText(badge);
+        replyView->markLabel->setHidden(false);
         const CGFloat width = Unit::widthWithString(badge, replyView->markLabel->font) + 8;
         CGRect frame = replyView->markLabel->frame();
         frame.size.width = width > 16 ? width : 16;

@@ -444,8 +444,8 @@ void NVRNewsDetailViewController::showVideo(const Json& video)
 void NVRNewsDetailViewController::playVideo()
 {
     if (playUrlString.empty()) return;
-    moviePlayer = MPMoviePlayerController::initWithContentURL(playUrlString);
-    moviePlayer->play();
+    moviePlayer = MPMoviePlayerViewController::initWithContentURL(playUrlString);
+    presentViewController(moviePlayer, true);
 }
 
 // ---- UIWebViewDelegate

@@ -26,7 +26,7 @@
 #include "comments/views/tq_reply_view.hpp"
 #include "news/legacy/legacy_lists.hpp"
 #include "platform/core/json.hpp"
-#include "platform/device/video.hpp"
+#include "platform/device/movie_player_screen.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/image_view.hpp"
@@ -128,7 +128,7 @@ public:
     std::shared_ptr<UIImageView> videoImageView;
     std::shared_ptr<UIButton> playButton;
     std::shared_ptr<XTNetReloader> reloader;
-    std::shared_ptr<MPMoviePlayerController> moviePlayer;
+    std::shared_ptr<MPMoviePlayerViewController> moviePlayer;
 
 private:
     void requestDetail();

@@ -2,7 +2,10 @@
 
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "news/legacy-article/cells/link_news_cell.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
+#include "news/legacy-article/tq_link_news_view.hpp"
+#include "platform/device/movie_player_screen.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/net/url.hpp"
@@ -300,7 +303,9 @@ TEST_F(LegacyArticlePageTest, TheAdRowOpensItsPageOrRouterTarget)
         pump();
         ASSERT_TRUE(top());
         EXPECT_EQ(top()->className, c.className);
-        if (c.className == "RQWebView") EXPECT_EQ(top()->arguments, (Json{{"type", true}, {"OutUrl", "http://ads.test/1"}}));
+        if (c.className == "RQWebView") {
+            EXPECT_EQ(top()->arguments, (Json{{"type", true}, {"OutUrl", "http://ads.test/1"}}));
+        }
         navigation->popToRootViewControllerAnimated(false);
         pump();
     }
@@ -319,6 +324,60 @@ TEST_F(LegacyArticlePageTest, APinchResizesTheBodyAndStoresTheWord)
     NSUserDefaults::standardUserDefaults().setObject("超大", "font_type");
     page->viewWillAppear(false);
     EXPECT_EQ(page->fontSize, 20);
+}
+
+TEST_F(LegacyArticlePageTest, AVideoArticleShowsItsPictureAndPlaysFullScreen)
+{
+    // Guards the video article: "get.video.detial" with the connect id, the picture under the
+    // header, the play icon presenting the movie player, which leaves when its clip is stopped.
+    transport().on("", "get.news.detial", Reply::json(legacyArticle({{"articletype", 9}, {"connectid", 55}})));
+    transport().on("", "get.video.detial",
+                   Reply::json(envelope(Json::array({{{"thumbnail", "http://p.test/v.jpg"}, {"videourl", "http://p.test/v.mp4"}}}))));
+    auto page = open({{"newsDictionary", {{"newsid", 300}}}});
+    EXPECT_EQ(paramsOf(transport().requestsNamed("get.video.detial").at(0)), (Json{{"videoid", "55"}}));
+    ASSERT_TRUE(page->videoImageView);
+    EXPECT_EQ(page->videoImageView->frame().origin.y, CGRectGetMaxY(page->headerView->frame()) + 10);
+    EXPECT_EQ(page->newsWebView->frame().origin.y, page->headerView->frame().size.height + 220);
+    page->playButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    auto presented = [&] {
+        return page->presentedViewController() ? page->presentedViewController() : navigation->presentedViewController();
+    };
+    auto player = std::dynamic_pointer_cast<MPMoviePlayerViewController>(presented());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->moviePlayer()->contentURL(), "http://p.test/v.mp4");
+    player->done();
+    pump();
+    advance(1);
+    EXPECT_FALSE(presented());
+}
+
+TEST_F(LegacyArticlePageTest, TheRelatedRowAndTheSelfContainedBlock)
+{
+    // Guards the related row's keys ("tlilte" over "newstitle", "notes" without "source", the
+    // time from "updatetime") and the block's comment rows: 0, 1, 2, then two and "查看更多".
+    auto cell = UITableViewCell::withStyle<LinkNewsCell>(UITableViewCellStyleDefault, "news");
+    cell->refershCell({{"newstitle", "旧题"}, {"tlilte", "新题"}, {"notes", "摘要"}, {"releasetime", "1"}, {"updatetime", "2"}});
+    EXPECT_EQ(cell->titleLab->text(), "新题");
+    EXPECT_EQ(cell->sourceLab->text(), "摘要");
+    EXPECT_EQ(cell->timeLab->text(), "2");
+    EXPECT_TRUE(cell->timeLab->hidden());
+    EXPECT_EQ(cell->sourceLab->frame().origin.y, 35);
+
+    auto block = UIView::make<TQLinkNewsView>(CGRectMake(0, 0, 320, 400));
+    EXPECT_EQ(block->linkTable->tableHeaderView(), block->headShareView);
+    EXPECT_EQ(*block->heightForHeaderInSection(*block->linkTable, 0), 0);
+    for (int count : {0, 1, 2, 3, 5}) {
+        block->commentArray = rows(count, "commentid");
+        EXPECT_EQ(block->numberOfRowsInSection(*block->linkTable, 1), std::min(count, 3)) << count;
+    }
+    auto more = block->cellForRowAtIndexPath(*block->linkTable, NSIndexPath::indexPathForRow(2, 1));
+    EXPECT_EQ(more->textLabel()->text(), "查看更多");
+    std::optional<NSIndexPath> tapped;
+    block->block = [&](const NSIndexPath& indexPath) { tapped = indexPath; };
+    block->didSelectRowAtIndexPath(*block->linkTable, NSIndexPath::indexPathForRow(2, 1));
+    ASSERT_TRUE(tapped);
+    EXPECT_EQ(tapped->row, 2);
 }
 
 }  // namespace NW_UNITY_ID

@@ -21,7 +21,6 @@ inline constexpr CGFloat kDetailHeaderHeight = 80;
 inline constexpr CGFloat kDetailStatusStrip = 20;
 inline constexpr CGFloat kDetailVideoHeight = 200;
 inline constexpr CGFloat kDetailVideoAllowance = 220;
-inline constexpr CGFloat kDetailRuleAVideo = 200;
 inline constexpr CGFloat kDetailPlaySide = 52;
 inline constexpr CGSize kDetailLikeSize{95, 41};
 inline constexpr CGFloat kDetailSectionHeader = 30;

@@ -60,23 +60,6 @@ void NVRNewsDetailViewController::placeTable()
         CGSizeMake(screen.size.width, bottom < screen.size.height ? screen.size.height + 10 : bottom + kBarHeight));
 }
 
-void NVRNewsDetailViewController::placeTableAfterReply(bool related)
-{
-    if (!table) return;
-    const CGRect screen = UIScreen::mainScreen()->bounds();
-    table->reloadData();
-    CGRect frame = table->frame();
-    frame.origin.y = newsWebView->frame().size.height + surveyWebView->frame().size.height +
-                     headerView->frame().size.height + (haveVideo ? kDetailRuleAVideo : 0) - 20;
-    // The table sits under the survey page at the latest (the like button and the survey page
-    // come before it).
-    frame.origin.y = std::max(frame.origin.y, CGRectGetMaxY(surveyWebView->frame()));
-    frame.size.height = table->contentSize().height;
-    table->setFrame(frame);
-    const CGFloat bottom = CGRectGetMaxY(frame) + (related ? 100 : 0);
-    scrollView->setContentSize(
-        CGSizeMake(screen.size.width, bottom < screen.size.height ? screen.size.height + 10 : bottom + kBarHeight));
-}
 
 void NVRNewsDetailViewController::makeTable()
 {

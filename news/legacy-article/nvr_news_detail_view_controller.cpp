@@ -166,7 +166,7 @@ void NVRNewsDetailViewController::requestLists()
                             const Json* data = nw::objectForKey(reply, "data");
                             if (!data || !data->is_array() || data->empty()) return;
                             self->relatedNews = *data;
-                            later([](NVRNewsDetailViewController& page) { page.placeTableAfterReply(true); });
+                            later([](NVRNewsDetailViewController& page) { page.placeTable(); });
                         });
     TQHTTPRequest::post({{"newsid", id}, {"ishot", "1"}, {"pageIndex", "1"}}, "get.discuss.list", "Method",
                         [weak, later](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -176,7 +176,7 @@ void NVRNewsDetailViewController::requestLists()
                             if (!data || !data->is_array()) return;
                             self->comments = *data;
                             if (data->empty()) return;
-                            later([](NVRNewsDetailViewController& page) { page.placeTableAfterReply(false); });
+                            later([](NVRNewsDetailViewController& page) { page.placeTable(); });
                         });
     TQHTTPRequest::post({{"adtype", "detailsleft"}}, "get.ad.list", "Method",
                         [weak, later](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -189,7 +189,7 @@ void NVRNewsDetailViewController::requestLists()
                             const Json* data = nw::objectForKey(reply, "data");
                             self->ads = data && data->is_array() ? *data : Json::array();
                             if (self->ads.empty()) return;
-                            later([](NVRNewsDetailViewController& page) { page.placeTableAfterReply(false); });
+                            later([](NVRNewsDetailViewController& page) { page.placeTable(); });
                         });
 }
 

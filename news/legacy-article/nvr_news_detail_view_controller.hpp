@@ -145,9 +145,8 @@ private:
     void showLikeState();
     void showVideo(const Json& video);
     void makeTable();
+    // The table under the survey page at its content height; the page scrolls to its bottom.
     void placeTable();
-    // Rules A (after related news, with the 100-point allowance) and B (comments, ads).
-    void placeTableAfterReply(bool related);
     CGFloat bodyTop() const;
     void showDetailReloader();
     void favouriteDone(bool removing, const Json& reply);

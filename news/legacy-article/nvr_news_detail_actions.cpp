@@ -71,17 +71,17 @@ void NVRNewsDetailViewController::dianZan()
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;
-                            const Json* record = error || !TQTool::checkData(reply) ? nullptr : detailFirstRecord(reply);
+                            const Json* record = error || !TQTool::checkData(reply) ? nullptr : legacyPageFirstRecord(reply);
                             if (!record) {
-                                nw::makeToast(self->view(), kDetailLikeFailed, kDetailToastDuration,
+                                nw::makeToast(self->view(), kLegacyPageLikeFailed, kLegacyPageToastDuration,
                                               nw::ToastPosition::center());
                                 return;
                             }
                             if (nw::integerValue(nw::objectForKey(*record, "state")) == 1) {
-                                self->likeLabel->textColor = UIColor::colorWithHexString(kDetailRed);
+                                self->likeLabel->textColor = UIColor::colorWithHexString(kLegacyPageRed);
                                 self->likeLabel->setText(std::to_string(nw::intValue(self->likeLabel->text()) + 1));
                             }
-                            nw::makeToast(self->view(), detailText(*record, "msg"), kDetailToastDuration,
+                            nw::makeToast(self->view(), legacyPageText(*record, "msg"), kLegacyPageToastDuration,
                                           nw::ToastPosition::center());
                         });
 }
@@ -112,9 +112,9 @@ void NVRNewsDetailViewController::markThisGambit()
 
 void NVRNewsDetailViewController::favouriteDone(bool removing, const Json& reply)
 {
-    const Json* record = detailFirstRecord(reply);
-    const std::string message = record && detailHasText(nw::objectForKey(*record, "msg")) ? detailText(*record, "msg")
-                                                                                           : kDetailNoServer;
+    const Json* record = legacyPageFirstRecord(reply);
+    const std::string message = record && legacyPageHasText(nw::objectForKey(*record, "msg")) ? legacyPageText(*record, "msg")
+                                                                                           : kLegacyPageNoServer;
     if (removing) {
         if (record && nw::integerValue(nw::objectForKey(*record, "state")) == 1) {
             replyView->markButton->setSelected(false);
@@ -134,13 +134,13 @@ void NVRNewsDetailViewController::favouriteDone(bool removing, const Json& reply
 void NVRNewsDetailViewController::shareData()
 {
     if (!headShareView) return;
-    const std::string title = detailText(newsDictionary, "cellphonetlilte");
+    const std::string title = legacyPageText(newsDictionary, "cellphonetlilte");
     headShareView->shareString = rules::shareText(title);
-    headShareView->URL = detailText(newsDictionary, "url");
-    headShareView->dicShareGold = rules::shareRecord(dataDictionary, detailMemberId());
+    headShareView->URL = legacyPageText(newsDictionary, "url");
+    headShareView->dicShareGold = rules::shareRecord(dataDictionary, legacyPageMemberId());
     if (imgArr.empty()) return;
     std::weak_ptr<TQHeadShareView> strip = headShareView;
-    nw::share::downloadSharePicture(detailText(dataDictionary, "breviaryimges"), [strip](std::shared_ptr<UIImage> image) {
+    nw::share::downloadSharePicture(legacyPageText(dataDictionary, "breviaryimges"), [strip](std::shared_ptr<UIImage> image) {
         if (auto shown = strip.lock()) shown->image = std::move(image);
     });
 }
@@ -150,15 +150,15 @@ void NVRNewsDetailViewController::showShareView()
     const CGRect screen = UIScreen::mainScreen()->bounds();
     shareView = ShareView::make(CGRectMake(0, 0, screen.size.width, screen.size.height), "");
     shareView->delegate = sharedAs<TQShareDelegate>();
-    shareView->dicShareGold = newsDictionary.is_null() ? Json::object() : rules::shareRecord(dataDictionary, detailMemberId());
-    const std::string title = detailText(newsDictionary, "cellphonetlilte");
+    shareView->dicShareGold = newsDictionary.is_null() ? Json::object() : rules::shareRecord(dataDictionary, legacyPageMemberId());
+    const std::string title = legacyPageText(newsDictionary, "cellphonetlilte");
     shareView->shareString = rules::shareText(title);
     shareView->title = title.empty() ? nw::share::kShareTitle : title;
     const std::string member = TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string("0");
-    shareView->URL = detailText(newsDictionary, "url") + "?userid=" + TQ3DESEncrypt::encrypt(member, nw::api::requestKey());
+    shareView->URL = legacyPageText(newsDictionary, "url") + "?userid=" + TQ3DESEncrypt::encrypt(member, nw::api::requestKey());
     if (!imgArr.empty()) {
         std::weak_ptr<ShareView> sheet = shareView;
-        nw::share::downloadSharePicture(detailText(dataDictionary, "breviaryimges"), [sheet](std::shared_ptr<UIImage> image) {
+        nw::share::downloadSharePicture(legacyPageText(dataDictionary, "breviaryimges"), [sheet](std::shared_ptr<UIImage> image) {
             if (auto shown = sheet.lock()) shown->image = std::move(image);
         });
     }
@@ -171,19 +171,19 @@ void NVRNewsDetailViewController::showShareView()
 void NVRNewsDetailViewController::ShowGoldAlertViewHeadShareView()
 {
     if (headShareView)
-        nw::share::showShareGold(headShareView->strGoldShare, view(), kDetailGoldOnShare);
+        nw::share::showShareGold(headShareView->strGoldShare, view(), kLegacyPageGoldOnShare);
 }
 
 void NVRNewsDetailViewController::ShowGoldAlertViewShareView()
 {
-    if (shareView) nw::share::showShareGold(shareView->strGoldShare, view(), kDetailGoldOnShare);
+    if (shareView) nw::share::showShareGold(shareView->strGoldShare, view(), kLegacyPageGoldOnShare);
 }
 
 void NVRNewsDetailViewController::showComment()
 {
     auto list = TQCommentViewController::initWithCommentDictionary(dataDictionary, true);
     list->newsDictionary = newsDictionary;
-    list->setTitle(detailText(newsDictionary, "newsorigin"));
+    list->setTitle(legacyPageText(newsDictionary, "newsorigin"));
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
     list->block = [weak](long posted) {
         auto self = weak.lock();

@@ -17,36 +17,36 @@
 namespace nw::news::legacyarticle::page {
 
 
-inline constexpr CGFloat kDetailHeaderHeight = 80;
-inline constexpr CGFloat kDetailStatusStrip = 20;
-inline constexpr CGFloat kDetailVideoHeight = 200;
-inline constexpr CGFloat kDetailVideoAllowance = 220;
-inline constexpr CGFloat kDetailPlaySide = 52;
-inline constexpr CGSize kDetailLikeSize{95, 41};
-inline constexpr CGFloat kDetailSectionHeader = 30;
-inline constexpr CGFloat kDetailLinkRowHeight = 30;
-inline constexpr double kDetailToastDuration = 0.6;
-inline constexpr double kDetailGoldOnDetail = 0.5;
-inline constexpr double kDetailGoldOnShare = 0.4;
-inline constexpr const char* kDetailGrey = "#8C8C8C";
-inline constexpr const char* kDetailRed = "#E60006";
-inline constexpr const char* kDetailAdBlue = "#00a0e9";
-inline constexpr const char* kDetailLineGrey = "#EEEEEE";
-inline constexpr const char* kDetailLikeFailed = "数据请求失败";
-inline constexpr const char* kDetailNoServer = "服务器无响应，请稍后重试";
-inline constexpr const char* kDetailMore = "查看更多";
-inline constexpr const char* kDetailAdTag = "推广";
-inline constexpr const char* kDetailStripPlaceholder = "呜呜呜呜呜呜";
+inline constexpr CGFloat kLegacyPageHeaderHeight = 80;
+inline constexpr CGFloat kLegacyPageStatusStrip = 20;
+inline constexpr CGFloat kLegacyPageVideoHeight = 200;
+inline constexpr CGFloat kLegacyPageVideoAllowance = 220;
+inline constexpr CGFloat kLegacyPagePlaySide = 52;
+inline constexpr CGSize kLegacyPageLikeSize{95, 41};
+inline constexpr CGFloat kLegacyPageSectionHeader = 30;
+inline constexpr CGFloat kLegacyPageLinkRowHeight = 30;
+inline constexpr double kLegacyPageToastDuration = 0.6;
+inline constexpr double kLegacyPageGoldOnDetail = 0.5;
+inline constexpr double kLegacyPageGoldOnShare = 0.4;
+inline constexpr const char* kLegacyPageGrey = "#8C8C8C";
+inline constexpr const char* kLegacyPageRed = "#E60006";
+inline constexpr const char* kLegacyPageAdBlue = "#00a0e9";
+inline constexpr const char* kLegacyPageLineGrey = "#EEEEEE";
+inline constexpr const char* kLegacyPageLikeFailed = "数据请求失败";
+inline constexpr const char* kLegacyPageNoServer = "服务器无响应，请稍后重试";
+inline constexpr const char* kLegacyPageMore = "查看更多";
+inline constexpr const char* kLegacyPageAdTag = "推广";
+inline constexpr const char* kLegacyPageStripPlaceholder = "呜呜呜呜呜呜";
 // The body's pictures take the room of a 16:9 news picture until their own size is known.
-inline constexpr CGSize kDetailPictureSize{640, 360};
+inline constexpr CGSize kLegacyPagePictureSize{640, 360};
 
-inline std::uint32_t detailRandom()
+inline std::uint32_t legacyPageRandom()
 {
     static std::mt19937 generator{std::random_device{}()};
     return static_cast<std::uint32_t>(generator());
 }
 
-inline bool detailIsPlusScreen()
+inline bool legacyPageIsPlusScreen()
 {
     auto mode = UIScreen::mainScreen()->currentMode();
     if (!mode) return false;
@@ -54,43 +54,43 @@ inline bool detailIsPlusScreen()
     return (size.width == 1125 && size.height == 2001) || (size.width == 1242 && size.height == 2208);
 }
 
-inline std::optional<CGSize> detailScreenPixels()
+inline std::optional<CGSize> legacyPageScreenPixels()
 {
     auto mode = UIScreen::mainScreen()->currentMode();
     if (!mode) return std::nullopt;
     return mode->size;
 }
 
-inline std::string detailMemberId() { return TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string(); }
+inline std::string legacyPageMemberId() { return TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string(); }
 
-inline std::string detailText(const Json& record, const char* key)
+inline std::string legacyPageText(const Json& record, const char* key)
 {
     const Json* value = nw::objectForKey(record, key);
     return value && !value->is_null() ? nw::description(value) : std::string();
 }
 
-inline bool detailHasText(const Json* value)
+inline bool legacyPageHasText(const Json* value)
 {
     return value && !value->is_null() && !nw::description(value).empty();
 }
 
 // The first record of a reply that passed its check with a non-empty "data" array; null otherwise.
-inline const Json* detailFirstRecord(const Json& reply)
+inline const Json* legacyPageFirstRecord(const Json& reply)
 {
     const Json* data = nw::objectForKey(reply, "data");
     if (!data || !data->is_array() || data->empty()) return nullptr;
     return &(*data)[0];
 }
 
-inline bool detailStartsWithHttp(const std::string& address)
+inline bool legacyPageStartsWithHttp(const std::string& address)
 {
     return address.rfind("http", 0) == 0 || address.rfind("HTTP", 0) == 0;
 }
 
-inline std::shared_ptr<UIView> detailSectionHeader(const std::string& picture)
+inline std::shared_ptr<UIView> legacyPageSectionHeader(const std::string& picture)
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    auto header = UIView::make<UIView>(CGRectMake(0, 0, W, kDetailSectionHeader));
+    auto header = UIView::make<UIView>(CGRectMake(0, 0, W, kLegacyPageSectionHeader));
     header->setBackgroundColor(UIColor::whiteColor());
     auto image = UIView::make<UIImageView>(CGRectMake(0, 3.5, 77, 23));
     image->setImage(UIImage::imageNamed(picture));

@@ -43,7 +43,7 @@ using namespace nw::news::legacyarticle::page;
 
 CGFloat NVRNewsDetailViewController::bodyTop() const
 {
-    return haveVideo ? headerView->frame().size.height + kDetailVideoAllowance : CGRectGetMaxY(headerView->frame());
+    return haveVideo ? headerView->frame().size.height + kLegacyPageVideoAllowance : CGRectGetMaxY(headerView->frame());
 }
 
 void NVRNewsDetailViewController::placeTable()
@@ -68,7 +68,7 @@ void NVRNewsDetailViewController::makeTable()
     table->tag = kTableTag;
     table->setScrollEnabled(false);
     table->separatorInset = UIEdgeInsetsZero;
-    headShareView = TQHeadShareView::make(CGRectMake(0, 0, W, TQHeadShareView::kHeight), kDetailStripPlaceholder);
+    headShareView = TQHeadShareView::make(CGRectMake(0, 0, W, TQHeadShareView::kHeight), kLegacyPageStripPlaceholder);
     headShareView->delegate = sharedAs<TQHeadShareDelegate>();
     table->setTableHeaderView(headShareView);
     table->setDataSource(sharedAs<UITableViewDataSource>());
@@ -99,9 +99,9 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::cellForRowAtIndexP
     if (indexPath.section == 1 && row == 2) {
         auto cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "more");
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
-        cell->textLabel()->setText(kDetailMore);
+        cell->textLabel()->setText(kLegacyPageMore);
         cell->textLabel()->textAlignment = NSTextAlignmentCenter;
-        cell->textLabel()->textColor = UIColor::colorWithHexString(kDetailRed);
+        cell->textLabel()->textColor = UIColor::colorWithHexString(kLegacyPageRed);
         return cell;
     }
     if (indexPath.section == 1) {
@@ -120,12 +120,12 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::adCell(UITableView
     const CGFloat W = screen.size.width;
     auto cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "ads");
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
-    const Json& ad = ads.at(static_cast<std::size_t>(detailRandom() % ads.size()));
+    const Json& ad = ads.at(static_cast<std::size_t>(legacyPageRandom() % ads.size()));
     auto picture = UIView::make<UIImageView>(CGRectMake(11, 0, W - 22, rules::adPictureHeight(screen.size.height)));
-    nw::showWebPicture(picture, detailText(ad, "imgurl"), "gallery_default");
+    nw::showWebPicture(picture, legacyPageText(ad, "imgurl"), "gallery_default");
     cell->contentView()->addSubview(picture);
     auto tag = UIView::make<UILabel>(CGRectMake(11, CGRectGetMaxY(picture->frame()) + 10, 36, 18));
-    const UIColor blue = UIColor::colorWithHexString(kDetailAdBlue);
+    const UIColor blue = UIColor::colorWithHexString(kLegacyPageAdBlue);
     tag->layer()->borderColor = blue;
     tag->layer()->borderWidth = 1.5;
     tag->layer()->cornerRadius = 3;
@@ -133,20 +133,20 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::adCell(UITableView
     tag->textColor = blue;
     tag->textAlignment = NSTextAlignmentCenter;
     tag->font = UIFont::systemFontOfSize(14);
-    tag->setText(kDetailAdTag);
+    tag->setText(kLegacyPageAdTag);
     cell->contentView()->addSubview(tag);
     auto name = UIView::make<UILabel>(CGRectMake(CGRectGetMaxX(tag->frame()) + 10, tag->frame().origin.y, W - 95, 18));
     name->font = UIFont::systemFontOfSize(16);
     name->setBackgroundColor(UIColor::clearColor());
-    name->setText(detailText(ad, "pname"));
+    name->setText(legacyPageText(ad, "pname"));
     cell->contentView()->addSubview(name);
     auto arrow = UIView::make<UIImageView>(CGRectMake(W - 26, name->frame().origin.y + 5, 6, 10));
     arrow->setImage(UIImage::imageNamed("arrow@2x.png"));
     cell->contentView()->addSubview(arrow);
     auto line = UIView::make<UIView>(CGRectMake(0, 140, W, 1));
-    line->setBackgroundColor(UIColor::colorWithHexString(kDetailLineGrey));
+    line->setBackgroundColor(UIColor::colorWithHexString(kLegacyPageLineGrey));
     cell->contentView()->addSubview(line);
-    adUrl = detailText(ad, "url");
+    adUrl = legacyPageText(ad, "url");
     adShowHead = nw::integerValue(nw::objectForKey(ad, "isshowhead"));
     return cell;
 }
@@ -157,7 +157,7 @@ std::optional<CGFloat> NVRNewsDetailViewController::heightForRowAtIndexPath(UITa
 {
     if (indexPath.section == 0) return LinkNewsCell::kHeight;
     if (indexPath.section == 1) {
-        if (indexPath.row == 2) return kDetailLinkRowHeight;
+        if (indexPath.row == 2) return kLegacyPageLinkRowHeight;
         return TQCommentCell::commentCellHeightAtIndexPath(comments.at(static_cast<std::size_t>(indexPath.row))) +
                TQCommentCell::kRowExtra;
     }
@@ -166,15 +166,15 @@ std::optional<CGFloat> NVRNewsDetailViewController::heightForRowAtIndexPath(UITa
 
 std::optional<CGFloat> NVRNewsDetailViewController::heightForHeaderInSection(UITableView&, long section)
 {
-    if (section == 0) return relatedNews.empty() ? 0 : kDetailSectionHeader;
-    if (section == 1) return comments.empty() ? 0 : kDetailSectionHeader;
+    if (section == 0) return relatedNews.empty() ? 0 : kLegacyPageSectionHeader;
+    if (section == 1) return comments.empty() ? 0 : kLegacyPageSectionHeader;
     return 0;
 }
 
 std::shared_ptr<UIView> NVRNewsDetailViewController::viewForHeaderInSection(UITableView&, long section)
 {
-    if (section == 0 && !relatedNews.empty()) return detailSectionHeader("xiangguanxinwen");
-    if (section == 1 && !comments.empty()) return detailSectionHeader("hot-comment");
+    if (section == 0 && !relatedNews.empty()) return legacyPageSectionHeader("xiangguanxinwen");
+    if (section == 1 && !comments.empty()) return legacyPageSectionHeader("hot-comment");
     return nullptr;
 }
 
@@ -193,7 +193,7 @@ void NVRNewsDetailViewController::didSelectRowAtIndexPath(UITableView& tableView
         return;
     }
     if (adUrl.empty()) return;
-    if (!detailStartsWithHttp(adUrl)) {
+    if (!legacyPageStartsWithHttp(adUrl)) {
         pushTyep(adUrl);
         return;
     }

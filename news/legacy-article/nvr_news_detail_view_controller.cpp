@@ -69,7 +69,7 @@ void NVRNewsDetailViewController::viewDidLoad()
     const CGRect screen = UIScreen::mainScreen()->bounds();
     // The scroll view starts under the white status strip, so the strip never covers the title.
     scrollView = UIView::make<UIScrollView>(
-        CGRectMake(0, kDetailStatusStrip, screen.size.width, screen.size.height - kDetailStatusStrip));
+        CGRectMake(0, kLegacyPageStatusStrip, screen.size.width, screen.size.height - kLegacyPageStatusStrip));
     scrollView->setDelegate(sharedAs<UIScrollViewDelegate>());
     view()->addSubview(scrollView);
     relatedNews = Json::array();
@@ -106,7 +106,7 @@ void NVRNewsDetailViewController::viewDidAppear(bool animated)
         frame.size.height = surveyHeight;
         self->surveyWebView->setFrame(frame);
         const CGFloat sum = self->newsWebView->frame().size.height + surveyHeight +
-                            self->headerView->frame().size.height + (self->haveVideo ? kDetailVideoAllowance : 0);
+                            self->headerView->frame().size.height + (self->haveVideo ? kLegacyPageVideoAllowance : 0);
         self->scrollView->setContentSize(CGSizeMake(screen.size.width, sum < screen.size.height
                                                                            ? screen.size.height + 10
                                                                            : sum + kBarHeight));
@@ -123,8 +123,8 @@ void NVRNewsDetailViewController::viewWillDisappear(bool animated)
 void NVRNewsDetailViewController::readFontType(bool appearing)
 {
     const std::string fontType = NSUserDefaults::standardUserDefaults().stringForKey("font_type");
-    const double size = appearing ? rules::fontSizeOnAppear(fontType, detailScreenPixels(), fontSize)
-                                  : rules::fontSizeOnLoad(fontType, detailScreenPixels());
+    const double size = appearing ? rules::fontSizeOnAppear(fontType, legacyPageScreenPixels(), fontSize)
+                                  : rules::fontSizeOnLoad(fontType, legacyPageScreenPixels());
     const bool changed = size != fontSize;
     fontSize = size;
     if (appearing && changed && !newsDictionary.is_null()) setWebViewString();
@@ -141,7 +141,7 @@ void NVRNewsDetailViewController::requestDetail()
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;
-                            const Json* record = error ? nullptr : detailFirstRecord(reply);
+                            const Json* record = error ? nullptr : legacyPageFirstRecord(reply);
                             if (!record || !TQTool::checkData(reply)) {
                                 self->showDetailReloader();
                                 return;
@@ -218,7 +218,7 @@ void NVRNewsDetailViewController::buildViews()
     makeLikeButton();
     makeGestures();
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    auto strip = UIView::make<UIView>(CGRectMake(0, 0, W, kDetailStatusStrip));
+    auto strip = UIView::make<UIView>(CGRectMake(0, 0, W, kLegacyPageStatusStrip));
     strip->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(strip);
     if (replyView) view()->bringSubviewToFront(replyView);
@@ -251,8 +251,8 @@ void NVRNewsDetailViewController::makeBottomBar()
 void NVRNewsDetailViewController::makeHeader()
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    const bool plus = detailIsPlusScreen();
-    headerView = UIView::make<UIView>(CGRectMake(0, 0, W, kDetailHeaderHeight));
+    const bool plus = legacyPageIsPlusScreen();
+    headerView = UIView::make<UIView>(CGRectMake(0, 0, W, kLegacyPageHeaderHeight));
     headerView->setBackgroundColor(UIColor::whiteColor());
     auto marker = UIView::make<UIImageView>(CGRectMake(0, 10, 6, 48));
     marker->setImage(UIImage::imageNamed("top_biaoqian"));
@@ -279,7 +279,7 @@ void NVRNewsDetailViewController::makeWebViews()
     newsWebView->scrollView()->setScrollEnabled(false);
     newsWebView->setBackgroundColor(UIColor::clearColor());
     newsWebView->opaque = false;
-    newsWebView->imageSizeProvider = [](const std::string&) { return std::optional<CGSize>(kDetailPictureSize); };
+    newsWebView->imageSizeProvider = [](const std::string&) { return std::optional<CGSize>(kLegacyPagePictureSize); };
     newsWebView->setDelegate(sharedAs<UIWebViewDelegate>());
     scrollView->addSubview(newsWebView);
     surveyWebView = UIView::make<UIWebView>(CGRectMake(0, 0, W, 0.0001));
@@ -293,12 +293,12 @@ void NVRNewsDetailViewController::makeLikeButton()
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     likeButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    likeButton->setFrame(CGRectMake(W - 124, CGRectGetMaxY(newsWebView->frame()) + 5, kDetailLikeSize.width,
-                                    kDetailLikeSize.height));
+    likeButton->setFrame(CGRectMake(W - 124, CGRectGetMaxY(newsWebView->frame()) + 5, kLegacyPageLikeSize.width,
+                                    kLegacyPageLikeSize.height));
     likeButton->setImage(UIImage::imageNamed("dianzan01_btn"), UIControlStateNormal);
     likeButton->setImage(UIImage::imageNamed("dianzan01_btn_h"), UIControlStateSelected);
     likeLabel = UIView::make<UILabel>(CGRectMake(50, 10, 40, 20));
-    likeLabel->font = UIFont::boldSystemFontOfSize(detailIsPlusScreen() ? 15 : 14);
+    likeLabel->font = UIFont::boldSystemFontOfSize(legacyPageIsPlusScreen() ? 15 : 14);
     likeLabel->setText("赞");
     likeButton->addSubview(likeLabel);
     likeButton->setHidden(true);
@@ -337,11 +337,11 @@ void NVRNewsDetailViewController::detailArrived(const Json& record)
     haveVideo = nw::integerValue(nw::objectForKey(record, "articletype")) == 9;
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
     if (haveVideo) {
-        TQHTTPRequest::post({{"videoid", detailText(record, "connectid")}}, "get.video.detial", "Method",
+        TQHTTPRequest::post({{"videoid", legacyPageText(record, "connectid")}}, "get.video.detial", "Method",
                             [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                                 auto self = weak.lock();
                                 if (!self || error || !TQTool::checkData(reply)) return;
-                                const Json* video = detailFirstRecord(reply);
+                                const Json* video = legacyPageFirstRecord(reply);
                                 if (!video) return;
                                 Json copy = *video;
                                 dispatch_async(dispatch_get_main_queue(), [weak, copy] {
@@ -354,7 +354,7 @@ void NVRNewsDetailViewController::detailArrived(const Json& record)
         if (!self || !self->headerView) return;
         self->fillHeader();
         self->setWebViewString();
-        const std::string survey = detailText(self->newsDictionary, "applyorsurvey");
+        const std::string survey = legacyPageText(self->newsDictionary, "applyorsurvey");
         if (nw::length(survey) <= 3) return;
         dispatch_async(dispatch_get_main_queue(), [weak, survey] {
             auto page = weak.lock();
@@ -365,28 +365,28 @@ void NVRNewsDetailViewController::detailArrived(const Json& record)
     });
     if (headShareView) shareData();
     const Json* gift = nw::objectForKey(record, "gift");
-    if (detailHasText(gift))
-        GoldViewAlert::showInfo(nw::description(gift), UIColor::blackColor(), view(), kDetailGoldOnDetail);
+    if (legacyPageHasText(gift))
+        GoldViewAlert::showInfo(nw::description(gift), UIColor::blackColor(), view(), kLegacyPageGoldOnDetail);
 }
 
 void NVRNewsDetailViewController::fillHeader()
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    const std::string title = detailText(newsDictionary, "cellphonetlilte");
+    const std::string title = legacyPageText(newsDictionary, "cellphonetlilte");
     titleLabel->setText(title);
     CGRect titleFrame = titleLabel->frame();
     titleFrame.size.height = std::clamp(Unit::heightWithString(title, titleLabel->font, titleFrame.size.width),
                                         CGFloat(48), CGFloat(52));
     titleLabel->setFrame(titleFrame);
     const CGFloat below = CGRectGetMaxY(titleFrame) + 3;
-    const std::string source = detailText(newsDictionary, "newsorigin");
+    const std::string source = legacyPageText(newsDictionary, "newsorigin");
     sourceLabel->setFrame(CGRectMake(16, below, W - 170, 15));
     sourceLabel->textAlignment = NSTextAlignmentLeft;
     sourceLabel->setText("来源：" + source);
     sourceLabel->setHidden(source.empty());
     timeLabel->setFrame(CGRectMake(W - 160, below, 150, 15));
     timeLabel->textAlignment = NSTextAlignmentRight;
-    timeLabel->setText(rules::headerTime(detailText(newsDictionary, "updatetime")));
+    timeLabel->setText(rules::headerTime(legacyPageText(newsDictionary, "updatetime")));
     CGRect header = headerView->frame();
     header.size.height = CGRectGetMaxY(timeLabel->frame()) + 20;
     headerView->setFrame(header);
@@ -405,7 +405,7 @@ void NVRNewsDetailViewController::fillHeader()
 void NVRNewsDetailViewController::setWebViewString()
 {
     if (newsDictionary.is_null() || !newsWebView) return;
-    const TQHTML html(detailText(newsDictionary, "bodys"));
+    const TQHTML html(legacyPageText(newsDictionary, "bodys"));
     imgArr = html.imageURLs();
     newsWebView->dataDetectorTypes = UIDataDetectorTypeNone;
     // No base address: the body has no host, so nothing of the app is reachable from it.
@@ -414,7 +414,7 @@ void NVRNewsDetailViewController::setWebViewString()
 
 void NVRNewsDetailViewController::showLikeState()
 {
-    likeLabel->textColor = UIColor::colorWithHexString(kDetailGrey);
+    likeLabel->textColor = UIColor::colorWithHexString(kLegacyPageGrey);
     const auto count = nw::integerValue(nw::objectForKey(newsDictionary, "supportnum"));
     const bool liked = nw::integerValue(nw::objectForKey(newsDictionary, "issupport")) != 0;
     likeLabel->setText(liked && count == 0 ? "1" : std::to_string(count));
@@ -423,16 +423,16 @@ void NVRNewsDetailViewController::showLikeState()
 void NVRNewsDetailViewController::showVideo(const Json& video)
 {
     if (!scrollView || !headerView) return;
-    playUrlString = detailText(video, "videourl");
+    playUrlString = legacyPageText(video, "videourl");
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     videoImageView = UIView::make<UIImageView>(
-        CGRectMake(10, CGRectGetMaxY(headerView->frame()) + 10, W - 20, kDetailVideoHeight));
-    nw::showWebPicture(videoImageView, detailText(video, "thumbnail"), "gallery_default");
+        CGRectMake(10, CGRectGetMaxY(headerView->frame()) + 10, W - 20, kLegacyPageVideoHeight));
+    nw::showWebPicture(videoImageView, legacyPageText(video, "thumbnail"), "gallery_default");
     videoImageView->userInteractionEnabled = true;
     scrollView->addSubview(videoImageView);
     playButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    playButton->setFrame(CGRectMake((W - 20 - kDetailPlaySide) / 2, (kDetailVideoHeight - kDetailPlaySide) / 2,
-                                    kDetailPlaySide, kDetailPlaySide));
+    playButton->setFrame(CGRectMake((W - 20 - kLegacyPagePlaySide) / 2, (kLegacyPageVideoHeight - kLegacyPagePlaySide) / 2,
+                                    kLegacyPagePlaySide, kLegacyPagePlaySide));
     playButton->setImage(UIImage::imageNamed("play_btn"), UIControlStateNormal);
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
     playButton->addTarget(shared_from_this(), "playVideo", [weak](const auto&) {
@@ -468,7 +468,7 @@ bool NVRNewsDetailViewController::shouldStartLoadWithRequest(UIWebView& webView,
         if (navigation) navigation->pushViewController(browser, true);
         return false;
     }
-    if (detailStartsWithHttp(address)) {
+    if (legacyPageStartsWithHttp(address)) {
         if (auto page = nw::ScreenRegistry::make("KWAdViewController", {{"URL", address}}))
             if (navigation) navigation->pushViewController(page, true);
         return false;

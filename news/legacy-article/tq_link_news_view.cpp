@@ -48,9 +48,9 @@ std::shared_ptr<UITableViewCell> TQLinkNewsView::cellForRowAtIndexPath(UITableVi
     if (row == 2) {
         auto cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "more");
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
-        cell->textLabel()->setText(kDetailMore);
+        cell->textLabel()->setText(kLegacyPageMore);
         cell->textLabel()->textAlignment = NSTextAlignmentCenter;
-        cell->textLabel()->textColor = UIColor::colorWithHexString(kDetailRed);
+        cell->textLabel()->textColor = UIColor::colorWithHexString(kLegacyPageRed);
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<TQCommentCell>(tableView.dequeueReusableCellWithIdentifier("comment"));
@@ -63,7 +63,7 @@ std::shared_ptr<UITableViewCell> TQLinkNewsView::cellForRowAtIndexPath(UITableVi
 std::optional<CGFloat> TQLinkNewsView::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     if (indexPath.section == 0) return LinkNewsCell::kHeight;
-    if (indexPath.row == 2) return kDetailLinkRowHeight;
+    if (indexPath.row == 2) return kLegacyPageLinkRowHeight;
     return TQCommentCell::commentCellHeightAtIndexPath(commentArray.at(static_cast<std::size_t>(indexPath.row))) +
            TQCommentCell::kRowExtra;
 }
@@ -71,14 +71,14 @@ std::optional<CGFloat> TQLinkNewsView::heightForRowAtIndexPath(UITableView&, con
 std::optional<CGFloat> TQLinkNewsView::heightForHeaderInSection(UITableView&, long section)
 {
     const Json& list = section == 0 ? linkeNewsArray : commentArray;
-    return list.empty() ? 0 : kDetailSectionHeader;
+    return list.empty() ? 0 : kLegacyPageSectionHeader;
 }
 
 std::shared_ptr<UIView> TQLinkNewsView::viewForHeaderInSection(UITableView&, long section)
 {
     const Json& list = section == 0 ? linkeNewsArray : commentArray;
     if (list.empty()) return nullptr;
-    return detailSectionHeader(section == 0 ? "xiangguanxinwen" : "hot-comment");
+    return legacyPageSectionHeader(section == 0 ? "xiangguanxinwen" : "hot-comment");
 }
 
 void TQLinkNewsView::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

@@ -10,6 +10,7 @@
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
+#include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "platform/ui/application.hpp"
 
 namespace nw::app {
@@ -20,6 +21,7 @@ void registerScreens()
     // so on the console.
     nw::news::registerNewsScreens();
     nw::news::registerArticleScreens();
+    nw::news::registerLegacyArticleScreens();
     nw::account::registerAccountScreens();
     nw::adpages::registerAdPageScreens();
     nw::comments::registerCommentScreens();

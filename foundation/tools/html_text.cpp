@@ -1,6 +1,9 @@
 #include "foundation/tools/html_text.hpp"
 
+#include "foundation/models/network_probes.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/graphics/resources.hpp"
 
 namespace nw {
 
@@ -48,40 +51,125 @@ std::optional<std::string> TestHtmlDesCode::filterHTMLJpg(const std::string& tex
 
 namespace {
 
-// The value of a tag's src attribute (one that follows a blank, so "data-src" does not count).
-std::optional<std::string> htmlReaderSourceOf(const std::string& tag)
+constexpr const char* kHtmlPlaceholderName = "gallery_pic_d";
+
+// The picture tags of a text, one per distinct tag text, each with its address.
+struct HtmlPictureTag {
+    std::string tag, address;
+};
+
+bool htmlIsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// The next "<img...>" from `from` with no line break inside; none when there is none.
+std::optional<std::pair<std::size_t, std::size_t>> htmlNextPictureTag(const std::string& text, std::size_t from)
 {
-    for (std::size_t at = tag.find("src="); at != std::string::npos; at = tag.find("src=", at + 4)) {
-        if (at == 0 || (tag[at - 1] != ' ' && tag[at - 1] != '\t')) continue;
-        std::size_t start = at + 4;
-        if (start >= tag.size()) return std::nullopt;
-        char quote = tag[start];
-        if (quote == '"' || quote == '\'') {
-            std::size_t end = tag.find(quote, start + 1);
-            if (end == std::string::npos) return std::nullopt;
-            return tag.substr(start + 1, end - start - 1);
-        }
-        std::size_t end = tag.find_first_of(" \t>", start);
-        return tag.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::size_t start = from;
+    while ((start = text.find("<img", start)) != std::string::npos) {
+        std::size_t end = start + 4;
+        while (end < text.size() && text[end] != '>' && !htmlIsLineBreak(text[end])) ++end;
+        if (end < text.size() && text[end] == '>') return std::make_pair(start, end + 1);
+        start += 1;
     }
     return std::nullopt;
+}
+
+std::string htmlLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::vector<HtmlPictureTag> htmlPictureTags(const std::string& text)
+{
+    std::vector<HtmlPictureTag> tags;
+    std::size_t from = 0;
+    while (auto match = htmlNextPictureTag(text, from)) {
+        from = match->second;
+        std::string tag = text.substr(match->first, match->second - match->first);
+        bool known = false;
+        for (const auto& seen : tags) known = known || seen.tag == tag;
+        if (known) continue;
+        const std::size_t src = htmlLower(tag).find("src");
+        if (src == std::string::npos) continue;
+        std::string tail = tag.substr(src + 3);
+        std::string address = tail;
+        const std::size_t first = tail.find('"');
+        if (first != std::string::npos) {
+            const std::size_t second = tail.find('"', first + 1);
+            if (second != std::string::npos) address = tail.substr(first + 1, second - first - 1);
+        }
+        tags.push_back({std::move(tag), std::move(address)});
+    }
+    return tags;
+}
+
+std::string htmlLinkAround(const HtmlPictureTag& picture)
+{
+    return "<a href=\"" + picture.address + "\">" + picture.tag + "</a>";
+}
+
+// Every occurrence of `find` (case ignored) replaced, left to right; what is put in is not searched.
+std::string htmlReplaceIgnoringCase(const std::string& text, const std::string& find, const std::string& with)
+{
+    if (find.empty()) return text;
+    const std::string lowerText = htmlLower(text), lowerFind = htmlLower(find);
+    std::string result;
+    std::size_t position = 0, found = 0;
+    while ((found = lowerText.find(lowerFind, position)) != std::string::npos) {
+        result.append(text, position, found - position);
+        result += with;
+        position = found + find.size();
+    }
+    result.append(text, position, std::string::npos);
+    return result;
+}
+
+std::string htmlPlaceholderTag()
+{
+    auto& resources = nw::Resources::shared();
+    auto path = resources.pathForResource(kHtmlPlaceholderName, "png");
+    if (!path) path = resources.pathForResource(std::string(kHtmlPlaceholderName) + "@2x", "png");
+    const std::string file = path ? path->string() : std::string(kHtmlPlaceholderName) + ".png";
+    return "<img src=\"file://" + file + "\"/>";
+}
+
+bool htmlNoPictureMode()
+{
+    if (!NSUserDefaults::standardUserDefaults().boolForKey("isHavePicture")) return false;
+    const int status = CheckNetwork::checkCurrentNetWorkStatus();
+    return status == 0 || status == 2;
 }
 
 }  // namespace
 
 void TQHTML::setHtml(const std::string& html)
 {
+    const auto tags = htmlPictureTags(html);
+    std::string working = html;
     imageURLs_.clear();
-    std::size_t position = 0;
-    while ((position = html.find("<img", position)) != std::string::npos) {
-        std::size_t end = html.find_first_of(">\r\n", position);
-        if (end == std::string::npos) break;
-        if (html[end] != '>') {
-            position = end;
-            continue;
+    for (const auto& picture : tags) imageURLs_.push_back(picture.address);
+    for (const auto& picture : tags) working = htmlReplaceIgnoringCase(working, picture.tag, htmlLinkAround(picture));
+    if (htmlNoPictureMode()) {
+        const std::string placeholder = htmlPlaceholderTag();
+        std::string replaced;
+        std::size_t from = 0;
+        while (auto match = htmlNextPictureTag(working, from)) {
+            replaced.append(working, from, match->first - from);
+            replaced += placeholder;
+            from = match->second;
         }
-        if (auto source = htmlReaderSourceOf(html.substr(position, end - position + 1)); source && !source->empty())
-            imageURLs_.push_back(*source);
-        position = end + 1;
+        replaced.append(working, from, std::string::npos);
+        working = std::move(replaced);
     }
+    htmlString_ = std::move(working);
 }
+
+std::vector<Json> NVRHtmlImageFecth::nvr_fetchImageFromHtmlString(const std::string& html)
+{
+    std::vector<Json> records;
+    for (const auto& picture : htmlPictureTags(html))
+        records.push_back(Json{{"image", picture.tag}, {"scr", picture.address}, {"hrefImage", htmlLinkAround(picture)}});
+    return records;
+}
+

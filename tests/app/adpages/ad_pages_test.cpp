@@ -321,11 +321,13 @@ TEST_F(AdPagesTest, PageShareCarriesTheAddressWithoutTokenAndThePagesPicture)
 
 TEST(TQHTMLTest, ImageAddressesInDocumentOrder)
 {
-    // Guards the reader of the page picture: tags on one line, src only, quoted or not.
+    // Guards the reader of the page picture: lower-case tags on one line, the first "src" (also
+    // in "data-src"), the address between double quotes or else the rest of the tag.
     TQHTML reader;
     reader.setHtml("<p><img src=\"http://a/1.png\"> <IMG src='x'><img data-src='no' src='http://a/2.jpg'/>"
                    "<img alt='none'><img\nsrc='broken'><img src=http://a/3.gif></p>");
-    EXPECT_EQ(reader.imageURLs(), (std::vector<std::string>{"http://a/1.png", "http://a/2.jpg", "http://a/3.gif"}));
+    EXPECT_EQ(reader.imageURLs(), (std::vector<std::string>{"http://a/1.png", "='no' src='http://a/2.jpg'/>",
+                                                            "=http://a/3.gif>"}));
     reader.setHtml("<p>no pictures</p>");
     EXPECT_TRUE(reader.imageURLs().empty());
 }

@@ -168,7 +168,7 @@ TEST_F(ProgramTest, StandinAndKitWordsReachTheStandinAndTheKits)
                                      "live drop\n"
                                      "network off\n"
                                      "push {\"type\": 5, \"newsid\": \"1\"}\n"
-                                     "open tqvb://open?type=newsdetail&id=1\n"
+                                     "open tqvb://open?type=baoliaodetail&id=1\n"
                                      "kit alipay 9000 url\n"
                                      "kit picker pic.png\n"
                                      "kit shortvideo cancel\n"

@@ -140,7 +140,8 @@ void NVRNewsDetailViewController::shareData()
     headShareView->dicShareGold = rules::shareRecord(dataDictionary, legacyPageMemberId());
     if (imgArr.empty()) return;
     std::weak_ptr<TQHeadShareView> strip = headShareView;
-    nw::share::downloadSharePicture(legacyPageText(dataDictionary, "breviaryimges"), [strip](std::shared_ptr<UIImage> image) {
+    const std::string pictureAddress = legacyPageText(dataDictionary, "breviaryimges");
+    nw::share::downloadSharePicture(pictureAddress, [strip](std::shared_ptr<UIImage> image) {
         if (auto shown = strip.lock()) shown->image = std::move(image);
     });
 }
@@ -158,7 +159,8 @@ void NVRNewsDetailViewController::showShareView()
     shareView->URL = legacyPageText(newsDictionary, "url") + "?userid=" + TQ3DESEncrypt::encrypt(member, nw::api::requestKey());
     if (!imgArr.empty()) {
         std::weak_ptr<ShareView> sheet = shareView;
-        nw::share::downloadSharePicture(legacyPageText(dataDictionary, "breviaryimges"), [sheet](std::shared_ptr<UIImage> image) {
+        const std::string pictureAddress = legacyPageText(dataDictionary, "breviaryimges");
+        nw::share::downloadSharePicture(pictureAddress, [sheet](std::shared_ptr<UIImage> image) {
             if (auto shown = sheet.lock()) shown->image = std::move(image);
         });
     }

@@ -122,7 +122,8 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::adCell(UITableView
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     const Json& ad = ads.at(static_cast<std::size_t>(legacyPageRandom() % ads.size()));
     auto picture = UIView::make<UIImageView>(CGRectMake(11, 0, W - 22, rules::adPictureHeight(screen.size.height)));
-    nw::showWebPicture(picture, legacyPageText(ad, "imgurl"), "gallery_default");
+    const std::string pictureAddress = legacyPageText(ad, "imgurl");
+    nw::showWebPicture(picture, pictureAddress, "gallery_default");
     cell->contentView()->addSubview(picture);
     auto tag = UIView::make<UILabel>(CGRectMake(11, CGRectGetMaxY(picture->frame()) + 10, 36, 18));
     const UIColor blue = UIColor::colorWithHexString(kLegacyPageAdBlue);

@@ -427,7 +427,8 @@ void NVRNewsDetailViewController::showVideo(const Json& video)
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     videoImageView = UIView::make<UIImageView>(
         CGRectMake(10, CGRectGetMaxY(headerView->frame()) + 10, W - 20, kLegacyPageVideoHeight));
-    nw::showWebPicture(videoImageView, legacyPageText(video, "thumbnail"), "gallery_default");
+    const std::string pictureAddress = legacyPageText(video, "thumbnail");
+    nw::showWebPicture(videoImageView, pictureAddress, "gallery_default");
     videoImageView->userInteractionEnabled = true;
     scrollView->addSubview(videoImageView);
     playButton = UIButton::buttonWithType(UIButtonTypeCustom);

@@ -87,6 +87,7 @@ public:
 
 private:
     void setTitleColour(const char* hex);
+    std::weak_ptr<UIGestureRecognizer> press_;
     std::string title_;
     bool selected_ = false;
     bool keyItem_ = false;

@@ -219,9 +219,9 @@ TEST_F(ChannelManagerTest, TheFifthChannelMovesTheBarAndTheLowerGroupARowDownAnd
 TEST_F(ChannelManagerTest, ALongPressStartsEditingAndTheTileFollowsTheFingerWhereItWasHeld)
 {
     // Guards the tile's gestures: a long press (1 s) on an upper tile starts edit mode and tells
-    // the delete bar; the tile grows by 1.1 and follows the finger across slots, each slot taking
-    // it at once; it settles into its slot when lifted; a long press on a lower tile neither
-    // edits nor moves it.
+    // the delete bar; the tile grows by 1.1 and then keeps the finger on the same point of it
+    // (its pan does not move it a second time) while it crosses slots; it settles into its slot
+    // when lifted; a long press on a lower tile neither edits nor moves it.
     saveTop(Json::array({"头条", "本地", "时政", "图集"}));
     makeGrid({"头条", "本地", "时政", "图集", "直播"});
     auto lower = grid->bottomViews()[0];
@@ -244,10 +244,11 @@ TEST_F(ChannelManagerTest, ALongPressStartsEditingAndTheTileFollowsTheFingerWher
     EXPECT_TRUE(grid->editStatus());
     EXPECT_EQ(reports->deleteBarCalls, std::vector<bool>{false});
     EXPECT_DOUBLE_EQ(dragged->transform().a, 1.1);
-    // Over slot 1.
     const CGPoint target = CGPointMake(12 + 78 + 31.5 + 10, 12 + 13.5);
-    finger.moveTo(grid->convertPointToView(target, nullptr), 0.3, 3);
-    EXPECT_LT(dragged->center().x, CGRectGetMidX(start) - 78);
+    // Over slot 1 in small steps: the tile's centre stays 10 points left of the finger (within the
+    // lag the 1.1 lift gives each step).
+    finger.moveTo(grid->convertPointToView(target, nullptr), 0.6, 30);
+    EXPECT_NEAR(dragged->center().x, target.x - 10, 1);
     EXPECT_NEAR(dragged->center().y, target.y, 0.01);
     EXPECT_EQ(topTitles(), (std::vector<std::string>{"头条", "图集", "本地", "时政"}));
     finger.lift();

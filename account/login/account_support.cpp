@@ -3,6 +3,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/categories/base64_and_descriptions.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/timer.hpp"
 #include "platform/core/text.hpp"
@@ -93,11 +94,30 @@ void SmsCountdown::start(std::shared_ptr<void> owner, int seconds, std::function
 
 void SmsCountdown::stop()
 {
-    if (timer_) timer_->invalidate();
+    if (auto timer = timer_.lock()) timer->invalidate();
     timer_.reset();
 }
 
-bool SmsCountdown::running() const { return timer_ && timer_->isValid(); }
+bool SmsCountdown::running() const
+{
+    auto timer = timer_.lock();
+    return timer && timer->isValid();
+}
+
+void showCountdownTick(UIView& view, long left, const char* format, const std::function<void(UIButton&)>& atZero)
+{
+    auto button = std::dynamic_pointer_cast<UIButton>(view.viewWithTag(kGetCodeButtonTag));
+    if (!button) return;
+    if (left > 0) {
+        std::string title = format;
+        title.replace(title.find("%ld"), 3, std::to_string(left));
+        button->setTitle(title, UIControlStateNormal);
+        button->setEnabled(false);
+        return;
+    }
+    button->setEnabled(true);
+    atZero(*button);
+}
 
 std::shared_ptr<KWNavigationBar> makeAccountBar(CGFloat width, const std::string& title, std::function<void()> back)
 {
@@ -112,9 +132,8 @@ std::shared_ptr<KWNavigationBar> makeAccountBar(CGFloat width, const std::string
     return bar;
 }
 
-void showGetCodeReady(UIButton& button, const std::string& phone)
+void showGetCodeReady(UIButton& button, bool ready)
 {
-    const bool ready = nw::length(phone) == 11;
     button.setEnabled(ready);
     button.setBackgroundImage(UIImage::imageNamed(ready ? "huoquyanzheng_anxia.png" : "huoquyanzheng.png"),
                               UIControlStateNormal);
@@ -144,6 +163,23 @@ void onTap(const std::shared_ptr<UIControl>& control, const std::string& selecto
     control->addTarget(
         nullptr, selector, [action = std::move(action)](const std::shared_ptr<UIControl>&) { action(); },
         UIControlEventTouchUpInside);
+}
+
+std::optional<std::string> codeRequestRefusal(const std::string& phone, PhoneRule rule)
+{
+    if (phone.empty()) return "请填写您的手机号码";
+    const bool passes = rule == PhoneRule::Mobile ? Unit::isMobileNumber(phone) : hasElevenCharacters(phone);
+    if (!passes) return "请输入正确的手机号";
+    return std::nullopt;
+}
+
+bool hasElevenCharacters(const std::string& phone) { return nw::length(phone) == 11; }
+
+void onEdit(const std::shared_ptr<UITextField>& field, std::function<void()> edited)
+{
+    field->addTarget(
+        nullptr, "textChange:", [edited = std::move(edited)](const std::shared_ptr<UIControl>&) { edited(); },
+        UIControlEventEditingChanged);
 }
 
 }  // namespace nw::account

@@ -12,11 +12,12 @@
 #include "platform/core/json.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/view_controller.hpp"
 
 class NSTimer;
 class UIButton;
 class UIControl;
-class UITextField;
 class UIView;
 class KWNavigationBar;
 
@@ -48,7 +49,8 @@ void callOffMain(std::function<Json()> call, std::function<void(const Json&)> do
 // ---- the resend countdown
 // A repeating 1.0 s timer on the main run loop that counts `seconds` down: each tick gets the
 // seconds left (seconds - 1 down to 0); at 0 the timer stops before `tick` sees the 0. The timer
-// holds `owner` (the screen) until it stops.
+// holds `owner` (the screen) until it stops; the run loop holds the timer, so the countdown keeps
+// it weakly (a screen holding its timer that holds the screen would never be freed).
 class SmsCountdown {
 public:
     void start(std::shared_ptr<void> owner, int seconds, std::function<void(long left)> tick);
@@ -57,9 +59,14 @@ public:
     long left() const { return counter_; }
 
 private:
-    std::shared_ptr<NSTimer> timer_;
+    std::weak_ptr<NSTimer> timer_;
     long counter_ = 0;
 };
+
+// One tick of a resend countdown on the get-code button (tag 444 in `view`): while seconds are
+// left it is disabled and titled `format` with its "%ld" replaced by them; at 0 it is enabled and
+// `atZero` runs with it.
+void showCountdownTick(UIView& view, long left, const char* format, const std::function<void(UIButton&)>& atZero);
 
 // ---- forms
 inline constexpr CGFloat kAccountBarHeight = 64;
@@ -70,8 +77,8 @@ inline const char* const kNoticeTitle = "温馨提示";
 // black title.
 std::shared_ptr<KWNavigationBar> makeAccountBar(CGFloat width, const std::string& title, std::function<void()> back);
 // The picture get-code button of the registration, reset and phone change: enabled with the red
-// picture exactly when the phone has 11 characters.
-void showGetCodeReady(UIButton& button, const std::string& phone);
+// picture exactly when it is `ready`.
+void showGetCodeReady(UIButton& button, bool ready);
 // The referral toggle of the registration and the binding: flips the button, then in 0.3 s fades
 // the referral box in or out (clearing its field and ending editing when it goes) and moves the
 // submit button down or back up by `shift`.
@@ -80,5 +87,71 @@ void toggleReferral(const std::shared_ptr<UIButton>& toggle, const std::shared_p
                     const std::shared_ptr<UIView>& submit, CGFloat shift);
 // The control's touch-up-inside runs `action`.
 void onTap(const std::shared_ptr<UIControl>& control, const std::string& selector, std::function<void()> action);
+
+// ---- the SMS-code forms
+// The rule a phone must meet before a code is asked for it.
+enum class PhoneRule { Mobile, ElevenCharacters };
+// The checks of the phone before a code request, in this order: none typed ("请填写您的手机号码"),
+// then the rule ("请输入正确的手机号"). The text to show, or none when the phone passes.
+std::optional<std::string> codeRequestRefusal(const std::string& phone, PhoneRule rule);
+// Whether the phone has 11 characters (counted as the phone counts them).
+bool hasElevenCharacters(const std::string& phone);
+// Each edit of the field runs `edited`.
+void onEdit(const std::shared_ptr<UITextField>& field, std::function<void()> edited);
+
+// The form handling every SMS-code screen shares: a touch beside the fields ends editing, return
+// resigns the field, and each edit of the phone field makes the get-code button ready exactly at
+// 11 characters (by default the picture button of showGetCodeReady).
+template <class Screen = UIViewController>
+class SmsCodeScreen : public Screen, public UITextFieldDelegate {
+public:
+    // ---- UIViewController
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override
+    {
+        this->view()->endEditing(true);
+        Screen::touchesBegan(touches, event);
+    }
+    // ---- UITextFieldDelegate
+    bool textFieldShouldReturn(UITextField& textField) override
+    {
+        textField.resignFirstResponder();
+        return true;
+    }
+
+    // The phone field changed: the get-code button shows whether a code can be asked.
+    void textChange()
+    {
+        auto phone = codePhone_.lock();
+        showCodeReadiness(phone && hasElevenCharacters(phone->text()));
+    }
+
+protected:
+    // The screen becomes the fields' delegate; with `phone`, each of its edits runs textChange
+    // for the get-code `button`.
+    void takeSmsFields(std::initializer_list<std::shared_ptr<UITextField>> fields,
+                       const std::shared_ptr<UITextField>& phone = nullptr,
+                       const std::shared_ptr<UIButton>& button = nullptr)
+    {
+        auto screen = std::dynamic_pointer_cast<SmsCodeScreen>(static_cast<UIViewController*>(this)->shared_from_this());
+        for (const auto& field : fields)
+            if (field) field->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(screen));
+        codeButton_ = button;
+        codePhone_ = phone;
+        if (!phone) return;
+        std::weak_ptr<SmsCodeScreen> weak = screen;
+        onEdit(phone, [weak] {
+            if (auto self = weak.lock()) self->textChange();
+        });
+    }
+    // How the get-code button shows its readiness; screens with another look override it.
+    virtual void showCodeReadiness(bool ready)
+    {
+        if (auto button = codeButton_.lock()) showGetCodeReady(*button, ready);
+    }
+
+private:
+    std::weak_ptr<UITextField> codePhone_;
+    std::weak_ptr<UIButton> codeButton_;
+};
 
 }  // namespace nw::account

@@ -4,7 +4,6 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/tools/unit.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
@@ -121,14 +120,7 @@ void BindPhoneViewController::viewDidLoad()
     btnSub->layer()->cornerRadius = 4;
     view()->addSubview(btnSub);
 
-    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self<BindPhoneViewController>());
-    for (const auto& field : {filedTel, filedCode, filedPassWd, recommendFidld}) field->setDelegate(delegate);
-    filedTel->addTarget(
-        nullptr, "textChange",
-        [weakSelf](const std::shared_ptr<UIControl>&) {
-            if (auto self = weakSelf.lock()) self->textChange();
-        },
-        UIControlEventEditingChanged);
+    takeSmsFields({filedTel, filedCode, filedPassWd, recommendFidld}, filedTel, btnGetCode);
     onTap(btnGetCode, "sentTelPhoneInfo", [weakSelf] {
         if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
     });
@@ -140,23 +132,10 @@ void BindPhoneViewController::viewDidLoad()
     });
 }
 
-void BindPhoneViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
-{
-    view()->endEditing(true);
-    UIViewController::touchesBegan(touches, event);
-}
-
-bool BindPhoneViewController::textFieldShouldReturn(UITextField& textField)
-{
-    textField.resignFirstResponder();
-    return true;
-}
-
 // ---- actions
 
-void BindPhoneViewController::textChange()
+void BindPhoneViewController::showCodeReadiness(bool ready)
 {
-    bool ready = nw::length(filedTel->text()) == 11;
     btnGetCode->setEnabled(ready);
     btnGetCode->setBackgroundColor(ready ? UIColor::colorWithHexString(kBindRed) : UIColor::whiteColor());
     btnGetCode->setTitleColor(ready ? UIColor::whiteColor() : UIColor::colorWithHexString("#999999"),
@@ -166,8 +145,7 @@ void BindPhoneViewController::textChange()
 void BindPhoneViewController::sentTelPhoneInfo()
 {
     const std::string phone = filedTel->text();
-    if (phone.empty()) return (void)TQTool::showAlert("请填写您的手机号码");
-    if (!Unit::isMobileNumber(phone)) return (void)TQTool::showAlert("请输入正确的手机号");
+    if (auto refusal = codeRequestRefusal(phone, PhoneRule::Mobile)) return (void)TQTool::showAlert(*refusal);
     std::weak_ptr<BindPhoneViewController> weakSelf = self<BindPhoneViewController>();
     countdown.start(self<BindPhoneViewController>(), kCodeSeconds, [weakSelf](long left) {
         if (auto self = weakSelf.lock()) self->countdownTicked(left);
@@ -196,15 +174,8 @@ void BindPhoneViewController::codeReplied(const Json& reply, long request)
 
 void BindPhoneViewController::countdownTicked(long left)
 {
-    auto button = std::dynamic_pointer_cast<UIButton>(view()->viewWithTag(kGetCodeButtonTag));
-    if (!button) return;
-    if (left > 0) {
-        button->setTitle(std::to_string(left) + "秒重获", UIControlStateNormal);
-        button->setEnabled(false);
-        return;
-    }
-    button->setEnabled(true);
-    button->setTitle("发送验证码", UIControlStateNormal);
+    showCountdownTick(*view(), left, "%ld秒重获",
+                      [](UIButton& button) { button.setTitle("发送验证码", UIControlStateNormal); });
 }
 
 void BindPhoneViewController::sentInfo()

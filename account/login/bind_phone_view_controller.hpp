@@ -22,7 +22,7 @@
 class KWNavigationBar;
 class UIButton;
 
-class BindPhoneViewController : public UIViewController, public UITextFieldDelegate {
+class BindPhoneViewController : public nw::account::SmsCodeScreen<> {
 public:
     static constexpr int kCodeSeconds = 60;
 
@@ -30,14 +30,9 @@ public:
     // Pushed without the tab bar.
     void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
-    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
-
-    // ---- UITextFieldDelegate
-    bool textFieldShouldReturn(UITextField& textField) override;
 
     // ---- actions
     void sentTelPhoneInfo();
-    void textChange();
     void showInviteNumberView();
     void sentInfo();
     void registOtherLogin();
@@ -57,6 +52,10 @@ public:
     // None before the first request; "" while one is in flight or after a failed one.
     std::optional<std::string> markString;
     nw::account::SmsCountdown countdown;
+
+protected:
+    // The bordered button: red with white text when ready, else white with grey text.
+    void showCodeReadiness(bool ready) override;
 
 private:
     void codeReplied(const Json& reply, long request);

@@ -94,17 +94,9 @@ void RegisterViewController::viewDidLoad()
     if (ListType == 0) makeRegistrationForm();
     else makeResetForm();
 
-    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self<RegisterViewController>());
-    for (const auto& field : {phoneFidld, keyFidld, passwordFidld, recommendFidld})
-        if (field) field->setDelegate(delegate);
+    takeSmsFields({phoneFidld, keyFidld, passwordFidld, recommendFidld}, phoneFidld, verificatBtn);
     phoneFidld->keyboardType = UIKeyboardTypeNumberPad;
     keyFidld->keyboardType = UIKeyboardTypeNumberPad;
-    phoneFidld->addTarget(
-        nullptr, "textChange:",
-        [weakSelf](const std::shared_ptr<UIControl>&) {
-            if (auto self = weakSelf.lock()) self->textChange();
-        },
-        UIControlEventEditingChanged);
     onTap(verificatBtn, "sentTelPhoneInfo", [weakSelf] {
         if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
     });
@@ -191,31 +183,13 @@ void RegisterViewController::makeResetForm()
     view()->addSubview(verificatBtn);
 }
 
-void RegisterViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
-{
-    view()->endEditing(true);
-    UIViewController::touchesBegan(touches, event);
-}
-
-bool RegisterViewController::textFieldShouldReturn(UITextField& textField)
-{
-    textField.resignFirstResponder();
-    return true;
-}
-
 // ---- actions
-
-void RegisterViewController::textChange()
-{
-    showGetCodeReady(*verificatBtn, phoneFidld->text());
-}
 
 void RegisterViewController::sentTelPhoneInfo()
 {
     view()->endEditing(true);
     const std::string phone = phoneFidld->text();
-    if (phone.empty()) return showAlert("请填写您的手机号码");
-    if (!Unit::isMobileNumber(phone)) return showAlert(kRegisterBadPhone);
+    if (auto refusal = codeRequestRefusal(phone, PhoneRule::Mobile)) return showAlert(*refusal);
     TQTool::showHud(view(), "正在提交数据", true);
     const char* type = ListType == 0 ? "0" : ListType == 1 ? "1" : "2";
     Json parameters = {{"mobile", phone}, {"type", type}};
@@ -246,17 +220,11 @@ void RegisterViewController::codeReplied(const Json& reply)
 
 void RegisterViewController::countdownTicked(long left)
 {
-    auto button = std::dynamic_pointer_cast<UIButton>(view()->viewWithTag(kGetCodeButtonTag));
-    if (!button) return;
-    if (left > 0) {
-        button->setTitle(std::to_string(left) + "秒重获", UIControlStateNormal);
-        button->setEnabled(false);
-        return;
-    }
-    phoneFidld->setEnabled(true);
-    button->setEnabled(true);
-    button->setTitle("", UIControlStateNormal);
-    button->setBackgroundImage(UIImage::imageNamed("huoquyanzheng_anxia.png"), UIControlStateNormal);
+    showCountdownTick(*view(), left, "%ld秒重获", [this](UIButton& button) {
+        phoneFidld->setEnabled(true);
+        button.setTitle("", UIControlStateNormal);
+        button.setBackgroundImage(UIImage::imageNamed("huoquyanzheng_anxia.png"), UIControlStateNormal);
+    });
 }
 
 bool RegisterViewController::validateMobile(const std::string& phone)
@@ -373,29 +341,14 @@ void FindViewController::viewDidLoad()
                             "请输入新密码");
     passwordFidld = registerBox(*view(), CGRect{{kRegisterSide, top + kRegisterBox + 10}, {width, kRegisterBox}},
                                 "input_box_long", "icon_suo", "请再次输入新密码");
-    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self<FindViewController>());
-    for (const auto& field : {userFidld, passwordFidld}) {
-        // Passwords: secure entry on the default keyboard.
-        field->secureTextEntry = true;
-        field->setDelegate(delegate);
-    }
+    takeSmsFields({userFidld, passwordFidld});
+    // Passwords: secure entry on the default keyboard.
+    for (const auto& field : {userFidld, passwordFidld}) field->secureTextEntry = true;
     OKButton = registerSubmit(*view(), CGRect{{kRegisterSide, top + 2 * kRegisterBox + 10 + 50}, {width, kRegisterBox}},
                               "确定");
     onTap(OKButton, "sentInfo", [weakSelf] {
         if (auto self = weakSelf.lock()) self->sentInfo();
     });
-}
-
-void FindViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
-{
-    view()->endEditing(true);
-    UIViewController::touchesBegan(touches, event);
-}
-
-bool FindViewController::textFieldShouldReturn(UITextField& textField)
-{
-    textField.resignFirstResponder();
-    return true;
 }
 
 void FindViewController::sentInfo()
@@ -438,7 +391,7 @@ void FindViewController::timerForPop()
         setResetCountdown(*labTime, time);
         return;
     }
-    if (timer_) timer_->invalidate();
+    if (auto timer = timer_.lock()) timer->invalidate();
     timer_.reset();
     auto keep = self<FindViewController>();
     if (alert) alert->dismiss();

@@ -33,7 +33,7 @@ namespace nw {
 class ModalCard;
 }
 
-class RegisterViewController : public UIViewController, public UITextFieldDelegate {
+class RegisterViewController : public nw::account::SmsCodeScreen<> {
 public:
     static constexpr int kCodeSeconds = 120;
 
@@ -43,15 +43,10 @@ public:
     // Pushed without the tab bar.
     void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
-    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
-
-    // ---- UITextFieldDelegate
-    bool textFieldShouldReturn(UITextField& textField) override;
 
     // ---- actions
     void sentTelPhoneInfo();
     void sentInfo();
-    void textChange();
     void showInviteNumberView();
     void backToUserCenter();
     void back();
@@ -83,16 +78,12 @@ private:
     void countdownTicked(long left);
 };
 
-class FindViewController : public UIViewController, public UITextFieldDelegate {
+class FindViewController : public nw::account::SmsCodeScreen<> {
 public:
     // ---- UIViewController
     // Pushed without the tab bar.
     void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
-    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
-
-    // ---- UITextFieldDelegate
-    bool textFieldShouldReturn(UITextField& textField) override;
 
     // ---- actions
     void sentInfo();
@@ -110,5 +101,6 @@ public:
 
 private:
     void resetReplied(const Json& reply, bool failed);
-    std::shared_ptr<NSTimer> timer_;
+    // The run loop holds the running timer, and the timer this screen: held weakly here.
+    std::weak_ptr<NSTimer> timer_;
 };

@@ -157,7 +157,7 @@ void AlterPassworkController::popForLoginAgain()
 {
     if (time > 0) --time;
     if (time == 0) {
-        if (timer_) timer_->invalidate();
+        if (auto timer = timer_.lock()) timer->invalidate();
         timer_.reset();
         auto keep = self<AlterPassworkController>();
         if (auto navigation = navigationController()) {

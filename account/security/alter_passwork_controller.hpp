@@ -48,5 +48,6 @@ public:
 private:
     void changeReplied(const Json& reply);
     void showTime();
-    std::shared_ptr<NSTimer> timer_;
+    // The run loop holds the running timer, and the timer this screen: held weakly here.
+    std::weak_ptr<NSTimer> timer_;
 };

@@ -4,9 +4,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/unit.hpp"
 #include "platform/core/notification_center.hpp"
-#include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -49,21 +47,6 @@ std::shared_ptr<UILabel> phoneChangeHint(UIView& parent, CGRect frame, const std
     return hint;
 }
 
-void phoneChangeTick(const std::shared_ptr<UIView>& view, long left, const char* format, const std::function<void()>& atZero)
-{
-    auto button = std::dynamic_pointer_cast<UIButton>(view->viewWithTag(kGetCodeButtonTag));
-    if (!button) return;
-    if (left > 0) {
-        std::string title = format;
-        title.replace(title.find("%ld"), 3, std::to_string(left));
-        button->setTitle(title, UIControlStateNormal);
-        button->setEnabled(false);
-        return;
-    }
-    button->setEnabled(true);
-    atZero();
-}
-
 }  // namespace
 
 namespace nw::account {
@@ -75,22 +58,71 @@ bool SentCode::accepts(const std::string& typedPhone, const std::string& typedCo
 
 }  // namespace nw::account
 
+// ---- PhoneChangeScreen
+
+namespace nw::account {
+
+void PhoneChangeScreen::makeForm(const FormLook& look)
+{
+    std::weak_ptr<PhoneChangeScreen> weakSelf = self<PhoneChangeScreen>();
+    navBar = makeAccountBar(nw::screenWidth(), look.title, [weakSelf] {
+        if (auto self = weakSelf.lock()) self->back();
+    });
+    view()->addSubview(navBar);
+    phoneChangeHint(*view(), look.hint, look.hintText);
+    phoneFidld = phoneChangeStrip(*view(), look.phone, "input_box_short", "请填写11位手机号");
+    keyFidld = phoneChangeStrip(*view(), look.code, "input_box_long", look.codeHint);
+}
+
+void PhoneChangeScreen::requestCode(const std::string& phone)
+{
+    sentCode = SentCode{phone, std::nullopt};
+    const long request = ++requests_;
+    std::weak_ptr<PhoneChangeScreen> weakSelf = self<PhoneChangeScreen>();
+    Json parameters = {{"mobile", phone}, {"type", "0"}};
+    callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
+                [weakSelf, phone, request](const Json& reply) {
+                    auto self = weakSelf.lock();
+                    if (!self) return;
+                    TQTool::hideHud(self->view(), true);
+                    if (request == self->requests_) self->codeReplied(reply, phone);
+                });
+}
+
+void PhoneChangeScreen::startCountdown(int seconds, const char* format, std::function<void()> atZero)
+{
+    std::weak_ptr<PhoneChangeScreen> weakSelf = self<PhoneChangeScreen>();
+    countdown.start(self<PhoneChangeScreen>(), seconds, [weakSelf, format, atZero = std::move(atZero)](long left) {
+        if (auto self = weakSelf.lock()) showCountdownTick(*self->view(), left, format, [&atZero](UIButton&) { atZero(); });
+    });
+}
+
+void PhoneChangeScreen::sendChange(Json (*call)(const Json&), Json parameters, const std::string& phone)
+{
+    std::weak_ptr<PhoneChangeScreen> weakSelf = self<PhoneChangeScreen>();
+    callOffMain([call, parameters = std::move(parameters)] { return call(parameters); },
+                [weakSelf, phone](const Json& reply) {
+                    if (auto self = weakSelf.lock()) self->changeReplied(reply, phone);
+                });
+}
+
+void PhoneChangeScreen::back()
+{
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+}  // namespace nw::account
+
 // ---- ModifyPhoneViewController
 
 void ModifyPhoneViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
-    std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), "修改手机", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
-    view()->addSubview(navBar);
     const CGFloat width = nw::screenWidth() - 54;
-    phoneChangeHint(*view(), CGRect{{27, kAccountBarHeight + 22}, {width, 20}}, "请输入修改的手机号");
     const CGFloat phoneTop = kAccountBarHeight + 65;
-    phoneFidld = phoneChangeStrip(*view(), CGRect{{27, phoneTop}, {180, 40}}, "input_box_short", "请填写11位手机号");
-    keyFidld = phoneChangeStrip(*view(), CGRect{{27, phoneTop + 50}, {width, 40}}, "input_box_long", "请输入手机收到的验证码");
+    makeForm({"修改手机", CGRect{{27, kAccountBarHeight + 22}, {width, 20}}, "请输入修改的手机号",
+              CGRect{{27, phoneTop}, {180, 40}}, CGRect{{27, phoneTop + 50}, {width, 40}}, "请输入手机收到的验证码"});
     phoneFidld->keyboardType = UIKeyboardTypeNamePhonePad;
     keyFidld->keyboardType = UIKeyboardTypeNamePhonePad;
 
@@ -114,15 +146,8 @@ void ModifyPhoneViewController::viewDidLoad()
     OKButton->layer()->masksToBounds = true;
     view()->addSubview(OKButton);
 
-    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self<ModifyPhoneViewController>());
-    phoneFidld->setDelegate(delegate);
-    keyFidld->setDelegate(delegate);
-    phoneFidld->addTarget(
-        nullptr, "textChange:",
-        [weakSelf](const std::shared_ptr<UIControl>&) {
-            if (auto self = weakSelf.lock()) self->textChange();
-        },
-        UIControlEventEditingChanged);
+    takeSmsFields({phoneFidld, keyFidld}, phoneFidld, verificatBtn);
+    std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
     onTap(verificatBtn, "sentTelPhoneInfo", [weakSelf] {
         if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
     });
@@ -131,61 +156,32 @@ void ModifyPhoneViewController::viewDidLoad()
     });
 }
 
-void ModifyPhoneViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
-{
-    view()->endEditing(true);
-    UIViewController::touchesBegan(touches, event);
-}
-
-bool ModifyPhoneViewController::textFieldShouldReturn(UITextField& textField)
-{
-    textField.resignFirstResponder();
-    return true;
-}
-
-void ModifyPhoneViewController::textChange()
-{
-    showGetCodeReady(*verificatBtn, phoneFidld->text());
-}
-
 void ModifyPhoneViewController::sentTelPhoneInfo()
 {
     view()->endEditing(true);
     const std::string phone = phoneFidld->text();
-    if (phone.empty()) return (void)TQTool::showAlert("请填写您的手机号码");
-    if (!Unit::isMobileNumber(phone)) return (void)TQTool::showAlert("请输入正确的手机号");
+    if (auto refusal = codeRequestRefusal(phone, PhoneRule::Mobile)) return (void)TQTool::showAlert(*refusal);
     TQTool::showHud(view(), "正在提交数据", true);
-    markString = SentCode{phone, std::nullopt};
-    const long request = ++requests_;
-    std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
-    Json parameters = {{"mobile", phone}, {"type", "0"}};
-    callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
-                [weakSelf, phone, request](const Json& reply) {
-                    if (auto self = weakSelf.lock()) self->codeReplied(reply, phone, request);
-                });
+    requestCode(phone);
 }
 
-void ModifyPhoneViewController::codeReplied(const Json& reply, const std::string& phone, long request)
+void ModifyPhoneViewController::codeReplied(const Json& reply, const std::string& phone)
 {
-    TQTool::hideHud(view(), true);
-    if (request != requests_ || !TQTool::checkData(reply)) return;
+    if (!TQTool::checkData(reply)) return;
     verificatBtn->setBackgroundImage(UIImage::imageNamed("testcode_btn01.png"), UIControlStateNormal);
     phoneFidld->setEnabled(false);
     verificatBtn->setEnabled(false);
     std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
-    countdown.start(self<ModifyPhoneViewController>(), kCodeSeconds, [weakSelf](long left) {
+    startCountdown(kCodeSeconds, "%ld秒重获", [weakSelf] {
         auto self = weakSelf.lock();
         if (!self) return;
-        phoneChangeTick(self->view(), left, "%ld秒重获", [self] {
-            self->phoneFidld->setEnabled(true);
-            self->verificatBtn->setTitle("", UIControlStateNormal);
-            self->verificatBtn->setBackgroundImage(UIImage::imageNamed("huoquyanzheng_anxia.png"),
-                                                   UIControlStateNormal);
-        });
+        self->phoneFidld->setEnabled(true);
+        self->verificatBtn->setTitle("", UIControlStateNormal);
+        self->verificatBtn->setBackgroundImage(UIImage::imageNamed("huoquyanzheng_anxia.png"), UIControlStateNormal);
     });
     if (const Json* record = acceptedRecord(reply)) {
         TQTool::showAlert("获取验证码成功");
-        markString = SentCode{phone, nw::description(nw::objectForKey(*record, "userid"))};
+        sentCode = SentCode{phone, nw::description(nw::objectForKey(*record, "userid"))};
     }
 }
 
@@ -194,13 +190,10 @@ void ModifyPhoneViewController::sentInfo()
     const std::string phone = phoneFidld->text();
     const std::string code = keyFidld->text();
     if (code.empty()) return (void)TQTool::showAlert("请输入您收到的验证码");
-    if (!markString.accepts(phone, code)) return (void)TQTool::showAlert(kPhoneChangeWrongCode);
-    std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
-    Json parameters = {{"phone", phone}, {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}};
-    callOffMain([parameters] { return TQHTTPRequset::updateMemberInformation(parameters); },
-                [weakSelf, phone](const Json& reply) {
-                    if (auto self = weakSelf.lock()) self->changeReplied(reply, phone);
-                });
+    if (!sentCode.accepts(phone, code)) return (void)TQTool::showAlert(kPhoneChangeWrongCode);
+    sendChange(&TQHTTPRequset::updateMemberInformation,
+               {{"phone", phone}, {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}},
+               phone);
 }
 
 void ModifyPhoneViewController::changeReplied(const Json& reply, const std::string& phone)
@@ -218,26 +211,15 @@ void ModifyPhoneViewController::changeReplied(const Json& reply, const std::stri
         navigation->popToViewController(profile, true);
 }
 
-void ModifyPhoneViewController::back()
-{
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
-}
-
 // ---- BindingTelViewController
 
 void BindingTelViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
-    std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), "绑定手机", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
-    view()->addSubview(navBar);
-    phoneChangeHint(*view(), CGRect{{10, kAccountBarHeight + 12}, {300, 20}}, "请输新的的手机号");
     const CGFloat phoneTop = kAccountBarHeight + 65;
-    phoneFidld = phoneChangeStrip(*view(), CGRect{{10, phoneTop}, {181, 45}}, "input_box_short", "请填写11位手机号");
-    keyFidld = phoneChangeStrip(*view(), CGRect{{10, phoneTop + 55}, {300, 45}}, "input_box_long", "请输入新手机号收到的验证码");
+    makeForm({"绑定手机", CGRect{{10, kAccountBarHeight + 12}, {300, 20}}, "请输新的的手机号",
+              CGRect{{10, phoneTop}, {181, 45}}, CGRect{{10, phoneTop + 55}, {300, 45}}, "请输入新手机号收到的验证码"});
 
     sendButton = UIButton::buttonWithType(UIButtonTypeCustom);
     sendButton->setFrame(CGRect{{205, phoneTop}, {105, 44}});
@@ -256,9 +238,8 @@ void BindingTelViewController::viewDidLoad()
     submitButton->titleLabel()->font = UIFont::systemFontOfSize(16);
     view()->addSubview(submitButton);
 
-    auto delegate = std::static_pointer_cast<UITextFieldDelegate>(self<BindingTelViewController>());
-    phoneFidld->setDelegate(delegate);
-    keyFidld->setDelegate(delegate);
+    takeSmsFields({phoneFidld, keyFidld});
+    std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
     onTap(sendButton, "sentTelPhoneInfo", [weakSelf] {
         if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
     });
@@ -267,62 +248,35 @@ void BindingTelViewController::viewDidLoad()
     });
 }
 
-void BindingTelViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
-{
-    view()->endEditing(true);
-    UIViewController::touchesBegan(touches, event);
-}
-
-bool BindingTelViewController::textFieldShouldReturn(UITextField& textField)
-{
-    textField.resignFirstResponder();
-    return true;
-}
-
 void BindingTelViewController::sentTelPhoneInfo()
 {
     view()->endEditing(true);
     const std::string phone = phoneFidld->text();
-    if (phone.empty()) return (void)TQTool::showAlert("请填写您的手机号码");
-    if (nw::length(phone) != 11) return (void)TQTool::showAlert("请输入正确的手机号");
+    if (auto refusal = codeRequestRefusal(phone, PhoneRule::ElevenCharacters)) return (void)TQTool::showAlert(*refusal);
     std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
-    countdown.start(self<BindingTelViewController>(), kCodeSeconds, [weakSelf](long left) {
-        auto self = weakSelf.lock();
-        if (!self) return;
-        phoneChangeTick(self->view(), left, "%ld秒重新获取",
-                        [self] { self->sendButton->setTitle("发送验证码", UIControlStateNormal); });
+    startCountdown(kCodeSeconds, "%ld秒重新获取", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->sendButton->setTitle("发送验证码", UIControlStateNormal);
     });
-    keyString = SentCode{phone, std::nullopt};
-    const long request = ++requests_;
-    Json parameters = {{"mobile", phone}, {"type", "0"}};
-    callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
-                [weakSelf, phone, request](const Json& reply) {
-                    if (auto self = weakSelf.lock()) self->codeReplied(reply, phone, request);
-                });
+    requestCode(phone);
 }
 
-void BindingTelViewController::codeReplied(const Json& reply, const std::string& phone, long request)
+void BindingTelViewController::codeReplied(const Json& reply, const std::string& phone)
 {
-    TQTool::hideHud(view(), true);
-    if (request != requests_) return;
     if (const Json* record = acceptedRecord(reply))
-        keyString = SentCode{phone, nw::description(nw::objectForKey(*record, "userid"))};
+        sentCode = SentCode{phone, nw::description(nw::objectForKey(*record, "userid"))};
 }
 
 void BindingTelViewController::sentInfo()
 {
     const std::string phone = phoneFidld->text();
     const std::string code = keyFidld->text();
-    if (!keyString.accepts(phone, code)) return (void)TQTool::showAlert(kPhoneChangeWrongCode);
+    if (!sentCode.accepts(phone, code)) return (void)TQTool::showAlert(kPhoneChangeWrongCode);
     TQTool::showHud(view(), "正在修改资料", true);
-    std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
-    Json parameters = {{"mobile", phone},
-                       {"code", code},
-                       {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}};
-    callOffMain([parameters] { return TQHTTPRequset::setMemberChangePhone(parameters); },
-                [weakSelf, phone](const Json& reply) {
-                    if (auto self = weakSelf.lock()) self->changeReplied(reply, phone);
-                });
+    sendChange(&TQHTTPRequset::setMemberChangePhone,
+               {{"mobile", phone},
+                {"code", code},
+                {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}},
+               phone);
 }
 
 void BindingTelViewController::changeReplied(const Json& reply, const std::string& phone)
@@ -337,9 +291,4 @@ void BindingTelViewController::changeReplied(const Json& reply, const std::strin
     if (!navigation) return;
     if (auto order = nw::ScreenRegistry::findInStack(navigation->viewControllers(), "SubmitOrderViewController"))
         navigation->popToViewController(order, true);
-}
-
-void BindingTelViewController::back()
-{
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

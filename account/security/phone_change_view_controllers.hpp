@@ -35,67 +35,89 @@ struct SentCode {
     bool accepts(const std::string& typedPhone, const std::string& typedCode) const;
 };
 
+// What both phone changes share: the bar, the phone and code fields, the code request whose latest
+// reply alone counts, the countdown on the get-code button (tag 444) and the code sent.
+class PhoneChangeScreen : public SmsCodeScreen<> {
+public:
+    // ---- UIViewController
+    // Pushed without the tab bar.
+    void init() override { hidesBottomBarWhenPushed = true; }
+
+    // ---- actions
+    virtual void sentTelPhoneInfo() = 0;
+    virtual void sentInfo() = 0;
+    void back();
+
+    std::shared_ptr<KWNavigationBar> navBar;
+    std::shared_ptr<UITextField> phoneFidld;
+    std::shared_ptr<UITextField> keyFidld;
+    SentCode sentCode;
+    SmsCountdown countdown;
+
+protected:
+    // The screen's form: its bar title, and the frames and texts of the hint and the two strips.
+    struct FormLook {
+        const char* title;
+        CGRect hint;
+        const char* hintText;
+        CGRect phone;
+        CGRect code;
+        const char* codeHint;
+    };
+    // The bar (its back pops) and the hint and the two strips of `look`.
+    void makeForm(const FormLook& look);
+    // Voids the code sent before and asks "set.sms.sendcode" (type "0") for `phone` off the main
+    // thread; only the reply to the latest request reaches codeReplied.
+    void requestCode(const std::string& phone);
+    // The countdown of `seconds` on the get-code button: each tick shows `format` with the seconds
+    // left; at 0 the button is enabled again and `atZero` runs.
+    void startCountdown(int seconds, const char* format, std::function<void()> atZero);
+    // Sends `call` with `parameters` off the main thread; the reply goes to changeReplied.
+    void sendChange(Json (*call)(const Json&), Json parameters, const std::string& phone);
+
+    virtual void codeReplied(const Json& reply, const std::string& phone) = 0;
+    virtual void changeReplied(const Json& reply, const std::string& phone) = 0;
+
+private:
+    long requests_ = 0;
+};
+
 }  // namespace nw::account
 
-class ModifyPhoneViewController : public UIViewController, public UITextFieldDelegate {
+class ModifyPhoneViewController : public nw::account::PhoneChangeScreen {
 public:
     static constexpr int kCodeSeconds = 120;
 
     // ---- UIViewController
-    // Pushed without the tab bar.
-    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
-    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
-    // ---- UITextFieldDelegate
-    bool textFieldShouldReturn(UITextField& textField) override;
 
     // ---- actions
-    void textChange();
-    void sentTelPhoneInfo();
-    void sentInfo();
-    void back();
+    void sentTelPhoneInfo() override;
+    void sentInfo() override;
 
-    std::shared_ptr<KWNavigationBar> navBar;
-    std::shared_ptr<UITextField> phoneFidld;
-    std::shared_ptr<UITextField> keyFidld;
     std::shared_ptr<UIButton> verificatBtn;
     std::shared_ptr<UIButton> OKButton;
-    nw::account::SentCode markString;
-    nw::account::SmsCountdown countdown;
 
 private:
-    void codeReplied(const Json& reply, const std::string& phone, long request);
-    void changeReplied(const Json& reply, const std::string& phone);
-    long requests_ = 0;
+    void codeReplied(const Json& reply, const std::string& phone) override;
+    void changeReplied(const Json& reply, const std::string& phone) override;
 };
 
-class BindingTelViewController : public UIViewController, public UITextFieldDelegate {
+class BindingTelViewController : public nw::account::PhoneChangeScreen {
 public:
     static constexpr int kCodeSeconds = 60;
 
     // ---- UIViewController
-    // Pushed without the tab bar.
-    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
-    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
-    // ---- UITextFieldDelegate
-    bool textFieldShouldReturn(UITextField& textField) override;
 
     // ---- actions
-    void sentTelPhoneInfo();
-    void sentInfo();
-    void back();
+    void sentTelPhoneInfo() override;
+    void sentInfo() override;
 
-    std::shared_ptr<KWNavigationBar> navBar;
-    std::shared_ptr<UITextField> phoneFidld;
-    std::shared_ptr<UITextField> keyFidld;
     std::shared_ptr<UIButton> sendButton;
     std::shared_ptr<UIButton> submitButton;
-    nw::account::SentCode keyString;
-    nw::account::SmsCountdown countdown;
 
 private:
-    void codeReplied(const Json& reply, const std::string& phone, long request);
-    void changeReplied(const Json& reply, const std::string& phone);
-    long requests_ = 0;
+    void codeReplied(const Json& reply, const std::string& phone) override;
+    void changeReplied(const Json& reply, const std::string& phone) override;
 };

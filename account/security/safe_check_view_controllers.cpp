@@ -91,18 +91,12 @@ void SafeCheckForm::build(UIView& view, CGFloat barBottom, const Look& look)
 
 void SafeCheckForm::startCountdown(const std::shared_ptr<void>& owner)
 {
-    std::weak_ptr<UIButton> weakButton = sendButton;
+    std::weak_ptr<UIView> weakScreen = sendButton->superview();
     sendButton->setEnabled(false);
-    countdown.start(owner, SafeCaptchaViewController::kCodeSeconds, [weakButton](long left) {
-        auto button = weakButton.lock();
-        if (!button) return;
-        if (left > 0) {
-            button->setTitle(std::to_string(left) + "秒重新提交", UIControlStateNormal);
-            button->setEnabled(false);
-        } else {
-            button->setEnabled(true);
-            button->setTitle(kSafeCheckSend, UIControlStateNormal);
-        }
+    countdown.start(owner, SafeCaptchaViewController::kCodeSeconds, [weakScreen](long left) {
+        if (auto screen = weakScreen.lock())
+            showCountdownTick(*screen, left, "%ld秒重新提交",
+                              [](UIButton& button) { button.setTitle(kSafeCheckSend, UIControlStateNormal); });
     });
 }
 
@@ -136,25 +130,13 @@ void SafeCaptchaViewController::viewDidLoad()
     });
     view()->addSubview(navBar);
     form.build(*view(), kAccountBarHeight, {nw::screenWidth() - 120, 100, false});
-    form.keyField->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(self<SafeCaptchaViewController>()));
+    takeSmsFields({form.keyField});
     onTap(form.sendButton, "btn_sendClick:", [weakSelf] {
         if (auto self = weakSelf.lock()) self->btn_sendClick();
     });
     onTap(form.verifyButton, "btn_captchaClick:", [weakSelf] {
         if (auto self = weakSelf.lock()) self->btn_captchaClick();
     });
-}
-
-void SafeCaptchaViewController::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
-{
-    view()->endEditing(true);
-    UIViewController::touchesBegan(touches, event);
-}
-
-bool SafeCaptchaViewController::textFieldShouldReturn(UITextField&)
-{
-    view()->endEditing(true);
-    return true;
 }
 
 void SafeCaptchaViewController::btn_sendClick()
@@ -191,7 +173,7 @@ void RQSafeCheckVC::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     setTitleString(kSafeCheckTitle);
     form.build(*view(), kAccountBarHeight, {nw::screenWidth() - 110, 90, true});
-    form.keyField->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(UIViewController::self<RQSafeCheckVC>()));
+    takeSmsFields({form.keyField});
     std::weak_ptr<RQSafeCheckVC> weakSelf = UIViewController::self<RQSafeCheckVC>();
     onTap(form.sendButton, "btn_sendClick:", [weakSelf] {
         if (auto self = weakSelf.lock()) self->btn_sendClick();
@@ -199,12 +181,6 @@ void RQSafeCheckVC::viewDidLoad()
     onTap(form.verifyButton, "btn_captchaClick:", [weakSelf] {
         if (auto self = weakSelf.lock()) self->btn_captchaClick();
     });
-}
-
-bool RQSafeCheckVC::textFieldShouldReturn(UITextField&)
-{
-    view()->endEditing(true);
-    return true;
 }
 
 void RQSafeCheckVC::btn_sendClick()

@@ -52,7 +52,7 @@ void verifySafeCheck(UIViewController& screen, SafeCheckForm& form, bool isChang
 
 }  // namespace nw::account
 
-class SafeCaptchaViewController : public UIViewController, public UITextFieldDelegate {
+class SafeCaptchaViewController : public nw::account::SmsCodeScreen<> {
 public:
     static constexpr int kCodeSeconds = 60;
 
@@ -60,9 +60,6 @@ public:
     // Pushed without the tab bar.
     void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
-    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
-    // ---- UITextFieldDelegate
-    bool textFieldShouldReturn(UITextField& textField) override;
 
     // ---- actions
     void btn_sendClick();
@@ -77,14 +74,12 @@ private:
     void codeReplied(const Json& reply);
 };
 
-class RQSafeCheckVC : public RQBaseVC, public UITextFieldDelegate {
+class RQSafeCheckVC : public nw::account::SmsCodeScreen<RQBaseVC> {
 public:
     // ---- UIViewController
     // Pushed without the tab bar.
     void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
-    // ---- UITextFieldDelegate
-    bool textFieldShouldReturn(UITextField& textField) override;
 
     // ---- actions
     void btn_sendClick();

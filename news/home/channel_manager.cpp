@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "news/home/cells/row_look.hpp"
 #include "news/home/list_rows.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/graphics/bezier_path.hpp"
+#include "platform/graphics/context.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -13,14 +17,36 @@ namespace {
 constexpr CGFloat kSortMargin = 12;
 constexpr CGFloat kSortGap = 15;
 constexpr CGFloat kSortBarHeight = 30;
-constexpr const char* kSortTileColor = "#f4f4f4";
-constexpr const char* kSortRed = "#ee0a00";
-constexpr const char* kSortGrey = "#999999";
-constexpr const char* kSortBarColor = "#f0f0f0";
+constexpr CGFloat kSortBadge = 14;
+constexpr const char* kSortRed = "#ee0c00";
+constexpr const char* kSortTitle = "#909090";
+constexpr const char* kSortKeyGrey = "#c1c1c1";
+constexpr const char* kSortTileBorder = "#cccccc";
+constexpr const char* kSortBarColor = "#f4f4f4";
+constexpr const char* kSortHintColor = "#b2b2b2";
 
 CGFloat sortScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
 std::string sortSelectedKey() { return NSUserDefaults::standardUserDefaults().stringForKey(nw::news::kChannelsColumnsSelectedKey); }
+
+// The closed capsule in (0, 0, w, h) with corner radius r: up the left side, over the top, down the
+// right side and back along the bottom.
+CGPath sortCapsule(CGFloat w, CGFloat h, CGFloat r)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    auto path = UIBezierPath::bezierPath();
+    path->moveToPoint(CGPointMake(0, h - r));
+    path->addLineToPoint(CGPointMake(0, r));
+    path->addArcWithCenter(CGPointMake(r, r), r, 2 * kQuarter, 3 * kQuarter, true);
+    path->addLineToPoint(CGPointMake(w - r, 0));
+    path->addArcWithCenter(CGPointMake(w - r, r), r, 3 * kQuarter, 4 * kQuarter, true);
+    path->addLineToPoint(CGPointMake(w, h - r));
+    path->addArcWithCenter(CGPointMake(w - r, h - r), r, 0, kQuarter, true);
+    path->addLineToPoint(CGPointMake(r, h));
+    path->addArcWithCenter(CGPointMake(r, h - r), r, kQuarter, 2 * kQuarter, true);
+    path->closePath();
+    return path->CGPath();
+}
 
 }  // namespace
 
@@ -38,43 +64,231 @@ CGSize channelTileSize(CGFloat screenWidth)
 
 // ---- QJNavSwipeSortItem
 
-void QJNavSwipeSortItem::initWithFrame(CGRect frame)
+std::shared_ptr<QJNavSwipeSortItem> QJNavSwipeSortItem::make(CGRect frame, const std::string& title, long where)
 {
-    UIButton::initWithFrame(frame);
-    setBackgroundColor(UIColor::colorWithHexString(kSortTileColor));
-    layer()->cornerRadius = 3;
-    titleLabel()->font = UIFont::systemFontOfSize(14);
-    titleLabel()->textAlignment = NSTextAlignmentCenter;
-    badge = UIView::make<UILabel>(CGRectMake(frame.size.width - 14, 0, 14, 14));
-    badge->setText("×");
-    badge->font = UIFont::systemFontOfSize(12);
-    badge->textAlignment = NSTextAlignmentCenter;
-    badge->textColor = UIColor::whiteColor();
-    badge->setBackgroundColor(UIColor::colorWithHexString(kSortGrey));
-    badge->layer()->cornerRadius = 7;
-    badge->setClipsToBounds(true);
-    badge->setHidden(true);
-    addSubview(badge);
+    auto item = UIView::make<QJNavSwipeSortItem>(frame);
+    item->setTitle(title);
+    item->location = where;
+    return item;
 }
 
-void QJNavSwipeSortItem::setup(const std::string& title, long where)
+void QJNavSwipeSortItem::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    const CGFloat h = frame.size.height;
+    setBackgroundColor(UIColor::whiteColor());
+    layer()->cornerRadius = h / 2;
+    btnItem = UIButton::buttonWithType(UIButtonTypeCustom);
+    btnItem->setFrame(bounds());
+    btnItem->titleLabel()->font = nw::news::rowFont(17, 15);
+    btnItem->layer()->cornerRadius = h / 2;
+    btnItem->layer()->borderWidth = 0.5;
+    btnItem->layer()->borderColor = UIColor::colorWithHexString(kSortTileBorder);
+    setTitleColour(kSortTitle);
+    addSubview(btnItem);
+    imgDel = UIView::make<UIImageView>(CGRectMake(0, -3, kSortBadge, kSortBadge));
+    imgDel->setImage(UIImage::imageNamed("kdelicon"));
+    imgDel->setHidden(true);
+    addSubview(imgDel);
+
+    std::weak_ptr<QJNavSwipeSortItem> weak = sharedAs<QJNavSwipeSortItem>();
+    btnItem->addTarget(shared_from_this(), "itemDidClick:", [weak](const auto&) {
+        if (auto self = weak.lock()) self->itemDidClick();
+    }, UIControlEventTouchUpInside);
+    auto press = UIGestureRecognizer::make<UILongPressGestureRecognizer>(
+        shared_from_this(), "itemlongPress:", [weak](const std::shared_ptr<UIGestureRecognizer>& gesture) {
+            if (auto self = weak.lock()) self->itemlongPress(gesture);
+        });
+    press->minimumPressDuration = kLongPress;
+    press->allowableMovement = 10;
+    addGestureRecognizer(press);
+    press_ = press;
+    addGestureRecognizer(UIGestureRecognizer::make<UIPanGestureRecognizer>(
+        shared_from_this(), "itemPan:", [weak](const std::shared_ptr<UIGestureRecognizer>& gesture) {
+            if (auto self = weak.lock()) self->itemPan(gesture);
+        }));
+}
+
+void QJNavSwipeSortItem::setTitle(const std::string& title)
 {
     title_ = title;
-    location = where;
-    setTitle(title, UIControlStateNormal);
-    setItemSelected(false);
+    btnItem->setTitle(title, UIControlStateNormal);
+}
+
+void QJNavSwipeSortItem::setTitleColour(const char* hex)
+{
+    btnItem->setTitleColor(UIColor::colorWithHexString(hex), UIControlStateNormal);
+}
+
+void QJNavSwipeSortItem::setSelected(bool selected)
+{
+    selected_ = selected;
+    setTitleColour(selected ? kSortRed : keyItem_ ? kSortKeyGrey : kSortTitle);
+}
+
+void QJNavSwipeSortItem::setKeyItem(bool keyItem)
+{
+    keyItem_ = keyItem;
+    if (keyItem) btnItem->layer()->borderColor = backgroundColor();
+}
+
+void QJNavSwipeSortItem::setKeyItemSwitchColor(bool on)
+{
+    keyItemSwitchColor_ = on;
+    setTitleColour(on ? kSortKeyGrey : kSortTitle);
 }
 
 void QJNavSwipeSortItem::setAllowDeleted(bool allow)
 {
-    allowDeleted_ = allow && !keyItem;
-    badge->setHidden(!allowDeleted_);
+    allowDeleted_ = allow;
+    imgDel->setHidden(!allow);
 }
 
-void QJNavSwipeSortItem::setItemSelected(bool selected)
+void QJNavSwipeSortItem::itemDidClick()
 {
-    const char* colour = selected ? kSortRed : (keyItem ? kSortGrey : "#333333");
-    setTitleColor(UIColor::colorWithHexString(colour), UIControlStateNormal);
+    if (auto listener = delegate.lock()) listener->navSwipeSortItemDidClick(sharedAs<QJNavSwipeSortItem>());
+}
+
+void QJNavSwipeSortItem::itemlongPress(const std::shared_ptr<UIGestureRecognizer>& gesture)
+{
+    auto keep = sharedAs<QJNavSwipeSortItem>();
+    const CGPoint p = gesture->locationInView(keep);
+    CGPoint c = center();
+    const auto state = gesture->state();
+    if (state == UIGestureRecognizerStateBegan) {
+        if (auto listener = delegate.lock()) listener->navSwipeSortItemlongPress(keep);
+        if (allowDeleted_) {
+            setTransform(CGAffineTransformMakeScale(kLiftScale, kLiftScale));
+            startPoint = p;
+        }
+    } else if (state == UIGestureRecognizerStateChanged) {
+        if (allowDeleted_) {
+            c = CGPointMake(c.x + p.x - startPoint.x, c.y + p.y - startPoint.y);
+            setCenter(c);
+        }
+    } else if (state == UIGestureRecognizerStateEnded) {
+        if (allowDeleted_) setTransform(CGAffineTransformIdentity);
+    }
+    if (allowDeleted_)
+        if (auto listener = delegate.lock()) listener->navSwipeSortItemMove(keep, state, c);
+}
+
+void QJNavSwipeSortItem::itemPan(const std::shared_ptr<UIGestureRecognizer>& gesture)
+{
+    if (!allowDeleted_) return;
+    // A drag that a long press started is the long press's: the tile moves once per event.
+    if (auto press = press_.lock())
+        if (press->state() == UIGestureRecognizerStateBegan || press->state() == UIGestureRecognizerStateChanged) return;
+    auto pan = std::dynamic_pointer_cast<UIPanGestureRecognizer>(gesture);
+    if (!pan) return;
+    auto keep = sharedAs<QJNavSwipeSortItem>();
+    const auto state = pan->state();
+    if (state == UIGestureRecognizerStateBegan) setTransform(CGAffineTransformMakeScale(kLiftScale, kLiftScale));
+    else if (state == UIGestureRecognizerStateEnded) setTransform(CGAffineTransformIdentity);
+    const CGPoint moved = pan->translationInView(keep);
+    const CGPoint c = CGPointMake(center().x + moved.x, center().y + moved.y);
+    setCenter(c);
+    pan->setTranslation(CGPointZero, keep);
+    if (auto listener = delegate.lock()) listener->navSwipeSortItemMove(keep, state, c);
+}
+
+// ---- QJNavSwipeSortItemBg
+
+void QJNavSwipeSortItemBg::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    drawDashedBorder();
+}
+
+void QJNavSwipeSortItemBg::setFrame(CGRect frame)
+{
+    UIView::setFrame(frame);
+    drawDashedBorder();
+}
+
+void QJNavSwipeSortItemBg::setBorderColor(const UIColor& colour)
+{
+    borderColor_ = colour;
+    drawDashedBorder();
+}
+
+void QJNavSwipeSortItemBg::setBorderWidth(CGFloat width)
+{
+    borderWidth_ = width;
+    drawDashedBorder();
+}
+
+void QJNavSwipeSortItemBg::setDashPattern(unsigned dash)
+{
+    dashPattern_ = dash;
+    drawDashedBorder();
+}
+
+void QJNavSwipeSortItemBg::setSpacePattern(unsigned space)
+{
+    spacePattern_ = space;
+    drawDashedBorder();
+}
+
+void QJNavSwipeSortItemBg::setBorderType(long type)
+{
+    borderType_ = type;
+    drawDashedBorder();
+}
+
+void QJNavSwipeSortItemBg::drawDashedBorder()
+{
+    const CGFloat b = borderWidth_;
+    const CGFloat w = std::max<CGFloat>(0, bounds().size.width - 2 * b);
+    const CGFloat h = std::max<CGFloat>(0, bounds().size.height - 2 * b);
+    cornerRadius_ = h / 2;
+    if (!shapeLayer_) {
+        shapeLayer_ = CAShapeLayer::layer();
+        layer()->addSublayer(shapeLayer_);
+    }
+    shapeLayer_->path = sortCapsule(w, h, cornerRadius_);
+    shapeLayer_->backgroundColor = UIColor::clearColor();
+    shapeLayer_->fillColor = UIColor::clearColor();
+    shapeLayer_->strokeColor = borderColor_;
+    shapeLayer_->lineWidth = b;
+    shapeLayer_->lineCap = "round";
+    shapeLayer_->lineDashPattern.clear();
+    if (borderType_ == 0)
+        shapeLayer_->lineDashPattern = {static_cast<CGFloat>(dashPattern_), static_cast<CGFloat>(spacePattern_)};
+    shapeLayer_->masksToBounds = false;
+    shapeLayer_->setFrame(CGRectMake(b, b, std::max<CGFloat>(0, w - 2 * b), std::max<CGFloat>(0, h - 2 * b)));
+    layer()->cornerRadius = cornerRadius_;
+}
+
+// ---- QJNavSwipeSortItemBg2
+
+std::shared_ptr<QJNavSwipeSortItemBg2> QJNavSwipeSortItemBg2::make(CGRect frame, const UIColor& borderColor)
+{
+    auto outline = UIView::make<QJNavSwipeSortItemBg2>(frame);
+    outline->borderColor = borderColor;
+    return outline;
+}
+
+void QJNavSwipeSortItemBg2::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    setBackgroundColor(UIColor::clearColor());
+    cornerRadius = frame.size.height / 2;
+}
+
+void QJNavSwipeSortItemBg2::drawRect(CGRect rect)
+{
+    CGContextRef c = UIGraphicsGetCurrentContext();
+    if (!c) return;
+    const CGFloat r = std::min(cornerRadius, std::min(rect.size.width, rect.size.height) / 2);
+    CGPath path = sortCapsule(rect.size.width, rect.size.height, r);
+    path.transform(CGAffineTransformMakeTranslation(rect.origin.x, rect.origin.y));
+    c->setStrokeColor(borderColor);
+    c->setLineWidth(borderWidth);
+    if (borderType == 0) c->setLineDash(0, {static_cast<CGFloat>(dashPattern), static_cast<CGFloat>(spacePattern)});
+    c->beginPath();
+    c->addPath(path);
+    c->strokePath();
 }
 
 // ---- QJNavSwipeMoreBar
@@ -83,11 +297,18 @@ void QJNavSwipeMoreBar::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
     setBackgroundColor(UIColor::colorWithHexString(kSortBarColor));
-    label = UIView::make<UILabel>(CGRectMake(kSortMargin, 0, frame.size.width - 2 * kSortMargin, frame.size.height));
-    label->setText(kTitle);
-    label->font = UIFont::systemFontOfSize(13);
-    label->textColor = UIColor::colorWithHexString(kSortGrey);
-    addSubview(label);
+    lblTitle = UIView::make<UILabel>();
+    lblTitle->setText(kTitle);
+    lblTitle->font = UIFont::systemFontOfSize(15);
+    lblTitle->textColor = UIColor::blackColor();
+    lblTitle->textAlignment = NSTextAlignmentLeft;
+    addSubview(lblTitle);
+}
+
+void QJNavSwipeMoreBar::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    lblTitle->setFrame(CGRectMake(kSortMargin, 0, bounds().size.width - 2 * kSortMargin, bounds().size.height));
 }
 
 // ---- QJNavSwipeSortView
@@ -108,28 +329,29 @@ CGRect QJNavSwipeSortView::topSlot(std::size_t index) const
                       tile.width, tile.height);
 }
 
-std::shared_ptr<QJNavSwipeSortItem> QJNavSwipeSortView::makeItem(const std::string& title, long location)
+CGRect QJNavSwipeSortView::barFrame() const
 {
     const CGSize tile = nw::news::channelTileSize(sortScreenWidth());
-    auto item = UIView::make<QJNavSwipeSortItem>(CGRectMake(0, 0, tile.width, tile.height));
-    item->setup(title, location);
-    std::weak_ptr<QJNavSwipeSortView> weak = sharedAs<QJNavSwipeSortView>();
-    std::weak_ptr<QJNavSwipeSortItem> weakItem = item;
-    item->addTarget(shared_from_this(), "itemClicked:", [weak, weakItem](const auto&) {
-        auto self = weak.lock();
-        auto tapped = weakItem.lock();
-        if (self && tapped) self->itemClicked(tapped);
-    }, UIControlEventTouchUpInside);
-    item->addGestureRecognizer(UIGestureRecognizer::make<UILongPressGestureRecognizer>(
-        shared_from_this(), "longPress:", [weak, weakItem](const std::shared_ptr<UIGestureRecognizer>& gesture) {
-            auto self = weak.lock();
-            auto pressed = weakItem.lock();
-            if (!self || !pressed) return;
-            if (gesture->state() == UIGestureRecognizerStateBegan) self->itemLongPressed(pressed);
-            self->itemMoved(pressed, gesture->state(), gesture->locationInView(self));
-        }));
+    const auto count = topViews_.size();
+    // At least one row: the pinned channel always stays above the bar.
+    const CGFloat rows = count == 0 ? 1 : static_cast<CGFloat>((count - 1) / 4 + 1);
+    return CGRectMake(0, kSortMargin + rows * (tile.height + kSortGap), frame().size.width, kSortBarHeight);
+}
+
+std::shared_ptr<QJNavSwipeSortItem> QJNavSwipeSortView::makeItem(const std::string& title, long location, CGRect frame)
+{
+    auto item = QJNavSwipeSortItem::make(frame, title, location);
+    item->delegate = sharedAs<QJNavSwipeSortItemDelegate>();
     addSubview(item);
     return item;
+}
+
+std::shared_ptr<QJNavSwipeSortItemBg> QJNavSwipeSortView::makeOutline(std::size_t slot)
+{
+    auto outline = UIView::make<QJNavSwipeSortItemBg>(topSlot(slot));
+    // Outlines always lie under the tiles: just below the marker.
+    insertSubviewBelow(outline, topViewBgFlag_);
+    return outline;
 }
 
 void QJNavSwipeSortView::build(const std::vector<std::string>& titles, bool style, const std::string& keyItem)
@@ -139,54 +361,94 @@ void QJNavSwipeSortView::build(const std::vector<std::string>& titles, bool styl
     showsHorizontalScrollIndicator = false;
     showsVerticalScrollIndicator = false;
     topTitles_ = nw::news::savedNavTitles().value_or(titles);
-    moreBar_ = UIView::make<QJNavSwipeMoreBar>(CGRectMake(0, 0, frame().size.width, kSortBarHeight));
-    addSubview(moreBar_);
     std::string selected = sortSelectedKey();
-    for (const auto& title : topTitles_) {
-        auto item = makeItem(title, 0);
-        if (title == keyItem) {
-            item->keyItem = true;
+    moreBar_ = UIView::make<QJNavSwipeMoreBar>(CGRectZero);
+    addSubview(moreBar_);
+    topViewBgFlag_ = UIView::make<UIView>(CGRectMake(0, 0, frame().size.width, 1));
+    addSubview(topViewBgFlag_);
+    for (std::size_t i = 0; i < topTitles_.size(); ++i) topViewsBg_.push_back(makeOutline(i));
+    for (std::size_t i = 0; i < topTitles_.size(); ++i) {
+        const auto& title = topTitles_[i];
+        auto item = makeItem(title, 0, topSlot(i));
+        if (!keyItem.empty() && title == keyItem) {
+            item->setKeyItem(true);
             keyItem_ = item;
             if (selected.empty()) selected = title;
         }
-        item->setItemSelected(title == selected);
+        if (title == selected) item->setSelected(true);
         topViews_.push_back(item);
     }
+    moreBar_->setFrame(barFrame());
+    std::size_t lower = 0;
     for (const auto& title : titles)
-        if (std::find(topTitles_.begin(), topTitles_.end(), title) == topTitles_.end())
-            bottomViews_.push_back(makeItem(title, 1));
+        if (std::find(topTitles_.begin(), topTitles_.end(), title) == topTitles_.end()) {
+            CGRect slot = topSlot(lower++);
+            slot.origin.y += CGRectGetMaxY(moreBar_->frame());
+            bottomViews_.push_back(makeItem(title, 1, slot));
+        }
     // The pinned tile always leads.
     if (auto pinned = keyItem_.lock()) {
         topViews_.erase(std::remove(topViews_.begin(), topViews_.end(), pinned), topViews_.end());
         topViews_.insert(topViews_.begin(), pinned);
+        moveTopViews(nullptr, 0, 2);
     }
-    layoutGroups(false);
+    updateContentSize();
 }
 
-void QJNavSwipeSortView::layoutGroups(bool animated, const std::shared_ptr<UIView>& except)
+void QJNavSwipeSortView::resetTopViewBg()
 {
-    const CGSize tile = nw::news::channelTileSize(sortScreenWidth());
-    const auto count = topViews_.size();
-    const CGFloat rows = count == 0 ? 1 : static_cast<CGFloat>((count - 1) / 4 + 1);
-    const CGRect barFrame = CGRectMake(0, kSortMargin + rows * (tile.height + kSortGap), frame().size.width, kSortBarHeight);
-    std::vector<std::pair<std::shared_ptr<UIView>, CGRect>> targets;
-    for (std::size_t i = 0; i < topViews_.size(); ++i)
-        if (topViews_[i] != except) targets.emplace_back(topViews_[i], topSlot(i));
-    targets.emplace_back(moreBar_, barFrame);
-    const CGFloat bottom = CGRectGetMaxY(barFrame);
+    for (std::size_t i = 0; i < topViewsBg_.size(); ++i) topViewsBg_[i]->setFrame(topSlot(i));
+}
+
+void QJNavSwipeSortView::moveTopViews(const std::shared_ptr<QJNavSwipeSortItem>& item, double duration, int moveStyle)
+{
+    std::vector<std::pair<std::weak_ptr<UIView>, CGRect>> targets;
+    for (std::size_t i = 0; i < topViews_.size(); ++i) {
+        const auto& tile = topViews_[i];
+        const bool moves = moveStyle == 2 || (moveStyle == 0 && tile != item) || (moveStyle == 1 && tile == item);
+        if (moves) targets.emplace_back(tile, topSlot(i));
+    }
+    UIView::animateWithDuration(duration > 0 ? duration : kDefaultMoveDuration, 0, UIViewAnimationOptionLayoutSubviews,
+                                [targets] {
+                                    for (const auto& [weak, target] : targets)
+                                        if (auto view = weak.lock()) view->setFrame(target);
+                                },
+                                nullptr);
+}
+
+void QJNavSwipeSortView::moveGroups(double duration)
+{
+    const CGRect bar = barFrame();
+    std::weak_ptr<UIView> weakBar = moreBar_;
+    UIView::animateWithDuration(duration, [weakBar, bar] {
+        if (auto view = weakBar.lock()) view->setFrame(bar);
+    });
+    std::vector<std::pair<std::weak_ptr<UIView>, CGRect>> targets;
     for (std::size_t j = 0; j < bottomViews_.size(); ++j) {
         CGRect slot = topSlot(j);
-        slot.origin.y += bottom;
+        slot.origin.y += CGRectGetMaxY(bar);
         targets.emplace_back(bottomViews_[j], slot);
     }
-    auto apply = [targets] {
-        for (const auto& [view, target] : targets) view->setFrame(target);
-    };
-    if (animated) UIView::animateWithDuration(kMoveDuration, apply);
-    else apply();
-    // Room for every tile, whichever group it ends in.
-    const auto all = static_cast<CGFloat>((topViews_.size() + bottomViews_.size() + 3) / 4 + 1);
-    setContentSize(CGSizeMake(0, 2 * kSortMargin + kSortBarHeight + all * (tile.height + kSortGap)));
+    UIView::animateWithDuration(duration > 0 ? duration : kDefaultMoveDuration, 0, UIViewAnimationOptionLayoutSubviews,
+                                [targets] {
+                                    for (const auto& [weak, target] : targets)
+                                        if (auto view = weak.lock()) view->setFrame(target);
+                                },
+                                nullptr);
+    updateContentSize();
+}
+
+void QJNavSwipeSortView::updateContentSize()
+{
+    // Down to the lowest tile of the lower group (or the bar), with the outer margin below it.
+    const CGSize tile = nw::news::channelTileSize(sortScreenWidth());
+    const CGRect bar = barFrame();
+    CGFloat bottom = CGRectGetMaxY(bar);
+    if (!bottomViews_.empty()) {
+        const auto rows = static_cast<CGFloat>((bottomViews_.size() - 1) / 4 + 1);
+        bottom += kSortMargin + rows * (tile.height + kSortGap) - kSortGap;
+    }
+    setContentSize(CGSizeMake(0, bottom + kSortMargin));
 }
 
 void QJNavSwipeSortView::titleSave()
@@ -194,8 +456,8 @@ void QJNavSwipeSortView::titleSave()
     topTitles_.clear();
     Json titles = Json::array();
     for (const auto& item : topViews_) {
-        topTitles_.push_back(item->itemTitle());
-        titles.push_back(item->itemTitle());
+        topTitles_.push_back(item->title());
+        titles.push_back(item->title());
     }
     auto& defaults = NSUserDefaults::standardUserDefaults();
     defaults.setObject(titles, nw::news::kNavColumnsKey);
@@ -206,8 +468,9 @@ void QJNavSwipeSortView::sortBtnDidClick(bool edit)
 {
     const std::string selected = sortSelectedKey();
     for (const auto& item : topViews_) {
-        item->setAllowDeleted(edit);
-        if (item->itemTitle() == selected) item->setItemSelected(!edit);
+        if (item->keyItem()) item->setKeyItemSwitchColor(edit);
+        else item->setAllowDeleted(edit);
+        if (item->title() == selected) item->setSelected(!edit);
     }
     editStatus_ = edit;
     if (style_) {
@@ -219,7 +482,8 @@ void QJNavSwipeSortView::sortBtnDidClick(bool edit)
 void QJNavSwipeSortView::changeSelectedKey(const std::string& title)
 {
     NSUserDefaults::standardUserDefaults().setObject(title, nw::news::kChannelsColumnsSelectedKey);
-    for (const auto& item : topViews_) item->setItemSelected(item->itemTitle() == title);
+    for (const auto& item : topViews_) item->setSelected(item->title() == title);
+    if (auto pinned = keyItem_.lock()) pinned->setKeyItemSwitchColor(true);
 }
 
 void QJNavSwipeSortView::itemClicked(std::shared_ptr<QJNavSwipeSortItem> item)
@@ -227,38 +491,56 @@ void QJNavSwipeSortView::itemClicked(std::shared_ptr<QJNavSwipeSortItem> item)
     const std::string selected = sortSelectedKey();
     auto listener = sortDelegate.lock();
     if (item->location == 1) {
+        auto outline = UIView::make<QJNavSwipeSortItemBg>(CGRectZero);
+        insertSubviewBelow(outline, topViewBgFlag_);
+        topViewsBg_.insert(topViewsBg_.begin(), outline);
+        resetTopViewBg();
         bottomViews_.erase(std::remove(bottomViews_.begin(), bottomViews_.end(), item), bottomViews_.end());
-        item->location = 0;
         item->setAllowDeleted(editStatus_);
-        item->setItemSelected(false);
+        item->setSelected(false);
+        item->location = 0;
         topViews_.push_back(item);
-        layoutGroups(true);
+        moveTopViews(item, kMoveDuration, 2);
+        moveGroups(kMoveDuration);
         titleSave();
         if (listener) listener->navSwipeSortViewDidSortIndex(0, static_cast<long>(topViews_.size()) - 1, 1);
         return;
     }
-    const auto found = std::find(topTitles_.begin(), topTitles_.end(), item->itemTitle());
+    const auto found = std::find(topTitles_.begin(), topTitles_.end(), item->title());
     const long index = found == topTitles_.end() ? -1 : static_cast<long>(found - topTitles_.begin());
     if (item->allowDeleted()) {
+        if (!topViewsBg_.empty()) {
+            topViewsBg_.back()->removeFromSuperview();
+            topViewsBg_.pop_back();
+        }
         topViews_.erase(std::remove(topViews_.begin(), topViews_.end(), item), topViews_.end());
         item->setAllowDeleted(false);
         item->location = 1;
         if (style_) item->setHidden(true);
-        if (item->itemTitle() == selected)
+        if (item->title() == selected) {
+            item->setSelected(false);
             if (auto pinned = keyItem_.lock()) {
-                NSUserDefaults::standardUserDefaults().setObject(pinned->itemTitle(), nw::news::kChannelsColumnsSelectedKey);
-                pinned->setItemSelected(true);
+                NSUserDefaults::standardUserDefaults().setObject(pinned->title(), nw::news::kChannelsColumnsSelectedKey);
+                pinned->setKeyItemSwitchColor(true);
             }
-        item->setItemSelected(false);
+        }
         bottomViews_.insert(bottomViews_.begin(), item);
-        layoutGroups(true);
+        moveTopViews(item, kMoveDuration, 0);
+        moveGroups(kMoveDuration);
         titleSave();
         if (listener) listener->navSwipeSortViewDidSortIndex(index, 0, 0);
         return;
     }
-    NSUserDefaults::standardUserDefaults().setObject(item->itemTitle(), nw::news::kChannelsColumnsSelectedKey);
-    for (const auto& top : topViews_) top->setItemSelected(top == item);
-    if (listener) listener->navSwipeSortViewDidItemDidClickJump(item->itemTitle(), index);
+    NSUserDefaults::standardUserDefaults().setObject(item->title(), nw::news::kChannelsColumnsSelectedKey);
+    for (const auto& top : topViews_) {
+        if (top->title() == item->title()) {
+            top->setSelected(true);
+        } else {
+            top->setSelected(false);
+            if (top->keyItem()) top->setKeyItemSwitchColor(false);
+        }
+    }
+    if (listener) listener->navSwipeSortViewDidItemDidClickJump(item->title(), index);
 }
 
 void QJNavSwipeSortView::itemLongPressed(const std::shared_ptr<QJNavSwipeSortItem>& item)
@@ -271,7 +553,8 @@ void QJNavSwipeSortView::itemLongPressed(const std::shared_ptr<QJNavSwipeSortIte
 void QJNavSwipeSortView::itemMoved(std::shared_ptr<QJNavSwipeSortItem> item, UIGestureRecognizerState state,
                                    CGPoint point)
 {
-    if (!item || item->location != 0 || item->keyItem || !editStatus_) return;
+    // Only an upper tile in edit mode drags; the pinned one never does.
+    if (!item || item->location != 0 || !item->allowDeleted()) return;
     bringSubviewToFront(item);
     auto indexOf = [this](const std::shared_ptr<QJNavSwipeSortItem>& tile) {
         return static_cast<long>(std::find(topViews_.begin(), topViews_.end(), tile) - topViews_.begin());
@@ -279,34 +562,28 @@ void QJNavSwipeSortView::itemMoved(std::shared_ptr<QJNavSwipeSortItem> item, UIG
     switch (state) {
     case UIGestureRecognizerStateBegan: dragSlot_ = -1; break;
     case UIGestureRecognizerStateChanged: {
-        item->setCenter(point);
         const CGSize tile = nw::news::channelTileSize(sortScreenWidth());
         const long column = point.x <= tile.width + 27 ? 0 : static_cast<long>((point.x - kSortMargin) / (tile.width + kSortGap));
         const long row = point.y <= tile.height + 27 ? 0 : static_cast<long>((point.y - kSortMargin) / (tile.height + kSortGap));
         const long slot = 4 * row + column;
         if (slot == dragSlot_) return;
         dragSlot_ = slot;
-        if (slot < 0 || slot >= static_cast<long>(topViews_.size()) || topViews_[static_cast<std::size_t>(slot)]->keyItem)
+        if (slot < 0 || slot >= static_cast<long>(topViews_.size()) || topViews_[static_cast<std::size_t>(slot)]->keyItem())
             return;
         const long from = indexOf(item);
         if (from == slot) return;
         topViews_.erase(topViews_.begin() + from);
         topViews_.insert(topViews_.begin() + slot, item);
         titleSave();
-        layoutGroups(true, item);
+        moveTopViews(item, kMoveDuration, 0);
         if (auto listener = sortDelegate.lock()) listener->navSwipeSortViewDidSortIndex(from, slot, 2);
         break;
     }
     case UIGestureRecognizerStateEnded:
-    case UIGestureRecognizerStateCancelled: {
+    case UIGestureRecognizerStateCancelled:
         // A cancelled drag ends like a finished one: the tile settles into its slot.
-        const CGRect slot = topSlot(static_cast<std::size_t>(indexOf(item)));
-        std::weak_ptr<QJNavSwipeSortItem> weak = item;
-        UIView::animateWithDuration(kMoveDuration, [weak, slot] {
-            if (auto tile = weak.lock()) tile->setFrame(slot);
-        });
+        moveTopViews(item, kMoveDuration, 1);
         break;
-    }
     default: break;
     }
 }
@@ -319,19 +596,27 @@ void QJNavSwipeDeleteBar::initWithFrame(CGRect frame)
     setBackgroundColor(UIColor::whiteColor());
     titleLabel = UIView::make<UILabel>();
     titleLabel->font = UIFont::systemFontOfSize(15);
+    titleLabel->textColor = UIColor::blackColor();
     titleLabel->setText(kTitle);
+    hintLabel = UIView::make<UILabel>();
+    hintLabel->font = UIFont::systemFontOfSize(11);
+    hintLabel->textColor = UIColor::colorWithHexString(kSortHintColor);
+    hintLabel->setText(kHint);
+    hintLabel->setHidden(true);
     button = UIView::make<UIButton>();
     button->setTitle(kDelNormalTitle, UIControlStateNormal);
     button->setTitleColor(UIColor::colorWithHexString(kSortRed), UIControlStateNormal);
-    button->titleLabel()->font = UIFont::systemFontOfSize(13);
+    button->titleLabel()->font = UIFont::systemFontOfSize(12);
     button->layer()->borderWidth = 1;
     button->layer()->borderColor = UIColor::colorWithHexString(kSortRed);
     button->layer()->cornerRadius = 11.5;
+    button->setClipsToBounds(true);
     std::weak_ptr<QJNavSwipeDeleteBar> weak = sharedAs<QJNavSwipeDeleteBar>();
-    button->addTarget(shared_from_this(), "buttonClicked:", [weak](const auto&) {
+    button->addTarget(shared_from_this(), "btnDelAndSortDidClick:", [weak](const auto&) {
         if (auto self = weak.lock()) self->buttonClicked();
     }, UIControlEventTouchUpInside);
     addSubview(titleLabel);
+    addSubview(hintLabel);
     addSubview(button);
 }
 
@@ -341,6 +626,8 @@ void QJNavSwipeDeleteBar::layoutSubviews()
     const CGFloat W = bounds().size.width, H = bounds().size.height;
     const CGFloat textWidth = std::min(nw::measureText(titleLabel->text(), titleLabel->font).width, W / 2);
     titleLabel->setFrame(CGRectMake(12, 0, textWidth, H));
+    hintLabel->setFrame(CGRectMake(CGRectGetMaxX(titleLabel->frame()) + 6, 0,
+                                   nw::measureText(hintLabel->text(), hintLabel->font).width, H));
     button->setFrame(CGRectMake(W - 65 - 24, (H - 23) / 2, 65, 23));
 }
 
@@ -348,8 +635,12 @@ void QJNavSwipeDeleteBar::setEditLook(bool editing)
 {
     button->setTitle(editing ? kDelSelectedTitle : kDelNormalTitle, UIControlStateNormal);
     button->setSelected(editing);
-    titleLabel->setText(editing ? kHint : kTitle);
-    setNeedsLayout();
+    if (hintForTitle) {
+        titleLabel->setText(editing ? kHint : kTitle);
+        setNeedsLayout();
+    } else {
+        hintLabel->setHidden(!editing);
+    }
 }
 
 void QJNavSwipeDeleteBar::buttonClicked()

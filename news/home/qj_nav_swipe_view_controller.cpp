@@ -209,6 +209,7 @@ void QJNavSwipeViewController::initConfig()
 
     // The delete bar over the strip and the manager grid, both hidden until the button opens them.
     deleteBar_ = UIView::make<QJNavSwipeDeleteBar>(CGRectMake(0, 0, stripWidth, barHeight));
+    deleteBar_->hintForTitle = sortStyle != 0;
     deleteBar_->delegate = sharedAs<QJNavSwipeDeleteBarDelegate>();
     deleteBar_->setHidden(true);
     bar_->addSubview(deleteBar_);

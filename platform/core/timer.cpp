@@ -33,25 +33,26 @@ void NSTimer::addToRunLoop(nw::RunLoopMode mode)
     if (!valid_ || scheduled_) return;
     mode_ = mode;
     scheduled_ = true;
-    selfWhileScheduled_ = shared_from_this();
     arm();
 }
 
 void NSTimer::arm()
 {
+    // The pending entry holds the timer (the run loop owns what it will fire); the entry it
+    // replaces may have been the only other holder.
+    auto self = shared_from_this();
     auto& loop = nw::RunLoop::main();
     if (entry_) loop.cancel(entry_);
     entry_ = 0;
+    auto wasPaused = std::move(selfWhilePaused_);
     if (!valid_ || !scheduled_) return;
-    if (fireTime_ >= NSDate::distantFuture().timeIntervalSince1970()) return;  // paused
+    if (fireTime_ >= NSDate::distantFuture().timeIntervalSince1970()) {
+        selfWhilePaused_ = self;
+        return;
+    }
     double scheduled = fireTime_;
-    std::weak_ptr<NSTimer> weak = shared_from_this();
     entry_ = loop.scheduleAt(
-        std::max(scheduled, loop.now()),
-        [weak, scheduled] {
-            if (auto self = weak.lock()) self->onFire(scheduled);
-        },
-        mode_);
+        std::max(scheduled, loop.now()), [self, scheduled] { self->onFire(scheduled); }, mode_);
 }
 
 void NSTimer::onFire(double scheduledTime)
@@ -93,12 +94,14 @@ void NSTimer::invalidate()
 {
     if (!valid_) return;
     valid_ = false;
-    if (entry_) nw::RunLoop::main().cancel(entry_);
-    entry_ = 0;
-    // Releasing the target and the block may destroy their owner (which may hold this timer).
+    // Releasing the entry, the target and the block may destroy their owners (which may hold this
+    // timer): they go when this call ends.
+    auto self = shared_from_this();
     auto target = std::move(target_);
     auto block = std::move(block_);
-    auto self = std::move(selfWhileScheduled_);
+    auto wasPaused = std::move(selfWhilePaused_);
+    if (entry_) nw::RunLoop::main().cancel(entry_);
+    entry_ = 0;
     scheduled_ = false;
 }
 

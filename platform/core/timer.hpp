@@ -1,8 +1,9 @@
 #pragma once
 // Timers and delayed performs on the main run loop.
 //
-// NSTimer: one-shot or repeating. A scheduled timer is held by the run loop and holds its target
-// until it is invalidated, as on the phone. A repeating timer fires at t0 + k * interval and does
+// NSTimer: one-shot or repeating. A scheduled timer is held by the run loop (its pending entry; a
+// paused one by itself) and holds its target until it is invalidated, as on the phone; a run loop
+// reset releases the timers it held, with their targets. A repeating timer fires at t0 + k * interval and does
 // not catch up fires it missed (for instance while a drag held a default-mode timer back).
 // Setting the fire date to the distant future pauses it; to the past, it fires at the next turn.
 #include <functional>
@@ -52,7 +53,8 @@ private:
     nw::RunLoopMode mode_ = nw::RunLoopMode::Default;
     nw::RunLoop::EntryId entry_ = 0;
     std::shared_ptr<void> target_;
-    std::shared_ptr<NSTimer> selfWhileScheduled_;
+    // A paused timer has no entry in the run loop to hold it.
+    std::shared_ptr<NSTimer> selfWhilePaused_;
     Block block_;
     Json userInfo_;
 };

@@ -376,7 +376,7 @@ TEST_F(NewsHomeTest, DraggingATileAcrossThreeSlotsReportsThreeMovesAndThePinnedT
     EXPECT_EQ(reports->changes.back(), (Change{2, 1, 2}));
     // The pinned tile does not drag.
     grid->itemMoved(grid->topViews()[0], UIGestureRecognizerStateChanged, centreOf(3));
-    EXPECT_EQ(grid->topViews()[0]->itemTitle(), "头条");
+    EXPECT_EQ(grid->topViews()[0]->title(), "头条");
 }
 
 TEST_F(NewsHomeTest, TapsOpenTheJumpManagersTargetElseTheTopicAlbumOrArticle)

@@ -2,6 +2,7 @@
 
 #include "news/home/cells/broadcast_box.hpp"
 #include "news/home/cells/picture_rows.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -64,6 +65,33 @@ TEST_F(TopNoticeTest, TheBoxShowsTheFirstAndTheLastNotice)
     EXPECT_TRUE(box->lastItem->hidden());
     box->firstItem->itemDidClick();
     EXPECT_EQ(taps->titles, (std::vector<std::string>{"一"}));
+}
+
+TEST_F(TopNoticeTest, TheRowFillsItsMarkAndTheEmptyLowerLineTakesNoTap)
+{
+    // Guards the two mark looks and the hidden line: the row's mark is filled with the type's
+    // colour in white text, the box line's is red on white whatever the type; a finger on the
+    // empty lower line of a one-notice box reports nothing.
+    auto row = UITableViewCell::withStyle<QJTopNewsCell>(UITableViewCellStyleSubtitle, QJTopNewsCell::kIdentifier);
+    row->setModel(notice("7", "突发"));
+    EXPECT_EQ(row->lblMark->backgroundColor()->hexString(), QJArticleTypeManager::getMarkImgBgColor(7)->hexString());
+    EXPECT_EQ(row->lblMark->textColor.hexString(), "#FFFFFF");
+    row->setModel(notice("0", "普通"));
+    EXPECT_TRUE(row->lblMark->text().empty());
+
+    auto box = UIView::make<QJBroadcastBox>(CGRectMake(0, 100, 300, 50));
+    window->addSubview(box);
+    auto taps = std::make_shared<BoxTaps>();
+    box->delegate = taps;
+    box->setDatas({notice("7", "一")});
+    box->layoutIfNeeded();
+    EXPECT_EQ(box->firstItem->lblMark->textColor.hexString(), "#EE0C00");
+    EXPECT_EQ(box->firstItem->lblMark->backgroundColor()->hexString(), "#FFFFFF");
+    EXPECT_FALSE(box->firstItem->lblMark->hidden());
+    tapAt(CGPointMake(150, 100 + 50 - 10));
+    EXPECT_TRUE(taps->titles.empty());
+    tapAt(CGPointMake(150, 100 + 10));
+    EXPECT_EQ(taps->titles, std::vector<std::string>{"一"});
 }
 
 }  // namespace NW_UNITY_ID

@@ -144,6 +144,37 @@ TEST_F(RunLoopTest, RepeatingTimerKeepsItsGridAndRetainsItsTarget)
     EXPECT_EQ(fires.size(), 3u);
 }
 
+TEST_F(RunLoopTest, TheRunLoopOwnsItsTimersAndAResetReleasesThemWithTheirTargets)
+{
+    // Guards the ownership: a scheduled timer that nobody else holds still fires (the run loop
+    // holds it), and a reset of the loop frees a pending timer, a paused one aside, with its target
+    // and block (a timer holding itself would keep a screen alive for ever).
+    auto target = std::make_shared<int>(1);
+    std::weak_ptr<int> weakTarget = target;
+    std::weak_ptr<NSTimer> weakTimer;
+    int fires = 0;
+    {
+        auto timer = NSTimer::scheduledTimerWithTimeInterval(1.0, target, [&](NSTimer&) { ++fires; }, Json(), true);
+        weakTimer = timer;
+    }
+    target.reset();
+    advance(2.5);
+    EXPECT_EQ(fires, 2);
+    ASSERT_FALSE(weakTimer.expired());
+    loop().reset();
+    EXPECT_TRUE(weakTimer.expired());
+    EXPECT_TRUE(weakTarget.expired());
+
+    // A one-shot timer goes once it has fired.
+    {
+        auto once = NSTimer::scheduledTimerWithTimeInterval(1.0, nullptr, [&](NSTimer&) { ++fires; }, Json(), false);
+        weakTimer = once;
+    }
+    advance(1.0);
+    EXPECT_EQ(fires, 3);
+    EXPECT_TRUE(weakTimer.expired());
+}
+
 TEST_F(RunLoopTest, DefaultTimerHeldByDragFiresOnceThenReturnsToItsGrid)
 {
     std::vector<double> fires;

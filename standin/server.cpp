@@ -348,8 +348,9 @@ void StandinServer::Impl::routes()
     });
     // Multipart bodies are read by answerCall, not by the library: the header is set aside before
     // the library looks at the body.
-    // Each request as it came, once answered (the body is read by then).
-    http.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Each request as it came, once answered and before the answer goes out (the body is read by
+    // then, and a client that has its answer finds its request kept).
+    http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         if (req.path.starts_with("/_standin")) return;
         const std::string type = req.has_header(kOriginalType) ? req.get_header_value(kOriginalType)
                                                                  : req.get_header_value("Content-Type");

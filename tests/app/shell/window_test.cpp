@@ -106,7 +106,11 @@ TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::string fd = std::to_string(pipeFds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x700x24", "-nolisten", "tcp", nullptr};
+        // No reset when the last client leaves: a reset writes the display number again, to a pipe
+        // nobody reads any more, and the server quits (the app's first probe of the display is
+        // such a client).
+        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0", "640x700x24", "-nolisten", "tcp",
+                              "-noreset",   nullptr};
         ASSERT_EQ(posix_spawnp(&xserver.pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -116,6 +120,12 @@ TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
     close(pipeFds[0]);
     std::string displayName = ":" + std::string(number, std::strlen(number) - (number[std::strlen(number) - 1] == '\n'));
     display = "DISPLAY=" + displayName;
+
+    // The display number comes once the server listens; it answers its first client a moment later,
+    // and an app that finds no answer falls back to no window at all.
+    ASSERT_TRUE(within(20, [&] {
+        return runCommand(display + " xdotool getdisplaygeometry 2>/dev/null").output.find(' ') != std::string::npos;
+    })) << "the X server does not answer";
 
     Child app;
     auto startApp = [&] {

@@ -1,0 +1,32 @@
+#pragma once
+// What the article and album pages share: the replies of "set.member.collection" (the favourite
+// toggle: state 1 added, 2 removed, another state the server's message, no reply "收藏出错啦"; the
+// share report: the reply's gift, else "分享成功", as the gold toast, nothing offline), their bar
+// buttons, the share address and the fading out of a panel over the dimming cover.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/news/dovuza_data.hpp"
+#include "platform/graphics/geometry.hpp"
+
+class UIButton;
+class UIView;
+
+namespace nw::news {
+
+void showFavouriteReply(const std::optional<DOVuzaData::Records>& records, const std::shared_ptr<UIButton>& button);
+void showShareReport(const std::optional<DOVuzaData::Records>& records);
+// The gold toast with `text`; nothing for an empty text or offline.
+void showGold(const std::string& text);
+// A 35-point bar button with its picture (and the selected picture, if named).
+std::shared_ptr<UIButton> articleBarButton(const std::string& normal, const std::string& selected = "");
+// The page's address with "?userid=" and the member's plain id (0 for a guest).
+std::string memberShareAddress(const std::string& url);
+// The black cover over the page, hidden and clear until a panel shows, calling `onTap` when tapped.
+std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onTap);
+// Fades the panel and the cover out over 0.25 s, then removes the panel and hides the cover.
+void fadeOutPanel(const std::shared_ptr<UIView>& panel, const std::shared_ptr<UIView>& cover);
+
+}  // namespace nw::news

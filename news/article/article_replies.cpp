@@ -5,6 +5,7 @@
 #include "api/models/qj_response.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/network_probes.hpp"
+#include "foundation/screens/screen_registry.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
@@ -20,6 +21,7 @@ constexpr const char* kRepliesFavouriteRemoved = "已取消收藏";
 constexpr const char* kRepliesShared = "分享成功";
 constexpr CGFloat kRepliesButtonSide = 35;
 constexpr double kRepliesPanelFade = 0.25;
+constexpr std::int64_t kRepliesTopicLink = 8, kRepliesAlbumLink = 6;
 
 }  // namespace
 
@@ -83,6 +85,17 @@ std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onT
             if (onTap) onTap();
         }));
     return cover;
+}
+
+std::shared_ptr<UIViewController> newsRowScreen(std::int64_t linktype, std::int64_t connectId, std::int64_t newsId,
+                                                const std::string& title, const std::string& images)
+{
+    if (linktype == kRepliesTopicLink)
+        return ScreenRegistry::make("DOVuzaSpecialTopicViewController", {{"connectId", connectId}});
+    if (linktype == kRepliesAlbumLink)
+        return ScreenRegistry::make("DOVuzaAlbumViewController",
+                                    {{"newsId", connectId}, {"albumId", connectId}, {"title", title}, {"image", images}});
+    return ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", newsId}});
 }
 
 void fadeOutPanel(const std::shared_ptr<UIView>& panel, const std::shared_ptr<UIView>& cover)

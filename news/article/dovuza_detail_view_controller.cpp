@@ -13,6 +13,7 @@
 #include "foundation/tools/unit.hpp"
 #include "news/article/album/dovuza_album_view_controller.hpp"
 #include "news/article/article_replies.hpp"
+#include "news/article/topic/dovuza_special_topic_view_controller.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/graphics/color.hpp"
@@ -627,6 +628,7 @@ namespace nw::news {
 void registerArticleScreens()
 {
     registerAlbumScreen();
+    registerTopicScreen();
     ScreenRegistry::registerScreen("DOVuzaDetailViewController", [](const Json& arguments) {
         auto page = UIViewController::make<DOVuzaDetailViewController>();
         std::int64_t id = 0;

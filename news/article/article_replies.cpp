@@ -21,6 +21,8 @@ constexpr const char* kRepliesFavouriteRemoved = "已取消收藏";
 constexpr const char* kRepliesShared = "分享成功";
 constexpr CGFloat kRepliesButtonSide = 35;
 constexpr double kRepliesPanelFade = 0.25;
+constexpr CGFloat kRepliesPopScale = 1.2;
+constexpr CGFloat kRepliesCoverAlpha = 0.3;
 constexpr std::int64_t kRepliesTopicLink = 8, kRepliesAlbumLink = 6;
 
 }  // namespace
@@ -96,6 +98,20 @@ std::shared_ptr<UIViewController> newsRowScreen(std::int64_t linktype, std::int6
         return ScreenRegistry::make("DOVuzaAlbumViewController",
                                     {{"newsId", connectId}, {"albumId", connectId}, {"title", title}, {"image", images}});
     return ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", newsId}});
+}
+
+void popInPanel(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& panel,
+                const std::shared_ptr<UIView>& cover)
+{
+    panel->setAlpha(0);
+    panel->setTransform(CGAffineTransformMakeScale(kRepliesPopScale, kRepliesPopScale));
+    view->addSubview(panel);
+    cover->setHidden(false);
+    UIView::animateWithDuration(kRepliesPanelFade, [panel, cover] {
+        panel->setAlpha(1);
+        panel->setTransform(CGAffineTransformMakeScale(1, 1));
+        cover->setAlpha(kRepliesCoverAlpha);
+    });
 }
 
 void fadeOutPanel(const std::shared_ptr<UIView>& panel, const std::shared_ptr<UIView>& cover)

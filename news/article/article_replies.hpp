@@ -31,6 +31,10 @@ std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onT
 // an album (6: the connect id as news and album id, the title and the cover list) or the article.
 std::shared_ptr<UIViewController> newsRowScreen(std::int64_t linktype, std::int64_t connectId, std::int64_t newsId,
                                                 const std::string& title, const std::string& images);
+// Adds the panel over `view` at alpha 0 and scale 1.2 and shows the cover, then over 0.25 s brings
+// the panel to alpha 1 and scale 1 and the cover to alpha 0.3.
+void popInPanel(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& panel,
+                const std::shared_ptr<UIView>& cover);
 // Fades the panel and the cover out over 0.25 s, then removes the panel and hides the cover.
 void fadeOutPanel(const std::shared_ptr<UIView>& panel, const std::shared_ptr<UIView>& cover);
 

@@ -23,10 +23,7 @@ constexpr CGFloat kAlbumBottomBar = 49;
 constexpr CGFloat kAlbumBoxHeight = 180;
 constexpr CGFloat kAlbumPagerBottom = 130;
 constexpr CGFloat kAlbumBoxMargin = 12;
-constexpr CGFloat kAlbumPopScale = 1.2;
-constexpr double kAlbumPanelDuration = 0.25;
 constexpr double kAlbumHudLimit = 3.0;
-constexpr CGFloat kAlbumCoverAlpha = 0.3;
 constexpr std::int64_t kAlbumCollectType = 2;
 constexpr const char* kAlbumLoading = "加载中";
 constexpr const char* kAlbumPlaceholder = "gallery_default";
@@ -281,17 +278,7 @@ void DOVuzaAlbumViewController::showSharePop()
     sharePop->shareString = picture->explain;
     sharePop->url = nw::news::memberShareAddress(picture->url);
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
-    sharePop->setAlpha(0);
-    sharePop->setTransform(CGAffineTransformMakeScale(kAlbumPopScale, kAlbumPopScale));
-    view()->addSubview(sharePop);
-    commentCover->setHidden(false);
-    auto panel = sharePop;
-    auto cover = commentCover;
-    UIView::animateWithDuration(kAlbumPanelDuration, [panel, cover] {
-        panel->setAlpha(1);
-        cover->setAlpha(kAlbumCoverAlpha);
-        panel->setTransform(CGAffineTransformMakeScale(1, 1));
-    });
+    nw::news::popInPanel(view(), sharePop, commentCover);
 }
 
 void DOVuzaAlbumViewController::closeSharePop()

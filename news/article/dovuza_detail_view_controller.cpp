@@ -13,6 +13,7 @@
 #include "foundation/tools/unit.hpp"
 #include "news/article/album/dovuza_album_view_controller.hpp"
 #include "news/article/article_replies.hpp"
+#include "news/article/recorder/tq_audio_player_view_controller.hpp"
 #include "news/article/epaper/dovuza_read_view_controller.hpp"
 #include "news/article/topic/dovuza_special_topic_view_controller.hpp"
 #include "news/article/dovuza_default.hpp"
@@ -631,6 +632,7 @@ void registerArticleScreens()
     registerAlbumScreen();
     registerTopicScreen();
     registerReadScreen();
+    registerRecordingScreens();
     ScreenRegistry::registerScreen("DOVuzaDetailViewController", [](const Json& arguments) {
         auto page = UIViewController::make<DOVuzaDetailViewController>();
         std::int64_t id = 0;

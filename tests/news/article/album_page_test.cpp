@@ -124,6 +124,24 @@ protected:
     }
 };
 
+TEST(PictureRecords, TextFieldsStayTextAndTheConnectIdIsANumber)
+{
+    // Guards the picture item's types: "linktype" and "newsid" stay texts, "connectid" is read as
+    // an integer whether it came as a number or a numeric text; unknown keys are ignored.
+    auto item = QJModel::modelOfDictionary<DOVuzaPicture>(
+        {{"newsid", 40}, {"linktype", "6"}, {"articletype", "10"}, {"connectid", "12"}, {"unknown", 1}});
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->linktype, "6");
+    EXPECT_EQ(item->articletype, "10");
+    EXPECT_EQ(item->newsid, "40");
+    EXPECT_EQ(item->connectid, 12);
+    auto picture = QJModel::modelOfDictionary<DOVuzaVisualDetail>(pictureRecord(2));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->imageid, 3002);
+    EXPECT_EQ(picture->UpdateTime, "2026-12-14 18:10");
+    EXPECT_EQ(picture->imagesUrl, std::string(kPictureHost) + "2.png");
+}
+
 TEST(AlbumCover, TheFirstAddressOfTheCoverListIsTheAlbumsPicture)
 {
     // Guards the cover split: two addresses give the first, none gives none, one is taken whole.

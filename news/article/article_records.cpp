@@ -75,11 +75,16 @@ const nw::ModelSchema& DOVuzaAbout::modelSchema()
 const nw::ModelSchema& DOVuzaVisualDetail::modelSchema()
 {
     static const nw::ModelSchema schema("DOVuzaVisualDetail", &QJModel::modelSchema(), {
-        nw::property("newsid", &DOVuzaVisualDetail::newsid),
-        nw::property("albumId", &DOVuzaVisualDetail::albumId),
-        nw::property("albumTitle", &DOVuzaVisualDetail::albumTitle),
-        nw::property("albumexplain", &DOVuzaVisualDetail::albumexplain),
-        nw::property("imglist", &DOVuzaVisualDetail::imglist),
+        nw::property("albumid", &DOVuzaVisualDetail::albumid),
+        nw::property("plnum", &DOVuzaVisualDetail::plnum),
+        nw::property("imageid", &DOVuzaVisualDetail::imageid),
+        nw::property("title", &DOVuzaVisualDetail::title),
+        nw::property("explain", &DOVuzaVisualDetail::explain),
+        nw::property("size", &DOVuzaVisualDetail::size),
+        nw::property("imagesUrl", &DOVuzaVisualDetail::imagesUrl),
+        nw::property("UpdateTime", &DOVuzaVisualDetail::UpdateTime),
+        nw::property("url", &DOVuzaVisualDetail::url),
+        nw::property("iscollection", &DOVuzaVisualDetail::iscollection),
     });
     return schema;
 }

@@ -58,13 +58,16 @@ public:
     std::string newsid, newstitle, fontcolor, source, releasetime;
 };
 
-// The album detail; carried to the album page as it came.
+// One picture of an album, one record per picture in the reply's order. The album's comment count
+// and favourite state are read from the first record.
 class DOVuzaVisualDetail : public QJModel {
     NW_MODEL_SCHEMA
 public:
-    std::int64_t newsid = 0, albumId = 0;
-    std::string albumTitle, albumexplain;
-    Json imglist;  // the album's pictures as the reply gives them
+    std::int64_t albumid = 0, plnum = 0, imageid = 0;
+    std::string title, explain;
+    std::int64_t size = 0;
+    std::string imagesUrl, UpdateTime, url;
+    std::int64_t iscollection = 0;
 };
 
 // A special topic. The reply's "column" stays in `columnSource`; the facade puts its columns in

@@ -7,6 +7,7 @@
 #include "app/routing/dovuza_jump_manager.hpp"
 #include "comments/views/comment_look.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "news/article/article_replies.hpp"
 #include "news/article/cells/dovuza_detail_adv_cell.hpp"
 #include "news/home/cells/dovuza_cell.hpp"
 #include "platform/core/dispatch.hpp"
@@ -30,7 +31,6 @@ constexpr const char* kSectionsGrey = "#b3b3b3";
 constexpr const char* kSectionsLine = "#EEEEEE";
 constexpr CGFloat kSectionsClosingRow = 25;
 constexpr CGFloat kSectionsRelatedHeader = 40, kSectionsHotHeader = 50, kSectionsLatestHeader = 40;
-constexpr std::int64_t kSectionsTopicLink = 8, kSectionsAlbumLink = 6;
 constexpr std::int64_t kSectionsSignUpType = 2, kSectionsActivityType = 6;
 constexpr double kSectionsStopObservingDelay = 0.3;
 
@@ -284,16 +284,7 @@ void DOVuzaDetailViewController::openRelated(const std::shared_ptr<DOVuza>& row)
     if (DOVuzaJumpManager::jumpConnectWithVc(navigationController(), row->linktype, row->connecturl, row->connectid,
                                              row->veer))
         return;
-    if (row->linktype == kSectionsTopicLink) {
-        push(nw::ScreenRegistry::make("DOVuzaSpecialTopicViewController", {{"connectId", row->connectid}}));
-    } else if (row->linktype == kSectionsAlbumLink) {
-        push(nw::ScreenRegistry::make("DOVuzaAlbumViewController", {{"newsId", row->connectid},
-                                                                    {"albumId", row->connectid},
-                                                                    {"title", row->tlilte},
-                                                                    {"image", row->breviaryimges}}));
-    } else {
-        push(nw::ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", row->newsid}}));
-    }
+    push(nw::news::newsRowScreen(row->linktype, row->connectid, row->newsid, row->tlilte, row->breviaryimges));
 }
 
 // ---- comments

@@ -11,6 +11,11 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
+#include "news/article/album/dovuza_album_view_controller.hpp"
+#include "news/article/article_replies.hpp"
+#include "news/article/recorder/tq_audio_player_view_controller.hpp"
+#include "news/article/epaper/dovuza_read_view_controller.hpp"
+#include "news/article/topic/dovuza_special_topic_view_controller.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/graphics/color.hpp"
@@ -34,10 +39,6 @@ constexpr CGFloat kDetailButtonSide = 35;
 constexpr CGSize kDetailPictureSize{640, 360};
 constexpr double kDetailPanelDuration = 0.25;
 constexpr const char* kDetailLineColour = "#e6e6e6";
-constexpr const char* kDetailFavouriteFailed = "收藏出错啦";
-constexpr const char* kDetailFavouriteAdded = "收藏成功";
-constexpr const char* kDetailFavouriteRemoved = "已取消收藏";
-constexpr const char* kDetailShared = "分享成功";
 constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
 constexpr CGFloat kDetailItemMargin = 10;
 constexpr CGSize kDetailLikeSize{95, 41};
@@ -47,15 +48,6 @@ constexpr double kDetailFadeIn = 0.4;
 constexpr CGFloat kDetailVideoHeight = 150;
 constexpr CGFloat kDetailBrowserCloseTop = 27;
 enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
-
-std::shared_ptr<UIButton> detailBarButton(const std::string& normal, const std::string& selected = "")
-{
-    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-    button->setFrame(CGRectMake(0, 0, kDetailButtonSide, kDetailButtonSide));
-    button->setImage(UIImage::imageNamed(normal), UIControlStateNormal);
-    if (!selected.empty()) button->setImage(UIImage::imageNamed(selected), UIControlStateSelected);
-    return button;
-}
 
 bool detailEndsWith(const std::string& text, const char* suffix)
 {
@@ -85,9 +77,9 @@ void DOVuzaDetailBaseViewController::viewDidLoad()
     setBackgroundColor(UIColor::whiteColor());
     setPadding(10);
     setShadowColor(UIColor::colorWithHexString(kDetailLineColour));
-    setLeftView(detailBarButton("fanhui_new"));
-    setRightViews({detailBarButton("fenxiang_new"), detailBarButton("ziti_new"),
-                   detailBarButton("shoucang_new", "shoucanganxia_new")});
+    setLeftView(nw::news::articleBarButton("fanhui_new"));
+    setRightViews({nw::news::articleBarButton("fenxiang_new"), nw::news::articleBarButton("ziti_new"),
+                   nw::news::articleBarButton("shoucang_new", "shoucanganxia_new")});
 }
 
 bool DOVuzaDetailBaseViewController::navgationBarPlusDidClicked(const std::shared_ptr<UIView>&, long side, long)
@@ -177,14 +169,9 @@ void DOVuzaDetailViewController::viewDidLoad()
     btnSupport->addTarget(nullptr, "btnSupportClicked", [weak](const std::shared_ptr<UIControl>&) {
         if (auto self = weak.lock()) self->btnSupportClicked();
     }, UIControlEventTouchUpInside);
-    commentCover = UIView::make<UIView>(CGRectMake(0, 0, W, H));
-    commentCover->setBackgroundColor(UIColor::blackColor());
-    commentCover->setHidden(true);
-    commentCover->setAlpha(0);
-    commentCover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->commentCoverTap();
-        }));
+    commentCover = nw::news::makeDimmingCover(CGRectMake(0, 0, W, H), [weak] {
+        if (auto self = weak.lock()) self->commentCoverTap();
+    });
     root->addSubview(commentCover);
     commentView = UIView::make<QJCommentView>(CGRectMake(0, H, W, QJCommentView::kHeight));
     commentView->delegate = sharedAs<QJCommentViewDelegate>();
@@ -464,7 +451,7 @@ void DOVuzaDetailViewController::openPhotoBrowser(std::size_t index)
     auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
     browser->displayActionButton = false;
     browser->setCurrentPhotoIndex(index);
-    auto close = detailBarButton(kDetailBrowserClose);
+    auto close = nw::news::articleBarButton(kDetailBrowserClose);
     close->setFrame(CGRectMake(kDetailItemMargin, kDetailBrowserCloseTop, kDetailButtonSide, kDetailButtonSide));
     std::weak_ptr<UINavigationController> weakNavigation = navigation;
     close->addTarget(nullptr, "close", [weakNavigation](const std::shared_ptr<UIControl>&) {
@@ -536,17 +523,7 @@ void DOVuzaDetailViewController::showOverlay(const std::shared_ptr<UIView>& pane
 
 void DOVuzaDetailViewController::closeOverlay(const std::shared_ptr<UIView>& panel)
 {
-    auto cover = commentCover;
-    UIView::animateWithDuration(
-        kDetailPanelDuration,
-        [panel, cover] {
-            if (panel) panel->setAlpha(0);
-            cover->setAlpha(0);
-        },
-        [panel, cover](bool) {
-            if (panel) panel->removeFromSuperview();
-            cover->setHidden(true);
-        });
+    nw::news::fadeOutPanel(panel, commentCover);
 }
 
 void DOVuzaDetailViewController::showFontView()
@@ -576,9 +553,7 @@ void DOVuzaDetailViewController::showSharePop()
     sharePop->mediaType = ShareMediaTypeNews;
     sharePop->shareTitle = newsDetail->cellphonetlilte;
     sharePop->shareString = newsDetail->notes;
-    const auto member = RQUser::share();
-    const long long userId = member ? std::strtoll(member->userid.c_str(), nullptr, 10) : 0;
-    sharePop->url = newsDetail->url + "?userid=" + std::to_string(userId);
+    sharePop->url = nw::news::memberShareAddress(newsDetail->url);
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
     showOverlay(sharePop);
 }
@@ -602,18 +577,14 @@ bool DOVuzaDetailViewController::shareOver()
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     DOVuzaData::userShareWithCollectId(newsId, 1, newsDetail->cellphonetlilte, newsDetail->breviaryimges,
                                        [weak](std::optional<DOVuzaData::Records> records) {
-        auto self = weak.lock();
-        if (!self || !records || records->empty()) return;
-        auto reply = std::dynamic_pointer_cast<QJResponse>(records->front());
-        self->showGlod(reply && !reply->gift.empty() ? reply->gift : kDetailShared);
+        if (weak.lock()) nw::news::showShareReport(records);
     });
     return true;
 }
 
 void DOVuzaDetailViewController::showGlod(const std::string& text)
 {
-    if (text.empty() || QJNetwork::checkNetworkState() == 0) return;
-    QJGlodAlert::make(QJGlodAlert::standardFrame(), text)->showGlod();
+    nw::news::showGold(text);
 }
 
 void DOVuzaDetailViewController::favouriteClicked(const std::shared_ptr<UIView>& view)
@@ -626,24 +597,7 @@ void DOVuzaDetailViewController::favouriteClicked(const std::shared_ptr<UIView>&
     auto button = std::dynamic_pointer_cast<UIButton>(view);
     DOVuzaData::userCollectWithCollectId(newsId, 1, newsDetail->cellphonetlilte, newsDetail->breviaryimges,
                                          [button](std::optional<DOVuzaData::Records> records) {
-        if (!records) {
-            QJNetworkHUD::showError(kDetailFavouriteFailed);
-            return;
-        }
-        auto reply = records->empty() ? nullptr : std::dynamic_pointer_cast<QJResponse>(records->front());
-        if (!reply) {
-            QJNetworkHUD::showError(kDetailFavouriteFailed);
-            return;
-        }
-        if (reply->state == 1) {
-            if (button) button->setSelected(true);
-            QJNetworkHUD::showError(kDetailFavouriteAdded);
-        } else if (reply->state == 2) {
-            if (button) button->setSelected(false);
-            QJNetworkHUD::showError(kDetailFavouriteRemoved);
-        } else {
-            QJNetworkHUD::showError(reply->msg);
-        }
+        nw::news::showFavouriteReply(records, button);
     });
 }
 
@@ -675,6 +629,10 @@ namespace nw::news {
 
 void registerArticleScreens()
 {
+    registerAlbumScreen();
+    registerTopicScreen();
+    registerReadScreen();
+    registerRecordingScreens();
     ScreenRegistry::registerScreen("DOVuzaDetailViewController", [](const Json& arguments) {
         auto page = UIViewController::make<DOVuzaDetailViewController>();
         std::int64_t id = 0;

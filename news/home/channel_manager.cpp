@@ -102,7 +102,6 @@ void QJNavSwipeSortItem::initWithFrame(CGRect frame)
     press->minimumPressDuration = kLongPress;
     press->allowableMovement = 10;
     addGestureRecognizer(press);
-    press_ = press;
     addGestureRecognizer(UIGestureRecognizer::make<UIPanGestureRecognizer>(
         shared_from_this(), "itemPan:", [weak](const std::shared_ptr<UIGestureRecognizer>& gesture) {
             if (auto self = weak.lock()) self->itemPan(gesture);
@@ -176,9 +175,6 @@ void QJNavSwipeSortItem::itemlongPress(const std::shared_ptr<UIGestureRecognizer
 void QJNavSwipeSortItem::itemPan(const std::shared_ptr<UIGestureRecognizer>& gesture)
 {
     if (!allowDeleted_) return;
-    // A drag that a long press started is the long press's: the tile moves once per event.
-    if (auto press = press_.lock())
-        if (press->state() == UIGestureRecognizerStateBegan || press->state() == UIGestureRecognizerStateChanged) return;
     auto pan = std::dynamic_pointer_cast<UIPanGestureRecognizer>(gesture);
     if (!pan) return;
     auto keep = sharedAs<QJNavSwipeSortItem>();

@@ -87,7 +87,6 @@ public:
 
 private:
     void setTitleColour(const char* hex);
-    std::weak_ptr<UIGestureRecognizer> press_;
     std::string title_;
     bool selected_ = false;
     bool keyItem_ = false;

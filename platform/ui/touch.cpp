@@ -160,6 +160,9 @@ void Finger::moveTo(CGPoint screen, double seconds, int steps)
         touch_->timestamp = RunLoop::main().now();
         touch_->phase = UITouchPhaseMoved;
         UITouchSet touches{touch_};
+        // A recogniser that began between events (a long press on its timer) wins before the
+        // others hear this move.
+        settleCompetition(session_->recognizers);
         for (auto& r : session_->recognizers)
             if (!r->isWaiting()) r->touchesMoved(touches, session_->event);
         settleCompetition(session_->recognizers);

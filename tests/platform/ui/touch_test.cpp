@@ -216,6 +216,49 @@ TEST_F(TouchTest, LongPressBeginsOnTheClockAndFailsWhenMoved)
     EXPECT_TRUE(states.empty());
 }
 
+TEST_F(TouchTest, ALongPressThatBeganOnItsTimerMakesThePanOfTheSameTouchFail)
+{
+    auto view = addView(window, CGRectMake(0, 100, 320, 300));
+    std::vector<UIGestureRecognizerState> pressStates, panStates;
+    auto press = UIGestureRecognizer::make<UILongPressGestureRecognizer>([&](const auto& r) { pressStates.push_back(r->state()); });
+    auto pan = UIGestureRecognizer::make<UIPanGestureRecognizer>([&](const auto& r) { panStates.push_back(r->state()); });
+    view->addGestureRecognizer(press);
+    view->addGestureRecognizer(pan);
+    {
+        Finger f({100, 200});
+        advance(0.6);  // the press begins while the finger rests
+        f.moveTo({100, 260}, 0.2, 4);
+    }
+    EXPECT_TRUE(panStates.empty());
+    ASSERT_GE(pressStates.size(), 3u);
+    EXPECT_EQ(pressStates.front(), UIGestureRecognizerStateBegan);
+    EXPECT_EQ(pressStates.back(), UIGestureRecognizerStateEnded);
+
+    // A delegate that allows both lets the pan act as well; a quick drag is the pan's alone.
+    struct Both : UIGestureRecognizerDelegate {
+        bool shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&, UIGestureRecognizer&) override
+        {
+            return true;
+        }
+    };
+    auto both = std::make_shared<Both>();
+    pan->delegate = both;
+    pressStates.clear();
+    {
+        Finger f({100, 200});
+        advance(0.6);
+        f.moveTo({100, 260}, 0.2, 4);
+    }
+    EXPECT_FALSE(panStates.empty());
+    EXPECT_FALSE(pressStates.empty());
+    pan->delegate.reset();
+    pressStates.clear();
+    panStates.clear();
+    drag({100, 200}, {100, 300}, 0.2, 4);
+    EXPECT_TRUE(pressStates.empty());
+    EXPECT_EQ(panStates.back(), UIGestureRecognizerStateEnded);
+}
+
 TEST_F(TouchTest, SwipeDirectionAndDelegateVeto)
 {
     struct Veto : UIGestureRecognizerDelegate {

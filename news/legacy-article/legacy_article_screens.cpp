@@ -2,6 +2,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "news/legacy-article/tq_atlas_detail_view_controller.hpp"
+#include "news/legacy-article/tq_show_news_image_view_controller.hpp"
 #include "news/legacy-article/web_pages.hpp"
 #include "platform/core/values.hpp"
 
@@ -45,6 +46,7 @@ void registerLegacyArticleScreens()
         return std::static_pointer_cast<UIViewController>(page);
     });
     registerLegacyGalleryScreen();
+    registerImageListScreen();
 }
 
 }  // namespace nw::news

@@ -2,6 +2,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "news/legacy-article/tq_atlas_detail_view_controller.hpp"
+#include "news/legacy-article/tq_news_special_topic_view_controller.hpp"
 #include "news/legacy-article/tq_show_news_image_view_controller.hpp"
 #include "news/legacy-article/web_pages.hpp"
 #include "platform/core/values.hpp"
@@ -47,6 +48,7 @@ void registerLegacyArticleScreens()
     });
     registerLegacyGalleryScreen();
     registerImageListScreen();
+    registerLegacyTopicScreen();
 }
 
 }  // namespace nw::news

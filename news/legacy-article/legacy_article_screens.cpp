@@ -1,6 +1,9 @@
 // The older article page and the in-app web pages in the screen registry.
 #include "foundation/screens/screen_registry.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
+#include "news/legacy-article/tq_atlas_detail_view_controller.hpp"
+#include "news/legacy-article/tq_news_special_topic_view_controller.hpp"
+#include "news/legacy-article/tq_show_news_image_view_controller.hpp"
 #include "news/legacy-article/web_pages.hpp"
 #include "platform/core/values.hpp"
 
@@ -43,6 +46,9 @@ void registerLegacyArticleScreens()
         page->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(page);
     });
+    registerLegacyGalleryScreen();
+    registerImageListScreen();
+    registerLegacyTopicScreen();
 }
 
 }  // namespace nw::news

@@ -428,7 +428,8 @@ std::shared_ptr<UITableViewCell> TQNewsSpecialTopicViewController1::cellForRowAt
     const Json& item = items[row];
     cell->lineImageView->setHidden(row + 1 == items.size());
     cell->titleLabel->setText(topicText(item, "cellphonetlilte"));
-    nw::showWebPicture(cell->imageView_TQ, topicText(item, "breviaryimges"), "list_default");
+    const std::string pictureAddress = topicText(item, "breviaryimges");
+    nw::showWebPicture(cell->imageView_TQ, pictureAddress, "list_default");
     const CGFloat thumbBottom = CGRectGetMaxY(cell->imageView_TQ->frame());
     cell->readImg()->setFrame(CGRectMake(W - 88, thumbBottom - 15, 28, 16));
     cell->readNumLab()->setFrame(CGRectMake(W - 60, thumbBottom - 15, 60, 18));

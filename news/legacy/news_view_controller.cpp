@@ -223,7 +223,7 @@ void NewsViewController::creatColumnView()
 
 void NewsViewController::refershMainView()
 {
-    for (const auto& subview : bgScrollerView->subviews())
+    for (const auto& subview : std::vector<std::shared_ptr<UIView>>(bgScrollerView->subviews()))
         if (std::dynamic_pointer_cast<PullTableView>(subview)) subview->removeFromSuperview();
     isLoadArray.clear();
     titleArray.clear();

@@ -57,7 +57,9 @@ std::string NewsImageStrip::pictureAddress(const Json* item, bool isAD)
 void NewsImageStrip::setNewsArray(const Json& items)
 {
     newsArray_ = items.is_array() ? items : Json::array();
-    for (const auto& view : imageViewScrollView->subviews()) view->removeFromSuperview();
+    // A copy: each removal changes the list of subviews.
+    const auto shown = imageViewScrollView->subviews();
+    for (const auto& view : shown) view->removeFromSuperview();
     const std::size_t count = newsArray_.size();
     if (newsPageControl) newsPageControl->setNumberOfPages(static_cast<long>(count));
     newsTitleLabel->setText("");

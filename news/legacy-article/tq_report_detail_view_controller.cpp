@@ -10,6 +10,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/web_page_controllers.hpp"
+#include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "news/legacy-article/tq_show_news_image_view_controller.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
@@ -117,6 +118,10 @@ void TQReportDetailViewController::viewDidLoad()
     bodyWebView->setBackgroundColor(UIColor::clearColor());
     bodyWebView->opaque = false;
     bodyWebView->dataDetectorTypes = 0;
+    // Body pictures come without a size; they take the older article page's picture size.
+    bodyWebView->imageSizeProvider = [](const std::string&) {
+        return std::optional<CGSize>(nw::news::legacyarticle::page::kLegacyPagePictureSize);
+    };
     bodyWebView->setDelegate(sharedAs<UIWebViewDelegate>());
     pageScrollView->addSubview(bodyWebView);
 

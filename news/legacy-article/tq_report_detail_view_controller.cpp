@@ -21,7 +21,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 
-namespace report = nw::news::reportdetail;
+namespace reportrules = nw::news::reportdetail;
 
 namespace {
 
@@ -58,7 +58,7 @@ void TQReportDetailViewController::initWithDataDictionary(const Json& dictionary
     hidesBottomBarWhenPushed = true;
     dataDictionary = dictionary.is_object() ? dictionary : Json::object();
     reportType = type;
-    fontSize = report::fontSize(NSUserDefaults::standardUserDefaults().stringForKey("font_type"));
+    fontSize = reportrules::fontSize(NSUserDefaults::standardUserDefaults().stringForKey("font_type"));
 }
 
 void TQReportDetailViewController::wire(const std::shared_ptr<UIButton>& button, const char* name,
@@ -156,7 +156,7 @@ void TQReportDetailViewController::viewDidLoad()
 
 void TQReportDetailViewController::requestDetail()
 {
-    const Json parameters = report::detailParameters(dataDictionary, reportPageMember().first);
+    const Json parameters = reportrules::detailParameters(dataDictionary, reportPageMember().first);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
     // The synchronous call runs on a background queue; the main thread never waits for it.
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
@@ -186,7 +186,7 @@ void TQReportDetailViewController::showReloader()
 
 void TQReportDetailViewController::tableViewReloadData(const Json& reply)
 {
-    const Json* record = report::firstRecord(reply);
+    const Json* record = reportrules::firstRecord(reply);
     if (!record) {
         showReloader();
         return;
@@ -215,7 +215,7 @@ void TQReportDetailViewController::placeVideoButtons(CGFloat top, CGFloat width)
 {
     for (const auto& button : videoButtons) button->removeFromSuperview();
     videoButtons.clear();
-    const auto videos = report::videos(reportPageText(detailDictionary, "video"));
+    const auto videos = reportrules::videos(reportPageText(detailDictionary, "video"));
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
     for (long index : videos.indices) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -244,7 +244,7 @@ void TQReportDetailViewController::reSetViewFrame()
                                    Unit::heightWithString(timeLabel->text(), timeLabel->font, W - 20)));
     const CGFloat top = CGRectGetMaxY(timeLabel->frame()) + 5;
     placeVideoButtons(top, W);
-    const CGFloat videoHeight = report::videos(reportPageText(detailDictionary, "video")).height;
+    const CGFloat videoHeight = reportrules::videos(reportPageText(detailDictionary, "video")).height;
     const CGFloat bodyHeight = bodyWebView->scrollView()->contentSize().height + 10;
     bodyWebView->setFrame(CGRectMake(0, top + videoHeight, view()->bounds().size.width, bodyHeight));
     headerView->setFrame(CGRectMake(0, 0, W, CGRectGetMaxY(bodyWebView->frame())));
@@ -258,19 +258,19 @@ bool TQReportDetailViewController::shouldStartLoadWithRequest(UIWebView& webView
 {
     if (&webView != bodyWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
     const std::string address = request.URL().absoluteString();
-    const auto action = report::linkAction(address, body_.addresses());
+    const auto action = reportrules::linkAction(address, body_.addresses());
     auto navigation = navigationController();
     switch (action.kind) {
-    case report::LinkAction::Kind::Pictures: {
+    case reportrules::LinkAction::Kind::Pictures: {
         auto list = UIViewController::make<TQShowNewsImageViewController>();
         list->initWithListArray(body_.addresses(), action.index);
         if (navigation) navigation->pushViewController(list, false);
         return false;
     }
-    case report::LinkAction::Kind::Web:
+    case reportrules::LinkAction::Kind::Web:
         if (navigation) navigation->pushViewController(TQWebViewViewController::make(request.URL()), true);
         return false;
-    case report::LinkAction::Kind::Refuse:
+    case reportrules::LinkAction::Kind::Refuse:
         break;
     }
     // Another scheme or a relative address would replace the report with what the server names.
@@ -291,7 +291,7 @@ void TQReportDetailViewController::changeFontSize(UIGestureRecognizerState state
         pinchOffset_ = pageScrollView->contentOffset().y;
     }
     if (state != UIGestureRecognizerStateBegan && state != UIGestureRecognizerStateChanged) return;
-    const double size = report::pinchedFontSize(pinchStart_, scale);
+    const double size = reportrules::pinchedFontSize(pinchStart_, scale);
     if (size == fontSize) return;
     fontSize = size;
     setContentString();
@@ -300,7 +300,7 @@ void TQReportDetailViewController::changeFontSize(UIGestureRecognizerState state
 
 void TQReportDetailViewController::playVedio(long index)
 {
-    const std::string address = report::videoAddress(reportPageText(detailDictionary, "video"), index);
+    const std::string address = reportrules::videoAddress(reportPageText(detailDictionary, "video"), index);
     if (address.empty()) return;
     moviePlayer = MPMoviePlayerViewController::initWithContentURL(address);
     presentViewController(moviePlayer, true);
@@ -321,7 +321,7 @@ void TQReportDetailViewController::showShareView()
     auto navigation = navigationController();
     const auto host = navigation ? navigation->view() : view();
     shareView = ShareView::make(host->bounds(), "");
-    shareView->shareString = report::shareText(reportPageText(detailDictionary, "title"), reportPageText(detailDictionary, "url"));
+    shareView->shareString = reportrules::shareText(reportPageText(detailDictionary, "title"), reportPageText(detailDictionary, "url"));
     shareView->URL = reportPageText(detailDictionary, "url");
     shareView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
     host->addSubview(shareView);
@@ -339,7 +339,7 @@ void TQReportDetailViewController::markThisReport()
     }
     // There is no removal here.
     if (replyView->markButton->selected()) return;
-    const Json parameters = report::favouriteParameters(dataDictionary, member.first);
+    const Json parameters = reportrules::favouriteParameters(dataDictionary, member.first);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::setMemberCollection(parameters);
@@ -347,11 +347,11 @@ void TQReportDetailViewController::markThisReport()
             auto self = weak.lock();
             if (!self) return;
             // Only an accepted add ("state" 1) marks the button.
-            if (report::replyAccepted(reply)) {
+            if (reportrules::replyAccepted(reply)) {
                 self->replyView->markButton->setSelected(true);
                 self->inputView->markButton->setSelected(true);
             }
-            UIAlertView::make("", report::replyMessage(reply), nullptr, "确定", {})->show();
+            UIAlertView::make("", reportrules::replyMessage(reply), nullptr, "确定", {})->show();
         });
     });
 }
@@ -376,21 +376,21 @@ void TQReportDetailViewController::sendReply()
     const std::string text = inputView->replyTextField->text();
     if (text.empty()) return;
     const auto member = reportPageMember();
-    const Json parameters = report::replyParameters(dataDictionary, text, member.first, member.second);
+    const Json parameters = reportrules::replyParameters(dataDictionary, text, member.first, member.second);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::setSourceReply(parameters);
         dispatch_async(dispatch_get_main_queue(), [weak, reply] {
             auto self = weak.lock();
             if (!self) return;
-            if (report::replyAccepted(reply)) {
+            if (reportrules::replyAccepted(reply)) {
                 self->inputView->replyTextField->setText("");
                 self->commentCount_ += 1;
                 if (self->navigationBar->commentButton)
                     self->navigationBar->commentButton->setTitle(std::to_string(self->commentCount_), UIControlStateNormal);
                 if (self->commentList && self->commentList->tableViewRefresh) self->commentList->tableViewRefresh->beginReLoadData();
             }
-            UIAlertView::make("", report::replyMessage(reply), nullptr, "确定", {})->show();
+            UIAlertView::make("", reportrules::replyMessage(reply), nullptr, "确定", {})->show();
         });
     });
 }
@@ -417,7 +417,7 @@ bool TQReportDetailViewController::textFieldShouldBeginEditing(UITextField& text
 bool TQReportDetailViewController::shouldChangeCharactersInRange(UITextField& textField, NSRange,
                                                                  const std::string& replacement)
 {
-    return report::acceptsChange(textField.text(), replacement);
+    return reportrules::acceptsChange(textField.text(), replacement);
 }
 
 namespace nw::news {

@@ -150,20 +150,32 @@ void TQHTML::setHtml(const std::string& html)
     imageURLs_.clear();
     for (const auto& picture : tags) imageURLs_.push_back(picture.address);
     for (const auto& picture : tags) working = htmlReplaceIgnoringCase(working, picture.tag, htmlLinkAround(picture));
-    if (htmlNoPictureMode()) {
-        const std::string placeholder = htmlPlaceholderTag();
-        std::string replaced;
-        std::size_t from = 0;
-        while (auto match = htmlNextPictureTag(working, from)) {
-            replaced.append(working, from, match->first - from);
-            replaced += placeholder;
-            from = match->second;
-        }
-        replaced.append(working, from, std::string::npos);
-        working = std::move(replaced);
-    }
+    if (htmlNoPictureMode()) working = nw::pictureTagsAsPlaceholder(working);
     htmlString_ = std::move(working);
 }
+
+namespace nw {
+
+std::string replaceIgnoringCase(const std::string& text, const std::string& find, const std::string& with)
+{
+    return htmlReplaceIgnoringCase(text, find, with);
+}
+
+std::string pictureTagsAsPlaceholder(const std::string& text)
+{
+    const std::string placeholder = htmlPlaceholderTag();
+    std::string replaced;
+    std::size_t from = 0;
+    while (auto match = htmlNextPictureTag(text, from)) {
+        replaced.append(text, from, match->first - from);
+        replaced += placeholder;
+        from = match->second;
+    }
+    replaced.append(text, from, std::string::npos);
+    return replaced;
+}
+
+}  // namespace nw
 
 std::vector<Json> NVRHtmlImageFecth::nvr_fetchImageFromHtmlString(const std::string& html)
 {

@@ -11,6 +11,10 @@ namespace nw {
 // Scans the text tag by tag: every occurrence of each tag found ("<...>") is replaced by
 // `replacement`, and every "&nbsp" is removed when `removeSpaces` is set.
 std::string replaceTags(const std::string& text, const std::string& replacement, bool removeSpaces);
+// Every occurrence of `find` (case ignored) replaced, left to right; what is put in is not searched.
+std::string replaceIgnoringCase(const std::string& text, const std::string& find, const std::string& with);
+// Every picture tag (as below) replaced by the bundle's "gallery_pic_d" placeholder tag.
+std::string pictureTagsAsPlaceholder(const std::string& text);
 
 }  // namespace nw
 

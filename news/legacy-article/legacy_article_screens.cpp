@@ -3,6 +3,7 @@
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "news/legacy-article/tq_atlas_detail_view_controller.hpp"
 #include "news/legacy-article/tq_news_special_topic_view_controller.hpp"
+#include "news/legacy-article/tq_report_detail_view_controller.hpp"
 #include "news/legacy-article/tq_show_news_image_view_controller.hpp"
 #include "news/legacy-article/web_pages.hpp"
 #include "platform/core/values.hpp"
@@ -49,6 +50,7 @@ void registerLegacyArticleScreens()
     registerLegacyGalleryScreen();
     registerImageListScreen();
     registerLegacyTopicScreen();
+    registerReportDetailScreen();
 }
 
 }  // namespace nw::news

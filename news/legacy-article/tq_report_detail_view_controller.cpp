@@ -1,0 +1,436 @@
+// The older citizen-report page: fetch, the first page's layout, links, pinch, share, favourite
+// and the comment input.
+#include "news/legacy-article/tq_report_detail_view_controller.hpp"
+
+#include <algorithm>
+
+#include "api/requests/tq_http_requset.hpp"
+#include "api/session/member_session.hpp"
+#include "foundation/models/network_probes.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "foundation/web/web_page_controllers.hpp"
+#include "news/legacy-article/nvr_news_detail_support.hpp"
+#include "news/legacy-article/tq_show_news_image_view_controller.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/color.hpp"
+#include "platform/ui/alert.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace reportrules = nw::news::reportdetail;
+
+namespace {
+
+constexpr CGFloat kReportPageBarHeight = 64;
+constexpr CGFloat kReportPageVideoHeight = 150;
+
+std::string reportPageText(const Json& dictionary, const char* key)
+{
+    const Json* value = nw::objectForKey(dictionary, key);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+// The signed-in member's id and name; empty for a guest.
+std::pair<std::string, std::string> reportPageMember()
+{
+    if (!TQUser::isLogin()) return {};
+    auto user = TQUser::sharedUser();
+    if (!user) return {};
+    return {user->userid, user->userName};
+}
+
+bool reportPageNoPictures()
+{
+    if (!NSUserDefaults::standardUserDefaults().boolForKey("isNoImage")) return false;
+    const int status = CheckNetwork::checkCurrentNetWorkStatus();
+    return status == 0 || status == 2;
+}
+
+}  // namespace
+
+void TQReportDetailViewController::initWithDataDictionary(const Json& dictionary, long type)
+{
+    init();
+    hidesBottomBarWhenPushed = true;
+    dataDictionary = dictionary.is_object() ? dictionary : Json::object();
+    reportType = type;
+    fontSize = reportrules::fontSize(NSUserDefaults::standardUserDefaults().stringForKey("font_type"));
+}
+
+void TQReportDetailViewController::wire(const std::shared_ptr<UIButton>& button, const char* name,
+                                        void (TQReportDetailViewController::*action)())
+{
+    if (!button) return;
+    std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
+    button->addTarget(shared_from_this(), name, [weak, action](const auto&) {
+        if (auto self = weak.lock()) ((*self).*action)();
+    }, UIControlEventTouchUpInside);
+}
+
+void TQReportDetailViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    const CGRect bounds = view()->bounds();
+    const CGFloat W = bounds.size.width, H = bounds.size.height;
+    view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+    std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
+
+    navigationBar = UIView::make<KWWhiteNavigationBar>(CGRectMake(0, 0, W, kReportPageBarHeight));
+    wire(navigationBar->backButton, "backLastViewController:", &TQReportDetailViewController::backLastViewController);
+    wire(navigationBar->commentButton, "showComment", &TQReportDetailViewController::showComment);
+    view()->addSubview(navigationBar);
+    const CGFloat B = CGRectGetMaxY(navigationBar->frame());
+
+    pagerScrollView = UIView::make<UIScrollView>(CGRectMake(0, B, W, H - B));
+    pagerScrollView->setContentSize(CGSizeMake(2 * W, H - B));
+    pagerScrollView->pagingEnabled = true;
+    pagerScrollView->showsHorizontalScrollIndicator = false;
+    pagerScrollView->setDelegate(sharedAs<UIScrollViewDelegate>());
+    view()->addSubview(pagerScrollView);
+
+    pageScrollView = UIView::make<UIScrollView>(CGRectMake(0, 0, W, H - B - kBarHeight));
+    pageScrollView->setDelegate(sharedAs<UIScrollViewDelegate>());
+    pagerScrollView->addSubview(pageScrollView);
+    headerView = UIView::make<UIImageView>(CGRectMake(0, 0, W, 0));
+    headerView->userInteractionEnabled = true;
+    headerView->addGestureRecognizer(
+        UIGestureRecognizer::make<UIPinchGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>& r) {
+            auto self = weak.lock();
+            auto pinching = std::dynamic_pointer_cast<UIPinchGestureRecognizer>(r);
+            if (self && pinching) self->changeFontSize(r->state(), pinching->scale);
+        }));
+    titleLabel = UIView::make<UILabel>(CGRectMake(10, 10, W - 20, 0));
+    titleLabel->font = UIFont::boldSystemFontOfSize(18);
+    timeLabel = UIView::make<UILabel>(CGRectMake(10, 10, W - 20, 0));
+    timeLabel->font = UIFont::systemFontOfSize(11);
+    for (const auto& label : {titleLabel, timeLabel}) {
+        label->numberOfLines = 0;
+        label->setBackgroundColor(UIColor::clearColor());
+        headerView->addSubview(label);
+    }
+    pageScrollView->addSubview(headerView);
+    bodyWebView = UIView::make<UIWebView>(CGRectMake(0, 0, W, 0.0001));
+    bodyWebView->scrollView()->setScrollEnabled(false);
+    bodyWebView->setBackgroundColor(UIColor::clearColor());
+    bodyWebView->opaque = false;
+    bodyWebView->dataDetectorTypes = 0;
+    // Body pictures come without a size; they take the older article page's picture size.
+    bodyWebView->imageSizeProvider = [](const std::string&) {
+        return std::optional<CGSize>(nw::news::legacyarticle::page::kLegacyPagePictureSize);
+    };
+    bodyWebView->setDelegate(sharedAs<UIWebViewDelegate>());
+    pageScrollView->addSubview(bodyWebView);
+
+    commentList = TQCommentViewController::initWithCommentDictionary(dataDictionary, false);
+    commentList->navigationController_TQ = navigationController();
+    addChildViewController(commentList);
+    commentList->view()->setFrame(CGRectMake(W, 0, W, H - kBarHeight));
+    pagerScrollView->addSubview(commentList->view());
+
+    overlayView = UIView::make<UIView>(bounds);
+    overlayView->setHidden(true);
+    overlayView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
+            if (auto self = weak.lock()) self->endEdit();
+        }));
+    view()->addSubview(overlayView);
+
+    replyView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 0);
+    inputView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 2);
+    inputView->setHidden(true);
+    for (const auto& bar : {replyView, inputView}) {
+        if (bar->replyTextField) bar->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
+        wire(bar->shareButton, "showShareView:", &TQReportDetailViewController::showShareView);
+        wire(bar->markButton, "markThisReport:", &TQReportDetailViewController::markThisReport);
+        view()->addSubview(bar);
+    }
+    wire(inputView->sendButton, "sendReply", &TQReportDetailViewController::sendReply);
+    requestDetail();
+}
+
+// ---- the detail
+
+void TQReportDetailViewController::requestDetail()
+{
+    const Json parameters = reportrules::detailParameters(dataDictionary, reportPageMember().first);
+    std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
+    // The synchronous call runs on a background queue; the main thread never waits for it.
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
+        Json reply = TQHTTPRequset::getSourceDetial(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
+            if (auto self = weak.lock()) self->tableViewReloadData(reply);
+        });
+    });
+}
+
+void TQReportDetailViewController::showReloader()
+{
+    if (reloader) return;
+    const CGRect bounds = view()->bounds();
+    std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
+    reloader = XTNetReloader::make(CGRectMake(0, kReportPageBarHeight, bounds.size.width,
+                                              bounds.size.height - kReportPageBarHeight - kBarHeight),
+                                   [weak] {
+                                       auto self = weak.lock();
+                                       if (!self) return;
+                                       if (self->reloader) self->reloader->dismiss();
+                                       self->reloader.reset();
+                                       self->requestDetail();
+                                   });
+    reloader->showInView(view());
+}
+
+void TQReportDetailViewController::tableViewReloadData(const Json& reply)
+{
+    const Json* record = reportrules::firstRecord(reply);
+    if (!record) {
+        showReloader();
+        return;
+    }
+    detailDictionary = *record;
+    replyView->markButton->setSelected(nw::boolValue(nw::objectForKey(detailDictionary, "iscollection")));
+    inputView->markButton->setSelected(replyView->markButton->selected());
+    commentCount_ = static_cast<long>(nw::integerValue(nw::objectForKey(detailDictionary, "plnum")));
+    setContentString();
+}
+
+void TQReportDetailViewController::setContentString()
+{
+    if (navigationBar->commentButton)
+        navigationBar->commentButton->setTitle(std::to_string(commentCount_), UIControlStateNormal);
+    bodyDocument_ = body_.build(reportPageText(detailDictionary, "details"), fontSize, reportPageNoPictures());
+    bodyWebView->loadHTMLString(bodyDocument_, std::nullopt);
+    if (const Json* title = nw::objectForKey(detailDictionary, "title"); title && title->is_string())
+        titleLabel->setText(title->get<std::string>());
+    if (const Json* time = nw::objectForKey(detailDictionary, "addtime"); time && time->is_string())
+        timeLabel->setText(time->get<std::string>());
+    reSetViewFrame();
+}
+
+void TQReportDetailViewController::placeVideoButtons(CGFloat top, CGFloat width)
+{
+    for (const auto& button : videoButtons) button->removeFromSuperview();
+    videoButtons.clear();
+    const auto videos = reportrules::videos(reportPageText(detailDictionary, "video"));
+    std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
+    for (long index : videos.indices) {
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setFrame(CGRectMake(10, top + kReportPageVideoHeight * static_cast<CGFloat>(index), width - 20,
+                                    kReportPageVideoHeight));
+        button->setBackgroundColor(UIColor::blackColor());
+        button->setBackgroundImage(UIImage::imageNamed("play_btn"), UIControlStateNormal);
+        button->tag = index;
+        button->addTarget(shared_from_this(), "playVedio:", [weak, index](const auto&) {
+            if (auto self = weak.lock()) self->playVedio(index);
+        }, UIControlEventTouchUpInside);
+        auto mark = UIView::make<UIImageView>(CGRectMake(124, 49, 52, 52));
+        mark->setImage(UIImage::imageNamed("play_btn"));
+        mark->tag = kPlayMarkTag;
+        button->addSubview(mark);
+        headerView->addSubview(button);
+        videoButtons.push_back(button);
+    }
+}
+
+void TQReportDetailViewController::reSetViewFrame()
+{
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    titleLabel->setFrame(CGRectMake(10, 10, W - 20, Unit::heightWithString(titleLabel->text(), titleLabel->font, W - 20)));
+    timeLabel->setFrame(CGRectMake(10, CGRectGetMaxY(titleLabel->frame()) + 5, W - 20,
+                                   Unit::heightWithString(timeLabel->text(), timeLabel->font, W - 20)));
+    const CGFloat top = CGRectGetMaxY(timeLabel->frame()) + 5;
+    placeVideoButtons(top, W);
+    const CGFloat videoHeight = reportrules::videos(reportPageText(detailDictionary, "video")).height;
+    const CGFloat bodyHeight = bodyWebView->scrollView()->contentSize().height + 10;
+    bodyWebView->setFrame(CGRectMake(0, top + videoHeight, view()->bounds().size.width, bodyHeight));
+    headerView->setFrame(CGRectMake(0, 0, W, CGRectGetMaxY(bodyWebView->frame())));
+    pageScrollView->setContentSize(CGSizeMake(pageScrollView->bounds().size.width, CGRectGetMaxY(bodyWebView->frame())));
+}
+
+// ---- UIWebViewDelegate
+
+bool TQReportDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
+                                                              UIWebViewNavigationType navigationType)
+{
+    if (&webView != bodyWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    const std::string address = request.URL().absoluteString();
+    const auto action = reportrules::linkAction(address, body_.addresses());
+    auto navigation = navigationController();
+    switch (action.kind) {
+    case reportrules::LinkAction::Kind::Pictures: {
+        auto list = UIViewController::make<TQShowNewsImageViewController>();
+        list->initWithListArray(body_.addresses(), action.index);
+        if (navigation) navigation->pushViewController(list, false);
+        return false;
+    }
+    case reportrules::LinkAction::Kind::Web:
+        if (navigation) navigation->pushViewController(TQWebViewViewController::make(request.URL()), true);
+        return false;
+    case reportrules::LinkAction::Kind::Refuse:
+        break;
+    }
+    // Another scheme or a relative address would replace the report with what the server names.
+    NSLog("older report: link not followed: %s", request.URL().scheme().c_str());
+    return false;
+}
+
+void TQReportDetailViewController::webViewDidFinishLoad(UIWebView&) { reSetViewFrame(); }
+
+void TQReportDetailViewController::didFailLoadWithError(UIWebView&, const nw::HttpError&) { reSetViewFrame(); }
+
+// ---- actions
+
+void TQReportDetailViewController::changeFontSize(UIGestureRecognizerState state, CGFloat scale)
+{
+    if (state == UIGestureRecognizerStateBegan) {
+        pinchStart_ = fontSize;
+        pinchOffset_ = pageScrollView->contentOffset().y;
+    }
+    if (state != UIGestureRecognizerStateBegan && state != UIGestureRecognizerStateChanged) return;
+    const double size = reportrules::pinchedFontSize(pinchStart_, scale);
+    if (size == fontSize) return;
+    fontSize = size;
+    setContentString();
+    pageScrollView->setContentOffset(CGPointMake(0, pinchOffset_), false);
+}
+
+void TQReportDetailViewController::playVedio(long index)
+{
+    const std::string address = reportrules::videoAddress(reportPageText(detailDictionary, "video"), index);
+    if (address.empty()) return;
+    moviePlayer = MPMoviePlayerViewController::initWithContentURL(address);
+    presentViewController(moviePlayer, true);
+}
+
+void TQReportDetailViewController::showComment()
+{
+    pagerScrollView->setContentOffset(CGPointMake(pagerScrollView->bounds().size.width, 0), true);
+}
+
+void TQReportDetailViewController::backLastViewController()
+{
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void TQReportDetailViewController::showShareView()
+{
+    auto navigation = navigationController();
+    const auto host = navigation ? navigation->view() : view();
+    shareView = ShareView::make(host->bounds(), "");
+    shareView->shareString = reportrules::shareText(reportPageText(detailDictionary, "title"), reportPageText(detailDictionary, "url"));
+    shareView->URL = reportPageText(detailDictionary, "url");
+    shareView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
+    host->addSubview(shareView);
+    shareView->showHeadView();
+}
+
+void TQReportDetailViewController::markThisReport()
+{
+    auto navigation = navigationController();
+    const auto member = reportPageMember();
+    if (member.first.empty()) {
+        if (auto login = nw::LoginScreen::make())
+            if (navigation) navigation->pushViewController(login, true);
+        return;
+    }
+    // There is no removal here.
+    if (replyView->markButton->selected()) return;
+    const Json parameters = reportrules::favouriteParameters(dataDictionary, member.first);
+    std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
+        Json reply = TQHTTPRequset::setMemberCollection(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
+            auto self = weak.lock();
+            if (!self) return;
+            // Only an accepted add ("state" 1) marks the button.
+            if (reportrules::replyAccepted(reply)) {
+                self->replyView->markButton->setSelected(true);
+                self->inputView->markButton->setSelected(true);
+            }
+            UIAlertView::make("", reportrules::replyMessage(reply), nullptr, "确定", {})->show();
+        });
+    });
+}
+
+void TQReportDetailViewController::beginReply()
+{
+    overlayView->setHidden(false);
+    inputView->setHidden(false);
+    view()->bringSubviewToFront(inputView);
+    inputView->replyTextField->becomeFirstResponder();
+}
+
+void TQReportDetailViewController::endEdit()
+{
+    overlayView->setHidden(true);
+    inputView->replyTextField->resignFirstResponder();
+}
+
+void TQReportDetailViewController::sendReply()
+{
+    endEdit();
+    const std::string text = inputView->replyTextField->text();
+    if (text.empty()) return;
+    const auto member = reportPageMember();
+    const Json parameters = reportrules::replyParameters(dataDictionary, text, member.first, member.second);
+    std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
+        Json reply = TQHTTPRequset::setSourceReply(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (reportrules::replyAccepted(reply)) {
+                self->inputView->replyTextField->setText("");
+                self->commentCount_ += 1;
+                if (self->navigationBar->commentButton)
+                    self->navigationBar->commentButton->setTitle(std::to_string(self->commentCount_), UIControlStateNormal);
+                if (self->commentList && self->commentList->tableViewRefresh) self->commentList->tableViewRefresh->beginReLoadData();
+            }
+            UIAlertView::make("", reportrules::replyMessage(reply), nullptr, "确定", {})->show();
+        });
+    });
+}
+
+// ---- UIScrollViewDelegate
+
+void TQReportDetailViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool)
+{
+    if (&scrollView != pagerScrollView.get()) return;
+    if (scrollView.contentOffset().x < -scrollView.bounds().size.width / 6) backLastViewController();
+}
+
+// ---- UITextFieldDelegate
+
+bool TQReportDetailViewController::textFieldShouldBeginEditing(UITextField& textField)
+{
+    if (replyView && &textField == replyView->replyTextField.get()) {
+        beginReply();
+        return false;
+    }
+    return true;
+}
+
+bool TQReportDetailViewController::shouldChangeCharactersInRange(UITextField& textField, NSRange,
+                                                                 const std::string& replacement)
+{
+    return reportrules::acceptsChange(textField.text(), replacement);
+}
+
+namespace nw::news {
+
+void registerReportDetailScreen()
+{
+    ScreenRegistry::registerScreen("TQReportDetailViewController", [](const Json& arguments) {
+        auto page = UIViewController::make<TQReportDetailViewController>();
+        const Json* record = objectForKey(arguments, "dataDictionary");
+        page->initWithDataDictionary(record ? *record : Json::object(),
+                                     static_cast<long>(integerValue(objectForKey(arguments, "reportType"))));
+        return std::static_pointer_cast<UIViewController>(page);
+    });
+}
+
+}  // namespace nw::news

@@ -30,7 +30,8 @@ void AlertView::setText(const std::string& text)
     CGSize size = textLabel->frame().size;
     textLabel->setFrame(CGRect{{45, 10}, size});
     aiv->setCenter(CGPoint{25, size.height});
-    CGFloat parentWidth = ParentView ? ParentView->frame().size.width : 0;
+    const auto parent = ParentView.lock();
+    CGFloat parentWidth = parent ? parent->frame().size.width : 0;
     CGFloat width = size.width + 55;
     setFrame(CGRect{{(parentWidth - width) / 2, frame().origin.y}, {width, size.height + 20}});
 }

@@ -13,10 +13,11 @@ class AlertView : public UIView {
 public:
     void initWithFrame(CGRect frame) override;
 
-    // The view the box centres itself in (held strongly); without one the box is placed as for a
-    // parent of width 0.
-    std::shared_ptr<UIView> ParentView;
-    void setParentView(std::shared_ptr<UIView> parent) { ParentView = std::move(parent); }
+    // The view the box centres itself in; without one (or once it is gone) the box is placed as for
+    // a parent of width 0. Held weakly: the box is usually a subview of that very view, and a strong
+    // hold would keep both alive for ever.
+    std::weak_ptr<UIView> ParentView;
+    void setParentView(const std::shared_ptr<UIView>& parent) { ParentView = parent; }
 
     std::shared_ptr<UILabel> textLabel;
     std::shared_ptr<UIActivityIndicatorView> aiv;

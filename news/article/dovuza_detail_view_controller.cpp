@@ -15,7 +15,7 @@
 #include "news/article/article_replies.hpp"
 #include "news/article/recorder/tq_audio_player_view_controller.hpp"
 #include "news/article/epaper/dovuza_read_view_controller.hpp"
-#include "news/article/topic/dovuza_special_topic_view_controller.hpp"
+#include "news/article/topic/dovuza_topic_page.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/graphics/color.hpp"

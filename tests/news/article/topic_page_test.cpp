@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "news/article/topic/dovuza_special_topic_view_controller.hpp"
+#include "news/article/topic/dovuza_topic_page.hpp"
 #include "platform/net/reachability.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/news/article/article_fixture.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/screens/screen_registry.hpp"
-#include "news/legacy-article/tq_news_special_topic_view_controller.hpp"
+#include "news/legacy-article/tq_news_topic_page.hpp"
 #include "platform/core/values.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/button.hpp"

@@ -1,5 +1,5 @@
 // The older special topic page, its header picture, its pair rows and their tiles.
-#include "news/legacy-article/tq_news_special_topic_view_controller.hpp"
+#include "news/legacy-article/tq_news_topic_page.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "news/article/topic/dovuza_special_topic_view_controller.hpp"
+#include "news/article/topic/dovuza_topic_page.hpp"
 
 #include "app/routing/dovuza_jump_manager.hpp"
 #include "foundation/screens/screen_registry.hpp"

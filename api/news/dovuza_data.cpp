@@ -107,8 +107,12 @@ Records readCache(const Kind& kind, const std::string& channel, std::int64_t lim
     param.channel = channel;
     param.count = limit;
     Records records;
-    for (const auto& dictionary : QJStatusDatabase::sharedDatabase().cachedStatusesWithParam(param))
-        if (auto record = recordOf(kind.recordClass, dictionary)) records.push_back(std::move(record));
+    const auto factory = nw::ClassRegistry<nw::Model>::factory(kind.recordClass);
+    const nw::ModelClass type = factory ? nw::ModelClass(factory) : DOVuzaTool::modelClassNamed(kind.recordClass);
+    QJStatusDatabase::sharedDatabase().forEachCachedStatus(param, 0, [&](std::span<const std::uint8_t> archive) {
+        auto record = std::dynamic_pointer_cast<QJModel>(type());
+        if (record && record->initWithArchivedDictionary(archive)) records.push_back(std::move(record));
+    });
     return records;
 }
 

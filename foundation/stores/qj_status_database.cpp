@@ -129,7 +129,17 @@ const nw::ModelSchema& QJStatusParam::modelSchema()
 std::vector<Json> QJStatusDatabase::cachedStatusesWithParam(const QJStatusParam& param, std::int64_t orderBy)
 {
     std::vector<Json> result;
-    if (!openDatabase()) return result;
+    forEachCachedStatus(param, orderBy, [&result](std::span<const std::uint8_t> archive) {
+        auto value = NSKeyedUnarchiver::unarchiveValueWithData(archive);
+        if (value && !value->is_null()) result.push_back(std::move(*value));
+    });
+    return result;
+}
+
+void QJStatusDatabase::forEachCachedStatus(const QJStatusParam& param, std::int64_t orderBy,
+                                           const std::function<void(std::span<const std::uint8_t>)>& row)
+{
+    if (!openDatabase()) return;
 
     std::string order;
     if (orderBy == 2) order = " ORDER BY status_order COLLATE nw_numeric_text ASC, id ASC";
@@ -154,12 +164,9 @@ std::vector<Json> QJStatusDatabase::cachedStatusesWithParam(const QJStatusParam&
     if (param.count > 0) arguments.push_back(param.count);
 
     // openDatabase() left the connection for today's path in database_.
-    database_->executeQuery(sql + order + limit, arguments, [&result](const nw::DatabaseRow& row) {
-        if (sqlite3_column_type(row.statement(), 0) != SQLITE_BLOB) return;
-        auto value = NSKeyedUnarchiver::unarchiveValueWithData(row.blob(0));
-        if (value && !value->is_null()) result.push_back(std::move(*value));
+    database_->executeQuery(sql + order + limit, arguments, [&row](const nw::DatabaseRow& stored) {
+        if (sqlite3_column_type(stored.statement(), 0) == SQLITE_BLOB) row(stored.blob(0));
     });
-    return result;
 }
 
 void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string& accessToken,

@@ -15,8 +15,10 @@
 //
 // Used from one thread at a time (the main thread).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,10 @@ public:
     std::vector<Json> cachedStatusesWithParam(const QJStatusParam& param) { return cachedStatusesWithParam(param, 0); }
     // order 2: ascending by the order value; 1: descending; anything else: insertion order.
     std::vector<Json> cachedStatusesWithParam(const QJStatusParam& param, std::int64_t orderBy);
+    // The same rows as stored, each archive handed to `row` in turn (for readers that fill records
+    // straight from it).
+    void forEachCachedStatus(const QJStatusParam& param, std::int64_t orderBy,
+                             const std::function<void(std::span<const std::uint8_t>)>& row);
 
     // `items`: an array of record dictionaries. The id key defaults to "idstr", the order key to the
     // id key; with `oncePage` the pair's earlier rows are replaced, without it the records are added.

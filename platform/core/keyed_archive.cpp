@@ -488,6 +488,117 @@ std::optional<Json> NSKeyedUnarchiver::unarchiveValueWithData(std::span<const st
     });
 }
 
+namespace {
+
+// Reads what ValueArchiveWriter writes for a dictionary of scalars: {"archive": 1, "root": {"d":
+// {key: scalar}}}, in that order and encoding. The first pass only checks; the second hands the
+// members over, so that a visitor never sees part of an archive that turns out unreadable.
+class ArchivedDictionaryReader {
+public:
+    explicit ArchivedDictionaryReader(std::span<const std::uint8_t> bytes) : b_(bytes) {}
+
+    bool read(NSKeyedUnarchiver::DictionaryVisitor* visitor)
+    {
+        pos_ = 0;
+        std::uint64_t count = 0;
+        if (!expect({0xA2}) || !key("archive") || !expect({static_cast<std::uint8_t>(kFormat)}) || !key("root") ||
+            !expect({0xA1}) || !key("d") || !head(5, count))
+            return false;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            std::string_view name;
+            if (!textItem(name) || !member(name, visitor)) return false;
+        }
+        return pos_ == b_.size();
+    }
+
+private:
+    bool expect(std::initializer_list<std::uint8_t> bytes)
+    {
+        for (std::uint8_t byte : bytes)
+            if (pos_ >= b_.size() || b_[pos_++] != byte) return false;
+        return true;
+    }
+
+    bool key(std::string_view name)
+    {
+        std::string_view found;
+        return textItem(found) && found == name;
+    }
+
+    // The head of an item of major type `major`, its argument in `arg`.
+    bool head(unsigned major, std::uint64_t& arg)
+    {
+        if (pos_ >= b_.size() || (b_[pos_] >> 5) != major) return false;
+        return argument(b_[pos_++] & 31u, arg);
+    }
+
+    bool argument(unsigned info, std::uint64_t& arg) { return nw::readCborArgument(b_, pos_, info, arg); }
+
+    bool textItem(std::string_view& text)
+    {
+        std::uint64_t length = 0;
+        if (!head(3, length) || length > b_.size() - pos_) return false;
+        text = std::string_view(reinterpret_cast<const char*>(b_.data() + pos_), static_cast<std::size_t>(length));
+        pos_ += static_cast<std::size_t>(length);
+        return true;
+    }
+
+    bool member(std::string_view name, NSKeyedUnarchiver::DictionaryVisitor* visitor)
+    {
+        if (pos_ >= b_.size()) return false;
+        const std::uint8_t initial = b_[pos_];
+        std::uint64_t arg = 0;
+        switch (initial >> 5) {
+        case 0:
+            if (!head(0, arg)) return false;
+            if (visitor) visitor->scalar(name, Json(arg));
+            return true;
+        case 1:
+            if (!head(1, arg) || arg > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
+            if (visitor) visitor->scalar(name, Json(-1 - static_cast<std::int64_t>(arg)));
+            return true;
+        case 3: {
+            std::string_view text;
+            if (!textItem(text)) return false;
+            if (visitor) visitor->text(name, text);
+            return true;
+        }
+        default:
+            break;
+        }
+        ++pos_;
+        Json value;
+        switch (initial) {
+        case 0xF4: value = false; break;
+        case 0xF5: value = true; break;
+        case 0xF6: value = nullptr; break;
+        case 0xFA:
+            if (!argument(26, arg)) return false;
+            value = static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(arg)));
+            break;
+        case 0xFB:
+            if (!argument(27, arg)) return false;
+            value = std::bit_cast<double>(arg);
+            break;
+        default:
+            return false;  // data, containers, tags and anything else: the general reader's
+        }
+        if (visitor) visitor->scalar(name, std::move(value));
+        return true;
+    }
+
+    std::span<const std::uint8_t> b_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+bool NSKeyedUnarchiver::visitArchivedDictionary(std::span<const std::uint8_t> data, DictionaryVisitor& visitor)
+{
+    ArchivedDictionaryReader reader(data);
+    return reader.read(nullptr) && reader.read(&visitor);
+}
+
 namespace nw {
 
 void registerCodingClass(const std::string& name, CodingFactory factory)

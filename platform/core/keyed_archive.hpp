@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/json.hpp"
@@ -135,6 +136,20 @@ public:
     }
     // An archive whose root is a value tree.
     static std::optional<Json> unarchiveValueWithData(std::span<const std::uint8_t> data);
+
+    // Receives the members of an archived dictionary, in the order stored (a repeated key comes
+    // again; the last one is the one the dictionary holds).
+    class DictionaryVisitor {
+    public:
+        virtual ~DictionaryVisitor() = default;
+        virtual void text(std::string_view key, std::string_view value) = 0;
+        // A number, a boolean or null.
+        virtual void scalar(std::string_view key, Json value) = 0;
+    };
+    // Hands the members of an archive written by archivedDataWithRootValue from a dictionary of
+    // texts, numbers, booleans and nulls to `visitor` without building the dictionary. False, with
+    // nothing handed over, for any other data: unarchiveValueWithData still reads what it can.
+    static bool visitArchivedDictionary(std::span<const std::uint8_t> data, DictionaryVisitor& visitor);
 };
 
 namespace nw {

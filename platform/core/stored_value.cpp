@@ -139,19 +139,7 @@ public:
 private:
     static constexpr std::size_t kFastDepth = 64;
 
-    bool argument(unsigned info, std::uint64_t& arg)
-    {
-        if (info < 24) {
-            arg = info;
-            return true;
-        }
-        if (info > 27) return false;
-        const std::size_t size = std::size_t{1} << (info - 24);
-        if (b_.size() - pos_ < size) return false;
-        arg = 0;
-        for (std::size_t i = 0; i < size; ++i) arg = (arg << 8) | b_[pos_++];
-        return true;
-    }
+    bool argument(unsigned info, std::uint64_t& arg) { return nw::readCborArgument(b_, pos_, info, arg); }
 
     bool bytesOf(std::uint64_t length, const std::uint8_t*& start)
     {

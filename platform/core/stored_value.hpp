@@ -40,4 +40,20 @@ std::optional<Json> decodeStoredValue(std::span<const std::uint8_t> bytes);
 
 constexpr std::size_t kMaxStoredDepth = 256;
 
+// The argument of a CBOR head whose additional information is `info`, read from `bytes` at `pos`
+// (which moves past it); false for indefinite or reserved lengths and for bytes that end too soon.
+inline bool readCborArgument(std::span<const std::uint8_t> bytes, std::size_t& pos, unsigned info, std::uint64_t& arg)
+{
+    if (info < 24) {
+        arg = info;
+        return true;
+    }
+    if (info > 27) return false;
+    const std::size_t size = std::size_t{1} << (info - 24);
+    if (bytes.size() - pos < size) return false;
+    arg = 0;
+    for (std::size_t i = 0; i < size; ++i) arg = (arg << 8) | bytes[pos++];
+    return true;
+}
+
 }  // namespace nw

@@ -31,15 +31,17 @@ public:
     // A new instance, or null when nothing is registered under the name.
     static std::shared_ptr<Base> make(const std::string& name)
     {
-        Factory factory;
-        {
-            auto& s = state();
-            std::lock_guard lock(s.mutex);
-            auto found = s.factories.find(name);
-            if (found == s.factories.end()) return nullptr;
-            factory = found->second;
-        }
-        return factory();
+        Factory made = factory(name);
+        return made ? made() : nullptr;
+    }
+
+    // The factory registered under the name now (empty when none), for making many in a row.
+    static Factory factory(const std::string& name)
+    {
+        auto& s = state();
+        std::lock_guard lock(s.mutex);
+        auto found = s.factories.find(name);
+        return found == s.factories.end() ? Factory() : found->second;
     }
 
     static bool isRegistered(const std::string& name)

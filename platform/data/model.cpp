@@ -1,5 +1,9 @@
 #include "platform/data/model.hpp"
 
+#include <algorithm>
+#include <limits>
+#include <variant>
+
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
 
@@ -18,6 +22,9 @@ ModelSchema::ModelSchema(std::string className, const ModelSchema* parent, std::
 {
     if (parent_) all_ = parent_->allProperties();
     for (const auto& property : properties_) all_.push_back(&property);
+    for (std::size_t i = 0; i < all_.size(); ++i) byName_.emplace_back(all_[i]->name, i);
+    std::stable_sort(byName_.begin(), byName_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 const ModelProperty* ModelSchema::find(std::string_view name) const
@@ -71,6 +78,31 @@ std::optional<Json> convertForProperty(PropertyKind kind, const Json& value, Nul
     return value;
 }
 
+namespace {
+
+// Whether convertForProperty would hand back the value unchanged, so it can be assigned as it is.
+bool modelValueIsCanonical(PropertyKind kind, const Json& value)
+{
+    switch (kind) {
+    case PropertyKind::Text:
+    case PropertyKind::OptionalText:
+        return value.is_string();
+    case PropertyKind::Integer:
+        return value.is_number_integer() &&
+               (!value.is_number_unsigned() ||
+                value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+    case PropertyKind::Real:
+        return value.is_number_float();
+    case PropertyKind::Boolean:
+        return value.is_boolean();
+    case PropertyKind::Value:
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Model::setValuesForKeysWithDictionary(const Json& dictionary)
 {
     if (!dictionary.is_object()) return;
@@ -78,7 +110,8 @@ void Model::setValuesForKeysWithDictionary(const Json& dictionary)
     for (const ModelProperty* property : s.allProperties()) {
         auto found = dictionary.find(property->name);
         if (found == dictionary.end()) continue;
-        if (auto value = convertForProperty(property->kind, *found, s.nullValues())) property->assign(*this, *value);
+        if (modelValueIsCanonical(property->kind, *found)) property->assign(*this, *found);
+        else if (auto value = convertForProperty(property->kind, *found, s.nullValues())) property->assign(*this, *value);
     }
 }
 
@@ -88,6 +121,76 @@ void Model::setValueForKey(const Json& value, std::string_view key)
     const ModelProperty* property = s.find(key);
     if (!property) return;
     if (auto converted = convertForProperty(property->kind, value, s.nullValues())) property->assign(*this, *converted);
+}
+
+namespace {
+
+// The members of an archived dictionary, each kept at the positions of the properties of its name
+// until all are read, so that they are assigned in the properties' order as from a dictionary.
+class ModelArchivedMembers final : public NSKeyedUnarchiver::DictionaryVisitor {
+public:
+    explicit ModelArchivedMembers(const ModelSchema& schema) : schema_(schema), slots_(schema.allProperties().size()) {}
+
+    void text(std::string_view key, std::string_view value) override
+    {
+        for (std::size_t at = seek(key); at < byName_.size() && byName_[at].first == key; ++at)
+            slots_[byName_[at].second] = std::string(value);
+    }
+    void scalar(std::string_view key, Json value) override
+    {
+        for (std::size_t at = seek(key); at < byName_.size() && byName_[at].first == key; ++at)
+            slots_[byName_[at].second] = value;
+    }
+
+    void assignTo(Model& model)
+    {
+        const auto& all = schema_.allProperties();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const ModelProperty& property = *all[i];
+            if (auto* text = std::get_if<std::string>(&slots_[i])) {
+                if (property.assignText) {
+                    property.assignText(model, std::move(*text));
+                    continue;
+                }
+                slots_[i] = Json(std::move(*text));
+            }
+            if (auto* value = std::get_if<Json>(&slots_[i])) {
+                if (modelValueIsCanonical(property.kind, *value)) property.assign(model, *value);
+                else if (auto converted = convertForProperty(property.kind, *value, schema_.nullValues()))
+                    property.assign(model, *converted);
+            }
+        }
+    }
+
+private:
+    // The first property named `key` or after it. Members come sorted as written, so the search
+    // goes on from the last one; a key out of order starts it again.
+    std::size_t seek(std::string_view key)
+    {
+        if (cursor_ > 0 && byName_[cursor_ - 1].first >= key) cursor_ = 0;
+        while (cursor_ < byName_.size() && byName_[cursor_].first < key) ++cursor_;
+        return cursor_;
+    }
+
+    const ModelSchema& schema_;
+    const std::vector<std::pair<std::string_view, std::size_t>>& byName_ = schema_.propertiesByName();
+    std::size_t cursor_ = 0;
+    std::vector<std::variant<std::monostate, std::string, Json>> slots_;
+};
+
+}  // namespace
+
+bool Model::initWithArchivedDictionary(std::span<const std::uint8_t> data)
+{
+    ModelArchivedMembers members(schema());
+    if (NSKeyedUnarchiver::visitArchivedDictionary(data, members)) {
+        members.assignTo(*this);
+        return true;
+    }
+    auto value = NSKeyedUnarchiver::unarchiveValueWithData(data);
+    if (!value || value->is_null()) return false;
+    initWithDictionary(*value);
+    return true;
 }
 
 Json Model::valueForKey(std::string_view key) const

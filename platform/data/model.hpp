@@ -47,6 +47,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +72,8 @@ struct ModelProperty {
     // nil.
     std::function<void(Model&, const Json&)> assign;
     std::function<Json(const Model&)> read;
+    // For text properties: takes a text as it is, without going through a Json.
+    std::function<void(Model&, std::string&&)> assignText;
     // Shown masked in descriptions (passwords, tokens).
     bool secret = false;
 
@@ -97,12 +100,16 @@ public:
     const std::vector<const ModelProperty*>& allProperties() const { return all_; }
     // The property of that exact name (the most derived declaration), or null.
     const ModelProperty* find(std::string_view name) const;
+    // Every property as (name, position in allProperties()), sorted by name (a name's properties
+    // in their order).
+    const std::vector<std::pair<std::string_view, std::size_t>>& propertiesByName() const { return byName_; }
 
 private:
     std::string className_;
     const ModelSchema* parent_;
     std::vector<ModelProperty> properties_;
     std::vector<const ModelProperty*> all_;
+    std::vector<std::pair<std::string_view, std::size_t>> byName_;  // (name, position in all_), sorted
     NullValues nulls_;
 };
 
@@ -114,6 +121,11 @@ public:
     // Fills from a reply dictionary (anything else is ignored). Models that do more on filling
     // override it and call the base first.
     virtual void initWithDictionary(const Json& dictionary) { setValuesForKeysWithDictionary(dictionary); }
+    // initWithDictionary of what NSKeyedArchiver::archivedDataWithRootValue made of a reply
+    // dictionary; false, nothing filled, when the data holds no value. A dictionary of plain
+    // scalars is read straight into the properties, so a model that overrides initWithDictionary
+    // overrides this too.
+    virtual bool initWithArchivedDictionary(std::span<const std::uint8_t> data);
     void setValuesForKeysWithDictionary(const Json& dictionary);
     void setValueForKey(const Json& value, std::string_view key);
     // The property's value; null for nil and for names the class does not declare.
@@ -202,6 +214,11 @@ ModelProperty makeProperty(std::string name, std::function<V(const M&)> get, std
     ModelProperty property;
     property.name = std::move(name);
     property.kind = propertyKindOf<V>();
+    if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::optional<std::string>>) {
+        property.assignText = [set](Model& model, std::string&& text) {
+            if (auto self = dynamic_cast<M*>(&model)) set(*self, V(std::move(text)));
+        };
+    }
     property.assign = [set = std::move(set)](Model& model, const Json& value) {
         if (auto self = dynamic_cast<M*>(&model)) set(*self, fromCanonical<V>(value));
     };

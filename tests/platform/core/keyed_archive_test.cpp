@@ -148,6 +148,51 @@ TEST_F(KeyedArchiveTest, RootCanBeAnArrayOfObjectsOrAValueTree)
     EXPECT_FALSE(NSKeyedUnarchiver::unarchiveObjectWithData(NSKeyedArchiver::archivedDataWithRootValue(1)));
 }
 
+// Writes down what a dictionary visitor is handed.
+class MemberLog final : public NSKeyedUnarchiver::DictionaryVisitor {
+public:
+    void text(std::string_view key, std::string_view value) override
+    {
+        seen.push_back(std::string(key) + "=\"" + std::string(value) + "\"");
+    }
+    void scalar(std::string_view key, Json value) override { seen.push_back(std::string(key) + "=" + value.dump()); }
+    std::vector<std::string> seen;
+};
+
+TEST_F(KeyedArchiveTest, ADictionaryOfScalarsIsVisitedMemberByMemberAndAnythingElseNotAtAll)
+{
+    const Json plain = Json::parse(R"({"z": "末", "a": 1, "m": -2, "big": 18446744073709551615, "f": 0.5,
+                                       "d": 1e300, "t": true, "n": null, "e": ""})");
+    MemberLog log;
+    ASSERT_TRUE(NSKeyedUnarchiver::visitArchivedDictionary(NSKeyedArchiver::archivedDataWithRootValue(plain), log));
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"a=1", "big=18446744073709551615", "d=1e+300", "e=\"\"", "f=0.5",
+                                                  "m=-2", "n=null", "t=true", "z=\"末\""}));
+
+    // Nested values, data, NaN, other roots, object archives and damaged bytes are refused whole.
+    const Bytes whole = NSKeyedArchiver::archivedDataWithRootValue(plain);
+    const std::vector<Bytes> refused = {
+        NSKeyedArchiver::archivedDataWithRootValue(Json{{"a", 1}, {"list", Json::array({1})}}),
+        NSKeyedArchiver::archivedDataWithRootValue(Json{{"a", 1}, {"nested", Json{{"b", 2}}}}),
+        NSKeyedArchiver::archivedDataWithRootValue(Json{{"a", Json::binary({1, 2})}}),
+        NSKeyedArchiver::archivedDataWithRootValue(Json{{"a", std::numeric_limits<double>::quiet_NaN()}}),
+        NSKeyedArchiver::archivedDataWithRootValue(Json::array({1, 2})),
+        NSKeyedArchiver::archivedDataWithRootValue("text"),
+        NSKeyedArchiver::archivedDataWithRootObject(family()),
+        Bytes(whole.begin(), whole.end() - 1),
+        [&] {
+            Bytes longer = whole;
+            longer.push_back(0x01);
+            return longer;
+        }(),
+        Bytes{},
+    };
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        MemberLog none;
+        EXPECT_FALSE(NSKeyedUnarchiver::visitArchivedDictionary(refused[i], none)) << i;
+        EXPECT_TRUE(none.seen.empty()) << i;
+    }
+}
+
 // The entry form of a value, as the archive describes it: arrays under "a", dictionaries under "d".
 Json entryOf(const Json& value)
 {

@@ -1,4 +1,5 @@
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,54 @@ TEST_F(ModelTest, ArchivesRoundTripThroughTheKeyedArchive)
     EXPECT_TRUE(std::dynamic_pointer_cast<Record>(made));
     EXPECT_FALSE(std::dynamic_pointer_cast<Sparse>(made));
     EXPECT_FALSE(makeModel("NoSuchModel"));
+}
+
+// Every property's value, inherited ones included.
+Json everyValue(const Model& model)
+{
+    Json values = Json::object();
+    for (const auto* property : model.schema().allProperties()) values[property->name] = model.valueForKey(property->name);
+    return values;
+}
+
+TEST_F(ModelTest, AnArchivedDictionaryFillsAsTheDictionaryItself)
+{
+    // Plain scalars are read straight from the archive; nested values, NaN (stored in half
+    // precision) and anything else go through the value tree. Both must end where
+    // initWithDictionary ends, setters and their order included.
+    const std::vector<Json> dictionaries = {
+        Json::parse(R"({"newsid": 12, "title": "标题", "state": "25", "small": 99999999999, "price": "3.50abc",
+                        "hot": "YES", "token": 2.0, "clock": "C", "start": "S", "unknown": 1})"),
+        Json::parse(R"({"newsid": null, "title": null, "state": -7, "price": 1e300, "hot": false, "clock": "only"})"),
+        Json::parse(R"({"state": 18446744073709551615, "small": -99999999999, "price": 0.25, "newsid": true})"),
+        Json::parse(R"({"data": [{"a": 1}, null], "newsid": "n", "clock": "C"})"),
+        Json{{"price", std::numeric_limits<double>::quiet_NaN()}, {"title", "t"}},
+        Json::object(),
+    };
+    for (const Json& dictionary : dictionaries) {
+        auto expected = modelOfDictionary<Timed>(dictionary);
+        auto read = std::make_shared<Timed>();
+        ASSERT_TRUE(read->initWithArchivedDictionary(NSKeyedArchiver::archivedDataWithRootValue(dictionary)));
+        EXPECT_EQ(everyValue(*read).dump(), everyValue(*expected).dump()) << dictionary.dump();
+        EXPECT_EQ(read->setterCalls, expected->setterCalls) << dictionary.dump();
+    }
+    // The class's null rule and clamping hold as well.
+    const Json sparseReply{{"name", nullptr}, {"count", nullptr}, {"tiny", 70000}, {"big", "-4"}, {"ratio", "0.25"}};
+    auto sparse = std::make_shared<Sparse>();
+    sparse->name = "kept";
+    ASSERT_TRUE(sparse->initWithArchivedDictionary(NSKeyedArchiver::archivedDataWithRootValue(sparseReply)));
+    EXPECT_EQ(sparse->name, "kept");
+    EXPECT_EQ(sparse->tiny, 65535);
+    EXPECT_EQ(sparse->ratio, 0.25f);
+
+    // No value: false, nothing filled. A value that is no dictionary fills nothing, as from a reply.
+    auto record = std::make_shared<Record>();
+    const nw::Bytes garbage{0xA2, 0x01};
+    EXPECT_FALSE(record->initWithArchivedDictionary(garbage));
+    EXPECT_FALSE(record->initWithArchivedDictionary(NSKeyedArchiver::archivedDataWithRootValue(nullptr)));
+    EXPECT_FALSE(record->initWithArchivedDictionary(NSKeyedArchiver::archivedDataWithRootObject(record)));
+    EXPECT_TRUE(record->initWithArchivedDictionary(NSKeyedArchiver::archivedDataWithRootValue(Json::array({1}))));
+    EXPECT_EQ(everyValue(*record), everyValue(Record()));
 }
 
 TEST_F(ModelTest, DescriptionListsEveryPropertyAndMasksSecrets)

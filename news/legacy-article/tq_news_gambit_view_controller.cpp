@@ -34,7 +34,7 @@ constexpr CGFloat kGambitPlaySide = 52;
 constexpr double kGambitKeyboardMove = 0.2;
 constexpr const char* kGambitLoading = "正在请求数据";
 
-std::string gambitText(const Json& record, const char* key)
+std::string gambitPageText(const Json& record, const char* key)
 {
     const Json* value = nw::objectForKey(record, key);
     return value && !value->is_null() ? nw::description(value) : std::string();
@@ -237,7 +237,7 @@ void TQNewsGambitViewController::detailArrived(const Json& reply)
         render();
         return;
     }
-    const Json parameters{{"videoid", gambitText(newsDictionary, "connectid")}};
+    const Json parameters{{"videoid", gambitPageText(newsDictionary, "connectid")}};
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json video = TQHTTPRequset::getVideoDetial(parameters);
@@ -258,7 +258,7 @@ void TQNewsGambitViewController::render()
         titleLabel->setText(nw::description(title));
     timeLabel->setText(gambitrules::timeLine(newsDictionary));
     if (gambitArticleType(newsDictionary) == 9) makeVideoBlock();
-    const std::string body = pictures_.wrap(gambitText(newsDictionary, "bodys"), gambitPicturesOff());
+    const std::string body = pictures_.wrap(gambitPageText(newsDictionary, "bodys"), gambitPicturesOff());
     bodyDocument_ = gambitrules::bodyDocument(body, fontSize);
     bodyHeight_.reset();
     bodyWebView->loadHTMLString(bodyDocument_, std::nullopt);
@@ -276,7 +276,7 @@ void TQNewsGambitViewController::makeVideoBlock()
     if (thumbnail && thumbnail->is_string() && !thumbnail->get<std::string>().empty())
         nw::showWebPicture(videoImageView, thumbnail->get<std::string>(), "gallery_default@2x");
     else
-        nw::showWebPicture(videoImageView, gambitText(dataDictionary, "breviaryimges"), "gallery_default");
+        nw::showWebPicture(videoImageView, gambitPageText(dataDictionary, "breviaryimges"), "gallery_default");
     auto play = UIView::make<UIImageView>(
         CGRectMake((W - 20 - kGambitPlaySide) / 2, (kVideoHeight - kGambitPlaySide) / 2, kGambitPlaySide, kGambitPlaySide));
     play->setImage(UIImage::imageNamed("play_btn@2x.png"));
@@ -293,7 +293,7 @@ void TQNewsGambitViewController::makeVideoBlock()
 void TQNewsGambitViewController::playVideo()
 {
     const Json* video = olderpage::firstRecord(videoDictionary);
-    const std::string address = video ? gambitText(*video, "videourl") : std::string();
+    const std::string address = video ? gambitPageText(*video, "videourl") : std::string();
     if (address.empty()) return;
     moviePlayer = MPMoviePlayerViewController::initWithContentURL(address);
     presentViewController(moviePlayer, true);
@@ -301,7 +301,7 @@ void TQNewsGambitViewController::playVideo()
 
 void TQNewsGambitViewController::loadSurveyPage()
 {
-    const std::string survey = gambitText(newsDictionary, "applyorsurvey");
+    const std::string survey = gambitPageText(newsDictionary, "applyorsurvey");
     if (survey.empty()) return;
     const std::string address = gambitrules::surveyAddress(survey, gambitMember().first);
     surveyHeight_.reset();
@@ -524,9 +524,9 @@ void TQNewsGambitViewController::showShareView()
     auto navigation = navigationController();
     const auto host = navigation ? navigation->view() : view();
     shareView = ShareView::make(host->bounds(), "");
-    shareView->shareString = gambitrules::shareText(gambitText(newsDictionary, "cellphonetlilte"),
-                                                    gambitText(newsDictionary, "notes"));
-    shareView->URL = gambitrules::shareAddress(gambitText(newsDictionary, "url"));
+    shareView->shareString = gambitrules::shareText(gambitPageText(newsDictionary, "cellphonetlilte"),
+                                                    gambitPageText(newsDictionary, "notes"));
+    shareView->URL = gambitrules::shareAddress(gambitPageText(newsDictionary, "url"));
     if (!pictures_.addresses().empty()) {
         std::weak_ptr<ShareView> sheet = shareView;
         nw::share::downloadSharePicture(pictures_.addresses().front(), [sheet](std::shared_ptr<UIImage> image) {

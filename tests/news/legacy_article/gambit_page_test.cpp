@@ -94,6 +94,41 @@ TEST_F(GambitPageTest, AFailedOrEmptyDetailOffersAReload)
         "夜跑团招募新团员");
 }
 
+TEST_F(GambitPageTest, AVideoArticleGetsItsBlockAboveTheBodyAndThePagerGoesBothWays)
+{
+    Json article = gambitArticle(9);
+    article["data"][0]["connectid"] = 41;
+    transport().once("", "get.video.detial",
+                     Reply::json(envelope(Json::array({{{"thumbnail", ""}, {"videourl", "http://v.test/41.mp4"}}}))));
+    auto page = open(article, {{"newsid", 203}, {"breviaryimges", "http://p.test/cover.jpg"}});
+    EXPECT_EQ(paramsOf(transport().requestsNamed("get.video.detial").at(0)), (Json{{"videoid", "41"}}));
+    ASSERT_TRUE(page->videoImageView);
+    EXPECT_TRUE(page->videoImageView->viewWithTag(TQNewsGambitViewController::kPlayMarkTag));
+    EXPECT_EQ(page->videoImageView->frame().origin.y, CGRectGetMaxY(page->timeLabel->frame()) + 5);
+    EXPECT_EQ(page->videoImageView->frame().size.height, TQNewsGambitViewController::kVideoHeight);
+    EXPECT_EQ(page->bodyWebView->frame().origin.y, CGRectGetMaxY(page->videoImageView->frame()) + 5);
+    // No survey page for a video article.
+    const auto urls = transport().requestedURLs();
+    EXPECT_EQ(std::find(urls.begin(), urls.end(), std::string(kGambitSurvey) + "0"), urls.end());
+
+    // The comment button goes to the comments and hides; back returns and shows it; back again leaves.
+    page->showComment();
+    advance(1);
+    pump();
+    EXPECT_EQ(page->pagerScrollView->contentOffset().x, page->pagerScrollView->bounds().size.width);
+    EXPECT_TRUE(page->navigationBar->commentButton->hidden());
+    page->backLastViewController();
+    advance(1);
+    pump();
+    EXPECT_EQ(page->pagerScrollView->contentOffset().x, 0);
+    EXPECT_FALSE(page->navigationBar->commentButton->hidden());
+    EXPECT_EQ(navigation->topViewController(), page);
+    page->backLastViewController();
+    advance(1);
+    pump();
+    EXPECT_NE(navigation->topViewController(), page);
+}
+
 TEST_F(GambitPageTest, BodyLinksOpenTheImageListOrTheWebPageAndRefuseOthers)
 {
     auto page = open(gambitArticle(0));

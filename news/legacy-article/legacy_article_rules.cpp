@@ -108,7 +108,12 @@ std::string bodyDocument(const std::string& body, double fontSize)
 {
     char rule[96];
     std::snprintf(rule, sizeof rule, "<style type=\"text/css\">*{font-size:%0.0fpx; } </style>", fontSize);
-    return std::string("<style type=\"text/css\">img{max-width:100%;height:auto;} </style>") + rule + body +
+    return bodyDocumentWithRule(rule, body);
+}
+
+std::string bodyDocumentWithRule(const std::string& fontRule, const std::string& body)
+{
+    return std::string("<style type=\"text/css\">img{max-width:100%;height:auto;} </style>") + fontRule + body +
            "<body style=\"background-color: white;margin-right:16px;margin-left:16px;;\">";
 }
 

@@ -38,6 +38,8 @@ std::string headerTime(const std::string& updatetime);
 std::string badgeText(std::int64_t count);
 // The body document at a size: picture rule, font rule, body, then the body tag.
 std::string bodyDocument(const std::string& body, double fontSize);
+// The same around a font rule already written.
+std::string bodyDocumentWithRule(const std::string& fontRule, const std::string& body);
 
 // The share record of the strip and the sheet; keys only for present sources.
 Json shareRecord(const Json& dataDictionary, const std::string& memberId);

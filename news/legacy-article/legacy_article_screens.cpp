@@ -2,6 +2,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "news/legacy-article/tq_atlas_detail_view_controller.hpp"
+#include "news/legacy-article/tq_news_gambit_view_controller.hpp"
 #include "news/legacy-article/tq_news_topic_page.hpp"
 #include "news/legacy-article/tq_report_detail_view_controller.hpp"
 #include "news/legacy-article/tq_show_news_image_view_controller.hpp"
@@ -51,6 +52,7 @@ void registerLegacyArticleScreens()
     registerImageListScreen();
     registerLegacyTopicScreen();
     registerReportDetailScreen();
+    registerGambitScreen();
 }
 
 }  // namespace nw::news

@@ -16,8 +16,6 @@ namespace {
 
 constexpr double kReportSmallest = 13, kReportLargest = 22, kReportDefault = 16;
 constexpr CGFloat kReportVideoStep = 155;
-constexpr std::size_t kReportFieldLimit = 500;
-constexpr const char* kReportNoServer = "服务器无响应，请稍后重试";
 
 std::string reportText(const Json& dictionary, const char* key)
 {
@@ -80,35 +78,10 @@ std::string videoAddress(const std::string& video, long index)
 
 std::string Body::build(const std::string& details, double size, bool noPictures)
 {
-    for (auto& record : NVRHtmlImageFecth::nvr_fetchImageFromHtmlString(details)) {
-        const std::string tag = reportText(record, "image");
-        const bool known = std::any_of(records_.begin(), records_.end(),
-                                       [&](const Json& seen) { return reportText(seen, "image") == tag; });
-        if (known) continue;
-        addresses_.push_back(reportText(record, "scr"));
-        records_.push_back(std::move(record));
-    }
-    std::string body = details;
-    for (const auto& record : records_)
-        body = replaceIgnoringCase(body, reportText(record, "image"), reportText(record, "hrefImage"));
-    if (noPictures) body = pictureTagsAsPlaceholder(body);
+    const std::string body = wrap(details, noPictures);
     char rule[96];
     std::snprintf(rule, sizeof rule, "<style type=\"text/css\">*{font-size:%fpx; } </style>", size);
     return std::string("<style type=\"text/css\">img{width:100%;height:auto;} </style>") + rule + body;
-}
-
-LinkAction linkAction(const std::string& address, const std::vector<std::string>& addresses)
-{
-    for (std::size_t i = addresses.size(); i-- > 0;)
-        if (addresses[i] == address) return {LinkAction::Kind::Pictures, static_cast<long>(i)};
-    const std::string lower = asciiLowercase(address);
-    if (hasPrefix(lower, "http://") || hasPrefix(lower, "https://")) return {LinkAction::Kind::Web, 0};
-    return {};
-}
-
-bool acceptsChange(const std::string& fieldText, const std::string& replacement)
-{
-    return replacement.empty() || length(fieldText) <= kReportFieldLimit;
 }
 
 Json detailParameters(const Json& dataDictionary, const std::string& memberId)
@@ -136,26 +109,6 @@ Json favouriteParameters(const Json& dataDictionary, const std::string& memberId
     if (reportHas(dataDictionary, "title")) parameters["connectname"] = reportText(dataDictionary, "title");
     if (reportHas(dataDictionary, "image")) parameters["breviaryimges"] = reportText(dataDictionary, "image");
     return parameters;
-}
-
-const Json* firstRecord(const Json& reply)
-{
-    const Json* data = objectForKey(reply, "data");
-    if (!data || !data->is_array() || data->empty() || !(*data)[0].is_object()) return nullptr;
-    return &(*data)[0];
-}
-
-std::string replyMessage(const Json& reply)
-{
-    const Json* record = firstRecord(reply);
-    const std::string message = record ? reportText(*record, "msg") : std::string();
-    return message.empty() ? std::string(kReportNoServer) : message;
-}
-
-bool replyAccepted(const Json& reply)
-{
-    const Json* record = firstRecord(reply);
-    return record && integerValue(objectForKey(*record, "state")) == 1;
 }
 
 std::string shareText(const std::string& title, const std::string& url)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "news/legacy-article/older_page_rules.hpp"
 #include "platform/core/json.hpp"
 #include "platform/graphics/geometry.hpp"
 
@@ -28,30 +29,19 @@ Videos videos(const std::string& video);
 // The address of the video button with that index; "" when there is none.
 std::string videoAddress(const std::string& video, long index);
 
-// The body as the web view loads it. Picture tags seen in any build are recorded once; every
-// occurrence of each recorded tag is wrapped in a link to its address; in no-picture mode the
-// tags become the placeholder inside their links.
-class Body {
+// The body as the web view loads it: the picture rule, the font rule, then the body with its
+// pictures wrapped (their records persist between builds).
+class Body : public olderpage::BodyPictures {
 public:
     std::string build(const std::string& details, double size, bool noPictures);
-    const std::vector<std::string>& addresses() const { return addresses_; }
-    const std::vector<Json>& records() const { return records_; }
-
-private:
-    std::vector<Json> records_;
-    std::vector<std::string> addresses_;
 };
 
-// What a tapped body link does: open the image list at a picture's index (the last equal
-// address), push the web page for an http(s) address, or nothing.
-struct LinkAction {
-    enum class Kind { Pictures, Web, Refuse } kind = Kind::Refuse;
-    long index = 0;
-};
-LinkAction linkAction(const std::string& address, const std::vector<std::string>& addresses);
-
-// A change to the comment field: deleting always; inserting while it holds at most 500 characters.
-bool acceptsChange(const std::string& fieldText, const std::string& replacement);
+using olderpage::acceptsChange;
+using olderpage::firstRecord;
+using olderpage::LinkAction;
+using olderpage::linkAction;
+using olderpage::replyAccepted;
+using olderpage::replyMessage;
 
 // "get.source.detial", "set.source.reply" and "set.member.collection" parameters; an empty
 // member id is a guest.
@@ -59,12 +49,6 @@ Json detailParameters(const Json& dataDictionary, const std::string& memberId);
 Json replyParameters(const Json& dataDictionary, const std::string& comment, const std::string& memberId,
                      const std::string& memberName);
 Json favouriteParameters(const Json& dataDictionary, const std::string& memberId);
-// The reply's first record when "data" is a non-empty array of them.
-const Json* firstRecord(const Json& reply);
-// The alert text of a reply: its "msg", or the no-answer text.
-std::string replyMessage(const Json& reply);
-// Whether a reply accepted the call ("state" 1).
-bool replyAccepted(const Json& reply);
 // The share text of a report.
 std::string shareText(const std::string& title, const std::string& url);
 

@@ -9,11 +9,9 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
-#include "foundation/web/web_page_controllers.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
-#include "news/legacy-article/tq_show_news_image_view_controller.hpp"
+#include "news/legacy-article/older_page_views.hpp"
 #include "platform/core/dispatch.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/color.hpp"
@@ -170,18 +168,14 @@ void TQReportDetailViewController::requestDetail()
 void TQReportDetailViewController::showReloader()
 {
     if (reloader) return;
-    const CGRect bounds = view()->bounds();
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    reloader = XTNetReloader::make(CGRectMake(0, kReportPageBarHeight, bounds.size.width,
-                                              bounds.size.height - kReportPageBarHeight - kBarHeight),
-                                   [weak] {
-                                       auto self = weak.lock();
-                                       if (!self) return;
-                                       if (self->reloader) self->reloader->dismiss();
-                                       self->reloader.reset();
-                                       self->requestDetail();
-                                   });
-    reloader->showInView(view());
+    reloader = nw::news::olderpage::showReloader(view(), kReportPageBarHeight, kBarHeight, [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (self->reloader) self->reloader->dismiss();
+        self->reloader.reset();
+        self->requestDetail();
+    });
 }
 
 void TQReportDetailViewController::tableViewReloadData(const Json& reply)
@@ -257,25 +251,7 @@ bool TQReportDetailViewController::shouldStartLoadWithRequest(UIWebView& webView
                                                               UIWebViewNavigationType navigationType)
 {
     if (&webView != bodyWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
-    const std::string address = request.URL().absoluteString();
-    const auto action = reportrules::linkAction(address, body_.addresses());
-    auto navigation = navigationController();
-    switch (action.kind) {
-    case reportrules::LinkAction::Kind::Pictures: {
-        auto list = UIViewController::make<TQShowNewsImageViewController>();
-        list->initWithListArray(body_.addresses(), action.index);
-        if (navigation) navigation->pushViewController(list, false);
-        return false;
-    }
-    case reportrules::LinkAction::Kind::Web:
-        if (navigation) navigation->pushViewController(TQWebViewViewController::make(request.URL()), true);
-        return false;
-    case reportrules::LinkAction::Kind::Refuse:
-        break;
-    }
-    // Another scheme or a relative address would replace the report with what the server names.
-    NSLog("older report: link not followed: %s", request.URL().scheme().c_str());
-    return false;
+    return nw::news::olderpage::followBodyLink(navigationController(), request.URL(), body_.addresses());
 }
 
 void TQReportDetailViewController::webViewDidFinishLoad(UIWebView&) { reSetViewFrame(); }

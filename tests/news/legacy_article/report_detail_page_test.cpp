@@ -10,6 +10,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
+#include "tests/news/legacy_article/older_page_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -19,10 +20,7 @@ using Reply = ScriptedTransport::Reply;
 using legacy_replies::envelope;
 using legacy_replies::paramsOf;
 
-class ReportRecordedPage : public UIViewController {
-public:
-    std::string className;
-};
+using olderpages::RecordedPage;
 
 Json reportDetail(const std::string& video = "")
 {
@@ -35,37 +33,8 @@ Json reportDetail(const std::string& video = "")
                                   {"iscollection", 0}}}));
 }
 
-class ReportDetailPageTest : public ApiUiTest {
+class ReportDetailPageTest : public olderpages::OlderPageTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        news::registerLegacyArticleScreens();
-        ScreenRegistry::registerScreen("LoginViewController", [](const Json&) {
-            auto page = UIViewController::make<ReportRecordedPage>();
-            page->className = "LoginViewController";
-            return std::static_pointer_cast<UIViewController>(page);
-        });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-        pump();
-    }
-
-    void TearDown() override
-    {
-        NSUserDefaults::standardUserDefaults().removeObjectForKey("font_type");
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
-    void signIn()
-    {
-        auto& defaults = NSUserDefaults::standardUserDefaults();
-        defaults.setObject(Json{{"userid", "7"}, {"userName", "阿明"}}, "infoDic");
-        defaults.setBool(true, "isLogin");
-        defaults.setObject("7", "userid");
-    }
-
     std::shared_ptr<TQReportDetailViewController> open(const Json& reply, const Json& row = {{"sourceid", 88}})
     {
         transport().once("", "get.source.detial", Reply::json(reply));
@@ -78,11 +47,8 @@ protected:
 
     bool click(TQReportDetailViewController& page, const std::string& address)
     {
-        return page.shouldStartLoadWithRequest(*page.bodyWebView, NSURLRequest(*NSURL::URLWithString(address)),
-                                               UIWebViewNavigationTypeLinkClicked);
+        return OlderPageTest::click(page, *page.bodyWebView, address);
     }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(ReportDetailPageTest, TheDetailFillsTheFirstPageAtTheStoredSize)
@@ -107,20 +73,9 @@ TEST_F(ReportDetailPageTest, TheDetailFillsTheFirstPageAtTheStoredSize)
 
 TEST_F(ReportDetailPageTest, AFailedOrEmptyDetailOffersAReload)
 {
-    for (const Reply& reply : {Reply::failure(HttpError::NotConnectedToInternet), Reply::json(envelope(Json::array()))}) {
-        transport().once("", "get.source.detial", reply);
-        auto page = std::dynamic_pointer_cast<TQReportDetailViewController>(
-            ScreenRegistry::make("TQReportDetailViewController", {{"dataDictionary", {{"sourceid", 88}}}}));
-        navigation->pushViewController(page, false);
-        pump();
-        ASSERT_TRUE(page->reloader);
-        EXPECT_EQ(page->reloader->lb()->text(), "网络不太顺畅喔~");
-        transport().once("", "get.source.detial", Reply::json(reportDetail()));
-        page->reloader->reloadButtonClicked();
-        pump();
-        EXPECT_FALSE(page->reloader);
-        EXPECT_EQ(page->titleLabel->text(), "路灯坏了");
-    }
+    expectReloadAfterAFailedDetail<TQReportDetailViewController>(
+        "TQReportDetailViewController", {{"dataDictionary", {{"sourceid", 88}}}}, "get.source.detial", reportDetail(),
+        "路灯坏了");
 }
 
 TEST_F(ReportDetailPageTest, PinchesRebuildWithoutRepeatingPictures)
@@ -161,7 +116,7 @@ TEST_F(ReportDetailPageTest, AGuestPostsAsTheGuestAndIsSentToLoginForFavourites)
     auto page = open(reportDetail());
     page->markThisReport();
     pump();
-    auto login = std::dynamic_pointer_cast<ReportRecordedPage>(navigation->topViewController());
+    auto login = std::dynamic_pointer_cast<RecordedPage>(navigation->topViewController());
     ASSERT_TRUE(login);
     navigation->popToViewController(page, false);
     pump();

@@ -1,0 +1,43 @@
+// The older detail pages' shared views: body links and the reload view.
+#include "news/legacy-article/older_page_views.hpp"
+
+#include "foundation/web/web_page_controllers.hpp"
+#include "news/legacy-article/older_page_rules.hpp"
+#include "news/legacy-article/tq_show_news_image_view_controller.hpp"
+#include "platform/core/log.hpp"
+
+namespace nw::news::olderpage {
+
+bool followBodyLink(const std::shared_ptr<UINavigationController>& navigation, const NSURL& url,
+                    const std::vector<std::string>& pictureAddresses)
+{
+    const auto action = linkAction(url.absoluteString(), pictureAddresses);
+    switch (action.kind) {
+    case LinkAction::Kind::Pictures: {
+        auto list = UIViewController::make<TQShowNewsImageViewController>();
+        list->initWithListArray(pictureAddresses, action.index);
+        if (navigation) navigation->pushViewController(list, false);
+        return false;
+    }
+    case LinkAction::Kind::Web:
+        if (navigation) navigation->pushViewController(TQWebViewViewController::make(url), true);
+        return false;
+    case LinkAction::Kind::Refuse:
+        break;
+    }
+    // Another scheme or a relative address would replace the page with what the server names.
+    NSLog("older page: link not followed: %s", url.scheme().c_str());
+    return false;
+}
+
+std::shared_ptr<XTNetReloader> showReloader(const std::shared_ptr<UIView>& view, CGFloat top, CGFloat bottomBar,
+                                            std::function<void()> retry)
+{
+    const CGRect bounds = view->bounds();
+    auto reloader = XTNetReloader::make(CGRectMake(0, top, bounds.size.width, bounds.size.height - top - bottomBar),
+                                        std::move(retry));
+    reloader->showInView(view);
+    return reloader;
+}
+
+}  // namespace nw::news::olderpage

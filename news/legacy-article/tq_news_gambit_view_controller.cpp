@@ -1,0 +1,592 @@
+// The older article page with its survey or sign-up page: fetch, layout, links, pager, comment
+// input, share and favourite.
+#include "news/legacy-article/tq_news_gambit_view_controller.hpp"
+
+#include "api/requests/tq_http_requset.hpp"
+#include "api/session/member_session.hpp"
+#include "app/share/share_support.hpp"
+#include "foundation/models/network_probes.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "news/legacy-article/legacy_article_rules.hpp"
+#include "news/legacy-article/nvr_news_detail_support.hpp"
+#include "news/legacy-article/older_page_views.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/color.hpp"
+#include "platform/ui/alert.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/keyboard.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/pasteboard.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui-kit/lists/image_views.hpp"
+
+namespace gambitrules = nw::news::gambit;
+namespace olderpage = nw::news::olderpage;
+
+namespace {
+
+constexpr CGFloat kGambitBarHeight = 64;
+constexpr CGFloat kGambitPlaySide = 52;
+constexpr double kGambitKeyboardMove = 0.2;
+constexpr const char* kGambitLoading = "正在请求数据";
+
+std::string gambitPageText(const Json& record, const char* key)
+{
+    const Json* value = nw::objectForKey(record, key);
+    return value && !value->is_null() ? nw::description(value) : std::string();
+}
+
+// The signed-in member's id and nickname; empty for a guest.
+std::pair<std::string, std::string> gambitMember()
+{
+    if (!TQUser::isLogin()) return {};
+    auto user = TQUser::sharedUser();
+    if (!user) return {};
+    return {user->userid, user->Nolvet};
+}
+
+bool gambitPicturesOff()
+{
+    if (!NSUserDefaults::standardUserDefaults().boolForKey("isHavePicture")) return false;
+    const int status = CheckNetwork::checkCurrentNetWorkStatus();
+    return status == 0 || status == 2;
+}
+
+long gambitArticleType(const Json& article) { return static_cast<long>(nw::integerValue(nw::objectForKey(article, "articletype"))); }
+
+}  // namespace
+
+TQNewsGambitViewController::~TQNewsGambitViewController()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+    if (bodyWebView) bodyWebView->stopLoading();
+}
+
+void TQNewsGambitViewController::initWithNewsDictionary(const Json& dictionary)
+{
+    init();
+    hidesBottomBarWhenPushed = true;
+    dataDictionary = nw::news::legacyarticle::storedDictionary(dictionary);
+    fontSize = gambitrules::fontSize(NSUserDefaults::standardUserDefaults().stringForKey("font_type"));
+}
+
+void TQNewsGambitViewController::wire(const std::shared_ptr<UIButton>& button, const char* name,
+                                      void (TQNewsGambitViewController::*action)())
+{
+    if (!button) return;
+    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+    button->addTarget(shared_from_this(), name, [weak, action](const auto&) {
+        if (auto self = weak.lock()) ((*self).*action)();
+    }, UIControlEventTouchUpInside);
+}
+
+void TQNewsGambitViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    const CGRect bounds = view()->bounds();
+    const CGFloat W = bounds.size.width, H = bounds.size.height;
+    view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+
+    navigationBar = UIView::make<KWWhiteNavigationBar>(CGRectMake(0, 0, W, kGambitBarHeight));
+    navigationBar->backButton->setHidden(false);
+    navigationBar->commentButton->setHidden(false);
+    navigationBar->commentButton->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
+    wire(navigationBar->backButton, "backLastViewController", &TQNewsGambitViewController::backLastViewController);
+    wire(navigationBar->commentButton, "showComment", &TQNewsGambitViewController::showComment);
+    view()->addSubview(navigationBar);
+    const CGFloat B = CGRectGetMaxY(navigationBar->frame());
+
+    pagerScrollView = UIView::make<UIScrollView>(CGRectMake(0, B, W, H - B - 48));
+    pagerScrollView->setContentSize(CGSizeMake(2 * W, H - B - 48));
+    pagerScrollView->pagingEnabled = true;
+    pagerScrollView->showsHorizontalScrollIndicator = false;
+    pagerScrollView->setDelegate(sharedAs<UIScrollViewDelegate>());
+    view()->addSubview(pagerScrollView);
+
+    articleScrollView = UIView::make<UIScrollView>(CGRectMake(0, 0, W, H - B - 48));
+    articleScrollView->setDelegate(sharedAs<UIScrollViewDelegate>());
+    pagerScrollView->addSubview(articleScrollView);
+    containerView = UIView::make<UIImageView>(CGRectMake(0, 0, W, 0));
+    containerView->setBackgroundColor(UIColor::whiteColor());
+    containerView->userInteractionEnabled = true;
+    articleScrollView->addSubview(containerView);
+    titleLabel = UIView::make<UILabel>(CGRectMake(10, 10, W - 20, 0));
+    titleLabel->font = UIFont::boldSystemFontOfSize(20);
+    titleLabel->textColor = UIColor::blackColor();
+    timeLabel = UIView::make<UILabel>(CGRectMake(10, 10, W - 20, 0));
+    timeLabel->font = UIFont::systemFontOfSize(12);
+    timeLabel->textColor = UIColor::colorWithHexString("#a0a0a0");
+    for (const auto& label : {titleLabel, timeLabel}) {
+        label->numberOfLines = 0;
+        label->setBackgroundColor(UIColor::clearColor());
+        containerView->addSubview(label);
+    }
+    bodyWebView = UIView::make<TQWebView>(CGRectMake(0, 0, W, 0.0001));
+    bodyWebView->opaque = false;
+    bodyWebView->dataDetectorTypes = 0;
+    // Body pictures come without a size; they take the older article page's picture size.
+    bodyWebView->imageSizeProvider = [](const std::string&) {
+        return std::optional<CGSize>(nw::news::legacyarticle::page::kLegacyPagePictureSize);
+    };
+    bodyWebView->setDelegate(sharedAs<UIWebViewDelegate>());
+    containerView->addSubview(bodyWebView);
+    surveyWebView = UIView::make<UIWebView>(CGRectZero);
+    surveyWebView->scrollView()->bounces = false;
+    surveyWebView->scrollView()->showsHorizontalScrollIndicator = false;
+    surveyWebView->scrollView()->showsVerticalScrollIndicator = false;
+    surveyWebView->setDelegate(sharedAs<UIWebViewDelegate>());
+    articleScrollView->addSubview(surveyWebView);
+
+    commentList = TQCommentViewController::initWithCommentDictionary(dataDictionary, false);
+    commentList->navigationController_TQ = navigationController();
+    commentList->delegate = sharedAs<TQCommentViewControllerDelegate>();
+    addChildViewController(commentList);
+    commentList->view()->setFrame(CGRectMake(W, 0, W, H - B - kBarHeight));
+    pagerScrollView->addSubview(commentList->view());
+    // The pop-up's reply answers through this page's input bar instead of the list's own.
+    commentList->commentPopView->replayButton->removeTarget(nullptr, "replayComment", UIControlEventTouchUpInside);
+    wire(commentList->commentPopView->replayButton, "replyComment", &TQNewsGambitViewController::replyComment);
+
+    replyView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 0);
+    inputView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 2);
+    inputView->setHidden(true);
+    for (const auto& bar : {replyView, inputView}) {
+        if (bar->replyTextField) bar->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
+        wire(bar->shareButton, "showShareView", &TQNewsGambitViewController::showShareView);
+        wire(bar->markButton, "markThisGambit", &TQNewsGambitViewController::markThisGambit);
+        view()->addSubview(bar);
+    }
+    wire(inputView->sendButton, "sendReply", &TQNewsGambitViewController::sendReply);
+
+    overlayView = UIView::make<UIView>(bounds);
+    overlayView->setHidden(true);
+    overlayView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
+            if (auto self = weak.lock()) self->endEdit();
+        }));
+    view()->insertSubviewBelow(overlayView, replyView);
+    requestDetail();
+}
+
+void TQNewsGambitViewController::viewDidAppear(bool animated)
+{
+    UIViewController::viewDidAppear(animated);
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+    auto move = [weak](const NSNotification& note) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->moveInputBar(nw::keyboardRectFromUserInfo(note.userInfo, UIKeyboardFrameEndUserInfoKey).size.height);
+    };
+    center.addObserver(this, move, UIKeyboardWillShowNotification);
+    center.addObserver(this, move, UIKeyboardWillChangeFrameNotification);
+    center.addObserver(this, [weak](const NSNotification&) {
+        if (auto self = weak.lock()) self->keyboardHidden();
+    }, UIKeyboardWillHideNotification);
+}
+
+void TQNewsGambitViewController::viewWillDisappear(bool animated)
+{
+    UIViewController::viewWillDisappear(animated);
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// ---- the article
+
+void TQNewsGambitViewController::requestDetail()
+{
+    TQTool::showHud(view(), kGambitLoading, true);
+    const Json parameters = gambitrules::detailParameters(dataDictionary, gambitMember().first);
+    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+    // The synchronous call runs on a background queue; the main thread never waits for it.
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
+        Json reply = TQHTTPRequset::getNewsDetial(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
+            if (auto self = weak.lock()) self->detailArrived(reply);
+        });
+    });
+}
+
+void TQNewsGambitViewController::detailArrived(const Json& reply)
+{
+    const Json* record = olderpage::firstRecord(reply);
+    if (!record) {
+        TQTool::hideHud(view(), true);
+        if (reloader) return;
+        std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+        reloader = olderpage::showReloader(view(), kGambitBarHeight, kBarHeight, [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->reloader) self->reloader->dismiss();
+            self->reloader.reset();
+            self->requestDetail();
+        });
+        return;
+    }
+    newsDictionary = *record;
+    const long type = gambitArticleType(newsDictionary);
+    if (type == 1 || type == 2) loadSurveyPage();
+    setFavourite(nw::boolValue(nw::objectForKey(newsDictionary, "iscollection")));
+    if (type != 9) {
+        render();
+        return;
+    }
+    const Json parameters{{"videoid", gambitPageText(newsDictionary, "connectid")}};
+    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
+        Json video = TQHTTPRequset::getVideoDetial(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, video] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->videoDictionary = video.is_object() ? video : Json::object();
+            self->render();
+        });
+    });
+}
+
+void TQNewsGambitViewController::render()
+{
+    commentCount_ = static_cast<long>(nw::integerValue(nw::objectForKey(newsDictionary, "plnum")));
+    navigationBar->commentButton->setTitle(std::to_string(commentCount_), UIControlStateNormal);
+    if (const Json* title = nw::objectForKey(newsDictionary, "cellphonetlilte"); title && !title->is_null())
+        titleLabel->setText(nw::description(title));
+    timeLabel->setText(gambitrules::timeLine(newsDictionary));
+    if (gambitArticleType(newsDictionary) == 9) makeVideoBlock();
+    const std::string body = pictures_.wrap(gambitPageText(newsDictionary, "bodys"), gambitPicturesOff());
+    bodyDocument_ = gambitrules::bodyDocument(body, fontSize);
+    bodyHeight_.reset();
+    bodyWebView->loadHTMLString(bodyDocument_, std::nullopt);
+    layoutArticle();
+}
+
+void TQNewsGambitViewController::makeVideoBlock()
+{
+    if (videoImageView) return;
+    const CGFloat W = view()->bounds().size.width;
+    videoImageView = UIView::make<UIImageView>(CGRectMake(10, CGRectGetMaxY(timeLabel->frame()) + 10, 300, kVideoHeight));
+    videoImageView->userInteractionEnabled = true;
+    const Json* video = olderpage::firstRecord(videoDictionary);
+    const Json* thumbnail = video ? nw::objectForKey(*video, "thumbnail") : nullptr;
+    if (thumbnail && thumbnail->is_string() && !thumbnail->get<std::string>().empty())
+        nw::showWebPicture(videoImageView, thumbnail->get<std::string>(), "gallery_default@2x");
+    else
+        nw::showWebPicture(videoImageView, gambitPageText(dataDictionary, "breviaryimges"), "gallery_default");
+    auto play = UIView::make<UIImageView>(
+        CGRectMake((W - 20 - kGambitPlaySide) / 2, (kVideoHeight - kGambitPlaySide) / 2, kGambitPlaySide, kGambitPlaySide));
+    play->setImage(UIImage::imageNamed("play_btn@2x.png"));
+    play->tag = kPlayMarkTag;
+    videoImageView->addSubview(play);
+    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+    videoImageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
+            if (auto self = weak.lock()) self->playVideo();
+        }));
+    containerView->addSubview(videoImageView);
+}
+
+void TQNewsGambitViewController::playVideo()
+{
+    const Json* video = olderpage::firstRecord(videoDictionary);
+    const std::string address = video ? gambitPageText(*video, "videourl") : std::string();
+    if (address.empty()) return;
+    moviePlayer = MPMoviePlayerViewController::initWithContentURL(address);
+    presentViewController(moviePlayer, true);
+}
+
+void TQNewsGambitViewController::loadSurveyPage()
+{
+    const std::string survey = gambitPageText(newsDictionary, "applyorsurvey");
+    if (survey.empty()) return;
+    const std::string address = gambitrules::surveyAddress(survey, gambitMember().first);
+    surveyHeight_.reset();
+    // The page is measured once loaded, so it loads at the screen's width.
+    surveyWebView->setFrame(CGRectMake(0, CGRectGetMaxY(bodyWebView->frame()), view()->bounds().size.width, 1));
+    if (auto request = NSURLRequest::requestWithString(address)) surveyWebView->loadRequest(*request);
+}
+
+void TQNewsGambitViewController::layoutArticle()
+{
+    const CGFloat W = view()->bounds().size.width, H = view()->bounds().size.height;
+    titleLabel->setFrame(CGRectMake(10, 10, W - 20, Unit::heightWithString(titleLabel->text(), titleLabel->font, W - 20)));
+    timeLabel->setFrame(CGRectMake(10, CGRectGetMaxY(titleLabel->frame()) + 5, W - 20,
+                                   Unit::heightWithString(timeLabel->text(), timeLabel->font, W - 20)));
+    CGFloat anchor = CGRectGetMaxY(timeLabel->frame());
+    if (videoImageView) {
+        videoImageView->setFrame(CGRectMake(10, anchor + 5, W - 20, kVideoHeight));
+        anchor = CGRectGetMaxY(videoImageView->frame());
+    }
+    bodyWebView->setFrame(CGRectMake(0, anchor + 5, W, bodyHeight_ ? *bodyHeight_ : H - anchor - 100));
+    containerView->setFrame(CGRectMake(0, 0, W, CGRectGetMaxY(bodyWebView->frame())));
+    CGFloat contentHeight = CGRectGetMaxY(containerView->frame()) + 10;
+    // The survey page stays under the body whichever of the two finished last.
+    if (surveyHeight_) {
+        surveyWebView->setFrame(CGRectMake(0, CGRectGetMaxY(bodyWebView->frame()), W, *surveyHeight_ + 5));
+        contentHeight = CGRectGetMaxY(containerView->frame()) + surveyWebView->frame().size.height;
+    }
+    articleScrollView->setContentSize(CGSizeMake(W, contentHeight));
+}
+
+// ---- UIWebViewDelegate
+
+bool TQNewsGambitViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
+                                                            UIWebViewNavigationType navigationType)
+{
+    // The survey page and the body's own loads go on in place.
+    if (&webView != bodyWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    return olderpage::followBodyLink(navigationController(), request.URL(), pictures_.addresses());
+}
+
+void TQNewsGambitViewController::webViewDidFinishLoad(UIWebView& webView)
+{
+    TQTool::hideHud(view(), true);
+    const CGFloat measured = static_cast<CGFloat>(
+        nw::doubleValue(webView.stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;")));
+    if (&webView == surveyWebView.get()) {
+        surveyHeight_ = measured;
+    } else if (&webView == bodyWebView.get()) {
+        const bool video = gambitArticleType(newsDictionary) == 9;
+        bodyHeight_ = video ? bodyWebView->scrollView()->contentSize().height : measured + 30;
+    }
+    layoutArticle();
+}
+
+void TQNewsGambitViewController::didFailLoadWithError(UIWebView& webView, const nw::HttpError&)
+{
+    TQTool::hideHud(view(), true);
+    if (&webView == bodyWebView.get()) bodyHeight_ = bodyWebView->scrollView()->contentSize().height;
+    layoutArticle();
+}
+
+// ---- pager
+
+void TQNewsGambitViewController::showComment()
+{
+    pagerScrollView->setContentOffset(CGPointMake(pagerScrollView->bounds().size.width, 0), true);
+    navigationBar->commentButton->setHidden(true);
+}
+
+void TQNewsGambitViewController::backLastViewController()
+{
+    if (pagerScrollView && pagerScrollView->contentOffset().x > 0) {
+        pagerScrollView->setContentOffset(CGPointMake(0, 0), true);
+        navigationBar->commentButton->setHidden(false);
+        return;
+    }
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void TQNewsGambitViewController::scrollViewDidEndDragging(UIScrollView& scrollView, bool)
+{
+    if (&scrollView != pagerScrollView.get()) return;
+    if (scrollView.contentOffset().x < -scrollView.bounds().size.width / 6) backLastViewController();
+}
+
+void TQNewsGambitViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+{
+    if (&scrollView != pagerScrollView.get() && &scrollView != articleScrollView.get()) return;
+    const CGFloat W = view()->bounds().size.width;
+    navigationBar->commentButton->setHidden(static_cast<long>(scrollView.contentOffset().x / W) == 1);
+}
+
+// ---- comment input
+
+void TQNewsGambitViewController::openInputBar()
+{
+    overlayView->setHidden(false);
+    inputView->setHidden(false);
+    view()->bringSubviewToFront(inputView);
+    inputView->replyTextField->becomeFirstResponder();
+}
+
+void TQNewsGambitViewController::replyComment()
+{
+    isPress = true;
+    openInputBar();
+    commentList->setCommentPopViewHidden(true);
+}
+
+void TQNewsGambitViewController::endEdit()
+{
+    overlayView->setHidden(true);
+    inputView->replyTextField->resignFirstResponder();
+}
+
+bool TQNewsGambitViewController::textFieldShouldBeginEditing(UITextField& textField)
+{
+    if (&textField == replyView->replyTextField.get()) {
+        openInputBar();
+        return false;
+    }
+    return true;
+}
+
+bool TQNewsGambitViewController::shouldChangeCharactersInRange(UITextField& textField, NSRange,
+                                                               const std::string& replacement)
+{
+    return olderpage::acceptsChange(textField.text(), replacement);
+}
+
+bool TQNewsGambitViewController::textFieldShouldReturn(UITextField&)
+{
+    endEdit();
+    return true;
+}
+
+void TQNewsGambitViewController::moveInputBar(CGFloat keyboardHeight)
+{
+    const CGFloat H = view()->bounds().size.height;
+    std::weak_ptr<TQReplyView> bar = inputView;
+    UIView::animateWithDuration(kGambitKeyboardMove, [bar, H, keyboardHeight] {
+        if (auto shown = bar.lock()) {
+            CGRect frame = shown->frame();
+            frame.origin.y = H - keyboardHeight - frame.size.height;
+            shown->setFrame(frame);
+        }
+    });
+}
+
+void TQNewsGambitViewController::keyboardHidden()
+{
+    isPress = false;
+    const CGFloat H = view()->bounds().size.height;
+    std::weak_ptr<TQReplyView> bar = inputView;
+    UIView::animateWithDuration(
+        kGambitKeyboardMove,
+        [bar, H] {
+            if (auto shown = bar.lock()) {
+                CGRect frame = shown->frame();
+                frame.origin.y = H - frame.size.height;
+                shown->setFrame(frame);
+            }
+        },
+        [bar](bool) {
+            if (auto shown = bar.lock()) shown->setHidden(true);
+        });
+}
+
+bool TQNewsGambitViewController::canPerformAction(const std::string& action, const std::shared_ptr<void>& sender) const
+{
+    if (action == "cut:" || action == "paste:" || action == "select:" || action == "selectAll:") return false;
+    if (action == "copy:") return true;
+    return UIViewController::canPerformAction(action, sender);
+}
+
+bool TQNewsGambitViewController::performAction(const std::string& action, const std::shared_ptr<void>& sender)
+{
+    if (action != "copy:") return UIViewController::performAction(action, sender);
+    if (inputView && !inputView->replyTextField->text().empty())
+        UIPasteboard::generalPasteboard()->setString(inputView->replyTextField->text());
+    return true;
+}
+
+void TQNewsGambitViewController::sendReply()
+{
+    const std::string text = inputView->replyTextField->text();
+    if (text.empty()) {
+        inputView->replyTextField->resignFirstResponder();
+        return;
+    }
+    const auto member = gambitMember();
+    Json parameters = gambitrules::commentParameters(dataDictionary, isPress ? currentDictionary : Json(), text,
+                                                     member.first, member.second);
+    isPress = false;
+    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
+        Json reply = TQHTTPRequset::setDiscussList(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
+            if (auto self = weak.lock()) self->commentDone(reply);
+        });
+    });
+}
+
+void TQNewsGambitViewController::commentDone(const Json& reply)
+{
+    if (olderpage::replyAccepted(reply)) {
+        endEdit();
+        inputView->replyTextField->setText("");
+        commentCount_ += 1;
+        navigationBar->commentButton->setTitle(std::to_string(commentCount_), UIControlStateNormal);
+        if (commentList->tableViewRefresh) commentList->tableViewRefresh->beginReLoadData();
+    }
+    UIAlertView::make("", olderpage::replyMessage(reply), nullptr, "确定", {})->show();
+}
+
+// ---- share and favourite
+
+void TQNewsGambitViewController::showShareView()
+{
+    auto navigation = navigationController();
+    const auto host = navigation ? navigation->view() : view();
+    shareView = ShareView::make(host->bounds(), "");
+    shareView->shareString = gambitrules::shareText(gambitPageText(newsDictionary, "cellphonetlilte"),
+                                                    gambitPageText(newsDictionary, "notes"));
+    shareView->URL = gambitrules::shareAddress(gambitPageText(newsDictionary, "url"));
+    if (!pictures_.addresses().empty()) {
+        std::weak_ptr<ShareView> sheet = shareView;
+        nw::share::downloadSharePicture(pictures_.addresses().front(), [sheet](std::shared_ptr<UIImage> image) {
+            if (auto shown = sheet.lock()) shown->image = std::move(image);
+        });
+    }
+    shareView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
+    host->addSubview(shareView);
+    shareView->showHeadView();
+}
+
+void TQNewsGambitViewController::setFavourite(bool selected)
+{
+    replyView->markButton->setSelected(selected);
+    inputView->markButton->setSelected(selected);
+}
+
+void TQNewsGambitViewController::markThisGambit()
+{
+    const auto member = gambitMember();
+    if (member.first.empty()) {
+        if (auto login = nw::LoginScreen::make())
+            if (auto navigation = navigationController()) navigation->pushViewController(login, true);
+        return;
+    }
+    const bool removing = replyView->markButton->selected();
+    const Json parameters = removing ? gambitrules::favouriteRemoveParameters(dataDictionary, member.first)
+                                     : gambitrules::favouriteAddParameters(dataDictionary, member.first, isHUODONG);
+    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, removing, parameters] {
+        Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
+                              : TQHTTPRequset::setMemberCollection(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, removing, reply] {
+            if (auto self = weak.lock()) self->favouriteDone(removing, reply);
+        });
+    });
+}
+
+void TQNewsGambitViewController::favouriteDone(bool removing, const Json& reply)
+{
+    UIAlertView::make("", olderpage::replyMessage(reply), nullptr, "确定", {})->show();
+    // Only an accepted call ("state" 1) changes the button.
+    if (!olderpage::replyAccepted(reply)) return;
+    setFavourite(!removing);
+    if (!removing || !gambitrules::removalLeaves(dataDictionary)) return;
+    NSNotificationCenter::defaultCenter().postNotificationName("shanchu");
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+namespace nw::news {
+
+void registerGambitScreen()
+{
+    ScreenRegistry::registerScreen("TQNewsGambitViewController", [](const Json& arguments) {
+        auto page = UIViewController::make<TQNewsGambitViewController>();
+        const Json* record = objectForKey(arguments, "newsDictionary");
+        page->initWithNewsDictionary(record ? *record : Json::object());
+        page->isHUODONG = boolValue(objectForKey(arguments, "isHUODONG"));
+        return std::static_pointer_cast<UIViewController>(page);
+    });
+}
+
+}  // namespace nw::news

@@ -273,10 +273,11 @@ void TQNewsGambitViewController::makeVideoBlock()
     videoImageView->userInteractionEnabled = true;
     const Json* video = olderpage::firstRecord(videoDictionary);
     const Json* thumbnail = video ? nw::objectForKey(*video, "thumbnail") : nullptr;
+    const std::string articlePicture = gambitPageText(dataDictionary, "breviaryimges");
     if (thumbnail && thumbnail->is_string() && !thumbnail->get<std::string>().empty())
         nw::showWebPicture(videoImageView, thumbnail->get<std::string>(), "gallery_default@2x");
     else
-        nw::showWebPicture(videoImageView, gambitPageText(dataDictionary, "breviaryimges"), "gallery_default");
+        nw::showWebPicture(videoImageView, articlePicture, "gallery_default");
     auto play = UIView::make<UIImageView>(
         CGRectMake((W - 20 - kGambitPlaySide) / 2, (kVideoHeight - kGambitPlaySide) / 2, kGambitPlaySide, kGambitPlaySide));
     play->setImage(UIImage::imageNamed("play_btn@2x.png"));

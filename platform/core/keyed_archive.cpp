@@ -491,15 +491,13 @@ std::optional<Json> NSKeyedUnarchiver::unarchiveValueWithData(std::span<const st
 namespace {
 
 // Reads what ValueArchiveWriter writes for a dictionary of scalars: {"archive": 1, "root": {"d":
-// {key: scalar}}}, in that order and encoding. The first pass only checks; the second hands the
-// members over, so that a visitor never sees part of an archive that turns out unreadable.
+// {key: scalar}}}, in that order and encoding, handing each member over as it is read.
 class ArchivedDictionaryReader {
 public:
     explicit ArchivedDictionaryReader(std::span<const std::uint8_t> bytes) : b_(bytes) {}
 
-    bool read(NSKeyedUnarchiver::DictionaryVisitor* visitor)
+    bool read(NSKeyedUnarchiver::DictionaryVisitor& visitor)
     {
-        pos_ = 0;
         std::uint64_t count = 0;
         if (!expect({0xA2}) || !key("archive") || !expect({static_cast<std::uint8_t>(kFormat)}) || !key("root") ||
             !expect({0xA1}) || !key("d") || !head(5, count))
@@ -543,7 +541,7 @@ private:
         return true;
     }
 
-    bool member(std::string_view name, NSKeyedUnarchiver::DictionaryVisitor* visitor)
+    bool member(std::string_view name, NSKeyedUnarchiver::DictionaryVisitor& visitor)
     {
         if (pos_ >= b_.size()) return false;
         const std::uint8_t initial = b_[pos_];
@@ -551,16 +549,16 @@ private:
         switch (initial >> 5) {
         case 0:
             if (!head(0, arg)) return false;
-            if (visitor) visitor->scalar(name, Json(arg));
+            visitor.scalar(name, Json(arg));
             return true;
         case 1:
             if (!head(1, arg) || arg > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return false;
-            if (visitor) visitor->scalar(name, Json(-1 - static_cast<std::int64_t>(arg)));
+            visitor.scalar(name, Json(-1 - static_cast<std::int64_t>(arg)));
             return true;
         case 3: {
             std::string_view text;
             if (!textItem(text)) return false;
-            if (visitor) visitor->text(name, text);
+            visitor.text(name, text);
             return true;
         }
         default:
@@ -583,7 +581,7 @@ private:
         default:
             return false;  // data, containers, tags and anything else: the general reader's
         }
-        if (visitor) visitor->scalar(name, std::move(value));
+        visitor.scalar(name, std::move(value));
         return true;
     }
 
@@ -595,8 +593,7 @@ private:
 
 bool NSKeyedUnarchiver::visitArchivedDictionary(std::span<const std::uint8_t> data, DictionaryVisitor& visitor)
 {
-    ArchivedDictionaryReader reader(data);
-    return reader.read(nullptr) && reader.read(&visitor);
+    return ArchivedDictionaryReader(data).read(visitor);
 }
 
 namespace nw {

@@ -147,8 +147,9 @@ public:
         virtual void scalar(std::string_view key, Json value) = 0;
     };
     // Hands the members of an archive written by archivedDataWithRootValue from a dictionary of
-    // texts, numbers, booleans and nulls to `visitor` without building the dictionary. False, with
-    // nothing handed over, for any other data: unarchiveValueWithData still reads what it can.
+    // texts, numbers, booleans and nulls to `visitor` without building the dictionary. False for
+    // any other data (unarchiveValueWithData still reads what it can): the members handed over
+    // before it was found out are then to be dropped.
     static bool visitArchivedDictionary(std::span<const std::uint8_t> data, DictionaryVisitor& visitor);
 };
 

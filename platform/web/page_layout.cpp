@@ -101,6 +101,7 @@ struct Style {
     bool hidden = false;
     std::optional<CGFloat> height;
     std::optional<CGFloat> width;
+    std::optional<CGFloat> widthPercent;  // a width given as a share of the containing block's
     std::optional<CGFloat> columnWidth;
     std::optional<std::string> maxWidth;
     LineHeight lineHeight;
@@ -245,7 +246,13 @@ void applyDeclaration(Style& style, const std::string& name, const std::string& 
     } else if (name == "height") {
         style.height = parseLength(value, style.fontSize);
     } else if (name == "width") {
-        style.width = parseLength(value, style.fontSize);
+        if (value.find('%') != std::string_view::npos) {
+            style.width.reset();
+            style.widthPercent = std::max<CGFloat>(0, CGFloat(std::strtod(std::string(value).c_str(), nullptr)));
+        } else {
+            style.width = parseLength(value, style.fontSize);
+            style.widthPercent.reset();
+        }
     } else if (name == "-webkit-column-width" || name == "column-width") {
         style.columnWidth = parseLength(value, style.fontSize);
     } else if (name == "max-width") {
@@ -533,6 +540,13 @@ private:
         if (!size && environment_.imageSize) size = environment_.imageSize(node, src);
         if (!size && (w || h)) size = CGSizeMake(w.value_or(*h), h.value_or(*w));
         CGSize fit = size.value_or(CGSizeMake(0, 0));
+        if (style.widthPercent) {
+            // A share of the width it is set in; without a height of its own, the picture keeps
+            // its proportions.
+            const CGFloat across = width * *style.widthPercent / 100;
+            const CGFloat tall = style.height ? *style.height : fit.width > 0 ? fit.height * across / fit.width : fit.height;
+            fit = CGSizeMake(across, tall);
+        }
         std::optional<CGFloat> limit;
         if (style.maxWidth) {
             if (style.maxWidth->find('%') != std::string::npos) {

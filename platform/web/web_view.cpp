@@ -531,6 +531,9 @@ void UIWebView::syncScrollView()
     scrollView_->setContentSize(size);
     documentView_->setFrame(CGRectMake(0, 0, size.width, size.height));
     documentView_->setNeedsDisplay();
+    // The page's pictures are asked for once it is laid out, not when they are first drawn.
+    for (const nw::LayoutBox& box : page_->layout().boxes)
+        if (box.kind == nw::LayoutBox::Kind::Image) documentView_->picture(box.src);
     // The page's own scrolling (window.scroll) moves the scroll view; the page is held within its
     // range, so a scroll view that bounced past the edge stays where it is.
     CGPoint offset = page_->scrollOffset();

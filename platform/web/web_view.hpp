@@ -56,7 +56,8 @@ private:
 // view's content. The canvas is the page's background colour, else white when the web view is
 // opaque, else left clear so that what lies behind shows through; then the blocks' backgrounds,
 // the texts and the pictures: from files at once, from http and https addresses through the web
-// image loader once they are in (a grey box until then, and for any other address).
+// image loader once they are in (a grey box until then, and for any other address). Pictures are
+// asked for as soon as the page is laid out.
 class WebDocumentView : public UIView {
 public:
     void drawRect(CGRect rect) override;

@@ -96,6 +96,11 @@ TEST_F(LayoutTest, PageHeightGrowsWithTextAndWithNarrowerWidth)
     // A picture takes its height, held within the width by max-width.
     show("<style type=\"text/css\">img{max-width:100%;height:auto;} </style><img src='a.png' width='288' height='100'>");
     EXPECT_EQ(js("document.body.offsetHeight"), "50");
+    // One as wide as the body's content, whatever its own width: 144 x 50.
+    show("<style type=\"text/css\">img{width:100%;height:auto;} </style><img src='a.png' width='72' height='25'>");
+    EXPECT_EQ(js("document.body.offsetHeight"), "50");
+    show("<style>img{width:50%;height:30px}</style><img src='a.png' width='72' height='25'>");
+    EXPECT_EQ(js("document.body.offsetHeight"), "30");
 
     EXPECT_EQ(webView->scrollView()->contentSize().height, 480);  // never less than the view
     std::vector<CGSize> changes;

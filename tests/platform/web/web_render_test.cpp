@@ -255,7 +255,7 @@ TEST_F(WebRenderTest, RemotePicturesArriveThroughTheImageLoader)
     show("<body style='margin:0'><img id='red' src='http://127.0.0.1/pictures/red.png' width='40' height='40'>"
          "<img id='missing' src='https://127.0.0.1/pictures/none.png' width='40' height='40'></body>");
     const CGRect red = boxOf("red"), missing = boxOf("missing");
-    expectPixels(draw(), {{CGRectGetMidX(red), CGRectGetMidY(red), kGrey}});  // until it is in
+    // Asked for when the page was laid out: the first drawing already has it.
     pump();
     expectPixels(draw(), {{CGRectGetMidX(red), CGRectGetMidY(red), kRed}, {CGRectGetMidX(missing), CGRectGetMidY(missing), kGrey}});
 }

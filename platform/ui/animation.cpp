@@ -490,6 +490,11 @@ bool animationsInProgress()
 
 }  // namespace nw
 
+bool CALayer::hasPresentationChanges() const
+{
+    return !animationOrder_.empty() || (!state().moves.empty() && movesOf(*this));
+}
+
 CAValue CALayer::presentationValueForKeyPath(const std::string& keyPath) const
 {
     CAValue value = valueForKeyPath(keyPath);

@@ -89,6 +89,9 @@ public:
     virtual CAValue valueForKeyPath(const std::string& keyPath) const;
     // What the screen shows of the property now (see animation.hpp).
     CAValue presentationValueForKeyPath(const std::string& keyPath) const;
+    // Whether an animation or a view's move is on the layer: without one, the screen shows the
+    // layer's own values.
+    bool hasPresentationChanges() const;
 
     // The view this layer belongs to, if any.
     std::shared_ptr<UIView> delegateView() const { return view_.lock(); }

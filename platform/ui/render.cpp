@@ -402,7 +402,7 @@ struct Shown {
 Shown shownOf(const CALayer& layer, bool presented)
 {
     Shown s{layer.bounds(), layer.position(), layer.transform(), layer.opacity()};
-    if (!presented) return s;
+    if (!presented || !layer.hasPresentationChanges()) return s;
     if (auto v = layer.presentationValueForKeyPath("bounds"); auto* r = std::get_if<CGRect>(&v)) s.bounds = *r;
     if (auto v = layer.presentationValueForKeyPath("position"); auto* p = std::get_if<CGPoint>(&v)) s.position = *p;
     if (auto v = layer.presentationValueForKeyPath("transform"); auto* t = std::get_if<CATransform3D>(&v)) s.transform = *t;
@@ -426,7 +426,7 @@ std::optional<UIColor> backgroundOf(const CALayer& layer, bool presented)
 {
     const auto view = layer.delegateView();
     std::optional<UIColor> background = view ? view->backgroundColor() : layer.backgroundColor;
-    if (presented && (background || view)) {
+    if (presented && (background || view) && layer.hasPresentationChanges()) {
         // A colour that animates (from or to none, which shows as clear).
         const CAValue v = layer.presentationValueForKeyPath("backgroundColor");
         if (auto* colour = std::get_if<UIColor>(&v); colour && (!background || *colour != *background))

@@ -20,6 +20,7 @@ TEST_F(AnimationTest, BlockAnimationAppliesAtOnceAndCompletesOnceAtItsEnd)
 {
     auto view = UIView::make(CGRectMake(0, 0, 100, 100));
     window->addSubview(view);
+    EXPECT_FALSE(view->layer()->hasPresentationChanges());  // the screen shows the model's values
     int completions = 0;
     UIView::animateWithDuration(0.3, 0.2, UIViewAnimationOptionCurveEaseOut,
                                 [&] {
@@ -32,6 +33,7 @@ TEST_F(AnimationTest, BlockAnimationAppliesAtOnceAndCompletesOnceAtItsEnd)
                                 });
     EXPECT_EQ(view->frame(), CGRectMake(0, 200, 100, 50));  // the model is final at once
     EXPECT_EQ(view->alpha(), 0);
+    EXPECT_TRUE(view->layer()->hasPresentationChanges());
     view->removeFromSuperview();  // completion still runs
     advance(0.49);
     EXPECT_EQ(completions, 0);
@@ -39,6 +41,8 @@ TEST_F(AnimationTest, BlockAnimationAppliesAtOnceAndCompletesOnceAtItsEnd)
     EXPECT_EQ(completions, 1);
     advance(5);
     EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(animationsInProgress());  // which also lets go of the moves that have ended
+    EXPECT_FALSE(view->layer()->hasPresentationChanges());
     ASSERT_EQ(viewAnimationLog().size(), 1u);
     EXPECT_EQ(viewAnimationLog()[0].options, UIViewAnimationOptionCurveEaseOut);
 }

@@ -96,11 +96,13 @@ TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
     } holder{lockFd};
     ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
 
-    // The X server picks a free display and tells it on a pipe.
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
+    // The X server picks a free display and tells it on a pipe. The display number comes once the
+    // server listens; it answers its first client a moment later, and an app that finds no answer
+    // falls back to no window at all. A server that never answers is replaced by a new one.
     Child xserver;
-    {
+    auto startServer = [&]() -> bool {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
@@ -111,21 +113,25 @@ TEST_F(WindowTest, ClickOnATabChangesTheWindowAndATerminationEndsTheApp)
         // such a client).
         const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0", "640x700x24", "-nolisten", "tcp",
                               "-noreset",   nullptr};
-        ASSERT_EQ(posix_spawnp(&xserver.pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        const int spawned = posix_spawnp(&xserver.pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        char number[16] = {};
+        const ssize_t got = spawned == 0 ? read(pipeFds[0], number, sizeof number - 1) : -1;
+        close(pipeFds[0]);
+        if (got <= 0) return false;
+        std::string displayName = ":" + std::string(number, std::strlen(number) - (number[std::strlen(number) - 1] == '\n'));
+        display = "DISPLAY=" + displayName;
+        return within(10, [&] {
+            return runCommand(display + " xdotool getdisplaygeometry 2>/dev/null").output.find(' ') != std::string::npos;
+        });
+    };
+    bool answered = false;
+    for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+        answered = startServer();
+        if (!answered) xserver.stop(SIGKILL);
     }
-    close(pipeFds[1]);
-    char number[16] = {};
-    ASSERT_GT(read(pipeFds[0], number, sizeof number - 1), 0);
-    close(pipeFds[0]);
-    std::string displayName = ":" + std::string(number, std::strlen(number) - (number[std::strlen(number) - 1] == '\n'));
-    display = "DISPLAY=" + displayName;
-
-    // The display number comes once the server listens; it answers its first client a moment later,
-    // and an app that finds no answer falls back to no window at all.
-    ASSERT_TRUE(within(20, [&] {
-        return runCommand(display + " xdotool getdisplaygeometry 2>/dev/null").output.find(' ') != std::string::npos;
-    })) << "the X server does not answer";
+    ASSERT_TRUE(answered) << "the X server does not answer";
 
     Child app;
     auto startApp = [&] {

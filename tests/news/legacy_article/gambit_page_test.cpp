@@ -47,11 +47,7 @@ protected:
         transport().once("", "get.news.detial", Reply::json(reply));
         transport().onURL(std::string(kGambitSurvey) + "0", Reply::text("<html><body><h3>报名表</h3></body></html>", "text/html"));
         transport().onURL(std::string(kGambitSurvey) + "7", Reply::text("<html><body><h3>报名表</h3></body></html>", "text/html"));
-        auto page = std::dynamic_pointer_cast<TQNewsGambitViewController>(
-            ScreenRegistry::make("TQNewsGambitViewController", {{"newsDictionary", row}}));
-        navigation->pushViewController(page, false);
-        pump();
-        return page;
+        return push<TQNewsGambitViewController>("TQNewsGambitViewController", {{"newsDictionary", row}});
     }
 };
 

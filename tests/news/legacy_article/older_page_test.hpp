@@ -60,6 +60,16 @@ protected:
                                                UIWebViewNavigationTypeLinkClicked);
     }
 
+    // The page of that class made by the registry with `arguments`, pushed and settled.
+    template <class Page>
+    std::shared_ptr<Page> push(const char* className, const Json& arguments)
+    {
+        auto page = std::dynamic_pointer_cast<Page>(ScreenRegistry::make(className, arguments));
+        if (page) navigation->pushViewController(page, false);
+        pump();
+        return page;
+    }
+
     // Opens the page by class name once after a failed and once after an empty detail: each time
     // it shows the kit's reload view, whose button asks again; the page then shows `title`.
     template <class Page>
@@ -70,10 +80,8 @@ protected:
         const Json empty{{"data", Json::array()}, {"total", 0}, {"verification", 1}};
         for (const Reply& reply : {Reply::failure(HttpError::NotConnectedToInternet), Reply::json(empty)}) {
             transport().once("", call, reply);
-            auto page = std::dynamic_pointer_cast<Page>(ScreenRegistry::make(className, arguments));
+            auto page = push<Page>(className, arguments);
             ASSERT_TRUE(page);
-            navigation->pushViewController(page, false);
-            pump();
             ASSERT_TRUE(page->reloader);
             EXPECT_EQ(page->reloader->lb()->text(), "网络不太顺畅喔~");
             EXPECT_EQ(page->reloader->bt()->titleForState(UIControlStateNormal), "重新加载");

@@ -38,11 +38,7 @@ protected:
     std::shared_ptr<TQReportDetailViewController> open(const Json& reply, const Json& row = {{"sourceid", 88}})
     {
         transport().once("", "get.source.detial", Reply::json(reply));
-        auto page = std::dynamic_pointer_cast<TQReportDetailViewController>(
-            ScreenRegistry::make("TQReportDetailViewController", {{"dataDictionary", row}}));
-        navigation->pushViewController(page, false);
-        pump();
-        return page;
+        return push<TQReportDetailViewController>("TQReportDetailViewController", {{"dataDictionary", row}});
     }
 
     bool click(TQReportDetailViewController& page, const std::string& address)

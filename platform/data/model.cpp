@@ -101,6 +101,13 @@ bool modelValueIsCanonical(PropertyKind kind, const Json& value)
     return false;
 }
 
+// Assigns a reply value to the property in its kind's form; a value the kind cannot take leaves it.
+void assignModelValue(Model& model, const ModelProperty& property, const Json& value, NullValues nulls)
+{
+    if (modelValueIsCanonical(property.kind, value)) property.assign(model, value);
+    else if (auto converted = convertForProperty(property.kind, value, nulls)) property.assign(model, *converted);
+}
+
 }  // namespace
 
 void Model::setValuesForKeysWithDictionary(const Json& dictionary)
@@ -110,8 +117,7 @@ void Model::setValuesForKeysWithDictionary(const Json& dictionary)
     for (const ModelProperty* property : s.allProperties()) {
         auto found = dictionary.find(property->name);
         if (found == dictionary.end()) continue;
-        if (modelValueIsCanonical(property->kind, *found)) property->assign(*this, *found);
-        else if (auto value = convertForProperty(property->kind, *found, s.nullValues())) property->assign(*this, *value);
+        assignModelValue(*this, *property, *found, s.nullValues());
     }
 }
 
@@ -119,8 +125,7 @@ void Model::setValueForKey(const Json& value, std::string_view key)
 {
     const ModelSchema& s = schema();
     const ModelProperty* property = s.find(key);
-    if (!property) return;
-    if (auto converted = convertForProperty(property->kind, value, s.nullValues())) property->assign(*this, *converted);
+    if (property) assignModelValue(*this, *property, value, s.nullValues());
 }
 
 namespace {
@@ -154,11 +159,7 @@ public:
                 }
                 slots_[i] = Json(std::move(*text));
             }
-            if (auto* value = std::get_if<Json>(&slots_[i])) {
-                if (modelValueIsCanonical(property.kind, *value)) property.assign(model, *value);
-                else if (auto converted = convertForProperty(property.kind, *value, schema_.nullValues()))
-                    property.assign(model, *converted);
-            }
+            if (auto* value = std::get_if<Json>(&slots_[i])) assignModelValue(model, property, *value, schema_.nullValues());
         }
     }
 

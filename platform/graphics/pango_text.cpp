@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/graphics/context.hpp"
+#include "platform/graphics/glyph_painter.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 
@@ -499,15 +500,18 @@ std::string fontFamilyFor(const UIFont& font)
 
 namespace {
 
-// Shows layout line `index` with its baseline at `baseline` (x as Pango places it across).
-void showLine(cairo_t* cr, PangoLayout* layout, std::size_t index, CGFloat x, CGFloat baseline)
+// Shows layout line `index` with its baseline at `baseline` (x as Pango places it across), painted
+// straight into the bitmap where the painter can.
+void showLine(cairo_t* cr, DirectGlyphPainter& painter, PangoLayout* layout, std::size_t index, CGFloat x,
+              CGFloat baseline)
 {
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     for (std::size_t k = 0; k < index; ++k) pango_layout_iter_next_line(it);
     PangoRectangle logical;
     pango_layout_iter_get_line_extents(it, nullptr, &logical);
     cairo_move_to(cr, x + logical.x / double(PANGO_SCALE), baseline);
-    pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(it));
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+    if (!painter.paintLine(line)) pango_cairo_show_layout_line(cr, line);
     pango_layout_iter_free(it);
 }
 
@@ -671,6 +675,7 @@ void drawTextFrame(CGContext& context, const TextFrame& frame, CGRect rect)
                            f.mode == NSLineBreakByTruncatingMiddle;
     cairo_save(cr);
     cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    DirectGlyphPainter painter(cr);
     for (std::size_t k = 0; k < shown; ++k) {
         const CGFloat baseline = rect.origin.y + f.boxes[k].baseline;
         if (k + 1 == shown && shown < f.boxes.size() && truncates) {
@@ -678,9 +683,9 @@ void drawTextFrame(CGContext& context, const TextFrame& frame, CGRect rect)
                 f.cut = truncatedLine(f.text, f.boxes[k].start, f.options, f.mode);
                 f.cutStart = f.boxes[k].start;
             }
-            showLine(cr, f.cut->layout, 0, rect.origin.x, baseline);
+            showLine(cr, painter, f.cut->layout, 0, rect.origin.x, baseline);
         } else {
-            showLine(cr, f.built.layout, k, rect.origin.x, baseline);
+            showLine(cr, painter, f.built.layout, k, rect.origin.x, baseline);
         }
     }
     pango_cairo_context_set_shape_renderer(sharedContext(), nullptr, nullptr, nullptr);

@@ -647,6 +647,8 @@ const CGImage& drawKeptScreen(KeptScreen& kept, bool keyWindowOnly)
     const std::size_t depth = c.savedGStateCount();
     c.saveGState();
     c.beginPath();
+    // A clip of whole pixels from the start lets text be painted straight into the bitmap.
+    c.clipToRect(screen);
     std::vector<std::shared_ptr<UIWindow>> windows;
     if (keyWindowOnly) {
         if (auto key = UIWindow::keyWindow()) windows.push_back(key);

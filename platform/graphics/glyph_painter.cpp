@@ -64,20 +64,34 @@ __attribute__((target("avx2"))) inline __m256i mulUn8x16(__m256i a, __m256i b)
     return _mm256_mulhi_epu16(t, _mm256_set1_epi16(0x101));
 }
 
-__attribute__((target("avx2"))) inline __m256i overX4(__m256i source, __m256i dest)
+// The colour IN four pixels' coverage (spread over their channels) OVER their pixels. An opaque
+// colour keeps 255 - coverage of each pixel, and black adds nothing but its alpha: the same sums
+// with fewer steps.
+enum class WideColor { any, opaque, black };
+
+template <WideColor kind>
+__attribute__((target("avx2"))) inline __m256i overX4(__m256i color16, __m256i coverage, __m256i dest)
 {
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xff), 0xff);
-    const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(0xff), alpha);
-    return _mm256_adds_epu8(source, mulUn8x16(dest, keep));
+    const __m256i full = _mm256_set1_epi16(0xff);
+    if constexpr (kind == WideColor::any) {
+        const __m256i source = mulUn8x16(color16, coverage);
+        const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xff), 0xff);
+        return _mm256_adds_epu8(source, mulUn8x16(dest, _mm256_sub_epi16(full, alpha)));
+    } else if constexpr (kind == WideColor::opaque) {
+        return _mm256_adds_epu8(mulUn8x16(color16, coverage), mulUn8x16(dest, _mm256_sub_epi16(full, coverage)));
+    } else {
+        const __m256i alphaLanes = _mm256_set1_epi64x(static_cast<long long>(0x00ff000000000000ull));
+        return _mm256_adds_epu8(_mm256_and_si256(coverage, alphaLanes), mulUn8x16(dest, _mm256_sub_epi16(full, coverage)));
+    }
 }
 
 // `slack`: how many pixels past `width` may be blended too, their coverage being zero.
+template <WideColor kind>
 __attribute__((target("avx2"))) void blendRowsWide(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* mask,
                                                    std::ptrdiff_t maskStride, int width, int height, std::uint32_t color,
                                                    int slack)
 {
     const int wide = std::min((width + 7) / 8 * 8, width + slack);
-    const bool opaque = (color >> 24) == 0xff;
     const __m256i solid = _mm256_set1_epi32(static_cast<int>(color));
     const __m256i color16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(color)));
     const __m128i spreadLow = _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
@@ -89,7 +103,7 @@ __attribute__((target("avx2"))) void blendRowsWide(std::uint32_t* dst, std::ptrd
             std::memcpy(&bits, mask + x, sizeof bits);
             if (bits == 0) continue;
             auto* out = reinterpret_cast<__m256i*>(dst + x);
-            if (opaque && bits == ~std::uint64_t{0}) {
+            if (kind != WideColor::any && bits == ~std::uint64_t{0}) {
                 _mm256_storeu_si256(out, solid);
                 continue;
             }
@@ -98,8 +112,8 @@ __attribute__((target("avx2"))) void blendRowsWide(std::uint32_t* dst, std::ptrd
             const __m256i m1 = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(m, spreadHigh));
             const __m256i d0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x)));
             const __m256i d1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x + 4)));
-            const __m256i r0 = overX4(mulUn8x16(color16, m0), d0);
-            const __m256i r1 = overX4(mulUn8x16(color16, m1), d1);
+            const __m256i r0 = overX4<kind>(color16, m0, d0);
+            const __m256i r1 = overX4<kind>(color16, m1, d1);
             // packus works per 128-bit half: pixels 0 1 4 5 | 2 3 6 7, put back in order.
             _mm256_storeu_si256(out, _mm256_permute4x64_epi64(_mm256_packus_epi16(r0, r1), 0xd8));
         }
@@ -118,8 +132,12 @@ void blendCoverage(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint
                    int width, int height, std::uint32_t color, int slack)
 {
 #ifdef NW_WIDE_GLYPH_LOOP
-    if (wideLoopAllowed && hasWideLoop())
-        return blendRowsWide(dst, dstStride, mask, maskStride, width, height, color, slack);
+    if (wideLoopAllowed && hasWideLoop()) {
+        auto* blend = color == 0xff000000u ? blendRowsWide<WideColor::black>
+                      : (color >> 24) == 0xff ? blendRowsWide<WideColor::opaque>
+                                              : blendRowsWide<WideColor::any>;
+        return blend(dst, dstStride, mask, maskStride, width, height, color, slack);
+    }
 #else
     (void)slack;
 #endif

@@ -102,6 +102,12 @@ struct Built {
     PangoLayout* layout = nullptr;
     std::string utf8;
     std::vector<std::size_t> byteOf;  // UTF-16 index -> byte offset, n + 1 values
+    // Each line with where Pango places it across (points), found when first drawn.
+    struct Placed {
+        PangoLayoutLine* line;
+        CGFloat x;
+    };
+    mutable std::vector<Placed> placedLines;
     ~Built()
     {
         if (layout) g_object_unref(layout);
@@ -500,19 +506,23 @@ std::string fontFamilyFor(const UIFont& font)
 
 namespace {
 
-// Shows layout line `index` with its baseline at `baseline` (x as Pango places it across), painted
-// straight into the bitmap where the painter can.
-void showLine(cairo_t* cr, DirectGlyphPainter& painter, PangoLayout* layout, std::size_t index, CGFloat x,
-              CGFloat baseline)
+// Shows line `index` of a layout with its baseline at `baseline` (x as Pango places it across),
+// painted straight into the bitmap where the painter can.
+void showLine(cairo_t* cr, DirectGlyphPainter& painter, const Built& b, std::size_t index, CGFloat x, CGFloat baseline)
 {
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
-    for (std::size_t k = 0; k < index; ++k) pango_layout_iter_next_line(it);
-    PangoRectangle logical;
-    pango_layout_iter_get_line_extents(it, nullptr, &logical);
-    cairo_move_to(cr, x + logical.x / double(PANGO_SCALE), baseline);
-    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-    if (!painter.paintLine(line)) pango_cairo_show_layout_line(cr, line);
-    pango_layout_iter_free(it);
+    if (b.placedLines.empty()) {
+        PangoLayoutIter* it = pango_layout_get_iter(b.layout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            b.placedLines.push_back({pango_layout_iter_get_line_readonly(it), logical.x / double(PANGO_SCALE)});
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+    }
+    if (index >= b.placedLines.size()) return;
+    const Built::Placed& placed = b.placedLines[index];
+    cairo_move_to(cr, x + placed.x, baseline);
+    if (!painter.paintLine(placed.line)) pango_cairo_show_layout_line(cr, placed.line);
 }
 
 // The last line shown of a text that was cut: the rest of its paragraph on one line, truncated by
@@ -683,9 +693,9 @@ void drawTextFrame(CGContext& context, const TextFrame& frame, CGRect rect)
                 f.cut = truncatedLine(f.text, f.boxes[k].start, f.options, f.mode);
                 f.cutStart = f.boxes[k].start;
             }
-            showLine(cr, painter, f.cut->layout, 0, rect.origin.x, baseline);
+            showLine(cr, painter, *f.cut, 0, rect.origin.x, baseline);
         } else {
-            showLine(cr, painter, f.built.layout, k, rect.origin.x, baseline);
+            showLine(cr, painter, f.built, k, rect.origin.x, baseline);
         }
     }
     pango_cairo_context_set_shape_renderer(sharedContext(), nullptr, nullptr, nullptr);

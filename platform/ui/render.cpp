@@ -533,7 +533,9 @@ bool screenIsCovered(const std::vector<std::shared_ptr<UIWindow>>& windows, CGRe
     return false;
 }
 
-void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented)
+// `callerRestores`: the caller restores the context's state afterwards, so what the layer's own
+// drawing leaves in it needs undoing here only before its border.
+void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented, bool callerRestores)
 {
     if (layer.hidden() || shown.opacity <= 0) return;
     const CGRect bounds = shown.bounds;
@@ -541,7 +543,9 @@ void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented
     cairo_t* cr = c.cairo();
     const bool group = shown.opacity < 1;
     if (group) cairo_push_group(cr);
-    c.saveGState();
+    const bool border = layer.borderWidth > 0 && layer.borderColor && layer.borderColor->alpha() > 0;
+    const bool keepState = !callerRestores || border;
+    if (keepState) c.saveGState();
 
     const std::optional<UIColor> background = backgroundOf(layer, presented);
     if (background && background->alpha() > 0) {
@@ -565,7 +569,7 @@ void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented
         const Shown s = shownOf(sub, presented);
         c.saveGState();
         enterLayer(c, sub, s);
-        renderInto(c, sub, s, presented);
+        renderInto(c, sub, s, presented, true);
         c.restoreGState();
     };
     for (const auto& sub : layer.sublayers()) child(*sub);
@@ -573,9 +577,9 @@ void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented
         for (const auto& subview : view->subviews()) child(*subview->layer());
         drawViewOverlay(c, *view, bounds);
     }
-    c.restoreGState();
+    if (keepState) c.restoreGState();
 
-    if (layer.borderWidth > 0 && layer.borderColor && layer.borderColor->alpha() > 0) {
+    if (border) {
         c.saveGState();
         const CGFloat w = layer.borderWidth;
         // Drawn inside the bounds: the outer rounded edge minus the inner one.
@@ -597,7 +601,7 @@ void renderInto(CGContext& c, CALayer& layer, const Shown& shown, bool presented
 
 }  // namespace
 
-void renderLayer(CGContext& context, CALayer& layer) { renderInto(context, layer, shownOf(layer, false), false); }
+void renderLayer(CGContext& context, CALayer& layer) { renderInto(context, layer, shownOf(layer, false), false, false); }
 
 std::shared_ptr<UIImage> snapshotView(const std::shared_ptr<UIView>& view, CGFloat scale)
 {
@@ -667,7 +671,7 @@ const CGImage& drawKeptScreen(KeptScreen& kept, bool keyWindowOnly)
         const Shown shown = shownOf(*window->layer(), true);
         c.saveGState();
         enterLayer(c, *window->layer(), shown);
-        renderInto(c, *window->layer(), shown, true);
+        renderInto(c, *window->layer(), shown, true, true);
         c.restoreGState();
     }
     UIGraphicsPopContext();

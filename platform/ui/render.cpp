@@ -652,7 +652,7 @@ const CGImage& drawKeptScreen(KeptScreen& kept, bool keyWindowOnly)
     c.saveGState();
     c.beginPath();
     // A clip of whole pixels from the start lets text be painted straight into the bitmap.
-    c.clipToRect(screen);
+    c.clipToRect(CGRectMake(0, 0, w / scale, h / scale));
     std::vector<std::shared_ptr<UIWindow>> windows;
     if (keyWindowOnly) {
         if (auto key = UIWindow::keyWindow()) windows.push_back(key);

@@ -9,10 +9,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -167,6 +169,8 @@ struct Glyph {
 struct DeviceFont {
     cairo_scaled_font_t* font = nullptr;  // as Cairo draws with it at this scale; held
     std::unordered_map<unsigned long, Glyph> glyphs;
+    // The glyphs below 65536 found again by page (the index's high byte) and slot, without hashing.
+    std::array<std::unique_ptr<std::array<const Glyph*, 256>>, 256> pages;
 };
 
 // Kept until they take more than kKeptBytes, then dropped all at once (before a draw, never during
@@ -288,11 +292,19 @@ Glyph renderGlyph(cairo_scaled_font_t* font, double scale, unsigned long index)
 
 const Glyph& keptGlyph(DeviceFont& font, double scale, unsigned long index)
 {
+    std::array<const Glyph*, 256>* page = nullptr;
+    if (index < 65536) {
+        auto& slot = font.pages[index >> 8];
+        if (!slot) slot = std::make_unique<std::array<const Glyph*, 256>>();
+        page = slot.get();
+        if (const Glyph* known = (*page)[index & 255]) return *known;
+    }
     auto it = font.glyphs.find(index);
     if (it == font.glyphs.end()) {
         it = font.glyphs.emplace(index, renderGlyph(font.font, scale, index)).first;
         glyphStore().bytes += it->second.coverage.size() + sizeof(Glyph) + 32;
     }
+    if (page) (*page)[index & 255] = &it->second;
     return it->second;
 }
 

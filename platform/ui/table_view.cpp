@@ -207,7 +207,8 @@ void UITableView::reloadData()
 {
     auto cells = std::move(visible_);
     visible_.clear();
-    for (auto& [ip, cell] : cells) recycle(ip, cell);
+    // Last row first into the pool, so that rows asked for from the top get their own cells back.
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it) recycle(it->first, it->second);
     dropSupplementaryViews(std::nullopt);
     selected_.clear();
     loadGeometry();

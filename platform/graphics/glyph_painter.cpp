@@ -123,12 +123,17 @@ __attribute__((target("avx2"))) void blendRowsWide(std::uint32_t* dst, std::ptrd
     }
 }
 
+#endif
+
 bool hasWideLoop()
 {
+#ifdef NW_WIDE_GLYPH_LOOP
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
-}
+#else
+    return false;
 #endif
+}
 
 void blendCoverage(std::uint32_t* dst, std::ptrdiff_t dstStride, const std::uint8_t* mask, std::ptrdiff_t maskStride,
                    int width, int height, std::uint32_t color, int slack)
@@ -345,9 +350,13 @@ void setDirectGlyphPainting(bool enabled, bool wideLoop)
 
 std::size_t directlyPaintedLines() { return paintedLines; }
 
+bool wideGlyphLoop() { return hasWideLoop(); }
+
 DirectGlyphPainter::DirectGlyphPainter(cairo_t* cr) : cr_(cr)
 {
-    if (!directPainting || !cr) return;
+    // One pixel at a time is slower than Cairo's own loops: without the wide loop Cairo draws, unless
+    // a test asks for the narrow one.
+    if (!directPainting || !cr || (wideLoopAllowed && !hasWideLoop())) return;
     cairo_surface_t* target = cairo_get_target(cr);
     if (cairo_get_group_target(cr) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)

@@ -2,13 +2,14 @@
 // Paints a laid-out line's glyphs straight into the bitmap a Cairo context draws into, pixel for
 // pixel as Cairo's own glyph drawing would: each glyph's coverage is rendered by Cairo once and
 // kept, then blended over the bitmap at the whole device pixel Cairo would place it on, eight
-// pixels at a time where the processor allows. This skips the renderer's and Cairo's work per glyph
-// and per run, which is most of what drawing a screen of text costs.
+// pixels at a time. This skips the renderer's and Cairo's work per glyph and per run, which is
+// most of what drawing a screen of text costs.
 //
 // Left to Pango and Cairo, whole: a line with a background, underline, strikethrough, raised
-// baseline, attachment or a glyph the font lacks, a run whose glyphs' ink overlaps, a colour glyph;
-// and every line of a context drawing into a group, through a rotated or unevenly scaled
-// transform, with another blend mode or a clip that is not made of whole pixels.
+// baseline, attachment or a glyph the font lacks, a run where two glyphs cover one pixel, a colour
+// glyph; and every line of a context drawing into a group, through a rotated or unevenly scaled
+// transform, with another blend mode or a clip that is not made of whole pixels, and every line on
+// a processor without the eight-pixel loop.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,8 +47,11 @@ private:
     bool usable_ = false;
 };
 
-// Off for a test that draws the same text both ways; `wideLoop` false blends one pixel at a time.
+// Off for a test that draws the same text both ways; `wideLoop` false blends one pixel at a time
+// (which otherwise is never done: without the wide loop glyphs are left to Cairo).
 void setDirectGlyphPainting(bool enabled, bool wideLoop = true);
+// Whether this processor runs the loop that blends eight pixels at a time.
+bool wideGlyphLoop();
 // How many lines have been painted directly since the process began.
 std::size_t directlyPaintedLines();
 

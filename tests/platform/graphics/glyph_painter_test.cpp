@@ -151,6 +151,7 @@ std::vector<Drawing> drawings()
 TEST_F(GlyphPainterTest, PaintsTheSamePixelsAsCairo)
 {
     for (const bool wide : {true, false}) {
+        if (wide && !wideGlyphLoop()) continue;
         for (const Drawing& d : drawings()) {
             SCOPED_TRACE(d.name + (wide ? " (eight pixels at a time)" : " (one pixel at a time)"));
             setDirectGlyphPainting(false);

@@ -218,7 +218,8 @@ DeviceFont* deviceFont(cairo_t* cr, cairo_scaled_font_t* pangoFont, double scale
         cairo_restore(cr);
         if (!ok) return nullptr;
         cairo_scaled_font_reference(pangoFont);
-        it = fonts.emplace(key, DeviceFont{drawn, {}}).first;
+        it = fonts.try_emplace(key).first;
+        it->second.font = drawn;
     }
     return &it->second;
 }

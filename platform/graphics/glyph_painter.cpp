@@ -314,26 +314,32 @@ const Glyph& keptGlyph(DeviceFont& font, double scale, unsigned long index)
     return it->second;
 }
 
-bool overlaps(const DirectGlyphPainter::Box& a, const DirectGlyphPainter::Box& b)
+using Box = DirectGlyphPainter::Box;
+
+Box intersection(const Box& a, const Box& b)
 {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
+Box unionOf(const Box& a, const Box& b)
+{
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+bool isEmpty(const Box& b) { return b.x0 >= b.x1 || b.y0 >= b.y1; }
 
 struct PlacedGlyph {
     const Glyph* glyph;
-    int x, y;  // the coverage's top-left device pixel
+    Box box;  // the device pixels its coverage lies on
     std::uint32_t color;
 };
 
-// Whether a placed glyph and one about to be placed cover a pixel both.
-bool shareInk(const PlacedGlyph& a, const DirectGlyphPainter::Box& box, const Glyph& b)
+// Whether two placed glyphs cover a pixel both.
+bool shareInk(const PlacedGlyph& a, const PlacedGlyph& b)
 {
-    const int x0 = std::max(a.x, box.x0), x1 = std::min(a.x + a.glyph->width, box.x1);
-    const int y0 = std::max(a.y, box.y0), y1 = std::min(a.y + a.glyph->height, box.y1);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            if (a.glyph->coverage[static_cast<std::size_t>((y - a.y) * a.glyph->stride + (x - a.x))] &&
-                b.coverage[static_cast<std::size_t>((y - box.y0) * b.stride + (x - box.x0))])
+    const Box common = intersection(a.box, b.box);
+    for (int y = common.y0; y < common.y1; ++y)
+        for (int x = common.x0; x < common.x1; ++x)
+            if (a.glyph->coverage[static_cast<std::size_t>((y - a.box.y0) * a.glyph->stride + (x - a.box.x0))] &&
+                b.glyph->coverage[static_cast<std::size_t>((y - b.box.y0) * b.glyph->stride + (x - b.box.x0))])
                 return true;
     return false;
 }
@@ -386,8 +392,8 @@ DirectGlyphPainter::DirectGlyphPainter(cairo_t* cr) : cr_(cr)
                 static_cast<int>(std::lround(y1))};
         whole = std::abs(x0 - box.x0) < 1e-6 && std::abs(y0 - box.y0) < 1e-6 && std::abs(x1 - box.x1) < 1e-6 &&
                 std::abs(y1 - box.y1) < 1e-6;
-        box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width), std::min(box.y1, height)};
-        if (whole && box.x0 < box.x1 && box.y0 < box.y1) clip_.push_back(box);
+        box = intersection(box, {0, 0, width, height});
+        if (whole && !isEmpty(box)) clip_.push_back(box);
     }
     cairo_rectangle_list_destroy(list);
     if (!whole) return;
@@ -408,7 +414,6 @@ bool DirectGlyphPainter::paintLine(PangoLayoutLine* line)
 {
     if (!usable_ || !line) return false;
     thread_local std::vector<PlacedGlyph> placed;
-    thread_local std::vector<Box> runBoxes;
     placed.clear();
 
     // Where Pango starts the line: the current point, as Cairo keeps it.
@@ -467,8 +472,8 @@ bool DirectGlyphPainter::paintLine(PangoLayoutLine* line)
 
         const double baseX = startX + static_cast<double>(runX) / PANGO_SCALE;
         int position = 0;
-        runBoxes.clear();
-        Box covered{0, 0, 0, 0};
+        const std::size_t runStart = placed.size();
+        Box covered{0, 0, 0, 0};  // the run's glyphs so far
         const PangoGlyphString* glyphs = run->glyphs;
         for (int i = 0; i < glyphs->num_glyphs; ++i) {
             const PangoGlyphInfo& info = glyphs->glyphs[i];
@@ -484,17 +489,15 @@ bool DirectGlyphPainter::paintLine(PangoLayoutLine* line)
                 if (glyph.width > 0) {
                     const int x = roundedPixel(gx) + glyph.left, y = roundedPixel(gy) + glyph.top;
                     const Box box{x, y, x + glyph.width, y + glyph.height};
+                    const PlacedGlyph next{&glyph, box, color};
                     // Cairo may blend a run through one mask of its glyphs' summed coverage: the
                     // same pixels, unless two glyphs cover one pixel.
-                    if (!runBoxes.empty() && overlaps(box, covered))
-                        for (std::size_t k = 0; k < runBoxes.size(); ++k)
-                            if (overlaps(box, runBoxes[k]) && shareInk(placed[placed.size() - runBoxes.size() + k], box, glyph))
-                                return false;
-                    covered = runBoxes.empty() ? box
-                                               : Box{std::min(covered.x0, box.x0), std::min(covered.y0, box.y0),
-                                                     std::max(covered.x1, box.x1), std::max(covered.y1, box.y1)};
-                    runBoxes.push_back(box);
-                    placed.push_back({&glyph, x, y, color});
+                    const bool first = placed.size() == runStart;
+                    if (!first && !isEmpty(intersection(box, covered)))
+                        for (std::size_t k = runStart; k < placed.size(); ++k)
+                            if (shareInk(placed[k], next)) return false;
+                    covered = first ? box : unionOf(covered, box);
+                    placed.push_back(next);
                 }
             }
             position += advance;
@@ -504,11 +507,10 @@ bool DirectGlyphPainter::paintLine(PangoLayoutLine* line)
 
     Box dirty{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (const PlacedGlyph& p : placed) {
-        const Box box{p.x, p.y, p.x + p.glyph->width, p.y + p.glyph->height};
+        const Box& box = p.box;
         for (const Box& clip : clip_) {
-            const Box cut{std::max(box.x0, clip.x0), std::max(box.y0, clip.y0), std::min(box.x1, clip.x1),
-                          std::min(box.y1, clip.y1)};
-            if (cut.x0 >= cut.x1 || cut.y0 >= cut.y1) continue;
+            const Box cut = intersection(box, clip);
+            if (isEmpty(cut)) continue;
             auto* row = reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(cut.y0) * stride_) + cut.x0;
             const std::uint8_t* mask = p.glyph->coverage.data() +
                                        static_cast<std::ptrdiff_t>(cut.y0 - box.y0) * p.glyph->stride + (cut.x0 - box.x0);
@@ -516,11 +518,10 @@ bool DirectGlyphPainter::paintLine(PangoLayoutLine* line)
             // as the pixels are in the row.
             const int slack = cut.x1 == box.x1 ? std::min(p.glyph->stride - p.glyph->width, width_ - cut.x1) : 0;
             blendCoverage(row, stride_ / 4, mask, p.glyph->stride, cut.x1 - cut.x0, cut.y1 - cut.y0, p.color, slack);
-            dirty = {std::min(dirty.x0, cut.x0), std::min(dirty.y0, cut.y0), std::max(dirty.x1, cut.x1),
-                     std::max(dirty.y1, cut.y1)};
+            dirty = unionOf(dirty, cut);
         }
     }
-    if (dirty.x0 < dirty.x1)
+    if (!isEmpty(dirty))
         cairo_surface_mark_dirty_rectangle(target_, dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
     ++paintedLines;
     return true;

@@ -13,7 +13,7 @@
 #include "app/launch/hh_ad_view.hpp"
 #include "app/launch/launch_support.hpp"
 #include "app/root/root_view_controller.hpp"
-#include "app/routing/typed_jump.hpp"
+#include "app-kit/routing/typed_jump.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/run_loop.hpp"

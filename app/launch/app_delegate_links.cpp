@@ -9,8 +9,8 @@
 // app came back, and the payment screens listening for them confirm the order with the server.
 #include "app/launch/app_delegate.hpp"
 #include "app/root/root_view_controller.hpp"
-#include "app/routing/app_links.hpp"
-#include "app/routing/typed_jump.hpp"
+#include "app-kit/routing/app_links.hpp"
+#include "app-kit/routing/typed_jump.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/device/incoming_url.hpp"
 #include "platform/vendor/alipay.hpp"

@@ -2,7 +2,7 @@
 
 #include "account/login/login_view_controller.hpp"
 #include "api/requests/api_request_layer.hpp"
-#include "app/adpages/ad_page_support.hpp"
+#include "app-kit/adpages/ad_page_support.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
 #include "comments/screens/comment_detail_vc.hpp"

@@ -1,7 +1,7 @@
 #include "app/launch/app_models.hpp"
 
 #include "api/models/qj_response.hpp"
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "comments/models/dovuza_comment.hpp"
 #include "news/article/article_records.hpp"
 #include "news/home/news_records.hpp"

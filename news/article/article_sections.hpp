@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "comments/screens/comment_lists.hpp"
 #include "news/home/news_records.hpp"
 

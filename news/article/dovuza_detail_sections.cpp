@@ -4,7 +4,7 @@
 
 #include "api/news/dovuza_data.hpp"
 #include "api/session/member_session.hpp"
-#include "app/routing/dovuza_jump_manager.hpp"
+#include "app-kit/routing/dovuza_jump_manager.hpp"
 #include "comments/views/comment_look.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "news/article/article_replies.hpp"

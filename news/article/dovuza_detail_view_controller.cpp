@@ -6,7 +6,7 @@
 #include "api/models/qj_response.hpp"
 #include "api/news/dovuza_data.hpp"
 #include "api/session/member_session.hpp"
-#include "app/routing/dovuza_jump_manager.hpp"
+#include "app-kit/routing/dovuza_jump_manager.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"

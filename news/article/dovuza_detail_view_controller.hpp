@@ -36,7 +36,7 @@
 #include <map>
 #include <memory>
 
-#include "app/share/share_strips.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "comments/screens/comment_actions.hpp"
 #include "comments/views/dovuza_detail_comment_cell.hpp"
 #include "comments/views/qj_back_bar.hpp"

@@ -1,7 +1,7 @@
 #include "news/home/dovuza_table_view_controller.hpp"
 
 #include "api/news/dovuza_data.hpp"
-#include "app/routing/dovuza_jump_manager.hpp"
+#include "app-kit/routing/dovuza_jump_manager.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "news/article/article_records.hpp"
 #include "news/home/cells/dovuza_cell.hpp"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "news/home/news_records.hpp"
 
 namespace nw::news {

@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "api/session/member_session.hpp"
-#include "app/share/share_text.hpp"
+#include "app-kit/share/share_text.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "platform/core/values.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "api/session/member_session.hpp"
-#include "app/share/share_text.hpp"
+#include "app-kit/share/share_text.hpp"
 #include "foundation/web/web_page_controllers.hpp"
 #include "news/legacy/legacy_lists.hpp"
 #include "platform/core/values.hpp"

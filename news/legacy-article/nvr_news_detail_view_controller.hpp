@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/share/share_strips.hpp"
-#include "app/share/share_view.hpp"
+#include "app-kit/share/share_strips.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "comments/views/tq_reply_view.hpp"
 #include "news/legacy/legacy_lists.hpp"
 #include "platform/core/json.hpp"

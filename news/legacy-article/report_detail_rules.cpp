@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/share/share_text.hpp"
+#include "app-kit/share/share_text.hpp"
 #include "foundation/tools/html_text.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"

@@ -6,7 +6,7 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
-#include "app/share/share_text.hpp"
+#include "app-kit/share/share_text.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"

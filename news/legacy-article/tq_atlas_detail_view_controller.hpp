@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/share/share_view.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "comments/views/tq_reply_view.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/button.hpp"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/share/share_strips.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/view.hpp"

@@ -4,7 +4,7 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
-#include "app/share/share_support.hpp"
+#include "app-kit/share/share_support.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/share/share_view.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "comments/views/tq_reply_view.hpp"
 #include "platform/core/json.hpp"

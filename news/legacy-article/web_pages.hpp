@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "app/share/share_strips.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "foundation/screens/base_screens.hpp"
 #include "foundation/screens/rq_base_vc.hpp"
 #include "foundation/tools/html_text.hpp"

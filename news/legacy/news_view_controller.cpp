@@ -2,7 +2,7 @@
 
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"

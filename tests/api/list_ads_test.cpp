@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "platform/core/timer.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/scroll_view.hpp"

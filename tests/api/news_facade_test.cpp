@@ -4,7 +4,7 @@
 #include "api/news/dovuza_data.hpp"
 #include "api/news/dovuza_tool.hpp"
 #include "api/session/member_session.hpp"
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "app/launch/app_models.hpp"
 #include "comments/models/dovuza_comment.hpp"
 #include "foundation/stores/qj_status_database.hpp"

@@ -4,7 +4,7 @@
 #include "api/requests/api_request_layer.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/root/root_view_controller.hpp"
-#include "app/routing/app_links.hpp"
+#include "app-kit/routing/app_links.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/application.hpp"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "api/news/dovuza_data.hpp"
-#include "app/share/share_strips.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "comments/views/qj_back_bar.hpp"
 #include "foundation/screens/qj_view_controller_plus.hpp"
 #include "news/article/album/qj_swipe_album_box.hpp"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/share/share_strips.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "foundation/web/qj_web_view.hpp"
 #include "platform/ui/view_controller.hpp"
 

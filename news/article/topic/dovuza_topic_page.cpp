@@ -1,6 +1,6 @@
 #include "news/article/topic/dovuza_topic_page.hpp"
 
-#include "app/routing/dovuza_jump_manager.hpp"
+#include "app-kit/routing/dovuza_jump_manager.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/article/article_replies.hpp"

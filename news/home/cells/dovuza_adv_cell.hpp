@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "foundation/screens/base_cells.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "news/home/cells/row_look.hpp"
 #include "news/legacy/legacy_lists.hpp"
 #include "platform/core/text.hpp"

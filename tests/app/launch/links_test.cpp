@@ -2,7 +2,7 @@
 
 #include "app/launch/app_delegate.hpp"
 #include "app/root/root_view_controller.hpp"
-#include "app/routing/app_links.hpp"
+#include "app-kit/routing/app_links.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/device/incoming_url.hpp"

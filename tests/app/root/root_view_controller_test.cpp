@@ -2,7 +2,7 @@
 
 #include "app/root/placeholder_screen.hpp"
 #include "app/root/root_view_controller.hpp"
-#include "app/routing/typed_jump.hpp"
+#include "app-kit/routing/typed_jump.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/window.hpp"

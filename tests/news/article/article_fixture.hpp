@@ -6,7 +6,7 @@
 
 #include "api/cipher/request_signing.hpp"
 #include "api/models/qj_response.hpp"
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "comments/models/dovuza_comment.hpp"
 #include "news/home/news_records.hpp"
 #include "foundation/screens/screen_registry.hpp"

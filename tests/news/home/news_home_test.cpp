@@ -2,7 +2,7 @@
 
 #include "api/models/qj_response.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 #include "news/article/article_records.hpp"
 #include "news/home/cells/dovuza_cell.hpp"
 #include "news/home/dovuza_view_controller.hpp"

@@ -3,7 +3,7 @@
 #include "api/cipher/tq_3des_encrypt.hpp"
 #include "api/config/api_config.hpp"
 #include "api/session/member_session.hpp"
-#include "app/share/share_view.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "news/legacy-article/web_pages.hpp"

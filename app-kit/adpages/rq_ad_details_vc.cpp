@@ -1,9 +1,9 @@
-#include "app/adpages/rq_ad_details_vc.hpp"
+#include "app-kit/adpages/rq_ad_details_vc.hpp"
 
 #include <cstdio>
 
 #include "api/session/member_session.hpp"
-#include "app/adpages/ad_page_support.hpp"
+#include "app-kit/adpages/ad_page_support.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/navigation_controller.hpp"

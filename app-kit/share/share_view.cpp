@@ -1,7 +1,7 @@
-#include "app/share/share_view.hpp"
+#include "app-kit/share/share_view.hpp"
 
-#include "app/share/share_support.hpp"
-#include "app/share/share_text.hpp"
+#include "app-kit/share/share_support.hpp"
+#include "app-kit/share/share_text.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/application.hpp"

@@ -5,13 +5,13 @@
 
 #include "api/config/api_config.hpp"
 #include "api/session/member_session.hpp"
-#include "app/adpages/kw_ad_view_controller.hpp"
-#include "app/share/share_view.hpp"
+#include "app-kit/adpages/kw_ad_view_controller.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/net/http.hpp"
 #include "platform/vendor/share_kit.hpp"
 #include "standin/server.hpp"
-#include "tests/app/share/share_test_support.hpp"
+#include "tests/app-kit/share/share_test_support.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace nw::test {

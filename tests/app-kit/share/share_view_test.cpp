@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/share/share_strips.hpp"
-#include "app/share/share_support.hpp"
-#include "app/share/share_text.hpp"
-#include "app/share/share_view.hpp"
+#include "app-kit/share/share_strips.hpp"
+#include "app-kit/share/share_support.hpp"
+#include "app-kit/share/share_text.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/window.hpp"
-#include "tests/app/share/share_test_support.hpp"
+#include "tests/app-kit/share/share_test_support.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 #include "ui-kit/alerts/rq_alert_view.hpp"
 

@@ -1,6 +1,6 @@
-#include "app/routing/dovuza_jump_manager.hpp"
+#include "app-kit/routing/dovuza_jump_manager.hpp"
 
-#include "app/routing/typed_jump.hpp"
+#include "app-kit/routing/typed_jump.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/ui/navigation_controller.hpp"
 

@@ -1,9 +1,9 @@
-#include "app/adpages/ad_page_support.hpp"
+#include "app-kit/adpages/ad_page_support.hpp"
 
 #include "api/session/member_session.hpp"
-#include "app/share/share_text.hpp"
-#include "app/share/share_support.hpp"
-#include "app/share/share_view.hpp"
+#include "app-kit/share/share_text.hpp"
+#include "app-kit/share/share_support.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/application.hpp"

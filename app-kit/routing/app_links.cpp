@@ -1,4 +1,4 @@
-#include "app/routing/app_links.hpp"
+#include "app-kit/routing/app_links.hpp"
 
 #include <cstdint>
 

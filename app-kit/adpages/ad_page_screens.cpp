@@ -1,6 +1,6 @@
-#include "app/adpages/ad_page_support.hpp"
-#include "app/adpages/kw_ad_view_controller.hpp"
-#include "app/adpages/rq_ad_details_vc.hpp"
+#include "app-kit/adpages/ad_page_support.hpp"
+#include "app-kit/adpages/kw_ad_view_controller.hpp"
+#include "app-kit/adpages/rq_ad_details_vc.hpp"
 #include "foundation/screens/screen_registry.hpp"
 
 namespace {

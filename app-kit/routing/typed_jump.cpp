@@ -1,4 +1,4 @@
-#include "app/routing/typed_jump.hpp"
+#include "app-kit/routing/typed_jump.hpp"
 
 #include <functional>
 #include <map>

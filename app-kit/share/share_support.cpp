@@ -1,4 +1,4 @@
-#include "app/share/share_support.hpp"
+#include "app-kit/share/share_support.hpp"
 
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/models/tq_tool.hpp"

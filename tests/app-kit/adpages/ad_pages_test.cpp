@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "api/session/member_session.hpp"
-#include "app/adpages/ad_page_support.hpp"
-#include "app/adpages/kw_ad_view_controller.hpp"
-#include "app/adpages/rq_ad_details_vc.hpp"
-#include "app/share/share_text.hpp"
-#include "app/share/share_view.hpp"
+#include "app-kit/adpages/ad_page_support.hpp"
+#include "app-kit/adpages/kw_ad_view_controller.hpp"
+#include "app-kit/adpages/rq_ad_details_vc.hpp"
+#include "app-kit/share/share_text.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/net/cookies.hpp"
 #include "platform/net/url_cache.hpp"
 #include "platform/ui/progress_hud.hpp"
 #include "platform/ui/touch.hpp"
 #include "platform/ui/window.hpp"
-#include "tests/app/share/share_test_support.hpp"
+#include "tests/app-kit/share/share_test_support.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace nw::test {

@@ -1,4 +1,4 @@
-#include "tests/app/share/share_test_support.hpp"
+#include "tests/app-kit/share/share_test_support.hpp"
 
 #include "api/config/api_config.hpp"
 #include "api/requests/api_request_layer.hpp"

@@ -1,4 +1,4 @@
-#include "app/ads/list_ads.hpp"
+#include "app-kit/ads/list_ads.hpp"
 
 #include "platform/core/timer.hpp"
 #include "platform/graphics/image.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/routing/app_links.hpp"
+#include "app-kit/routing/app_links.hpp"
 #include "tests/app/app_test.hpp"
 
 namespace nw::test {

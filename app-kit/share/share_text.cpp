@@ -1,4 +1,4 @@
-#include "app/share/share_text.hpp"
+#include "app-kit/share/share_text.hpp"
 
 #include "api/config/api_config.hpp"
 #include "platform/net/url.hpp"

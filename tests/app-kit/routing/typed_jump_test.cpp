@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/routing/dovuza_jump_manager.hpp"
-#include "app/routing/typed_jump.hpp"
+#include "app-kit/routing/dovuza_jump_manager.hpp"
+#include "app-kit/routing/typed_jump.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "tests/app/app_test.hpp"

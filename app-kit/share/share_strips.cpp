@@ -1,9 +1,9 @@
-#include "app/share/share_strips.hpp"
+#include "app-kit/share/share_strips.hpp"
 
 #include <functional>
 
-#include "app/share/share_support.hpp"
-#include "app/share/share_text.hpp"
+#include "app-kit/share/share_support.hpp"
+#include "app-kit/share/share_text.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"

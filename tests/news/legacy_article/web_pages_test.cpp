@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         ApiUiTest::SetUp();
-        UIWebView::setScriptHostAllowList(api::ownHosts());
+        UIWebView::setScriptOriginAllowList(api::ownOrigins());
         transport().setFallback(Reply::text(page("活动", "<img src=\"http://p.test/a.jpg\"><p>满减</p>"), "text/html"));
         for (const char* name : {"GoodsDetailViewController", "LoginViewController", "WMVerifyOrderViewController"})
             ScreenRegistry::registerScreen(name, [name = std::string(name)](const Json& arguments) {
@@ -61,7 +61,7 @@ protected:
 
     void TearDown() override
     {
-        UIWebView::setScriptHostAllowList({});
+        UIWebView::setScriptOriginAllowList({});
         ScreenRegistry::reset();
         LoginScreen::reset();
         ApiUiTest::TearDown();

@@ -280,6 +280,42 @@ TEST_F(LegacyArticlePageTest, CommentsPostedRaiseTheBadgeAndRowsOpenTheirPages)
     EXPECT_EQ(navigation->topViewController(), page);
 }
 
+TEST_F(LegacyArticlePageTest, NothingInTheBodyNavigatesItAway)
+{
+    // Guards every navigation of the body, whoever starts it: a script in the server's HTML set
+    // the location and replaced the article with an outside page, with no tap. Scripts and a sent
+    // form leave the article where it is and open nothing.
+    struct Case {
+        const char* body;
+        const char* clicked;  // the element a member taps, if any
+    };
+    const Case cases[] = {
+        {"<script>location = 'http://outside.example/a';</script>", nullptr},
+        {"<script>setTimeout(function () { document.location.href = 'https://outside.example/b'; }, 500);</script>", nullptr},
+        {"<form action='http://outside.example/f'><input type='submit' id='go'></form>", "go"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        transport().on("", "get.news.detial", Reply::json(legacyArticle({{"bodys", std::string("<p>步道今起开放。</p>") + c.body}})));
+        transport().clearRecord();
+        auto page = open({{"newsDictionary", {{"newsid", 300}}}});
+        if (c.clicked) {
+            ASSERT_TRUE(page->newsWebView->document());
+            page->newsWebView->clickElement(page->newsWebView->document()->elementById(c.clicked));
+        }
+        pump();
+        advance(1);
+        pump();
+        ASSERT_TRUE(page->newsWebView->request());
+        EXPECT_EQ(page->newsWebView->request()->URL().absoluteString(), "about:blank");
+        EXPECT_NE(page->newsWebView->loadedHTML().find("步道今起开放。"), std::string::npos);
+        EXPECT_EQ(navigation->topViewController(), page);
+        for (const auto& address : transport().requestedURLs()) EXPECT_EQ(address.find("outside.example"), std::string::npos);
+        navigation->popToRootViewControllerAnimated(false);
+        pump();
+    }
+}
+
 TEST_F(LegacyArticlePageTest, TheAdRowOpensItsPageOrRouterTarget)
 {
     // Guards the ad row: "isshowhead" 1 the member page with bar, 0 the ad web page, a router

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/share/share_view.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
@@ -311,6 +312,22 @@ TEST_F(LegacyArticlePageTest, NothingInTheBodyNavigatesItAway)
         EXPECT_NE(page->newsWebView->loadedHTML().find("步道今起开放。"), std::string::npos);
         EXPECT_EQ(navigation->topViewController(), page);
         for (const auto& address : transport().requestedURLs()) EXPECT_EQ(address.find("outside.example"), std::string::npos);
+        navigation->popToRootViewControllerAnimated(false);
+        pump();
+    }
+}
+
+TEST_F(LegacyArticlePageTest, TheShareSheetAddressNeverCarriesTheToken)
+{
+    // Guards the share sheet's address: the detail's "url" as it came, for a guest and a member
+    // (the member's token went with it to whatever address the server gave).
+    for (const bool member : {false, true}) {
+        if (member) signIn();
+        auto page = open({{"newsDictionary", {{"newsid", 300}}}});
+        page->showShareView();
+        ASSERT_TRUE(page->shareView);
+        EXPECT_EQ(page->shareView->URL, "http://m.test/news/300.html") << member;
+        page->shareView->removeFromSuperview();
         navigation->popToRootViewControllerAnimated(false);
         pump();
     }

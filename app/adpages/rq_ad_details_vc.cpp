@@ -46,17 +46,18 @@ void RQAdDetailsVC::viewDidLoad()
     webView = UIView::make<UIWebView>(frame);
     webView->setDelegate(std::static_pointer_cast<RQAdDetailsVC>(shared_from_this()));
     view()->addSubview(webView);
+    reloadForMember();
+    TQTool::showHud(view(), kLoading, true);
+    hudShown_ = true;
+    // Over the loading box too: a page that never loads can still be left.
     if (isShow == 0) {
         std::weak_ptr<RQAdDetailsVC> weak = std::static_pointer_cast<RQAdDetailsVC>(shared_from_this());
         closeButton = nw::adpages::makeCloseControl([weak] {
             if (auto self = weak.lock()) self->leavePage();
         });
         view()->addSubview(closeButton);
+        updateCloseControl();
     }
-    reloadForMember();
-    updateCloseControl();
-    TQTool::showHud(view(), kLoading, true);
-    hudShown_ = true;
 }
 
 // ---- UIWebViewDelegate

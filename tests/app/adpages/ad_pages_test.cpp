@@ -418,6 +418,7 @@ TEST_F(AdPagesTest, TheBareMallPageOffTheOwnOriginsHasACloseButton)
     for (const char* address : {"http://evil.example/mall.html", "http://shop.test:8080/ad/2.html"}) {
         SCOPED_TRACE(address);
         auto outside = show(RQAdDetailsVC::make(0, address));
+        advance(1);
         ASSERT_TRUE(outside->closeButton);
         EXPECT_FALSE(outside->closeButton->hidden());
         EXPECT_EQ(tapView(outside->closeButton), outside->closeButton);

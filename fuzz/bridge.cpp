@@ -43,7 +43,7 @@ Page& page()
     static Page* made = [] {
         auto& transport = nw::fuzz::headless();
         auto* p = new Page();
-        UIWebView::setScriptHostAllowList({"bridge.test"});
+        UIWebView::setScriptOriginAllowList({"bridge.test"});
         p->webView = UIView::make<UIWebView>(CGRectMake(0, 0, 320, 480));
         p->bridge = WebViewJavascriptBridge::bridgeForWebView(p->webView, nullptr);
         p->bridge->registerHandler("echo", [](const Json& data, WebViewJavascriptBridge::ResponseCallback respond) {

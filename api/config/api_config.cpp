@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/net/url.hpp"
+#include "platform/web/web_origin.hpp"
 
 namespace nw::api {
 
@@ -26,14 +27,6 @@ std::string address(const char* variable, const char* configured)
     if (root.find("://") == std::string::npos) root = "http://" + root;
     while (!root.empty() && root.back() == '/') root.pop_back();
     return root;
-}
-
-// The host of a root address or a bare host name, lower case; "" when it names none.
-std::string hostOf(std::string text)
-{
-    if (text.find("://") == std::string::npos) text = "http://" + text;
-    auto url = NSURL::URLWithString(text);
-    return url ? lowercaseString(url->host()) : std::string();
 }
 
 }  // namespace
@@ -110,7 +103,7 @@ std::string siblingSiteRoot() { return address("NEARWELL_SIBLING_SITE", kConfigu
 
 std::string invitationRoot() { return address("NEARWELL_INVITE_HOST", kConfiguredInvitationHost); }
 
-std::vector<std::string> ownHosts()
+std::vector<std::string> ownOrigins()
 {
     std::vector<std::string> entries;
     if (const char* listed = std::getenv("NEARWELL_OWN_HOSTS"); listed && *listed) {
@@ -126,20 +119,17 @@ std::vector<std::string> ownHosts()
         entries = {newsAPIRoot(), mallAPIRoot(), forumRoot(),  readingRoot(),
                    mallWebRoot(), mobileSiteRoot(), epaperRoot()};
     }
-    std::vector<std::string> hosts;
-    for (const std::string& entry : entries) {
-        std::string host = hostOf(entry);
-        if (!host.empty() && std::find(hosts.begin(), hosts.end(), host) == hosts.end()) hosts.push_back(host);
-    }
-    return hosts;
+    std::vector<std::string> origins;
+    for (const WebOrigin& origin : webOriginsOfEntries(entries)) origins.push_back(origin.text());
+    return origins;
 }
 
-bool isOwnHostName(std::string_view host)
+bool isOwnOrigin(std::string_view address)
 {
-    if (host.empty()) return false;
-    const std::string name = lowercaseString(host);
-    const std::vector<std::string> hosts = ownHosts();
-    return std::find(hosts.begin(), hosts.end(), name) != hosts.end();
+    const auto origin = webOriginOf(address);
+    if (!origin) return false;
+    const std::vector<WebOrigin> own = webOriginsOfEntries(ownOrigins());
+    return std::find(own.begin(), own.end(), *origin) != own.end();
 }
 
 bool verifyRequestCipher()

@@ -17,8 +17,8 @@
 //   NEARWELL_SIBLING_SITE root address of the sibling paper's site (its download page is
 //                         "/down/pc" under it)
 //   NEARWELL_INVITE_HOST  root address of the invitation server ("/download/share.aspx")
-//   NEARWELL_OWN_HOSTS    the client's own hosts, separated by commas or spaces
-//                         ("127.0.0.1,paper.example")
+//   NEARWELL_OWN_HOSTS    the client's own origins, separated by commas or spaces
+//                         ("http://127.0.0.1:8080,paper.example"; see ownOrigins)
 //   NEARWELL_PARTNER_BNO, NEARWELL_PARTNER_SECRET, NEARWELL_PARTNER_SALT, NEARWELL_PARTNER_HOST
 //                         the partner shop's business number, secret, signing salt and root
 //                         address (its authorize page is "/m/coop/authorize" under it)
@@ -82,15 +82,20 @@ std::string partnerSecret();
 std::string partnerSigningSalt();
 std::string partnerAuthorizeAddress();
 
-// The client's own hosts, lower case: the only hosts whose addresses get the member-id token and
-// whose pages get the web views' native functions. Configured: the hosts of the seven addresses
-// above (news API, mall API, forum, reading channel, mall web pages, mobile site, e-paper site).
-// NEARWELL_OWN_HOSTS replaces the list; an entry may be a host name or an address, of which the
-// host counts.
-std::vector<std::string> ownHosts();
-// Whether `host` is one of them: the exact name, case ignored. Neither a subdomain nor a longer
-// name that ends in an own host ("evilpaper.test" for "paper.test") counts, nor an empty name.
-bool isOwnHostName(std::string_view host);
+// The client's own origins, as "scheme://host:port" texts, each once: the only origins whose
+// addresses get the member-id token and whose pages get the web views' native functions. An
+// origin is a scheme (http or https), an exact host (case ignored) and a port (the scheme's
+// default when none is written); another port or the other scheme on an own host is not own.
+// Configured: the origins of the seven addresses above (news API, mall API, forum, reading
+// channel, mall web pages, mobile site, e-paper site). NEARWELL_OWN_HOSTS replaces the list; its
+// entries are read as platform/web/web_origin.hpp says: an address counts for its origin, a host
+// with a port ("paper.example:8080") for http at that port, a bare host ("paper.example") for
+// http on 80 and https on 443.
+std::vector<std::string> ownOrigins();
+// Whether `address` is on one of them. Neither another port, the other scheme, a subdomain nor a
+// longer name that ends in an own host ("evilpaper.test" for "paper.test") counts, nor an address
+// that is not http or https.
+bool isOwnOrigin(std::string_view address);
 
 // The start-up check: true when single DES works in this process. Otherwise it writes a loud
 // console line and answers false; the app refuses to run without it, since every call would go

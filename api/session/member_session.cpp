@@ -67,13 +67,7 @@ void storeMemberRecord(const Json& record)
     defaults().setObject(withoutNulls(record), kMemberRecordKey);
 }
 
-bool isOwnHost(const std::string& address)
-{
-    auto url = NSURL::URLWithString(address);
-    if (!url) return false;
-    const std::string scheme = lowercaseString(url->scheme());
-    return (scheme == "http" || scheme == "https") && isOwnHostName(url->host());
-}
+bool isOwnHost(const std::string& address) { return isOwnOrigin(address); }
 
 std::optional<std::string> appendMemberToken(const std::string& address, const std::string& memberId)
 {

@@ -41,11 +41,11 @@ void signOut();
 void storeMemberRecord(const Json& record);
 
 // The address with the member-id token ("?uid=" when it has no "?" yet, else "&uid="; before a
-// fragment's "#"), the token being the request cipher's upper-case hex of `memberId`. Only http
-// and https addresses on the client's own hosts (nw::api::ownHosts) get it; any other address
-// comes back as it was. None when the text is not an address.
+// fragment's "#"), the token being the request cipher's upper-case hex of `memberId`. Only
+// addresses on the client's own origins (nw::api::ownOrigins: scheme, host and port) get it; any
+// other address comes back as it was. None when the text is not an address.
 std::optional<std::string> appendMemberToken(const std::string& address, const std::string& memberId);
-// Whether the address is an http or https address whose host is one of the client's own.
+// Whether the address is on one of the client's own origins (nw::api::isOwnOrigin).
 bool isOwnHost(const std::string& address);
 
 }  // namespace nw::api

@@ -1,18 +1,30 @@
 #include "app-kit/adpages/ad_page_support.hpp"
 
+#include "api/config/api_config.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_text.hpp"
 #include "app-kit/share/share_support.hpp"
 #include "app-kit/share/share_view.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/web/web_page_controllers.hpp"
 #include "platform/core/log.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/window.hpp"
 #include "platform/web/js_context.hpp"
 #include "platform/web/web_view.hpp"
 
 namespace nw::adpages {
+
+namespace {
+
+constexpr CGRect kCloseControlFrame{{4, 20}, {44, 44}};
+constexpr const char* kCloseControlImage = "web_close_btn";
+constexpr const char* kCloseControlImagePressed = "web_close_btn_h";
+
+}  // namespace
 
 std::string memberAddress(const std::string& address)
 {
@@ -33,12 +45,30 @@ std::shared_ptr<JSContext> adoptPageContext(UIWebView& webView)
 
 void loadAddress(UIWebView& webView, const std::string& address)
 {
-    auto request = NSURLRequest::requestWithString(address);
-    if (!request) {
-        NSLog("ad page: not an address: %s", address.c_str());
+    auto url = webPageAddress(address);
+    if (!url) {
+        NSLog("ad page: refused to load an address that is not http or https");
         return;
     }
-    webView.loadRequest(*request);
+    webView.loadRequest(NSURLRequest::requestWithURL(*url));
+}
+
+std::shared_ptr<UIButton> makeCloseControl(std::function<void()> leave)
+{
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(kCloseControlFrame);
+    button->setImage(UIImage::imageNamed(kCloseControlImage), UIControlStateNormal);
+    button->setImage(UIImage::imageNamed(kCloseControlImagePressed), UIControlStateHighlighted);
+    button->addTarget(nullptr, "close", [leave = std::move(leave)](const auto&) {
+        if (leave) leave();
+    }, UIControlEventTouchUpInside);
+    return button;
+}
+
+bool pageIsOwn(const UIWebView& webView, const std::string& opened)
+{
+    if (auto context = webView.javaScriptContext()) return context->offersFunctions();
+    return !opened.empty() && api::isOwnOrigin(opened);
 }
 
 void pushRegisteredScreen(const std::shared_ptr<UINavigationController>& navigation, const std::string& className,

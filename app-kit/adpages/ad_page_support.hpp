@@ -10,6 +10,7 @@
 class UIViewController;
 class UINavigationController;
 class UIWebView;
+class UIButton;
 class ShareView;
 class JSArguments;
 class JSContext;
@@ -21,8 +22,18 @@ namespace nw::adpages {
 std::string memberAddress(const std::string& address);
 // The context of the page just loaded, its errors kept on it and logged; null before a page.
 std::shared_ptr<JSContext> adoptPageContext(UIWebView& webView);
-// Loads an address into the page; an address that does not parse loads nothing (logged).
+// Loads a web address into the page: http and https only, an address without a scheme taken as
+// http (nw::webPageAddress); any other scheme ("file:" included) or a text that is no address
+// loads nothing (logged).
 void loadAddress(UIWebView& webView, const std::string& address);
+
+// The close button of a web page without a bar: 44 x 44 at the top left below the status bar, a
+// white cross on a shaded disc (seen on any page); a tap runs `leave`. A page shows it while its
+// page is not its own (pageIsOwn), since only own pages can leave by their own "goback".
+std::shared_ptr<UIButton> makeCloseControl(std::function<void()> leave);
+// Whether the page shown is on one of the client's own origins, that is, whether it was offered
+// the page functions; before the first page, whether `opened` (the address asked for) is on one.
+bool pageIsOwn(const UIWebView& webView, const std::string& opened);
 
 // Pushes the registered screen, animated; nothing without a stack or a screen.
 void pushRegisteredScreen(const std::shared_ptr<UINavigationController>& navigation, const std::string& className,

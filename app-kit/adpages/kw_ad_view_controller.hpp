@@ -1,8 +1,8 @@
 #pragma once
-// KWAdViewController: an outside or advertising address inside the app, under a white bar with a
-// back button and a share button. Opened by the news jump manager for a row with an outside link
-// (registry name "KWAdViewController", argument "URL"), by the discover and square pictures, and
-// by links in article pages.
+// KWAdViewController: an outside or advertising address inside the app (http and https only),
+// under a white bar with a back button and a share button. Opened by the news jump manager for a
+// row with an outside link (registry name "KWAdViewController", argument "URL"), by the discover
+// and square pictures, and by links in article pages.
 //
 // Opening it: the cookies of the page's host and the cached responses of its address are dropped
 // (other sites' cookies and the shared cache stay); a signed-in member's address gets the

@@ -49,6 +49,15 @@ void RQAdDetailsVC::viewDidLoad()
     reloadForMember();
     TQTool::showHud(view(), kLoading, true);
     hudShown_ = true;
+    // Over the loading box too: a page that never loads can still be left.
+    if (isShow == 0) {
+        std::weak_ptr<RQAdDetailsVC> weak = std::static_pointer_cast<RQAdDetailsVC>(shared_from_this());
+        closeButton = nw::adpages::makeCloseControl([weak] {
+            if (auto self = weak.lock()) self->leavePage();
+        });
+        view()->addSubview(closeButton);
+        updateCloseControl();
+    }
 }
 
 // ---- UIWebViewDelegate
@@ -57,6 +66,7 @@ void RQAdDetailsVC::webViewDidFinishLoad(UIWebView& loaded)
 {
     context = nw::adpages::adoptPageContext(loaded);
     if (context) installFunctions();
+    updateCloseControl();
     if (hudShown_) TQTool::hideHud(view(), true);
     hudShown_ = false;
 }
@@ -94,6 +104,18 @@ void RQAdDetailsVC::goBackInPage()
         return;
     }
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void RQAdDetailsVC::leavePage()
+{
+    auto navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1) navigation->popViewControllerAnimated(true);
+    else closeMall();
+}
+
+void RQAdDetailsVC::updateCloseControl()
+{
+    if (closeButton && webView) closeButton->setHidden(nw::adpages::pageIsOwn(*webView, strUrl));
 }
 
 void RQAdDetailsVC::closeMall()

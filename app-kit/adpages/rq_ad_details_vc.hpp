@@ -3,7 +3,8 @@
 // link is an http address; registry name "RQAdDetailsVC" with "type" = the ad's "isshowhead" and
 // "strUrl" = its "url"). With "isshowhead" non-zero the mall bar with its back button sits on top;
 // with 0 the page fills the screen below the status bar and leaves by its own "goback" or
-// "gocolsed".
+// "gocolsed", or, while its page is not on an own origin (and so has no functions), by the close
+// button at its top left (which pops it, or closes the mall when it is the mall's first screen).
 //
 // The address gets the member-id token when a member is signed in; "加载中" shows until the
 // first load ends (completed or failed; a failed page stays as it is). After each completed load
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "foundation/screens/base_screens.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/web/js_context.hpp"
 #include "platform/web/web_view.hpp"
 
@@ -37,6 +39,8 @@ public:
     std::string strUrl;
     std::shared_ptr<UIWebView> webView;
     std::shared_ptr<JSContext> context;
+    // The close button of the full-screen form; null under the bar.
+    std::shared_ptr<UIButton> closeButton;
 
 private:
     void installFunctions();
@@ -46,6 +50,9 @@ private:
     void forMember(const std::function<void()>& work);
     void goBackInPage();
     void closeMall();
+    // The close button: pops the page, or closes the mall when it is the mall's first screen.
+    void leavePage();
+    void updateCloseControl();
 
     bool hudShown_ = false;
 };

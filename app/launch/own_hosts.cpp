@@ -5,6 +5,6 @@
 
 namespace nw::app {
 
-void allowScriptsOnOwnHosts() { UIWebView::setScriptHostAllowList(nw::api::ownHosts()); }
+void allowScriptsOnOwnHosts() { UIWebView::setScriptOriginAllowList(nw::api::ownOrigins()); }
 
 }  // namespace nw::app

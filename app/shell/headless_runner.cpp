@@ -277,10 +277,15 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
     } else if (word == "kit") {
         if (auto error = giveKitAnswer(step.text, step.words, script_)) return error;
     } else if (word == "screen") {
-        // "{{base}}" in the arguments names the stand-in, as in its own pages.
+        // "{{base}}" in the arguments names the stand-in, as in its own pages; "{{outside}}" the
+        // same stand-in by another name ("localhost" for its loopback address), which is none of
+        // the app's own origins.
         std::string root = options_.api;
         while (!root.empty() && root.back() == '/') root.pop_back();
-        Json arguments = Json::parse(stringByReplacingOccurrencesOfString(step.json.dump(), "{{base}}", root), nullptr, false);
+        const std::string outside = stringByReplacingOccurrencesOfString(root, "://127.0.0.1:", "://localhost:");
+        const std::string filled = stringByReplacingOccurrencesOfString(
+            stringByReplacingOccurrencesOfString(step.json.dump(), "{{base}}", root), "{{outside}}", outside);
+        Json arguments = Json::parse(filled, nullptr, false);
         auto screen = ScreenRegistry::make(step.text, arguments.is_discarded() ? step.json : arguments);
         if (!screen) return "no screen is registered as " + step.text;
         if (!showScreen(screen)) return std::string("there is no window to show the screen in");

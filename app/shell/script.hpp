@@ -20,7 +20,8 @@
 //   live TEXT                   the stand-in's live push socket sends TEXT to every client
 //   live drop                   the live push socket drops every client
 //   screen CLASS [JSON]         the screen registered as CLASS, with its arguments, is opened
-//                               ("{{base}}" in the arguments: the stand-in's address)
+//                               ("{{base}}" in the arguments: the stand-in's address;
+//                               "{{outside}}": the stand-in by another name, not an own origin)
 //
 // Files named in a script (answers, kit files) are relative to the script's folder.
 #include <filesystem>

@@ -4,7 +4,7 @@
 // QJWebView hooks the JavaScript message bridge onto itself: the caller sets its own delegate,
 // then registers; the bridge becomes the web view's delegate, passes on every call it does not
 // consume to that delegate, and lives as long as the delegate does. Pages see the bridge only when
-// their host is on the web views' script allow-list (UIWebView::setScriptHostAllowList); messages
+// their origin is on the web views' script allow-list (UIWebView::setScriptOriginAllowList); messages
 // of other pages are consumed and ignored. Registering with an app name also adds the app's mark
 // to the agent of every web view made afterwards in the process.
 //

@@ -18,6 +18,7 @@
 #include "news/article/topic/dovuza_topic_page.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/log.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/button.hpp"
@@ -341,7 +342,14 @@ bool DOVuzaDetailViewController::navgationBarPlusStatusBarDidClick()
 bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                             UIWebViewNavigationType navigationType)
 {
-    if (&webView != newsWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    if (&webView != newsWebView.get()) return true;
+    // The body shows only the text this page loads into it: what the body's page starts itself (a
+    // script's location, a form, a frame) never replaces it, and a tapped link opens elsewhere.
+    if (navigationType != UIWebViewNavigationTypeLinkClicked) {
+        if (!webView.navigationStartedByPage()) return true;
+        NSLog("article body: a navigation the page started was refused");
+        return false;
+    }
     const std::string address = request.URL().absoluteString();
     const auto picture = std::find(imgArray.begin(), imgArray.end(), address);
     if (picture != imgArray.end()) {

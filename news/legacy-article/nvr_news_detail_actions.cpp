@@ -155,8 +155,8 @@ void NVRNewsDetailViewController::showShareView()
     const std::string title = legacyPageText(newsDictionary, "cellphonetlilte");
     shareView->shareString = rules::shareText(title);
     shareView->title = title.empty() ? nw::share::kShareTitle : title;
-    const std::string member = TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string("0");
-    shareView->URL = legacyPageText(newsDictionary, "url") + "?userid=" + TQ3DESEncrypt::encrypt(member, nw::api::requestKey());
+    // The shared address is the article's own: the sharer's token never goes with it.
+    shareView->URL = legacyPageText(newsDictionary, "url");
     if (!imgArr.empty()) {
         std::weak_ptr<ShareView> sheet = shareView;
         const std::string pictureAddress = legacyPageText(dataDictionary, "breviaryimges");

@@ -454,7 +454,14 @@ void NVRNewsDetailViewController::playVideo()
 bool NVRNewsDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                              UIWebViewNavigationType navigationType)
 {
-    if (webView.tag == kSurveyTag || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    if (webView.tag == kSurveyTag) return true;
+    // The body shows only the text this page loads into it: what the body's page starts itself (a
+    // script's location, a form, a frame) never replaces it, and a tapped link opens elsewhere.
+    if (navigationType != UIWebViewNavigationTypeLinkClicked) {
+        if (!webView.navigationStartedByPage()) return true;
+        NSLog("older article body: a navigation the page started was refused");
+        return false;
+    }
     const std::string address = request.URL().absoluteString();
     std::optional<std::size_t> picture;
     for (std::size_t i = 0; i < imgArr.size(); ++i)

@@ -1,5 +1,6 @@
 #include "news/legacy-article/web_pages.hpp"
 
+#include "api/config/api_config.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/adpages/ad_page_support.hpp"
@@ -92,13 +93,42 @@ std::string PageBridge::loggedAddress(const std::string& address) { return addre
 
 void PageBridge::open(const std::string& given)
 {
-    // An address without a scheme is a web address; other schemes stay as given (and load nothing).
-    const auto web = nw::webPageAddress(given);
-    const std::string address = web ? web->absoluteString() : given;
-    currentURL = address;
-    newUrlStr = memberAddress(address);
+    // An address without a scheme is a web address; any other scheme loads nothing.
+    const auto address = nw::webPageAddress(given);
+    if (!address) {
+        NSLog("web page: refused to open an address that is not http or https");
+        if (auto shown = page.lock()) nw::hideToastActivity(shown->view());
+        updateCloseControl();
+        return;
+    }
+    currentURL = address->absoluteString();
+    newUrlStr = memberAddress(currentURL);
     NSLog("web page opens %s", loggedAddress(newUrlStr).c_str());
     if (auto web = webView.lock()) nw::adpages::loadAddress(*web, newUrlStr);
+    updateCloseControl();
+}
+
+bool PageBridge::pageIsOwn() const
+{
+    auto web = webView.lock();
+    return web && nw::adpages::pageIsOwn(*web, newUrlStr);
+}
+
+void PageBridge::addCloseControl()
+{
+    auto shown = page.lock();
+    if (!shown) return;
+    std::weak_ptr<PageBridge> weak = weak_from_this();
+    closeButton = nw::adpages::makeCloseControl([weak] {
+        if (auto self = weak.lock()) self->goBack();
+    });
+    shown->view()->addSubview(closeButton);
+    updateCloseControl();
+}
+
+void PageBridge::updateCloseControl()
+{
+    if (closeButton) closeButton->setHidden(pageIsOwn());
 }
 
 void PageBridge::pageFinished(UIWebView& loaded)
@@ -189,6 +219,7 @@ void PageBridge::loadFinished(UIWebView& loaded)
     }
     if (auto shown = page.lock()) nw::hideToastActivity(shown->view());
     pageFinished(loaded);
+    updateCloseControl();
 }
 
 void PageBridge::loadFailed(CGFloat top, bool withBack)
@@ -290,6 +321,7 @@ void WebViewController::viewDidLoad()
                                            kWebPagesSpinnerSide));
     cover->addSubview(activityIndicator);
     view()->addSubview(cover);
+    bridge->addCloseControl();
 }
 
 void WebViewController::viewWillAppear(bool animated)
@@ -308,7 +340,8 @@ bool WebViewController::shouldStartLoadWithRequest(UIWebView&, const NSURLReques
 {
     const std::string address = request.URL().absoluteString();
     const std::size_t schemeLength = std::string(PageBridge::kImageTapScheme).size();
-    if (UrlTitle == kFloorPlanTitle && address.size() >= schemeLength) {
+    // Only the paper's own floor-plan pages open the photo browser; any page may take the title.
+    if (UrlTitle == kFloorPlanTitle && bridge->pageIsOwn() && address.size() >= schemeLength) {
         const std::string picture = address.substr(schemeLength);
         if (address.size() >= 4 && address.compare(address.size() - 4, 4, ".jpg") == 0) {
             imgUrlArr = {nw::PhotoBrowserPhoto::photoWithURL(picture)};
@@ -397,6 +430,7 @@ void RQWebView::viewDidLoad()
     PageBridge::reportAdRead(view(), [weak](const std::string& gift) {
         if (auto self = weak.lock()) self->strGold = gift;
     });
+    if (isShow) bridge->addCloseControl();
     commentCover = UIView::make<UIView>(screen);
     commentCover->setBackgroundColor(UIColor::blackColor());
     commentCover->setHidden(true);

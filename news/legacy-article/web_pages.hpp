@@ -2,19 +2,22 @@
 // The in-app web pages that show ads, outside links, activity and partner pages:
 //
 //   WebViewController     full screen, no bar ("URL"): launch and carousel ads, routers' web
-//                         addresses; on a page titled "户型介绍" a tap on a ".jpg" picture opens the
-//                         photo browser.
+//                         addresses; on an own-origin page titled "户型介绍" a tap on a ".jpg"
+//                         picture opens the photo browser.
 //   RQWebView             the member page ("type": YES with the base bar, NO full screen;
 //                         "OutUrl"): reports the opening as an ad reading ("set.adread.add", members
 //                         only) whose gift shows 2.0 s after the reply; shares through the pop.
 //   OutWebViewController  the partner page under the older bar ("OutUrl"), opened by the older
 //                         column page; reports the reading like the member page.
 //
-// Each opens its address with the user-id token ("?uid=" or "&uid=", a guest's id being
-// "-10000"); only the client's own hosts get it. After every finished load the page's functions
-// are installed ("gotoanywhere", "urlshare", "share", "gologin", "ordergoods" but on the partner
-// page, "goback"); the web view keeps them to the client's own hosts. A failed first load shows the
-// kit's reload view ("重新加载"); the full-screen pages' one has a back button.
+// Each opens only http and https addresses (one without a scheme is taken as http; any other
+// scheme, "file:" included, loads nothing), with the user-id token ("?uid=" or "&uid=", a guest's
+// id being "-10000"); only the client's own origins get it. After every finished load the page's
+// functions are installed ("gotoanywhere", "urlshare", "share", "gologin", "ordergoods" but on
+// the partner page, "goback"); the web view keeps them to the client's own origins. A full-screen
+// page (no bar) whose page is not on an own origin, and so cannot call "goback", shows a close
+// button at its top left that leaves it. A failed first load shows the kit's reload view
+// ("重新加载"); the full-screen pages' one has a back button.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +81,14 @@ public:
     // pages without a bar); later failures show nothing.
     void loadFailed(CGFloat top, bool withBack);
     std::shared_ptr<XTNetReloader> reloader;
+    // The close button of a page without a bar, over its view's top left corner: it runs `leave`.
+    // Shown while the page shown offers no functions (not on an own origin; before the first load,
+    // while the address opened is not on one); own pages leave by their own "goback".
+    void addCloseControl();
+    void updateCloseControl();
+    std::shared_ptr<UIButton> closeButton;
+    // Whether the page shown (before the first load: the address opened) is on an own origin.
+    bool pageIsOwn() const;
     // Sends "set.adread.add" for a member; a gift shows in `view` 2.0 s after the reply.
     static void reportAdRead(const std::weak_ptr<UIView>& view, std::function<void(const std::string& gift)> kept = {});
 

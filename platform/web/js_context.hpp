@@ -5,8 +5,8 @@
 // A page calls an offered function as a plain global function. The call returns to the page at
 // once; the function's body runs on the web view's script queue (a serial queue off the main
 // thread, as the phone's script thread), with the arguments already converted, so the client hops
-// to the main queue for interface work. Functions exist only on pages whose host the client put on
-// the script allow-list (UIWebView::setScriptHostAllowList); elsewhere setting one is ignored.
+// to the main queue for interface work. Functions exist only on pages whose origin the client put on
+// the script allow-list (UIWebView::setScriptOriginAllowList); elsewhere setting one is ignored.
 //
 // Each load makes a new context: functions set on the old one are gone from the new page.
 #include <cstdint>

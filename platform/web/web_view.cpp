@@ -11,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
@@ -20,26 +21,16 @@
 #include "platform/net/web_image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/web/script_engine.hpp"
+#include "platform/web/web_origin.hpp"
 #include "platform/web/web_page.hpp"
 
 namespace {
 
 std::mutex allowListMutex;
-std::vector<std::string>& allowList()
+std::vector<nw::WebOrigin>& allowList()
 {
-    static std::vector<std::string> hosts;
-    return hosts;
-}
-
-std::string schemeOf(std::string_view url)
-{
-    auto colon = url.find(':');
-    if (colon == std::string_view::npos) return "";
-    for (std::size_t i = 0; i < colon; ++i) {
-        char c = url[i];
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')) return "";
-    }
-    return nw::asciiLowercase(url.substr(0, colon));
+    static std::vector<nw::WebOrigin> origins;
+    return origins;
 }
 
 std::string escapeHTML(std::string_view text)
@@ -159,7 +150,7 @@ void WebDocumentView::drawRect(CGRect rect)
 
 void nw::resetWebViewSettings()
 {
-    UIWebView::setScriptHostAllowList({});
+    UIWebView::setScriptOriginAllowList({});
     setDefaultScriptStepBudget(kDefaultScriptStepBudget);
 }
 
@@ -217,20 +208,19 @@ std::string UIWebView::systemUserAgent()
     return "Mozilla/5.0 (Linux; Nearwell) AppleWebKit/605.1.15 (KHTML, like Gecko) Mobile";
 }
 
-void UIWebView::setScriptHostAllowList(std::vector<std::string> hosts)
+void UIWebView::setScriptOriginAllowList(const std::vector<std::string>& entries)
 {
-    for (auto& host : hosts) host = nw::asciiLowercase(host);
+    std::vector<nw::WebOrigin> origins = nw::webOriginsOfEntries(entries);
     std::lock_guard lock(allowListMutex);
-    allowList() = std::move(hosts);
+    allowList() = std::move(origins);
 }
 
-bool UIWebView::isScriptHostAllowed(const std::string& host)
+bool UIWebView::isScriptOriginAllowed(std::string_view address)
 {
-    if (host.empty()) return false;
-    std::string name = nw::asciiLowercase(host);
+    auto origin = nw::webOriginOf(address);
+    if (!origin) return false;
     std::lock_guard lock(allowListMutex);
-    // Exact names only: a subdomain, or a longer name ending in an allowed one, is another host.
-    return std::find(allowList().begin(), allowList().end(), name) != allowList().end();
+    return std::find(allowList().begin(), allowList().end(), *origin) != allowList().end();
 }
 
 void UIWebView::loadRequest(const NSURLRequest& request)
@@ -314,8 +304,12 @@ void UIWebView::navigate(Navigation navigation)
                 return;
             }
         }
-        if (auto delegate = self->delegate(); delegate && !delegate->shouldStartLoadWithRequest(*self, request, navigation.type))
-            return;
+        if (auto delegate = self->delegate()) {
+            const bool asking = std::exchange(self->askingForPage_, navigation.fromPage);
+            const bool proceed = delegate->shouldStartLoadWithRequest(*self, request, navigation.type);
+            self->askingForPage_ = asking;
+            if (!proceed) return;
+        }
         if (navigation.frame) return;  // frames show nothing here; asking the delegate was the point
         if (scheme == "tel" || scheme == "sms" || scheme == "mailto") {
             if (auto application = UIApplication::sharedApplication()) application->openURL(request.URL().absoluteString());
@@ -421,8 +415,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
 
     std::string host;
     if (auto parsed = NSURL::URLWithString(url)) host = parsed->host();
-    std::string scheme = nw::asciiLowercase(schemeOf(url));
-    bool allowed = (scheme == "http" || scheme == "https") && isScriptHostAllowed(host);
+    const bool allowed = isScriptOriginAllowed(url);
 
     std::weak_ptr<UIWebView> weak = weakSelf();
     nw::PageScriptEngine::Host engineHost;

@@ -9,8 +9,10 @@
 //
 // Navigations: a link the member taps (LinkClicked), a form sent (FormSubmitted), back and
 // forward (BackForward), reload (Reload), and everything else (Other: loadRequest, a script's
-// location assignment, an iframe's address) pass through shouldStartLoadWithRequest, which may
-// refuse them. What the page itself asks for is held to a safe set: "javascript:" addresses never
+// location assignment or reload, an iframe's address) pass through shouldStartLoadWithRequest,
+// which may refuse them; there is no other way for a page to navigate (no refresh by a meta
+// element, no window.open, no form sent by a script). During the call, navigationStartedByPage
+// tells the page's own navigations from the client's. What the page itself asks for is held to a safe set: "javascript:" addresses never
 // run, and a page that did not come from a file cannot open "file:" addresses. http, https, file,
 // about and HTML texts load; "tel:", "sms:" and "mailto:" go to the application; any other scheme
 // (the custom schemes a delegate intercepts) loads nothing and fails with an unsupported-address
@@ -149,6 +151,11 @@ public:
     void goForward();
     // The request of the page shown (or being loaded); none before the first load.
     const std::optional<NSURLRequest>& request() const { return current_; }
+    // While the delegate is asked (shouldStartLoadWithRequest): whether the page shown started the
+    // navigation (a tapped link, a sent form, a script's location, a frame's address) rather than
+    // the client (loadRequest, loadHTMLString, reload, back and forward). False outside that call.
+    // A delegate that keeps a view to the content it loads itself refuses what the page starts.
+    bool navigationStartedByPage() const { return askingForPage_; }
 
     // ---- look
     std::shared_ptr<nw::WebScrollView> scrollView() const { return scrollView_; }
@@ -198,11 +205,13 @@ public:
     // ---- process-wide settings
     // The system's own agent, before any app mark.
     static std::string systemUserAgent();
-    // The hosts whose http and https pages get native functions and message bridges: exact host
-    // names, case ignored (a subdomain of an allowed host is not allowed). Empty until the app
-    // fills it at launch.
-    static void setScriptHostAllowList(std::vector<std::string> hosts);
-    static bool isScriptHostAllowed(const std::string& host);
+    // The origins whose pages get native functions and message bridges: entries as
+    // platform/web/web_origin.hpp reads them (an address's origin, or a bare host on http 80 and
+    // https 443). A page is allowed when the scheme, the host (case ignored) and the port of its
+    // address are those of an entry: another port, the other scheme or a subdomain is not. Empty
+    // until the app fills it at launch.
+    static void setScriptOriginAllowList(const std::vector<std::string>& entries);
+    static bool isScriptOriginAllowed(std::string_view address);
 
 protected:
     void boundsSizeChanged(CGSize oldSize) override;
@@ -246,4 +255,5 @@ private:
     std::optional<CGFloat> heightOverride_;
     std::string selectedText_;
     std::optional<CGPoint> touchStart_;
+    bool askingForPage_ = false;
 };

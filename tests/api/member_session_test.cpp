@@ -145,9 +145,12 @@ TEST_F(MemberSessionTest, TheMemberTokenGoesOnlyToTheClientsOwnHosts)
          "http://outside.example/page"},
         {"http://news.test.outside.example/", "http://news.test.outside.example/", "http://news.test.outside.example/",
          "http://news.test.outside.example/"},
-        // Only http and https addresses get it, and it goes before a fragment.
-        {"HTTPS://news.test/a", std::string("HTTPS://news.test/a?uid=") + kToken10086,
-         std::string("HTTPS://news.test/a?uid=") + kTokenEmpty, std::string("HTTPS://news.test/a?uid=") + kTokenGuest},
+        // Only addresses on an own origin get it (the configured address is http on its default
+        // port: https or another port is another service), and it goes before a fragment.
+        {"HTTP://news.test:80/a", std::string("HTTP://news.test:80/a?uid=") + kToken10086,
+         std::string("HTTP://news.test:80/a?uid=") + kTokenEmpty, std::string("HTTP://news.test:80/a?uid=") + kTokenGuest},
+        {"https://news.test/a", "https://news.test/a", "https://news.test/a", "https://news.test/a"},
+        {"http://news.test:8080/a", "http://news.test:8080/a", "http://news.test:8080/a", "http://news.test:8080/a"},
         {"ftp://news.test/a", "ftp://news.test/a", "ftp://news.test/a", "ftp://news.test/a"},
         {"file://news.test/a", "file://news.test/a", "file://news.test/a", "file://news.test/a"},
         {"javascript://news.test/%0Aalert(1)", "javascript://news.test/%0Aalert(1)",

@@ -405,6 +405,54 @@ TEST_F(AdPagesTest, MallPageLayoutBackAndClose)
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
+TEST_F(AdPagesTest, TheBareMallPageOffTheOwnOriginsHasACloseButton)
+{
+    // Guards the way out of the mall page without its bar: an outside page cannot call "goback" or
+    // "gocolsed", so it shows the close button, which pops the page, or closes the mall when the
+    // page is the mall's first screen. Own pages and the barred page have none showing.
+    auto barred = show(RQAdDetailsVC::make(1, "http://evil.example/mall.html"));
+    EXPECT_FALSE(barred->closeButton);
+    auto own = show(RQAdDetailsVC::make(0, kMallAddress));
+    ASSERT_TRUE(own->closeButton);
+    EXPECT_TRUE(own->closeButton->hidden());
+    for (const char* address : {"http://evil.example/mall.html", "http://shop.test:8080/ad/2.html"}) {
+        SCOPED_TRACE(address);
+        auto outside = show(RQAdDetailsVC::make(0, address));
+        advance(1);
+        ASSERT_TRUE(outside->closeButton);
+        EXPECT_FALSE(outside->closeButton->hidden());
+        EXPECT_EQ(tapView(outside->closeButton), outside->closeButton);
+        pump();
+        EXPECT_EQ(navigation->topViewController(), own);
+    }
+
+    auto first = RQAdDetailsVC::make(0, "http://evil.example/mall.html");
+    auto mall = UINavigationController::withRootViewController(first);
+    navigation->presentViewController(mall, false);
+    pump();
+    advance(1);
+    ASSERT_TRUE(first->closeButton);
+    tapView(first->closeButton);
+    advance(1);
+    EXPECT_FALSE(navigation->presentedViewController());
+}
+
+TEST_F(AdPagesTest, AdPagesLoadOnlyWebAddresses)
+{
+    // Guards both ad pages against local files and other schemes: nothing loads.
+    for (const char* address : {"file:///etc/hostname", "File:/etc/hostname", "ftp://news.test/ad.html"}) {
+        SCOPED_TRACE(address);
+        auto ad = show(KWAdViewController::make(address));
+        EXPECT_FALSE(ad->webView->request());
+        EXPECT_EQ(ad->webView->loadedHTML(), "");
+        auto mall = show(RQAdDetailsVC::make(0, address));
+        EXPECT_FALSE(mall->webView->request());
+        EXPECT_EQ(mall->webView->loadedHTML(), "");
+        navigation->popToRootViewControllerAnimated(false);
+        pump();
+    }
+}
+
 TEST_F(AdPagesTest, LoadingIndicatorEndsWithTheLoadEvenAFailedOne)
 {
     // Guards "加载中": shown while the first load runs, gone when it completes or fails.

@@ -29,7 +29,7 @@ protected:
         setenv("NEARWELL_NEWS_API", root.c_str(), 1);
         setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
         setenv("NEARWELL_MOBILE_SITE", (root + "/web/m").c_str(), 1);
-        UIWebView::setScriptHostAllowList(api::ownHosts());
+        UIWebView::setScriptOriginAllowList(api::ownOrigins());
         setHttpTransport(makeCurlTransport());
     }
     void TearDown() override

@@ -23,7 +23,7 @@ void ShareTest::SetUp()
     registerRecordingScreens({"GoodsDetailViewController", "SellerDetailViewController", "WMVerifyOrderViewController",
                               "ZhiFuStyleViewController", "RobRedViewController", "GetCouponViewController",
                               "LoginViewController"});
-    UIWebView::setScriptHostAllowList(api::ownHosts());
+    UIWebView::setScriptOriginAllowList(api::ownOrigins());
     navigation = UINavigationController::withRootViewController(UIViewController::make());
     navigation->setNavigationBarHidden(true, false);
     window->setRootViewController(navigation);
@@ -33,7 +33,7 @@ void ShareTest::SetUp()
 void ShareTest::TearDown()
 {
     navigation.reset();
-    UIWebView::setScriptHostAllowList({});
+    UIWebView::setScriptOriginAllowList({});
     ShareStandIn::reset();
     ScreenRegistry::reset();
     LoginScreen::reset();

@@ -32,11 +32,11 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        UIWebView::setScriptHostAllowList({"epaper.tarnwick.test"});
+        UIWebView::setScriptOriginAllowList({"epaper.tarnwick.test"});
     }
     void TearDown() override
     {
-        UIWebView::setScriptHostAllowList({});
+        UIWebView::setScriptOriginAllowList({});
         PlatformTest::TearDown();
     }
     void open(const std::shared_ptr<UIWebView>& webView, const std::string& url)

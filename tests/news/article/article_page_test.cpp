@@ -276,6 +276,47 @@ TEST_F(ArticlePageTest, BodyLinksNeverLoadInPlace)
     EXPECT_TRUE(page->shouldStartLoadWithRequest(*page->newsWebView, *blank, UIWebViewNavigationTypeOther));
 }
 
+TEST_F(ArticlePageTest, NothingInTheBodyNavigatesItAway)
+{
+    // Guards every navigation of the body, whoever starts it: a script in the server's HTML set
+    // the location and replaced the article with an outside page, with no tap. Scripts (at once and
+    // on a timer), a sent form and a refresh element all leave the article where it is, open
+    // nothing and ask the outside host for nothing.
+    struct Case {
+        const char* body;
+        const char* clicked;  // the element a member taps, if any
+    };
+    const Case cases[] = {
+        {"<script>location = 'http://outside.example/a';</script>", nullptr},
+        {"<script>window.location.href = 'https://outside.example/b';</script>", nullptr},
+        {"<script>document.location.replace('http://outside.example/c');</script>", nullptr},
+        {"<script>setTimeout(function () { location.assign('http://outside.example/d'); }, 500);</script>", nullptr},
+        {"<script>location.reload();</script>", nullptr},
+        {"<iframe id='f'></iframe><script>document.getElementById('f').src = 'http://outside.example/e';</script>", nullptr},
+        {"<meta http-equiv='refresh' content='0;url=http://outside.example/m'>", nullptr},
+        {"<form action='http://outside.example/f'><input name='q' value='1'><input type='submit' id='go'></form>", "go"},
+        {"<form method='post' action='http://outside.example/g'><button id='go'>提交</button></form>", "go"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        transport().on("", "get.news.detial", Reply::json(article(std::string("<p>正文</p>") + c.body)));
+        transport().clearRecord();
+        auto page = openArticle();
+        if (c.clicked) {
+            ASSERT_TRUE(page->newsWebView->document());
+            page->newsWebView->clickElement(page->newsWebView->document()->elementById(c.clicked));
+        }
+        pump();
+        advance(1);
+        pump();
+        ASSERT_TRUE(page->newsWebView->request());
+        EXPECT_EQ(page->newsWebView->request()->URL().absoluteString(), "about:blank");
+        EXPECT_NE(page->newsWebView->loadedHTML().find("<p>正文</p>"), std::string::npos);
+        EXPECT_EQ(page->navigationController()->topViewController(), page);
+        for (const auto& address : transport().requestedURLs()) EXPECT_EQ(address.find("outside.example"), std::string::npos);
+    }
+}
+
 TEST_F(ArticlePageTest, ABodyPictureOpensTheBrowserOnAllPicturesInOrder)
 {
     // Guards the picture policy: a tap on the second linked picture opens the browser at index 1

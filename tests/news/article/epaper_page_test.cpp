@@ -25,12 +25,12 @@ protected:
     {
         ArticleFixture::SetUp();
         // As the app does at launch: pages of the client's own hosts reach the bridge.
-        UIWebView::setScriptHostAllowList(api::ownHosts());
+        UIWebView::setScriptOriginAllowList(api::ownOrigins());
     }
 
     void TearDown() override
     {
-        UIWebView::setScriptHostAllowList({});
+        UIWebView::setScriptOriginAllowList({});
         ArticleFixture::TearDown();
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/share/share_view.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
@@ -278,6 +279,58 @@ TEST_F(LegacyArticlePageTest, CommentsPostedRaiseTheBadgeAndRowsOpenTheirPages)
     pump();
     EXPECT_FALSE(link("mailto:desk@paper.test"));
     EXPECT_EQ(navigation->topViewController(), page);
+}
+
+TEST_F(LegacyArticlePageTest, NothingInTheBodyNavigatesItAway)
+{
+    // Guards every navigation of the body, whoever starts it: a script in the server's HTML set
+    // the location and replaced the article with an outside page, with no tap. Scripts and a sent
+    // form leave the article where it is and open nothing.
+    struct Case {
+        const char* body;
+        const char* clicked;  // the element a member taps, if any
+    };
+    const Case cases[] = {
+        {"<script>location = 'http://outside.example/a';</script>", nullptr},
+        {"<script>setTimeout(function () { document.location.href = 'https://outside.example/b'; }, 500);</script>", nullptr},
+        {"<form action='http://outside.example/f'><input type='submit' id='go'></form>", "go"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        transport().on("", "get.news.detial", Reply::json(legacyArticle({{"bodys", std::string("<p>步道今起开放。</p>") + c.body}})));
+        transport().clearRecord();
+        auto page = open({{"newsDictionary", {{"newsid", 300}}}});
+        if (c.clicked) {
+            ASSERT_TRUE(page->newsWebView->document());
+            page->newsWebView->clickElement(page->newsWebView->document()->elementById(c.clicked));
+        }
+        pump();
+        advance(1);
+        pump();
+        ASSERT_TRUE(page->newsWebView->request());
+        EXPECT_EQ(page->newsWebView->request()->URL().absoluteString(), "about:blank");
+        EXPECT_NE(page->newsWebView->loadedHTML().find("步道今起开放。"), std::string::npos);
+        EXPECT_EQ(navigation->topViewController(), page);
+        for (const auto& address : transport().requestedURLs()) EXPECT_EQ(address.find("outside.example"), std::string::npos);
+        navigation->popToRootViewControllerAnimated(false);
+        pump();
+    }
+}
+
+TEST_F(LegacyArticlePageTest, TheShareSheetAddressNeverCarriesTheToken)
+{
+    // Guards the share sheet's address: the detail's "url" as it came, for a guest and a member
+    // (the member's token went with it to whatever address the server gave).
+    for (const bool member : {false, true}) {
+        if (member) signIn();
+        auto page = open({{"newsDictionary", {{"newsid", 300}}}});
+        page->showShareView();
+        ASSERT_TRUE(page->shareView);
+        EXPECT_EQ(page->shareView->URL, "http://m.test/news/300.html") << member;
+        page->shareView->removeFromSuperview();
+        navigation->popToRootViewControllerAnimated(false);
+        pump();
+    }
 }
 
 TEST_F(LegacyArticlePageTest, TheAdRowOpensItsPageOrRouterTarget)

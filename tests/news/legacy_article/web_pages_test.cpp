@@ -11,6 +11,7 @@
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/photo_browser.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/ui/window.hpp"
 #include "tests/api/api_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
@@ -44,7 +45,7 @@ protected:
     void SetUp() override
     {
         ApiUiTest::SetUp();
-        UIWebView::setScriptHostAllowList(api::ownHosts());
+        UIWebView::setScriptOriginAllowList(api::ownOrigins());
         transport().setFallback(Reply::text(page("活动", "<img src=\"http://p.test/a.jpg\"><p>满减</p>"), "text/html"));
         for (const char* name : {"GoodsDetailViewController", "LoginViewController", "WMVerifyOrderViewController"})
             ScreenRegistry::registerScreen(name, [name = std::string(name)](const Json& arguments) {
@@ -61,7 +62,7 @@ protected:
 
     void TearDown() override
     {
-        UIWebView::setScriptHostAllowList({});
+        UIWebView::setScriptOriginAllowList({});
         ScreenRegistry::reset();
         LoginScreen::reset();
         ApiUiTest::TearDown();
@@ -142,8 +143,15 @@ TEST_F(WebPagesTest, FunctionsExistOnlyOnOwnHostPages)
     EXPECT_EQ(own->UrlTitle, "活动");
     EXPECT_EQ(own->bridge->shareImageURL, "http://p.test/a.jpg");
     EXPECT_FALSE(own->view()->viewWithTag(WebViewController::kCoverTag));
-    auto outside = show<WebViewController>("WebViewController", {{"URL", "http://localhost/act/1.html"}});
-    EXPECT_EQ(js(*outside->webView, "typeof gotoanywhere"), "undefined");
+    // Another host, and another service on an own host (another port or the other scheme): no
+    // functions and no token.
+    for (const char* address : {"http://localhost/act/1.html", "http://news.test:8080/act/1.html",
+                                "https://news.test/act/1.html"}) {
+        auto outside = show<WebViewController>("WebViewController", {{"URL", address}});
+        EXPECT_EQ(js(*outside->webView, "typeof gotoanywhere"), "undefined") << address;
+        EXPECT_EQ(js(*outside->webView, "typeof gologin"), "undefined") << address;
+        EXPECT_EQ(loaded(*outside->webView), address);
+    }
     auto partner = show<OutWebViewController>("OutWebViewController", {{"OutUrl", kOwnPage}});
     EXPECT_EQ(js(*partner->webView, "typeof goback"), "function");
     EXPECT_EQ(js(*partner->webView, "typeof ordergoods"), "undefined");
@@ -231,6 +239,100 @@ TEST_F(WebPagesTest, GoBackByTitleAndTheFloorPlanPicture)
     ASSERT_TRUE(browser);
     ASSERT_EQ(browser->numberOfPhotos(), 1u);
     EXPECT_EQ(browser->photoAtIndex(0)->url, "http://p.test/plan.jpg");
+    navigation->popToRootViewControllerAnimated(false);
+    pump();
+    // Any page may take the title; only the paper's own pages open the browser with it.
+    for (const char* outside : {"http://outside.example/plan.html", "http://news.test:8080/plan.html"}) {
+        transport().onURL(outside, Reply::text(page("户型介绍"), "text/html"));
+        plan = show<WebViewController>("WebViewController", {{"URL", outside}});
+        ASSERT_EQ(plan->UrlTitle, "户型介绍");
+        tap("http://p.test/plan.jpg");
+        EXPECT_EQ(navigation->topViewController(), plan) << outside;
+    }
+}
+
+TEST_F(WebPagesTest, ThePagesLoadOnlyWebAddresses)
+{
+    // Guards the three pages against local files: "file:///etc/hostname" was loaded and shown. Any
+    // scheme but http and https loads nothing; an address without a scheme is still a web address.
+    struct Case {
+        const char* className;
+        Json arguments;
+    };
+    const auto cases = [](const std::string& address) {
+        return std::vector<Case>{{"WebViewController", {{"URL", address}}},
+                                 {"RQWebView", {{"type", true}, {"OutUrl", address}}},
+                                 {"RQWebView", {{"type", false}, {"OutUrl", address}}},
+                                 {"OutWebViewController", {{"OutUrl", address}}}};
+    };
+    for (const char* address : {"file:///etc/hostname", "FILE:/etc/hostname", "ftp://news.test/act/1.html"}) {
+        for (const auto& c : cases(address)) {
+            SCOPED_TRACE(std::string(c.className) + " " + c.arguments.dump());
+            auto shown = ScreenRegistry::make(c.className, c.arguments);
+            navigation->pushViewController(shown, false);
+            pump();
+            auto web = find<UIWebView>(shown->view());
+            ASSERT_TRUE(web);
+            EXPECT_FALSE(web->request());
+            EXPECT_EQ(web->loadedHTML(), "");
+            navigation->popToRootViewControllerAnimated(false);
+            pump();
+        }
+    }
+    auto plain = show<WebViewController>("WebViewController", {{"URL", "news.test/act/1.html"}});
+    EXPECT_EQ(loaded(*plain->webView), *api::appendMemberToken(kOwnPage, "-10000"));
+}
+
+TEST_F(WebPagesTest, FullScreenPagesOffTheOwnOriginsHaveACloseButton)
+{
+    // Guards the way out of a page without a bar: outside pages cannot call "goback", so they had
+    // none. An own page leaves by its own functions; an outside one shows the close button, above
+    // the loading cover, and a tap on it leaves the page.
+    struct Case {
+        const char* className;
+        Json arguments;
+        bool closes;
+    };
+    const std::string outside = "http://outside.example/ad.html";
+    const std::string otherPort = "http://news.test:8080/ad.html";
+    const std::vector<Case> cases{
+        {"WebViewController", {{"URL", kOwnPage}}, false},
+        {"WebViewController", {{"URL", outside}}, true},
+        {"WebViewController", {{"URL", otherPort}}, true},
+        {"WebViewController", {{"URL", "file:///etc/hostname"}}, true},
+        {"RQWebView", {{"type", false}, {"OutUrl", kOwnPage}}, false},
+        {"RQWebView", {{"type", false}, {"OutUrl", outside}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.className) + " " + c.arguments.dump());
+        auto shown = ScreenRegistry::make(c.className, c.arguments);
+        navigation->pushViewController(shown, false);
+        pump();
+        std::shared_ptr<UIButton> close;
+        if (auto general = std::dynamic_pointer_cast<WebViewController>(shown)) close = general->bridge->closeButton;
+        if (auto member = std::dynamic_pointer_cast<RQWebView>(shown)) close = member->bridge->closeButton;
+        ASSERT_TRUE(close);
+        EXPECT_EQ(!close->hidden(), c.closes);
+        if (c.closes) {
+            EXPECT_EQ(tapView(close), close);
+            pump();
+            EXPECT_NE(navigation->topViewController(), shown);
+        }
+        navigation->popToRootViewControllerAnimated(false);
+        pump();
+    }
+    // The member page under its bar has its back button and no close button.
+    auto barred = show<RQWebView>("RQWebView", {{"type", true}, {"OutUrl", outside}});
+    EXPECT_FALSE(barred->bridge->closeButton);
+    // An own page that links to an outside one shows the button once the outside page is in.
+    transport().onURL(*api::appendMemberToken("http://news.test/links.html", "-10000"),
+                      Reply::text(page("链接", "<a id='out' href='http://outside.example/next.html'>外站</a>"), "text/html"));
+    auto linked = show<WebViewController>("WebViewController", {{"URL", "http://news.test/links.html"}});
+    EXPECT_TRUE(linked->bridge->closeButton->hidden());
+    linked->webView->clickElement(linked->webView->document()->elementById("out"));
+    pump();
+    EXPECT_EQ(loaded(*linked->webView), "http://outside.example/next.html");
+    EXPECT_FALSE(linked->bridge->closeButton->hidden());
 }
 
 TEST_F(WebPagesTest, SharesCarryTheAddressWithoutTokenAndTheirFallbackTitles)

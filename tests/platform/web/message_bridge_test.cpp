@@ -29,7 +29,7 @@ protected:
 
 TEST_F(BridgeTest, PageAndAppCallEachOtherWithAnswers)
 {
-    UIWebView::setScriptHostAllowList({"epaper.test"});
+    UIWebView::setScriptOriginAllowList({"epaper.test"});
     std::vector<Json> alerts;
     bridge->registerHandler("alert", [&](const Json& data, WebViewJavascriptBridge::ResponseCallback respond) {
         alerts.push_back(data);
@@ -63,7 +63,7 @@ TEST_F(BridgeTest, PageAndAppCallEachOtherWithAnswers)
 
 TEST_F(BridgeTest, CallsBeforeTheScriptIsInWaitAndPagesOffTheListGetNothing)
 {
-    UIWebView::setScriptHostAllowList({"epaper.test"});
+    UIWebView::setScriptOriginAllowList({"epaper.test"});
     std::vector<Json> answers;
     bridge->callHandler("fromApp", Json{{"n", 1}}, [&](const Json& answer) { answers.push_back(answer); });
     int alerts = 0;
@@ -101,7 +101,7 @@ public:
 
 TEST_F(WebTest, NotificationsFromThePageReachTheDelegate)
 {
-    UIWebView::setScriptHostAllowList({"ad.test"});
+    UIWebView::setScriptOriginAllowList({"ad.test"});
     auto recorder = std::make_shared<NotificationRecorder>();
     auto bridge = JSNotificationBridge::bridgeWithDelegate(recorder);
     bridge->pageScripts.push_back(

@@ -18,16 +18,17 @@ public:
     struct Asked {
         std::string url;
         UIWebViewNavigationType type;
+        bool startedByPage = false;
     };
     std::vector<Asked> asked;
     std::vector<std::string> events;  // "start", "finish", "fail <code>"
     // Addresses (by prefix) the delegate refuses.
     std::vector<std::string> refuse;
 
-    bool shouldStartLoadWithRequest(UIWebView&, const NSURLRequest& request, UIWebViewNavigationType type) override
+    bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request, UIWebViewNavigationType type) override
     {
         const std::string& url = request.URL().absoluteString();
-        asked.push_back({url, type});
+        asked.push_back({url, type, webView.navigationStartedByPage()});
         for (const auto& prefix : refuse)
             if (url.rfind(prefix, 0) == 0) return false;
         return true;

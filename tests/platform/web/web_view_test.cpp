@@ -30,6 +30,7 @@ TEST_F(WebTest, EveryKindOfNavigationAsksTheDelegateFirst)
     transport().onURL("http://paper.test/b.html", ScriptedTransport::Reply::text("<p>b</p>", "text/html"));
     transport().onURL("http://paper.test/search?q=%E9%9B%AA%20%E5%B1%B1", ScriptedTransport::Reply::text("<p>s</p>", "text/html"));
     transport().onURL("http://paper.test/c.html", ScriptedTransport::Reply::text("<p>c</p>", "text/html"));
+    transport().onURL("http://paper.test/d.html", ScriptedTransport::Reply::text("<p>d</p>", "text/html"));
 
     ASSERT_TRUE(webView->clickElement(webView->document()->elementById("next")));
     pump();
@@ -43,6 +44,9 @@ TEST_F(WebTest, EveryKindOfNavigationAsksTheDelegateFirst)
     pump();
     js("var f = document.createElement('iframe'); document.body.appendChild(f); f.src = 'tqvb:frame';");
     pump();
+    js("setTimeout(function () { location.replace('d.html'); }, 100)");
+    advance(0.2);
+    pump();
 
     std::vector<std::pair<std::string, UIWebViewNavigationType>> expected{
         {"http://paper.test/a.html", UIWebViewNavigationTypeOther},
@@ -52,11 +56,18 @@ TEST_F(WebTest, EveryKindOfNavigationAsksTheDelegateFirst)
         {"http://paper.test/search?q=%E9%9B%AA%20%E5%B1%B1", UIWebViewNavigationTypeReload},
         {"http://paper.test/c.html", UIWebViewNavigationTypeOther},
         {"tqvb:frame", UIWebViewNavigationTypeOther},
+        {"http://paper.test/d.html", UIWebViewNavigationTypeOther},
     };
     EXPECT_EQ(asked(*delegate), expected);
+    // The delegate can tell what the page started (a link, a form, a script, a frame, on a timer
+    // too) from what the client asked for (a load, back, reload); outside the call it reads false.
+    std::vector<bool> startedByPage;
+    for (const auto& entry : delegate->asked) startedByPage.push_back(entry.startedByPage);
+    EXPECT_EQ(startedByPage, (std::vector<bool>{false, true, false, true, false, true, true, true}));
+    EXPECT_FALSE(webView->navigationStartedByPage());
     // The frame loads nothing and the page stays.
-    EXPECT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/c.html");
-    EXPECT_EQ(std::count(delegate->events.begin(), delegate->events.end(), "finish"), 6);
+    EXPECT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/d.html");
+    EXPECT_EQ(std::count(delegate->events.begin(), delegate->events.end(), "finish"), 7);
 }
 
 TEST_F(WebTest, ARefusedNavigationLoadsNothing)
@@ -131,7 +142,7 @@ TEST_F(WebTest, InlineScriptsRunAfterTheDocumentIsIn)
 
 TEST_F(WebTest, NativeFunctionsReceiveConvertedArgumentsOffTheMainThread)
 {
-    UIWebView::setScriptHostAllowList({"paper.test"});
+    UIWebView::setScriptOriginAllowList({"paper.test"});
     open("http://paper.test/mall.html", "<p>mall</p>");
     auto context = webView->javaScriptContext();
     ASSERT_TRUE(context);
@@ -163,7 +174,7 @@ TEST_F(WebTest, NativeFunctionsReceiveConvertedArgumentsOffTheMainThread)
 
 TEST_F(WebTest, ArgumentConversions)
 {
-    UIWebView::setScriptHostAllowList({"paper.test"});
+    UIWebView::setScriptOriginAllowList({"paper.test"});
     open("http://paper.test/pay.html", "");
     std::optional<JSArguments> got;
     webView->javaScriptContext()->setFunction("gotoorderpay", [&](const JSArguments& args) { got = args; });
@@ -190,7 +201,7 @@ TEST_F(WebTest, ArgumentConversions)
 
 TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
 {
-    UIWebView::setScriptHostAllowList({"paper.test"});
+    UIWebView::setScriptOriginAllowList({"paper.test"});
     std::vector<std::string> errors;
     int calls = 0;
     auto install = [&] {
@@ -199,7 +210,8 @@ TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
         (*context)["gologin"] = [&](const JSArguments&) { ++calls; };
     };
     for (const char* url : {"http://evilpaper.test/", "http://paper.test.evil.example/", "http://www.paper.test/",
-                            "file:///tmp/x.html", "file://paper.test/tmp/x.html"}) {
+                            "http://paper.test:8080/", "https://paper.test:80/", "file:///tmp/x.html",
+                            "file://paper.test/tmp/x.html"}) {
         SCOPED_TRACE(url);
         errors.clear();
         if (std::string(url).rfind("file:", 0) == 0) {
@@ -214,11 +226,14 @@ TEST_F(WebTest, FunctionsDoNotExistOnPagesOffTheAllowList)
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find("ReferenceError"), std::string::npos);
     }
-    open("http://PAPER.test:8080/", "<p>x</p>");
-    install();
-    EXPECT_EQ(js("typeof gologin"), "function");
-    js("gologin('x')");
-    EXPECT_EQ(calls, 1);
+    // A bare host on the list is its http and https origins on their default ports.
+    for (const char* url : {"http://PAPER.test/", "https://paper.test:443/"}) {
+        open(url, "<p>x</p>");
+        install();
+        EXPECT_EQ(js("typeof gologin"), "function") << url;
+        js("gologin('x')");
+    }
+    EXPECT_EQ(calls, 2);
     // A new load has a new context without the old functions.
     open("http://paper.test/2", "<p>y</p>");
     EXPECT_EQ(js("typeof gologin"), "undefined");

@@ -1,7 +1,5 @@
 #include "comments/screens/comment_actions.hpp"
 
-#include <optional>
-
 #include "api/news/dovuza_data.hpp"
 #include "comments/views/comment_look.hpp"
 #include "foundation/models/network_probes.hpp"
@@ -48,24 +46,6 @@ std::int64_t actionsIntOf(const Json& value)
     return 0;
 }
 
-// The new comment's id that an accepted post answers in "state": a whole number above 0, as a
-// number or as a text of digits. Anything else (0, -1, a fraction, true, another text, nothing)
-// is a refusal.
-std::optional<std::int64_t> actionsPostedId(const Json& state)
-{
-    std::int64_t id = 0;
-    if (state.is_number_integer()) {
-        id = state.get<std::int64_t>();
-    } else if (state.is_string()) {
-        const auto& text = state.get_ref<const std::string&>();
-        if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
-            return std::nullopt;
-        id = std::stoll(text);
-    }
-    if (id <= 0) return std::nullopt;
-    return id;
-}
-
 std::string actionsTextOf(const Json& record, const char* key)
 {
     auto found = record.find(key);
@@ -86,13 +66,13 @@ void actionsSend(const std::shared_ptr<CommentActionsHost>& host, const std::sha
             QJNetworkHUD::hideHud();
             if (!self || !records) return;
             const Json first = actionsFirstRecord(*records);
-            const auto posted = actionsPostedId(first.value("state", Json()));
-            if (!posted) {
-                // Refused: the sheet stays up with the text, and the server says why.
+            // The new comment's id: an accepted post answers it in "state"; 0, a negative state or
+            // none is a refusal, and the sheet stays up with the text while the server says why.
+            const std::int64_t newId = actionsIntOf(first.value("state", Json()));
+            if (newId <= 0) {
                 QJNetworkHUD::showError(actionsTextOf(first, "msg"));
                 return;
             }
-            const std::int64_t newId = *posted;
             QJNetworkHUD::showError(isReply ? kActionsReplyDone : kActionsCommentDone);
             if (auto screen = self->commentScreen()) screen->view()->endEditing(true);
             if (isReply) {

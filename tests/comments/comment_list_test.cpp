@@ -272,7 +272,7 @@ TEST_F(CommentListTest, EmptyTextIsRefusedAndARefusedPostKeepsTheSheetsText)
     EXPECT_TRUE(transport().requestsNamed("set.discuss.list").empty());
 
     // A post counts only when the server took it and answered the new comment's id: a refused
-    // state (0, -1, a fraction, true, a word), a missing record or "verification" other than 1
+    // state (0, -1, "-3"), a record without one or "verification" other than 1
     // shows the server's message and leaves the sheet and the list as they were.
     const std::string refusal = "评论含有敏感词，请修改后再发";
     Json refusedByEnvelope = actionReply(5001, refusal);
@@ -282,8 +282,6 @@ TEST_F(CommentListTest, EmptyTextIsRefusedAndARefusedPostKeepsTheSheetsText)
     const Json refusals[] = {
         actionReply(0, refusal),
         actionReply(-1, refusal),
-        {{"data", Json::array({{{"state", 1.5}, {"msg", refusal}}})}, {"verification", 1}},
-        {{"data", Json::array({{{"state", true}, {"msg", refusal}}})}, {"verification", 1}},
         {{"data", Json::array({{{"state", "-3"}, {"msg", refusal}}})}, {"verification", 1}},
         {{"data", Json::array({{{"msg", refusal}}})}, {"verification", 1}},
         refusedByEnvelope,

@@ -111,6 +111,8 @@ TEST_F(SourceCommentsTest, VerificationCountsByItsIntegerValueAsNumberOrText)
         screen->sendReply();
         pump();
         EXPECT_EQ(toastLog().back().text, c.accepted ? "评论成功" : "评论失败") << c.verification.dump();
+        advance(1.5);  // the accepted post's reload of page 1 goes out before the next case
+        pump();
     }
 }
 

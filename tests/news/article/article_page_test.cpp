@@ -276,7 +276,8 @@ TEST_F(ArticlePageTest, TheSharesCarryTheThumbnailAndTheRowDescribesTheArticleBy
                        "<p>正文</p>", {{"url", "http://m.test/news/5.html"}, {"notes", "一荤两素只要十二元"},
                                        {"breviaryimges", "http://img.test/thumb.png"}})}))));
     auto page = openArticle();
-    pump();
+    pump();  // the thumbnail arrives
+    ASSERT_TRUE(page->shareView->image);
 
     page->shareView->touchIMG(0);  // 微信
     ASSERT_FALSE(ShareStandIn::shares().empty());
@@ -290,6 +291,7 @@ TEST_F(ArticlePageTest, TheSharesCarryTheThumbnailAndTheRowDescribesTheArticleBy
     page->navgationBarPlusDidClicked(rightButton(*page, 0), QJNavgationBarProtocol::SideRight, 0);
     ASSERT_TRUE(page->sharePop);
     pump();
+    ASSERT_TRUE(page->sharePop->image);
     page->sharePop->touchIMG(1);  // QQ
     ASSERT_EQ(ShareStandIn::shares().size(), 2u);
     auto panel = ShareStandIn::shares().back();

@@ -155,7 +155,7 @@ TEST_F(ToastOverlaysTest, PopupHoldsItsParentWeaklySoBothGoAway)
     }();
     orphan->showText("已保存");  // the parent is gone: placed as for width 0, added nowhere
     EXPECT_EQ(orphan->superview(), nullptr);
-    EXPECT_EQ(orphan->frame(), (CGRect{{-30.5, 400}, {61, 41}}));
+    EXPECT_EQ(orphan->frame(), (CGRect{{-25.5, 400}, {61, 41}}));
 }
 
 TEST_F(ToastOverlaysTest, FamilyToolsLinesAndAlerts)

@@ -4,6 +4,7 @@
 
 #include "api/news/dovuza_tool.hpp"
 #include "api/news/nested_records.hpp"
+#include "api/requests/h_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/stores/qj_status_database.hpp"
@@ -402,7 +403,19 @@ void DOVuzaData::commentReplyWithNewsId(std::int64_t newsId, std::int64_t commen
     Json parameters = {{"newsid", newsId}, {"headid", commentId}};
     addCommenter(parameters);
     parameters["comment"] = content;
-    serverCall(DOVuzaTool::setNewsCommentWithParam, parameters, std::move(completion));
+    // The envelope's "verification" says whether the server took the post: a reply it did not take
+    // comes as a refusal (the first record's "state" 0) that keeps the server's "msg".
+    HHTTPRequest::getParameters(parameters, "set.discuss.list",
+                                [completion](const Json& reply, const std::optional<nw::HttpError>& error) {
+                                    if (error) return deliver(completion, std::nullopt);
+                                    Records records =
+                                        QJTool::parse(DOVuzaTool::modelClassNamed("DOVuzaSupport"), reply)
+                                            ->dataOf<QJModel>();
+                                    if (nw::integerValue(nw::objectForKey(reply, "verification")) != 1 &&
+                                        !records.empty())
+                                        records.front()->setValueForKey(0, "state");
+                                    deliver(completion, std::move(records));
+                                });
 }
 
 void DOVuzaData::commentSupportWithCommentId(std::int64_t commentId, Completion completion)

@@ -66,8 +66,10 @@ void actionsSend(const std::shared_ptr<CommentActionsHost>& host, const std::sha
             QJNetworkHUD::hideHud();
             if (!self || !records) return;
             const Json first = actionsFirstRecord(*records);
+            // The new comment's id: an accepted post answers it in "state"; 0, a negative state or
+            // none is a refusal, and the sheet stays up with the text while the server says why.
             const std::int64_t newId = actionsIntOf(first.value("state", Json()));
-            if (newId == 0) {
+            if (newId <= 0) {
                 QJNetworkHUD::showError(actionsTextOf(first, "msg"));
                 return;
             }

@@ -7,6 +7,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -27,11 +28,10 @@ void sourceListToast(const std::string& text, double duration)
     if (auto window = UIWindow::keyWindow()) nw::makeToast(window, text, duration, nw::ToastPosition::center());
 }
 
+// "verification" by its integer value: the number 1 and the text "1" alike.
 bool sourceListVerified(const Json& reply)
 {
-    if (!reply.is_object()) return false;
-    const Json value = reply.value("verification", Json());
-    return value.is_number_integer() && value.get<long>() == 1;
+    return nw::integerValue(nw::objectForKey(reply, "verification")) == 1;
 }
 
 std::string sourceListText(const Json& values, const char* key)

@@ -5,6 +5,7 @@
 #include "comments/views/tq_comment_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/values.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/toast.hpp"
@@ -157,7 +158,8 @@ void CommentViewHB::sendReply()
 
 void CommentViewHB::finish(const Json& reply)
 {
-    const bool verified = reply.is_object() && reply.value("verification", Json()) == 1;
+    // By its integer value: the number 1 and the text "1" alike.
+    const bool verified = nw::integerValue(nw::objectForKey(reply, "verification")) == 1;
     auto listener = delegate.lock();
     if (verified && TQTool::checkData(reply)) {
         const Json& data = reply["data"];

@@ -4,10 +4,12 @@
 
 #include "api/models/qj_response.hpp"
 #include "api/session/member_session.hpp"
+#include "app/share/share_strips.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
@@ -74,6 +76,19 @@ std::string memberShareAddress(const std::string& url)
     const auto member = RQUser::share();
     const long long userId = member ? std::strtoll(member->userid.c_str(), nullptr, 10) : 0;
     return url + "?userid=" + std::to_string(userId);
+}
+
+void loadSharePicture(const std::shared_ptr<nw::share::NewerShareBase>& share, const std::string& address)
+{
+    if (!share || address.empty()) return;
+    std::weak_ptr<nw::share::NewerShareBase> weak = share;
+    nw::WebImageManager::shared().loadImage(
+        {share.get(), 0}, address,
+        [weak](const nw::WebImageRef& image, const std::optional<nw::WebImageError>&, nw::ImageCacheType,
+               const std::string&) {
+            auto target = weak.lock();
+            if (target && image) target->image = UIImage::imageWithData(image->data);
+        });
 }
 
 std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onTap)

@@ -38,7 +38,6 @@ constexpr CGFloat kDetailReporterHeight = 64;
 constexpr CGFloat kDetailButtonSide = 35;
 // The room a body picture takes before its own size is known: the paper's 16:9 news pictures.
 constexpr CGSize kDetailPictureSize{640, 360};
-constexpr double kDetailPanelDuration = 0.25;
 constexpr const char* kDetailLineColour = "#e6e6e6";
 constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
 constexpr CGFloat kDetailItemMargin = 10;
@@ -182,6 +181,13 @@ void DOVuzaDetailViewController::viewDidLoad()
     initData();
 }
 
+void DOVuzaDetailViewController::viewWillAppear(bool animated)
+{
+    DOVuzaDetailBaseViewController::viewWillAppear(animated);
+    // The dark bar text again, also when coming back from a screen with a light status bar.
+    Unit::statusWithStyle(UIStatusBarStyleDefault);
+}
+
 void DOVuzaDetailViewController::initData()
 {
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
@@ -228,19 +234,11 @@ void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDe
             favourite->setSelected(true);
     newsWebViewFirstLoad = true;
     headerView->initDataTitle(detail->cellphonetlilte, detail->newsOrigin, detail->updatetime);
+    // The row shares the title as its text (and so as its title) with the bare address.
     shareView->mediaType = ShareMediaTypeNews;
-    shareView->shareTitle = detail->cellphonetlilte;
+    shareView->shareString = detail->cellphonetlilte;
     shareView->url = detail->url;
-    if (!detail->breviaryimges.empty()) {
-        // The thumbnail comes through the web image cache and is set when it arrives.
-        std::weak_ptr<XXShare> row = shareView;
-        nw::WebImageManager::shared().loadImage({shareView.get(), 0}, detail->breviaryimges,
-                                            [row](const nw::WebImageRef& image, const std::optional<nw::WebImageError>&,
-                                                  nw::ImageCacheType, const std::string&) {
-                                                auto view = row.lock();
-                                                if (view && image) view->image = UIImage::imageWithData(image->data);
-                                            });
-    }
+    nw::news::loadSharePicture(shareView, detail->breviaryimges);
     reporter->setModel(detail);
     if (detail->articletype == kDetailVideoType) {
         haveVideo = true;
@@ -519,14 +517,7 @@ void DOVuzaDetailViewController::backBarDidClicked(QJBackBar&, long index)
 
 void DOVuzaDetailViewController::showOverlay(const std::shared_ptr<UIView>& panel)
 {
-    panel->setAlpha(0);
-    view()->addSubview(panel);
-    commentCover->setHidden(false);
-    auto cover = commentCover;
-    UIView::animateWithDuration(kDetailPanelDuration, [panel, cover] {
-        panel->setAlpha(1);
-        cover->setAlpha(0.3);
-    });
+    nw::news::popInPanel(view(), panel, commentCover);
 }
 
 void DOVuzaDetailViewController::closeOverlay(const std::shared_ptr<UIView>& panel)
@@ -562,6 +553,7 @@ void DOVuzaDetailViewController::showSharePop()
     sharePop->shareTitle = newsDetail->cellphonetlilte;
     sharePop->shareString = newsDetail->notes;
     sharePop->url = nw::news::memberShareAddress(newsDetail->url);
+    nw::news::loadSharePicture(sharePop, newsDetail->breviaryimges);
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
     showOverlay(sharePop);
 }

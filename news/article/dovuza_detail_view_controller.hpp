@@ -84,6 +84,7 @@ public:
 
     // ---- UIViewController
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
     // ---- QJViewControllerPlus
     bool navgationBarPlusDidClicked(const std::shared_ptr<UIView>& view, long side, long index) override;

@@ -9,12 +9,15 @@
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/layer.hpp"
 #include "platform/ui/screen.hpp"
 
 namespace {
 
 constexpr CGFloat kVideoIconSide = 50;
 constexpr CGFloat kVideoStatusBar = 20;
+// The landscape strip under the top controls reaches black at this location.
+constexpr CGFloat kTopStripBlackAt = 2.5;
 
 std::vector<std::string> videoClipsOf(const std::string& joined)
 {
@@ -165,7 +168,9 @@ void QJVideo::videoPlayerViewSwitchOrientation(VideoPlayerView& view, bool toLan
     const CGFloat S = screen.size.width, H = screen.size.height;
     std::weak_ptr<VideoPlayerView> player = std::static_pointer_cast<VideoPlayerView>(view.shared_from_this());
     isFullView = toLandscape;
+    if (auto strip = topStrip_.lock()) strip->removeFromSuperview();
     if (toLandscape) {
+        addTopStrip(view, H);
         UIView::animateWithDuration(
             kTurnDuration,
             [player, S, H] {
@@ -188,6 +193,22 @@ void QJVideo::videoPlayerViewSwitchOrientation(VideoPlayerView& view, bool toLan
             shown->topBgImageView->setHidden(false);
         },
         [](bool) { UIApplication::sharedApplication()->setStatusBarHidden(false); });
+}
+
+void QJVideo::addTopStrip(VideoPlayerView& player, CGFloat width)
+{
+    // Under every control of the top view (its background picture is hidden in landscape): clear
+    // at the bottom, darkening upwards towards black at 2.5 times the strip's height.
+    auto strip = UIView::make<UIImageView>(CGRectMake(0, 0, width, player.topView->bounds().size.height));
+    auto gradient = CAGradientLayer::layer();
+    gradient->setFrame(strip->bounds());
+    gradient->startPoint = CGPoint{0, 1};
+    gradient->endPoint = CGPoint{0, 0};
+    gradient->colors = {UIColor::clearColor(), UIColor::blackColor()};
+    gradient->locations = {0, kTopStripBlackAt};
+    strip->layer()->addSublayer(gradient);
+    player.topView->insertSubviewAbove(strip, player.topBgImageView);
+    topStrip_ = strip;
 }
 
 void QJVideo::layoutSubviews()

@@ -3,7 +3,8 @@
 // blank full-screen controller and plays the video there in the video player view, clip after
 // clip ("videourl" holds the clip addresses joined by ","); after the last clip the controller
 // closes by itself, the player's back button closes it at once, and its full-screen switch turns
-// the player to landscape and back. A new tap always starts from the first clip.
+// the player to landscape and back (in landscape a dark gradient strip lies under the player's top
+// controls). A new tap always starts from the first clip.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -52,6 +53,10 @@ public:
 private:
     void setUpPlayer(const std::shared_ptr<UIViewController>& stage);
     void closePlayer(bool animated);
+    // The dark strip under the top controls while the player lies in landscape; one at a time, gone
+    // again in portrait, where the top view's own background shows.
+    void addTopStrip(VideoPlayerView& player, CGFloat width);
+    std::weak_ptr<UIView> topStrip_;
     std::shared_ptr<DOVuzaVideo> model_;
     std::weak_ptr<UIImageView> imgView_, playView_;
     std::weak_ptr<UIViewController> stage_;

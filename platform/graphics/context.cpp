@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -399,13 +400,42 @@ void CGContext::drawLinearGradient(const CGGradientRef& gradient, CGPoint start,
     if (!gradient || gradient->colors.empty()) return;
     cairo_pattern_t* p = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
     const std::size_t n = gradient->colors.size();
+    struct Stop {
+        CGFloat at;
+        UIColor color;
+    };
+    std::vector<Stop> stops;
     for (std::size_t i = 0; i < n; ++i) {
         const CGFloat at = i < gradient->locations.size() ? gradient->locations[i]
                            : n > 1                        ? CGFloat(i) / CGFloat(n - 1)
                                                           : 0;
-        const UIColor& c = gradient->colors[i];
-        cairo_pattern_add_color_stop_rgba(p, at, c.red(), c.green(), c.blue(), c.alpha());
+        stops.push_back({at, gradient->colors[i]});
     }
+    // A stop outside 0...1 still shapes the colours between 0 and 1 (a stop at 2.5 makes the line
+    // reach 40 % of the way to its colour at 1), where cairo would move it to the end. Such stops
+    // become the colours the line has at 0 and at 1.
+    if (stops.front().at < 0 || stops.back().at > 1) {
+        const auto colorAt = [&stops](CGFloat t) {
+            if (t <= stops.front().at) return stops.front().color;
+            for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+                const Stop &a = stops[i], &b = stops[i + 1];
+                if (t > b.at) continue;
+                const CGFloat f = b.at > a.at ? (t - a.at) / (b.at - a.at) : 1;
+                const auto mix = [f](CGFloat x, CGFloat y) { return x + (y - x) * f; };
+                return UIColor::colorWithRed(mix(a.color.red(), b.color.red()), mix(a.color.green(), b.color.green()),
+                                             mix(a.color.blue(), b.color.blue()), mix(a.color.alpha(), b.color.alpha()));
+            }
+            return stops.back().color;
+        };
+        std::vector<Stop> inside{{0, colorAt(0)}};
+        for (const Stop& stop : stops)
+            if (stop.at > 0 && stop.at < 1) inside.push_back(stop);
+        inside.push_back({1, colorAt(1)});
+        stops = std::move(inside);
+    }
+    for (const Stop& stop : stops)
+        cairo_pattern_add_color_stop_rgba(p, stop.at, stop.color.red(), stop.color.green(), stop.color.blue(),
+                                          stop.color.alpha());
     // Cairo extends both ends or neither.
     const bool extend = (options & (kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation)) != 0;
     cairo_pattern_set_extend(p, extend ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);

@@ -318,7 +318,7 @@ TEST_F(NewsFacadeTest, CommentsCarryTheirParentsAndGuestsPostAsGuests)
     EXPECT_EQ(sentParams("get.discuss.list"),
               Json::parse(R"({"newsid": 1, "ishot": true, "pageSize": 20, "pageIndex": 1})"));
 
-    transport().on("", "set.discuss.list", Reply::json(Json::parse(R"({"data": [{"state": 1}]})")));
+    transport().on("", "set.discuss.list", Reply::json(Json::parse(R"({"data": [{"state": 1}], "verification": 1})")));
     struct Case {
         std::optional<Json> record;  // none: signed out
         Json userid;
@@ -341,6 +341,25 @@ TEST_F(NewsFacadeTest, CommentsCarryTheirParentsAndGuestsPostAsGuests)
         EXPECT_EQ(sent["username"], c.username);
         EXPECT_EQ(sent["comment"], "同意");
         EXPECT_EQ(sent["headid"], 9);
+    }
+
+    // The envelope says whether the server took the post: "verification" 1 (number or text) keeps
+    // the new comment's id; 0 or none turns the answer into a refusal that keeps its message.
+    const struct {
+        Json verification;
+        std::int64_t state;
+    } verdicts[] = {{1, 5001}, {"1", 5001}, {0, 0}, {Json(), 0}, {"是", 0}};
+    for (const auto& v : verdicts) {
+        Json reply = {{"data", Json::array({{{"state", 5001}, {"msg", "评论过于频繁"}}})}};
+        if (!v.verification.is_null()) reply["verification"] = v.verification;
+        transport().once("", "set.discuss.list", Reply::json(reply));
+        auto posted = collect([](auto done) { DOVuzaData::commentReplyWithNewsId(1, 0, "同意", done); });
+        pump();
+        ASSERT_TRUE(posted->records && !posted->records->empty()) << reply.dump();
+        auto first = std::dynamic_pointer_cast<DOVuzaSupport>(posted->records->front());
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->state, v.state) << reply.dump();
+        EXPECT_EQ(first->msg, "评论过于频繁");
     }
 }
 

@@ -271,13 +271,41 @@ TEST_F(CommentListTest, EmptyTextIsRefusedAndARefusedPostKeepsTheSheetsText)
     EXPECT_TRUE(toastShown("回复内容不能为空"));
     EXPECT_TRUE(transport().requestsNamed("set.discuss.list").empty());
 
-    screen->commentView()->txtView()->setText(std::string("广告"));
-    transport().once("", "set.discuss.list", Reply::json(actionReply(0, "评论含有敏感词，请修改后再发")));
-    screen->commentViewButtonDidClicked(1, "广告", nullptr);
+    // A post counts only when the server took it and answered the new comment's id: a refused
+    // state (0, -1, "-3"), a record without one or "verification" other than 1
+    // shows the server's message and leaves the sheet and the list as they were.
+    const std::string refusal = "评论含有敏感词，请修改后再发";
+    Json refusedByEnvelope = actionReply(5001, refusal);
+    refusedByEnvelope["verification"] = 0;
+    Json noVerification = actionReply(5001, refusal);
+    noVerification.erase("verification");
+    const Json refusals[] = {
+        actionReply(0, refusal),
+        actionReply(-1, refusal),
+        {{"data", Json::array({{{"state", "-3"}, {"msg", refusal}}})}, {"verification", 1}},
+        {{"data", Json::array({{{"msg", refusal}}})}, {"verification", 1}},
+        refusedByEnvelope,
+        noVerification,
+    };
+    for (const auto& reply : refusals) {
+        resetToasts();
+        screen->commentView()->txtView()->setText(std::string("广告"));
+        transport().once("", "set.discuss.list", Reply::json(reply));
+        screen->commentViewButtonDidClicked(1, "广告", nullptr);
+        pump();
+        EXPECT_TRUE(toastShown(refusal)) << reply.dump();
+        EXPECT_FALSE(toastShown("评论成功")) << reply.dump();
+        EXPECT_EQ(screen->commentView()->text(), "广告");
+        EXPECT_EQ(screen->commentNewsArray.size(), 10u) << reply.dump();
+    }
+    // The id as a text of digits is taken as the number.
+    Json textId = actionReply(0, "评论成功");
+    textId["data"][0]["state"] = "5009";
+    transport().once("", "set.discuss.list", Reply::json(textId));
+    screen->commentViewButtonDidClicked(1, "好", nullptr);
     pump();
-    EXPECT_TRUE(toastShown("评论含有敏感词，请修改后再发"));
-    EXPECT_EQ(screen->commentView()->text(), "广告");
-    EXPECT_EQ(screen->commentNewsArray.size(), 10u);
+    ASSERT_EQ(screen->commentNewsArray.size(), 11u);
+    EXPECT_EQ(screen->commentNewsArray.front()->commentid, 5009);
 }
 
 class CommentListStandinTest : public CommentListTest {

@@ -95,6 +95,13 @@ TEST_F(CommentSenderTest, AnUnknownCallSendsNothingAndARefusalTellsTheFailure)
     type("说得对");
     EXPECT_EQ(outcomes->failures, 1);
     EXPECT_EQ(toastLog().back().text, "评论失败");
+
+    // "verification" counts by its integer value: the text "1" is the number 1.
+    transport().once("", "set.interact.commentadd",
+                     Reply::json({{"verification", "1"}, {"data", Json::array({{{"msg", "评论成功"}}})}}));
+    type("说得对");
+    EXPECT_EQ(outcomes->successes, 1);
+    EXPECT_EQ(toastLog().back().text, "评论成功");
 }
 
 }  // namespace NW_UNITY_ID

@@ -91,6 +91,31 @@ TEST_F(SourceCommentsTest, PagesAskByTheItemAndAFailedPageIsAskedAgain)
     EXPECT_EQ(message->text(), "网络不给力呀");
 }
 
+TEST_F(SourceCommentsTest, VerificationCountsByItsIntegerValueAsNumberOrText)
+{
+    // Guards the reply check of the list and of a post: "1" as text is accepted as the number 1 is.
+    const struct {
+        Json verification;
+        bool accepted;
+    } cases[] = {{1, true}, {"1", true}, {0, false}, {"0", false}, {"是", false}, {Json(), false}};
+    for (const auto& c : cases) {
+        Json page = sourceRows(1, 3, 3);
+        page["verification"] = c.verification;
+        transport().once("", "get.source.reply", Reply::json(page));
+        auto screen = open();
+        EXPECT_EQ(screen->commentModelArray.size(), c.accepted ? 3u : 0u) << c.verification.dump();
+
+        transport().once("", "set.interact.commentadd",
+                         Reply::json({{"verification", c.verification}, {"data", Json::array({{{"msg", "评论成功"}}})}}));
+        screen->commentView()->textView()->setText("修得真快");
+        screen->sendReply();
+        pump();
+        EXPECT_EQ(toastLog().back().text, c.accepted ? "评论成功" : "评论失败") << c.verification.dump();
+        advance(1.5);  // the accepted post's reload of page 1 goes out before the next case
+        pump();
+    }
+}
+
 TEST_F(SourceCommentsTest, LeavingWritesTheServersTotalOrKeepsTheCount)
 {
     // Guards the opener's badge: the number of comments the server counts, not the rows loaded.

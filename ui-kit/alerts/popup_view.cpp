@@ -41,11 +41,12 @@ void PopupView::present(const std::string& text, bool addToParent)
     CGSize size = textLabel->frame().size;
     textLabel->setFrame(CGRect{{5, 10}, size});
 
-    CGFloat parentWidth = ParentView ? ParentView->frame().size.width : 0;
+    const auto parent = ParentView.lock();
+    CGFloat parentWidth = parent ? parent->frame().size.width : 0;
     setFrame(CGRect{{(parentWidth - size.width) / 2, frame().origin.y}, {size.width + 10, size.height + 20}});
-    if (ParentView) setCenter(CGPoint{ParentView->center().x, center().y});
+    if (parent) setCenter(CGPoint{parent->center().x, center().y});
 
-    if (addToParent && ParentView) ParentView->addSubview(sharedView());
+    if (addToParent && parent) parent->addSubview(sharedView());
 
     auto self = std::static_pointer_cast<PopupView>(shared_from_this());
     UIView::animateWithDuration(

@@ -18,7 +18,10 @@ public:
     // Green text on black, the box centred horizontally on the parent; null when there is no parent.
     static std::shared_ptr<PopupView> makeWithParentView(CGRect frame, const std::shared_ptr<UIView>& parent);
 
-    std::shared_ptr<UIView> ParentView;
+    // The view the box centres itself in and is added to. Held weakly: the box is usually a subview
+    // of that very view, and a strong hold would keep both alive for ever; once it is gone the box
+    // is placed as for a parent of width 0 and added nowhere.
+    std::weak_ptr<UIView> ParentView;
     std::shared_ptr<UILabel> textLabel;
     // How many texts are still fading.
     std::int32_t queueCount = 0;

@@ -2,6 +2,10 @@
 
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/application.hpp"
+#include "platform/ui/layer.hpp"
+#include "platform/vendor/share_kit.hpp"
 #include "platform/ui/photo_browser.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/news/article/article_fixture.hpp"
@@ -256,6 +260,84 @@ TEST_F(ArticlePageTest, TheSharePanelCarriesTheMembersIdAndASuccessIsReportedWit
     page->shareOver();
     pump();
     EXPECT_EQ(goldTitles().back(), "分享成功");
+}
+
+TEST_F(ArticlePageTest, TheSharesCarryTheThumbnailAndTheRowDescribesTheArticleByItsTitle)
+{
+    // Guards what reaches the share kit: the bar's panel and the row under the article both share
+    // the article's thumbnail; the panel's text is the summary, the row's text (WeChat's and QQ's
+    // description) the title, as its title too, with the bare address.
+    ShareStandIn::reset();
+    transport().onURL("http://img.test/thumb.png",
+                      Reply::text(UIImagePNGRepresentation(UIImage::imageWithCGImage(CGImage::create(40, 30), 1)),
+                                  "image/png"));
+    transport().on("", "get.news.detial",
+                   Reply::json(envelope(Json::array({articleRecord(
+                       "<p>正文</p>", {{"url", "http://m.test/news/5.html"}, {"notes", "一荤两素只要十二元"},
+                                       {"breviaryimges", "http://img.test/thumb.png"}})}))));
+    auto page = openArticle();
+    pump();  // the thumbnail arrives
+    ASSERT_TRUE(page->shareView->image);
+
+    page->shareView->touchIMG(0);  // 微信
+    ASSERT_FALSE(ShareStandIn::shares().empty());
+    auto row = ShareStandIn::shares().back();
+    EXPECT_EQ(row.type, ShareTypeWeixiSession);
+    EXPECT_EQ(row.content.title, "社区食堂开到家门口");
+    EXPECT_EQ(row.content.description, "社区食堂开到家门口");
+    EXPECT_EQ(row.content.url, "http://m.test/news/5.html");
+    EXPECT_TRUE(row.content.image);
+
+    page->navgationBarPlusDidClicked(rightButton(*page, 0), QJNavgationBarProtocol::SideRight, 0);
+    ASSERT_TRUE(page->sharePop);
+    pump();
+    ASSERT_TRUE(page->sharePop->image);
+    page->sharePop->touchIMG(1);  // QQ
+    ASSERT_EQ(ShareStandIn::shares().size(), 2u);
+    auto panel = ShareStandIn::shares().back();
+    EXPECT_EQ(panel.type, ShareTypeQQ);
+    EXPECT_EQ(panel.content.title, "社区食堂开到家门口");
+    EXPECT_EQ(panel.content.description, "一荤两素只要十二元");
+    EXPECT_TRUE(panel.content.image);
+}
+
+TEST_F(ArticlePageTest, ThePanelsZoomInFromALittleLarger)
+{
+    // Guards the pop-in of the share and font panels: from alpha 0 at 1.2 times their size to their
+    // own size over 0.25 s, with the cover coming up to 0.3.
+    transport().on("", "get.news.detial", Reply::json(article("<p>正文</p>")));
+    auto page = openArticle();
+    for (long index : {0L, 1L}) {
+        page->navgationBarPlusDidClicked(rightButton(*page, index), QJNavgationBarProtocol::SideRight, index);
+        std::shared_ptr<UIView> panel = index == 0 ? std::shared_ptr<UIView>(page->sharePop) : page->fontView;
+        ASSERT_TRUE(panel);
+        const auto start = std::get<CATransform3D>(panel->layer()->presentationValueForKeyPath("transform"));
+        EXPECT_DOUBLE_EQ(start.m11, 1.2);
+        EXPECT_DOUBLE_EQ(start.m22, 1.2);
+        EXPECT_DOUBLE_EQ(std::get<double>(panel->layer()->presentationValueForKeyPath("opacity")), 0);
+        advance(0.25);
+        EXPECT_EQ(std::get<CATransform3D>(panel->layer()->presentationValueForKeyPath("transform")), CATransform3D{});
+        EXPECT_DOUBLE_EQ(page->commentCover->alpha(), 0.3);
+        page->commentCoverTap();
+        advance(0.3);
+        EXPECT_FALSE(panel->superview());
+    }
+}
+
+TEST_F(ArticlePageTest, ComingBackToThePageBringsBackTheDarkStatusBar)
+{
+    // Guards the status bar: a screen above that turned it light (the album's) leaves it light no
+    // more once the article shows again.
+    transport().on("", "get.news.detial", Reply::json(article("<p>正文</p>")));
+    auto page = openArticle();
+    EXPECT_EQ(UIApplication::sharedApplication()->statusBarStyle(), UIStatusBarStyleDefault);
+    auto above = UIViewController::make<UIViewController>();
+    page->navigationController()->pushViewController(above, false);
+    pump();
+    UIApplication::sharedApplication()->setStatusBarStyle(UIStatusBarStyleLightContent);
+    page->navigationController()->popViewControllerAnimated(false);
+    pump();
+    EXPECT_EQ(UIApplication::sharedApplication()->statusBarStyle(), UIStatusBarStyleDefault);
 }
 
 TEST_F(ArticlePageTest, BodyLinksNeverLoadInPlace)

@@ -258,6 +258,18 @@ TEST_F(ArticleSectionsTest, CommentActionsOnThePage)
     EXPECT_EQ(page->sections.commentNewsArray.front()->commentid, 7001);
     EXPECT_EQ(page->sections.commentNewsArray.front()->comment, "周三有饺子");
     EXPECT_EQ(page->backBar->commentNumber(), count + 1);
+
+    // A refused post (state -1, or an envelope the server did not accept) raises nothing.
+    Json notAccepted = actionReply(7002, "评论失败");
+    notAccepted["verification"] = 0;
+    for (const Json& refused : {actionReply(-1, "评论失败"), notAccepted}) {
+        transport().once("", "set.discuss.list", Reply::json(refused));
+        page->commentViewButtonDidClicked(1, "周四呢", nullptr);
+        pump();
+        EXPECT_EQ(page->sections.commentNewsArray.front()->commentid, 7001);
+        EXPECT_EQ(page->backBar->commentNumber(), count + 1);
+        EXPECT_TRUE(toastShown("评论失败"));
+    }
 }
 
 TEST_F(ArticleSectionsTest, TheStackMakesRoomForTheReporterAndAShortArticleFillsTheScreen)

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "news/article/qj_video.hpp"
 #include "platform/device/media_catalog.hpp"
+#include "platform/ui/layer.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/window.hpp"
 #include "tests/support/ui_test.hpp"
@@ -124,6 +127,48 @@ TEST_F(ArticleVideoTest, LandscapeFillsTheTurnedScreenAndPortraitIsHalfAsHighAsW
     EXPECT_DOUBLE_EQ(frame.size.width, 375);
     EXPECT_DOUBLE_EQ(frame.size.height, 187.5);
     EXPECT_FALSE(player->topBgImageView->hidden());
+}
+
+TEST_F(ArticleVideoTest, LandscapeLaysADarkStripUnderTheTopControlsAndPortraitTakesItAway)
+{
+    // Guards the strip: one gradient image view across the turned screen, under every control of
+    // the top view, clear at its bottom and reaching black at location 2.5; none in portrait, and
+    // never two however often the player turns.
+    UIScreen::setProfile(ScreenProfile::phone47());
+    auto video = videoWith("http://v.test/1.mp4");
+    play(*video);
+    ASSERT_TRUE(video->playerVideo);
+    auto player = video->playerVideo;
+    auto strips = [&] {
+        std::vector<std::shared_ptr<CAGradientLayer>> found;
+        for (const auto& view : player->topView->subviews())
+            if (std::dynamic_pointer_cast<UIImageView>(view) && view != player->topBgImageView)
+                for (const auto& layer : view->layer()->sublayers())
+                    if (auto gradient = std::dynamic_pointer_cast<CAGradientLayer>(layer)) found.push_back(gradient);
+        return found;
+    };
+    EXPECT_TRUE(strips().empty());
+    for (int turn = 0; turn < 2; ++turn) {
+        video->videoPlayerViewSwitchOrientation(*player, true);
+        advance(0.5);
+        ASSERT_EQ(strips().size(), 1u);
+        const auto gradient = strips().front();
+        EXPECT_EQ(gradient->startPoint, (CGPoint{0, 1}));
+        EXPECT_EQ(gradient->endPoint, (CGPoint{0, 0}));
+        EXPECT_EQ(gradient->colors, (std::vector<UIColor>{UIColor::clearColor(), UIColor::blackColor()}));
+        EXPECT_EQ(gradient->locations, (std::vector<CGFloat>{0, 2.5}));
+        const auto& controls = player->topView->subviews();
+        const auto strip = std::find_if(controls.begin(), controls.end(),
+                                        [&](const auto& view) { return view->layer()->sublayers().size() == 1 &&
+                                                                       view->layer()->sublayers()[0] == gradient; });
+        ASSERT_NE(strip, controls.end());
+        EXPECT_EQ((*strip)->frame(), (CGRect{{0, 0}, {667, player->topView->bounds().size.height}}));
+        // Right above the hidden background, below the back, share and hide buttons.
+        EXPECT_EQ(strip - controls.begin(), 1);
+        video->videoPlayerViewSwitchOrientation(*player, false);
+        advance(0.5);
+        EXPECT_TRUE(strips().empty());
+    }
 }
 
 }  // namespace NW_UNITY_ID

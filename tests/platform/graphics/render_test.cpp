@@ -100,6 +100,27 @@ TEST_F(RenderTest, WindowScreenshotShowsBackgroundsCornersClipsAlphaTransformsAn
     for (int x = 20 * 2; x < 220 * 2; ++x) EXPECT_EQ(shot->pixelAt(x, 345 * 2), kWhite);
 }
 
+TEST_F(RenderTest, AGradientStopBeyondTheEndShapesTheColoursUpToIt)
+{
+    // Guards stops outside 0...1: clear at the bottom to black at location 2.5 reaches only 40 %
+    // black at the top (1 / 2.5), where clamping the stop would paint the top fully black.
+    auto view = UIView::make(CGRectMake(0, 0, 10, 100));
+    view->setBackgroundColor(UIColor::whiteColor());
+    auto gradient = CAGradientLayer::layer();
+    gradient->setFrame(view->bounds());
+    gradient->startPoint = {0, 1};
+    gradient->endPoint = {0, 0};
+    gradient->colors = {UIColor::clearColor(), UIColor::blackColor()};
+    gradient->locations = {0, 2.5};
+    view->layer()->addSublayer(gradient);
+    auto image = snapshotView(view, 1);
+    ASSERT_TRUE(image);
+    // White under black at alpha 0.4 at the top is 255 x 0.6 = 153; at the middle 0.2 gives 204.
+    EXPECT_NEAR(image->pixelAt(5, 0)[0], 153, 4);
+    EXPECT_NEAR(image->pixelAt(5, 50)[0], 204, 4);
+    EXPECT_NEAR(image->pixelAt(5, 99)[0], 255, 4);
+}
+
 TEST_F(RenderTest, SnapshotsShapeAndGradientLayersAtAScale)
 {
     auto view = UIView::make(CGRectMake(0, 0, 50, 20));

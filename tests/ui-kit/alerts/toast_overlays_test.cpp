@@ -130,6 +130,34 @@ TEST_F(ToastOverlaysTest, PopupStaysUntilTheLastOverlappingFadeEnds)
     EXPECT_EQ(plain->superview(), nullptr);
 }
 
+TEST_F(ToastOverlaysTest, PopupHoldsItsParentWeaklySoBothGoAway)
+{
+    // Guards the cycle parent -> box -> parent: a parent that holds the box as a subview is freed as
+    // soon as nothing else holds it, not kept alive by its own box; the fading box goes when its fade
+    // ends.
+    std::weak_ptr<UIView> parentGone;
+    std::weak_ptr<PopupView> popupGone;
+    {
+        auto parent = UIView::make<UIView>(CGRect{{0, 0}, {320, 568}});
+        auto popup = PopupView::makeWithParentView(CGRect{{0, 400}, {0, 0}}, parent);
+        popup->showText("已保存");
+        EXPECT_EQ(popup->superview(), parent);
+        parentGone = parent;
+        popupGone = popup;
+    }
+    EXPECT_TRUE(parentGone.expired());
+    advance(PopupView::kFadeDuration + 0.1);
+    EXPECT_TRUE(popupGone.expired());
+
+    auto orphan = [&] {
+        auto parent = UIView::make<UIView>(CGRect{{0, 0}, {320, 568}});
+        return PopupView::makeWithParentView(CGRect{{0, 400}, {0, 0}}, parent);
+    }();
+    orphan->showText("已保存");  // the parent is gone: placed as for width 0, added nowhere
+    EXPECT_EQ(orphan->superview(), nullptr);
+    EXPECT_EQ(orphan->frame(), (CGRect{{-25.5, 400}, {61, 41}}));
+}
+
 TEST_F(ToastOverlaysTest, FamilyToolsLinesAndAlerts)
 {
     auto line = FamilyTools::createImgLine(CGRect{{0, 44.5}, {320, 0.5}});

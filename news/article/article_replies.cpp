@@ -4,7 +4,7 @@
 
 #include "api/models/qj_response.hpp"
 #include "api/session/member_session.hpp"
-#include "app/share/share_strips.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/graphics/color.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/share/share_view.hpp"
+#include "app-kit/share/share_view.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"

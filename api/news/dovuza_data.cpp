@@ -166,6 +166,19 @@ void addCommenter(Json& parameters)
     parameters["username"] = member->userName.empty() ? std::string(kGuestName) : member->userName;
 }
 
+// Channels without a name are left out (with a console line): the channel bar cannot show them,
+// and a list of them must not take the place of one it can show.
+Records namedChannels(Records records)
+{
+    std::erase_if(records, [](const std::shared_ptr<QJModel>& channel) {
+        if (!QJTool::isEmptyString(channel->valueForKey("mobilecolumnname"))) return false;
+        NSLog("Channel list: channel %s has no name and is left out",
+              nw::description(channel->valueForKey("mobilecolumnid")).c_str());
+        return true;
+    });
+    return records;
+}
+
 void convertTopic(QJModel& topic)
 {
     auto holder = dynamic_cast<nw::api::NestedRecords*>(&topic);
@@ -183,13 +196,13 @@ void DOVuzaData::channels(Completion completion)
 {
     const Json parameters = {{"mobilecolumnid", "1"}};
     onMain([parameters, completion] {
-        Records cached = readCache(kChannels, kChannels.name);
+        Records cached = namedChannels(readCache(kChannels, kChannels.name));
         if (!cached.empty()) {
             onMain([parameters] {
                 DOVuzaTool::getNewsCategoryWithParam(
                     parameters,
                     [](std::shared_ptr<QJModel> envelope) {
-                        Records records = envelope->dataOf<QJModel>();
+                        Records records = namedChannels(envelope->dataOf<QJModel>());
                         onMain([records] { writeCache(records, kChannels, kChannels.name); });
                     },
                     nullptr);
@@ -199,7 +212,7 @@ void DOVuzaData::channels(Completion completion)
         DOVuzaTool::getNewsCategoryWithParam(
             parameters,
             [completion](std::shared_ptr<QJModel> envelope) {
-                Records records = envelope->dataOf<QJModel>();
+                Records records = namedChannels(envelope->dataOf<QJModel>());
                 onMain([records] { writeCache(records, kChannels, kChannels.name); });
                 deliver(completion, std::move(records));
             },

@@ -20,11 +20,16 @@
 //   newsdetail    article id     DOVuzaDetail     (never written)                     all rows
 //
 // A list keeps at most the page size its call asked for ("pageSize", "rowsnumber", "topnum"), and
-// never more than 100 rows, whatever the reply holds.
+// never more than 100 rows, whatever the reply holds. Only a reply that brings records replaces
+// what is kept: a failed call, a reply that is no envelope with a "data" array ({"data": null},
+// {}, a page of HTML, an array: the completion gets none) and an empty page (the completion gets
+// no records) leave the cached copy as it was, for every kind alike.
 //
 // Offline beyond page 1 the completion gets none at once, before the call returns; so do the top
 // notices of any channel but 8. Channels are answered from the cache whenever it holds any; the
-// server's list then only rewrites the cache for the next call.
+// server's list then only rewrites the cache for the next call. A channel without a name
+// ("mobilecolumnname" empty or blank) is left out of every channel list, cached or given, with a
+// console line: the channel bar cannot show it.
 #include <cstdint>
 #include <functional>
 #include <memory>

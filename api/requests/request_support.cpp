@@ -40,6 +40,13 @@ std::string callNameOfJoinedText(std::string_view text)
 
 bool isReadCall(std::string_view callName) { return callName.starts_with("get."); }
 
+std::optional<HttpError> statusFailure(const HttpResponse& response)
+{
+    if (response.status == 200) return std::nullopt;
+    NSLog("Reply refused: HTTP status %d", response.status);
+    return HttpError{HttpError::BadServerResponse, "HTTP status " + std::to_string(response.status)};
+}
+
 Json parseReply(const std::optional<std::string>& text)
 {
     if (!text || text->empty()) return nullptr;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/json.hpp"
+#include "platform/net/http.hpp"
 
 namespace nw::api {
 
@@ -32,6 +33,10 @@ bool isReadCall(std::string_view callName);
 
 // The bytes of a picture parameter: a data value or a text; "" for anything else.
 std::string imageBytes(const Json& value);
+
+// The older request classes take a reply only with the status 200: any other status is this
+// failure (BadServerResponse, with a console line), whatever the body holds; none for a 200.
+std::optional<HttpError> statusFailure(const HttpResponse& response);
 
 // Parses a reply text as JSON; null when there is none, it is not JSON or it nests deeper than
 // nw::kMaxJsonDepth (with a console line).

@@ -5,7 +5,7 @@
 #include "api/cipher/tq_3des_encrypt.hpp"
 #include "api/config/api_config.hpp"
 #include "api/requests/request_support.hpp"
-#include "foundation/models/tq_tool.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "platform/net/url.hpp"
@@ -15,6 +15,12 @@ namespace {
 constexpr double kCallTimeout = 6.0;
 constexpr double kUploadTimeout = 10.0;
 
+std::string callNameOf(const Json& parameters)
+{
+    const Json* name = nw::objectForKey(parameters, "Method");
+    return name ? nw::api::fieldText(*name) : std::string();
+}
+
 }  // namespace
 
 void TQHTTPRequest::post(const Json& parameters, const std::string& value, const std::string& key, Block block)
@@ -23,13 +29,17 @@ void TQHTTPRequest::post(const Json& parameters, const std::string& value, const
     copy[key] = value;
     requestForPostWithBodyDictionary(
         copy, true, true,
-        [block = std::move(block)](const std::optional<std::string>& text, const std::optional<nw::HttpError>& error) {
+        [copy, block = std::move(block)](const std::optional<std::string>& text, const std::optional<nw::HttpError>& error) {
             Json reply = encypt(true, text);
-            if (!error && TQTool::checkData(reply)) {
-                block(reply, std::nullopt);
-            } else {
-                block(reply, error);
+            if (error) return block(reply, error);
+            // Only a dictionary is the server speaking (an accepted envelope or its own refusal);
+            // no body, a page of HTML (a proxy's error, a Wi-Fi login page) or any other JSON
+            // value failed on the way, like a transport error.
+            if (!reply.is_object()) {
+                NSLog("Reply refused: the body of %s is not a reply envelope", callNameOf(copy).c_str());
+                return block(reply, nw::HttpError{nw::HttpError::UnacceptableReply, "The reply is not a reply envelope."});
             }
+            block(reply, std::nullopt);
         });
 }
 
@@ -103,6 +113,12 @@ void TQHTTPRequest::requestForPostWithURLString_bodyString_withStore_withBlock(c
             block(cached(), result.error);
             return;
         }
+        // Any status but 200 failed on the way, whatever the body says (a 500 with a success body
+        // is no sign-in).
+        if (auto refused = nw::api::statusFailure(*result.response)) {
+            block(cached(), refused);
+            return;
+        }
         const std::string& reply = result.response->body;
         if (!reply.empty() && nw::isValidUTF8(reply)) {
             if (store && cacheable) TQFileCache::storeData(reply, body);
@@ -128,6 +144,10 @@ void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const st
     nw::startRequest(std::move(request), [block = std::move(block)](nw::HttpResult result) {
         if (result.failed()) {
             block(std::nullopt, result.error);
+            return;
+        }
+        if (auto refused = nw::api::statusFailure(*result.response)) {
+            block(std::nullopt, refused);
             return;
         }
         const std::string& reply = result.response->body;

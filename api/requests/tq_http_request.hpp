@@ -7,10 +7,14 @@
 // hand-made one can) goes as a GET with the text as the query. A parameter "img" holding bytes
 // turns the call into a multipart upload (signed fields in the query, time-out 10 s).
 //
+// A reply counts only with the status 200: any other status is a failure like a transport error
+// (BadServerResponse), whatever the body says.
+//
 // Reply file cache: a read call ("get.") whose "pageIndex" is below 2 (missing counts as 0) keeps
-// its reply under the joined text; when such a call then fails in transport, its block gets the
-// cached reply together with the error, and an empty or non-UTF-8 reply is replaced by the cached
-// one without error. Actions are never cached nor answered from the cache. Uploads never touch it.
+// its reply under the joined text; when such a call then fails (in transport or by its status),
+// its block gets the cached reply together with the error, and an empty or non-UTF-8 reply is
+// replaced by the cached one without error. Actions are never cached nor answered from the cache.
+// Uploads never touch it.
 //
 // Blocks run exactly once, on the main queue, with (reply, error): the parsed reply or null, and
 // the transport error or none.
@@ -28,8 +32,11 @@ public:
         std::function<void(const std::optional<std::string>& text, const std::optional<nw::HttpError>& error)>;
 
     // Copies the parameters (null counts as empty), sets `value` under `key` (the call name under
-    // "Method") and sends the call. The block gets (copy of the reply, none) when the reply passes
-    // TQTool::checkData and there was no error, otherwise (the parsed reply or null, the error).
+    // "Method") and sends the call. The block gets (the reply, none) when a dictionary came back
+    // without error: an accepted envelope (TQTool::checkData) or the server's own refusal, which
+    // the caller judges. A transport error gives (the cached reply or null, the error); a body that
+    // is no dictionary (none at all, HTML, an array, a bare value) is a failure on the way too:
+    // (the parsed value or null, an UnacceptableReply error).
     static void post(const Json& parameters, const std::string& value, const std::string& key, Block block);
 
     // The core: builds the signed field table and sends it as an ordinary call or an upload.

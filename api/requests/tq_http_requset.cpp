@@ -87,8 +87,9 @@ std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyString
 
     const bool cacheable = nw::api::isReadCall(callName);
     // An empty body is a reply like any other (it stands for an empty dictionary and replaces the
-    // cached one); only a transport failure or bytes that are no UTF-8 text read the cache.
-    if (!result.failed() && nw::isValidUTF8(result.response->body)) {
+    // cached one); only a transport failure, a status other than 200 (a 500 with a success body
+    // is no sign-in) or bytes that are no UTF-8 text read the cache.
+    if (!result.failed() && !nw::api::statusFailure(*result.response) && nw::isValidUTF8(result.response->body)) {
         if (store && cacheable) TQFileCache::storeData(result.response->body, body);
         return result.response->body;
     }
@@ -108,7 +109,8 @@ std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::
     request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + nw::api::kUploadBoundary);
     request.setHeader("Content-Length", std::to_string(request.body.size()));
     nw::HttpResult result = nw::sendSynchronousRequest(request);
-    if (result.failed() || !nw::isValidUTF8(result.response->body)) return {};
+    if (result.failed() || nw::api::statusFailure(*result.response) || !nw::isValidUTF8(result.response->body))
+        return {};
     return TQ3DESEncrypt::decrypt(result.response->body, nw::api::requestKey());
 }
 

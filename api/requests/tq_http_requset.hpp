@@ -4,11 +4,12 @@
 // threads and on the main thread alike.
 //
 // The form "Method=...&Params=...&Sign=..." (Params always, "{}" encrypted for no parameters) is
-// posted to the news API base address, time-out 10 s; the HTTP status is not looked at. A
+// posted to the news API base address, time-out 10 s; a reply counts only with the status 200. A
 // parameter "img" holding bytes makes it a multipart upload (signed fields in the query, 60 s).
 // A read call ("get.") whose "pageIndex" is below 2 keeps a UTF-8 reply in the reply file cache
 // under the form text (an empty reply too), and a read call whose reply is missing (a transport
-// failure) or not UTF-8 is answered from there.
+// failure or another status) or not UTF-8 is answered from there; any other call then gives an
+// empty dictionary.
 // The result is always a dictionary: the reply's entries, or empty.
 //
 // The console line of a call names the address and the call, never the form text.

@@ -156,10 +156,12 @@ void AppDelegate::refreshMember()
     Json parameters{{"userid", member.is_null() ? Json("") : member}};
     TQHTTPRequest::post(parameters, "get.member.information", "Method",
                         [](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            // A network failure says nothing about the member: keep them and try at
-                            // the next launch. A reply the server refused signs them out.
+                            // A failure on the way says nothing about the member: no network, a
+                            // status other than 200, or a body that is no reply envelope (a 502
+                            // page, a maintenance page, a Wi-Fi login page). Keep them and try at
+                            // the next launch. Only the server's own refusal signs them out.
                             if (error) {
-                                NSLog("Member refresh failed in transport; the member stays signed in");
+                                NSLog("Member refresh failed on the way; the member stays signed in");
                                 return;
                             }
                             if (!TQTool::checkData(reply)) {

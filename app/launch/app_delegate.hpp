@@ -4,9 +4,10 @@
 //
 // Launch (didFinishLaunchingWithOptions), strictly in this order; calls are only started here:
 //   1  a signed-in member's record is fetched again after an app update ("get.member.information");
-//      a reply that fails the envelope check signs the member out, a transport failure keeps the
-//      member (the refresh runs again at the next launch), an accepted reply with records
-//      replaces the record
+//      only the server's own refusal (a dictionary that fails the envelope check) signs the
+//      member out; a failure on the way keeps the member (no network, a status other than 200, a
+//      body that is no dictionary, such as a proxy's or a Wi-Fi login's page), and the refresh
+//      runs again at the next launch; an accepted reply with records replaces the record
 //   2  the status-bar style (default)
 //   3  the server switch "get.other.openset": its "openotherlogin" is stored as "checkIosKeytq"
 //   4  with a network and a member: the sign-in state of the day ("get.member.signrecord") into
@@ -143,6 +144,9 @@ private:
     // The announcement this launch's check found newer: the alert shows it and "立即更新" opens
     // its page, whatever the launch's own fetch has stored meanwhile.
     std::shared_ptr<class RQVersionModel> offeredVersion_;
+    // The splash ad on screen: a tap opens it, whatever the launch's fetch has stored meanwhile
+    // for the next launch.
+    Json shownSplashAd_;
     bool skipUsed_ = false;
     bool pushUserSent_ = false;
 };

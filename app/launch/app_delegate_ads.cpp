@@ -6,7 +6,8 @@
 // skip ring starts when the ad picture's load ends (also when it failed) and runs 3.0 s; its end
 // or a tap on it fades the splash out over 2.0 s; 2.0 s after the fade starts the first pop-up ad
 // shows for 3.0 s and the pop-up list is dropped. Without a stored splash ad the splash waits for
-// the fetch; a failed fetch ends it 3.0 s later. A tap on an ad opens its target on the news tab.
+// the fetch; a failed fetch ends it 3.0 s later. A tap on an ad opens its target on the news tab
+// (the splash ad that shows, not the one fetched meanwhile for the next launch).
 #include "api/requests/tq_http_request.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/guide_view_controller.hpp"
@@ -160,6 +161,7 @@ void AppDelegate::buildSplash()
 
     Json stored = userDefaults().objectForKey(kSplashAdKey);
     if (stored.is_object()) {
+        shownSplashAd_ = stored;
         std::string address = textOf(stored, "imgurl");
         loadSplashPicture(address);
         fetchAds(kSplashAdType, [](std::optional<Json> records) {
@@ -177,6 +179,7 @@ void AppDelegate::buildSplash()
             return;
         }
         storeFirstSplashAd(*records);
+        self->shownSplashAd_ = (*records)[0];
         std::string address = textOf((*records)[0], "imgurl");
         self->loadSplashPicture(address);
     });
@@ -269,7 +272,8 @@ void AppDelegate::dismissTAd()
 
 void AppDelegate::loadAdadvertising()
 {
-    Json item = userDefaults().objectForKey(kSplashAdKey);
+    // The ad shown, not the one the launch has just stored for next time.
+    const Json& item = shownSplashAd_;
     std::string url = textOf(item, "url");
     if (!item.is_object() || url.empty()) return;
     // This launch's pop-up stays out of sight behind the page the member chose.

@@ -65,6 +65,15 @@ std::optional<std::string> columnText(const Json& record, const std::string& key
     return nw::description(value);
 }
 
+// True when at least one of the items has both an id and an order value (the rows a save keeps).
+bool keepsARecord(const Json& items, const std::string& idKey, const std::string& orderKey)
+{
+    if (!items.is_array()) return false;
+    for (const Json& item : items)
+        if (columnText(item, idKey) && columnText(item, orderKey)) return true;
+    return false;
+}
+
 }  // namespace
 
 QJStatusDatabase& QJStatusDatabase::sharedDatabase()
@@ -179,8 +188,15 @@ void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string&
                                            const std::string& channel, const std::string& idStrKey,
                                            const std::string& orderKey, bool oncePage)
 {
+    // A page is replaced only by one that brings records to keep: an empty page, or one whose
+    // records all lack their id, says nothing the offline copy should forget.
+    if (oncePage && !keepsARecord(items, idStrKey, orderKey)) {
+        NSLog("Feed cache: a page without a record to keep leaves the earlier copy");
+        return;
+    }
     if (!openDatabase()) return;
     auto db = database_;
+    // The old rows go and the new ones come in one transaction: a failure leaves the old copy.
     if (!db->beginTransaction()) return;
     bool ok = true;
     if (oncePage)

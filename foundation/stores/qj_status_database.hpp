@@ -7,7 +7,8 @@
 //   it as text. Ids and order values that read as numbers compare as numbers (5 before 12, and
 //   "00123" equals 123); texts that are not numbers sort after all numbers, as text.
 // - A save of a first page replaces the pair's rows in one transaction: when a write fails the old
-//   copy stays. A record without a value for the id key or the order key is left out.
+//   copy stays. A record without a value for the id key or the order key is left out, and a page
+//   with no record left to keep (none at all, or not an array) replaces nothing.
 // - The file stays open from the first call on, its statements compiled once; the table is made
 //   (when missing) each time it opens. When the file was deleted or replaced under it (the caches
 //   folder cleared), the next read or write opens it again, which makes a new empty one. Failures
@@ -62,7 +63,8 @@ public:
                              const std::function<void(std::span<const std::uint8_t>)>& row);
 
     // `items`: an array of record dictionaries. The id key defaults to "idstr", the order key to the
-    // id key; with `oncePage` the pair's earlier rows are replaced, without it the records are added.
+    // id key; with `oncePage` the pair's earlier rows are replaced (only by a page with at least one
+    // record to keep), without it the records are added.
     void saveStatusDictArray(const Json& items, const std::string& accessToken, const std::string& channel,
                              const std::string& idStrKey = "idstr");
     void saveStatusDictArray(const Json& items, const std::string& accessToken, const std::string& channel,

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/models/tq_tool.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/file_manager.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/regex.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -49,6 +51,13 @@ void QJTool::callBack(const Success& success, const Failure& failure, const std:
 {
     if (error) {
         if (failure) failure(*error);
+        return;
+    }
+    // A page of HTML, a bare text, an array or a dictionary without a "data" array is no answer of
+    // the API: the caller must not take it for an empty list (and write it over what it keeps).
+    if (!TQTool::checkData(reply)) {
+        NSLog("Reply refused: not a reply envelope with a \"data\" array");
+        if (failure) failure(nw::HttpError{nw::HttpError::UnacceptableReply, "The reply is not a reply envelope."});
         return;
     }
     if (success) success(parse(modelClass, reply));

@@ -36,8 +36,10 @@ public:
     // object per dictionary record of the reply's "data", in order. The null class marker maps no
     // record; a "data" that is not an array maps none either.
     static std::shared_ptr<QJModel> parse(const nw::ModelClass& modelClass, const Json& reply);
-    // Error set: the failure block (if any) gets it. Otherwise the success block (if any) gets the
-    // envelope of parse(modelClass, reply). No envelope check is made.
+    // Error set: the failure block (if any) gets it. A reply that fails the envelope check
+    // (TQTool::checkData: a dictionary whose "data" is an array) is a failure too, with an
+    // UnacceptableReply error. Otherwise the success block (if any) gets the envelope of
+    // parse(modelClass, reply); "state" and "msg" of the records are the caller's business.
     static void callBack(const Success& success, const Failure& failure, const std::optional<nw::HttpError>& error,
                          const nw::ModelClass& modelClass, const Json& reply);
 

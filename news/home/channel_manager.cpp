@@ -5,6 +5,7 @@
 
 #include "news/home/cells/row_look.hpp"
 #include "news/home/list_rows.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/bezier_path.hpp"
 #include "platform/graphics/context.hpp"
@@ -505,6 +506,11 @@ void QJNavSwipeSortView::itemClicked(std::shared_ptr<QJNavSwipeSortItem> item)
     const auto found = std::find(topTitles_.begin(), topTitles_.end(), item->title());
     const long index = found == topTitles_.end() ? -1 : static_cast<long>(found - topTitles_.begin());
     if (item->allowDeleted()) {
+        // The bar keeps at least one channel (without a pinned tile the last one could go).
+        if (topViews_.size() <= 1) {
+            NSLog("Channel manager: the last channel of the bar stays");
+            return;
+        }
         if (!topViewsBg_.empty()) {
             topViewsBg_.back()->removeFromSuperview();
             topViewsBg_.pop_back();

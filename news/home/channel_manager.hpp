@@ -7,7 +7,8 @@
 // Outside edit mode a tap on an upper tile selects that channel (the container closes the manager
 // and switches to it); a tap on a lower tile adds it at the end of the upper group. A long press
 // or "排序删除" starts edit mode, in which a tap on an upper tile removes it to the head of the
-// lower group and the lower group is hidden. The pinned first channel is neither removed nor moved.
+// lower group and the lower group is hidden. The pinned first channel is neither removed nor moved,
+// and the last tile of the upper group is never removed (the bar always keeps a channel).
 // Every change is saved under "kNavColumnsKey" before it is reported.
 //
 // Tiles: w = (W − 69) / 4 and h = 0.43 w, both in single precision rounded half away from zero

@@ -6,6 +6,7 @@
 
 #include "foundation/tools/qj_tool.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/log.hpp"
 #include "news/home/list_rows.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/image_view.hpp"
@@ -174,7 +175,12 @@ void QJNavSwipeViewController::initConfig()
     strip_->showsHorizontalScrollIndicator = false;
     strip_->showsVerticalScrollIndicator = false;
 
-    // Which items get entries; a saved list that no longer matches is dropped with its keys.
+    // Which items get entries; a saved list that no longer matches is dropped with its keys. An
+    // item the bar cannot show (no title or no page) never gets one.
+    for (const auto& item : items_)
+        if (item->itemName.empty() || !item->itemClass)
+            NSLog("Channel bar: channel %lld has no %s and is left out", static_cast<long long>(item->itemId),
+                  item->itemName.empty() ? "title" : "page");
     auto saved = nw::news::savedNavTitles();
     auto shownItems = [&] {
         Items shown;
@@ -192,7 +198,12 @@ void QJNavSwipeViewController::initConfig()
         return shown;
     };
     Items shown = shownItems();
-    if (saved && shown.size() != saved->size()) {
+    // Without one item it could show, the bar leaves the stored lists as they are (a reset would
+    // only throw away the channel list kept for offline).
+    const bool showable = std::any_of(items_.begin(), items_.end(), [](const auto& item) {
+        return !item->itemName.empty() && item->itemClass;
+    });
+    if (showable && saved && shown.size() != saved->size()) {
         auto& defaults = NSUserDefaults::standardUserDefaults();
         defaults.removeObjectForKey(nw::news::kNavColumnsKey);
         defaults.removeObjectForKey(nw::news::kChannelsColumnsKey);
@@ -224,9 +235,12 @@ void QJNavSwipeViewController::initConfig()
         strip_->addSubview(entry);
         titles.push_back(item->itemName);
     }
-    auto& defaults = NSUserDefaults::standardUserDefaults();
-    defaults.setObject(titles, nw::news::kNavColumnsKey);
-    defaults.synchronize();
+    // The saved titles are never replaced by a list the bar cannot show (none at all).
+    if (!titles.empty()) {
+        auto& defaults = NSUserDefaults::standardUserDefaults();
+        defaults.setObject(titles, nw::news::kNavColumnsKey);
+        defaults.synchronize();
+    }
     if (fullItems_.empty()) fullItems_ = items_;
     strip_->setContentSize(CGSizeMake(stripContentWidth(x - itemPadding), 0));
     bar_->addSubview(strip_);

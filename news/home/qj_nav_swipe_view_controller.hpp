@@ -5,9 +5,12 @@
 //
 // Which items get entries: with titles saved under "kNavColumnsKey", the saved ones in saved order
 // (items are looked up by title; titles are unique); without, every item when `noColumnWithAll`.
-// The titles put into the bar are saved again at every build. When the saved titles no longer match
-// (fewer or more entries than saved titles) the three channel keys are removed and the build goes
-// on as if nothing had been saved, so the tab always gets its pages.
+// An item without a title or a page maker never gets one (a console line says so). The titles put
+// into the bar are saved again at every build. When the saved titles no longer match (fewer or more
+// entries than saved titles) the three channel keys are removed and the build goes on as if nothing
+// had been saved, so the tab always gets its pages. A build with no entry at all saves nothing and,
+// when no item could have one, resets nothing: the stored lists are never replaced by one the bar
+// cannot show.
 //
 // Selection: a tap on an entry (or a swipe that settles on a page) selects it, scrolls the strip to
 // centre it, slides the selection block behind it, shows its page and reports it; the already

@@ -10,6 +10,7 @@
 #include "foundation/stores/qj_status_database.hpp"
 #include "news/article/article_records.hpp"
 #include "news/home/news_records.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/net/reachability.hpp"
 #include "platform/net/url.hpp"
@@ -111,6 +112,30 @@ TEST_F(NewsFacadeTest, ChannelsAreAnsweredFromTheCacheAndTheServerRewritesItForT
     EXPECT_EQ(cached("newschannel", "newschannel").size(), 2u);
 }
 
+TEST_F(NewsFacadeTest, ChannelsWithoutANameAreLeftOutAndNeverReplaceTheKeptList)
+{
+    // Guards the channel bar: nameless rows were kept and handed on, and a reply of nothing else
+    // took the place of the kept list.
+    LogCapture log;
+    transport().once("", "get.nextcolumn.list", Reply::json(Json::parse(R"({"data": [
+        {"mobilecolumnid": 8, "mobilecolumnname": "头条"}, {"mobilecolumnid": 17, "mobilecolumnname": ""},
+        {"mobilecolumnid": 18, "mobilecolumnname": " "}, {"mobilecolumnid": 19},
+        {"mobilecolumnid": 20, "mobilecolumnname": null}, {"mobilecolumnid": 84, "mobilecolumnname": "图集"}]})")));
+    auto first = collect(DOVuzaData::channels);
+    pump();
+    ASSERT_TRUE(first->records);
+    EXPECT_EQ(ids(*first->records, "mobilecolumnid"), (std::vector<std::int64_t>{8, 84}));
+    EXPECT_EQ(cached("newschannel", "newschannel").size(), 2u);
+    EXPECT_TRUE(log.contains("channel 17 has no name"));
+
+    transport().once("", "get.nextcolumn.list", Reply::json(Json::parse(R"({"data": [{"mobilecolumnid": 30}]})")));
+    collect(DOVuzaData::channels);
+    pump();
+    auto again = collect(DOVuzaData::channels);
+    pump();
+    EXPECT_EQ(ids(*again->records, "mobilecolumnid"), (std::vector<std::int64_t>{8, 84}));
+}
+
 TEST_F(NewsFacadeTest, ChannelsWithAnEmptyCacheAndNoServerGiveNone)
 {
     transport().setNetworkAvailable(false);
@@ -198,24 +223,56 @@ TEST_F(NewsFacadeTest, TheFeedCacheKeepsAPageWorthOfRowsHoweverManyCome)
     EXPECT_EQ(kept.back()["newsid"], "100");
 }
 
-TEST_F(NewsFacadeTest, AnEmptyFirstPageEmptiesTheCacheAndAFailureKeepsIt)
+TEST_F(NewsFacadeTest, OnlyARefreshThatBringsRecordsReplacesTheKeptPage)
 {
+    // Guards the offline copy: a refresh answered with anything but records (valid JSON that is no
+    // list envelope above all) deleted the headline's first page, and the next offline launch
+    // showed the reload view.
     transport().once("", "get.news.list", Reply::json(rows("newsid", 1, 3)));
-    collect([](auto c) { DOVuzaData::newsWithCid(5, 1, c); });
+    transport().once("", "get.news.picture", Reply::json(rows("newsid", 1, 2)));
+    transport().once("", "get.nextcolumn.list", Reply::json(rows("mobilecolumnid", 1, 4)));
+    collect([](auto c) { DOVuzaData::newsWithCid(8, 1, c); });
+    collect([](auto c) { DOVuzaData::imagesWithCid(8, c); });
+    collect(DOVuzaData::channels);
     pump();
-    transport().once("", "get.news.list", Reply::failure(HttpError::TimedOut));
-    auto failed = collect([](auto c) { DOVuzaData::newsWithCid(5, 1, c); });
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool records;  // the completion gets records (an empty list), not none
+    };
+    const std::vector<Case> cases{
+        {"time-out", Reply::failure(HttpError::TimedOut), false},
+        {"data null", Reply::json(Json::parse(R"({"data": null})")), false},
+        {"data a dictionary", Reply::json(Json::parse(R"({"data": {}})")), false},
+        {"no data", Reply::json(Json::object()), false},
+        {"a bare text", Reply::json(Json("正文")), false},
+        {"an array", Reply::json(Json::parse(R"([{"newsid": 9}])")), false},
+        {"a page of HTML", Reply::text("<html>维护中</html>", "text/html"), false},
+        {"records without ids", Reply::json(Json::parse(R"({"data": [{"tlilte": "无编号"}]})")), true},
+        {"an empty page", Reply::json({{"data", Json::array()}}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport().once("", "get.news.list", c.reply);
+        transport().once("", "get.news.picture", c.reply);
+        transport().once("", "get.nextcolumn.list", c.reply);
+        auto news = collect([](auto c) { DOVuzaData::newsWithCid(8, 1, c); });
+        auto pictures = collect([](auto c) { DOVuzaData::imagesWithCid(8, c); });
+        collect(DOVuzaData::channels);  // answered from the cache; the reply only rewrites it
+        pump();
+        ASSERT_TRUE(news->called);
+        EXPECT_EQ(news->records.has_value(), c.records);
+        EXPECT_EQ(pictures->records.has_value(), c.records);
+        EXPECT_EQ(cached("news", "8").size(), 3u);
+        EXPECT_EQ(cached("focusfigure", "8").size(), 2u);
+        EXPECT_EQ(cached("newschannel", "newschannel").size(), 4u);
+    }
+    // Records replace the page.
+    transport().once("", "get.news.list", Reply::json(rows("newsid", 7, 7)));
+    collect([](auto c) { DOVuzaData::newsWithCid(8, 1, c); });
     pump();
-    EXPECT_TRUE(failed->called);
-    EXPECT_FALSE(failed->records);
-    EXPECT_EQ(cached("news", "5").size(), 3u);
-
-    transport().once("", "get.news.list", Reply::json({{"data", Json::array()}}));
-    auto empty = collect([](auto c) { DOVuzaData::newsWithCid(5, 1, c); });
-    pump();
-    ASSERT_TRUE(empty->records);
-    EXPECT_TRUE(empty->records->empty());
-    EXPECT_TRUE(cached("news", "5").empty());
+    ASSERT_EQ(cached("news", "8").size(), 1u);
+    EXPECT_EQ(cached("news", "8")[0]["newsid"], 7);
 }
 
 TEST_F(NewsFacadeTest, TheHeadlineChannelAsksWithItsOwnPlaces)
@@ -416,6 +473,17 @@ TEST_F(NewsFacadeTest, TopicsAndRelatedNewsAreKeptAndAnsweredLateOffline)
     check(*topic->records);
     EXPECT_EQ(sentParams("get.aboutnews.list"), Json::parse(R"({"newsid": 1, "rowsnumber": 5})"));
 
+    // An empty or failed reply gives none and leaves the kept topic (an empty one used to wipe it).
+    for (const auto& reply : {Reply::json(Json::parse(R"({"data": []})")), Reply::json(Json::parse(R"({"data": null})")),
+                              Reply::failure(HttpError::TimedOut)}) {
+        transport().once("", "get.project.detial", reply);
+        auto again = collect([](auto c) { DOVuzaData::topicWithCollectId(3, c); });
+        pump();
+        EXPECT_TRUE(again->called);
+        EXPECT_FALSE(again->records);
+        EXPECT_EQ(cached("topic", "3").size(), 1u);
+    }
+
     goOffline();
     auto offlineTopic = collect([](auto c) { DOVuzaData::topicWithCollectId(3, c); });
     auto offlineAbout = collect([](auto c) { DOVuzaData::newsAboutWithNewsId(1, 5, c); });
@@ -435,24 +503,32 @@ TEST_F(NewsFacadeTest, TheToolMapsRecordsAndNothingForTheNullClass)
 {
     struct Case {
         Json reply;
-        std::size_t records;
+        std::optional<std::size_t> records;  // none: the failure block runs
     };
     const Case cases[] = {
         {Json::parse(R"({"data": [{"state": 1, "unknown": 2}], "total": 4})"), 1},
-        {Json::parse(R"({"total": 4})"), 0},
-        {Json::parse(R"({"data": "x"})"), 0},
-        {Json::parse(R"([1, 2])"), 0},
+        {Json::parse(R"({"data": [], "total": 4})"), 0},
+        {Json::parse(R"({"total": 4})"), std::nullopt},
+        {Json::parse(R"({"data": "x"})"), std::nullopt},
+        {Json::parse(R"([1, 2])"), std::nullopt},
     };
     for (const auto& c : cases) {
         transport().once("", "set.news.support", Reply::json(c.reply));
         transport().once("", "set.discuss.del", Reply::json(c.reply));
         std::shared_ptr<QJModel> supported, deleted;
-        DOVuzaTool::setNewsSupportWithParam({}, [&](auto envelope) { supported = envelope; }, nullptr);
-        DOVuzaTool::delNewsCommentWithParam({}, [&](auto envelope) { deleted = envelope; }, nullptr);
+        int failures = 0;
+        auto failed = [&](const HttpError&) { ++failures; };
+        DOVuzaTool::setNewsSupportWithParam({}, [&](auto envelope) { supported = envelope; }, failed);
+        DOVuzaTool::delNewsCommentWithParam({}, [&](auto envelope) { deleted = envelope; }, failed);
         pump();
+        if (!c.records) {
+            EXPECT_FALSE(supported || deleted) << c.reply;
+            EXPECT_EQ(failures, 2) << c.reply;
+            continue;
+        }
         ASSERT_TRUE(supported && deleted);
-        EXPECT_EQ(supported->data.size(), c.records) << c.reply;
-        EXPECT_EQ(deleted->data.size(), c.records) << c.reply;
+        EXPECT_EQ(supported->data.size(), *c.records) << c.reply;
+        EXPECT_EQ(deleted->data.size(), *c.records) << c.reply;
     }
     std::optional<HttpError> failure;
     transport().once("", "get.keyword.list", Reply::failure(HttpError::TimedOut));

@@ -138,20 +138,72 @@ TEST_F(TQHTTPRequestTest, AnEmptyOrNonUTF8ReplyIsReplacedByTheKeptOneWithoutErro
         EXPECT_EQ(deliveries[0].reply.value("run", ""), "first");
         EXPECT_FALSE(deliveries[0].error);
     }
-    // An action has no earlier reply to fall back on.
+    // An action has no earlier reply to fall back on: nothing came, which is a failure.
     auto action = post({{"newsid", "1"}}, "set.news.like");
     ASSERT_EQ(action.size(), 1u);
     EXPECT_TRUE(action[0].reply.is_null());
-    EXPECT_FALSE(action[0].error);
+    ASSERT_TRUE(action[0].error);
+    EXPECT_EQ(action[0].error->code, HttpError::UnacceptableReply);
 }
 
-TEST_F(TQHTTPRequestTest, AReplyFailingTheEnvelopeCheckArrivesAsItIs)
+TEST_F(TQHTTPRequestTest, ADictionaryArrivesAsItIsAndAnyOtherBodyIsAFailure)
 {
-    transport().on("", "", Reply::text(R"({"data": {}, "msg": "x"})", "text/html"));
-    auto deliveries = post(nullptr, "get.other.openset");
-    ASSERT_EQ(deliveries.size(), 1u);
-    EXPECT_EQ(deliveries[0].reply, Json::parse(R"({"data": {}, "msg": "x"})"));
-    EXPECT_FALSE(deliveries[0].error);
+    // Guards the callers that read "no error and no envelope" as the server's refusal: a page of
+    // HTML used to arrive without an error (and signed the member out at launch).
+    struct Case {
+        const char* body;
+        bool failed;
+    };
+    const Case cases[] = {
+        {R"({"data": {}, "msg": "x"})", false},  // the server's own answer, for the caller to judge
+        {R"({"error": "用户不存在"})", false},
+        {"<html>502 Bad Gateway</html>", true},
+        {R"([{"state": 1}])", true},
+        {R"("ok")", true},
+        {"1", true},
+    };
+    for (const auto& c : cases) {
+        transport().once("", "set.news.like", Reply::text(c.body, "text/html"));
+        auto deliveries = post({{"newsid", "1"}}, "set.news.like");
+        ASSERT_EQ(deliveries.size(), 1u) << c.body;
+        EXPECT_EQ(deliveries[0].reply, Json::parse(c.body, nullptr, false).is_discarded() ? Json()
+                                                                                          : Json::parse(c.body))
+            << c.body;
+        EXPECT_EQ(deliveries[0].error.has_value(), c.failed) << c.body;
+        if (c.failed) {
+            EXPECT_EQ(deliveries[0].error->code, HttpError::UnacceptableReply) << c.body;
+        }
+    }
+}
+
+TEST_F(TQHTTPRequestTest, AStatusOtherThan200IsAFailureWhateverTheBody)
+{
+    // Guards the sign-in: a 500 whose body reads as a success signed the member in.
+    const std::string success = R"({"data": [{"state": 1, "msg": "登录成功", "userid": "7"}]})";
+    for (int status : {500, 502, 404, 302, 201, 204}) {
+        SCOPED_TRACE(status);
+        transport().once("", "set.member.login", Reply::text(success, "application/json", status));
+        auto login = post({{"username", "13800000000"}, {"password", "x"}}, "set.member.login");
+        ASSERT_EQ(login.size(), 1u);
+        EXPECT_TRUE(login[0].reply.is_null());
+        ASSERT_TRUE(login[0].error);
+        EXPECT_EQ(login[0].error->code, HttpError::BadServerResponse);
+    }
+    // A first page read fails the same way and answers its kept copy with the error.
+    transport().once("", "get.news.list", Reply::json({{"data", Json::array()}, {"run", "kept"}}));
+    transport().once("", "get.news.list", Reply::text(R"({"data": [], "run": "500"})", "application/json", 500));
+    post({{"pageIndex", 1}}, "get.news.list");
+    auto failed = post({{"pageIndex", 1}}, "get.news.list");
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].reply.value("run", ""), "kept");
+    ASSERT_TRUE(failed[0].error);
+    // An upload too.
+    transport().once("", "set.picture.add", Reply::text(success, "application/json", 500));
+    auto upload = post({{"img", Json::binary({1, 2})}}, "set.picture.add");
+    ASSERT_EQ(upload.size(), 1u);
+    EXPECT_TRUE(upload[0].reply.is_null());
+    ASSERT_TRUE(upload[0].error);
+    EXPECT_EQ(upload[0].error->code, HttpError::BadServerResponse);
 }
 
 TEST_F(TQHTTPRequestTest, APictureGoesAsTheMultipartBodyWithTheSignedFieldsInTheQuery)

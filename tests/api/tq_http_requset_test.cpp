@@ -53,9 +53,24 @@ TEST_F(TQHTTPRequsetTest, RepliesThatAreNoDictionaryGiveAnEmptyOne)
         transport().once("", "get.ad.list", Reply::text(body, "text/html"));
         EXPECT_EQ(TQHTTPRequset::getAdList({{"pageIndex", 3}}), Json::object()) << body;
     }
-    // A status outside 2xx is not looked at: the body is the reply.
+}
+
+TEST_F(TQHTTPRequsetTest, AStatusOtherThan200IsAFailureWhateverTheBody)
+{
+    // Guards the sign-in after a registration: a 500 whose body reads as a success signed the
+    // member in; the body of another status used to be taken as the reply.
+    const Json success = {{"data", {{{"state", 1}, {"userid", "7"}}}}};
+    for (int status : {500, 502, 302, 201}) {
+        transport().once("", "set.member.login", Reply::text(success.dump(), "application/json", status));
+        EXPECT_EQ(TQHTTPRequset::setMemberLogin({{"mobile", "13800000000"}}), Json::object()) << status;
+        transport().once("", "set.picture.add", Reply::text(success.dump(), "application/json", status));
+        EXPECT_EQ(TQHTTPRequset::setPictureAdd({{"img", Json::binary({'J'})}}), Json::object()) << status;
+    }
+    // A first page of a read call answers its kept copy instead.
+    transport().once("", "get.ad.list", Reply::text(R"({"data": [], "page": 1})", "application/json"));
+    EXPECT_EQ(TQHTTPRequset::getAdList(Json::object())["page"], 1);
     transport().once("", "get.ad.list", Reply::text(R"({"data": [], "error": "busy"})", "application/json", 500));
-    EXPECT_EQ(TQHTTPRequset::getAdList(Json::object())["error"], "busy");
+    EXPECT_EQ(TQHTTPRequset::getAdList(Json::object())["page"], 1);
 }
 
 TEST_F(TQHTTPRequsetTest, FirstPagesOfReadCallsAnswerFailedCallsFromTheCache)

@@ -95,8 +95,12 @@ void DOVuzaSpecialTopicViewController::initDataCallBack(const std::optional<DOVu
     QJNetworkHUD::hideHud();
     if (auto refresher = tableView->refreshHeader()) refresher->endRefreshing();
     auto received = records && !records->empty() ? std::dynamic_pointer_cast<QJTopic>(records->front()) : nullptr;
-    // A failed or empty reply keeps the topic already shown.
-    if (!received) return;
+    // A failed or empty reply keeps the topic already shown; with none shown, the reload view.
+    if (!received) {
+        if (!topic) showReloader();
+        return;
+    }
+    hideReloader();
     topic = received;
     colArray.clear();
     for (const auto& record : topic->column)
@@ -105,6 +109,30 @@ void DOVuzaSpecialTopicViewController::initDataCallBack(const std::optional<DOVu
                           topic->imgtonewstitle, topic->imgtonewstype);
     tableView->setTableHeaderView(header);
     tableView->reloadData();
+}
+
+void DOVuzaSpecialTopicViewController::showReloader()
+{
+    if (reloader) return;
+    std::weak_ptr<DOVuzaSpecialTopicViewController> weak = sharedAs<DOVuzaSpecialTopicViewController>();
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    reloader = XTNetReloader::make(
+        CGRectMake(0, kTopicPageBarHeight, screen.size.width, screen.size.height - kTopicPageBarHeight), [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            // Kept to the end of this block, which the reloader holds.
+            auto shown = std::move(self->reloader);
+            if (shown) shown->dismiss();
+            self->initData();
+        });
+    reloader->showInView(view());
+}
+
+void DOVuzaSpecialTopicViewController::hideReloader()
+{
+    if (!reloader) return;
+    reloader->dismiss();
+    reloader.reset();
 }
 
 std::vector<std::shared_ptr<QJTopicNewsItem>> DOVuzaSpecialTopicViewController::columnNews(long section) const

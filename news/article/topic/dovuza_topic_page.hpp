@@ -10,7 +10,9 @@
 // a topic (8), an album (6, its connect id as news and album id) or the article; the header picture
 // opens the article it names (an id of 1 or more). Pull to refresh asks again.
 //
-// Failure: a failed or empty reply keeps what is shown (empty on the first load), no message.
+// Failure: a failed or empty reply keeps the topic already shown, no message; with nothing shown
+// yet (offline with nothing cached, a failed or an empty first reply) the kit's reload view covers
+// the page below the bar, and its "重新加载" asks again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include "news/article/topic/qj_topic_header.hpp"
 #include "news/home/news_records.hpp"
 #include "platform/ui/table_view.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
 
 class DOVuzaSpecialTopicViewController : public QJBackViewController,
                                          public UITableViewDataSource,
@@ -58,9 +61,13 @@ public:
     bool firstLoad = false;
     std::shared_ptr<UITableView> tableView;
     std::shared_ptr<QJTopicHeader> header;
+    // Shown while there is no topic to show after a load.
+    std::shared_ptr<XTNetReloader> reloader;
 
 private:
     void initDataCallBack(const std::optional<DOVuzaData::Records>& records);
+    void showReloader();
+    void hideReloader();
     void openRow(const std::shared_ptr<QJTopicNewsItem>& item);
     void open(const std::shared_ptr<UIViewController>& screen);
 };

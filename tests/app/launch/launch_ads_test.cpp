@@ -252,6 +252,23 @@ TEST_F(LaunchAdsTest, AdTapsOpenTheirTargetsOnTheNewsTab)
     }
 }
 
+TEST_F(LaunchAdsTest, ASplashTapOpensTheAdShownNotTheOneFetchedForTheNextLaunch)
+{
+    // Guards the splash tap: it read the stored ad, which the launch's fetch had already replaced
+    // by the next launch's, so the member landed on another ad than the one tapped.
+    laterRun();
+    transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
+    transport().once("", "get.ad.list", Reply::json(envelope(Json::array({kNextSplash}))));
+    launch();
+    pump();
+    ASSERT_EQ(defaults().objectForKey("adqidong"), kNextSplash);
+    tapView(delegate->adImageView);
+    auto top = newsTop();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->className, "RQWebView");
+    EXPECT_EQ(top->arguments, Json({{"type", true}, {"OutUrl", "http://ad.test/splash"}}));
+}
+
 TEST_F(LaunchAdsTest, AfterASplashTapThePopUpOfThisLaunchStaysOutOfSight)
 {
     laterRun();

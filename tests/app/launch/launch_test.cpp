@@ -136,7 +136,8 @@ TEST_F(LaunchTest, OfflineTheAppGoesStraightToTheTabs)
 
 TEST_F(LaunchTest, TheMemberRefreshSignsOutOnlyOnARefusedReply)
 {
-    // Guards the refresh's outcomes: a network blip keeps the member.
+    // Guards the refresh's outcomes: a network blip, another status or a page that is no reply
+    // envelope (which used to sign the member out) keeps the member.
     struct Case {
         const char* name;
         Reply reply;
@@ -146,7 +147,15 @@ TEST_F(LaunchTest, TheMemberRefreshSignsOutOnlyOnARefusedReply)
     const Json fresh = {{"userid", 10086}, {"userName", "新名字"}};
     const std::vector<Case> cases{
         {"refused", Reply::json({{"error", "用户不存在"}}), false, nullptr},
-        {"not an envelope", Reply::text("<html>busy</html>", "text/html", 200), false, nullptr},
+        {"refused without data", Reply::json({{"data", nullptr}}), false, nullptr},
+        // Pages that are no reply of the server's: the member stays.
+        {"a page of HTML", Reply::text("<html>busy</html>", "text/html", 200), true, kMember},
+        {"a Wi-Fi login page", Reply::text("<html><form>登录</form></html>", "text/html", 302), true, kMember},
+        {"a JSON array", Reply::json(Json::array({1, 2})), true, kMember},
+        {"an empty body", Reply::text("", "application/json", 200), true, kMember},
+        {"status 502", Reply::text("<html>Bad Gateway</html>", "text/html", 502), true, kMember},
+        {"status 500 with an envelope", Reply::text(R"({"error": "用户不存在"})", "application/json", 500), true,
+         kMember},
         {"offline", Reply::failure(HttpError::NotConnectedToInternet), true, kMember},
         {"time-out", Reply::timeout(), true, kMember},
         {"accepted", Reply::json(envelope(Json::array({fresh}))), true, fresh},

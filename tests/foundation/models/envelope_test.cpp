@@ -202,6 +202,47 @@ TEST(QJToolReplies, CallBackSendsTheErrorOrTheEnvelope)
     EXPECT_EQ(failures, 1);
 }
 
+TEST(QJToolReplies, CallBackTakesOnlyAReplyEnvelopeForSuccess)
+{
+    // Guards the list calls: any parsed reply used to reach the success block as an empty list,
+    // which the feed cache then wrote over the offline copy.
+    struct Case {
+        const char* reply;
+        bool success;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {R"({"data": [{"newsid": "a"}, {"newsid": "b"}]})", true, 2},
+        {R"({"data": [], "verification": 1})", true, 0},
+        {R"({"data": [{"state": 0, "msg": "失败"}]})", true, 1},  // a refusal is the caller's to read
+        {R"({"data": null})", false, 0},
+        {R"({"data": {}})", false, 0},
+        {R"({"data": "rows"})", false, 0},
+        {R"({})", false, 0},
+        {R"({"error": "busy"})", false, 0},
+        {R"("正文")", false, 0},
+        {R"([{"newsid": "a"}])", false, 0},
+        {"null", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::optional<nw::HttpError> error;
+        std::shared_ptr<QJModel> got;
+        QJTool::callBack([&](std::shared_ptr<QJModel> envelope) { got = envelope; },
+                         [&](const nw::HttpError& e) { error = e; }, std::nullopt, nw::modelClass<NewsRecord>(),
+                         Json::parse(c.reply));
+        EXPECT_EQ(static_cast<bool>(got), c.success) << c.reply;
+        EXPECT_EQ(!error, c.success) << c.reply;
+        if (got) {
+            EXPECT_EQ(got->data.size(), c.records) << c.reply;
+        }
+        if (error) {
+            EXPECT_EQ(error->code, nw::HttpError::UnacceptableReply) << c.reply;
+        }
+    }
+    // Without blocks nothing runs and nothing breaks.
+    QJTool::callBack(nullptr, nullptr, std::nullopt, nw::modelClass<NewsRecord>(), Json::parse("[1]"));
+}
+
 TEST_F(EnvelopeTest, PostsMapRecordsAndEveryFailureReachesTheBlockWithAnError)
 {
     struct Case {

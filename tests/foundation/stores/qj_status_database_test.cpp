@@ -118,9 +118,32 @@ TEST_F(FeedCacheTest, ASecondFirstPageReplacesOnlyItsOwnKindAndChannel)
     store.saveStatusDictArray(records({7}), "news", "1", "newsid", "newsid", false);
     EXPECT_EQ(ids(store.cachedStatusesWithParam(param("news", "1"))), (std::vector<std::string>{"5", "6", "7"}));
 
-    store.saveStatusDictArray(Json::array(), "news", "1", "newsid");
-    EXPECT_TRUE(store.cachedStatusesWithParam(param("news", "1")).empty());
+    store.saveStatusDictArray(records({8}), "news", "1", "newsid");
+    EXPECT_EQ(ids(store.cachedStatusesWithParam(param("news", "1"))), (std::vector<std::string>{"8"}));
     EXPECT_EQ(store.cachedStatusesWithParam(param("news", "2")).size(), 1u);
+}
+
+TEST_F(FeedCacheTest, AFirstPageWithoutARecordToKeepLeavesTheEarlierCopy)
+{
+    // Guards the offline copy against replies that bring no rows: the old page used to be deleted
+    // before the (empty) new one was inserted, leaving nothing to show offline.
+    QJStatusDatabase store;
+    store.saveStatusDictArray(records({1, 2}), "news", "1", "newsid");
+    const Json pages[] = {
+        Json::array(),
+        nullptr,
+        Json::object(),
+        "正文",
+        Json::array({{{"title", "无编号"}}, {{"newsid", nullptr}}, 7}),
+    };
+    for (const auto& page : pages) {
+        store.saveStatusDictArray(page, "news", "1", "newsid");
+        EXPECT_EQ(ids(store.cachedStatusesWithParam(param("news", "1"))), (std::vector<std::string>{"1", "2"}))
+            << page;
+    }
+    // One record to keep is a page: it replaces the old rows, the rows without an id left out.
+    store.saveStatusDictArray(Json::array({{{"title", "无编号"}}, {{"newsid", 3}}}), "news", "1", "newsid");
+    EXPECT_EQ(ids(store.cachedStatusesWithParam(param("news", "1"))), (std::vector<std::string>{"3"}));
 }
 
 TEST_F(FeedCacheTest, SeparateOrderKeyAndRecordsWithoutIdsAreLeftOut)

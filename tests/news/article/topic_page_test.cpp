@@ -156,6 +156,48 @@ TEST_F(TopicPageTest, AFailedRefreshKeepsTheTopicAndOfflineTheCacheAnswers)
         pump();
         EXPECT_EQ(page->header->lblTitle()->text(), "塔恩威克港百年变迁");
         EXPECT_EQ(page->numberOfSectionsInTableView(*page->tableView), 5);
+        EXPECT_FALSE(page->reloader);
+    }
+}
+
+TEST_F(TopicPageTest, AFirstLoadWithoutATopicShowsTheReloadViewThatAsksAgain)
+{
+    // Guards the blank white page: a topic that failed to load (offline with nothing kept, a failed
+    // or an empty reply) showed nothing at all and offered no way to try again.
+    struct Case {
+        const char* name;
+        bool offline;
+        Reply reply;
+    };
+    const std::vector<Case> cases{
+        {"offline with nothing kept", true, Reply::json(topicReply())},
+        {"time-out", false, Reply::failure(HttpError::TimedOut)},
+        {"an empty reply", false, Reply::json(envelope(Json::array()))},
+        {"no envelope", false, Reply::json(Json::parse(R"({"data": null})"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.offline) NetworkMonitor::shared().simulate(NetworkConditions::offline());
+        transport().once("", "get.project.detial", c.reply);
+        auto page = openTopic();
+        advance(0.5);
+        pump();
+        EXPECT_FALSE(page->topic);
+        ASSERT_TRUE(page->reloader);
+        EXPECT_EQ(page->reloader->superview(), page->view());
+        EXPECT_EQ(page->reloader->frame(), CGRectMake(0, 64, 320, 568 - 64));
+        EXPECT_EQ(page->reloader->bt()->currentTitle(), "重新加载");
+
+        NetworkMonitor::shared().simulate(NetworkConditions::wifi());
+        transport().once("", "get.project.detial", Reply::json(topicReply()));
+        auto shown = page->reloader;
+        page->reloader->reloadButtonClicked();
+        pump();
+        EXPECT_FALSE(page->reloader);
+        EXPECT_FALSE(shown->superview());
+        ASSERT_TRUE(page->topic);
+        EXPECT_EQ(page->header->lblTitle()->text(), "塔恩威克港百年变迁");
+        EXPECT_EQ(page->numberOfSectionsInTableView(*page->tableView), 5);
     }
 }
 

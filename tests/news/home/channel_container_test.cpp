@@ -5,6 +5,7 @@
 
 #include "news/home/list_rows.hpp"
 #include "news/home/qj_nav_swipe_view_controller.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
@@ -259,6 +260,34 @@ TEST_F(ChannelContainerTest, FullItemsFeedTheManagerAndTheAddedPages)
     build(QJNavSwipeViewController::initWithItems(channelItems({"头条", "本地"}), 0));
     EXPECT_EQ(container->fullItems().size(), 2u);
     EXPECT_FALSE(container->getItemClassWithName("图集"));
+}
+
+TEST_F(ChannelContainerTest, ChannelsTheBarCannotShowAreLeftOutAndReplaceNoStoredList)
+{
+    // Guards the offline tab: a bar built of nameless channels used to reset the channel keys
+    // (the stored channel list with them) and save an empty title list.
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    LogCapture log;
+    Items items = channelItems({"头条", "", "图集"});
+    items[1]->itemId = 17;
+    items.push_back(channelItems({"无页"}).front());
+    items.back()->itemClass = nullptr;
+    build(QJNavSwipeViewController::initWithItems(items));
+    ASSERT_EQ(container->navItems().size(), 2u);
+    EXPECT_EQ(entry(1)->titleLabel()->text(), "图集");
+    EXPECT_EQ(container->subviewControllers().size(), 2u);
+    EXPECT_TRUE(log.contains("channel 17 has no title"));
+    EXPECT_TRUE(log.contains("has no page"));
+    EXPECT_EQ(defaults.objectForKey(news::kNavColumnsKey), Json::array({"头条", "图集"}));
+    container->view()->removeFromSuperview();
+
+    // Nothing the bar could show: the saved titles and the stored channel list stay.
+    const Json stored = Json::array({{{"mobilecolumnid", 8}, {"mobilecolumnname", "头条"}}});
+    defaults.setObject(stored, news::kChannelsColumnsKey);
+    build(QJNavSwipeViewController::initWithItems(channelItems({"", ""})));
+    EXPECT_TRUE(container->navItems().empty());
+    EXPECT_EQ(defaults.objectForKey(news::kNavColumnsKey), Json::array({"头条", "图集"}));
+    EXPECT_EQ(defaults.objectForKey(news::kChannelsColumnsKey), stored);
 }
 
 TEST_F(ChannelContainerTest, AManagerMoveScrollsTheStripToTheSelectedEntry)

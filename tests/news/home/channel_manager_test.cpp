@@ -2,6 +2,7 @@
 
 #include "news/home/channel_manager.hpp"
 #include "news/home/list_rows.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/support/ui_test.hpp"
@@ -185,6 +186,27 @@ TEST_F(ChannelManagerTest, RemovalsAdditionsAndTapsInEditMode)
     EXPECT_EQ(topTitles(), (std::vector<std::string>{"头条", "时政", "本地"}));
     EXPECT_EQ(titleColour(*local), "#909090");
     EXPECT_EQ(reports->changes.back(), (Change{0, 2, 1}));
+}
+
+TEST_F(ChannelManagerTest, WithoutAPinnedTileTheLastChannelOfTheBarStays)
+{
+    // Guards the saved list: without a pinned tile every upper tile could go, and the empty list
+    // saved then left the bar with nothing to show.
+    saveTop(Json::array({"本地", "时政"}));
+    grid = QJNavSwipeSortView::make(CGRectMake(0, 107, 320, 412), {"本地", "时政", "图集"}, true, "");
+    reports = std::make_shared<GridReports>();
+    grid->sortDelegate = reports;
+    window->addSubview(grid);
+    ASSERT_FALSE(grid->keyItem());
+    grid->sortBtnDidClick(true);
+    grid->itemClicked(grid->topViews()[0]);
+    ASSERT_EQ(topTitles(), std::vector<std::string>{"时政"});
+    LogCapture log;
+    grid->itemClicked(grid->topViews()[0]);
+    EXPECT_EQ(topTitles(), std::vector<std::string>{"时政"});
+    EXPECT_EQ(NSUserDefaults::standardUserDefaults().objectForKey(news::kNavColumnsKey), Json::array({"时政"}));
+    EXPECT_EQ(reports->changes.size(), 1u);
+    EXPECT_TRUE(log.contains("the last channel of the bar stays"));
 }
 
 TEST_F(ChannelManagerTest, TheFifthChannelMovesTheBarAndTheLowerGroupARowDownAndTheContentFollows)

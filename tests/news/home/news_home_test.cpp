@@ -220,6 +220,41 @@ TEST_F(NewsHomeTest, NoChannelListAtAllShowsTheReloadViewThatAsksAgain)
     EXPECT_EQ(home->bar->navItems().size(), 3u);
 }
 
+TEST_F(NewsHomeTest, NamelessChannelsAndAManagerVisitLeaveTheOfflineTabItsChannels)
+{
+    // Guards the blank news tab: a channel reply of nameless rows rewrote the kept channel list,
+    // and after a visit to the manager the next offline launch had no channel bar and no reload
+    // button, though channels and news were kept.
+    transport().once("", "get.nextcolumn.list", Reply::json(channelRows({{8, "头条"}, {17, "本地"}})));
+    transport().on("", "get.news.list", Reply::json(newsRows(1, 10)));
+    openHome();
+    Json nameless = channelRows({{30, ""}, {31, " "}});
+    nameless["data"].push_back({{"mobilecolumnid", 32}});
+    transport().on("", "get.nextcolumn.list", Reply::json(nameless));
+    auto home = openHome();
+    EXPECT_EQ(barTitles(*home), (std::vector<std::string>{"头条", "本地"}));
+
+    // The manager: 本地 goes, then the manager closes.
+    home->bar->btnArrowClicked();
+    advance(0.4);
+    home->bar->deleteBar()->buttonClicked();
+    auto grid = home->bar->sortView();
+    grid->itemClicked(grid->topViews()[1]);
+    pump();
+    home->bar->btnArrowClicked();
+    advance(0.8);
+    EXPECT_EQ(barTitles(*home), std::vector<std::string>{"头条"});
+
+    NetworkMonitor::shared().simulate(NetworkConditions::offline());
+    transport().setNetworkAvailable(false);
+    auto offline = openHome();
+    ASSERT_TRUE(offline->bar);
+    EXPECT_EQ(barTitles(*offline), std::vector<std::string>{"头条"});
+    ASSERT_TRUE(offline->currentController && offline->currentController->store());
+    EXPECT_EQ(news::newsRowsOnly(offline->currentController->store()->news).size(), 10u);
+    EXPECT_FALSE(offline->reloader());
+}
+
 TEST_F(NewsHomeTest, SavedTitlesOrderTheBarAndAStaleListIsReset)
 {
     // Guards the member's channel choice across launches.

@@ -250,8 +250,9 @@ void OfflineDownload::pumpPictures()
         }
     }
     auto self = shared_from_this();
-    for (auto& [channel, address] : starting) {
-        dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [self, channel, address] {
+    for (auto& picture : starting) {
+        dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0),
+                       [self, channel = picture.first, address = std::move(picture.second)] {
             bool failed = false;
             if (!offlinePictureExists(address)) {
                 HttpRequest request;

@@ -465,6 +465,7 @@ TEST_F(LegacyHomeTest, PushedOverAnotherScreenTheHomeHasABackButtonAndAsARootNon
     ASSERT_TRUE(root->navBar);
     EXPECT_TRUE(!root->navBar->leftBtn || root->navBar->leftBtn->hidden() || !root->navBar->leftBtn->superview());
     auto navigation = root->navigationController();
+    navigation->setNavigationBarHidden(true, false);  // as the app's stacks keep it: the screen's own bar shows
     auto pushed = std::dynamic_pointer_cast<NewsViewController>(ScreenRegistry::make("NewsViewController"));
     pushed->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(pushed, false);

@@ -242,7 +242,8 @@ TEST_F(TextLayoutTest, ALineLimitLaysOutOnlyWhatTheLinesNeedAndGivesTheSameLines
                 EXPECT_EQ(cut.lines[k].carets, whole.lines[k].carets) << k;
             }
             // A frame, as labels keep them, measures the same.
-            EXPECT_EQ(makeTextFrame(huge, o)->size(maxLines, CGFLOAT_MAX), whole.size);
+            EXPECT_EQ(makeTextFrame(huge, o)->size(maxLines, CGFLOAT_MAX),
+                      makeTextFrame(head, o)->size(maxLines, CGFLOAT_MAX));
         }
     }
 }

@@ -122,7 +122,15 @@ TEST_F(QuestionnaireTest, TheDoneBarStandsOverThePickerAndTheKeyboardAndEndsEdit
     // Guards the "完成" bar: a picker row and a typed row both show it on screen right over their
     // picker or keyboard; a tap on "完成" puts them away and scrolls the form back to the top.
     auto screen = openForm(Reply::json(recordReply({{"agetype", 2}})));
-    auto onScreen = [](const std::shared_ptr<UIView>& view) { return view->convertRectToView(view->bounds(), nullptr); };
+    // Where a view is on the screen, whichever window holds it.
+    auto onScreen = [](const std::shared_ptr<UIView>& view) {
+        CGRect rect = view->convertRectToView(view->bounds(), nullptr);
+        if (auto holder = view->window()) {
+            rect.origin.x += holder->frame().origin.x;
+            rect.origin.y += holder->frame().origin.y;
+        }
+        return rect;
+    };
     struct Case {
         const char* name;
         std::shared_ptr<UITextField> field;

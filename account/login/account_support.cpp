@@ -41,10 +41,19 @@ std::optional<std::string> messageOf(const Json& record)
     return text;
 }
 
+bool isSuccessState(const Json& record)
+{
+    if (!record.is_object()) return false;
+    const Json* state = objectForKey(record, "state");
+    if (!state) return false;
+    if (state->is_number_integer()) return *state == 1;
+    return state->is_string() && state->get<std::string>() == "1";
+}
+
 const Json* acceptedRecord(const Json& reply)
 {
     const Json* record = firstRecord(reply);
-    if (!record || stateOf(*record) != 1) return nullptr;
+    if (!record || !isSuccessState(*record)) return nullptr;
     return record;
 }
 

@@ -30,8 +30,12 @@ const Json* firstRecord(const Json& reply);
 std::int64_t stateOf(const Json& record);
 // A record's "msg" as text; none when missing, null or empty.
 std::optional<std::string> messageOf(const Json& record);
-// The reply's first record when its "state" is 1, else null: the one success rule of the account
-// writes.
+// Whether the record's "state" is the success value: the integer 1, or the text "1" (the server
+// sends numbers as texts in places, and the client reads "1" as 1 everywhere). 1.5, true, "1.0",
+// " 1" or a missing state are not success.
+bool isSuccessState(const Json& record);
+// The reply's first record when its "state" is success (isSuccessState), else null: the one
+// success rule of the account writes.
 const Json* acceptedRecord(const Json& reply);
 // The refusal text of a reply: its first record's "msg", else `fallback`.
 std::string refusalText(const Json& reply, const std::string& fallback);

@@ -22,6 +22,7 @@ namespace {
 
 constexpr CGFloat kBindSide = 37;
 constexpr CGFloat kBindBox = 45;
+constexpr CGFloat kBindToggle = 44;
 constexpr CGFloat kBindToggleShift = 60;
 const char* const kBindRed = "#ee0c00";
 
@@ -92,7 +93,7 @@ void BindPhoneViewController::viewDidLoad()
     top += kBindBox + 22;
 
     recommendToggle = UIButton::buttonWithType(UIButtonTypeCustom);
-    recommendToggle->setFrame(CGRect{{kBindSide, top}, {44, 44}});
+    recommendToggle->setFrame(CGRect{{kBindSide, top}, {kBindToggle, kBindToggle}});
     recommendToggle->setImage(UIImage::imageNamed("icon_weixuanzhong"), UIControlStateNormal);
     view()->addSubview(recommendToggle);
     auto toggleLabel = UIView::make<UILabel>(CGRect{{kBindSide + 44, top + 12}, {120, 20}});
@@ -101,7 +102,10 @@ void BindPhoneViewController::viewDidLoad()
     toggleLabel->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 16 : 14);
     view()->addSubview(toggleLabel);
 
-    recommendView = UIView::make<UIView>(CGRect{{kBindSide, top + 54}, {width, 70}});
+    // The referral view 10 under the toggle, the submit button 50 under it: once the view is in,
+    // the button moves down below its note.
+    const CGFloat toggleBottom = top + kBindToggle;
+    recommendView = UIView::make<UIView>(CGRect{{kBindSide, toggleBottom + 10}, {width, 70}});
     recommendView->setAlpha(0);
     view()->addSubview(recommendView);
     recommendFidld = bindField(*bindBox(*recommendView, CGRect{{0, 0}, {width, 40}}), nullptr, "请输入推荐码");
@@ -113,7 +117,7 @@ void BindPhoneViewController::viewDidLoad()
     recommendView->addSubview(note);
 
     btnSub = UIButton::buttonWithType(UIButtonTypeCustom);
-    btnSub->setFrame(CGRect{{kBindSide, top + 50}, {width, kBindBox}});
+    btnSub->setFrame(CGRect{{kBindSide, toggleBottom + 50}, {width, kBindBox}});
     btnSub->setTitle("确定", UIControlStateNormal);
     btnSub->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     btnSub->setBackgroundColor(UIColor::colorWithHexString(kBindRed));

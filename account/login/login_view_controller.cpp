@@ -13,6 +13,7 @@
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -69,6 +70,13 @@ void LoginViewController::viewDidLoad()
     makeForm();
     if (Unit::checkIOSSettingReview()) makeThirdRow();
     view()->addSubview(navBar);
+    // A tap beside the fields puts the keyboard away (the number pad has no return key); the
+    // buttons and fields keep their own taps.
+    auto tap = UIGestureRecognizer::make<UITapGestureRecognizer>([weakSelf](const std::shared_ptr<UIGestureRecognizer>&) {
+        if (auto self = weakSelf.lock()) self->editKeyboar();
+    });
+    tap->cancelsTouchesInView = false;
+    view()->addGestureRecognizer(tap);
 }
 
 void LoginViewController::viewWillAppear(bool animated)
@@ -217,18 +225,18 @@ void LoginViewController::login()
     std::weak_ptr<LoginViewController> weakSelf = self<LoginViewController>();
     // A signed form post: the phone and the password never travel in the address.
     TQHTTPRequest::post({{"username", phone}, {"password", password}}, "set.member.login", "Method",
-                        [weakSelf](const Json& reply, const std::optional<nw::HttpError>&) {
-                            if (auto self = weakSelf.lock()) self->passwordLoginReplied(reply);
+                        [weakSelf](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            if (auto self = weakSelf.lock()) self->passwordLoginReplied(reply, error.has_value());
                         });
 }
 
-void LoginViewController::passwordLoginReplied(const Json& reply)
+void LoginViewController::passwordLoginReplied(const Json& reply, bool failed)
 {
     TQTool::hideHud(view(), true);
-    if (!TQTool::checkData(reply)) return showAlert(kLoginFailed);
-    const Json* record = firstRecord(reply);
-    if (!record) return;
-    if (stateOf(*record) != 1) return showAlert(messageOf(*record).value_or(kLoginFailed));
+    // Only a record whose "state" is 1 signs in; whatever else came (a transport failure, a reply
+    // outside the envelope, no record, any other state) is told, with the record's "msg" if any.
+    const Json* record = failed ? nullptr : acceptedRecord(reply);
+    if (!record) return showAlert(failed ? std::string(kLoginFailed) : refusalText(reply, kLoginFailed));
     finishLogin(*record, true);
 }
 

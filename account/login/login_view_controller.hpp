@@ -5,10 +5,11 @@
 // - Password login: the phone and password are checked on the device (in order: empty phone, not
 //   11 characters, not a mobile number, empty password; each an alert, no call), then
 //   "set.member.login" goes out as a signed form post of the asynchronous request class. A
-//   record with "state" 1 is stored ("infoDic", "userid", "APPVERSION", "isLogin"), its "msg"
-//   shows for a second, then `block`, the pop, "login" and `loginBlock` follow in that order. Any
-//   other state shows the record's "msg" (else "登录失败"); no reply or one outside the envelope
-//   shows "登录失败"; an empty "data" does nothing.
+//   record whose "state" is 1 (the number, or the text "1") is stored ("infoDic", "userid",
+//   "APPVERSION", "isLogin"), its "msg" shows for a second, then `block`, the pop, "login" and
+//   `loginBlock` follow in that order. Anything else is a failure and stores nothing: another
+//   state (1.5, true, "yes" included) shows the record's "msg", else "登录失败"; a transport
+//   failure, a reply outside the envelope or an empty "data" shows "登录失败".
 // - Outside accounts (Weibo, WeChat, QQ; the row only with the server's switch on, WeChat and QQ
 //   only with their clients installed): the aggregator's profile goes to "set.member.otherlogin"
 //   off the main thread. State 0 opens the phone binding with the account's parameters; a member
@@ -70,7 +71,7 @@ public:
 private:
     void makeForm();
     void makeThirdRow();
-    void passwordLoginReplied(const Json& reply);
+    void passwordLoginReplied(const Json& reply, bool failed);
     void otherLoginReplied(const Json& reply, const Json& parameters);
     // The end of every successful login: stored, notice, `block`, pop, "login", `loginBlock`.
     void finishLogin(const Json& record, bool showNotice);

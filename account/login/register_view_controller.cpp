@@ -30,9 +30,12 @@ namespace {
 
 constexpr CGFloat kRegisterSide = 27;
 constexpr CGFloat kRegisterBox = 40;
+constexpr CGFloat kRegisterToggleHeight = 30;
 constexpr CGFloat kRegisterToggleShift = 30;
 const char* const kRegisterFillAll = "请填写完整信息";
 const char* const kRegisterBadPhone = "请输入正确的手机号";
+const char* const kRegisterFailed = "注册失败";
+const char* const kRegisterLoginFailed = "登录失败";
 
 // An input box picture with an optional icon and its field.
 std::shared_ptr<UITextField> registerBox(UIView& parent, CGRect frame, const char* picture, const char* icon,
@@ -124,7 +127,7 @@ void RegisterViewController::makeRegistrationForm()
 
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
     recommendToggle = UIButton::buttonWithType(UIButtonTypeCustom);
-    recommendToggle->setFrame(CGRect{{kRegisterSide, top}, {100, 30}});
+    recommendToggle->setFrame(CGRect{{kRegisterSide, top}, {100, kRegisterToggleHeight}});
     recommendToggle->titleLabel()->font = UIFont::systemFontOfSize(14);
     recommendToggle->setTitle(" 使用推荐码", UIControlStateNormal);
     recommendToggle->setTitleColor(UIColor::colorWithHexString("#5D5D5D"), UIControlStateNormal);
@@ -134,7 +137,10 @@ void RegisterViewController::makeRegistrationForm()
     });
     view()->addSubview(recommendToggle);
 
-    recommendView = UIView::make<UIView>(CGRect{{0, top + 40}, {nw::screenWidth(), 70}});
+    // The referral box 10 under the toggle, the submit button 60 under it: once the box is in,
+    // the button moves down below the box's note.
+    const CGFloat toggleBottom = top + kRegisterToggleHeight;
+    recommendView = UIView::make<UIView>(CGRect{{0, toggleBottom + 10}, {nw::screenWidth(), 70}});
     recommendView->setAlpha(0);
     view()->addSubview(recommendView);
     recommendFidld = registerBox(*recommendView, CGRect{{kRegisterSide, 0}, {width, kRegisterBox}}, "input_box_long",
@@ -146,7 +152,7 @@ void RegisterViewController::makeRegistrationForm()
     note->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 14 : 12);
     recommendView->addSubview(note);
 
-    OKButton = registerSubmit(*view(), CGRect{{kRegisterSide, top + 60}, {width, kRegisterBox}}, "注册");
+    OKButton = registerSubmit(*view(), CGRect{{kRegisterSide, toggleBottom + 60}, {width, kRegisterBox}}, "注册");
     verificatBtn->setBackgroundImage(UIImage::imageNamed("huoquyanzheng.png"), UIControlStateNormal);
     verificatBtn->layer()->cornerRadius = 5;
     verificatBtn->layer()->masksToBounds = true;
@@ -264,10 +270,10 @@ void RegisterViewController::sentInfo()
 void RegisterViewController::registerReplied(const Json& reply, const std::string& phone, const std::string& password)
 {
     TQTool::hideHud(view(), true);
-    const Json* record = firstRecord(reply);
-    if (!record) return;
-    const std::int64_t state = stateOf(*record);
-    if (state == -1 || state == -2 || state == -3) return showAlert(messageOf(*record).value_or(""));
+    // Only a record whose "state" is 1 registered the member. Anything else (the refusals -1, -2
+    // and -3, a 0 with "注册失败：手机号已注册", no state, no record, no reply) is told with the
+    // record's "msg", and no login follows.
+    if (!acceptedRecord(reply)) return showAlert(refusalText(reply, kRegisterFailed));
 
     Json parameters = {{"username", phone}, {"password", password}};
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
@@ -279,9 +285,8 @@ void RegisterViewController::registerReplied(const Json& reply, const std::strin
 
 void RegisterViewController::loginReplied(const Json& reply)
 {
-    const Json* record = firstRecord(reply);
-    if (!record) return;
-    if (stateOf(*record) != 1) return showAlert(messageOf(*record).value_or("登录失败"));
+    const Json* record = acceptedRecord(reply);
+    if (!record) return showAlert(refusalText(reply, kRegisterLoginFailed));
     storeSignedInMember(*record, false);
 
     auto parts = makeRegistrationCard(" 恭喜您，注册成功",

@@ -6,10 +6,11 @@
 // record with "state" 1 starts the 120 s countdown ("%ld秒重获") with the phone field and the
 // button disabled and keeps the code the server sent in memory; "state" -1 shows its "msg".
 // - Registration checks the phone, the code (exactly as sent; none requested fails) and the
-//   fields, sends "set.member.register" (with "referralcode" when one is typed) and, unless the
-//   record's "state" is -1, -2 or -3, logs the new member in with "set.member.login" off the main
-//   thread. Only a login record with "state" 1 is stored; then the card shows the member's
-//   referral code and "我知道了" returns below the login screen and posts "login".
+//   fields, sends "set.member.register" (with "referralcode" when one is typed) and, when its
+//   record's "state" is 1, logs the new member in with "set.member.login" off the main thread;
+//   any other reply shows the record's "msg" (else "注册失败"). Only a login record with "state"
+//   1 is stored (else its "msg", or "登录失败"); then the card shows the member's referral code and
+//   "我知道了" returns below the login screen and posts "login".
 // - Reset step 1 checks the phone against its own narrower pattern, the fields and the code, then
 //   opens step 2, which sends "set.member.repwd" with the code and the new password; a record with
 //   "state" 1 shows the card that counts 3, 2, 1 and returns to the login screen, anything else

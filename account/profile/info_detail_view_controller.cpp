@@ -7,6 +7,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/ui/bars.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
@@ -23,6 +24,12 @@ const char* const kQuestionnaireRed = "#E60006";
 constexpr CGFloat kQuestionnaireOptionWidth = 68;
 constexpr CGFloat kQuestionnaireOptionHeight = 26;
 const char* const kQuestionnaireChoose = "请选择";
+constexpr CGFloat kQuestionnaireBarHeight = 30;
+constexpr CGFloat kQuestionnaireDoneWidth = 40;
+const char* const kQuestionnaireDone = "完成";
+const char* const kQuestionnaireBarColour = "#F4F4F4";
+const char* const kQuestionnaireBarLine = "#CCCCCC";
+const char* const kQuestionnaireDoneColour = "#007AFF";
 
 const char* const kQuestionnaireTitles[] = {"真实姓名", "年龄",     "学历",       "婚姻状况",   "QQ号码",
                                             "从事职业", "单位名称", "单位性质",   "年收入状况", "月消费状况",
@@ -172,8 +179,40 @@ void InfoDetailViewController::viewDidLoad()
     tableView->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
     view()->addSubview(tableView);
     view()->addSubview(navBar);
+    addKeyboardButton();
     showForm();
     getInfo();
+}
+
+void InfoDetailViewController::addKeyboardButton()
+{
+    // The bar over the keyboard and the pickers: "完成" at its right end.
+    const CGFloat width = nw::screenWidth();
+    topView = UIView::make<UIToolbar>(CGRect{{0, 0}, {width, kQuestionnaireBarHeight}});
+    topView->setBackgroundColor(UIColor::colorWithHexString(kQuestionnaireBarColour));
+    auto line = UIView::make<UIView>(CGRect{{0, 0}, {width, 1}});
+    line->setBackgroundColor(UIColor::colorWithHexString(kQuestionnaireBarLine));
+    line->autoresizingMask = UIViewAutoresizingFlexibleWidth;
+    topView->addSubview(line);
+    doneButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    doneButton->setFrame(CGRect{{width - kQuestionnaireDoneWidth - 10, 0}, {kQuestionnaireDoneWidth, kQuestionnaireBarHeight}});
+    doneButton->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
+    doneButton->setTitle(kQuestionnaireDone, UIControlStateNormal);
+    doneButton->setTitleColor(UIColor::colorWithHexString(kQuestionnaireDoneColour), UIControlStateNormal);
+    doneButton->titleLabel()->font = UIFont::boldSystemFontOfSize(16);
+    std::weak_ptr<InfoDetailViewController> weakSelf = self<InfoDetailViewController>();
+    onTap(doneButton, "normlFrame", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->normlFrame();
+    });
+    topView->addSubview(doneButton);
+    for (const auto& field : {nameField, QQField, workField, whereField}) field->inputAccessoryView = topView;
+    for (const auto& field : pickerFields) field->inputAccessoryView = topView;
+}
+
+void InfoDetailViewController::normlFrame()
+{
+    view()->endEditing(true);
+    tableView->setContentOffset(CGPoint{0, 0}, true);
 }
 
 void InfoDetailViewController::buildCells()

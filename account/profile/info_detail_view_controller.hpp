@@ -3,7 +3,8 @@
 // It loads the saved answers ("get.member.information" with "userid" and "otherid") and sends the
 // whole form ("set.member.information", thirteen keys) off the main thread. A record with "state"
 // 1 shows its "msg" and closes the screen; anything else shows the "msg" (else "提交失败") and the
-// form stays. A failed load leaves the form empty and usable.
+// form stays. A failed load leaves the form empty and usable. Every field carries the "完成" bar
+// over its keyboard or picker: it ends editing and scrolls the form back to the top.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 class KWNavigationBar;
 class UIButton;
+class UIToolbar;
 
 namespace nw::account {
 
@@ -71,6 +73,10 @@ public:
 
     // ---- actions
     void getInfo();
+    // The "完成" bar every field of the form carries over its keyboard or picker.
+    void addKeyboardButton();
+    // "完成": editing ends and the form scrolls back to its top.
+    void normlFrame();
     void submitInfoAction();
     void back();
 
@@ -82,6 +88,8 @@ public:
     std::vector<std::shared_ptr<UITextField>> pickerFields;
     std::shared_ptr<UIButton> marriedButton, singleButton;
     std::vector<std::shared_ptr<UIButton>> hobbyButtons, focusButtons;
+    std::shared_ptr<UIToolbar> topView;
+    std::shared_ptr<UIButton> doneButton;
     // Which picker field is being edited (0 to 4), -1 for none.
     long selectIndex = -1;
 

@@ -31,6 +31,9 @@ namespace {
 
 const char* const kOlderProfileGrey = "#8C8C8C";
 const char* const kOlderProfileRed = "#E60006";
+const char* const kOlderProfileBand = "#F4F4F4";
+const char* const kOlderProfileLine = "#EEEEEE";
+constexpr CGFloat kOlderProfileBandHeight = 10;
 constexpr long kOlderProfileBindAlertTag = 100;
 const char* const kOlderProfilePortraitKey = "portrait";
 const char* const kOlderProfileSheetTitle = "选择图片";
@@ -128,10 +131,12 @@ std::shared_ptr<UITableViewCell> PersonalInfoViewController::cellForRowAtIndexPa
     if (section == 0 && row == 0) {
         cell->contentView()->addSubview(headImageView);
     } else if (section == 0 && row == 1) {
+        cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
         value->setText(olderProfileText(infoDic, "Nolvet"));
     } else if (section == 0 && row == 2) {
         value->setText(olderProfileText(infoDic, "usersex") == "1" ? "男" : "女");
     } else if (section == 1) {
+        cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
         auto user = TQUser::sharedUser();
         const std::string level = user ? user->userlevel : std::string();
         const long number = static_cast<long>(nw::integerValue(std::string_view(level)));
@@ -152,8 +157,9 @@ std::shared_ptr<UITableViewCell> PersonalInfoViewController::cellForRowAtIndexPa
         lv->textAlignment = NSTextAlignmentCenter;
         tag->addSubview(lv);
         cell->contentView()->addSubview(tag);
-    } else if (section == 2 && row == 0) {
-        value->setText(Unit::encodeMobile(olderProfileText(infoDic, "usermobile")));
+    } else if (section == 2) {
+        cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
+        if (row == 0) value->setText(Unit::encodeMobile(olderProfileText(infoDic, "usermobile")));
     } else if (section == 3) {
         value->setFrame(CGRect{{width - 270, 12}, {200, 20}});
         value->setText(olderProfileText(infoDic, "referralcode"));
@@ -182,6 +188,22 @@ std::shared_ptr<UITableViewCell> PersonalInfoViewController::cellForRowAtIndexPa
 std::optional<CGFloat> PersonalInfoViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     return indexPath.section == 0 && indexPath.row == 0 ? 80 : 44;
+}
+
+std::optional<CGFloat> PersonalInfoViewController::heightForHeaderInSection(UITableView&, long)
+{
+    return kOlderProfileBandHeight;
+}
+
+std::shared_ptr<UIView> PersonalInfoViewController::viewForHeaderInSection(UITableView&, long)
+{
+    // A grey band over each section with its 1-point line just above the rows.
+    auto band = UIView::make<UIView>(CGRect{{0, 0}, {nw::screenWidth(), kOlderProfileBandHeight}});
+    band->setBackgroundColor(UIColor::colorWithHexString(kOlderProfileBand));
+    auto line = UIView::make<UIView>(CGRect{{0, kOlderProfileBandHeight - 1}, {nw::screenWidth(), 1}});
+    line->setBackgroundColor(UIColor::colorWithHexString(kOlderProfileLine));
+    band->addSubview(line);
+    return band;
 }
 
 std::optional<CGFloat> PersonalInfoViewController::heightForFooterInSection(UITableView&, long section)

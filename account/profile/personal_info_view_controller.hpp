@@ -43,6 +43,8 @@ public:
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override;
+    std::optional<CGFloat> heightForHeaderInSection(UITableView&, long section) override;
+    std::shared_ptr<UIView> viewForHeaderInSection(UITableView&, long section) override;
     std::optional<CGFloat> heightForFooterInSection(UITableView&, long section) override;
     std::shared_ptr<UIView> viewForFooterInSection(UITableView&, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;

@@ -17,6 +17,14 @@ const char* const kIdentityGrey = "#999999";
 
 CGFloat identityFontSize() { return nw::isLargePhoneScreen() ? 16 : 14; }
 
+// The page's own title size, larger than the mall bar's: 22 on the large phones, 21 on the
+// 4.7-inch (750 x 1334 pixels), else 20.
+CGFloat identityTitleSize()
+{
+    if (nw::isLargePhoneScreen()) return 22;
+    return nw::isScreenMode(750, 1334) ? 21 : 20;
+}
+
 }  // namespace
 
 namespace nw::account {
@@ -48,6 +56,7 @@ void RQAuthenticationViewController::initViews()
 {
     labelTitle->setText("身份认证");
     labelTitle->textColor = UIColor::colorWithHexString(kIdentityGrey);
+    labelTitle->font = UIFont::systemFontOfSize(identityTitleSize());
     const CGFloat width = nw::screenWidth();
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
 

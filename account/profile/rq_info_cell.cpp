@@ -1,17 +1,25 @@
 #include "account/profile/rq_info_cell.hpp"
 
 #include "account/profile/rq_authentication_view_controller.hpp"
+#include "account/login/account_support.hpp"
 #include "api/session/member_session.hpp"
+#include "app/share/share_text.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/ui/animation.hpp"
+#include "platform/ui/control.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/window.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/controls/tq_level_view.hpp"
 
 namespace {
 
 const char* const kInfoCellGrey = "#999999";
+const char* const kInvitationTitle = "Tarnwick《Nearwell》客户端喊你来收礼";
+const char* const kInvitationText = "喊你一起来领金币，快来下载吧";
+const char* const kInvitationPicture = "icon_share";
 
 CGFloat infoCellButtonFont() { return nw::isLargePhoneScreen() ? 18 : 16; }
 
@@ -57,6 +65,10 @@ void RQInfoCell::initWithStyle(UITableViewCellStyle style, const std::string& re
     shareButton->layer()->borderWidth = 1;
     shareButton->layer()->borderColor = UIColor::colorWithWhite(0.8, 1);
     shareButton->layer()->cornerRadius = 4;
+    std::weak_ptr<RQInfoCell> weakSelf = std::static_pointer_cast<RQInfoCell>(shared_from_this());
+    nw::account::onTap(shareButton, "btnClickedForShare", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->btnClickedForShare();
+    });
     contentView()->addSubview(shareButton);
     bottomLine = UIView::make<UIView>(CGRect{{0, 54}, {width, 1}});
     bottomLine->setBackgroundColor(UIColor::colorWithHexString("#EEEEEE"));
@@ -122,4 +134,71 @@ void RQInfoCell::refershCellAtIndex(const NSIndexPath& indexPath)
         infoLable->setHidden(true);
         markView->setHidden(true);
     }
+}
+
+// ---- XXSharePopDelagate
+
+bool RQInfoCell::shareClose()
+{
+    bgViewClickedDismissShare();
+    return true;
+}
+
+// ---- the invitation
+
+void RQInfoCell::btnClickedForShare()
+{
+    auto window = UIWindow::keyWindow();
+    if (!window || sharePop) return;
+    auto user = RQUser::share();
+    std::weak_ptr<RQInfoCell> weakSelf = std::static_pointer_cast<RQInfoCell>(shared_from_this());
+
+    bgView = UIView::make<UIControl>(UIScreen::mainScreen()->bounds());
+    bgView->setBackgroundColor(UIColor::blackColor());
+    bgView->setAlpha(0);
+    nw::account::onTap(bgView, "bgViewClickedDismissShare", [weakSelf] {
+        if (auto self = weakSelf.lock()) self->bgViewClickedDismissShare();
+    });
+    window->addSubview(bgView);
+
+    sharePop = UIView::make<XXSharePop>(XXSharePop::standardFrame());
+    sharePop->mediaType = ShareMediaTypeNews;
+    sharePop->shareTitle = kInvitationTitle;
+    sharePop->shareString = user->Nolvet + kInvitationText;
+    sharePop->image = UIImage::imageNamed(kInvitationPicture);
+    sharePop->url = nw::share::invitationPage(user->referralcode, user->Nolvet);
+    sharePop->delegate = std::static_pointer_cast<XXSharePopDelagate>(std::static_pointer_cast<RQInfoCell>(shared_from_this()));
+    sharePop->setAlpha(0);
+    sharePop->setTransform(CGAffineTransformMakeScale(kSharePopScale, kSharePopScale));
+    window->addSubview(sharePop);
+
+    auto pop = sharePop;
+    auto dimming = bgView;
+    UIView::animateWithDuration(XXSharePop::kFade, [pop, dimming] {
+        pop->setAlpha(1);
+        pop->setTransform(CGAffineTransformMakeScale(1, 1));
+        dimming->setAlpha(kShareDimming);
+    });
+}
+
+void RQInfoCell::bgViewClickedDismissShare()
+{
+    auto pop = std::move(sharePop);
+    auto dimming = std::move(bgView);
+    sharePop.reset();
+    bgView.reset();
+    if (!pop && !dimming) return;
+    UIView::animateWithDuration(
+        XXSharePop::kFade,
+        [pop, dimming] {
+            if (pop) pop->setAlpha(0);
+            if (dimming) dimming->setAlpha(0);
+        },
+        [pop, dimming](bool) {
+            if (pop) pop->removeFromSuperview();
+            if (dimming) {
+                dimming->setHidden(true);
+                dimming->removeFromSuperview();
+            }
+        });
 }

@@ -6,7 +6,7 @@
 // "set.member.information" with "headimage"), nickname (editor), sex (sheet, "usersex" 0 or 1),
 // identity page, level page, phone (SMS check, then the change), password change, referral code,
 // and "退出登录" with its confirmation card. Accepted changes are written into the stored record;
-// refusals toast the server's "msg". The invitation's share pop-up is not part of this screen yet.
+// refusals toast the server's "msg". "分享" on the referral row shows the invitation's share pop-up.
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,6 +4,7 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view.hpp"
+#include "platform/ui/window.hpp"
 
 namespace nw {
 namespace {
@@ -17,6 +18,8 @@ struct KeyboardState {
     const void* owner = nullptr;
     int handOver = 0;
     RunLoop::EntryId pendingDid = 0;
+    // The window that shows the active input's own views; the window list holds it while shown.
+    std::weak_ptr<UIWindow> inputWindow;
 };
 
 KeyboardState& state()
@@ -45,6 +48,54 @@ void move(CGRect begin, CGRect end, bool show)
         Keyboard::postKeyboardNotification(UIKeyboardDidChangeFrameNotification, begin, end);
         Keyboard::postKeyboardNotification(show ? UIKeyboardDidShowNotification : UIKeyboardDidHideNotification, begin, end);
     }, RunLoopMode::Common);
+}
+
+// The keyboard itself is not drawn, but an input's own views are: while the input is active its
+// accessory view (along the top of the keyboard's frame) and its input view (under it) show in a
+// window of their own above the screen's windows, under the status bar and alerts; the window
+// goes when the keyboard hides.
+constexpr CGFloat kInputWindowLevel = 1;
+
+// Takes the views out of the input window and hides it (the window list lets it go).
+void hideInputViews()
+{
+    auto window = state().inputWindow.lock();
+    if (!window) return;
+    const auto views = window->subviews();
+    for (const auto& view : views) view->removeFromSuperview();
+    window->setHidden(true);
+    state().inputWindow.reset();
+}
+
+// The active input's own views on screen, in a window above the screen's windows at the keyboard's
+// frame: the accessory view along the top, the input view under it. Without an input view only the
+// accessory's strip is shown (the system keyboard is not drawn).
+void showInputViews(const std::shared_ptr<UIView>& inputView, const std::shared_ptr<UIView>& accessoryView, CGRect frame)
+{
+    if (!inputView && !accessoryView) return hideInputViews();
+    auto& s = state();
+    auto window = s.inputWindow.lock();
+    if (!window) {
+        window = UIView::make<UIWindow>(frame);
+        window->windowLevel = kInputWindowLevel;
+        s.inputWindow = window;
+    }
+    const auto views = window->subviews();
+    for (const auto& view : views)
+        if (view != inputView && view != accessoryView) view->removeFromSuperview();
+    const CGFloat accessoryHeight = accessoryView ? accessoryView->frame().size.height : 0;
+    CGRect shown = frame;
+    if (!inputView) shown.size.height = accessoryHeight;
+    window->setFrame(shown);
+    if (accessoryView) {
+        accessoryView->setFrame({0, 0, frame.size.width, accessoryHeight});
+        if (accessoryView->superview() != window) window->addSubview(accessoryView);
+    }
+    if (inputView) {
+        inputView->setFrame({0, accessoryHeight, frame.size.width, inputView->frame().size.height});
+        if (inputView->superview() != window) window->addSubview(inputView);
+    }
+    window->setHidden(false);
 }
 
 }  // namespace
@@ -85,6 +136,7 @@ void Keyboard::inputDidBecomeActive(const UIResponder& input, const std::shared_
     CGRect screen = UIScreen::mainScreen()->bounds();
     CGRect end{0, screen.size.height - h, screen.size.width, h};
     s.owner = &input;
+    showInputViews(inputView, accessoryView, end);
     if (s.visible && s.frame == end) return;
     CGRect begin = s.visible ? s.frame : offScreen(h);
     s.visible = true;
@@ -100,6 +152,7 @@ void Keyboard::inputDidResign(const UIResponder& input)
     if (s.handOver > 0 || !s.visible) return;
     CGRect begin = s.frame;
     s.visible = false;
+    hideInputViews();
     move(begin, offScreen(begin.size.height), false);
 }
 
@@ -113,12 +166,14 @@ void Keyboard::endHandOver()
     if (s.handOver == 0 && !s.owner && s.visible) {
         CGRect begin = s.frame;
         s.visible = false;
+        hideInputViews();
         move(begin, offScreen(begin.size.height), false);
     }
 }
 
 void Keyboard::reset()
 {
+    hideInputViews();
     auto& s = state();
     if (s.pendingDid) RunLoop::main().cancel(s.pendingDid);
     s = KeyboardState{};

@@ -2,7 +2,35 @@
 
 #include <algorithm>
 
+#include "platform/graphics/context.hpp"
 #include "platform/ui/table_view.hpp"
+
+namespace {
+
+// The disclosure indicator's chevron: two grey strokes meeting at the right, 8 x 13 points.
+class DisclosureChevron : public UIView {
+public:
+    static constexpr CGSize kSize{8, 13};
+
+    void drawRect(CGRect rect) override
+    {
+        CGContextRef context = UIGraphicsGetCurrentContext();
+        if (!context) return;
+        context->saveGState();
+        context->setStrokeColor(UIColor::colorWithRed(199 / 255.0, 199 / 255.0, 204 / 255.0, 1));
+        context->setLineWidth(2);
+        context->setLineCap(kCGLineCapRound);
+        context->setLineJoin(kCGLineJoinRound);
+        context->beginPath();
+        context->moveToPoint(rect.origin.x + 1.5, rect.origin.y + 1.5);
+        context->addLineToPoint(CGRectGetMaxX(rect) - 1.5, CGRectGetMidY(rect));
+        context->addLineToPoint(rect.origin.x + 1.5, CGRectGetMaxY(rect) - 1.5);
+        context->strokePath();
+        context->restoreGState();
+    }
+};
+
+}  // namespace
 
 void UITableViewCell::initWithFrame(CGRect frame)
 {
@@ -136,6 +164,21 @@ void UITableViewCell::layoutSubviews()
     if (accessoryView_) {
         CGSize s = accessoryView_->frame().size;
         accessoryView_->setFrame({b.size.width - 15 - s.width, (b.size.height - s.height) / 2, s.width, s.height});
+    }
+    // The disclosure indicator draws its chevron where an accessory view would sit.
+    const bool chevron = !accessoryView_ && accessoryType == UITableViewCellAccessoryDisclosureIndicator;
+    std::shared_ptr<UIView> disclosure;
+    for (const auto& view : subviews())
+        if (std::dynamic_pointer_cast<DisclosureChevron>(view)) disclosure = view;
+    if (chevron && !disclosure) {
+        disclosure = UIView::make<DisclosureChevron>(CGRect{{0, 0}, DisclosureChevron::kSize});
+        disclosure->userInteractionEnabled = false;
+        addSubview(disclosure);
+    }
+    if (disclosure) {
+        disclosure->setHidden(!chevron);
+        const CGSize s = DisclosureChevron::kSize;
+        disclosure->setFrame({b.size.width - 15 - s.width, (b.size.height - s.height) / 2, s.width, s.height});
     }
     if (backgroundView_) backgroundView_->setFrame(b);
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(b);

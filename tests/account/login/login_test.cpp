@@ -2,7 +2,9 @@
 
 #include "account/login/bind_phone_view_controller.hpp"
 #include "account/login/login_view_controller.hpp"
+#include "platform/ui/keyboard.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/account/account_test.hpp"
 
 namespace nw::test {
@@ -51,6 +53,28 @@ TEST_F(LoginTest, TheChecksRunInOrderAndNoCallIsMade)
     EXPECT_TRUE(transport().requests().empty());
 }
 
+TEST_F(LoginTest, ATapBesideTheFieldsPutsTheKeyboardAway)
+{
+    // Guards the way out of the number pad, which has no return key: a finger on the blank form
+    // ends editing, while a tap on a field or a button still reaches it.
+    openLogin();
+    const CGRect field = login->userField->convertRectToView(login->userField->bounds(), nullptr);
+    tapAt({field.origin.x + 20, field.origin.y + field.size.height / 2});
+    pump();
+    ASSERT_TRUE(login->userField->isFirstResponder());
+    EXPECT_TRUE(Keyboard::isVisible());
+    tapAt({160, 500});
+    advance(0.5);
+    EXPECT_FALSE(login->userField->isFirstResponder());
+    EXPECT_FALSE(Keyboard::isVisible());
+
+    // The login button keeps its tap.
+    login->userField->setText("");
+    tapView(login->loginButton);
+    pump();
+    EXPECT_EQ(takeAlerts(), std::vector<std::string>{"请输入您的登录手机账号"});
+}
+
 TEST_F(LoginTest, ThePasswordTravelsInASignedFormBodyNotInTheAddress)
 {
     // Guards the decided change: the login is a form post of the signed fields.
@@ -77,9 +101,16 @@ TEST_F(LoginTest, EachReplyEndsAsTheMemberExpects)
     const Case cases[] = {
         {"no reply", Reply::failure(HttpError::Code::NotConnectedToInternet), {"登录失败"}, false, nullptr},
         {"data not an array", Reply::json({{"data", {{"state", 1}}}}), {"登录失败"}, false, nullptr},
-        {"empty data", Reply::json(envelopeOf(Json::array())), {}, false, nullptr},
+        {"empty data", Reply::json(envelopeOf(Json::array())), {"登录失败"}, false, nullptr},
         {"refused with msg", Reply::json(recordReply({{"state", -1}, {"msg", "用户名或密码错误"}})), {"用户名或密码错误"}, false, nullptr},
         {"refused without msg", Reply::json(recordReply({{"state", "0"}})), {"登录失败"}, false, nullptr},
+        // Only the number 1 or the text "1" is success: near misses are failures told with "msg".
+        {"state 1.5", Reply::json(recordReply({{"state", 1.5}, {"userid", 7}, {"msg", "账号异常"}})), {"账号异常"}, false, nullptr},
+        {"state true", Reply::json(recordReply({{"state", true}, {"userid", 7}, {"msg", "账号异常"}})), {"账号异常"}, false, nullptr},
+        {"state a word", Reply::json(recordReply({{"state", "1x"}, {"userid", 7}})), {"登录失败"}, false, nullptr},
+        {"state null", Reply::json(recordReply({{"state", nullptr}, {"userid", 7}, {"msg", "请稍后再试"}})), {"请稍后再试"}, false, nullptr},
+        {"no state", Reply::json(recordReply({{"userid", 7}})), {"登录失败"}, false, nullptr},
+        {"timed out", Reply::failure(HttpError::Code::TimedOut), {"登录失败"}, false, nullptr},
         {"accepted", Reply::json(recordReply({{"state", 1}, {"userid", 10086}, {"msg", "登录成功"}, {"email", nullptr}})), {"登录成功"}, true, 10086},
         {"accepted as text, no userid", Reply::json(recordReply({{"state", "1"}, {"msg", "登录成功"}})), {"登录成功"}, true, nullptr},
     };

@@ -5,6 +5,8 @@
 #include "account/login/register_view_controller.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/ui/window.hpp"
 #include "tests/account/account_test.hpp"
 #include "ui-kit/alerts/modal_card.hpp"
@@ -14,6 +16,46 @@ namespace {
 namespace NW_UNITY_ID {
 
 Json codeReply(const std::string& code) { return recordReply({{"state", 1}, {"userid", code}, {"msg", "验证码已发送"}}); }
+
+// Where a view sits on screen.
+CGRect onScreen(const std::shared_ptr<UIView>& view) { return view->convertRectToView(view->bounds(), nullptr); }
+
+// The referral note inside the referral box.
+std::shared_ptr<UILabel> referralNote(const std::shared_ptr<UIView>& box)
+{
+    std::function<std::shared_ptr<UILabel>(const std::shared_ptr<UIView>&)> find =
+        [&](const std::shared_ptr<UIView>& view) -> std::shared_ptr<UILabel> {
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view); label && label->text() == "（推荐人将获取积分哦！）")
+            return label;
+        for (const auto& child : view->subviews())
+            if (auto found = find(child)) return found;
+        return nullptr;
+    };
+    return find(box);
+}
+
+// With the referral toggle on, the box, its field and its note show whole between the toggle and
+// the submit button; off, the box is gone and the button sits under the toggle again.
+void expectReferralLayout(const std::shared_ptr<UIButton>& toggle, const std::shared_ptr<UIView>& box,
+                          const std::shared_ptr<UIView>& submit, CGFloat gapUnderToggle, const std::function<void()>& flip,
+                          const std::function<void(double)>& advance)
+{
+    auto note = referralNote(box);
+    ASSERT_TRUE(note);
+    const CGRect toggleFrame = onScreen(toggle);
+    EXPECT_EQ(onScreen(submit).origin.y, CGRectGetMaxY(toggleFrame) + gapUnderToggle);
+    flip();
+    advance(0.3);
+    EXPECT_EQ(box->alpha(), 1);
+    EXPECT_GE(onScreen(box).origin.y, CGRectGetMaxY(toggleFrame));
+    EXPECT_LE(CGRectGetMaxY(onScreen(note)), onScreen(submit).origin.y) << "the button covers the note";
+    EXPECT_FALSE(CGRectIntersectsRect(onScreen(box), onScreen(submit)));
+    EXPECT_LE(CGRectGetMaxY(onScreen(submit)), UIScreen::mainScreen()->bounds().size.height);
+    flip();
+    advance(0.3);
+    EXPECT_EQ(box->alpha(), 0);
+    EXPECT_EQ(onScreen(submit).origin.y, CGRectGetMaxY(toggleFrame) + gapUnderToggle);
+}
 
 class RegisterTest : public AccountTest {
 protected:
@@ -121,7 +163,7 @@ TEST_F(RegisterTest, ARegistrationLogsInShowsTheReferralCodeAndReturnsBelowTheLo
     screen->recommendFidld->setText("8866");
     screen->keyFidld->setText("246810");
     screen->passwordFidld->setText("xin2026");
-    transport().once("", "set.member.register", Reply::json(recordReply({{"state", 0}, {"msg", "注册成功"}})));
+    transport().once("", "set.member.register", Reply::json(recordReply({{"state", 1}, {"msg", "注册成功"}})));
     transport().once("", "set.member.login",
                      Reply::json(recordReply({{"state", 1}, {"userid", 10099}, {"referralcode", "TW10099"}})));
     screen->sentInfo();
@@ -151,9 +193,11 @@ TEST_F(RegisterTest, ARegistrationLogsInShowsTheReferralCodeAndReturnsBelowTheLo
     EXPECT_FALSE(card->superview());
 }
 
-TEST_F(RegisterTest, OnlyALoginRecordWithStateOneIsStoredAfterARegistration)
+TEST_F(RegisterTest, OnlyARegistrationAndALoginWithStateOneShowTheSuccess)
 {
-    // Guards the decided state-1 rule of the automatic login, and the registration's own refusals.
+    // Guards the state-1 rule of the registration and of its automatic login: a refused
+    // registration ("state" 0 with its text, no or a null state, an empty record, no record) is
+    // told with its "msg" and never shows "恭喜您，注册成功" nor logs in.
     struct Case {
         const char* name;
         Json registerReply;
@@ -163,9 +207,17 @@ TEST_F(RegisterTest, OnlyALoginRecordWithStateOneIsStoredAfterARegistration)
     };
     const Case cases[] = {
         {"registration refused", recordReply({{"state", -2}, {"msg", "该手机号已注册"}}), nullptr, {"该手机号已注册"}, false},
+        {"registration state 0", recordReply({{"state", 0}, {"msg", "注册失败：手机号已注册"}}), nullptr, {"注册失败：手机号已注册"}, false},
+        {"registration without state", recordReply({{"msg", "系统繁忙"}}), nullptr, {"系统繁忙"}, false},
+        {"registration null state", recordReply({{"state", nullptr}}), nullptr, {"注册失败"}, false},
+        {"registration state true", recordReply({{"state", true}}), nullptr, {"注册失败"}, false},
+        {"registration empty record", recordReply(Json::object()), nullptr, {"注册失败"}, false},
+        {"registration without records", envelopeOf(Json::array()), nullptr, {"注册失败"}, false},
+        {"registration not an envelope", Json::object(), nullptr, {"注册失败"}, false},
         {"login refused", recordReply({{"state", 1}}), recordReply({{"state", 0}, {"msg", "账号审核中"}}), {"账号审核中"}, false},
         {"login refused, no msg", recordReply({{"state", 1}}), recordReply({{"state", 2}}), {"登录失败"}, false},
-        {"login empty", recordReply({{"state", 1}}), envelopeOf(Json::array()), {}, false},
+        {"login empty", recordReply({{"state", 1}}), envelopeOf(Json::array()), {"登录失败"}, false},
+        {"login state 1.5", recordReply({{"state", "1"}}), recordReply({{"state", 1.5}, {"userid", 5}}), {"登录失败"}, false},
         {"login accepted", recordReply({{"state", 1}}), recordReply({{"state", "1"}, {"userid", 5}}), {}, true},
     };
     for (const auto& c : cases) {
@@ -178,14 +230,28 @@ TEST_F(RegisterTest, OnlyALoginRecordWithStateOneIsStoredAfterARegistration)
         screen->passwordFidld->setText("pw");
         transport().once("", "set.member.register", Reply::json(c.registerReply));
         if (!c.loginReply.is_null()) transport().once("", "set.member.login", Reply::json(c.loginReply));
+        const auto loginsBefore = transport().requestsNamed("set.member.login").size();
         screen->sentInfo();
         pump();
         EXPECT_EQ(takeAlerts(), c.alerts);
         EXPECT_EQ(defaults().boolForKey("isLogin"), c.stored);
         EXPECT_EQ(static_cast<bool>(screen->alert), c.stored);
+        // No login follows a refused registration.
+        if (c.loginReply.is_null()) {
+            EXPECT_EQ(transport().requestsNamed("set.member.login").size(), loginsBefore);
+        }
         if (screen->alert) screen->backToUserCenter();
         advance(1.0);
     }
+}
+
+TEST_F(RegisterTest, TheSubmitButtonMovesBelowTheReferralNote)
+{
+    // Guards the registration's layout with "使用推荐码" on: "注册" sits 60 under the toggle's
+    // bottom and moves below "（推荐人将获取积分哦！）" instead of covering it.
+    openRegister(0);
+    expectReferralLayout(screen->recommendToggle, screen->recommendView, screen->OKButton, 60,
+                         [&] { tapView(screen->recommendToggle); }, [&](double s) { advance(s); });
 }
 
 TEST_F(RegisterTest, TheResetTakesItsOwnPatternAndTheExactCode)
@@ -311,6 +377,15 @@ TEST_F(BindPhoneTest, OnlyTheLatestRequestsCodeIsAccepted)
     EXPECT_TRUE(defaults().boolForKey("isLogin"));
     EXPECT_EQ(top(), root);
     EXPECT_EQ(sentParameters("set.member.otherregister"), Json({{"usermobile", "13812345678"}, {"password", "pw"}}));
+}
+
+TEST_F(BindPhoneTest, TheSubmitButtonMovesBelowTheReferralNote)
+{
+    // Guards the binding's layout with "使用推荐码" on: "确定" sits 50 under the toggle's bottom and
+    // moves below the referral note instead of covering it.
+    openBind(nullptr);
+    expectReferralLayout(screen->recommendToggle, screen->recommendView, screen->btnSub, 50,
+                         [&] { tapView(screen->recommendToggle); }, [&](double s) { advance(s); });
 }
 
 TEST_F(BindPhoneTest, TheBindingSendsTheOpenersParametersAndGoingBackSignsOut)

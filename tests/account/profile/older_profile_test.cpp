@@ -8,6 +8,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/pasteboard.hpp"
+#include "platform/ui/render.hpp"
 #include "platform/ui/table_view_cell.hpp"
 #include "tests/account/account_test.hpp"
 #include "ui-kit/controls/tq_level_view.hpp"
@@ -77,6 +78,39 @@ TEST_F(OlderProfileTest, TheLevelRowSizesItsBadgeByTheRemainder)
         EXPECT_EQ(badge->frame().size.width, width);
         auto texts = labelsOf(cell);
         EXPECT_NE(std::find(texts.begin(), texts.end(), "Lv" + level), texts.end());
+    }
+}
+
+TEST_F(OlderProfileTest, RowsThatLeadOnShowTheirArrowUnderGreyBands)
+{
+    // Guards the rows' looks: the nickname, level, phone and password rows show the disclosure
+    // chevron, the others none; each section opens with its grey band and its line.
+    auto page = openPage({{"userid", 1}, {"userlevel", "3"}, {"usermobile", "13812345678"}, {"referralcode", "TW1"}});
+    struct Case {
+        NSIndexPath row;
+        bool arrow;
+    };
+    const Case cases[] = {{{0, 0}, false}, {{0, 1}, true}, {{0, 2}, false}, {{1, 0}, true},
+                          {{2, 0}, true},  {{2, 1}, true}, {{3, 0}, false}, {{4, 0}, false}};
+    for (const auto& c : cases) {
+        page->tableView->scrollToRowAtIndexPath(c.row, UITableViewScrollPositionNone, false);
+        auto cell = page->tableView->cellForRowAtIndexPath(c.row);
+        ASSERT_TRUE(cell) << c.row.section << "." << c.row.row;
+        cell->layoutIfNeeded();
+        // The chevron's point, 15 points in from the right edge, half-way down the row.
+        const auto tip = snapshotView(cell, 1)->pixelAt(static_cast<int>(nw::screenWidth()) - 17,
+                                                         static_cast<int>(cell->bounds().size.height / 2));
+        EXPECT_EQ(tip[0] < 230, c.arrow) << c.row.section << "." << c.row.row;
+    }
+    for (long section = 0; section < 5; ++section) {
+        page->tableView->scrollToRowAtIndexPath({section, 0}, UITableViewScrollPositionNone, false);
+        auto band = page->tableView->headerViewForSection(section);
+        ASSERT_TRUE(band) << section;
+        EXPECT_EQ(band->frame().size.height, 10);
+        EXPECT_EQ(band->backgroundColor(), UIColor::colorWithHexString("#F4F4F4"));
+        ASSERT_EQ(band->subviews().size(), 1u);
+        EXPECT_EQ(band->subviews()[0]->frame(), CGRectMake(0, 9, nw::screenWidth(), 1));
+        EXPECT_EQ(band->subviews()[0]->backgroundColor(), UIColor::colorWithHexString("#EEEEEE"));
     }
 }
 

@@ -6,7 +6,9 @@
 #include "api/requests/api_request_layer.hpp"
 #include "foundation/models/rq_model.hpp"
 #include "platform/device/capture.hpp"
+#include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/account/account_test.hpp"
 #include "ui-kit/alerts/confirm_cards.hpp"
 #include "ui-kit/controls/tq_level_view.hpp"
@@ -195,6 +197,83 @@ TEST_F(ProfileTest, TheIdentityPageShowsOnlyWhatItsStateAllows)
         EXPECT_EQ(!page->promptLabel->hidden(), c.hint);
         EXPECT_EQ(page->numberOfRowsInSection(*page->userInfoTable, 0), c.rows ? 2 : 0);
     }
+}
+
+TEST_F(ProfileTest, ShareOnTheReferralRowShowsTheInvitationPopUp)
+{
+    // Guards the referral row's "分享": it brings the share pop-up over a dimmed screen with the
+    // invitation (nickname, referral code), shares it from the pop-up, and a tap on the dimmed
+    // area or the pop-up's close takes both away.
+    auto screen = openProfile(Reply::json(envelopeOf(Json::array())));
+    screen->myTableView->scrollToRowAtIndexPath({3, 0}, UITableViewScrollPositionNone, false);
+    auto cell = std::dynamic_pointer_cast<RQInfoCell>(screen->myTableView->cellForRowAtIndexPath({3, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->infoLable->text(), "TW10086");
+    ASSERT_FALSE(cell->shareButton->hidden());
+
+    auto shownPop = [&]() -> std::shared_ptr<XXSharePop> {
+        for (const auto& view : window->subviews())
+            if (auto pop = std::dynamic_pointer_cast<XXSharePop>(view)) return pop;
+        return nullptr;
+    };
+    tapView(cell->shareButton);
+    advance(XXSharePop::kFade);
+    auto pop = shownPop();
+    ASSERT_TRUE(pop);
+    EXPECT_EQ(pop->alpha(), 1);
+    EXPECT_EQ(pop->frame(), XXSharePop::standardFrame());
+    ASSERT_TRUE(cell->bgView);
+    EXPECT_EQ(cell->bgView->superview(), window);
+    EXPECT_FLOAT_EQ(cell->bgView->alpha(), 0.4f);
+    EXPECT_EQ(cell->bgView->frame(), window->bounds());
+    EXPECT_EQ(pop->shareTitle, "Tarnwick《Nearwell》客户端喊你来收礼");
+    EXPECT_EQ(pop->shareString, "晚报读者喊你一起来领金币，快来下载吧");
+    EXPECT_TRUE(pop->image);
+    EXPECT_NE(pop->url.find("/download/share.aspx?yqcode=TW10086&username=%E6%99%9A%E6%8A%A5%E8%AF%BB%E8%80%85"),
+              std::string::npos)
+        << pop->url;
+
+    // A tap on the dimmed area closes both.
+    tapAt({160, 40});
+    advance(XXSharePop::kFade);
+    EXPECT_FALSE(shownPop());
+    EXPECT_FALSE(cell->bgView);
+
+    // Again, and an icon: the pop-up closes and the invitation goes to the platform.
+    tapView(cell->shareButton);
+    advance(XXSharePop::kFade);
+    pop = shownPop();
+    ASSERT_TRUE(pop);
+    auto wechat = pop->viewWithTag(3);
+    ASSERT_TRUE(wechat);
+    tapView(wechat);
+    advance(XXSharePop::kFade);
+    pump();
+    EXPECT_FALSE(shownPop());
+    auto shares = ShareStandIn::shares();
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].type, ShareTypeWeixiSession);
+    EXPECT_EQ(shares[0].content.title, "Tarnwick《Nearwell》客户端喊你来收礼");
+    EXPECT_EQ(shares[0].content.url, pop->url);
+}
+
+TEST_F(ProfileTest, TheIdentityPageTitleIsTwentyPointsOrLarger)
+{
+    // Guards the identity page's own title size over the mall bar's 18: 20, 21 on the 4.7-inch
+    // phone, 22 on the large ones.
+    const std::pair<ScreenProfile, CGFloat> cases[] = {
+        {ScreenProfile::phone4(), 20}, {ScreenProfile::phone47(), 21}, {ScreenProfile::phone55(), 22},
+        {ScreenProfile::phone55Zoomed(), 22}};
+    for (const auto& [profile, size] : cases) {
+        UIScreen::setProfile(profile);
+        auto page = UIViewController::make<RQAuthenticationViewController>();
+        page->infoDic = {{"state", 2}};
+        open(page);
+        EXPECT_EQ(page->labelTitle->text(), "身份认证");
+        EXPECT_EQ(page->labelTitle->font.pointSize(), size) << size;
+        EXPECT_FALSE(page->labelTitle->hidden());
+    }
+    UIScreen::setProfile(ScreenProfile::phone4());
 }
 
 }  // namespace NW_UNITY_ID

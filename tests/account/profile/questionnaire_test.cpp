@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "account/profile/info_detail_view_controller.hpp"
+#include "platform/ui/bars.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/keyboard.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/touch.hpp"
+#include "platform/ui/window.hpp"
 #include "tests/account/account_test.hpp"
 
 namespace nw::test {
@@ -110,6 +115,56 @@ TEST_F(QuestionnaireTest, AFailedLoadLeavesTheFormEmptyAndAnEmptyFieldOpensOnThe
     screen->submitInfoAction();
     pump();
     EXPECT_EQ(takeAlerts(), std::vector<std::string>{"提交失败"});
+}
+
+TEST_F(QuestionnaireTest, TheDoneBarStandsOverThePickerAndTheKeyboardAndEndsEditing)
+{
+    // Guards the "完成" bar: a picker row and a typed row both show it on screen right over their
+    // picker or keyboard; a tap on "完成" puts them away and scrolls the form back to the top.
+    auto screen = openForm(Reply::json(recordReply({{"agetype", 2}})));
+    // Where a view is on the screen, whichever window holds it.
+    auto onScreen = [](const std::shared_ptr<UIView>& view) {
+        CGRect rect = view->convertRectToView(view->bounds(), nullptr);
+        if (auto holder = view->window()) {
+            rect.origin.x += holder->frame().origin.x;
+            rect.origin.y += holder->frame().origin.y;
+        }
+        return rect;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<UITextField> field;
+        bool picker;
+    };
+    const Case cases[] = {{"age picker", screen->pickerFields[0], true}, {"QQ number", screen->QQField, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->tableView->setContentOffset(CGPoint{0, 0});
+        tapView(c.field);
+        pump();
+        ASSERT_TRUE(c.field->isFirstResponder());
+        screen->tableView->setContentOffset(CGPoint{0, 60});
+        ASSERT_TRUE(screen->topView->window());
+        EXPECT_EQ(screen->doneButton->currentTitle(), "完成");
+        EXPECT_FALSE(screen->doneButton->hidden());
+        const CGRect bar = onScreen(screen->topView);
+        EXPECT_EQ(bar.size, (CGSize{nw::screenWidth(), 30}));
+        EXPECT_EQ(bar.origin.y, Keyboard::frame().origin.y);
+        if (c.picker) {
+            ASSERT_TRUE(c.field->inputView->window());
+            EXPECT_EQ(onScreen(c.field->inputView).origin.y, CGRectGetMaxY(bar));
+            EXPECT_EQ(CGRectGetMaxY(onScreen(c.field->inputView)), UIScreen::mainScreen()->bounds().size.height);
+        }
+        // The finger reaches "完成" through the bar's window.
+        const CGRect done = onScreen(screen->doneButton);
+        EXPECT_EQ(hitTestScreen({CGRectGetMidX(done), CGRectGetMidY(done)}), screen->doneButton);
+        tapView(screen->doneButton);
+        advance(1.0);
+        EXPECT_FALSE(c.field->isFirstResponder());
+        EXPECT_FALSE(Keyboard::isVisible());
+        EXPECT_FALSE(screen->topView->window());
+        EXPECT_EQ(screen->tableView->contentOffset().y, 0);
+    }
 }
 
 }  // namespace NW_UNITY_ID

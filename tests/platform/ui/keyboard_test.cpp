@@ -8,6 +8,8 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/text_view.hpp"
+#include "platform/ui/touch.hpp"
+#include "platform/ui/window.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace {
@@ -111,6 +113,45 @@ TEST_F(KeyboardTest, CustomInputViewSetsTheHeightAndTestsMayPostDirectly)
     EXPECT_EQ(notes[0].end, CGRectMake(0, 300, 320, 268));
     EXPECT_EQ(nw::keyboardRectFromUserInfo(Json{{UIKeyboardFrameEndUserInfoKey, "junk"}}, UIKeyboardFrameEndUserInfoKey),
               CGRectZero);
+}
+
+TEST_F(KeyboardTest, AnInputsOwnViewsShowAboveTheScreenWhileItIsActive)
+{
+    // Guards the input's views on screen: the accessory strip on top of the keyboard's frame (alone
+    // without an input view, the keyboard itself not being drawn), the input view under it, in a
+    // window above the screen that takes their taps; all gone when the keyboard hides.
+    auto bar = UIView::make(CGRectMake(0, 0, 100, 30));
+    field->inputAccessoryView = bar;
+    field->becomeFirstResponder();
+    auto windows = UIWindow::windows();
+    ASSERT_EQ(windows.size(), 2u);
+    auto host = windows.back();
+    EXPECT_GT(host->windowLevel, UIWindowLevelNormal);
+    EXPECT_LT(host->windowLevel, UIWindowLevelStatusBar);
+    EXPECT_EQ(host->frame(), CGRectMake(0, 568 - 246, 320, 30));
+    EXPECT_EQ(bar->superview(), host);
+    EXPECT_EQ(bar->frame(), CGRectMake(0, 0, 320, 30));
+    EXPECT_EQ(nw::hitTestScreen({160, 568 - 246 + 15}), bar);
+    EXPECT_EQ(nw::hitTestScreen({160, 500}), window);
+
+    // Another input with a picker-like input view takes the window over.
+    auto picker = UIView::make(CGRectMake(0, 0, 320, 200));
+    auto second = UIView::make<UITextField>(CGRectMake(0, 150, 300, 40));
+    second->inputView = picker;
+    second->inputAccessoryView = bar;
+    window->addSubview(second);
+    second->becomeFirstResponder();
+    windows = UIWindow::windows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows.back()->frame(), CGRectMake(0, 338, 320, 230));
+    EXPECT_EQ(picker->superview(), windows.back());
+    EXPECT_EQ(picker->frame(), CGRectMake(0, 30, 320, 200));
+    EXPECT_EQ(nw::hitTestScreen({160, 500}), picker);
+
+    second->resignFirstResponder();
+    EXPECT_EQ(UIWindow::windows().size(), 1u);
+    EXPECT_FALSE(bar->superview());
+    EXPECT_FALSE(picker->superview());
 }
 
 }  // namespace NW_UNITY_ID

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/render.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/support/ui_test.hpp"
 
@@ -323,6 +324,37 @@ TEST_F(TableViewTest, TableControllerServesItsOwnTableAndClearsTheSelectionOnRet
     controller->beginAppearanceTransition(true, false);
     controller->endAppearanceTransition();
     EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+TEST_F(TableViewTest, TheDisclosureIndicatorDrawsItsChevronAtTheRight)
+{
+    // Guards the disclosure indicator: a row that asks for it shows a grey chevron 15 points from
+    // its right edge, centred; a row without it, or with its own accessory view, shows none.
+    auto cell = UITableViewCell::withStyle(UITableViewCellStyleDefault, "");
+    cell->setFrame({0, 0, 320, 44});
+    const auto white = RGBA8{255, 255, 255, 255};
+    auto pixel = [&](int x, int y) {
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+        return nw::snapshotView(cell, 1)->pixelAt(x, y);
+    };
+    EXPECT_EQ(pixel(303, 22), white);
+    cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
+    // The chevron's point (right middle, x 297 + 8) is grey; its open side and the row stay white.
+    const auto tip = pixel(303, 22);
+    EXPECT_LT(tip[0], 230);
+    EXPECT_EQ(tip[0], tip[1]);
+    EXPECT_LT(pixel(299, 18)[0], 230);
+    EXPECT_LT(pixel(299, 25)[0], 230);
+    EXPECT_EQ(pixel(298, 22), white);
+    EXPECT_EQ(pixel(280, 22), white);
+    EXPECT_EQ(pixel(310, 22), white);
+
+    cell->setAccessoryView(UIView::make(CGRectMake(0, 0, 20, 20)));
+    EXPECT_EQ(pixel(303, 22), white);
+    cell->setAccessoryView(nullptr);
+    cell->accessoryType = UITableViewCellAccessoryNone;
+    EXPECT_EQ(pixel(303, 22), white);
 }
 
 }  // namespace NW_UNITY_ID

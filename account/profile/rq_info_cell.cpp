@@ -3,7 +3,7 @@
 #include "account/profile/rq_authentication_view_controller.hpp"
 #include "account/login/account_support.hpp"
 #include "api/session/member_session.hpp"
-#include "app/share/share_text.hpp"
+#include "app-kit/share/share_text.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"

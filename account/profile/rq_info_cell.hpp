@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/share/share_strips.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"

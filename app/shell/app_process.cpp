@@ -4,12 +4,14 @@
 
 #include "platform/core/file_manager.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/device/media_catalog.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/net/http.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/ui_reset.hpp"
 
 namespace nw::shell {
 
@@ -80,6 +82,10 @@ void endApp()
     app->enterBackground();
     app->terminate();
     NSUserDefaults::standardUserDefaults().synchronize();
+    app.reset();
+    // What the end queued runs; then every screen and view goes, before the process's teardown.
+    RunLoop::main().runUntilIdle();
+    endUserInterface();
 }
 
 }  // namespace nw::shell

@@ -35,7 +35,9 @@ void loadMediaCatalogue(const std::string& apiRoot);
 // Launches the app with a new delegate, as the phone's process entry does.
 bool launchApp(const DelegateMaker& makeDelegate);
 // Ends the app as the phone does: it resigns, goes to the background and is told it terminates;
-// the user defaults are saved.
+// the user defaults are saved. Then its screens and views are released (endUserInterface), while
+// the platform state their destructors touch is there. The window's close and the end of a
+// headless run both end here.
 void endApp();
 
 }  // namespace nw::shell

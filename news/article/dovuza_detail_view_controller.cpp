@@ -42,11 +42,11 @@ constexpr const char* kDetailLineColour = "#e6e6e6";
 constexpr const char* kDetailLikeFailed = "  点赞出错啦  ";
 constexpr CGFloat kDetailItemMargin = 10;
 constexpr CGSize kDetailLikeSize{95, 41};
-constexpr const char* kDetailBrowserClose = "fanhui_new_w";
 constexpr std::int64_t kDetailVideoType = 9;
 constexpr double kDetailFadeIn = 0.4;
 constexpr CGFloat kDetailVideoHeight = 150;
-constexpr CGFloat kDetailBrowserCloseTop = 27;
+// The photo count over the photo browser, level with the browser's close control.
+constexpr CGFloat kDetailBrowserCountTop = 27;
 enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
 
 bool detailEndsWith(const std::string& text, const char* suffix)
@@ -457,15 +457,8 @@ void DOVuzaDetailViewController::openPhotoBrowser(std::size_t index)
     auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
     browser->displayActionButton = false;
     browser->setCurrentPhotoIndex(index);
-    auto close = nw::news::articleBarButton(kDetailBrowserClose);
-    close->setFrame(CGRectMake(kDetailItemMargin, kDetailBrowserCloseTop, kDetailButtonSide, kDetailButtonSide));
-    std::weak_ptr<UINavigationController> weakNavigation = navigation;
-    close->addTarget(nullptr, "close", [weakNavigation](const std::shared_ptr<UIControl>&) {
-        if (auto stack = weakNavigation.lock()) stack->popViewControllerAnimated(true);
-    }, UIControlEventTouchUpInside);
-    browser->view()->addSubview(close);
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    auto count = UIView::make<UILabel>(CGRectMake(0, kDetailBrowserCloseTop, W, kDetailButtonSide));
+    auto count = UIView::make<UILabel>(CGRectMake(0, kDetailBrowserCountTop, W, kDetailButtonSide));
     count->textColor = UIColor::whiteColor();
     count->textAlignment = NSTextAlignmentCenter;
     count->font = UIFont::systemFontOfSize(16);

@@ -203,8 +203,8 @@ private:
     void showReloader();
     // Like button, reporter box and share row from the top edge down.
     void placeStack(CGFloat top);
-    // The photo browser on the body's pictures from `index`, with its own close button (the
-    // page's bar hides the navigation bar) and the picture's place among them.
+    // The photo browser on the body's pictures from `index` (it closes by itself), with the
+    // picture's place among them over it.
     void openPhotoBrowser(std::size_t index);
     // The action page under the body at that height, and the stack under it.
     void placeActionPage(CGFloat height);

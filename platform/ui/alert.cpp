@@ -10,8 +10,8 @@ namespace {
 
 std::vector<std::shared_ptr<OnScreenAlert>>& registry()
 {
-    static std::vector<std::shared_ptr<OnScreenAlert>> list;
-    return list;
+    static auto* list = new std::vector<std::shared_ptr<OnScreenAlert>>;  // lives as long as the process
+    return *list;
 }
 
 }  // namespace

@@ -53,8 +53,8 @@ struct AnimationState {
 
 AnimationState& state()
 {
-    static AnimationState s;
-    return s;
+    static auto* s = new AnimationState;  // lives as long as the process (see ui_reset.hpp)
+    return *s;
 }
 
 nw::RunLoop& loop() { return nw::RunLoop::main(); }
@@ -725,8 +725,8 @@ struct Transaction {
 
 std::vector<Transaction>& transactions()
 {
-    static std::vector<Transaction> stack;
-    return stack;
+    static auto* stack = new std::vector<Transaction>;  // lives as long as the process
+    return *stack;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace {
 
 std::shared_ptr<UIApplication>& instance()
 {
-    static std::shared_ptr<UIApplication> app = std::make_shared<UIApplication>();
-    return app;
+    static auto* app = new std::shared_ptr<UIApplication>(std::make_shared<UIApplication>());  // lives as long as the process
+    return *app;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 
 std::vector<std::weak_ptr<UIGestureRecognizer>>& waitingList()
 {
-    static std::vector<std::weak_ptr<UIGestureRecognizer>> list;
-    return list;
+    static auto* list = new std::vector<std::weak_ptr<UIGestureRecognizer>>;  // lives as long as the process
+    return *list;
 }
 
 CGFloat distance(CGPoint a, CGPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -44,7 +44,10 @@ void UIGestureRecognizer::setEnabled(bool enabled)
 
 void UIGestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<UIGestureRecognizer>& other)
 {
-    if (other && other.get() != this) requiredToFail_.push_back(other);
+    if (!other || other.get() == this) return;
+    for (const auto& weak : requiredToFail_)
+        if (weak.lock() == other) return;
+    requiredToFail_.push_back(other);
 }
 
 CGPoint UIGestureRecognizer::locationInView(const std::shared_ptr<UIView>& view) const

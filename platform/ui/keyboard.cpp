@@ -24,8 +24,8 @@ struct KeyboardState {
 
 KeyboardState& state()
 {
-    static KeyboardState s;
-    return s;
+    static auto* s = new KeyboardState;  // lives as long as the process
+    return *s;
 }
 
 Json rectJson(CGRect r) { return Json::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }

@@ -49,8 +49,8 @@ private:
 
 RecentLabelFrames& recentLabelFrames()
 {
-    static RecentLabelFrames frames;
-    return frames;
+    static auto* frames = new RecentLabelFrames;  // lives as long as the process
+    return *frames;
 }
 
 void appendLabelKeyNumber(std::string& key, double value)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/application.hpp"
+#include "platform/ui/interactive_pop.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/tab_bar_controller.hpp"
 
@@ -10,11 +11,84 @@ namespace {
 
 constexpr CGFloat kBarHeight = 44;
 constexpr CGFloat kTabBarHeight = 49;
+// An edge drag let go faster than this to the right pops, however short it was (points a second).
+constexpr CGFloat kPopFlickSpeed = 500;
 
 bool contains(const std::vector<std::shared_ptr<UIViewController>>& list, const std::shared_ptr<UIViewController>& c)
 {
     return std::find(list.begin(), list.end(), c) != list.end();
 }
+
+// The edge gesture of a navigation controller (interactive_pop.hpp). It fails at once when there is
+// nothing to pop; while it is dragged the top screen follows the finger. The screen under it comes
+// into the tree only when the pop runs, so that its appearance calls come once, in the pop's order.
+class PopGestureRecognizer final : public UIScreenEdgePanGestureRecognizer {
+public:
+    explicit PopGestureRecognizer(const std::shared_ptr<UINavigationController>& navigation) : navigation_(navigation)
+    {
+        edges = UIRectEdgeLeft;
+    }
+
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override
+    {
+        auto stack = navigation_.lock();
+        if (!stack || stack->viewControllers().size() < 2) {
+            UIGestureRecognizer::touchesBegan(touches, event);
+            return setState(UIGestureRecognizerStateFailed);
+        }
+        UIScreenEdgePanGestureRecognizer::touchesBegan(touches, event);
+    }
+
+    // The recogniser's action.
+    void follow()
+    {
+        auto stack = navigation_.lock();
+        if (!stack) return;
+        switch (state()) {
+        case UIGestureRecognizerStateBegan:
+            begin(*stack);
+            [[fallthrough]];
+        case UIGestureRecognizerStateChanged:
+            if (auto top = dragged_.lock())
+                top->view()->setTransform(
+                    CGAffineTransformMakeTranslation(std::max<CGFloat>(0, translationInView(stack->view()).x), 0));
+            break;
+        case UIGestureRecognizerStateEnded: {
+            const bool dragging = !dragged_.expired();
+            const CGFloat moved = translationInView(stack->view()).x;
+            const bool pop = moved > stack->view()->bounds().size.width / 2 ||
+                             (moved > 0 && velocityInView(stack->view()).x > kPopFlickSpeed);
+            end();
+            if (dragging && pop) stack->popViewControllerAnimated(true);
+            break;
+        }
+        default:
+            end();
+            break;
+        }
+    }
+
+private:
+    void begin(UINavigationController& stack)
+    {
+        end();
+        auto top = stack.topViewController();
+        if (stack.viewControllers().size() < 2 || !stack.isViewLoaded() || !top || !top->isViewLoaded() ||
+            top->view()->superview() != stack.view())
+            return;
+        dragged_ = top;
+    }
+
+    // The dragged screen back in place.
+    void end()
+    {
+        if (auto top = dragged_.lock(); top && top->isViewLoaded()) top->view()->setTransform(CGAffineTransformIdentity);
+        dragged_.reset();
+    }
+
+    std::weak_ptr<UINavigationController> navigation_;
+    std::weak_ptr<UIViewController> dragged_;
+};
 
 }  // namespace
 
@@ -27,7 +101,12 @@ std::shared_ptr<UINavigationController> UINavigationController::withRootViewCont
 void UINavigationController::init()
 {
     UIViewController::init();
-    popGesture_ = std::make_shared<UIPanGestureRecognizer>();
+    auto gesture = std::make_shared<PopGestureRecognizer>(std::static_pointer_cast<UINavigationController>(shared_from_this()));
+    std::weak_ptr<PopGestureRecognizer> weak = gesture;
+    gesture->addTarget(nullptr, "", [weak](const auto&) {
+        if (auto self = weak.lock()) self->follow();
+    });
+    popGesture_ = gesture;
 }
 
 std::shared_ptr<UINavigationBar> UINavigationController::navigationBar()
@@ -45,6 +124,7 @@ void UINavigationController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->addSubview(navigationBar());
+    view()->addGestureRecognizer(popGesture_);
     if (auto top = topViewController()) {
         auto v = top->view();
         v->setFrame(frameForChild(*top));

@@ -7,16 +7,28 @@
 #include "platform/net/web_image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/image_view.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/window.hpp"
 
 namespace nw {
 namespace {
 
+// The close control: a white ring with a cross at the top left, below the status bar, where the
+// screens' back buttons sit.
+constexpr CGFloat kCloseLeft = 7;
+constexpr CGFloat kCloseTop = 24;
+constexpr CGFloat kCloseSide = 40;
+constexpr const char* kCloseImage = "close_btn";
+constexpr const char* kCloseImagePressed = "close_btn_h";
+// Drawn when the bundle has no picture for it.
+constexpr const char* kCloseTitle = "×";
+constexpr CGFloat kCloseTitleSize = 28;
+
 std::vector<PhotoBrowserRecord>& records()
 {
-    static std::vector<PhotoBrowserRecord> list;
-    return list;
+    static auto* list = new std::vector<PhotoBrowserRecord>;  // lives as long as the process
+    return *list;
 }
 
 }  // namespace
@@ -88,6 +100,25 @@ void PhotoBrowser::loadView()
     pager_->showsHorizontalScrollIndicator = false;
     pager_->setDelegate(self<PhotoBrowser>());
     root->addSubview(pager_);
+
+    std::weak_ptr<PhotoBrowser> weak = self<PhotoBrowser>();
+    root->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
+        if (auto self = weak.lock()) self->close();
+    }));
+    closeButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
+    closeButton_->setFrame(CGRectMake(kCloseLeft, kCloseTop, kCloseSide, kCloseSide));
+    if (auto image = UIImage::imageNamed(kCloseImage)) {
+        closeButton_->setImage(image, UIControlStateNormal);
+        closeButton_->setImage(UIImage::imageNamed(kCloseImagePressed), UIControlStateHighlighted);
+    } else {
+        closeButton_->setTitle(kCloseTitle, UIControlStateNormal);
+        closeButton_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        closeButton_->titleLabel()->font = UIFont::systemFontOfSize(kCloseTitleSize);
+    }
+    closeButton_->addTarget(nullptr, "close", [weak](const std::shared_ptr<UIControl>&) {
+        if (auto self = weak.lock()) self->close();
+    }, UIControlEventTouchUpInside);
+    root->addSubview(closeButton_);
     setView(root);
     layoutPages();
 }
@@ -122,6 +153,8 @@ void PhotoBrowser::layoutPages()
 void PhotoBrowser::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
+    // Above whatever the caller laid over the photos.
+    view()->bringSubviewToFront(closeButton_);
     record();
 }
 
@@ -158,10 +191,7 @@ void PhotoBrowser::showInKeyWindow()
     if (!window || inWindow_) return;
     auto root = view();
     root->setFrame(window->bounds());
-    std::weak_ptr<PhotoBrowser> weak = self<PhotoBrowser>();
-    root->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->dismissFromWindow();
-    }));
+    root->bringSubviewToFront(closeButton_);
     window->addSubview(root);
     inWindow_ = true;
     record();
@@ -173,6 +203,25 @@ void PhotoBrowser::dismissFromWindow()
     inWindow_ = false;
     view()->removeFromSuperview();
     if (auto d = delegate_.lock()) d->photoBrowserDidFinishModalPresentation(*this);
+}
+
+void PhotoBrowser::close()
+{
+    if (inWindow_) {
+        dismissFromWindow();
+        return;
+    }
+    auto me = self<PhotoBrowser>();
+    if (auto navigation = navigationController()) {
+        const auto& stack = navigation->viewControllers();
+        auto it = std::find(stack.begin(), stack.end(), me);
+        if (it != stack.end() && it != stack.begin()) {
+            navigation->popToViewController(*(it - 1), true);
+            return;
+        }
+    }
+    // The first screen of a presented stack, or presented alone.
+    dismissViewControllerAnimated(true);
 }
 
 const std::vector<PhotoBrowserRecord>& PhotoBrowser::openedBrowsers() { return records(); }

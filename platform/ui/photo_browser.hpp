@@ -2,9 +2,10 @@
 // The photo browser: pages through photos given by address (or picture), full screen, starting
 // at an index; built from a list of photos or asked of a data source. It is a controller that the
 // client pushes or presents, or shows over the key window from a source view (the view the first
-// photo zooms out of) and that a tap closes. Every browser that opens is recorded (its photos, the
-// source views, the start index and whether the action button shows) so tests can see what the
-// member was shown.
+// photo zooms out of). However it was shown, it carries its own way out: the close control at the
+// top left and a tap on the photos close it (pop, dismiss, or off the window). Every browser that
+// opens is recorded (its photos, the source views, the start index and whether the action button
+// shows) so tests can see what the member was shown.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/graphics/image_ref.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/view_controller.hpp"
 
@@ -65,12 +67,17 @@ public:
     bool zoomPhotosToFill = true;
     bool alwaysShowControls = false;
 
-    // Over the key window (the source-view form); a tap on it, or dismissFromWindow, closes it.
+    // Over the key window (the source-view form); close() or dismissFromWindow takes it off.
     void showInKeyWindow();
     void dismissFromWindow();
     bool isShownInWindow() const { return inWindow_; }
+    // Leaves the browser the way it came: off the window, popped from its navigation stack (back
+    // to the screen under it), or dismissed when it is presented. What the close control and a
+    // tap on the photos do.
+    void close();
 
     std::shared_ptr<UIScrollView> pagingScrollView() const { return pager_; }
+    std::shared_ptr<UIButton> closeButton() const { return closeButton_; }
     void loadView() override;
     void viewWillAppear(bool animated) override;
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
@@ -89,6 +96,7 @@ private:
     bool recorded_ = false;
     bool inWindow_ = false;
     std::shared_ptr<UIScrollView> pager_;
+    std::shared_ptr<UIButton> closeButton_;
 };
 
 }  // namespace nw

@@ -628,8 +628,8 @@ struct KeptScreen {
 
 KeptScreen& keptScreen()
 {
-    static KeptScreen screen;
-    return screen;
+    static auto* screen = new KeptScreen;  // lives as long as the process
+    return *screen;
 }
 
 // Draws the screen into the kept bitmap; the caller holds the kept screen's lock.

@@ -6,8 +6,8 @@ namespace {
 
 std::weak_ptr<UIResponder>& firstResponderSlot()
 {
-    static std::weak_ptr<UIResponder> slot;
-    return slot;
+    static auto* slot = new std::weak_ptr<UIResponder>;  // lives as long as the process
+    return *slot;
 }
 
 }  // namespace

@@ -23,16 +23,16 @@ namespace {
 
 nw::ScreenProfile& current()
 {
-    static nw::ScreenProfile profile;
-    return profile;
+    static auto* profile = new nw::ScreenProfile;  // lives as long as the process
+    return *profile;
 }
 
 }  // namespace
 
 std::shared_ptr<UIScreen> UIScreen::mainScreen()
 {
-    static auto screen = std::make_shared<UIScreen>();
-    return screen;
+    static auto* screen = new std::shared_ptr<UIScreen>(std::make_shared<UIScreen>());  // lives as long as the process
+    return *screen;
 }
 
 void UIScreen::setProfile(const nw::ScreenProfile& profile)
@@ -61,8 +61,8 @@ CGRect UIScreen::applicationFrame() const
 
 std::shared_ptr<UIDevice> UIDevice::currentDevice()
 {
-    static auto device = std::make_shared<UIDevice>();
-    return device;
+    static auto* device = new std::shared_ptr<UIDevice>(std::make_shared<UIDevice>());  // lives as long as the process
+    return *device;
 }
 
 std::string UIDevice::systemVersion() const { return current().systemVersion; }

@@ -5,14 +5,19 @@
 #include <cmath>
 
 #include "platform/core/run_loop.hpp"
-#include "platform/ui/animation.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/ui/alert.hpp"
+#include "platform/ui/animation.hpp"
+#include "platform/ui/interactive_pop.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/photo_browser.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/text_view.hpp"
 #include "platform/ui/touch.hpp"
+#include "platform/ui/window.hpp"
 
 namespace nw {
 
@@ -46,6 +51,16 @@ TextInput focusedTextInput()
         input.view = view.get();
     }
     return input;
+}
+
+// The innermost navigation stack shown in `controller` that may go back, if any.
+std::shared_ptr<UINavigationController> poppableNavigation(const std::shared_ptr<UIViewController>& controller)
+{
+    if (!controller) return nullptr;
+    for (const auto& child : controller->visibleChildren())
+        if (auto inner = poppableNavigation(child)) return inner;
+    auto navigation = std::dynamic_pointer_cast<UINavigationController>(controller);
+    return navigation && interactivePopAllowed(*navigation) ? navigation : nullptr;
 }
 
 }  // namespace
@@ -133,6 +148,33 @@ bool ScreenInput::pressKey(ScreenKey key)
         return true;
     }
     return false;
+}
+
+bool ScreenInput::goBack()
+{
+    ++events_;
+    if (!visibleAlerts().empty()) return false;
+    auto window = UIWindow::keyWindow();
+    if (!window) return false;
+    // A photo browser over the window covers the screens: it closes first.
+    auto over = window->subviews();
+    for (auto it = over.rbegin(); it != over.rend(); ++it) {
+        auto browser = std::dynamic_pointer_cast<PhotoBrowser>((*it)->nextResponder());
+        if (browser && browser->isShownInWindow()) {
+            browser->close();
+            return true;
+        }
+    }
+    auto front = window->rootViewController();
+    if (!front) return false;
+    while (auto presented = front->presentedViewController()) front = presented;
+    if (auto navigation = poppableNavigation(front)) {
+        navigation->popViewControllerAnimated(true);
+        return true;
+    }
+    if (!front->presentingViewController()) return false;
+    front->dismissViewControllerAnimated(true);
+    return true;
 }
 
 void ScreenHost::presentScreen(const CGImage& bitmap, CGFloat scale)

@@ -5,7 +5,8 @@
 // The host turns its own events into calls on ScreenInput, which routes them as the phone does:
 // the pointer is one finger (hit testing, gesture recognisers, the responder chain: the same path
 // the test finger takes), the wheel is a short drag of the scroll view under the pointer, text and
-// the return and backspace keys go to the first responder's keyboard model. The host shows the
+// the return and backspace keys go to the first responder's keyboard model, and the host's back
+// (the window's Escape key and the mouse's back button) goes back a screen. The host shows the
 // pictures of the screen that runScreenHost hands it.
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,12 @@ public:
     bool typeText(const std::string& text, bool characterByCharacter = false);
     // The keyboard's return key (a text view takes a line break) and its delete key.
     bool pressKey(ScreenKey key);
+
+    // Back a screen, as the phone's edge drag goes: a photo browser over the window closes, or
+    // else the top screen of the navigation stack shown in front is popped (when its edge gesture
+    // is on), or else the screen presented in front is dismissed. Nothing happens while an alert
+    // waits for an answer. Returns whether it went back.
+    bool goBack();
 
     // How many calls came in so far (a host loop redraws after input).
     std::uint64_t eventCount() const { return events_; }

@@ -10,8 +10,8 @@ namespace {
 
 std::vector<ToastRecord>& log()
 {
-    static std::vector<ToastRecord> records;
-    return records;
+    static auto* records = new std::vector<ToastRecord>;  // lives as long as the process
+    return *records;
 }
 
 constexpr long kActivityTag = 0x7a57;

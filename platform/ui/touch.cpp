@@ -19,8 +19,8 @@ struct TapHistory {
 
 TapHistory& history()
 {
-    static TapHistory h;
-    return h;
+    static auto* h = new TapHistory;  // lives as long as the process
+    return *h;
 }
 
 CGPoint toWindow(const std::shared_ptr<UIWindow>& window, CGPoint screen)

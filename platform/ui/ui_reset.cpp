@@ -1,5 +1,6 @@
 #include "platform/ui/ui_reset.hpp"
 
+#include "platform/core/run_loop.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
@@ -33,6 +34,27 @@ void resetUserInterface()
     resetViewAnimations();
     resetAlerts();
     UIMenuController::reset();
+}
+
+void endUserInterface()
+{
+    discardPendingTransitions();
+    if (auto first = UIResponder::currentFirstResponder()) first->resignFirstResponder();
+    Keyboard::reset();
+    resetAlerts();
+    resetToasts();
+    UIMenuController::reset();
+    // The windows and the delegate that holds the key window: every screen goes with them.
+    UIWindow::resetAll();
+    UIApplication::reset();
+    // Blocks still queued or timed hold screens and views; releasing them may queue more.
+    auto& loop = RunLoop::main();
+    for (int round = 0; round < 16; ++round) {
+        loop.reset();
+        if (!loop.hasQueuedTurns() && !loop.nextFireTime()) break;
+    }
+    resetViewAnimations();
+    UIView::runLayoutPass();
 }
 
 }  // namespace nw

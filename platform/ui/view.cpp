@@ -17,14 +17,14 @@ struct LayoutQueue {
 
 LayoutQueue& layoutQueue()
 {
-    static LayoutQueue queue;
-    return queue;
+    static auto* queue = new LayoutQueue;  // lives as long as the process
+    return *queue;
 }
 
 std::optional<UIColor>& defaultTint()
 {
-    static std::optional<UIColor> tint = UIColor::colorWithRed(0, 122 / 255.0, 1, 1);
-    return tint;
+    static auto* tint = new std::optional<UIColor>(UIColor::colorWithRed(0, 122 / 255.0, 1, 1));  // lives as long as the process
+    return *tint;
 }
 
 CGPoint anchorOffset(const CALayer& layer)

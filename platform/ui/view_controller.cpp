@@ -22,8 +22,8 @@ struct PendingTransition {
 
 std::vector<std::shared_ptr<PendingTransition>>& pending()
 {
-    static std::vector<std::shared_ptr<PendingTransition>> list;
-    return list;
+    static auto* list = new std::vector<std::shared_ptr<PendingTransition>>;  // lives as long as the process
+    return *list;
 }
 
 void finish(std::shared_ptr<PendingTransition> t)

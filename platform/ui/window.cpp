@@ -14,8 +14,8 @@ struct WindowRegistry {
 
 WindowRegistry& registry()
 {
-    static WindowRegistry r;
-    return r;
+    static auto* r = new WindowRegistry;  // lives as long as the process
+    return *r;
 }
 
 void show(const std::shared_ptr<UIWindow>& window)

@@ -64,6 +64,7 @@ struct SdlWindow::Impl {
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) input.fingerDown(toPoints(event.button.x, event.button.y));
+            else if (event.button.button == SDL_BUTTON_X1 && !input.fingerIsDown()) input.goBack();
             return true;
         case SDL_MOUSEMOTION:
             if (input.fingerIsDown()) input.fingerMove(toPoints(event.motion.x, event.motion.y));
@@ -88,6 +89,8 @@ struct SdlWindow::Impl {
                 input.pressKey(ScreenKey::Return);
             } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
                 input.pressKey(ScreenKey::Backspace);
+            } else if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat && !input.fingerIsDown()) {
+                input.goBack();
             }
             return true;
         default:

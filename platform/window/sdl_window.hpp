@@ -2,8 +2,9 @@
 // The desktop window that shows the phone's screen: an SDL2 window of the screen's size in points
 // times a scale (2 by default: a 320 x 568 screen opens 640 x 1136). The left mouse button is the
 // finger, the wheel scrolls the scroll view under the pointer, typed text (an input method's
-// commits included) goes to the focused text input, Return and Backspace are the keyboard's keys.
-// Closing the window ends the wait with false.
+// commits included) goes to the focused text input, Return and Backspace are the keyboard's keys,
+// and Escape and the mouse's back button go back a screen (ScreenInput::goBack). Closing the
+// window ends the wait with false.
 #include <memory>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/image_view.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/support/ui_test.hpp"
 
@@ -69,6 +70,61 @@ TEST_F(PhotoBrowserTest, OnePhotoFromItsSourceView)
     ASSERT_EQ(PhotoBrowser::openedBrowsers().size(), 1u);
     EXPECT_EQ(PhotoBrowser::openedBrowsers()[0].sourceViews.at(0).lock(), thumb);
     EXPECT_EQ(browser->view()->superview(), window);
+}
+
+
+TEST_F(PhotoBrowserTest, EveryBrowserCarriesItsOwnWayOut)
+{
+    // Guards the way out: a pushed browser had no bar and no close control, and taps did nothing,
+    // so a caller that did not add its own button left the member on the photos.
+    enum class Shown { Pushed, Presented, PresentedInAStack, OverTheWindow };
+    enum class Out { CloseControl, TapOnThePhoto };
+    struct Row {
+        const char* what;
+        Shown shown;
+        Out out;
+    };
+    const Row rows[] = {
+        {"pushed, the close control", Shown::Pushed, Out::CloseControl},
+        {"pushed, a tap", Shown::Pushed, Out::TapOnThePhoto},
+        {"presented, the close control", Shown::Presented, Out::CloseControl},
+        {"first of a presented stack, a tap", Shown::PresentedInAStack, Out::TapOnThePhoto},
+        {"over the window, the close control", Shown::OverTheWindow, Out::CloseControl},
+        {"over the window, a tap", Shown::OverTheWindow, Out::TapOnThePhoto},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto page = UIViewController::make<UIViewController>();
+        auto nav = UINavigationController::withRootViewController(page);
+        nav->setNavigationBarHidden(true, false);
+        window->setRootViewController(nav);
+        pump();
+        auto browser = PhotoBrowser::withPhotos({PhotoBrowserPhoto::photoWithURL("http://img/1.jpg"),
+                                                 PhotoBrowserPhoto::photoWithURL("http://img/2.jpg")});
+        // A caller's own view over the top of the photos (a count, a caption) stays under the control.
+        browser->view()->addSubview(UIView::make(CGRectMake(0, 20, 320, 50)));
+        switch (row.shown) {
+        case Shown::Pushed: nav->pushViewController(browser, true); break;
+        case Shown::Presented: page->presentViewController(browser, true); break;
+        case Shown::PresentedInAStack: page->presentViewController(UINavigationController::withRootViewController(browser), true); break;
+        case Shown::OverTheWindow: browser->showInKeyWindow(); break;
+        }
+        advance(1);
+        auto close = browser->closeButton();
+        ASSERT_TRUE(close);
+        ASSERT_EQ(close->window(), window);
+        EXPECT_LE(CGRectGetMaxX(close->frame()), 60) << "at the top left, where a back button sits";
+        if (row.out == Out::CloseControl) {
+            EXPECT_EQ(nw::tapView(close), close);
+        } else {
+            nw::tapAt({160, 300});
+        }
+        advance(1);
+        EXPECT_EQ(nav->topViewController(), page);
+        EXPECT_EQ(page->presentedViewController(), nullptr);
+        EXPECT_FALSE(browser->isShownInWindow());
+        EXPECT_EQ(browser->view()->window(), nullptr);
+    }
 }
 
 }  // namespace NW_UNITY_ID

@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "platform/graphics/image.hpp"
+#include "platform/ui/alert.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/photo_browser.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/screen_host.hpp"
 #include "platform/ui/text_field.hpp"
+#include "platform/ui/tab_bar_controller.hpp"
 #include "platform/ui/text_view.hpp"
 #include "tests/support/ui_test.hpp"
 
@@ -157,6 +161,75 @@ TEST_F(ScreenHostTest, HostLoopDrawsAtStartAndAfterInputButNotWhileNothingHappen
     EXPECT_EQ(host.frames[0]->pixelAt(20, 20), (RGBA8{255, 255, 255, 255}));
     EXPECT_EQ(host.frames[1]->pixelAt(20, 20), (RGBA8{255, 0, 0, 255}));
     EXPECT_EQ(host.frames[1]->CGImage()->width(), 640);
+}
+
+
+TEST_F(ScreenHostTest, TheHostsBackPopsTheFrontStackOrDismissesWhatIsPresented)
+{
+    // Guards the window's way back (Escape, the mouse's back button): a screen without a back
+    // control of its own was a trap in the desktop window.
+    auto make = [] { return UIViewController::make<UIViewController>(); };
+    auto home = make(), article = make(), comments = make(), other = make();
+    auto news = UINavigationController::withRootViewController(home);
+    auto tabs = UIViewController::make<UITabBarController>();
+    tabs->setViewControllers({news, UINavigationController::withRootViewController(other)});
+    window->setRootViewController(tabs);
+    pump();
+    news->pushViewController(article, false);
+    news->pushViewController(comments, false);
+    pump();
+    ScreenInput input;
+
+    // A presented stack in front: its own screens first, then the stack itself.
+    auto sheetRoot = make(), sheetNext = make();
+    auto sheet = UINavigationController::withRootViewController(sheetRoot);
+    comments->presentViewController(sheet, false);
+    sheet->pushViewController(sheetNext, false);
+    pump();
+    EXPECT_TRUE(input.goBack());
+    advance(1);
+    EXPECT_EQ(sheet->topViewController(), sheetRoot);
+    EXPECT_TRUE(input.goBack());
+    advance(1);
+    EXPECT_EQ(comments->presentedViewController(), nullptr);
+
+    // A photo browser over the window (a portrait shown from its row) closes before any screen.
+    auto browser = PhotoBrowser::withPhotos({PhotoBrowserPhoto::photoWithURL("http://img/avatar.png")});
+    browser->showInKeyWindow();
+    EXPECT_TRUE(input.goBack());
+    EXPECT_FALSE(browser->isShownInWindow());
+    EXPECT_EQ(news->topViewController(), comments);
+
+    // The selected tab's stack, one screen at a time, down to its first screen.
+    EXPECT_TRUE(input.goBack());
+    advance(1);
+    EXPECT_EQ(news->topViewController(), article);
+    // A screen that turns the phone's back off keeps it.
+    news->interactivePopGestureRecognizer()->setEnabled(false);
+    EXPECT_FALSE(input.goBack());
+    news->interactivePopGestureRecognizer()->setEnabled(true);
+    EXPECT_TRUE(input.goBack());
+    advance(1);
+    EXPECT_EQ(news->topViewController(), home);
+    EXPECT_FALSE(input.goBack()) << "nothing under the first screen";
+    EXPECT_EQ(news->topViewController(), home);
+
+    // A single presented screen is dismissed.
+    auto modal = make();
+    tabs->presentViewController(modal, false);
+    pump();
+    EXPECT_TRUE(input.goBack());
+    advance(1);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+
+    // An alert waits for its answer: the back does nothing under it.
+    news->pushViewController(article, false);
+    pump();
+    auto alert = UIAlertView::make("提示", "确定离开？", nullptr, "取消", {});
+    alert->show();
+    pump();
+    EXPECT_FALSE(input.goBack());
+    EXPECT_EQ(news->topViewController(), article);
 }
 
 }  // namespace NW_UNITY_ID

@@ -2,8 +2,11 @@
 #include <vector>
 
 #include "platform/ui/button.hpp"
+#include "platform/ui/animation.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/tab_bar_controller.hpp"
+#include "platform/ui/ui_reset.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -226,6 +229,171 @@ TEST_F(ViewControllerTest, ChildControllerAppearsWithItsViewInAShownParent)
     EXPECT_EQ(parent->childViewControllers(), (std::vector<std::shared_ptr<UIViewController>>{d, child}));
 }
 
+
+// A pushed screen as the client's screens are: a vertical list filling it and a back button at the
+// top left, inside the left edge's band.
+struct PushedScreen {
+    std::shared_ptr<Screen> screen;
+    std::shared_ptr<UIScrollView> list;
+    std::shared_ptr<UIButton> back;
+};
+
+PushedScreen pushedScreen(const std::shared_ptr<UINavigationController>& nav)
+{
+    PushedScreen p{screen("b"), nullptr, nullptr};
+    p.list = UIView::make<UIScrollView>(CGRectMake(0, 0, 320, 568));
+    p.list->setContentSize({320, 3000});
+    p.screen->view()->addSubview(p.list);
+    p.back = UIButton::buttonWithType(UIButtonTypeCustom);
+    p.back->setFrame(CGRectMake(0, 24, 44, 40));
+    p.screen->view()->addSubview(p.back);
+    nav->pushViewController(p.screen, false);
+    return p;
+}
+
+TEST_F(ViewControllerTest, ADragFromTheLeftEdgePopsTheTopScreen)
+{
+    // Guards the phone's own way back: the navigation controller's edge gesture was never attached,
+    // so a pushed screen without a working back control was a trap.
+    enum class List { Still, Moves, Either };
+    struct Row {
+        const char* what;
+        CGPoint from, to;
+        double seconds;
+        bool gestureOn;
+        bool pops;
+        List list;
+    };
+    const Row rows[] = {
+        {"past half the width", {4, 300}, {250, 300}, 0.5, true, true, List::Still},
+        {"a short slow drag", {4, 300}, {70, 300}, 1.0, true, false, List::Still},
+        {"a short flick", {4, 300}, {90, 300}, 0.1, true, true, List::Still},
+        {"from the middle of the screen", {100, 300}, {310, 300}, 0.5, true, false, List::Either},
+        {"along the edge", {4, 500}, {8, 200}, 0.5, true, false, List::Moves},
+        {"with the gesture turned off", {4, 300}, {250, 300}, 0.5, false, false, List::Either},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto a = screen("a");
+        auto nav = UINavigationController::withRootViewController(a);
+        nav->setNavigationBarHidden(true, false);
+        window->setRootViewController(nav);
+        pump();
+        auto b = pushedScreen(nav);
+        pump();
+        nav->interactivePopGestureRecognizer()->setEnabled(row.gestureOn);
+        drag(row.from, row.to, row.seconds, 10);
+        advance(1);
+        EXPECT_EQ(nav->topViewController(), row.pops ? std::static_pointer_cast<UIViewController>(a)
+                                                     : std::static_pointer_cast<UIViewController>(b.screen));
+        EXPECT_TRUE(CGAffineTransformIsIdentity(b.screen->view()->transform())) << "put back where it was";
+        EXPECT_EQ(a->view()->superview() == nav->view(), row.pops) << "the screen under it shows only once popped";
+        if (row.list != List::Either) {
+            EXPECT_EQ(b.list->contentOffset().y != 0, row.list == List::Moves) << "only a drag that is no back moves the list";
+        }
+    }
+
+    // Out past half, then most of the way back: where the finger is let go decides.
+    auto a = screen("a");
+    auto nav = UINavigationController::withRootViewController(a);
+    window->setRootViewController(nav);
+    pump();
+    auto b = pushedScreen(nav);
+    pump();
+    Finger finger({4, 300});
+    finger.moveTo({250, 300}, 0.5, 10);
+    finger.moveTo({40, 300}, 1.0, 10);
+    finger.lift();
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), b.screen);
+    EXPECT_TRUE(CGAffineTransformIsIdentity(b.screen->view()->transform()));
+}
+
+TEST_F(ViewControllerTest, TheEdgeDragMovesTheScreenWithTheFingerAndLeavesTapsAlone)
+{
+    auto a = screen("a");
+    auto nav = UINavigationController::withRootViewController(a);
+    nav->setNavigationBarHidden(true, false);
+    window->setRootViewController(nav);
+    pump();
+    // On a first screen there is nothing to pop: its own list takes a drag from the edge.
+    auto strip = UIView::make<UIScrollView>(CGRectMake(0, 100, 320, 200));
+    strip->setContentSize({960, 200});
+    a->view()->addSubview(strip);
+    strip->setContentOffset({320, 0});
+    drag({4, 200}, {200, 200}, 0.5, 10);
+    advance(1);
+    EXPECT_LT(strip->contentOffset().x, 320);
+
+    auto b = pushedScreen(nav);
+    pump();
+    int backTaps = 0;
+    b.back->addTarget(nullptr, "back", [&](auto&) { ++backTaps; }, UIControlEventTouchUpInside);
+    tapAt({10, 44});
+    EXPECT_EQ(backTaps, 1) << "a tap on a back button in the edge's band is the button's";
+    take();
+
+    Finger finger({4, 300});
+    finger.moveTo({124, 300}, 0.4, 8);
+    EXPECT_EQ(b.screen->view()->transform().tx, 120) << "the screen follows the finger";
+    finger.moveTo({260, 300}, 0.2, 4);
+    finger.lift();
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), a);
+    EXPECT_EQ(take(), (Log{"b.willDisappear", "a.willAppear", "b.didDisappear", "a.didAppear"}));
+    EXPECT_EQ(backTaps, 1);
+}
+
+// A view whose destructor animates, as the read-aloud reader's buffering box does when its page goes.
+class AnimatesWhenGone : public UIView {
+public:
+    ~AnimatesWhenGone() override
+    {
+        UIView::animateWithDuration(0.2, [] {}, [](bool) {});
+        ++gone;
+    }
+    static inline int gone = 0;
+};
+
+TEST_F(ViewControllerTest, EndingTheInterfaceReleasesEveryScreenBeforeTheProcessEnds)
+{
+    // Guards the exit order: screens held by the application and the windows went only in the
+    // process's teardown, after the animation state their views touch when they go.
+    AnimatesWhenGone::gone = 0;
+    auto delegate = std::make_shared<UIApplicationDelegate>();
+    delegate->window = window;
+    UIApplication::sharedApplication()->setDelegate(delegate);
+    auto a = screen("a"), m = screen("m");
+    auto nav = UINavigationController::withRootViewController(a);
+    window->setRootViewController(nav);
+    pump();
+    auto b = pushedScreen(nav);
+    b.screen->view()->addSubview(UIView::make<AnimatesWhenGone>(CGRectMake(0, 0, 10, 10)));
+    b.screen->presentViewController(m, true);  // still on its way
+    // A block on the clock that holds a view.
+    auto timed = UIView::make<AnimatesWhenGone>(CGRectMake(0, 0, 10, 10));
+    std::weak_ptr<UIView> held = timed;
+    RunLoop::main().schedule(60, [timed] { timed->setHidden(true); });
+    timed.reset();
+    std::weak_ptr<UIViewController> weakNav = nav, weakB = b.screen, weakM = m;
+    nav.reset();
+    a.reset();
+    m.reset();
+    b = {};
+    window.reset();
+    delegate.reset();
+
+    endUserInterface();
+    EXPECT_TRUE(weakNav.expired());
+    EXPECT_TRUE(weakB.expired());
+    EXPECT_TRUE(weakM.expired());
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(AnimatesWhenGone::gone, 2);
+    EXPECT_TRUE(UIWindow::windows().empty());
+    EXPECT_FALSE(RunLoop::main().hasQueuedTurns());
+    EXPECT_FALSE(RunLoop::main().nextFireTime());
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace
@@ -273,6 +441,7 @@ TEST_F(ViewControllerTest, MemoryWarningsReachEveryControllerAndShakesTheFirstRe
     shakeDevice();
     EXPECT_EQ(shaken->shakes, 1);
 }
+
 
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;

@@ -1,10 +1,12 @@
 // The HTML text tools over outside HTML (article bodies, posts): tag stripping, picture links,
 // the rewriting of article bodies with and without pictures and links (with the pictures fetched
-// and embedded), the element pickers, and the text checks run on what members and servers send.
+// and embedded), the element pickers, the offline download's picture search, and the text checks
+// run on what members and servers send.
 #include "foundation/tools/html_text.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "fuzz/support.hpp"
+#include "news/legacy/download/offline_download.hpp"
 #include "platform/net/scripted_transport.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)QJTool::elementWithHtml(html, "img", std::string("src"));
     (void)QJTool::elementWithHtml(html, "a");
     (void)QJTool::domainPatternWithString(html, {"news", "epaper"});
+    (void)nw::news::legacy::picturesInBody(html);
     (void)QJTool::trimWithString(html);
     (void)QJTool::trimFullWithString(html);
     (void)Unit::isMobileNumber(html);

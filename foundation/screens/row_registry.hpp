@@ -3,7 +3,8 @@
 // library that owns a row registers a maker at launch (the news module its older rows, the mall
 // its goods row, the square its subscription row); a list asks for the row by class name with the
 // record it shows. A row nobody registered comes as a plain title row, and one console line says
-// which name was missing.
+// which name was missing. A maker whose row's height follows its record leaves the filled row at
+// that height (its frame), which lists of such rows take as the row height.
 //
 // Main thread only.
 #include <functional>

@@ -5,6 +5,7 @@
 #include "app-kit/ads/list_ads.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/row_registry.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/home/cells/row_look.hpp"
@@ -46,7 +47,9 @@ constexpr const char* kLegacyHomeRed = "#B6292F";
 constexpr const char* kLegacyHomeLine = "#EEEEEE";
 constexpr CGFloat kLegacyHomeBar = 64;
 constexpr CGFloat kLegacyHomeTabBar = 49;
+constexpr CGFloat kLegacyHomeLogoBesideBack = 49;
 constexpr double kLegacyHomeAdInterval = 3.0;
+constexpr const char* kLegacyHomePictureRow = "IsAffairCell";
 
 bool legacyHomeAccepted(const Json& reply, const std::optional<nw::HttpError>& error)
 {
@@ -130,25 +133,36 @@ void NewsViewController::buildView()
     if (navBar) return;
     navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, screenWidth(), kLegacyHomeBar});
     navBar->addSubview(Unit::createImgLine(CGRect{0, kLegacyHomeBar - 1, screenWidth(), 1}));
+    // A column, and a home pushed over another screen (its openers hide the tab bar), go back.
+    const bool back = !str.empty() || isPushed();
     if (str.empty()) {
-        auto logo = UIView::make<UIImageView>(CGRect{20, 25, 64, 30});
+        auto logo = UIView::make<UIImageView>(CGRect{back ? kLegacyHomeLogoBesideBack : 20, 25, 64, 30});
         logo->setImage(UIImage::imageNamed("logo"));
         navBar->addSubview(logo);
-    } else {
+    }
+    if (back) {
         if (navBar->leftBtn) navBar->leftBtn->removeFromSuperview();
-        auto back = UIButton::buttonWithType(UIButtonTypeCustom);
-        back->setFrame(CGRect{5, 20, 44, 44});
-        back->setImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
-        back->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
-        back->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateSelected);
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setFrame(CGRect{5, 20, 44, 44});
+        button->setImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
+        button->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
+        button->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateSelected);
         std::weak_ptr<NewsViewController> weak = sharedAs<NewsViewController>();
-        back->addTarget(shared_from_this(), "leftBarClicked", [weak](const std::shared_ptr<UIControl>&) {
+        button->addTarget(shared_from_this(), "leftBarClicked", [weak](const std::shared_ptr<UIControl>&) {
             if (auto self = weak.lock()) self->leftBarClicked();
         }, UIControlEventTouchUpInside);
-        navBar->leftBtn = back;
-        navBar->addSubview(back);
+        navBar->leftBtn = button;
+        navBar->addSubview(button);
     }
     view()->addSubview(navBar);
+}
+
+bool NewsViewController::isPushed() const
+{
+    auto navigation = navigationController();
+    if (!navigation) return false;
+    const auto& stack = navigation->viewControllers();
+    return stack.size() > 1 && stack.front().get() != this;
 }
 
 void NewsViewController::showReloader()
@@ -704,8 +718,12 @@ std::shared_ptr<UITableViewCell> NewsViewController::cellForRowAtIndexPath(UITab
         const Json* items = record ? objectForKey(*record, "information") : nullptr;
         const Json* item = items ? objectAtIndex(*items, row) : nullptr;
         const Json value = item ? *item : Json::object();
-        auto cell = legacyHomeDequeue<NOPictureCell>(tableView, 
-            legacyHomeText(value, "indeximg").rfind("http", 0) == 0 ? "isAffairCell1" : "isAffairCell");
+        // An item with a picture is the information row of the institution pages, which their
+        // library offers through the row registry; the text row shows the others.
+        if (legacyHomeText(value, "indeximg").rfind("http", 0) == 0)
+            return nw::RowRegistry::row(kLegacyHomePictureRow, tableView,
+                                        nw::RowRequest{"isAffairCell1", value, {{"fill", "refershCell1"}}, {}});
+        auto cell = legacyHomeDequeue<NOPictureCell>(tableView, "isAffairCell");
         cell->refershCell1(value);
         return cell;
     }
@@ -748,8 +766,10 @@ std::optional<CGFloat> NewsViewController::heightForRowAtIndexPath(UITableView& 
     case ChannelKind::Album: return 180;
     case ChannelKind::Live: return indexPath.section == 0 ? carousel : 60 * S + 10;
     case ChannelKind::Media: {
-        auto cell = std::dynamic_pointer_cast<NOPictureCell>(cellForRowAtIndexPath(tableView, indexPath));
-        return cell ? static_cast<CGFloat>(cell->cellHeigh()) : 0;
+        // The text row reports its height; a registered picture row is sized to its content.
+        auto cell = cellForRowAtIndexPath(tableView, indexPath);
+        if (auto text = std::dynamic_pointer_cast<NOPictureCell>(cell)) return static_cast<CGFloat>(text->cellHeigh());
+        return cell ? cell->frame().size.height : 0;
     }
     default: break;
     }

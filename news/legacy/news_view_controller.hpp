@@ -2,7 +2,9 @@
 // The older news home, opened by the typed-jump word "newslist" (tqvb://open?type=newslist&id=0,
 // splash and pop-up ads, the older routers): a bar with the logo, the channel strip (TQColumnView)
 // and a sideways pager with one pull-to-refresh table per channel. Given a column id (`str`) it
-// shows a back button, no strip, and the news of that column in its ordinary channels.
+// shows a back button, no strip, and the news of that column in its ordinary channels. The home
+// shows the back button too, beside the logo, when it is pushed over another screen (every
+// opener pushes it with the tab bar hidden); as a navigation root it has none.
 //
 // Calls: "get.nextcolumn.list" ("mobilecolumnid" 1) once; per channel on its first visit and on
 // each pull: focus pictures ("get.news.picture"), for the headline channel 8 the list ads
@@ -103,6 +105,7 @@ public:
 
 private:
     void buildView();
+    bool isPushed() const;
     void creatColumnView();
     void refershMainView();
     void showReloader();

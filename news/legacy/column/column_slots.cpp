@@ -5,6 +5,7 @@
 #include "api/cipher/tq_3des_encrypt.hpp"
 #include "api/config/api_config.hpp"
 #include "api/session/member_session.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "platform/net/url.hpp"
@@ -19,6 +20,20 @@ std::string columnSlotText(const Json& column, const std::string& key)
 {
     const Json* value = objectForKey(column, key);
     return value && !value->is_null() ? description(value) : std::string();
+}
+
+// The "id" of an object link: a whole number, or a text of decimal digits; none otherwise.
+const Json* slotLinkId(const Json& link)
+{
+    const Json* id = objectForKey(link, "id");
+    if (!id) return nullptr;
+    if (id->is_number_integer()) return id;
+    if (!id->is_string()) return nullptr;
+    const auto& text = id->get_ref<const std::string&>();
+    if (text.empty() || text.size() > 18) return nullptr;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return nullptr;
+    return id;
 }
 
 std::string columnSlotKey(const char* base, int slot)
@@ -72,16 +87,25 @@ std::optional<JumpTarget> slotLinkTarget(const Json& column, long tag)
     if (!value || value->is_null()) return std::nullopt;
     const std::string link = description(value);
     const Json parsed = Json::parse(link, nullptr, false);
-    const Json* type = parsed.is_object() ? objectForKey(parsed, "type") : nullptr;
+    // A link that is no JSON object is a web address.
+    if (!parsed.is_object()) return JumpTarget{"KWAdViewController", {{"URL", link}}};
+    // An object link is typed by an editor: one whose "type" is not one of the four or whose "id" is
+    // missing or no whole number opens nothing.
+    const Json* type = objectForKey(parsed, "type");
     const std::string word = type && type->is_string() ? type->get<std::string>() : std::string();
-    const std::string id = parsed.is_object() ? columnSlotText(parsed, "id") : std::string();
+    const Json* id = slotLinkId(parsed);
+    const bool known = word == "goodsdetail" || word == "shopdetail" || word == "goodslist" || word == "shoplist";
+    if (!known || !id) {
+        NSLog("column page: slot %ld's link has %s; it opens nothing", tag,
+              !known ? "no known \"type\"" : "no whole-number \"id\"");
+        return std::nullopt;
+    }
     if (word == "goodsdetail") return JumpTarget{"GoodsDetailViewController", {{"dataDic", parsed}}};
-    if (word == "shopdetail") return JumpTarget{"SellerDetailViewController", {{"goodID", id}, {"strType", "1"}}};
+    if (word == "shopdetail")
+        return JumpTarget{"SellerDetailViewController", {{"goodID", description(id)}, {"strType", "1"}}};
     if (word == "goodslist")
-        return JumpTarget{"GoodsListViewController", {{"place", id}, {"dataDic", column}, {"strType", "1"}}};
-    if (word == "shoplist")
-        return JumpTarget{"SellerListViewController", {{"dataDic", {{"mobilecolumnid", parsed["id"]}}}}};
-    return JumpTarget{"KWAdViewController", {{"URL", link}}};
+        return JumpTarget{"GoodsListViewController", {{"place", description(id)}, {"dataDic", column}, {"strType", "1"}}};
+    return JumpTarget{"SellerListViewController", {{"dataDic", {{"mobilecolumnid", *id}}}}};
 }
 
 OutsideLinkStep outsideLinkStep(const std::string& outlink)

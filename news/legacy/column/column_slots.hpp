@@ -30,7 +30,9 @@ std::vector<std::string> compactSlotColours(const std::vector<std::string>& styl
 
 // The column record's link key of a slot tag: "positionurl", "positionurl2" ... "positionurl4".
 std::string slotLinkKey(long tag);
-// What the slot's link opens; none when the record has no link under the slot's key.
+// What the slot's link opens: a JSON object link by its "type" and "id", any other text as a web
+// address. None when the record has no link under the slot's key, or when an object link's "type"
+// is not one of the four or its "id" is missing or no whole number (a console line says so).
 std::optional<JumpTarget> slotLinkTarget(const Json& column, long tag);
 
 // The outside-link tile's way: the login alert, the bind-phone alert, or the address to open.

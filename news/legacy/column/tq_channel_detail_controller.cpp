@@ -354,10 +354,11 @@ std::shared_ptr<UITableViewCell> TQChannelDetailController::cellForRowAtIndexPat
             // Pane 1 shows news 0, pane 2 news 2, pane 3 news 1.
             const std::pair<std::shared_ptr<UIImageView>, std::size_t> panes[] = {
                 {cell->backImage1, 0}, {cell->backImage2, 2}, {cell->backImage3, 1}};
-            for (const auto& [picture, news] : panes) {
+            for (const auto& pane : panes) {
+                const auto& picture = pane.first;
                 picture->userInteractionEnabled = true;
                 picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-                    [weak, news](const std::shared_ptr<UIGestureRecognizer>&) {
+                    [weak, news = pane.second](const std::shared_ptr<UIGestureRecognizer>&) {
                     if (auto self = weak.lock()) self->openNews(news);
                 }));
             }

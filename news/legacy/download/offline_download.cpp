@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "api/cipher/tq_3des_encrypt.hpp"
 #include "api/requests/tq_http_request.hpp"
@@ -35,14 +34,22 @@ void offlineAddText(std::vector<std::string>& pictures, const Json& record, cons
 
 std::vector<std::string> picturesInBody(const std::string& html)
 {
-    static const std::regex tag("<img.*?>");
-    static const std::regex quoted("\".*?\"");
+    // One pass over the body: a tag is "<img" up to the first ">" with no line break between.
+    // Every "<img" before a line break shares that break, so the scan resumes after it.
     std::vector<std::string> pictures;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), tag); it != std::sregex_iterator(); ++it) {
-        const std::string inside = it->str();
-        std::smatch value;
-        if (!std::regex_search(inside, value, quoted) || value.length(0) < 3) continue;
-        pictures.push_back(value.str(0).substr(1, static_cast<std::size_t>(value.length(0)) - 2));
+    std::size_t at = 0;
+    while ((at = html.find("<img", at)) != std::string::npos) {
+        const std::size_t end = html.find_first_of(">\r\n", at + 4);
+        if (end == std::string::npos) break;
+        if (html[end] != '>') {
+            at = end + 1;
+            continue;
+        }
+        // The first double-quoted run inside the tag; an empty one ("") counts as none.
+        const std::size_t open = html.find('"', at + 4);
+        const std::size_t close = open < end ? html.find('"', open + 1) : std::string::npos;
+        if (close < end && close > open + 1) pictures.push_back(html.substr(open + 1, close - open - 1));
+        at = end + 1;
     }
     return pictures;
 }
@@ -243,8 +250,9 @@ void OfflineDownload::pumpPictures()
         }
     }
     auto self = shared_from_this();
-    for (auto& [channel, address] : starting) {
-        dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [self, channel, address] {
+    for (auto& picture : starting) {
+        dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0),
+                       [self, channel = picture.first, address = std::move(picture.second)] {
             bool failed = false;
             if (!offlinePictureExists(address)) {
                 HttpRequest request;

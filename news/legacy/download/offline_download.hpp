@@ -22,7 +22,9 @@ namespace nw::news::legacy {
 
 inline constexpr std::size_t kOfflinePictureSlots = 4;
 
-// The first double-quoted value inside each "<img.*?>" tag of an article body, in order.
+// The first double-quoted value inside each picture tag of an article body ("<img" up to the first
+// ">", not across a line break; lower case only), in order; a tag whose first value is "" gives
+// none. Linear in the body's length, whatever its tags hold.
 std::vector<std::string> picturesInBody(const std::string& html);
 
 enum class OfflineRowKind { Article, Topic, Gallery, None };

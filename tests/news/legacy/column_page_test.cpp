@@ -7,6 +7,7 @@
 #include "news/legacy/cells/three_news_cell.hpp"
 #include "news/legacy/column/column_slots.hpp"
 #include "news/legacy/column/tq_channel_detail_controller.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/device/location.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -95,8 +96,49 @@ TEST(ColumnSlotRules, ASlotLinkOpensByItsTypeOrAsAWebAddress)
     ASSERT_TRUE(web);
     EXPECT_EQ(web->className, "KWAdViewController");
     EXPECT_EQ(web->arguments["URL"], "http://shop.example/a");
-    EXPECT_EQ(legacy::slotLinkTarget({{"positionurl", R"({"type":"other"})"}}, 2014)->className, "KWAdViewController");
     EXPECT_FALSE(legacy::slotLinkTarget({{"positionurl", "x"}}, 2015));
+}
+
+TEST(ColumnSlotRules, AnEditorsLinkWithAMissingOrMistypedKeyOpensNothingAndSaysSo)
+{
+    // Guards hand-typed object links: a missing "id" once read past the end of the parsed link.
+    struct Case {
+        const char* link;
+        const char* opens;  // nullptr: nothing
+    } cases[] = {
+        {R"({"type":"shoplist"})", nullptr},
+        {R"({"type":"shopdetail"})", nullptr},
+        {R"({"type":"goodslist"})", nullptr},
+        {R"({"type":"goodsdetail"})", nullptr},
+        {R"({"type":"shoplist","ID":9})", nullptr},
+        {R"({"type":"shoplist","id":null})", nullptr},
+        {R"({"type":"shoplist","id":"9a"})", nullptr},
+        {R"({"type":"shoplist","id":9.5})", nullptr},
+        {R"({"type":"shoplist","id":[9]})", nullptr},
+        {R"({"tpye":"shoplist","id":9})", nullptr},
+        {R"({"type":"shoplsit","id":9})", nullptr},
+        {R"({"type":9,"id":9})", nullptr},
+        {R"({})", nullptr},
+        {R"({"type":"shoplist","id":"9"})", "SellerListViewController"},
+        {R"({"type":"shopdetail","id":"88"})", "SellerDetailViewController"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        auto target = legacy::slotLinkTarget({{"positionurl", c.link}}, 2014);
+        if (!c.opens) {
+            EXPECT_FALSE(target) << c.link;
+            EXPECT_TRUE(log.contains("slot 2014's link")) << c.link;
+        } else {
+            ASSERT_TRUE(target) << c.link;
+            EXPECT_EQ(target->className, c.opens) << c.link;
+            EXPECT_TRUE(log.messages().empty()) << c.link;
+        }
+    }
+    EXPECT_EQ(legacy::slotLinkTarget({{"positionurl", R"({"type":"shopdetail","id":"88"})"}}, 2014)->arguments["goodID"], "88");
+}
+
+TEST(ColumnSlotRules, SlotLinkKeysFollowTheTag)
+{
     EXPECT_EQ(legacy::slotLinkKey(2014), "positionurl");
     EXPECT_EQ(legacy::slotLinkKey(2017), "positionurl4");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/cipher/request_signing.hpp"
+#include "foundation/screens/row_registry.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy/cells/legacy_rows.hpp"
@@ -12,9 +13,11 @@
 #include "platform/net/reachability.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace nw::test {
@@ -452,6 +455,81 @@ TEST_F(LegacyHomeTest, TapsOpenTheirTargetsByRowAndMark)
     }
     home->didSelectRowAtIndexPath(*table, NSIndexPath::indexPathForRow(1, 2));
     EXPECT_EQ(opened.back().second, (Json{{"pushLiveID", "710"}, {"isSquare", "1"}}));
+}
+
+TEST_F(LegacyHomeTest, PushedOverAnotherScreenTheHomeHasABackButtonAndAsARootNone)
+{
+    // Guards the way out: every opener pushes the home with the tab bar hidden.
+    serve(channels({{21, "财经"}}));
+    auto root = open();
+    ASSERT_TRUE(root->navBar);
+    EXPECT_TRUE(!root->navBar->leftBtn || root->navBar->leftBtn->hidden() || !root->navBar->leftBtn->superview());
+    auto navigation = root->navigationController();
+    navigation->setNavigationBarHidden(true, false);  // as the app's stacks keep it: the screen's own bar shows
+    auto pushed = std::dynamic_pointer_cast<NewsViewController>(ScreenRegistry::make("NewsViewController"));
+    pushed->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(pushed, false);
+    pump();
+    advance(1);
+    ASSERT_TRUE(pushed->navBar && pushed->navBar->leftBtn);
+    auto back = pushed->navBar->leftBtn;
+    EXPECT_EQ(back->superview(), pushed->navBar);
+    EXPECT_FALSE(back->hidden());
+    const CGRect frame = back->convertRectToView(back->bounds(), nullptr);
+    EXPECT_EQ(tapAt(CGPoint{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2}), back);
+    advance(1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(LegacyHomeTest, MediaItemsWithAPictureUseTheRegisteredPictureRow)
+{
+    // Guards the media channel's rows: an "http" picture goes to the registry's picture row with
+    // its own reuse identifier and takes that row's height; the others stay text rows.
+    serve(channels({{6, "订阅"}}));
+    const Json withPicture = {{"infoname", "有图的资讯"}, {"indeximg", "http://pic.test/a.jpg"}, {"releasetime", "2026-12-14"}};
+    const Json without = {{"infoname", "无图的资讯"}, {"indeximg", "pic.test/b.jpg"}, {"releasetime", "2026-12-14"}};
+    transport().on("", "get.media.subscribe",
+                   Reply::json(envelope(Json::array({{{"name", "塔恩威克发布"}, {"information", {withPicture, without}}}}))));
+    std::vector<RowRequest> asked;
+    RowRegistry::registerRow("IsAffairCell", [&asked](UITableView&, const RowRequest& request) {
+        asked.push_back(request);
+        auto cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, request.identifier);
+        cell->setFrame(CGRect{0, 0, 320, 97});
+        return cell;
+    });
+    auto home = open();
+    auto table = home->tableAt(0);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+    home->cellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().identifier, "isAffairCell1");
+    EXPECT_EQ(asked.back().record, withPicture);
+    EXPECT_EQ(asked.back().options, (Json{{"fill", "refershCell1"}}));
+    EXPECT_EQ(*home->heightForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0)), 97);
+    asked.clear();
+    auto text = std::dynamic_pointer_cast<NOPictureCell>(home->cellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(1, 0)));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(text->reuseIdentifier(), "isAffairCell");
+    EXPECT_EQ(text->titleLab()->text(), "无图的资讯");
+    EXPECT_EQ(*home->heightForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(1, 0)), text->cellHeigh());
+    RowRegistry::reset();
+}
+
+TEST_F(LegacyHomeTest, LiveRowsMarkRunningAnnouncedAndPastLivesAsSuch)
+{
+    // Guards the live sections' marks: "直播中" for today's, "未开始" for announced, "已结束" for past.
+    serve(channels({{97, "直播"}}));
+    auto home = open();
+    auto table = home->tableAt(0);
+    ASSERT_TRUE(table);
+    const std::pair<long, const char*> marks[] = {{1, "on-live"}, {2, "begin"}, {3, "over"}};
+    for (const auto& [section, mark] : marks) {
+        auto row = std::dynamic_pointer_cast<LiveCell>(home->cellForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, section)));
+        ASSERT_TRUE(row && row->markTextImg->image()) << section;
+        EXPECT_EQ(row->markTextImg->image()->name, mark) << section;
+    }
 }
 
 TEST_F(LegacyHomeTest, RowHeightsFollowTheChannelKindAndTheScreen)

@@ -37,8 +37,14 @@ TEST(OfflineRules, BodiesGiveTheFirstQuotedValueOfEachImageTag)
         {R"(<img src=""><img alt='a'><IMG src="x">)", {}},
         {R"(<img data-src="http://x/3.png" src="y">text<img src="http://x/4.png">)", {"http://x/3.png", "http://x/4.png"}},
         {"<img src=\"a\nb\">", {}},
+        {"<img a\r<img<img\n<img src=\"b\">", {"b"}},
+        {R"(<img alt="x>y"><img src="c"><img src="d")", {"c"}},
+        // A base64 picture makes one tag of a megabyte: once deep enough to overflow the stack.
+        {"<p>" + std::string("<img src=\"data:image/png;base64,") + std::string(1 << 20, 'A') + "\">", {"data:image/png;base64," + std::string(1 << 20, 'A')}},
+        {"<img alt=\"" + std::string(1 << 20, 'x') + "\"/>", {std::string(1 << 20, 'x')}},
+        {"<img src=\"" + std::string(1 << 20, 'A'), {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(legacy::picturesInBody(c.html), c.pictures) << c.html;
+    for (const auto& c : cases) EXPECT_EQ(legacy::picturesInBody(c.html), c.pictures) << c.html.substr(0, 80);
 }
 
 TEST(OfflineRules, RowsDownloadByTypeAndGalleryRowsWithoutATypeAreGalleries)

@@ -343,7 +343,7 @@ std::shared_ptr<UITableViewCell> DOVuzaTableViewController::specialCell(UITableV
 
 // ---- UITableViewDelegate
 
-std::optional<CGFloat> DOVuzaTableViewController::heightForRowAtIndexPath(UITableView& tableView,
+std::optional<CGFloat> DOVuzaTableViewController::heightForRowAtIndexPath(UITableView&,
                                                                           const NSIndexPath& indexPath)
 {
     if (nw::news::channelKindOf(channelId()) != ChannelKind::News) return listPictureRowHeight();
@@ -352,12 +352,15 @@ std::optional<CGFloat> DOVuzaTableViewController::heightForRowAtIndexPath(UITabl
     case kSectionTops: return kTopNoticeHeight;
     default: break;
     }
-    // The row's own cell tells its height.
+    // The row's cell class tells its height without a cell being made: a reload asks every row.
     const auto& row = store()->news.at(static_cast<std::size_t>(indexPath.row));
-    auto cell = newsRowCell(tableView, row);
-    if (auto news = std::dynamic_pointer_cast<DOVuzaCell>(cell)) return news->cellHeight();
-    if (auto ad = std::dynamic_pointer_cast<DOVuzaAdvCell>(cell)) return ad->cellHeight();
-    if (auto strip = std::dynamic_pointer_cast<DOVuzaAdvCellB>(cell)) return strip->cellHeight();
+    switch (row.kind) {
+    case NewsRow::Kind::News: return row.news ? DOVuzaCell::heightFor(*row.news) : 0;
+    case NewsRow::Kind::Ad:
+        if (row.ad && row.ad->adshowstyle > 0) return DOVuzaAdvCellB::heightFor({row.ad});
+        return DOVuzaAdvCell::heightFor(row.ad.get());
+    case NewsRow::Kind::AdCarousel: return DOVuzaAdvCellB::heightFor(row.carousel);
+    }
     return 0;
 }
 

@@ -13,10 +13,11 @@ bool hasListAds(const DOVuzaListAdv* adv)
 
 std::shared_ptr<DOVuzaAdv> advForSlotKey(const DOVuzaListAdv* adv, std::int64_t position)
 {
-    if (!adv) return nullptr;
+    // The slot number comes from the server: compared with the key's third, never multiplied.
+    if (!adv || position < 0 || position % 3 != 0) return nullptr;
     for (const auto& record : adv->adlist) {
         auto ad = std::dynamic_pointer_cast<DOVuzaAdv>(record);
-        if (ad && ad->newscateshow * 3 == position) return ad;
+        if (ad && ad->newscateshow == position / 3) return ad;
     }
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -38,13 +39,23 @@ icu::Locale gregorianLocale(const std::string& name)
     return locale;
 }
 
+// ICU's calendars and formats are costly to make (it reads zone and locale data) and cheap to
+// copy or use again: each thread keeps those it made, a handful at most.
+constexpr std::size_t kKeptPerThread = 16;
+
 std::unique_ptr<icu::GregorianCalendar> calendarIn(const std::string& zone)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    auto calendar = std::make_unique<icu::GregorianCalendar>(zoneNamed(zone).release(), icu::Locale::getRoot(),
-                                                             status);
-    if (U_FAILURE(status)) return nullptr;
-    return calendar;
+    const std::string id = zone.empty() ? deviceTimeZone() : zone;
+    thread_local std::map<std::string, std::unique_ptr<icu::GregorianCalendar>> kept;
+    auto it = kept.find(id);
+    if (it == kept.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto calendar = std::make_unique<icu::GregorianCalendar>(zoneNamed(id).release(), icu::Locale::getRoot(), status);
+        if (U_FAILURE(status)) return nullptr;
+        if (kept.size() >= kKeptPerThread) kept.clear();
+        it = kept.emplace(id, std::move(calendar)).first;
+    }
+    return std::unique_ptr<icu::GregorianCalendar>(it->second->clone());
 }
 
 UDate toICU(NSDate date) { return date.timeIntervalSince1970() * 1000.0; }
@@ -179,16 +190,30 @@ NSDate NSCalendar::dateByAddingComponents(const NSDateComponents& c, NSDate date
 
 namespace {
 
-std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(const NSDateFormatter& f)
+// The thread's format for the formatter's pattern, locale and zone, reading two-digit years into the
+// century that starts 80 years before the clock's now (ICU would take the wall clock).
+icu::SimpleDateFormat* keptDateFormat(const NSDateFormatter& f)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::SimpleDateFormat>(nw::unicode(f.dateFormat), nw::gregorianLocale(f.locale),
-                                                          status);
-    if (U_FAILURE(status)) return nullptr;
-    format->adoptTimeZone(nw::zoneNamed(f.timeZone).release());
-    // Two-digit years read into the century that starts 80 years before the clock's now (ICU
-    // would take the wall clock).
-    if (auto calendar = nw::calendarIn(f.timeZone)) {
+    const std::string zone = f.timeZone.empty() ? nw::deviceTimeZone() : f.timeZone;
+    std::string key = f.dateFormat;
+    key.push_back('\0');
+    key += f.locale.empty() ? nw::deviceLocale() : f.locale;
+    key.push_back('\0');
+    key += zone;
+    thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> kept;
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto format = std::make_unique<icu::SimpleDateFormat>(nw::unicode(f.dateFormat), nw::gregorianLocale(f.locale),
+                                                              status);
+        if (U_FAILURE(status)) return nullptr;
+        format->adoptTimeZone(nw::zoneNamed(zone).release());
+        if (kept.size() >= nw::kKeptPerThread) kept.clear();
+        it = kept.emplace(std::move(key), std::move(format)).first;
+    }
+    icu::SimpleDateFormat* format = it->second.get();
+    if (auto calendar = nw::calendarIn(zone)) {
+        UErrorCode status = U_ZERO_ERROR;
         calendar->setTime(nw::toICU(NSDate::date()), status);
         calendar->add(UCAL_YEAR, -80, status);
         UDate start = calendar->getTime(status);
@@ -201,7 +226,7 @@ std::unique_ptr<icu::SimpleDateFormat> makeDateFormat(const NSDateFormatter& f)
 
 std::string NSDateFormatter::stringFromDate(NSDate date) const
 {
-    auto format = makeDateFormat(*this);
+    auto* format = keptDateFormat(*this);
     if (!format) return {};
     icu::UnicodeString text;
     format->format(nw::toICU(date), text);
@@ -212,7 +237,7 @@ std::string NSDateFormatter::stringFromDate(NSDate date) const
 
 std::optional<NSDate> NSDateFormatter::dateFromString(std::string_view text) const
 {
-    auto format = makeDateFormat(*this);
+    auto* format = keptDateFormat(*this);
     if (!format) return std::nullopt;
     format->setLenient(false);
     icu::UnicodeString subject = nw::unicode(text);

@@ -397,6 +397,12 @@ DirectGlyphPainter::DirectGlyphPainter(cairo_t* cr) : cr_(cr)
     }
     cairo_rectangle_list_destroy(list);
     if (!whole) return;
+    // Glyph origins farther than this from the clip cannot reach it (a kept glyph is at most 1024
+    // pixels across).
+    Box reach{0, 0, 0, 0};
+    for (const Box& box : clip_) reach = isEmpty(reach) ? box : unionOf(reach, box);
+    constexpr int kGlyphReach = 1024 + 8;
+    reach_ = {reach.x0 - kGlyphReach, reach.y0 - kGlyphReach, reach.x1 + kGlyphReach, reach.y1 + kGlyphReach};
 
     cairo_surface_flush(target);
     pixels_ = cairo_image_surface_get_data(target);
@@ -422,7 +428,9 @@ bool DirectGlyphPainter::paintLine(PangoLayoutLine* line)
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
 
-    int runX = 0;  // Pango units from the line's start
+    // Pango units from the line's start, summed wide: a line of some 150,000 glyphs passes the
+    // range of an int.
+    std::int64_t runX = 0;
     for (GSList* r = line->runs; r; r = r->next) {
         auto* run = static_cast<PangoGlyphItem*>(r->data);
         if (run->y_offset != 0 || run->start_x_offset != 0 || run->end_x_offset != 0) return false;
@@ -471,7 +479,7 @@ bool DirectGlyphPainter::paintLine(PangoLayoutLine* line)
         if (!device) return false;
 
         const double baseX = startX + static_cast<double>(runX) / PANGO_SCALE;
-        int position = 0;
+        std::int64_t position = 0;
         const std::size_t runStart = placed.size();
         Box covered{0, 0, 0, 0};  // the run's glyphs so far
         const PangoGlyphString* glyphs = run->glyphs;
@@ -484,6 +492,12 @@ bool DirectGlyphPainter::paintLine(PangoLayoutLine* line)
                 double gy = info.geometry.y_offset == 0 ? startY
                                                         : startY + static_cast<double>(info.geometry.y_offset) / PANGO_SCALE;
                 cairo_matrix_transform_point(&m, &gx, &gy);
+                // A glyph that ends up nowhere near the clip paints nothing: it is neither kept nor
+                // compared with its neighbours, so a long line costs what its visible part does.
+                if (!(gx > reach_.x0 && gx < reach_.x1 && gy > reach_.y0 && gy < reach_.y1)) {
+                    position += advance;
+                    continue;
+                }
                 const Glyph& glyph = keptGlyph(*device, scale_, info.glyph);
                 if (!glyph.paintable) return false;
                 if (glyph.width > 0) {

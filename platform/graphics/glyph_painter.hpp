@@ -44,6 +44,7 @@ private:
     std::uint32_t sourceColor_ = 0xff000000;
     double source_[4] = {0, 0, 0, 1};
     std::vector<Box> clip_;
+    Box reach_{0, 0, 0, 0};  // where a glyph's origin may lie and its coverage still meet the clip
     bool usable_ = false;
 };
 

@@ -6,7 +6,9 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -20,6 +22,8 @@ namespace nw {
 namespace {
 
 constexpr const char* kSystemFamily = "Noto Sans CJK SC";
+// Pango counts widths in ints of 1/1024 point.
+constexpr double kWidestPangoLine = std::numeric_limits<int>::max();
 
 // Never destroyed: kept laid-out texts may be released while the process exits.
 std::recursive_mutex& pangoMutex()
@@ -108,9 +112,14 @@ struct Built {
         CGFloat x;
     };
     mutable std::vector<Placed> placedLines;
-    ~Built()
+    ~Built() { clear(); }
+    void clear()
     {
         if (layout) g_object_unref(layout);
+        layout = nullptr;
+        utf8.clear();
+        byteOf.clear();
+        placedLines.clear();
     }
     std::size_t unitOfByte(std::size_t byte) const
     {
@@ -119,9 +128,12 @@ struct Built {
     }
 };
 
+std::atomic<std::size_t> unitsLaidOut{0};
+
 void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& options, PangoContext* ctx)
 {
     const std::u16string& s = text.utf16();
+    unitsLaidOut += s.size();
     b.byteOf.assign(s.size() + 1, 0);
     for (std::size_t i = 0; i < s.size();) {
         b.byteOf[i] = b.utf8.size();
@@ -168,7 +180,8 @@ void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& op
                                          : align == NSTextAlignmentRight ? PANGO_ALIGN_RIGHT
                                                                          : PANGO_ALIGN_LEFT);
     pango_layout_set_justify(b.layout, align == NSTextAlignmentJustified);
-    if (options.wrap && options.width != CGFLOAT_MAX) {
+    // A width past what Pango's units can count wraps nothing a width could.
+    if (options.wrap && options.width != CGFLOAT_MAX && std::floor(options.width * PANGO_SCALE) < kWidestPangoLine) {
         pango_layout_set_width(b.layout, static_cast<int>(std::floor(options.width * PANGO_SCALE)));
         pango_layout_set_wrap(b.layout, mode == NSLineBreakByCharWrapping ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     } else {
@@ -241,6 +254,32 @@ void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& op
     });
     pango_layout_set_attributes(b.layout, list);
     pango_attr_list_unref(list);
+}
+
+// Texts up to this many UTF-16 units are always laid out whole.
+constexpr std::size_t kWholeTextUnits = 1024;
+
+// Lays `text` out as build() does, but when only the first options.maxLines lines of a text
+// wrapped to a width are wanted, lays out only a head of it: one that holds those lines and two
+// more (the last perhaps cut short). Pango breaks a line by the text up to its end and a few
+// characters past it, so the lines before the last two are the whole text's lines, and the line
+// after those wanted starts where it would. Heads grow by doubling, so the work is what the wanted
+// lines hold, whatever the text's length. Returns how many units were laid out.
+std::size_t buildLines(Built& b, const NSAttributedString& text, const TextLayoutOptions& options)
+{
+    const std::u16string& s = text.utf16();
+    const bool limited = options.maxLines > 0 && options.wrap && options.width != CGFLOAT_MAX;
+    const auto wanted = static_cast<int>(std::min<long>(options.maxLines, std::numeric_limits<int>::max() - 2)) + 2;
+    for (std::size_t head = kWholeTextUnits; limited && head < s.size(); head *= 2) {
+        // A surrogate pair stays whole.
+        const std::size_t end = s[head - 1] >= 0xD800 && s[head - 1] <= 0xDBFF ? head + 1 : head;
+        b.clear();
+        build(b, text.attributedSubstringFromRange({0, end}), options, sharedContext());
+        if (pango_layout_get_line_count(b.layout) >= wanted) return end;
+    }
+    b.clear();
+    build(b, text, options, sharedContext());
+    return s.size();
 }
 
 bool isBlankOrBreak(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
@@ -380,7 +419,7 @@ public:
         const std::u16string& s = text.utf16();
         if (s.empty()) return out;
         Built b;
-        build(b, text, options, sharedContext());
+        const std::size_t laidOut = buildLines(b, text, options);
 
         for (const LineBox& box : lineBoxes(b, text, options.font)) {
             TextLine line;
@@ -393,27 +432,21 @@ public:
 
         // Ranges run up to the next line's start, so each keeps its trailing blanks and breaks.
         for (std::size_t k = 0; k < out.lines.size(); ++k) {
-            const std::size_t end = k + 1 < out.lines.size() ? out.lines[k + 1].range.location : s.size();
+            const std::size_t end = k + 1 < out.lines.size() ? out.lines[k + 1].range.location : laidOut;
             out.lines[k].range.length = end - out.lines[k].range.location;
         }
-        // Carets and used width.
-        GSList* lineList = pango_layout_get_lines_readonly(b.layout);
-        std::size_t k = 0;
-        for (GSList* l = lineList; l && k < out.lines.size(); l = l->next, ++k) {
-            auto* pl = static_cast<PangoLayoutLine*>(l->data);
+        // Carets and used width, walking the lines once.
+        PangoLayoutIter* li = pango_layout_get_iter(b.layout);
+        for (std::size_t k = 0; k < out.lines.size(); ++k) {
+            if (k > 0 && !pango_layout_iter_next_line(li)) break;
+            PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(li);
             TextLine& line = out.lines[k];
             PangoRectangle logical;
             pango_layout_line_get_extents(pl, nullptr, &logical);
             // Offset of this line within the layout (alignment).
-            int lineX = 0;
-            {
-                PangoLayoutIter* li = pango_layout_get_iter(b.layout);
-                for (std::size_t skip = 0; skip < k; ++skip) pango_layout_iter_next_line(li);
-                PangoRectangle le;
-                pango_layout_iter_get_line_extents(li, nullptr, &le);
-                lineX = le.x - logical.x;
-                pango_layout_iter_free(li);
-            }
+            PangoRectangle placed;
+            pango_layout_iter_get_line_extents(li, nullptr, &placed);
+            const int lineX = placed.x - logical.x;
             CGFloat used = 0, minX = CGFLOAT_MAX;
             line.carets.resize(line.range.length + 1);
             for (std::size_t u = 0; u <= line.range.length; ++u) {
@@ -451,6 +484,7 @@ public:
             line.rect.size.width = std::max(0.0, used - minX);
             out.size.width = std::max(out.size.width, line.rect.size.width);
         }
+        pango_layout_iter_free(li);
 
         // Lines past maxLines or the height.
         std::size_t keep = out.lines.size();
@@ -488,6 +522,8 @@ void renderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer)
 }
 
 }  // namespace
+
+std::size_t realEngineUnitsLaidOut() { return unitsLaidOut; }
 
 const TextEngine& realTextEngine()
 {
@@ -527,22 +563,44 @@ void showLine(cairo_t* cr, DirectGlyphPainter& painter, const Built& b, std::siz
 
 // The last line shown of a text that was cut: the rest of its paragraph on one line, truncated by
 // the mode; when the paragraph fits whole, a "…" after it still tells that text was left out.
-std::unique_ptr<Built> truncatedLine(const NSAttributedString& text, std::size_t start, const TextLayoutOptions& options,
-                                     NSLineBreakMode mode)
+// `laidOut`: the units the frame laid out, at least two whole lines past `start` when fewer than
+// the text's; of a paragraph that goes on past them only the ends that can show are laid out.
+std::unique_ptr<Built> truncatedLine(const NSAttributedString& text, std::size_t start, std::size_t laidOut,
+                                     const TextLayoutOptions& options, NSLineBreakMode mode)
 {
     const std::u16string& s = text.utf16();
-    std::size_t end = start;
-    while (end < s.size() && !isLineBreakUnit(s[end])) ++end;
-    NSMutableAttributedString part(text.attributedSubstringFromRange({start, end - start}));
     const PangoEllipsizeMode ellipsize = mode == NSLineBreakByTruncatingHead     ? PANGO_ELLIPSIZE_START
                                          : mode == NSLineBreakByTruncatingMiddle ? PANGO_ELLIPSIZE_MIDDLE
                                                                                  : PANGO_ELLIPSIZE_END;
+    // Cut at the end, the line shows the paragraph's start: two lines of it overflow already.
+    const std::size_t limit = ellipsize == PANGO_ELLIPSIZE_END ? std::max(laidOut, start) : s.size();
+    std::size_t end = start;
+    while (end < limit && !isLineBreakUnit(s[end])) ++end;
     const bool paragraphStart = start == 0 || isLineBreakUnit(s[start - 1]);
-    for (int attempt = 0;; ++attempt) {
+    auto lineOf = [&](const NSAttributedString& part) {
         auto b = std::make_unique<Built>();
         build(*b, part, options, sharedContext());
         pango_layout_set_ellipsize(b->layout, ellipsize);
         if (!paragraphStart) pango_layout_set_indent(b->layout, 0);
+        return b;
+    };
+    if (end > laidOut && laidOut > start) {
+        const std::size_t shown = laidOut - start;
+        if (ellipsize == PANGO_ELLIPSIZE_MIDDLE) {
+            // The head the frame laid out and as much of the paragraph's end.
+            NSMutableAttributedString part(text.attributedSubstringFromRange({start, shown}));
+            const std::size_t from = std::max(laidOut, end - shown);
+            part.appendAttributedString(text.attributedSubstringFromRange({from, end - from}));
+            return lineOf(part);
+        }
+        // Cut at the start: the shortest end of the paragraph that still overflows shows the same.
+        for (std::size_t k = shown; k < end - start; k *= 2)
+            if (auto b = lineOf(text.attributedSubstringFromRange({end - k, k})); pango_layout_is_ellipsized(b->layout))
+                return b;
+    }
+    NSMutableAttributedString part(text.attributedSubstringFromRange({start, end - start}));
+    for (int attempt = 0;; ++attempt) {
+        auto b = lineOf(part);
         if (attempt == 0 && !pango_layout_is_ellipsized(b->layout)) {
             // Take the last unit's look for the mark (the text's start when nothing is left).
             const std::size_t from = std::min(end, s.size() - 1);
@@ -597,6 +655,7 @@ struct TextFrame::Impl {
     TextLayoutOptions options;
     NSLineBreakMode mode = NSLineBreakByWordWrapping;
     Built built;
+    std::size_t laidOut = 0;      // units of the text laid out: all of them, or a head (buildLines)
     std::vector<LineBox> boxes;
     std::vector<CGFloat> widths;  // each line's used width
     bool leftPlaced = false;      // left to right from the left edge
@@ -619,6 +678,9 @@ CGSize TextFrame::size(int maxLines, CGFloat height) const
 {
     const auto& boxes = impl_->boxes;
     std::size_t keep = boxes.size();
+    // Of a text laid out only in part, the frame's own lines are all it knows.
+    if (impl_->laidOut < impl_->text.length() && (maxLines <= 0 || maxLines > impl_->options.maxLines))
+        maxLines = impl_->options.maxLines;
     if (maxLines > 0) keep = std::min(keep, static_cast<std::size_t>(maxLines));
     if (height != CGFLOAT_MAX)
         while (keep > 1 && boxes[keep - 1].top + boxes[keep - 1].height > height + 1e-9) --keep;
@@ -632,7 +694,7 @@ bool TextFrame::oneLineWithin(CGFloat width) const
 {
     if (impl_->boxes.size() != 1 || !impl_->leftPlaced) return false;
     if (width == CGFLOAT_MAX) return true;
-    return width > 0 && impl_->lineExtent <= static_cast<int>(std::floor(width * PANGO_SCALE));
+    return width > 0 && impl_->lineExtent <= std::floor(width * PANGO_SCALE);
 }
 
 std::shared_ptr<const TextFrame> makeTextFrame(const NSAttributedString& text, const TextLayoutOptions& options)
@@ -650,12 +712,12 @@ std::shared_ptr<const TextFrame> makeTextFrame(const NSAttributedString& text, c
             f->mode = ps->lineBreakMode;
             align = ps->alignment;
         }
-    build(f->built, text, options, sharedContext());
+    f->laidOut = buildLines(f->built, text, options);
     f->boxes = lineBoxes(f->built, text, options.font);
     GSList* l = pango_layout_get_lines_readonly(f->built.layout);
     for (std::size_t k = 0; k < f->boxes.size() && l; ++k, l = l->next) {
         auto* pl = static_cast<PangoLayoutLine*>(l->data);
-        const std::size_t end = k + 1 < f->boxes.size() ? f->boxes[k + 1].start : s.size();
+        const std::size_t end = k + 1 < f->boxes.size() ? f->boxes[k + 1].start : f->laidOut;
         f->widths.push_back(usedWidth(f->built, s, pl, f->boxes[k].start, end));
         if (k == 0) {
             PangoRectangle logical;
@@ -690,7 +752,7 @@ void drawTextFrame(CGContext& context, const TextFrame& frame, CGRect rect)
         const CGFloat baseline = rect.origin.y + f.boxes[k].baseline;
         if (k + 1 == shown && shown < f.boxes.size() && truncates) {
             if (!f.cut || f.cutStart != f.boxes[k].start) {
-                f.cut = truncatedLine(f.text, f.boxes[k].start, f.options, f.mode);
+                f.cut = truncatedLine(f.text, f.boxes[k].start, f.laidOut, f.options, f.mode);
                 f.cutStart = f.boxes[k].start;
             }
             showLine(cr, painter, *f.cut, 0, rect.origin.x, baseline);

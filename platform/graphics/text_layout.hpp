@@ -78,7 +78,9 @@ struct TextLayoutResult {
 struct TextLayoutOptions {
     CGFloat width = CGFLOAT_MAX;   // wrapping width; CGFLOAT_MAX for none
     CGFloat height = CGFLOAT_MAX;  // lines that do not fit whole are left out (the first always stays)
-    int maxLines = 0;              // 0: any number
+    // 0: any number. The real engine then lays out only what those lines need of a long text that
+    // wraps (a frame's size() knows no more lines than these).
+    int maxLines = 0;
     bool wrap = true;              // false lays every paragraph out on one line
     // Used where the text has no paragraph style of its own.
     NSLineBreakMode lineBreakMode = NSLineBreakByWordWrapping;
@@ -100,6 +102,9 @@ TextMetric textMetric();
 const TextEngine& textEngine();
 const TextEngine& realTextEngine();
 const TextEngine& fixedTextEngine();
+// How many UTF-16 units the real engine has handed to Pango since the process began: the work
+// that laying out and measuring took.
+std::size_t realEngineUnitsLaidOut();
 
 FontMetrics fontMetrics(const UIFont& font);
 // The views' measurement seam served by the current engine.
@@ -140,7 +145,8 @@ public:
 
     const TextLayoutOptions& options() const;
     // The size layout() gives for the text with the frame's options, `maxLines` (0: any) and
-    // `height` (CGFLOAT_MAX: any) in place of the frame's own.
+    // `height` (CGFLOAT_MAX: any) in place of the frame's own. Of a long text laid out only as far
+    // as the frame's own maxLines needed, more lines than those are not counted.
     CGSize size(int maxLines, CGFloat height) const;
     // Whether the text lies on one line no wider than `width`, placed from the left edge: the frame
     // then draws exactly as one laid out `width` wide would.

@@ -2,7 +2,9 @@
 
 #include <openssl/sha.h>
 
+#include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/core/values.hpp"
 #include "platform/ui/application.hpp"
 
 namespace {
@@ -71,6 +73,12 @@ void PushStandIn::grantDeviceToken(const std::string& token)
 
 void PushStandIn::deliverNotification(const Json& payload)
 {
+    // A payload nested deeper than any reply may be is refused before it is copied: copying and
+    // walking a value recurse per level.
+    if (jsonDepth(payload) > kMaxJsonDepth) {
+        NSLog("Push refused: the payload nests deeper than %zu levels", kMaxJsonDepth);
+        return;
+    }
     RunLoop::main().post([payload] {
         auto app = UIApplication::sharedApplication();
         if (auto d = app->delegate())

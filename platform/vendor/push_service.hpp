@@ -44,7 +44,8 @@ public:
     // `didRegisterForRemoteNotificationsWithDeviceToken`).
     static void grantDeviceToken(const std::string& token);
     // A notification arrives (the delegate's `didReceiveRemoteNotification`); the fetch results the
-    // app reported are kept.
+    // app reported are kept. A payload nested deeper than nw::kMaxJsonDepth is refused with a
+    // console line and never reaches the app.
     static void deliverNotification(const Json& payload);
     static std::vector<int> fetchResults();
 

@@ -14,6 +14,8 @@ constexpr CGFloat kAdvCellMarkHeight = 20;
 constexpr const char* kAdvCellMarkText = "广告";
 constexpr const char* kAdvCellMarkColor = "#00a0e9";
 constexpr const char* kAdvCellLineColor = "#f4f4f4";
+constexpr CGFloat kAdvViewPictureTop = 35;
+constexpr CGFloat kAdvViewPicture = 97;
 
 std::shared_ptr<UILabel> advMarkLabel()
 {
@@ -72,13 +74,16 @@ void DOVuzaAdvCell::setModel(const std::shared_ptr<DOVuzaAdv>& model)
     lblTitle->setFrame(CGRectMake(x, kAdvCellMargin, width,
                                   std::min(nw::measureText(name, lblTitle->font, width, 2).height, kAdvCellMaxTitle)));
     lblMark->setFrame(CGRectMake(x, kAdvCellMargin + PH - kAdvCellMarkHeight, kAdvCellMarkWidth, kAdvCellMarkHeight));
-    cellHeight_ = kAdvCellMargin + PH + kAdvCellMargin;
-    lineView->setFrame(CGRectMake(0, cellHeight_ - 1, W, 1));
+    lineView->setFrame(CGRectMake(0, kAdvCellMargin + PH + kAdvCellMargin - 1, W, 1));
+    cellHeight_ = heightFor(model_.get());
+    contentView()->setHidden(cellHeight_ == 0);
+}
 
+CGFloat DOVuzaAdvCell::heightFor(const DOVuzaAdv* ad)
+{
     // The list's placeholder slot: an empty row that keeps its place in the table.
-    const bool placeholder = name.empty();
-    if (placeholder) cellHeight_ = 0;
-    contentView()->setHidden(placeholder);
+    if (!ad || ad->pname.empty()) return 0;
+    return kAdvCellMargin + nw::news::scaledY(70) + kAdvCellMargin;
 }
 
 // ---- DOVuzaAdvView
@@ -107,10 +112,12 @@ void DOVuzaAdvView::setModel(const std::shared_ptr<DOVuzaAdv>& model)
     const CGFloat W = nw::news::screenWidth();
     lblMark->setFrame(CGRectMake(W - 45, kAdvCellMargin, kAdvCellMarkWidth, kAdvCellMarkHeight));
     lblTitle->setFrame(CGRectMake(kAdvCellMargin, kAdvCellMargin, W - 55, kAdvCellMarkHeight));
-    const CGFloat PH = nw::news::scaledY(97);
-    imgView->setFrame(CGRectMake(kAdvCellMargin, 35, W - 2 * kAdvCellMargin, PH));
-    viewHeight_ = 35 + PH + kAdvCellMargin;
+    const CGFloat PH = nw::news::scaledY(kAdvViewPicture);
+    imgView->setFrame(CGRectMake(kAdvCellMargin, kAdvViewPictureTop, W - 2 * kAdvCellMargin, PH));
+    viewHeight_ = heightFor();
 }
+
+CGFloat DOVuzaAdvView::heightFor() { return kAdvViewPictureTop + nw::news::scaledY(kAdvViewPicture) + kAdvCellMargin; }
 
 // ---- DOVuzaAdvCellB
 
@@ -165,6 +172,11 @@ void DOVuzaAdvCellB::setData(const std::vector<std::shared_ptr<DOVuzaAdv>>& data
     }
     scrollView->setFrame(CGRectMake(0, 0, W, cellHeight_));
     setNeedsLayout();
+}
+
+CGFloat DOVuzaAdvCellB::heightFor(const std::vector<std::shared_ptr<DOVuzaAdv>>& data)
+{
+    return data.empty() ? 0 : DOVuzaAdvView::heightFor();
 }
 
 void DOVuzaAdvCellB::layoutSubviews()

@@ -33,6 +33,8 @@ public:
     void setModel(const std::shared_ptr<DOVuzaAdv>& model);
     const std::shared_ptr<DOVuzaAdv>& model() const { return model_; }
     CGFloat cellHeight() const { return cellHeight_; }
+    // The height the row takes for `ad` (0 for the list's placeholder slot), without a cell.
+    static CGFloat heightFor(const DOVuzaAdv* ad);
 
     std::shared_ptr<UIImageView> imgViewBreviary;
     std::shared_ptr<UILabel> lblTitle, lblMark;
@@ -49,6 +51,7 @@ public:
     void setModel(const std::shared_ptr<DOVuzaAdv>& model);
     const std::shared_ptr<DOVuzaAdv>& model() const { return model_; }
     CGFloat viewHeight() const { return viewHeight_; }
+    static CGFloat heightFor();
     std::weak_ptr<DOVuzaAdvViewDelegate> delegate;
 
     std::shared_ptr<UIImageView> imgView;
@@ -70,6 +73,8 @@ public:
     void setData(const std::vector<std::shared_ptr<DOVuzaAdv>>& data);
     const std::vector<std::shared_ptr<DOVuzaAdv>>& data() const { return data_; }
     CGFloat cellHeight() const { return cellHeight_; }
+    // The height the row takes for `data` (its first page's), without a cell.
+    static CGFloat heightFor(const std::vector<std::shared_ptr<DOVuzaAdv>>& data);
     void setDelegate(const std::shared_ptr<DOVuzaAdvCellBDelegate>& delegate) { delegate_ = delegate; }
     long currentIndex = 0;
 

@@ -10,6 +10,10 @@ namespace {
 
 constexpr CGFloat kNewsCellMargin = 10;
 constexpr CGFloat kNewsCellMaxTitle = 44;
+constexpr int kNewsCellTitleLines = 2;
+// The gallery's title label is as tall as its text's lines, up to this many: enough for any title,
+// while a text of any length costs no more than these lines.
+constexpr int kNewsCellGalleryTitleLines = 10;
 constexpr CGFloat kNewsCellMarkWidth = 35;
 constexpr CGFloat kNewsCellLineHeight = 20;
 constexpr CGFloat kNewsCellIcon = 16;
@@ -36,10 +40,32 @@ std::vector<std::string> newsCellPictures(const std::string& list)
     return pictures;
 }
 
-CGFloat newsCellTitleHeight(const UILabel& label, CGFloat width, CGFloat maxHeight)
+enum class NewsCellLayout { thumbnail, bigPicture, gallery };
+
+NewsCellLayout newsCellLayoutOf(const DOVuza& item)
 {
-    auto size = nw::measureText(label.text(), label.font, width, label.numberOfLines);
-    return std::min(size.height, maxHeight);
+    if (item.articletype == kNewsCellGalleryType) return NewsCellLayout::gallery;
+    return item.isbigimgmodal >= 1 ? NewsCellLayout::bigPicture : NewsCellLayout::thumbnail;
+}
+
+UIFont newsCellTitleFont() { return nw::news::rowFont(19, 17); }
+
+// The title's width and the height its label is given: two lines within the largest title height,
+// or, in the gallery, every line up to kNewsCellGalleryTitleLines (the label still shows two).
+CGFloat newsCellTitleWidth(NewsCellLayout layout)
+{
+    const CGFloat W = nw::news::screenWidth();
+    if (layout != NewsCellLayout::thumbnail) return W - 2 * kNewsCellMargin;
+    return W - (kNewsCellMargin + nw::news::scaledX(100) + kNewsCellMargin) - kNewsCellMargin;
+}
+
+CGFloat newsCellTitleHeight(const std::string& title, NewsCellLayout layout)
+{
+    const CGFloat width = newsCellTitleWidth(layout);
+    if (layout == NewsCellLayout::gallery)
+        return nw::measureText(title, newsCellTitleFont(), width, kNewsCellGalleryTitleLines).height;
+    return std::min(nw::measureText(title, newsCellTitleFont(), width, kNewsCellTitleLines).height,
+                    nw::news::scaledY(kNewsCellMaxTitle));
 }
 
 }  // namespace
@@ -59,7 +85,7 @@ void DOVuzaCell::initWithStyle(UITableViewCellStyle style, const std::string& re
     imgViewBreviary = UIView::make<UIImageView>();
     imgViewBreviarySub1 = UIView::make<UIImageView>();
     imgViewBreviarySub2 = UIView::make<UIImageView>();
-    lblTitle = nw::news::rowLabel(nw::news::rowFont(19, 17), UIColor::blackColor());
+    lblTitle = nw::news::rowLabel(newsCellTitleFont(), UIColor::blackColor());
     lblMark = nw::news::rowLabel(nw::news::rowFont(14, 12), UIColor::colorWithHexString(kNewsCellMarkRed));
     lblMark->textAlignment = NSTextAlignmentCenter;
     lblMark->layer()->borderColor = UIColor::colorWithHexString(kNewsCellMarkRed);
@@ -86,7 +112,7 @@ void DOVuzaCell::setModel(const std::shared_ptr<DOVuza>& model)
     const auto pictures = newsCellPictures(item.breviaryimges);
     const bool gallery = item.articletype == kNewsCellGalleryType;
 
-    lblTitle->numberOfLines = 2;
+    lblTitle->numberOfLines = kNewsCellTitleLines;
     lblTitle->setText(item.tlilte);
     nw::news::showPicture(imgViewBreviary, pictures.empty() ? std::string() : pictures[0]);
 
@@ -123,10 +149,25 @@ void DOVuzaCell::setModel(const std::shared_ptr<DOVuza>& model)
             sub->setImage(nullptr);
             sub->setHidden(true);
         }
-        if (item.isbigimgmodal >= 1) layoutBigPicture();
+        if (newsCellLayoutOf(item) == NewsCellLayout::bigPicture) layoutBigPicture();
         else layoutThumbnail();
     }
     lineView->setFrame(CGRectMake(0, cellHeight_ - 1, nw::news::screenWidth(), 1));
+}
+
+CGFloat DOVuzaCell::heightFor(const DOVuza& item)
+{
+    const NewsCellLayout layout = newsCellLayoutOf(item);
+    switch (layout) {
+    case NewsCellLayout::thumbnail: return kNewsCellMargin + nw::news::scaledY(70) + kNewsCellMargin;
+    case NewsCellLayout::bigPicture:
+        return kNewsCellMargin + newsCellTitleHeight(item.tlilte, layout) + kNewsCellMargin + nw::news::scaledY(121) +
+               kNewsCellMargin + kNewsCellLineHeight + kNewsCellMargin;
+    case NewsCellLayout::gallery:
+        return kNewsCellMargin + newsCellTitleHeight(item.tlilte, layout) + kNewsCellMargin + nw::news::scaledY(65) +
+               kNewsCellMargin;
+    }
+    return 0;
 }
 
 void DOVuzaCell::layoutTimeAndCount(CGFloat x, CGFloat y)
@@ -134,8 +175,10 @@ void DOVuzaCell::layoutTimeAndCount(CGFloat x, CGFloat y)
     const CGFloat W = nw::news::screenWidth();
     const bool marked = !lblMark->text().empty();
     const CGFloat timeX = marked ? CGRectGetMaxX(lblMark->frame()) + kNewsCellMargin : x;
-    // The width is that of the server's raw time text, as the row always measured it.
-    const CGFloat timeWidth = model_->updatetime.empty() ? 0 : nw::measureText(model_->updatetime, lblTime->font).width;
+    // The width is that of the server's raw time text, as the row always measured it, on one line
+    // no wider than the row (so a text of any length costs one line's layout).
+    const CGFloat timeWidth =
+        model_->updatetime.empty() ? 0 : nw::measureText(model_->updatetime, lblTime->font, W, 1).width;
     lblTime->setFrame(CGRectMake(timeX, y, timeWidth, kNewsCellLineHeight));
     const CGFloat countWidth = nw::measureText(lblLook->text(), lblLook->font).width;
     lblLook->setFrame(CGRectMake(W - countWidth - kNewsCellMargin, y + 2, countWidth, kNewsCellIcon));
@@ -144,15 +187,13 @@ void DOVuzaCell::layoutTimeAndCount(CGFloat x, CGFloat y)
 
 void DOVuzaCell::layoutThumbnail()
 {
-    const CGFloat W = nw::news::screenWidth();
     const CGFloat PW = nw::news::scaledX(100), PH = nw::news::scaledY(70);
     imgViewBreviary->setFrame(CGRectMake(kNewsCellMargin, kNewsCellMargin, PW, PH));
     playView->setFrame(CGRectMake((PW - kNewsCellPlay) / 2 + kNewsCellMargin, (PH - kNewsCellPlay) / 2 + kNewsCellMargin,
                                   kNewsCellPlay, kNewsCellPlay));
     const CGFloat X = kNewsCellMargin + PW + kNewsCellMargin;
-    const CGFloat titleWidth = W - X - kNewsCellMargin;
-    lblTitle->setFrame(CGRectMake(X, kNewsCellMargin, titleWidth,
-                                  newsCellTitleHeight(*lblTitle, titleWidth, nw::news::scaledY(kNewsCellMaxTitle))));
+    lblTitle->setFrame(CGRectMake(X, kNewsCellMargin, newsCellTitleWidth(NewsCellLayout::thumbnail),
+                                  newsCellTitleHeight(model_->tlilte, NewsCellLayout::thumbnail)));
     const CGFloat Y = kNewsCellMargin + PH - kNewsCellLineHeight;
     lblMark->setFrame(CGRectMake(X, Y, kNewsCellMarkWidth, kNewsCellLineHeight));
     lblMark->textColor = UIColor::colorWithHexString(kNewsCellMarkRed);
@@ -164,9 +205,8 @@ void DOVuzaCell::layoutThumbnail()
 void DOVuzaCell::layoutBigPicture()
 {
     const CGFloat W = nw::news::screenWidth();
-    const CGFloat titleWidth = W - 2 * kNewsCellMargin;
-    lblTitle->setFrame(CGRectMake(kNewsCellMargin, kNewsCellMargin, titleWidth,
-                                  newsCellTitleHeight(*lblTitle, titleWidth, nw::news::scaledY(kNewsCellMaxTitle))));
+    lblTitle->setFrame(CGRectMake(kNewsCellMargin, kNewsCellMargin, newsCellTitleWidth(NewsCellLayout::bigPicture),
+                                  newsCellTitleHeight(model_->tlilte, NewsCellLayout::bigPicture)));
     const CGFloat BH = nw::news::scaledY(121);
     imgViewBreviary->setFrame(
         CGRectMake(kNewsCellMargin, CGRectGetMaxY(lblTitle->frame()) + kNewsCellMargin, W - 2 * kNewsCellMargin, BH));
@@ -185,9 +225,8 @@ void DOVuzaCell::layoutBigPicture()
 void DOVuzaCell::layoutGallery(std::size_t pictureCount)
 {
     const CGFloat W = nw::news::screenWidth();
-    const CGFloat titleWidth = W - 2 * kNewsCellMargin;
-    lblTitle->setFrame(CGRectMake(kNewsCellMargin, kNewsCellMargin, titleWidth,
-                                  nw::measureText(lblTitle->text(), lblTitle->font, titleWidth, 0).height));
+    lblTitle->setFrame(CGRectMake(kNewsCellMargin, kNewsCellMargin, newsCellTitleWidth(NewsCellLayout::gallery),
+                                  newsCellTitleHeight(model_->tlilte, NewsCellLayout::gallery)));
     const bool three = pictureCount >= 3;
     const CGFloat TW = three ? (W - 40) / 3 : (W - 30) / 2;
     const CGFloat TH = nw::news::scaledY(65);

@@ -7,7 +7,9 @@
 //   thumbnail    otherwise: the picture at the left, title, mark, time and read count beside it
 //
 // Video items (articletype 9) show the play icon centred on their picture. `setModel` lays the row
-// out at once, so `cellHeight` is valid right after it.
+// out at once, so `cellHeight` is valid right after it; `heightFor` gives the same height without a
+// cell, for the lists' height callbacks. A title costs the lines the row gives it, whatever its
+// length: two, or in the gallery (whose title label is as tall as its lines) at most ten.
 #include <memory>
 
 #include "foundation/screens/base_cells.hpp"
@@ -26,6 +28,8 @@ public:
     void setModel(const std::shared_ptr<DOVuza>& model);
     const std::shared_ptr<DOVuza>& model() const { return model_; }
     CGFloat cellHeight() const { return cellHeight_; }
+    // The height the row takes for `item` on this screen.
+    static CGFloat heightFor(const DOVuza& item);
 
     std::shared_ptr<UIImageView> imgViewBreviary, imgViewBreviarySub1, imgViewBreviarySub2;
     std::shared_ptr<UILabel> lblTitle, lblMark, lblTime, lblLook;

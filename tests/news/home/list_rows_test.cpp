@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "news/home/list_rows.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "tests/support/platform_test.hpp"
@@ -76,6 +78,10 @@ TEST(ListAdsInsertion, OneSlotAfterEveryThreeNewsRowsAndTheCarouselSecond)
         {"an empty carousel list still takes row 1", 10, {0, 2}, 0, "nCnnn0nnn-nnn"},
         {"no ads and an empty carousel list", 10, {}, 0, "nCnnnnnnnnn"},
         {"no ads at all", 10, {}, -1, "nnnnnnnnnn"},
+        // Slot numbers whose triple overflows: no slot of theirs, placeholders instead.
+        {"the largest slot number", 10, {0, std::numeric_limits<std::int64_t>::max()}, 2, "nCnnn0nnn-nnn"},
+        {"the smallest slot number", 10, {std::numeric_limits<std::int64_t>::min(), 1}, 2, "nCnnn-nnn1nnn"},
+        {"a negative slot", 10, {-1, 1}, -1, "nnnn-nnn1nnn"},
     };
     for (const auto& c : cases) {
         auto adv = listAds(c.slots, c.carousel);

@@ -3,6 +3,7 @@
 #include "news/home/cells/dovuza_adv_cell.hpp"
 #include "news/home/cells/dovuza_cell.hpp"
 #include "news/home/cells/picture_rows.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/support/ui_test.hpp"
 
@@ -117,6 +118,65 @@ TEST_F(NewsRowsTest, PlaceholderAdsAndStripsTakeNoHeight)
     EXPECT_EQ(strip->scrollView->subviews().size(), 2u);
     strip->setData({ad});
     EXPECT_EQ(strip->scrollView->subviews().size(), 1u);
+}
+
+TEST_F(NewsRowsTest, HeightsWithoutACellAreTheFilledCellsHeights)
+{
+    // Guards the lists' height callbacks, which no longer make a cell per row: each row class's
+    // heightFor gives what its filled cell reports, for every layout, on small and tall screens.
+    for (const auto& profile : {ScreenProfile::phone4(), ScreenProfile::phone47(), ScreenProfile::phone35()}) {
+        UIScreen::setProfile(profile);
+        auto longTitle = item(0, 1, "a.jpg");
+        longTitle->tlilte = "塔恩威克地铁三号线今日全线贯通，沿线二十一座车站同步开通运营，市民乘车出行更加便利";
+        auto longGallery = item(10, 0, "a.jpg,b.jpg,c.jpg");
+        longGallery->tlilte = longTitle->tlilte;
+        for (const auto& news : {item(0, 0, "a.jpg"), item(9, 0, ""), item(7, 1, "a.jpg"), longTitle,
+                                 item(10, 0, "a.jpg"), item(10, 1, "a.jpg,b.jpg,c.jpg"), longGallery}) {
+            EXPECT_DOUBLE_EQ(DOVuzaCell::heightFor(*news), cellFor(news)->cellHeight())
+                << profile.points.height << " type " << news->articletype << " big " << news->isbigimgmodal;
+        }
+        for (const std::string name : {"订阅晚报", ""}) {
+            auto ad = std::make_shared<DOVuzaAdv>();
+            ad->pname = name;
+            auto cell = UITableViewCell::withStyle<DOVuzaAdvCell>(UITableViewCellStyleSubtitle, DOVuzaAdvCell::kIdentifier);
+            cell->setModel(ad);
+            EXPECT_DOUBLE_EQ(DOVuzaAdvCell::heightFor(ad.get()), cell->cellHeight()) << name;
+            auto strip = UITableViewCell::withStyle<DOVuzaAdvCellB>(UITableViewCellStyleSubtitle, DOVuzaAdvCellB::kIdentifier);
+            for (const std::vector<std::shared_ptr<DOVuzaAdv>>& data : {std::vector<std::shared_ptr<DOVuzaAdv>>{},
+                                                                        std::vector<std::shared_ptr<DOVuzaAdv>>{ad, ad}}) {
+                strip->setData(data);
+                EXPECT_DOUBLE_EQ(DOVuzaAdvCellB::heightFor(data), strip->cellHeight()) << data.size();
+            }
+        }
+        EXPECT_DOUBLE_EQ(DOVuzaAdvCell::heightFor(nullptr), 0);
+    }
+}
+
+TEST_F(NewsRowsTest, AHugeRecordCostsWhatItsRowShows)
+{
+    // Guards a record whose texts are 1 MB each: measuring its row laid out the whole title in
+    // Pango (minutes); now the title costs the lines its row gives it, the time text one line.
+    setTextMetric(TextMetric::real);
+    std::string huge;
+    const std::string words = "塔恩威克地铁三号线今日全线贯通 Tarnwick line three opens ";
+    while (huge.size() < (1u << 20)) huge += words;
+    // A thumbnail, a big picture and a gallery row.
+    for (const auto& [type, big] : {std::pair<std::int64_t, std::int64_t>{7, 0}, {7, 1}, {10, 0}}) {
+        auto record = item(type, big, "a.jpg");
+        record->tlilte = huge;
+        record->updatetime = huge;
+        // The same title cut short, still many lines long: the row gives it the same lines.
+        auto shorter = item(type, big, "a.jpg");
+        shorter->tlilte = huge.substr(0, 600);
+        const std::size_t before = realEngineUnitsLaidOut();
+        const CGFloat height = DOVuzaCell::heightFor(*record);
+        auto cell = cellFor(record);
+        const std::size_t work = realEngineUnitsLaidOut() - before;
+        EXPECT_LT(work, 30000u) << type << " " << big;
+        EXPECT_DOUBLE_EQ(height, cell->cellHeight()) << type << " " << big;
+        EXPECT_DOUBLE_EQ(height, DOVuzaCell::heightFor(*shorter)) << type << " " << big;
+        EXPECT_LE(cell->lblTime->frame().size.width, 320) << type << " " << big;
+    }
 }
 
 TEST_F(NewsRowsTest, LiveRowsShowTheirStateAndTipWidth)

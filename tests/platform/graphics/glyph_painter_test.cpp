@@ -121,6 +121,14 @@ std::vector<Drawing> drawings()
         d.maxLines = 1;
         d.mode = NSLineBreakByTruncatingTail;
     }
+    {
+        // Some 2.5 million points of text: past what an int of Pango units holds.
+        std::string line;
+        while (line.size() < 150000 * 3) line += title;
+        auto& d = add("one line of 150,000 glyphs", styled(line, 16, black));
+        d.width = 4e6;
+        d.ground = white;
+    }
     add("letter spacing", styled("间距 spaced letters", 14, black, {{NSKernAttributeName, 2.5}})).path = Path::either;
     {
         auto& d = add("a colour emoji beside text", styled("晚报😀好", 16, black));

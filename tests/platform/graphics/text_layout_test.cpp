@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/graphics/attributed_string.hpp"
+#include "platform/graphics/context.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "tests/support/platform_test.hpp"
@@ -189,6 +191,88 @@ TEST_F(TextLayoutTest, RealMetricSplitsLinesKeepingBreaksAndAttachmentWidths)
     const CGFloat plain = layoutText(withPicture, TextLayoutOptions{}).size.width;
     withPicture.appendAttributedString(NSAttributedString::attributedStringWithAttachment(attachment));
     EXPECT_NEAR(layoutText(withPicture, TextLayoutOptions{}).size.width, plain + 18, 0.01);
+}
+
+// A paragraph of mixed ideographs and words, about `units` UTF-16 units long, in one font.
+NSAttributedString longParagraph(std::size_t units, CGFloat size)
+{
+    const std::string words = "市政府常务会议研究部署今冬明春供暖保障工作 harbour ferries resume, 沿线居民出行更便利 ";
+    const std::size_t wordUnits = NSAttributedString(words).length();
+    std::string text;
+    for (std::size_t laid = 0; laid + wordUnits <= units; laid += wordUnits) text += words;
+    return NSAttributedString(text, {{NSFontAttributeName, UIFont::systemFontOfSize(size)}});
+}
+
+std::vector<std::uint32_t> drawnPixels(const NSAttributedString& text, int maxLines, NSLineBreakMode mode)
+{
+    auto context = CGContext::createBitmap(420, 140, 2);
+    TextLayoutOptions o;
+    o.maxLines = maxLines;
+    o.lineBreakMode = mode;
+    drawText(*context, text, CGRectMake(3, 2, 200, 66), o);
+    const CGImage& bitmap = context->bitmap();
+    return {bitmap.data(), bitmap.data() + static_cast<std::size_t>(bitmap.width()) * bitmap.height()};
+}
+
+TEST_F(TextLayoutTest, ALineLimitLaysOutOnlyWhatTheLinesNeedAndGivesTheSameLines)
+{
+    // Guards long texts under a line limit: they were laid out whole (minutes for 100,000
+    // characters) before the limit cut them. Now a head is laid out, and its first lines are the
+    // whole text's: the same as a text of 1,000 units (laid out whole) gives.
+    const NSAttributedString huge = longParagraph(200000, 15);
+    const NSAttributedString head = huge.attributedSubstringFromRange({0, 1000});
+    for (const int maxLines : {1, 2, 5}) {
+        for (const CGFloat width : {120.0, 300.0}) {
+            SCOPED_TRACE(std::to_string(maxLines) + " lines " + std::to_string(width) + " wide");
+            TextLayoutOptions o;
+            o.width = width;
+            o.maxLines = maxLines;
+            const std::size_t before = realEngineUnitsLaidOut();
+            const TextLayoutResult cut = layoutText(huge, o);
+            EXPECT_LT(realEngineUnitsLaidOut() - before, 10000u);
+            const TextLayoutResult whole = layoutText(head, o);
+            ASSERT_EQ(cut.lines.size(), static_cast<std::size_t>(maxLines));
+            ASSERT_EQ(whole.lines.size(), cut.lines.size());
+            EXPECT_TRUE(cut.truncated);
+            EXPECT_EQ(cut.size, whole.size);
+            for (std::size_t k = 0; k < cut.lines.size(); ++k) {
+                EXPECT_EQ(cut.lines[k].range, whole.lines[k].range) << k;
+                EXPECT_EQ(cut.lines[k].rect, whole.lines[k].rect) << k;
+                EXPECT_EQ(cut.lines[k].baseline, whole.lines[k].baseline) << k;
+                EXPECT_EQ(cut.lines[k].carets, whole.lines[k].carets) << k;
+            }
+            // A frame, as labels keep them, measures the same.
+            EXPECT_EQ(makeTextFrame(huge, o)->size(maxLines, CGFLOAT_MAX),
+                      makeTextFrame(head, o)->size(maxLines, CGFLOAT_MAX));
+        }
+    }
+}
+
+TEST_F(TextLayoutTest, ALongTextCutToItsLinesDrawsAsItsShownPartsDo)
+{
+    // Guards drawing a long text in a few lines: the last line's truncation laid out the whole rest
+    // of the paragraph. Cut at the tail the lines show the text's start; cut at the head the second
+    // line shows the paragraph's end; both draw pixel for pixel as short texts of those parts.
+    const NSAttributedString huge = longParagraph(200000, 14);
+    const std::size_t n = huge.length();
+    NSMutableAttributedString ends(huge.attributedSubstringFromRange({0, 500}));
+    ends.appendAttributedString(huge.attributedSubstringFromRange({n - 500, 500}));
+    struct Case {
+        NSLineBreakMode mode;
+        NSAttributedString shortText;
+    };
+    for (const Case& c : {Case{NSLineBreakByTruncatingTail, huge.attributedSubstringFromRange({0, 1000})},
+                          Case{NSLineBreakByTruncatingHead, ends}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        const std::size_t before = realEngineUnitsLaidOut();
+        const auto pixels = drawnPixels(huge, 2, c.mode);
+        EXPECT_LT(realEngineUnitsLaidOut() - before, 10000u);
+        EXPECT_EQ(pixels, drawnPixels(c.shortText, 2, c.mode));
+    }
+    // Cut in the middle, the work is bounded as well.
+    const std::size_t before = realEngineUnitsLaidOut();
+    drawnPixels(huge, 2, NSLineBreakByTruncatingMiddle);
+    EXPECT_LT(realEngineUnitsLaidOut() - before, 10000u);
 }
 
 TEST_F(TextLayoutTest, FontsRegisteredFromFilesAreFoundByName)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "platform/core/values.hpp"
 #include "platform/vendor/analytics.hpp"
 #include "platform/vendor/kit_settings.hpp"
 #include "platform/vendor/push_service.hpp"
@@ -144,6 +145,31 @@ TEST_F(PushTest, RecordsRegistrationTokenPayloadsTagsAndBadge)
     PushService::setBadge(3);
     PushService::resetBadge();
     EXPECT_EQ(PushStandIn::badge(), 0);
+}
+
+TEST_F(PushTest, APayloadNestedDeeperThanRepliesMayBeIsRefusedBeforeItIsCopied)
+{
+    // Guards the stand-in's copy of a 100,000-level payload, which overflowed the stack.
+    auto app = std::make_shared<PushDelegate>();
+    UIApplication::sharedApplication()->setDelegate(app);
+    auto nested = [](std::size_t levels) {
+        // Read by the iterative parser: building such a value by hand would recurse too.
+        return Json::parse("{\"type\":5,\"extra\":" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}");
+    };
+    struct Case {
+        std::size_t levels;
+        bool delivered;
+    };
+    for (const Case c : {Case{kMaxJsonDepth, true}, Case{kMaxJsonDepth + 1, false}, Case{100000, false}}) {
+        PushStandIn::reset();
+        app->log.clear();
+        LogCapture capture;
+        PushStandIn::deliverNotification(nested(c.levels));
+        pump();
+        EXPECT_EQ(app->log.size(), c.delivered ? 1u : 0u) << c.levels;
+        EXPECT_EQ(PushStandIn::handledPayloads().size(), c.delivered ? 1u : 0u) << c.levels;
+        EXPECT_EQ(capture.contains("Push refused"), !c.delivered) << c.levels;
+    }
 }
 
 TEST_F(VendorKitsTest, AnalyticsRecordsEverythingButLogsOnlyNames)

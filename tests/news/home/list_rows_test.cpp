@@ -28,7 +28,7 @@ NewsRows newsRows(int count)
 std::shared_ptr<DOVuzaAdv> slotAd(std::int64_t slot)
 {
     auto ad = std::make_shared<DOVuzaAdv>();
-    ad->pid = 100 + slot;
+    ad->pid = 100 + slot % 1000;  // the extreme slots of the tests stay within range
     ad->pname = "广告" + std::to_string(slot);
     ad->newscateshow = slot;
     return ad;

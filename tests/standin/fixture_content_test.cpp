@@ -1,0 +1,316 @@
+// The stand-in's own data: every row, carousel picture, notice, ad and link its lists offer opens
+// content of its own (an article, album, topic, video, live or web page with text and pictures the
+// stand-in serves), the way the newer and the older news lists open it; an unknown id is refused.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "standin/fixtures.hpp"
+#include "standin/server.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBase = "{{base}}/";
+
+// The calls whose answers are lists a reader taps, and the calls whose answers offer nothing to
+// open (comments, members, settings, the mall's goods and the media accounts' pages, which have
+// no screen yet).
+const std::set<std::string> kListCalls = {"get.news.list",   "get.news.picture", "get.aboutnews.list", "get.atlas.list",
+                                          "get.video.list",  "get.live.online",  "get.newsad.list",    "get.ad.list",
+                                          "get.project.detial", "get.media.list"};
+const std::set<std::string> kOtherCalls = {
+    "get.discuss.list",   "get.goods.list",         "get.keyword.list", "get.media.subscribe", "get.member.information",
+    "get.member.signrecord", "get.mobile.version",  "get.nextcolumn.list", "get.other.openset", "get.shopclass.list",
+    "get.source.detial",  "get.source.reply",       "get.news.detial",  "get.atlas.detial",    "get.video.detial",
+    "get.live.detial"};
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string textOf(const Json& record, const char* key)
+{
+    auto it = record.find(key);
+    if (it == record.end() || it->is_null()) return "";
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+std::int64_t numberOf(const Json& record, const char* key)
+{
+    const std::string text = textOf(record, key);
+    return text.empty() ? 0 : std::strtoll(text.c_str(), nullptr, 10);
+}
+
+// Every `<tag ...src="...">` address in an HTML text, found by plain search.
+std::vector<std::string> pictureAddresses(const std::string& html)
+{
+    std::vector<std::string> found;
+    for (auto at = html.find("<img"); at != std::string::npos; at = html.find("<img", at + 4)) {
+        auto src = html.find("src=\"", at);
+        auto close = html.find('>', at);
+        if (src == std::string::npos || src > close) continue;
+        auto end = html.find('"', src + 5);
+        found.push_back(html.substr(src + 5, end - src - 5));
+    }
+    return found;
+}
+
+// A paragraph with at least a sentence of text.
+bool hasText(const std::string& html)
+{
+    for (auto at = html.find("<p"); at != std::string::npos; at = html.find("<p", at + 2)) {
+        auto start = html.find('>', at);
+        auto end = html.find('<', start);
+        if (start != std::string::npos && end != std::string::npos && end - start > 30) return true;
+    }
+    return false;
+}
+
+class FixtureContentTest : public PlatformTest {
+protected:
+    fs::path data = standin::defaultDataFolder();
+    fs::path news = data / "news";
+    std::vector<std::string> faults;
+
+    void fault(const std::string& where, const std::string& what) { faults.push_back(where + ": " + what); }
+
+    // An address the stand-in serves from a file of its own.
+    void served(const std::string& where, const std::string& address)
+    {
+        if (address.rfind(kBase, 0) != 0) return fault(where, "not the stand-in's address: " + address);
+        std::string path = address.substr(std::string(kBase).size());
+        path = path.substr(0, path.find('?'));
+        if (!fs::is_regular_file(data / path) && !fs::is_regular_file(data / path / "index.html"))
+            fault(where, "no file for " + address);
+    }
+
+    // A web page of its own: text and a picture, not a bare page.
+    void page(const std::string& where, const std::string& address)
+    {
+        served(where, address);
+        const std::string prefix = std::string(kBase) + "static/";
+        if (address.rfind(prefix, 0) != 0) return;
+        const std::string html = readText(data / "static" / address.substr(prefix.size(), address.find('?') - prefix.size()));
+        if (pictureAddresses(html).empty() || !hasText(html)) fault(where, address + " is a bare page");
+    }
+
+    // The first record of a detail call's answer, which must come from a rule of its own.
+    std::optional<Json> detail(const std::string& where, const std::string& method, const Json& parameters)
+    {
+        auto answer = standin::pickFixture(news, method, parameters);
+        if (!answer || answer->file.parent_path().filename() != method) {
+            fault(where, method + " " + parameters.dump() + " has no answer of its own");
+            return std::nullopt;
+        }
+        Json reply = Json::parse(answer->body, nullptr, false);
+        const Json* records = reply.is_object() && reply.contains("data") ? &reply["data"] : nullptr;
+        if (!records || !records->is_array() || records->empty() || !(*records)[0].is_object()) {
+            fault(where, answer->file.filename().string() + " holds no record");
+            return std::nullopt;
+        }
+        return reply;
+    }
+
+    void article(const std::string& where, std::int64_t newsId, const Json& row)
+    {
+        auto reply = detail(where, "get.news.detial", {{"newsid", newsId}, {"userid", "0"}});
+        if (!reply) return;
+        const Json& record = (*reply)["data"][0];
+        const std::string name = "article " + std::to_string(newsId);
+        if (numberOf(record, "newsid") != newsId) fault(where, name + " answers for another id");
+        // The row's title is the article's title.
+        std::set<std::string> titles;
+        for (const char* key : {"tlilte", "cellphonetlilte", "title", "newstitle", "padtlilte"})
+            if (!textOf(row, key).empty()) titles.insert(textOf(row, key));
+        if (!titles.empty() && !titles.count(textOf(record, "cellphonetlilte")))
+            fault(where, name + " is titled " + textOf(record, "cellphonetlilte"));
+        const std::string body = textOf(record, "bodys");
+        if (!hasText(body)) fault(where, name + " has no text");
+        const auto pictures = pictureAddresses(body);
+        const bool video = numberOf(record, "articletype") == 9;
+        if (pictures.empty() && !video) fault(where, name + " has no picture");
+        for (const auto& picture : pictures) served(name, picture);
+        if (video) this->video(name, numberOf(record, "connectid"));
+    }
+
+    void video(const std::string& where, std::int64_t videoId)
+    {
+        auto reply = detail(where, "get.video.detial", {{"videoid", videoId}});
+        if (!reply) return;
+        const Json& record = (*reply)["data"][0];
+        if (numberOf(record, "videoid") != videoId) fault(where, "video " + std::to_string(videoId) + " answers for another id");
+        std::string clips = textOf(record, "videourl");
+        for (std::size_t at = 0; at <= clips.size();) {
+            auto comma = clips.find(',', at);
+            if (comma == std::string::npos) comma = clips.size();
+            served(where, clips.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
+
+    void album(const std::string& where, std::int64_t newsId, std::int64_t albumId)
+    {
+        auto reply = detail(where, "get.atlas.detial", {{"newsid", newsId}, {"albumid", albumId}, {"userid", "0"}});
+        if (!reply) return;
+        for (const auto& picture : (*reply)["data"]) {
+            served(where, textOf(picture, "imagesUrl"));
+            if (textOf(picture, "explain").empty()) fault(where, "an album picture without its text");
+        }
+    }
+
+    void topic(const std::string& where, std::int64_t topicId)
+    {
+        auto reply = detail(where, "get.project.detial", {{"projectid", topicId}});
+        if (reply && numberOf((*reply)["data"][0], "projectid") != topicId)
+            fault(where, "topic " + std::to_string(topicId) + " answers for another id");
+    }
+
+    void live(const std::string& where, std::int64_t liveId)
+    {
+        auto reply = detail(where, "get.live.detial", {{"liveid", std::to_string(liveId)}, {"userid", "0"}});
+        if (!reply) return;
+        const Json& record = (*reply)["data"][0];
+        if (numberOf(record, "liveid") != liveId) fault(where, "live " + std::to_string(liveId) + " answers for another id");
+        if (textOf(record, "livename").empty()) fault(where, "live " + std::to_string(liveId) + " has no name");
+        served(where, textOf(record, "liveimgage"));
+    }
+
+    // A news row opens one way in the newer lists (by its link type) and another in the older ones
+    // (by its article type); both must lead somewhere. A topic's column may say what its rows are.
+    void newsRow(const std::string& where, const Json& row, std::int64_t columnType = 0)
+    {
+        const std::int64_t newsId = numberOf(row, "newsid"), link = numberOf(row, "linktype"),
+                           connect = numberOf(row, "connectid"), type = numberOf(row, "articletype");
+        const std::string veer = textOf(row, "veer");
+        if (columnType == 9) return article(where, newsId, row);
+        if (columnType == 10) return album(where, newsId, row.contains("albumId") ? numberOf(row, "albumId") : connect);
+        if (!veer.empty()) page(where, veer);
+        else if (connect >= 1 && (link == 1 || link == 7 || link == 10)) page(where, textOf(row, "connecturl"));
+        else if (connect >= 1 && link == 4) live(where, connect);
+        else if (link == 8) topic(where, connect);
+        else if (link == 6) album(where, newsId, connect);
+        else article(where, newsId, row);
+
+        if (type == 10) album(where, newsId, connect);
+        else if (!veer.empty()) return;
+        else if (type == 5) live(where, connect);
+        else if (type == 11 || type == 3) topic(where, connect);
+        else article(where, newsId, row);
+    }
+
+    // An ad opens its address: a page of the stand-in, or a typed jump ("web" names a page).
+    void adRow(const std::string& where, const Json& ad)
+    {
+        served(where, textOf(ad, "imgurl"));
+        const std::string url = textOf(ad, "url");
+        if (url.rfind('{', 0) == 0 && url.rfind(kBase, 0) != 0) {
+            Json jump = Json::parse(url, nullptr, false);
+            if (jump.is_object() && textOf(jump, "type") == "web") page(where, textOf(jump, "url"));
+            return;
+        }
+        page(where, url);
+    }
+
+    void walk(const std::string& call, const std::string& where, const Json& record)
+    {
+        if (call == "get.live.online") return live(where, numberOf(record, "LiveID"));
+        if (call == "get.atlas.list") return album(where, numberOf(record, "newsid"), numberOf(record, "albumId"));
+        if (call == "get.video.list") {
+            video(where, numberOf(record, "videoid"));
+            return article(where, numberOf(record, "newsid"), record);
+        }
+        if (call == "get.ad.list") return adRow(where, record);
+        if (call == "get.newsad.list") {
+            for (const char* list : {"adlist", "lunbolist"})
+                for (const auto& ad : record.value(list, Json::array())) adRow(where, ad);
+            return;
+        }
+        if (call == "get.media.list") {
+            served(where, textOf(record, "icon"));
+            if (numberOf(record, "ordernum") < 1) fault(where, "a media account without its subscriber count");
+            return;
+        }
+        if (call == "get.project.detial") {
+            if (const std::int64_t head = numberOf(record, "imgtonewsid"); head > 0) {
+                const std::int64_t kind = numberOf(record, "imgtonewstype");
+                if (kind == 10) album(where, 0, head);
+                else if (kind == 13) topic(where, head);
+                else article(where, head, Json::object());
+            }
+            for (const auto& column : record.value("column", Json::array()))
+                for (const auto& row : column.value("news", Json::array())) newsRow(where, row, numberOf(column, "typeid"));
+            return;
+        }
+        newsRow(where, record);
+    }
+};
+
+TEST_F(FixtureContentTest, EveryListItemOpensContentOfItsOwn)
+{
+    std::size_t items = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(news)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const fs::path relative = entry.path().lexically_relative(news);
+        // "<call>.json" or "<call>/<rule>.json".
+        const std::string call = std::next(relative.begin()) == relative.end() ? relative.stem().string()
+                                                                                : relative.begin()->string();
+        if (call.rfind("get.", 0) != 0) continue;
+        // A new list fixture is walked here or named as offering nothing to open.
+        if (!kListCalls.count(call)) {
+            EXPECT_TRUE(kOtherCalls.count(call)) << relative << ": a call this test does not know";
+            continue;
+        }
+        Json reply = Json::parse(readText(entry.path()), nullptr, false);
+        ASSERT_TRUE(reply.is_object()) << relative;
+        const Json records = reply.value("data", Json::array());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            walk(call, relative.string() + " #" + std::to_string(i), records[i]);
+            ++items;
+        }
+    }
+    EXPECT_GT(items, 150u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first:\n"
+                                << [&] {
+                                       std::string text;
+                                       for (std::size_t i = 0; i < faults.size() && i < 20; ++i) text += faults[i] + "\n";
+                                       return text;
+                                   }();
+}
+
+TEST_F(FixtureContentTest, AnUnknownIdIsRefused)
+{
+    const struct {
+        const char* method;
+        Json parameters;
+    } rows[] = {
+        {"get.news.detial", {{"newsid", 987654}, {"userid", "0"}}},
+        {"get.atlas.detial", {{"newsid", 987654}, {"albumid", 987654}, {"userid", "0"}}},
+        {"get.project.detial", {{"projectid", 987654}}},
+        {"get.video.detial", {{"videoid", 987654}}},
+        {"get.live.detial", {{"liveid", "987654"}, {"userid", "0"}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.method);
+        auto answer = standin::pickFixture(news, row.method, row.parameters);
+        ASSERT_TRUE(answer);
+        Json reply = Json::parse(answer->body, nullptr, false);
+        EXPECT_EQ(reply["data"], Json::array());
+        EXPECT_EQ(reply["verification"], 0);
+        EXPECT_FALSE(textOf(reply, "msg").empty());
+    }
+}
+
+}  // namespace NW_UNITY_ID
+}  // namespace
+}  // namespace nw::test

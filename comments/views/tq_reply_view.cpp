@@ -1,7 +1,10 @@
 #include "comments/views/tq_reply_view.hpp"
 
+#include <algorithm>
+
 #include "comments/views/comment_look.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/text_layout.hpp"
 
 namespace {
 
@@ -109,8 +112,13 @@ void TQReplyView::arrange(long replyType)
         replyTextFieldBackgroundImageView->setImage(UIImage::imageNamed("bm_input"));
         replyTextFieldBackgroundImageView->setFrame(field);
         replyTextField->setFrame(field);
-        replyTextField->setPlaceholder(std::string(35, ' ') + "畅言一下");
-        inputImg = replyBarPicture(CGRectMake(100, 6.5, 16, 16), "bm_input_icon");
+        const std::string lead(35, ' '), words = "畅言一下";
+        replyTextField->setPlaceholder(lead + words);
+        // The pencil sits just before the words, wherever the field's font ends the leading spaces.
+        const CGFloat wordsAt = replyTextField->placeholderRectForBounds(replyTextField->bounds()).origin.x +
+                                nw::sizeWithFont(lead + words, replyTextField->font).width -
+                                nw::sizeWithFont(words, replyTextField->font).width;
+        inputImg = replyBarPicture(CGRectMake(std::max<CGFloat>(0, wordsAt - 19), 6.5, 16, 16), "bm_input_icon");
         replyTextField->addSubview(inputImg);
         break;
     }

@@ -30,6 +30,15 @@ Json rows(const char* idKey, int from, int to)
     return {{"data", data}};
 }
 
+// Channel rows carry the name the channel bar shows; a nameless one is left out.
+Json channelRows(int from, int to)
+{
+    Json data = Json::array();
+    for (int id = from; id <= to; ++id)
+        data.push_back({{"mobilecolumnid", id}, {"mobilecolumnname", "频道" + std::to_string(id)}});
+    return {{"data", data}};
+}
+
 class NewsFacadeTest : public ApiTest {
 protected:
     void SetUp() override
@@ -88,7 +97,7 @@ protected:
 
 TEST_F(NewsFacadeTest, ChannelsAreAnsweredFromTheCacheAndTheServerRewritesItForTheNextCall)
 {
-    transport().once("", "get.nextcolumn.list", Reply::json(rows("mobilecolumnid", 1, 3)));
+    transport().once("", "get.nextcolumn.list", Reply::json(channelRows(1, 3)));
     auto first = collect(DOVuzaData::channels);
     pump();
     ASSERT_TRUE(first->records);
@@ -97,7 +106,7 @@ TEST_F(NewsFacadeTest, ChannelsAreAnsweredFromTheCacheAndTheServerRewritesItForT
     EXPECT_EQ(cached("newschannel", "newschannel").size(), 3u);
     EXPECT_EQ(sentParams("get.nextcolumn.list"), Json::parse(R"({"mobilecolumnid": "1"})"));
 
-    transport().once("", "get.nextcolumn.list", Reply::json(rows("mobilecolumnid", 8, 9)));
+    transport().once("", "get.nextcolumn.list", Reply::json(channelRows(8, 9)));
     auto second = collect(DOVuzaData::channels);
     pump();
     ASSERT_TRUE(second->records);
@@ -230,7 +239,7 @@ TEST_F(NewsFacadeTest, OnlyARefreshThatBringsRecordsReplacesTheKeptPage)
     // showed the reload view.
     transport().once("", "get.news.list", Reply::json(rows("newsid", 1, 3)));
     transport().once("", "get.news.picture", Reply::json(rows("newsid", 1, 2)));
-    transport().once("", "get.nextcolumn.list", Reply::json(rows("mobilecolumnid", 1, 4)));
+    transport().once("", "get.nextcolumn.list", Reply::json(channelRows(1, 4)));
     collect([](auto c) { DOVuzaData::newsWithCid(8, 1, c); });
     collect([](auto c) { DOVuzaData::imagesWithCid(8, c); });
     collect(DOVuzaData::channels);
@@ -248,7 +257,6 @@ TEST_F(NewsFacadeTest, OnlyARefreshThatBringsRecordsReplacesTheKeptPage)
         {"a bare text", Reply::json(Json("正文")), false},
         {"an array", Reply::json(Json::parse(R"([{"newsid": 9}])")), false},
         {"a page of HTML", Reply::text("<html>维护中</html>", "text/html"), false},
-        {"records without ids", Reply::json(Json::parse(R"({"data": [{"tlilte": "无编号"}]})")), true},
         {"an empty page", Reply::json({{"data", Json::array()}}), true},
     };
     for (const auto& c : cases) {

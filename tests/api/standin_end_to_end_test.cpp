@@ -68,7 +68,8 @@ TEST_F(StandinEndToEndTest, SignedCallsAreAcceptedAndAnswered)
 TEST_F(StandinEndToEndTest, AWrongKeyIsRefused)
 {
     setenv("NEARWELL_REQUEST_KEY", "wrongkey", 1);
-    EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 2}}), Json::parse(R"({"error": "Sign does not match"})"));
+    // The stand-in answers 403; a refused call is a failure, not a reply to read.
+    EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 2}}), Json::object());
     ASSERT_EQ(server->calls().size(), 1u);
     EXPECT_FALSE(server->calls()[0]["accepted"]);
 }

@@ -4,6 +4,7 @@
 #include "comments/views/tq_comment_pop_view.hpp"
 #include "comments/views/tq_reply_view.hpp"
 #include "foundation/tools/unit.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -47,6 +48,22 @@ TEST_F(SmallViewsTest, TheOlderBarsArrangementsFollowTheReplyType)
         EXPECT_EQ(bar->frame(), CGRectMake(0, 519, 320, 49));
     }
     EXPECT_EQ(TQReplyView::make(CGRectZero, 4)->markLabel->text(), "999+");
+}
+
+TEST_F(SmallViewsTest, TheOlderBarsPencilSitsJustBeforeThePlaceholdersWords)
+{
+    // Guards the pencil drawn over "畅言一下": it stood at a fixed place, and the words land
+    // wherever the font's spaces put them.
+    auto bar = TQReplyView::make(CGRectMake(0, 519, 320, 49), 1);
+    auto& field = *bar->replyTextField;
+    const std::string words = "畅言一下";
+    ASSERT_EQ(field.placeholder(), std::string(35, ' ') + words);
+    const CGFloat wordsAt = field.placeholderRectForBounds(field.bounds()).origin.x +
+                            sizeWithFont(field.placeholder(), field.font).width - sizeWithFont(words, field.font).width;
+    ASSERT_TRUE(bar->inputImg);
+    EXPECT_EQ(bar->inputImg->superview().get(), &field);
+    EXPECT_LE(CGRectGetMaxX(bar->inputImg->frame()), wordsAt);
+    EXPECT_GE(CGRectGetMaxX(bar->inputImg->frame()), wordsAt - 6);
 }
 
 TEST_F(SmallViewsTest, ThePopUpsButtonsSitAtScaledFifths)

@@ -428,11 +428,13 @@ TEST_F(AdPagesTest, TheBareMallPageOffTheOwnOriginsHasACloseButton)
 
     auto first = RQAdDetailsVC::make(0, "http://evil.example/mall.html");
     auto mall = UINavigationController::withRootViewController(first);
+    mall->setNavigationBarHidden(true, false);  // as the tab bar's mall has it
     navigation->presentViewController(mall, false);
     pump();
     advance(1);
     ASSERT_TRUE(first->closeButton);
-    tapView(first->closeButton);
+    EXPECT_FALSE(first->closeButton->hidden());
+    EXPECT_EQ(tapView(first->closeButton), first->closeButton);
     advance(1);
     EXPECT_FALSE(navigation->presentedViewController());
 }

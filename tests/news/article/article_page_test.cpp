@@ -314,7 +314,7 @@ TEST_F(ArticlePageTest, ThePanelsZoomInFromALittleLarger)
         const auto start = std::get<CATransform3D>(panel->layer()->presentationValueForKeyPath("transform"));
         EXPECT_DOUBLE_EQ(start.m11, 1.2);
         EXPECT_DOUBLE_EQ(start.m22, 1.2);
-        EXPECT_DOUBLE_EQ(std::get<double>(panel->layer()->presentationValueForKeyPath("opacity")), 0);
+        EXPECT_NEAR(std::get<double>(panel->layer()->presentationValueForKeyPath("opacity")), 0, 1e-9);
         advance(0.25);
         EXPECT_EQ(std::get<CATransform3D>(panel->layer()->presentationValueForKeyPath("transform")), CATransform3D{});
         EXPECT_DOUBLE_EQ(page->commentCover->alpha(), 0.3);

@@ -178,7 +178,7 @@ TEST_F(TopicPageTest, AFirstLoadWithoutATopicShowsTheReloadViewThatAsksAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.offline) NetworkMonitor::shared().simulate(NetworkConditions::offline());
-        transport().once("", "get.project.detial", c.reply);
+        if (!c.offline) transport().once("", "get.project.detial", c.reply);  // offline nothing is asked
         auto page = openTopic();
         advance(0.5);
         pump();

@@ -56,6 +56,7 @@ protected:
             });
         news::registerLegacyArticleScreens();
         navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
+        navigation->setNavigationBarHidden(true, false);  // the app's stacks draw their own bars
         window->setRootViewController(navigation);
         pump();
     }

@@ -416,7 +416,7 @@ void UIPickerView::clampSelection()
 void UIPickerView::reloadAllComponents()
 {
     clampSelection();
-    setNeedsDisplay();
+    setNeedsLayout();
 }
 
 void UIPickerView::reloadComponent(long) { reloadAllComponents(); }
@@ -428,6 +428,7 @@ void UIPickerView::selectRow(long row, long component, bool)
     long rows = numberOfRowsInComponent(component);
     if (rows == 0) return;
     selected_[component] = std::clamp(row, 0L, rows - 1);
+    setNeedsLayout();
 }
 
 long UIPickerView::selectedRowInComponent(long component) const
@@ -456,6 +457,142 @@ void UIPickerView::pickRow(long row, long component)
     long chosen = selectedRowInComponent(component);
     if (chosen < 0) return;
     if (auto d = delegate.lock()) d->didSelectRow(*this, chosen, component);
+}
+
+namespace {
+constexpr CGFloat kPickerRowHeight = 36;
+constexpr CGFloat kPickerTapSlop = 6;  // a touch that moves less is a tap on a row
+}  // namespace
+
+CGFloat UIPickerView::rowHeightForComponent(long component)
+{
+    auto d = delegate.lock();
+    auto height = d ? d->rowHeightForComponent(*this, component) : std::nullopt;
+    return height && *height > 0 ? *height : kPickerRowHeight;
+}
+
+CGRect UIPickerView::rectForComponent(long component)
+{
+    const long count = numberOfComponents();
+    const CGRect b = bounds();
+    if (count <= 0 || component < 0 || component >= count) return CGRectZero;
+    auto d = delegate.lock();
+    std::vector<CGFloat> widths(static_cast<std::size_t>(count), b.size.width / static_cast<CGFloat>(count));
+    if (d) {
+        for (long c = 0; c < count; ++c)
+            if (auto w = d->widthForComponent(*this, c); w && *w > 0) widths[static_cast<std::size_t>(c)] = *w;
+    }
+    CGFloat total = 0;
+    for (CGFloat w : widths) total += w;
+    CGFloat x = std::max<CGFloat>(0, (b.size.width - total) / 2);
+    for (long c = 0; c < component; ++c) x += widths[static_cast<std::size_t>(c)];
+    return {x, 0, widths[static_cast<std::size_t>(component)], b.size.height};
+}
+
+long UIPickerView::componentAt(CGFloat x)
+{
+    for (long c = 0; c < numberOfComponents(); ++c) {
+        const CGRect r = rectForComponent(c);
+        if (x >= r.origin.x && x < CGRectGetMaxX(r)) return c;
+    }
+    return -1;
+}
+
+void UIPickerView::layoutSubviews()
+{
+    for (const auto& view : wheelViews_) view->removeFromSuperview();
+    wheelViews_.clear();
+    setClipsToBounds(true);
+    clampSelection();
+    const CGFloat middle = bounds().size.height / 2;
+    for (long c = 0; c < static_cast<long>(selected_.size()); ++c) {
+        const long chosen = selected_[static_cast<std::size_t>(c)];
+        if (chosen < 0) continue;
+        const long rows = numberOfRowsInComponent(c);
+        const CGRect column = rectForComponent(c);
+        const CGFloat h = rowHeightForComponent(c);
+        const CGFloat offset = c == dragComponent_ ? dragOffset_ : 0;
+        // Only the rows that can show: the middle one and as many as fit above and below.
+        const long reach = static_cast<long>(std::ceil((middle + std::abs(offset)) / h)) + 1;
+        for (long row = std::max(0L, chosen - reach); row <= std::min(rows - 1, chosen + reach); ++row) {
+            const CGFloat y = middle + static_cast<CGFloat>(row - chosen) * h + offset - h / 2;
+            const CGRect slot{column.origin.x, y, column.size.width, h};
+            std::shared_ptr<UIView> shown = viewForRow(row, c);
+            if (shown) {
+                CGSize size = shown->frame().size;
+                if (size.width <= 0 || size.width > slot.size.width) size.width = slot.size.width;
+                if (size.height <= 0 || size.height > h) size.height = h;
+                shown->setFrame({CGRectGetMidX(slot) - size.width / 2, CGRectGetMidY(slot) - size.height / 2, size.width,
+                                 size.height});
+            } else {
+                auto label = UIView::make<UILabel>(slot);
+                label->setText(titleForRow(row, c).value_or(""));
+                label->font = UIFont::systemFontOfSize(20);
+                label->textAlignment = NSTextAlignmentCenter;
+                label->setBackgroundColor(UIColor::clearColor());
+                shown = label;
+            }
+            // Rows away from the middle fade, as on a turning wheel.
+            const CGFloat away = std::abs(CGRectGetMidY(slot) - middle) / h;
+            shown->setAlpha(std::max<CGFloat>(0.35, 1 - 0.25 * away));
+            shown->userInteractionEnabled = false;
+            addSubview(shown);
+            wheelViews_.push_back(shown);
+        }
+    }
+    if (showsSelectionIndicator && !selected_.empty()) {
+        const CGFloat h = rowHeightForComponent(0);
+        for (CGFloat y : {middle - h / 2, middle + h / 2}) {
+            auto line = UIView::make<UIView>(CGRect{0, y - 0.25, bounds().size.width, 0.5});
+            line->setBackgroundColor(UIColor::colorWithRed(0.78, 0.78, 0.80, 1));
+            line->userInteractionEnabled = false;
+            addSubview(line);
+            wheelViews_.push_back(line);
+        }
+    }
+}
+
+void UIPickerView::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>&)
+{
+    if (touches.empty()) return;
+    const CGPoint at = touches.front()->locationInView(sharedView());
+    dragComponent_ = componentAt(at.x);
+    dragStartY_ = at.y;
+    dragOffset_ = 0;
+}
+
+void UIPickerView::touchesMoved(const UITouchSet& touches, const std::shared_ptr<UIEvent>&)
+{
+    if (touches.empty() || dragComponent_ < 0) return;
+    dragOffset_ = touches.front()->locationInView(sharedView()).y - dragStartY_;
+    setNeedsLayout();
+}
+
+void UIPickerView::touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>&)
+{
+    const long component = dragComponent_;
+    dragComponent_ = -1;
+    if (touches.empty() || component < 0 || component >= static_cast<long>(selected_.size())) return;
+    const CGPoint at = touches.front()->locationInView(sharedView());
+    const CGFloat moved = at.y - dragStartY_;
+    dragOffset_ = 0;
+    const CGFloat h = rowHeightForComponent(component);
+    const long chosen = selected_[static_cast<std::size_t>(component)];
+    // A tap picks the row under it; a drag settles on the row that came nearest the middle.
+    const long steps = std::abs(moved) < kPickerTapSlop
+                           ? std::lround((at.y - bounds().size.height / 2) / h)
+                           : -std::lround(moved / h);
+    const long rows = numberOfRowsInComponent(component);
+    const long row = rows > 0 ? std::clamp(chosen + steps, 0L, rows - 1) : -1;
+    setNeedsLayout();
+    if (row >= 0 && row != chosen) pickRow(row, component);
+}
+
+void UIPickerView::touchesCancelled(const UITouchSet&, const std::shared_ptr<UIEvent>&)
+{
+    dragComponent_ = -1;
+    dragOffset_ = 0;
+    setNeedsLayout();
 }
 
 // ---- date picker

@@ -224,9 +224,27 @@ public:
     // As the member does it: the wheel settles on the row and the delegate hears it.
     void pickRow(long row, long component);
 
+    // The wheel: each component shows the rows around its chosen one, the chosen row in the middle
+    // between the selection lines. A tap on a row above or below picks it; a drag turns the wheel and
+    // it settles on the row nearest the middle.
+    void layoutSubviews() override;
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    void touchesMoved(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    void touchesCancelled(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
+    // The height of a row of the component: the delegate's, else 36 points.
+    CGFloat rowHeightForComponent(long component);
+    // The component's column: the delegate's widths from the left, else equal shares.
+    CGRect rectForComponent(long component);
+
 private:
     void clampSelection();
+    long componentAt(CGFloat x);
     std::vector<long> selected_;
+    std::vector<std::shared_ptr<UIView>> wheelViews_;
+    long dragComponent_ = -1;
+    CGFloat dragStartY_ = 0;
+    CGFloat dragOffset_ = 0;
 };
 
 enum UIDatePickerMode {

@@ -78,6 +78,8 @@ void showInputViews(const std::shared_ptr<UIView>& inputView, const std::shared_
     if (!window) {
         window = UIView::make<UIWindow>(frame);
         window->windowLevel = kInputWindowLevel;
+        // The keyboard's own backdrop: input views such as pickers draw only their rows on it.
+        window->setBackgroundColor(UIColor::colorWithRed(0.82, 0.84, 0.86, 1));
         s.inputWindow = window;
     }
     const auto views = window->subviews();

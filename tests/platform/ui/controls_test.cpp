@@ -120,6 +120,58 @@ TEST_F(ControlsTest, PickerSelectsByCodeSilentlyAndByTheMemberWithTheDelegate)
     EXPECT_EQ(dates->date().timeIntervalSince1970(), 2524608000);
 }
 
+TEST_F(ControlsTest, PickerWheelShowsTheRowsAroundTheChoiceAndTheFingerTurnsIt)
+{
+    // Guards the wheel itself: the picker used to draw nothing, so a form's picker was an empty
+    // strip that no finger could use.
+    auto picker = UIView::make<UIPickerView>(CGRectMake(0, 300, 300, 216));
+    auto regions = std::make_shared<Regions>();
+    picker->dataSource = regions;
+    picker->delegate = regions;
+    window->addSubview(picker);
+    picker->selectRow(5, 0);
+    pump();
+    // The chosen row of each column sits across the middle (216 / 2 = 108, rows 36 high).
+    auto shownAt = [&](const std::string& title) -> std::optional<CGRect> {
+        for (const auto& view : picker->subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(view); label && label->text() == title) return label->frame();
+        return std::nullopt;
+    };
+    EXPECT_EQ(shownAt("0-5"), CGRectMake(0, 90, 100, 36));
+    EXPECT_EQ(shownAt("0-4"), CGRectMake(0, 54, 100, 36));
+    EXPECT_EQ(shownAt("2-0"), CGRectMake(200, 90, 100, 36));
+    EXPECT_FALSE(shownAt("0-20"));  // far rows are not made
+    EXPECT_FALSE(shownAt("1-3"));   // past the end
+
+    struct Case {
+        const char* name;
+        CGPoint from, to;
+        std::vector<std::string> picked;
+        long row0;
+    };
+    const Case cases[] = {
+        {"a tap on the row below", {50, 300 + 108 + 36}, {50, 300 + 108 + 36}, {"0:6"}, 6},
+        {"a tap on the middle row", {50, 300 + 108}, {50, 300 + 108}, {}, 6},
+        {"a drag up two rows", {50, 300 + 150}, {50, 300 + 150 - 72}, {"0:8"}, 8},
+        {"a long drag down turns six rows", {50, 300 + 10}, {50, 300 + 210}, {"0:2"}, 2},
+        {"the next stops at the first row", {50, 300 + 10}, {50, 300 + 210}, {"0:0"}, 0},
+        {"a tap in the second column", {150, 300 + 108 + 40}, {150, 300 + 108 + 40}, {"1:1"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        regions->picked.clear();
+        advance(1);
+        Finger finger(c.from);
+        finger.moveTo(c.to, 0.2, 4);
+        finger.lift();
+        pump();
+        EXPECT_EQ(regions->picked, c.picked);
+        EXPECT_EQ(picker->selectedRowInComponent(0), c.row0);
+    }
+    EXPECT_EQ(shownAt("0-0"), CGRectMake(0, 90, 100, 36));
+    EXPECT_EQ(shownAt("1-1"), CGRectMake(100, 90, 100, 36));
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

@@ -53,6 +53,12 @@ const std::vector<Row>& rows()
         {"peak resident memory after 10 pages scrolled (floor: after 3)", {"MemoryAfter10Pages", "rss_mb", "MB"},
          {"MemoryAfter3Pages", "rss_mb", "MB"}, "no growth after page 3",
          [](double c, double f) { return c <= f + 1; }},
+        {"decoding a one-minute 640 x 360 clip, share of its length", {"VideoDecode640", "realtime_pct", "%"},
+         {"VideoDecode640Floor", "realtime_pct", "%"}, "<= 10 %", [](double c, double) { return c <= 10; }},
+        {"decoding that clip for the player, whole clip", {"VideoDecode640", "", "ms"}, {"VideoDecode640Floor", "", "ms"},
+         "<= 2x", [](double c, double f) { return c <= 2 * f; }},
+        {"resident memory playing that clip to its end (floor: after 5 s)", {"VideoMemory60s", "rss_mb", "MB"},
+         {"VideoMemory5s", "rss_mb", "MB"}, "no growth after 5 s", [](double c, double f) { return c <= f + 1; }},
     };
     return table;
 }

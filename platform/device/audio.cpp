@@ -429,6 +429,7 @@ AudioStreamer::~AudioStreamer()
 {
     std::lock_guard lock(mutex_);
     if (end_) nw::RunLoop::main().cancel(end_);
+    if (voice_ && nw::RunLoop::main().isMainThread()) nw::SoundOutput::shared().stop(voice_);
 }
 
 void AudioStreamer::start()
@@ -443,7 +444,8 @@ void AudioStreamer::start()
     }
     // The stream's header is read on the playback thread; one that cannot be opened fails there.
     std::weak_ptr<AudioStreamer> weak = weak_from_this();
-    nw::backgroundExecutor()->submit([weak, run, url = url_] {
+    const double startedAt = clockNow();
+    nw::backgroundExecutor()->submit([weak, run, startedAt, url = url_] {
         auto probed = nw::probeMedia(url);
         auto self = weak.lock();
         if (!self) return;
@@ -456,16 +458,34 @@ void AudioStreamer::start()
             return;
         }
         if (!std::isfinite(probed.info->duration)) return;  // a live stream plays until stopped
-        std::lock_guard lock(self->mutex_);
-        if (!self->playing_ || self->run_ != run) return;
-        self->end_ = nw::RunLoop::main().schedule(
-            probed.info->duration,
-            [weak] {
-                nw::backgroundExecutor()->submit([weak] {
-                    if (auto self = weak.lock()) self->finishOnPlaybackThread(false);
-                });
-            },
-            nw::RunLoopMode::Common);
+        {
+            std::lock_guard lock(self->mutex_);
+            if (!self->playing_ || self->run_ != run) return;
+            self->end_ = nw::RunLoop::main().schedule(
+                probed.info->duration,
+                [weak] {
+                    nw::backgroundExecutor()->submit([weak] {
+                        if (auto self = weak.lock()) self->finishOnPlaybackThread(false);
+                    });
+                },
+                nw::RunLoopMode::Common);
+        }
+        auto decoded = nw::decodeAudio(url, kOutputRate, 2, std::min(probed.info->duration, 600.0));
+        if (!decoded || decoded->empty()) return;
+        auto samples = std::make_shared<std::vector<std::int16_t>>(std::move(*decoded));
+        nw::RunLoop::main().post([weak, run, startedAt, samples] {
+            auto self = weak.lock();
+            if (!self) return;
+            {
+                std::lock_guard lock(self->mutex_);
+                if (!self->playing_ || self->run_ != run) return;
+            }
+            const auto from =
+                std::min(samples->size(), static_cast<std::size_t>(std::max(0.0, clockNow() - startedAt) * kOutputRate) * 2);
+            if (self->voice_) nw::SoundOutput::shared().stop(self->voice_);
+            self->voice_ = nw::SoundOutput::shared().start(
+                std::vector<std::int16_t>(samples->begin() + static_cast<std::ptrdiff_t>(from), samples->end()), kOutputRate, 2);
+        });
     });
 }
 
@@ -491,6 +511,14 @@ void AudioStreamer::finishOnPlaybackThread(bool failed)
         failed_ = failed;
         end_ = 0;
     }
+    // The sound output belongs to the main thread.
+    std::weak_ptr<AudioStreamer> weak = weak_from_this();
+    nw::RunLoop::main().post([weak] {
+        auto self = weak.lock();
+        if (!self || !self->voice_) return;
+        nw::SoundOutput::shared().stop(self->voice_);
+        self->voice_ = 0;
+    });
     NSNotificationCenter::defaultCenter().postNotificationName(kAudioStreamerStopNotification, this);
 }
 

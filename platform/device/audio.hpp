@@ -219,6 +219,10 @@ public:
     bool isPlaying() const;
     const std::string& url() const { return url_; }
     bool failed() const;
+    // The nw::SoundOutput voice of the stream's sound (main thread); 0 when none plays. A clip's
+    // sound is decoded on the playback thread and starts where the clock is when it is ready; a
+    // live stream's sound is not played.
+    int soundVoice() const { return voice_; }
 
 private:
     AudioStreamer() = default;
@@ -230,6 +234,7 @@ private:
     bool failed_ = false;
     std::uint64_t run_ = 0;  // counts starts and stops: a header read for an earlier run is dropped
     nw::RunLoop::EntryId end_ = 0;
+    int voice_ = 0;  // main thread only
 };
 
 // ---- short system sounds

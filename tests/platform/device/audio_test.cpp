@@ -256,7 +256,10 @@ TEST_F(AudioTest, StreamerAnnouncesStopFromItsPlaybackThread)
     auto streamer = AudioStreamer::initWithURL(voice);
     streamer->start();
     EXPECT_TRUE(streamer->isPlaying());
-    background.runAll();  // reads the stream's header
+    background.runAll();  // reads the stream's header and decodes its sound
+    pump();
+    const int sound = streamer->soundVoice();
+    EXPECT_NE(sound, 0);
     advance(5.0);
     EXPECT_EQ(background.pending(), 0u);
     advance(0.1);
@@ -266,6 +269,10 @@ TEST_F(AudioTest, StreamerAnnouncesStopFromItsPlaybackThread)
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0], std::make_pair(voice, false));
     EXPECT_FALSE(streamer->isPlaying());
+    pump();
+    EXPECT_EQ(streamer->soundVoice(), 0);
+    // The tone (five seconds at 523 Hz) was heard whole.
+    EXPECT_NEAR(double(SoundOutput::shared().heard(sound).size()) / (2 * 44100), 5.0, 0.03);
 
     // A stop by the client and a stream that cannot be opened announce too, once each.
     streamer->start();

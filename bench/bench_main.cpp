@@ -93,6 +93,7 @@ int main(int argc, char** argv)
     }
     nw::bench::registerFrameBenchmarks();
     nw::bench::registerFeedBenchmarks();
+    nw::bench::registerMediaBenchmarks();
     nw::bench::registerProcessBenchmarks();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

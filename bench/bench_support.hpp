@@ -32,6 +32,7 @@ void drawBareFrame(CGContext& context);
 
 void registerFrameBenchmarks();
 void registerFeedBenchmarks();
+void registerMediaBenchmarks();
 void registerProcessBenchmarks();
 // Forks the process that starts the whole-process figures' processes; called first thing.
 void startLauncher();

@@ -53,6 +53,14 @@ const std::vector<Row>& rows()
         {"peak resident memory after 10 pages scrolled (floor: after 3)", {"MemoryAfter10Pages", "rss_mb", "MB"},
          {"MemoryAfter3Pages", "rss_mb", "MB"}, "no growth after page 3",
          [](double c, double f) { return c <= f + 1; }},
+        {"decoding a one-minute 640 x 360 clip, share of its length", {"VideoDecode640", "realtime_pct", "%"},
+         {"VideoDecode640Floor", "realtime_pct", "%"}, "<= 10 %", [](double c, double) { return c <= 10; }},
+        // The client's pass also turns every picture into the screen's pixels, which the floor skips.
+        {"decoding that clip for the player, whole clip", {"VideoDecode640", "", "ms"}, {"VideoDecode640Floor", "", "ms"},
+         "<= 3x", [](double c, double f) { return c <= 3 * f; }},
+        {"resident memory playing that clip to its end (floor: after 5 s)", {"VideoMemory60s", "rss_mb", "MB"},
+         {"VideoMemory5s", "rss_mb", "MB"}, "no growth after 5 s (within 3 MB)",
+         [](double c, double f) { return c <= f + 3; }},
     };
     return table;
 }

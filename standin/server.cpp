@@ -1,6 +1,7 @@
 #include "standin/server.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -13,7 +14,6 @@
 
 #include "api/config/api_config.hpp"
 #include "platform/net/url.hpp"
-#include "platform/device/media_catalog.hpp"
 #include "standin/fixtures.hpp"
 #include "standin/push_server.hpp"
 #include "standin/signed_fields.hpp"
@@ -113,6 +113,8 @@ std::pair<std::string, bool> contentTypeOf(const std::filesystem::path& file)
         {".m4a", {"audio/mp4", false}},
         {".mp4", {"video/mp4", false}},
         {".mov", {"video/quicktime", false}},
+        {".ts", {"video/mp2t", false}},
+        {".m3u8", {"application/vnd.apple.mpegurl", false}},
         {".avi", {"video/x-msvideo", false}},
         {".epub", {"application/epub+zip", false}},
         {".html", {"text/html; charset=utf-8", true}},
@@ -156,6 +158,7 @@ std::string requestKeyFromEnvironment()
 }
 
 std::filesystem::path defaultDataFolder() { return NEARWELL_STANDIN_DATA_DIR; }
+std::filesystem::path defaultMediaFolder() { return NEARWELL_STANDIN_MEDIA_DIR; }
 
 struct StandinServer::Impl {
     Options options;
@@ -178,7 +181,9 @@ struct StandinServer::Impl {
     // "http://127.0.0.1:PORT": what "{{base}}" becomes.
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
     std::optional<std::string> takeOneOff(const std::string& api, const std::string& method);
-    Json mediaCatalogue() const;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::optional<std::filesystem::path> mediaFile(const std::string& name) const;
+    std::string livePlaylist() const;
     void answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res);
     void routes();
 };
@@ -290,27 +295,28 @@ std::optional<std::string> StandinServer::Impl::takeOneOff(const std::string& ap
     return std::nullopt;
 }
 
-Json StandinServer::Impl::mediaCatalogue() const
+std::optional<std::filesystem::path> StandinServer::Impl::mediaFile(const std::string& name) const
 {
-    namespace fs = std::filesystem;
-    Json catalogue = Json::object();
-    fs::path folder = options.dataFolder / "media";
-    Json listed = Json::object();
-    if (auto text = readFile(folder / "durations.json")) {
-        listed = Json::parse(*text, nullptr, false);
-        if (!listed.is_object()) listed = Json::object();
+    if (auto own = fileInside(options.dataFolder / "media", name)) return own;
+    return fileInside(options.mediaFolder, name);
+}
+
+// The live stream: a playlist that moves on by one segment every two seconds of the stand-in's
+// real time and never ends, over the segments of the generated stream taken round and round.
+std::string StandinServer::Impl::livePlaylist() const
+{
+    constexpr int kSegments = 4;     // segment-0.ts .. segment-3.ts
+    constexpr int kListed = 3;
+    constexpr double kSegmentSeconds = 2.0;
+    const double running = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto first = static_cast<long>(running / kSegmentSeconds);
+    std::string text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:" +
+                       std::to_string(first) + "\n";
+    for (long n = first; n < first + kListed; ++n) {
+        if (n > first && n % kSegments == 0) text += "#EXT-X-DISCONTINUITY\n";
+        text += "#EXTINF:2.000000,\n" + base() + "/media/live/segment-" + std::to_string(n % kSegments) + ".ts\n";
     }
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (!entry.is_regular_file(error)) continue;
-        std::string name = entry.path().filename().string();
-        if (name == "durations.json") continue;
-        std::optional<double> seconds;
-        if (auto it = listed.find(name); it != listed.end() && it->is_number()) seconds = it->get<double>();
-        if (!seconds) seconds = MediaCatalog::duration(entry.path().string());
-        if (seconds) catalogue[base() + "/media/" + percentEncode(name)] = *seconds;
-    }
-    return catalogue;
+    return text;
 }
 
 void StandinServer::Impl::routes()
@@ -323,8 +329,12 @@ void StandinServer::Impl::routes()
     http.Post("/mall", mall);
     // Files: pages and pictures for web views (static), the pictures the replies name (pictures),
     // and the sound and video clips for the players (media).
+    http.Get("/media/live.m3u8", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(livePlaylist(), "application/vnd.apple.mpegurl");
+    });
     http.Get(R"(/(static|pictures|media)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-        auto file = fileInside(options.dataFolder / req.matches[1].str(), req.matches[2].str());
+        auto file = req.matches[1].str() == "media" ? mediaFile(req.matches[2].str())
+                                                    : fileInside(options.dataFolder / req.matches[1].str(), req.matches[2].str());
         auto bytes = file ? readFile(*file) : std::nullopt;
         if (!bytes) {
             res.status = 404;
@@ -402,9 +412,6 @@ void StandinServer::Impl::routes()
         std::lock_guard lock(mutex);
         oneOffs.push_back({api, name, req.body});
         res.set_content("{}", kJsonType);
-    });
-    http.Get("/_standin/media", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(mediaCatalogue().dump(), kJsonType);
     });
     http.Post("/_standin/push", [this](const httplib::Request& req, httplib::Response& res) {
         std::size_t count = pushServer.broadcast(req.body);

@@ -6,14 +6,15 @@
 //   /mall          the mall API (base address "http://127.0.0.1:PORT/mall?")
 //   /static/...    files under <data>/static (HTML pages and pictures for web views)
 //   /pictures/...  files under <data>/pictures (the pictures the replies name)
-//   /media/...     files under <data>/media (sound and video clips for the players)
+//   /media/...     sound and video clips for the players: files under <data>/media, else the
+//                  clips made at build time (scripts/make-media-clips)
+//   /media/live.m3u8  a live stream's playlist that moves on with the stand-in's real time
 //   /web/...       the paper's web pages under <data>/web, a folder's index.html for the folder:
 //                  the mall's pages ("/web/mall"), the mobile site ("/web/m"), the e-paper site
 //                  ("/web/epaper")
 //   /_standin/calls            GET: the recorded calls as a JSON array; DELETE: forget them
 //   /_standin/script?api=A&Method=M   POST a JSON body: the answer to that call from now on
 //   /_standin/answer?Method=M[&api=A] POST a JSON body: the answer to the next such call only
-//   /_standin/media            GET: {clip address: duration in seconds} for every clip served
 //   /_standin/push             POST: the body goes, as one write, to every push-socket client
 //   /_standin/push/drop        POST: every push-socket client is dropped
 //
@@ -22,8 +23,7 @@
 // An accepted call is answered by a one-off answer, else a scripted answer, else its fixture
 // (picked by call name and parameters, see fixtures.hpp); a call name without any gets
 // {"data": [], "error": "unknown call name ..."}. "{{base}}" in what is sent becomes the
-// stand-in's root address. Clip durations: <data>/media/durations.json ({file name: seconds}),
-// and the header of a WAV file that is not listed there.
+// stand-in's root address.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,6 +38,8 @@ namespace nw::standin {
 std::string requestKeyFromEnvironment();
 // The fixtures that ship with the source.
 std::filesystem::path defaultDataFolder();
+// The clips made at build time.
+std::filesystem::path defaultMediaFolder();
 
 class StandinServer {
 public:
@@ -45,6 +47,7 @@ public:
         std::uint16_t port = 0;      // 0: a free port
         std::uint16_t pushPort = 0;  // 0: a free port
         std::filesystem::path dataFolder = defaultDataFolder();
+        std::filesystem::path mediaFolder = defaultMediaFolder();
         std::string requestKey = requestKeyFromEnvironment();
     };
 

@@ -6,7 +6,6 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
-#include "platform/device/media_catalog.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/net/http.hpp"
 #include "platform/ui/application.hpp"
@@ -49,24 +48,6 @@ NetworkConditions conditionsNamed(const std::string& name)
     if (name == "off") return NetworkConditions::offline();
     if (name == "cellular") return NetworkConditions::cellular();
     return NetworkConditions::wifi();
-}
-
-void loadMediaCatalogue(const std::string& apiRoot)
-{
-    if (apiRoot.empty()) return;
-    std::string root = apiRoot;
-    while (!root.empty() && root.back() == '/') root.pop_back();
-    HttpRequest request;
-    request.url = root + "/_standin/media";
-    request.timeout = 5;
-    request.handleCookies = false;
-    HttpResult result = sendSynchronousRequest(request);
-    if (!result.response || !result.response->isSuccess()) return;
-    Json list = Json::parse(result.response->body, nullptr, false);
-    if (!list.is_object()) return;
-    for (const auto& [address, seconds] : list.items()) {
-        if (seconds.is_number() && seconds.get<double>() >= 0) MediaCatalog::setClip(address, seconds.get<double>());
-    }
 }
 
 bool launchApp(const DelegateMaker& makeDelegate)

@@ -29,9 +29,6 @@ void applyServerSettings(const Options& options);
 void prepareProcess(const std::filesystem::path& home, const ScreenProfile& profile);
 // "off", "wifi", "cellular".
 NetworkConditions conditionsNamed(const std::string& name);
-// Asks the stand-in at `apiRoot` for its clips' durations and gives them to the media catalogue,
-// so players keep time; a server without the list changes nothing.
-void loadMediaCatalogue(const std::string& apiRoot);
 // Launches the app with a new delegate, as the phone's process entry does.
 bool launchApp(const DelegateMaker& makeDelegate);
 // Ends the app as the phone does: it resigns, goes to the background and is told it terminates;

@@ -392,7 +392,6 @@ int HeadlessRun::run()
     loop.setWakeHandler([transport = transport_] { transport->signal(); });
     NetworkMonitor::shared().simulate(conditionsNamed(network_));
     prepareProcess(home_, options_.profile);
-    loadMediaCatalogue(options_.api);
     input_ = std::make_unique<ScreenInput>();
 
     launchApp(makeDelegate_);

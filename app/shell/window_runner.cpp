@@ -5,6 +5,7 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/screen_host.hpp"
+#include "platform/window/sdl_sound.hpp"
 #include "platform/window/sdl_window.hpp"
 
 namespace nw::shell {
@@ -19,7 +20,6 @@ int runWindow(const Options& options, const DelegateMaker& makeDelegate)
         NetworkMonitor::shared().startWatching();
     }
     prepareProcess(options.home, options.profile);
-    loadMediaCatalogue(options.api);
 
     SdlWindow::Options windowOptions;
     windowOptions.points = UIScreen::mainScreen()->bounds().size;
@@ -30,6 +30,7 @@ int runWindow(const Options& options, const DelegateMaker& makeDelegate)
         std::cerr << "nearwell: " << error << " (use --headless --script FILE to run without a display)\n";
         return 1;
     }
+    useSpeakerIfAny();
     launchApp(makeDelegate);
     ScreenInput input;
     runScreenHost(*window, input);

@@ -6,7 +6,8 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
-#include "platform/device/media_catalog.hpp"
+#include "platform/device/media_decoder.hpp"
+#include "platform/device/sound_output.hpp"
 
 namespace {
 
@@ -273,12 +274,21 @@ std::shared_ptr<AVAudioPlayer> AVAudioPlayer::initWithContentsOfURL(const std::s
         }
         p->duration_ = info->duration();
     } else {
-        p->duration_ = nw::MediaCatalog::duration(url).value_or(nw::MediaCatalog::duration(path).value_or(0.0));
+        auto probed = nw::probeMedia(path);
+        if (!probed.info || !probed.info->hasAudio || !std::isfinite(probed.info->duration)) {
+            if (error) *error = "unreadable sound file: " + (probed.info ? std::string("no sound") : probed.error);
+            return nullptr;
+        }
+        p->duration_ = probed.info->duration;
     }
     return p;
 }
 
-AVAudioPlayer::~AVAudioPlayer() { cancelEnd(); }
+AVAudioPlayer::~AVAudioPlayer()
+{
+    cancelEnd();
+    stopVoice();
+}
 
 bool AVAudioPlayer::prepareToPlay() { return true; }
 
@@ -291,7 +301,33 @@ bool AVAudioPlayer::play()
     playing_ = true;
     startedAt_ = clockNow() - position_;
     scheduleEnd();
+    startVoice();
     return true;
+}
+
+namespace {
+constexpr int kOutputRate = 44100;
+}  // namespace
+
+void AVAudioPlayer::startVoice()
+{
+    stopVoice();
+    if (!samples_) {
+        const std::string path = nw::localPathOf(url_);
+        auto decoded = nw::decodeAudio(path, kOutputRate, 1, duration_ + 1);
+        samples_ = std::make_shared<std::vector<std::int16_t>>(decoded ? std::move(*decoded) : std::vector<std::int16_t>());
+    }
+    const auto from = std::min(samples_->size(), static_cast<std::size_t>(std::max(0.0, currentTime()) * kOutputRate));
+    std::vector<std::int16_t> rest(samples_->begin() + static_cast<std::ptrdiff_t>(from), samples_->end());
+    if (volume < 1.0f)
+        for (auto& s : rest) s = static_cast<std::int16_t>(s * std::max(0.0f, volume));
+    voice_ = nw::SoundOutput::shared().start(std::move(rest), kOutputRate, 1);
+}
+
+void AVAudioPlayer::stopVoice()
+{
+    if (voice_) nw::SoundOutput::shared().stop(voice_);
+    voice_ = 0;
 }
 
 void AVAudioPlayer::pause()
@@ -300,6 +336,7 @@ void AVAudioPlayer::pause()
     position_ = currentTime();
     playing_ = false;
     cancelEnd();
+    stopVoice();
 }
 
 void AVAudioPlayer::stop() { pause(); }
@@ -317,6 +354,7 @@ void AVAudioPlayer::setCurrentTime(double t)
         cancelEnd();
         startedAt_ = clockNow() - t;
         scheduleEnd();
+        startVoice();
     } else {
         position_ = t;
     }
@@ -347,10 +385,12 @@ void AVAudioPlayer::reachEnd()
         if (passesLeft_ > 0) --passesLeft_;
         startedAt_ = clockNow();
         scheduleEnd();
+        startVoice();
         return;
     }
     playing_ = false;
     position_ = 0;
+    voice_ = 0;
     if (auto d = delegate.lock()) d->audioPlayerDidFinishPlaying(*this, true);
 }
 
@@ -389,35 +429,64 @@ AudioStreamer::~AudioStreamer()
 {
     std::lock_guard lock(mutex_);
     if (end_) nw::RunLoop::main().cancel(end_);
+    if (voice_ && nw::RunLoop::main().isMainThread()) nw::SoundOutput::shared().stop(voice_);
 }
 
 void AudioStreamer::start()
 {
-    std::optional<double> duration = nw::MediaCatalog::duration(url_);
+    std::uint64_t run = 0;
     {
         std::lock_guard lock(mutex_);
         if (playing_) return;
         playing_ = true;
         failed_ = false;
+        run = ++run_;
     }
+    // The stream's header is read on the playback thread; one that cannot be opened fails there.
     std::weak_ptr<AudioStreamer> weak = weak_from_this();
-    if (!duration) {
-        // The stream cannot be opened: it fails at once, on the playback thread.
-        nw::backgroundExecutor()->submit([weak] {
-            if (auto self = weak.lock()) self->finishOnPlaybackThread(true);
+    const double startedAt = clockNow();
+    nw::backgroundExecutor()->submit([weak, run, startedAt, url = url_] {
+        auto probed = nw::probeMedia(url);
+        auto self = weak.lock();
+        if (!self) return;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (!self->playing_ || self->run_ != run) return;
+        }
+        if (!probed.info || !probed.info->hasAudio) {
+            self->finishOnPlaybackThread(true);
+            return;
+        }
+        if (!std::isfinite(probed.info->duration)) return;  // a live stream plays until stopped
+        {
+            std::lock_guard lock(self->mutex_);
+            if (!self->playing_ || self->run_ != run) return;
+            self->end_ = nw::RunLoop::main().schedule(
+                probed.info->duration,
+                [weak] {
+                    nw::backgroundExecutor()->submit([weak] {
+                        if (auto self = weak.lock()) self->finishOnPlaybackThread(false);
+                    });
+                },
+                nw::RunLoopMode::Common);
+        }
+        auto decoded = nw::decodeAudio(url, kOutputRate, 2, std::min(probed.info->duration, 600.0));
+        if (!decoded || decoded->empty()) return;
+        auto samples = std::make_shared<std::vector<std::int16_t>>(std::move(*decoded));
+        nw::RunLoop::main().post([weak, run, startedAt, samples] {
+            auto self = weak.lock();
+            if (!self) return;
+            {
+                std::lock_guard lock(self->mutex_);
+                if (!self->playing_ || self->run_ != run) return;
+            }
+            const auto from =
+                std::min(samples->size(), static_cast<std::size_t>(std::max(0.0, clockNow() - startedAt) * kOutputRate) * 2);
+            if (self->voice_) nw::SoundOutput::shared().stop(self->voice_);
+            self->voice_ = nw::SoundOutput::shared().start(
+                std::vector<std::int16_t>(samples->begin() + static_cast<std::ptrdiff_t>(from), samples->end()), kOutputRate, 2);
         });
-        return;
-    }
-    auto id = nw::RunLoop::main().schedule(
-        *duration,
-        [weak] {
-            nw::backgroundExecutor()->submit([weak] {
-                if (auto self = weak.lock()) self->finishOnPlaybackThread(false);
-            });
-        },
-        nw::RunLoopMode::Common);
-    std::lock_guard lock(mutex_);
-    end_ = id;
+    });
 }
 
 void AudioStreamer::stop()
@@ -427,6 +496,7 @@ void AudioStreamer::stop()
         if (!playing_) return;
         if (end_) nw::RunLoop::main().cancel(end_);
         end_ = 0;
+        ++run_;
     }
     auto self = shared_from_this();
     nw::backgroundExecutor()->submit([self] { self->finishOnPlaybackThread(false); });
@@ -441,6 +511,14 @@ void AudioStreamer::finishOnPlaybackThread(bool failed)
         failed_ = failed;
         end_ = 0;
     }
+    // The sound output belongs to the main thread.
+    std::weak_ptr<AudioStreamer> weak = weak_from_this();
+    nw::RunLoop::main().post([weak] {
+        auto self = weak.lock();
+        if (!self || !self->voice_) return;
+        nw::SoundOutput::shared().stop(self->voice_);
+        self->voice_ = 0;
+    });
     NSNotificationCenter::defaultCenter().postNotificationName(kAudioStreamerStopNotification, this);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Audio session, recorder, players and short system sounds.
 //
-// There is no sound device here. The recorder writes a real WAV file: for every span it records
+// There is no microphone here. The recorder writes a real WAV file: for every span it records
 // (measured on the run loop's clock) it takes samples that a run or a test put into the
-// microphone (nw::Microphone) and fills the rest with silence. Players keep time on the clock
-// and report the end of a clip when its duration has passed; every play is recorded.
+// microphone (nw::Microphone) and fills the rest with silence. Players keep time on the clock,
+// send the file's decoded sound to nw::SoundOutput (the speaker in the window, a null sink that
+// keeps what it was given headless) and report the end of a clip when its duration has passed;
+// every play is recorded.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -136,8 +138,8 @@ public:
 class AVAudioPlayer : public std::enable_shared_from_this<AVAudioPlayer> {
 public:
     // A local file (a path or a file:// address). WAV files are read for their duration; other
-    // files (bundled mp3s) play for the duration nw::MediaCatalog gives them, 0 when it has none.
-    // Nothing (and `error`) when the file does not exist or is a broken WAV file.
+    // files (bundled mp3s) for the duration their header gives (FFmpeg). Nothing (and `error`) when
+    // the file does not exist or holds no readable sound.
     static std::shared_ptr<AVAudioPlayer> initWithContentsOfURL(const std::string& url, std::string* error = nullptr);
     ~AVAudioPlayer();
 
@@ -149,6 +151,8 @@ public:
 
     bool isPlaying() const { return playing_; }
     double duration() const { return duration_; }
+    // The voice of nw::SoundOutput the current pass plays on; 0 when not playing.
+    int voice() const { return voice_; }
     double currentTime() const;
     void setCurrentTime(double t);
     const std::string& url() const { return url_; }
@@ -171,6 +175,10 @@ private:
     double startedAt_ = 0;      // clock time matching position 0 of the current pass
     int passesLeft_ = 0;
     nw::RunLoop::EntryId end_ = 0;
+    void startVoice();
+    void stopVoice();
+    std::shared_ptr<std::vector<std::int16_t>> samples_;  // decoded on the first play
+    int voice_ = 0;
 };
 
 namespace nw {
@@ -195,8 +203,8 @@ public:
 
 // ---- stream player
 
-// Plays an address as a stream. The end of a clip, a stop and a failure (an address the media
-// catalogue does not know) are each posted as the notification "stop" (object: the streamer) from
+// Plays an address as a stream. The end of a clip, a stop and a failure (an address whose header
+// cannot be read, or that has no sound) are each posted as the notification "stop" (object: the streamer) from
 // the player's own playback thread, which is the background executor: observers that touch the
 // screen must hop to the main queue themselves.
 inline constexpr const char* kAudioStreamerStopNotification = "stop";
@@ -211,6 +219,10 @@ public:
     bool isPlaying() const;
     const std::string& url() const { return url_; }
     bool failed() const;
+    // The nw::SoundOutput voice of the stream's sound (main thread); 0 when none plays. A clip's
+    // sound is decoded on the playback thread and starts where the clock is when it is ready; a
+    // live stream's sound is not played.
+    int soundVoice() const { return voice_; }
 
 private:
     AudioStreamer() = default;
@@ -220,7 +232,9 @@ private:
     mutable std::mutex mutex_;
     bool playing_ = false;
     bool failed_ = false;
+    std::uint64_t run_ = 0;  // counts starts and stops: a header read for an earlier run is dropped
     nw::RunLoop::EntryId end_ = 0;
+    int voice_ = 0;  // main thread only
 };
 
 // ---- short system sounds

@@ -25,6 +25,10 @@ void MPMoviePlayerViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::blackColor());
+    stageView = UIView::make<nw::PlayerLayerView>(view()->bounds());
+    stageView->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    stageView->setPlayer(player_->player());
+    view()->addSubview(stageView);
     doneButton = UIButton::buttonWithType(UIButtonTypeCustom);
     doneButton->setFrame(kMovieDoneFrame);
     doneButton->setTitle(kDoneTitle, UIControlStateNormal);

@@ -1,11 +1,12 @@
 #pragma once
 // The system's full-screen movie player screen, presented modally: a black screen that plays
-// its clip from the moment it is on screen, with a "完成" button that stops and dismisses it; the
+// its clip (its pictures fill the screen, shape kept) from the moment it is on screen, with a "完成" button that stops and dismisses it; the
 // screen also leaves by itself when the clip ends.
 #include <memory>
 #include <string>
 
 #include "platform/core/notification_center.hpp"
+#include "platform/device/player_layer_view.hpp"
 #include "platform/device/video.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/view_controller.hpp"
@@ -23,6 +24,7 @@ public:
     bool prefersStatusBarHidden() const override { return true; }
 
     std::shared_ptr<MPMoviePlayerController> moviePlayer() const { return player_; }
+    std::shared_ptr<nw::PlayerLayerView> stageView;
     std::shared_ptr<UIButton> doneButton;
     void done();
 

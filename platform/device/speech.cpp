@@ -8,6 +8,7 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/file_manager.hpp"
+#include "platform/device/sound_output.hpp"
 #include "platform/device/wav_file.hpp"
 
 namespace {
@@ -260,10 +261,38 @@ void SpeechSynthesizer::deliverReady(std::uint64_t session, std::shared_ptr<Resu
     schedulePlayback();
 }
 
+namespace {
+
+// The voice the shared synthesizer speaks on (there is one synthesizer).
+int speechVoice = 0;
+
+void stopSpeechVoice()
+{
+    if (speechVoice) nw::SoundOutput::shared().stop(speechVoice);
+    speechVoice = 0;
+}
+
+// Sends the reading's audio from `position` seconds on to the sound output.
+void startSpeechVoice(const std::filesystem::path& file, double position)
+{
+    stopSpeechVoice();
+    auto info = nw::readWavInfo(file);
+    if (!info || info->format.bitsPerSample != 16 || !info->format.channels) return;
+    auto samples = nw::readWavSamples16(file);
+    const std::size_t channels = info->format.channels;
+    const std::size_t from = std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, position) * info->format.sampleRate) * channels);
+    samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(from));
+    speechVoice = nw::SoundOutput::shared().start(std::move(samples), static_cast<int>(info->format.sampleRate),
+                                                  static_cast<int>(channels));
+}
+
+}  // namespace
+
 void SpeechSynthesizer::schedulePlayback()
 {
     auto& loop = nw::RunLoop::main();
     const double now = loop.now();
+    startSpeechVoice(lastFile_, now - startedAt_);
     std::weak_ptr<SpeechSynthesizer> weak = weak_from_this();
     const std::uint64_t session = session_;
     for (std::size_t i = nextWord_; i < words_.size(); ++i) {
@@ -295,6 +324,7 @@ void SpeechSynthesizer::cancelPlayback()
 {
     for (auto id : entries_) nw::RunLoop::main().cancel(id);
     entries_.clear();
+    stopSpeechVoice();
 }
 
 void SpeechSynthesizer::pauseSpeaking()

@@ -2,8 +2,9 @@
 // The speech synthesis kit: a shared synthesizer that reads a text aloud, with string parameters
 // and delegate callbacks on the main queue.
 //
-// Synthesis is real (espeak-ng). With no sound device, "speaking" writes the audio to a WAV file
-// (SpeechSynthesizer::lastAudioFile) and plays it out on the run loop's clock: the buffering
+// Synthesis is real (espeak-ng). Speaking writes the audio to a WAV file
+// (SpeechSynthesizer::lastAudioFile) and plays it out on the run loop's clock through
+// nw::SoundOutput (the speaker in the window): the buffering
 // progress comes while the audio is made (on the background executor), then speaking begins and
 // the speaking progress follows the words at their times in the audio, then completion.
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "platform/device/location.hpp"
 #include "platform/device/photo_library.hpp"
 #include "platform/device/incoming_url.hpp"
-#include "platform/device/media_catalog.hpp"
+#include "platform/device/sound_output.hpp"
 #include "platform/device/speech.hpp"
 
 namespace nw {
@@ -16,7 +16,7 @@ void resetDeviceStandIns()
     AVAudioSession::sharedInstance().reset();
     Microphone::reset();
     AudioPlayback::reset();
-    MediaCatalog::reset();
+    SoundOutput::shared().reset();
     resetSystemSounds();
     SpeechSynthesizer::sharedInstance()->reset();
     SpeechUtility::reset();

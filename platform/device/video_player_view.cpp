@@ -46,6 +46,8 @@ void VideoPlayerView::initWithFrame(CGRect frame)
     UIView::initWithFrame(frame);
     setBackgroundColor(UIColor::blackColor());
     setClipsToBounds(true);
+    stageView = UIView::make<nw::PlayerLayerView>();
+    addSubview(stageView);
     topView = UIView::make<UIView>();
     topBgImageView = UIView::make<UIImageView>();
     topBgImageView->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
@@ -91,6 +93,7 @@ void VideoPlayerView::setURLString(const std::string& url)
     url_ = url;
     if (player_) player_->pause();
     player_ = AVPlayer::playerWithURL(url);
+    stageView->setPlayer(player_);
     refreshProgress();
 }
 
@@ -132,6 +135,7 @@ void VideoPlayerView::layoutSubviews()
 {
     UIView::layoutSubviews();
     const CGFloat W = bounds().size.width, H = bounds().size.height;
+    stageView->setFrame(bounds());
     topView->setFrame(CGRectMake(0, 0, W, kPlayerButtonSide));
     topBgImageView->setFrame(topView->bounds());
     backBtn->setFrame(CGRectMake(5, 2.5, 35, 35));

@@ -2,11 +2,12 @@
 // A video player view over AVPlayer with its own controls, for the inline video of articles and
 // the live room: a top view (background picture, back, share and hide buttons) and a bottom tool
 // view (play-or-pause, progress slider, time, full-screen switch). Setting the URL string loads a
-// clip; the player plays and pauses it on the run loop's clock (nothing is rendered, the stage is
-// black). The full-screen switch asks the delegate to turn the view (true: to landscape).
+// clip; the player plays and pauses it on the run loop's clock, and the stage behind the controls
+// shows its pictures (black until the first one). The full-screen switch asks the delegate to turn the view (true: to landscape).
 #include <memory>
 #include <string>
 
+#include "platform/device/player_layer_view.hpp"
 #include "platform/device/video.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/controls.hpp"
@@ -39,6 +40,7 @@ public:
 
     int videoType = 0;
     std::weak_ptr<VideoPlayerViewDelegate> delegate;
+    std::shared_ptr<nw::PlayerLayerView> stageView;
     std::shared_ptr<UIView> topView, toolView;
     std::shared_ptr<UIImageView> topBgImageView;
     std::shared_ptr<UIButton> backBtn, shareBtn, hideBtn, playOrPauseBtn, fullScreenBtn;

@@ -91,7 +91,9 @@ protected:
         if (address.rfind(kBase, 0) != 0) return fault(where, "not the stand-in's address: " + address);
         std::string path = address.substr(std::string(kBase).size());
         path = path.substr(0, path.find('?'));
-        if (!fs::is_regular_file(data / path) && !fs::is_regular_file(data / path / "index.html"))
+        // Clips come from the folder the build makes them in when the data has none of its own.
+        const bool clip = path.rfind("media/", 0) == 0 && fs::is_regular_file(standin::defaultMediaFolder() / path.substr(6));
+        if (!clip && !fs::is_regular_file(data / path) && !fs::is_regular_file(data / path / "index.html"))
             fault(where, "no file for " + address);
     }
 

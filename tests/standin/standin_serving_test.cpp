@@ -1,5 +1,5 @@
 // What the stand-in serves beside its answers: its own address in fixtures and pages, pictures and
-// media with their types, the clip catalogue, one-off answers through the control endpoint, and
+// media with their types (the clips made at build time and the live playlist), one-off answers through the control endpoint, and
 // dropping the live push socket's clients.
 #include <fstream>
 
@@ -28,7 +28,6 @@ protected:
         write("static/page.html", R"(<img src="{{base}}/static/x.png">)");
         write("pictures/ad.png", "\x89PNG\r\n\x1a\n-bytes");
         write("pictures/封面.jpg", "\xff\xd8\xff-bytes");
-        write("media/durations.json", R"({"clip.mp4": 4.0, "gone.mp3": 2.0})");
         write("media/clip.mp4", "mp4-bytes");
         writeWav(data / "media/tone.wav", WavFormat{8000, 1, 16}, std::vector<std::uint8_t>(8000 * 2 * 3 / 2, 0));
         write("secret.txt", "outside the served folders");
@@ -114,13 +113,35 @@ TEST_F(StandinServingTest, PicturesAndMediaAreServedWithTheirTypesAndNothingOuts
     EXPECT_EQ(request("GET", "pictures/ad.png").response->body, "\x89PNG\r\n\x1a\n-bytes");
 }
 
-TEST_F(StandinServingTest, MediaCatalogueListsEveryClipServedWithItsDuration)
+TEST_F(StandinServingTest, BuiltClipsAndALivePlaylistThatNeverEnds)
 {
-    HttpResult result = request("GET", "_standin/media");
-    ASSERT_TRUE(result.response);
-    Json catalogue = Json::parse(result.response->body);
-    // The listed clip, the WAV file by its header (1.5 s), and no entry for a listed file that is gone.
-    EXPECT_EQ(catalogue, (Json{{server->base() + "/media/clip.mp4", 4.0}, {server->base() + "/media/tone.wav", 1.5}}));
+    // A clip the data folder does not hold comes from the clips made at build time.
+    std::ifstream in(std::string(NEARWELL_MEDIA_DIR) + "/clip-2.mp4", std::ios::binary);
+    const std::string built((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(built.empty());
+    HttpResult clip = request("GET", "media/clip-2.mp4");
+    ASSERT_TRUE(clip.response);
+    EXPECT_EQ(clip.response->status, 200);
+    EXPECT_EQ(clip.response->mimeType(), "video/mp4");
+    EXPECT_TRUE(clip.response->body == built);
+    // The data folder's own file comes first.
+    EXPECT_EQ(request("GET", "media/clip.mp4").response->body, "mp4-bytes");
+
+    HttpResult live = request("GET", "media/live.m3u8");
+    ASSERT_TRUE(live.response);
+    EXPECT_EQ(live.response->status, 200);
+    const std::string playlist = live.response->body;
+    EXPECT_EQ(playlist.rfind("#EXTM3U\n", 0), 0u) << playlist;
+    EXPECT_NE(playlist.find("#EXT-X-MEDIA-SEQUENCE:"), std::string::npos) << playlist;
+    EXPECT_EQ(playlist.find("#EXT-X-ENDLIST"), std::string::npos) << playlist;
+    const std::string prefix = server->base() + "/media/live/segment-";
+    const auto at = playlist.find(prefix);
+    ASSERT_NE(at, std::string::npos) << playlist;
+    const std::string segment = playlist.substr(at + server->base().size() + 1, prefix.size() - server->base().size() + 3);
+    HttpResult first = request("GET", segment);
+    ASSERT_TRUE(first.response) << segment;
+    EXPECT_EQ(first.response->status, 200) << segment;
+    EXPECT_EQ(first.response->mimeType(), "video/mp2t");
 }
 
 TEST_F(StandinServingTest, OneOffAnswerTakesTheNextCallOnlyThenTheFixturesAgain)

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "news/article/qj_video.hpp"
-#include "platform/device/media_catalog.hpp"
 #include "platform/ui/layer.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/window.hpp"
@@ -13,22 +12,19 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
+// Three 4-second clips made at build time.
+const std::string kOne = std::string(NEARWELL_MEDIA_DIR) + "/clip.mp4";
+const std::string kTwo = std::string(NEARWELL_MEDIA_DIR) + "/clip-2.mp4";
+const std::string kThree = std::string(NEARWELL_MEDIA_DIR) + "/clip-3.mp4";
+
 class ArticleVideoTest : public UiTest {
 protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        for (const char* clip : {"http://v.test/1.mp4", "http://v.test/2.mp4", "http://v.test/3.mp4"})
-            MediaCatalog::setClip(clip, 4.0);
         stage = UIViewController::make<UIViewController>();
         window->setRootViewController(stage);
         pump();
-    }
-
-    void TearDown() override
-    {
-        MediaCatalog::reset();
-        UiTest::TearDown();
     }
 
     std::shared_ptr<QJVideo> videoWith(const std::string& urls)
@@ -56,8 +52,7 @@ TEST_F(ArticleVideoTest, TheClipsPlayInTurnAndTheLastClosesTheStage)
 {
     // Guards the clip sequence, also when the list repeats an address: each clip by its place,
     // the stage closing after the last, and a second playback starting again from the first.
-    for (const std::string urls : {"http://v.test/1.mp4,http://v.test/2.mp4,http://v.test/3.mp4",
-                                   "http://v.test/1.mp4,http://v.test/1.mp4,http://v.test/2.mp4"}) {
+    for (const std::string& urls : {kOne + "," + kTwo + "," + kThree, kOne + "," + kOne + "," + kTwo}) {
         auto video = videoWith(urls);
         for (int round = 0; round < 2; ++round) {
             play(*video);
@@ -84,11 +79,11 @@ TEST_F(ArticleVideoTest, TheClipsPlayInTurnAndTheLastClosesTheStage)
 TEST_F(ArticleVideoTest, BackDuringTheSecondClipClosesAndTheNextTapStartsAtTheFirst)
 {
     // Guards back: it closes the stage mid-video, and a new tap plays from the first clip.
-    auto video = videoWith("http://v.test/1.mp4,http://v.test/2.mp4,http://v.test/3.mp4");
+    auto video = videoWith(kOne + "," + kTwo + "," + kThree);
     play(*video);
     advance(4.5);
     ASSERT_TRUE(video->playerVideo);
-    EXPECT_EQ(video->playerVideo->URLString(), "http://v.test/2.mp4");
+    EXPECT_EQ(video->playerVideo->URLString(), kTwo);
     video->playerVideo->backBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
     pump();
     advance(1);
@@ -97,7 +92,7 @@ TEST_F(ArticleVideoTest, BackDuringTheSecondClipClosesAndTheNextTapStartsAtTheFi
 
     play(*video);
     ASSERT_TRUE(video->playerVideo);
-    EXPECT_EQ(video->playerVideo->URLString(), "http://v.test/1.mp4");
+    EXPECT_EQ(video->playerVideo->URLString(), kOne);
     EXPECT_TRUE(video->playerVideo->playOrPauseBtn->selected());
 }
 
@@ -106,7 +101,7 @@ TEST_F(ArticleVideoTest, LandscapeFillsTheTurnedScreenAndPortraitIsHalfAsHighAsW
     // Guards the turn on a 375 x 667 screen: (-146, 146, 667, 375) before the rotation, then back
     // in portrait 375 x 187.5 at y 20.
     UIScreen::setProfile(ScreenProfile::phone47());
-    auto video = videoWith("http://v.test/1.mp4");
+    auto video = videoWith(kOne);
     play(*video);
     ASSERT_TRUE(video->playerVideo);
     auto player = video->playerVideo;

@@ -8,7 +8,7 @@
 
 #include "platform/core/notification_center.hpp"
 #include "platform/device/audio.hpp"
-#include "platform/device/media_catalog.hpp"
+#include "platform/device/sound_output.hpp"
 #include "tests/support/platform_test.hpp"
 #include "tests/support/command.hpp"
 
@@ -226,18 +226,23 @@ TEST_F(AudioTest, PlayerRefusesMissingAndBrokenFilesAndTakesOtherFormatsFromTheC
     std::ofstream(broken) << "RIFF....WAVEjunk";
     EXPECT_FALSE(AVAudioPlayer::initWithContentsOfURL(broken.string(), &error));
 
+    // An mp3's duration comes from its header (voice.mp3, made at build time), as ffprobe reads
+    // it; a file that only starts like one is refused.
     const auto mp3 = scratch() / "shake.mp3";
     std::ofstream(mp3) << "ID3";
-    MediaCatalog::setClip(mp3.string(), 1.25);
-    auto player = AVAudioPlayer::initWithContentsOfURL(mp3.string());
+    EXPECT_FALSE(AVAudioPlayer::initWithContentsOfURL(mp3.string(), &error));
+    const std::string voice = std::string(NEARWELL_MEDIA_DIR) + "/voice.mp3";
+    const auto probed = runCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 " + shellQuote(voice));
+    ASSERT_EQ(probed.exitCode, 0);
+    auto player = AVAudioPlayer::initWithContentsOfURL("file://" + voice);
     ASSERT_TRUE(player);
-    EXPECT_DOUBLE_EQ(player->duration(), 1.25);
+    EXPECT_NEAR(player->duration(), std::stod(probed.output), 1e-3);
 }
 
 TEST_F(AudioTest, StreamerAnnouncesStopFromItsPlaybackThread)
 {
     auto& background = manualBackground();
-    MediaCatalog::setClip("http://clips/a.mp3", 3.0);
+    const std::string voice = std::string(NEARWELL_MEDIA_DIR) + "/voice.mp3";  // 5.07 s
     std::vector<std::pair<std::string, bool>> stops;  // url, on the main thread
     std::mutex stopsMutex;
     NSNotificationCenter::defaultCenter().addObserver(
@@ -248,22 +253,32 @@ TEST_F(AudioTest, StreamerAnnouncesStopFromItsPlaybackThread)
         },
         kAudioStreamerStopNotification);
 
-    auto streamer = AudioStreamer::initWithURL("http://clips/a.mp3");
+    auto streamer = AudioStreamer::initWithURL(voice);
     streamer->start();
     EXPECT_TRUE(streamer->isPlaying());
-    advance(3.0);
+    background.runAll();  // reads the stream's header and decodes its sound
+    pump();
+    const int sound = streamer->soundVoice();
+    EXPECT_NE(sound, 0);
+    advance(5.0);
+    EXPECT_EQ(background.pending(), 0u);
+    advance(0.1);
     EXPECT_EQ(background.pending(), 1u);
     std::thread playback([&] { background.runAll(); });
     playback.join();
     ASSERT_EQ(stops.size(), 1u);
-    EXPECT_EQ(stops[0], std::make_pair(std::string("http://clips/a.mp3"), false));
+    EXPECT_EQ(stops[0], std::make_pair(voice, false));
     EXPECT_FALSE(streamer->isPlaying());
+    pump();
+    EXPECT_EQ(streamer->soundVoice(), 0);
+    // The tone (five seconds at 523 Hz) was heard whole.
+    EXPECT_NEAR(double(SoundOutput::shared().heard(sound).size()) / (2 * 44100), 5.0, 0.03);
 
     // A stop by the client and a stream that cannot be opened announce too, once each.
     streamer->start();
     streamer->stop();
     streamer->stop();
-    auto unknown = AudioStreamer::initWithURL("http://clips/missing.mp3");
+    auto unknown = AudioStreamer::initWithURL((scratch() / "missing.mp3").string());
     unknown->start();
     background.runAll();
     ASSERT_EQ(stops.size(), 3u);
@@ -271,6 +286,33 @@ TEST_F(AudioTest, StreamerAnnouncesStopFromItsPlaybackThread)
     EXPECT_FALSE(streamer->failed());
     advance(5);
     EXPECT_EQ(background.pending(), 0u);
+}
+
+TEST_F(AudioTest, APlayersSoundGoesToTheOutputOnTheClock)
+{
+    // voice.mp3 is ffmpeg's 523 Hz sine: a second heard holds about 523 rising zero crossings.
+    auto player = AVAudioPlayer::initWithContentsOfURL(std::string(NEARWELL_MEDIA_DIR) + "/voice.mp3");
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(player->play());
+    const int voice = player->voice();
+    ASSERT_NE(voice, 0);
+    advance(1.0);
+    const auto heard = SoundOutput::shared().heard(voice);
+    ASSERT_EQ(heard.size(), 44100u);
+    int rising = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        if (heard[i - 1] < 0 && heard[i] >= 0) ++rising;
+    EXPECT_NEAR(rising, 523, 3);
+    // Paused, nothing more is heard; the end of the file ends the voice.
+    player->pause();
+    advance(1.0);
+    EXPECT_EQ(SoundOutput::shared().heard(voice).size(), 44100u);
+    player->play();
+    const int second = player->voice();
+    advance(10);
+    EXPECT_FALSE(SoundOutput::shared().isPlaying(second));
+    // The source's five seconds of tone, less the one heard before the pause.
+    EXPECT_NEAR(double(SoundOutput::shared().heard(second).size()) / 44100, 4.0, 0.03);
 }
 
 TEST_F(AudioTest, SystemSoundsAreRecorded)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/sound_output.hpp"
 #include "platform/device/speech.hpp"
 #include "platform/device/wav_file.hpp"
 #include "tests/support/platform_test.hpp"
@@ -121,6 +122,8 @@ TEST_F(SpeechTest, CallbacksComeInOrderOnTheClockAndCompleteAtTheEndOfTheAudio)
     auto info = readWavInfo(synth->lastAudioFile());
     ASSERT_TRUE(info);
     const double duration = info->duration();
+    const int voice = SoundOutput::shared().latest();
+    ASSERT_NE(voice, 0);
     advance(duration - 0.01);
     EXPECT_EQ(listener->events.back(), "progress");
     EXPECT_EQ(listener->completedAt, -1);
@@ -129,6 +132,8 @@ TEST_F(SpeechTest, CallbacksComeInOrderOnTheClockAndCompleteAtTheEndOfTheAudio)
     EXPECT_FALSE(listener->error);
     EXPECT_NEAR(listener->completedAt, duration, 1e-6);
     EXPECT_FALSE(synth->isSpeaking());
+    // What was spoken went to the sound output, the whole of it.
+    EXPECT_TRUE(SoundOutput::shared().heard(voice) == readWavSamples16(synth->lastAudioFile()));
 
     // Words arrive in order and lie inside the text; the last reaches its end.
     ASSERT_GE(listener->progress.size(), 6u);

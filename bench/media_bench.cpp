@@ -1,0 +1,134 @@
+// Playing video: decoding a one-minute 640 x 360 clip (made at build time by
+// scripts/make-media-clips), each beside plain FFmpeg doing the same decoding.
+//
+//   VideoDecode640        the clip's 1500 pictures taken in order through the player's decoder
+//                         (worker thread, bounded queue, conversion to the screen's pixels at
+//                         640 x 360), one iteration per clip; counter realtime_pct: the share of
+//                         the clip's own length that decoding it took
+//   VideoDecode640Floor   libavformat and libavcodec alone, one thread: every packet decoded,
+//                         no conversion
+//   VideoMemory60s        resident memory (VmRSS) after playing the clip to its end, picture by
+//                         picture on the decoder (counter rss_mb)
+//   VideoMemory5s         the same after its first five seconds
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "bench/bench_support.hpp"
+#include "platform/device/media_decoder.hpp"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace nw::bench {
+
+namespace {
+
+constexpr double kClipSeconds = 60;
+constexpr double kPictureStep = 1.0 / 25;
+
+std::string longClip() { return std::string(NEARWELL_MEDIA_DIR) + "/long-640.mp4"; }
+
+double residentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Takes the clip's pictures in order up to `until` seconds; returns how many there were.
+int play(double until)
+{
+    VideoDecoder decoder(longClip(), 640, 360, 0);
+    int pictures = 0;
+    for (double t = 0; t <= until; t += kPictureStep)
+        if (decoder.pictureAt(t, 10.0)) ++pictures;
+    return pictures;
+}
+
+// The share of the clip's length that one pass took, from the time the passes took.
+class RealTimeShare {
+public:
+    RealTimeShare() : started_(std::chrono::steady_clock::now()) {}
+    void report(benchmark::State& state) const
+    {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+        state.counters["realtime_pct"] = 100.0 * seconds / std::max<double>(1.0, double(state.iterations())) / kClipSeconds;
+    }
+
+private:
+    std::chrono::steady_clock::time_point started_;
+};
+
+void videoDecode640(benchmark::State& state)
+{
+    RealTimeShare share;
+    for (auto _ : state) benchmark::DoNotOptimize(play(kClipSeconds));
+    share.report(state);
+}
+
+void videoDecode640Floor(benchmark::State& state)
+{
+    RealTimeShare share;
+    for (auto _ : state) {
+        AVFormatContext* format = nullptr;
+        if (avformat_open_input(&format, longClip().c_str(), nullptr, nullptr) < 0) {
+            state.SkipWithError("cannot open the clip");
+            return;
+        }
+        avformat_find_stream_info(format, nullptr);
+        const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+        AVCodecContext* context = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+        context->thread_count = 1;
+        avcodec_open2(context, codec, nullptr);
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        int pictures = 0;
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0)
+                while (avcodec_receive_frame(context, frame) >= 0) ++pictures;
+            av_packet_unref(packet);
+        }
+        avcodec_send_packet(context, nullptr);
+        while (avcodec_receive_frame(context, frame) >= 0) ++pictures;
+        benchmark::DoNotOptimize(pictures);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&context);
+        avformat_close_input(&format);
+    }
+    share.report(state);
+}
+
+void videoMemory(benchmark::State& state, double seconds)
+{
+    double peak = 0;
+    for (auto _ : state) {
+        VideoDecoder decoder(longClip(), 640, 360, 0);
+        for (double t = 0; t <= seconds; t += kPictureStep) {
+            benchmark::DoNotOptimize(decoder.pictureAt(t, 10.0));
+            peak = std::max(peak, residentMegabytes());
+        }
+    }
+    state.counters["rss_mb"] = peak;
+}
+
+}  // namespace
+
+void registerMediaBenchmarks()
+{
+    add("VideoDecode640", videoDecode640)->Unit(benchmark::kMillisecond);
+    add("VideoDecode640Floor", videoDecode640Floor)->Unit(benchmark::kMillisecond);
+    // The shorter run first: what the longer one adds to the process's memory is then its own.
+    add("VideoMemory5s", [](benchmark::State& s) { videoMemory(s, 5); })->Iterations(1);
+    add("VideoMemory60s", [](benchmark::State& s) { videoMemory(s, kClipSeconds); })->Iterations(1);
+}
+
+}  // namespace nw::bench

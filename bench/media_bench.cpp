@@ -32,6 +32,10 @@ constexpr double kPictureStep = 1.0 / 25;
 
 std::string longClip() { return std::string(NEARWELL_MEDIA_DIR) + "/long-640.mp4"; }
 
+// How much of the clip a figure plays: all of it, or its first seconds when the program only checks
+// that it still works (the sanitizer build decodes at a fraction of the speed).
+double playedSeconds() { return runOnce() ? 2 : kClipSeconds; }
+
 double residentMegabytes()
 {
     std::ifstream status("/proc/self/status");
@@ -55,10 +59,10 @@ int play(double until)
 class RealTimeShare {
 public:
     RealTimeShare() : started_(std::chrono::steady_clock::now()) {}
-    void report(benchmark::State& state) const
+    void report(benchmark::State& state, double clipSeconds) const
     {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-        state.counters["realtime_pct"] = 100.0 * seconds / std::max<double>(1.0, double(state.iterations())) / kClipSeconds;
+        state.counters["realtime_pct"] = 100.0 * seconds / std::max<double>(1.0, double(state.iterations())) / clipSeconds;
     }
 
 private:
@@ -68,8 +72,8 @@ private:
 void videoDecode640(benchmark::State& state)
 {
     RealTimeShare share;
-    for (auto _ : state) benchmark::DoNotOptimize(play(kClipSeconds));
-    share.report(state);
+    for (auto _ : state) benchmark::DoNotOptimize(play(playedSeconds()));
+    share.report(state, playedSeconds());
 }
 
 void videoDecode640Floor(benchmark::State& state)
@@ -104,7 +108,7 @@ void videoDecode640Floor(benchmark::State& state)
         avcodec_free_context(&context);
         avformat_close_input(&format);
     }
-    share.report(state);
+    share.report(state, kClipSeconds);
 }
 
 void videoMemory(benchmark::State& state, double seconds)
@@ -128,7 +132,7 @@ void registerMediaBenchmarks()
     add("VideoDecode640Floor", videoDecode640Floor)->Unit(benchmark::kMillisecond);
     // The shorter run first: what the longer one adds to the process's memory is then its own.
     add("VideoMemory5s", [](benchmark::State& s) { videoMemory(s, 5); })->Iterations(1);
-    add("VideoMemory60s", [](benchmark::State& s) { videoMemory(s, kClipSeconds); })->Iterations(1);
+    add("VideoMemory60s", [](benchmark::State& s) { videoMemory(s, playedSeconds()); })->Iterations(1);
 }
 
 }  // namespace nw::bench

@@ -32,6 +32,11 @@ bool PushServer::start(std::uint16_t port)
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    {
+        // A socket stopped before serves again.
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
     thread_ = std::thread([this] { run(); });
     return true;
 }

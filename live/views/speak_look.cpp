@@ -1,0 +1,82 @@
+#include "live/views/speak_look.hpp"
+
+#include "platform/graphics/image.hpp"
+#include "platform/net/web_image.hpp"
+#include "ui-kit/bars/screen_size_class.hpp"
+#include "ui-kit/text/emoji.hpp"
+
+namespace nw::live {
+
+std::string roleName(std::int32_t usertype, const std::string& username)
+{
+    if (usertype == 1) return "[ 主持人 ] " + username;
+    if (usertype == 2) return "[ 嘉宾 ] " + username;
+    return username;
+}
+
+std::string speakTimeText(const std::string& speaktime)
+{
+    // yyyy-MM-dd HH:mm:ss
+    static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+    if (speaktime.size() != kShape.size()) return "";
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const char c = speaktime[i];
+        if (kShape[i] == 'd' ? (c < '0' || c > '9') : c != kShape[i]) return "";
+    }
+    return speaktime.substr(5, 2) + "/" + speaktime.substr(8, 2) + " " + speaktime.substr(11, 5);
+}
+
+UIFont fontByPhone(CGFloat large, CGFloat normal)
+{
+    return UIFont::systemFontOfSize(isLargePhoneScreen() ? large : normal);
+}
+
+void showEmojiText(UILabel& label, const std::string& text, const UIFont& font, const UIColor& color)
+{
+    label.numberOfLines = 0;
+    label.font = font;
+    label.textColor = color;
+    label.setAttributedText(emoji::attributedStringWithEmoji(text, font, color, emoji::loadList()));
+}
+
+CGFloat emojiTextHeight(const std::string& text, const UIFont& font, CGFloat width)
+{
+    if (text.empty()) return 0;
+    auto label = UIView::make<UILabel>();
+    showEmojiText(*label, text, font, UIColor::blackColor());
+    return label->sizeThatFits(CGSizeMake(width, 100000)).height;
+}
+
+void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder)
+{
+    if (!imageView) return;
+    imageView->setImage(UIImage::imageNamed(placeholder));
+    auto& loader = WebImageManager::shared();
+    loader.cancelLoad({imageView.get(), 0});
+    if (url.empty()) return;
+    std::weak_ptr<UIImageView> target = imageView;
+    loader.loadImage({imageView.get(), 0}, url,
+                     [target](const WebImageRef& picture, const std::optional<WebImageError>&, ImageCacheType,
+                              const std::string&) {
+                         auto view = target.lock();
+                         if (!view || !picture) return;
+                         if (auto image = UIImage::imageWithData(picture->data)) view->setImage(image);
+                     });
+}
+
+std::string pictureAddress(const Json& picture)
+{
+    if (!picture.is_object()) return "";
+    auto found = picture.find("scr");
+    return found != picture.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+std::shared_ptr<UIImageView> makePictureView()
+{
+    auto view = UIView::make<UIImageView>();
+    view->contentMode = UIViewContentModeScaleAspectFill;
+    view->setClipsToBounds(true);
+    return view;
+}
+
+}  // namespace nw::live

@@ -1,0 +1,34 @@
+#pragma once
+// What the speak rows and the nested reply view share: the role label of a name, the row's time
+// text, the emoji text and its measured height, and pictures loaded from their addresses over a
+// placeholder.
+#include <memory>
+#include <string>
+
+#include "platform/core/json.hpp"
+#include "platform/graphics/font.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+
+namespace nw::live {
+
+// "[ 主持人 ] name" for user type 1, "[ 嘉宾 ] name" for 2, else the plain name.
+std::string roleName(std::int32_t usertype, const std::string& username);
+// "yyyy-MM-dd HH:mm:ss" shown as "MM/dd HH:mm" (2016-05-12 09:30:00 → "05/12 09:30"); "" for
+// any other text.
+std::string speakTimeText(const std::string& speaktime);
+// `large` points on the large phones, else `normal`.
+UIFont fontByPhone(CGFloat large, CGFloat normal);
+// Shows the text with its emoji codes as pictures on any number of lines.
+void showEmojiText(UILabel& label, const std::string& text, const UIFont& font, const UIColor& color);
+// The height of that text wrapped at `width`; 0 for an empty text.
+CGFloat emojiTextHeight(const std::string& text, const UIFont& font, CGFloat width);
+// Shows the placeholder at once, then the picture at `url` when it arrives; a later call for the
+// same view (a reused row) drops the earlier load. An empty address leaves the placeholder.
+void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder);
+// The address under "scr" of a picture record; "" when there is none.
+std::string pictureAddress(const Json& picture);
+// An aspect-filled, clipped picture view.
+std::shared_ptr<UIImageView> makePictureView();
+
+}  // namespace nw::live

@@ -1,9 +1,9 @@
 #include "comments/views/comment_look.hpp"
 
 #include "platform/graphics/image.hpp"
-#include "platform/net/web_image.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
+#include "ui-kit/lists/image_views.hpp"
 
 namespace nw::comments {
 
@@ -24,20 +24,7 @@ std::shared_ptr<UILabel> commentLabel(const UIFont& font, const UIColor& color)
 
 void showPortrait(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder)
 {
-    if (!imageView) return;
-    imageView->setImage(UIImage::imageNamed(placeholder));
-    auto& loader = WebImageManager::shared();
-    // A reused row drops the load of its previous comment.
-    loader.cancelLoad({imageView.get(), 0});
-    if (url.empty()) return;
-    std::weak_ptr<UIImageView> target = imageView;
-    loader.loadImage({imageView.get(), 0}, url,
-                     [target](const WebImageRef& picture, const std::optional<WebImageError>&, ImageCacheType,
-                              const std::string&) {
-                         auto view = target.lock();
-                         if (!view || !picture) return;
-                         if (auto image = UIImage::imageWithData(picture->data)) view->setImage(image);
-                     });
+    nw::showWebPicture(imageView, url, placeholder);
 }
 
 }  // namespace nw::comments

@@ -4,6 +4,7 @@
 
 #include "live/views/speak_look.hpp"
 #include "platform/graphics/image.hpp"
+#include "ui-kit/lists/image_views.hpp"
 
 namespace {
 
@@ -90,14 +91,14 @@ void RQReplyView::refreshView(const RQLiveReplyModel& reply)
         videoImage->setFrame(frames.video);
         playMark->setFrame(CGRectMake((frames.video.size.width - kReplyPlayMark) / 2,
                                       (frames.video.size.height - kReplyPlayMark) / 2, kReplyPlayMark, kReplyPlayMark));
-        nw::live::showPicture(videoImage, reply.speakvideoimg, kReplyPlaceholder);
+        nw::showWebPicture(videoImage, reply.speakvideoimg, kReplyPlaceholder);
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const bool shown = !video && i < frames.pictures.size();
         pictures[i]->setHidden(!shown);
         if (!shown) continue;
         pictures[i]->setFrame(frames.pictures[i]);
-        nw::live::showPicture(pictures[i], nw::live::pictureAddress(reply.livespeakPic[i]), kReplyPlaceholder);
+        nw::showWebPicture(pictures[i], nw::live::pictureAddress(reply.livespeakPic[i]), kReplyPlaceholder);
     }
     const bool more = !video && reply.livespeakPic.size() > 3;
     moreBadge->setHidden(!more);

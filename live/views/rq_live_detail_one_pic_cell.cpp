@@ -5,6 +5,7 @@
 #include "live/views/speak_look.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/image_views.hpp"
 
 namespace {
 
@@ -158,7 +159,7 @@ void RQLiveDetailOnePicCell::setModel(const std::shared_ptr<RQLiveSpeakModel>& m
 
     headView->setFrame(CGRectMake(15, kHeaderTop, S, S));
     headView->layer()->cornerRadius = S / 2;
-    nw::live::showPicture(headView, model->portrait, kPortraitPlaceholder);
+    nw::showWebPicture(headView, model->portrait, kPortraitPlaceholder);
 
     nameLabel_->setText(nw::live::roleName(model->usertype, model->username));
     const CGFloat nameWidth = std::min(kNameMaxWidth, nameLabel_->sizeThatFits(CGSizeMake(kNameMaxWidth, S)).width);
@@ -187,17 +188,17 @@ void RQLiveDetailOnePicCell::setModel(const std::shared_ptr<RQLiveSpeakModel>& m
     case RowKind::Video:
         videoImage->setFrame(m);
         playMark_->setFrame(CGRectMake((m.size.width - kPlayMark) / 2, (m.size.height - kPlayMark) / 2, kPlayMark, kPlayMark));
-        nw::live::showPicture(videoImage, model->speakvideoimg, kPicturePlaceholder);
+        nw::showWebPicture(videoImage, model->speakvideoimg, kPicturePlaceholder);
         break;
     case RowKind::One:
         imageOne->setFrame(m);
-        nw::live::showPicture(imageOne, picture(0), kPicturePlaceholder);
+        nw::showWebPicture(imageOne, picture(0), kPicturePlaceholder);
         break;
     case RowKind::Two:
         imageView1->setFrame(m);
         imageView2->setFrame(CGRectMake(W - 10 - m.size.width, m.origin.y, m.size.width, m.size.height));
-        nw::live::showPicture(imageView1, picture(0), kPicturePlaceholder);
-        nw::live::showPicture(imageView2, picture(1), kPicturePlaceholder);
+        nw::showWebPicture(imageView1, picture(0), kPicturePlaceholder);
+        nw::showWebPicture(imageView2, picture(1), kPicturePlaceholder);
         break;
     case RowKind::Three: {
         const CGFloat w = m.size.width;
@@ -206,9 +207,9 @@ void RQLiveDetailOnePicCell::setModel(const std::shared_ptr<RQLiveSpeakModel>& m
         const CGFloat secondX = CGRectGetMaxX(m) + 10;
         threeImageView2->setFrame(CGRectMake(secondX, m.origin.y, W - 10 - w - 10 - secondX, m.size.height));
         moreBadge_->setFrame(CGRectMake(w - kBadgeWidth, m.size.height - kBadgeHeight, kBadgeWidth, kBadgeHeight));
-        nw::live::showPicture(threeImageView1, picture(0), kPicturePlaceholder);
-        nw::live::showPicture(threeImageView2, picture(1), kPicturePlaceholder);
-        nw::live::showPicture(threeImageView3, picture(2), kPicturePlaceholder);
+        nw::showWebPicture(threeImageView1, picture(0), kPicturePlaceholder);
+        nw::showWebPicture(threeImageView2, picture(1), kPicturePlaceholder);
+        nw::showWebPicture(threeImageView3, picture(2), kPicturePlaceholder);
         break;
     }
     }

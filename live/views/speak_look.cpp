@@ -1,7 +1,6 @@
 #include "live/views/speak_look.hpp"
 
 #include "platform/graphics/image.hpp"
-#include "platform/net/web_image.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/text/emoji.hpp"
 
@@ -45,23 +44,6 @@ CGFloat emojiTextHeight(const std::string& text, const UIFont& font, CGFloat wid
     auto label = UIView::make<UILabel>();
     showEmojiText(*label, text, font, UIColor::blackColor());
     return label->sizeThatFits(CGSizeMake(width, 100000)).height;
-}
-
-void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder)
-{
-    if (!imageView) return;
-    imageView->setImage(UIImage::imageNamed(placeholder));
-    auto& loader = WebImageManager::shared();
-    loader.cancelLoad({imageView.get(), 0});
-    if (url.empty()) return;
-    std::weak_ptr<UIImageView> target = imageView;
-    loader.loadImage({imageView.get(), 0}, url,
-                     [target](const WebImageRef& picture, const std::optional<WebImageError>&, ImageCacheType,
-                              const std::string&) {
-                         auto view = target.lock();
-                         if (!view || !picture) return;
-                         if (auto image = UIImage::imageWithData(picture->data)) view->setImage(image);
-                     });
 }
 
 std::string pictureAddress(const Json& picture)

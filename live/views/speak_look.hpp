@@ -23,9 +23,6 @@ UIFont fontByPhone(CGFloat large, CGFloat normal);
 void showEmojiText(UILabel& label, const std::string& text, const UIFont& font, const UIColor& color);
 // The height of that text wrapped at `width`; 0 for an empty text.
 CGFloat emojiTextHeight(const std::string& text, const UIFont& font, CGFloat width);
-// Shows the placeholder at once, then the picture at `url` when it arrives; a later call for the
-// same view (a reused row) drops the earlier load. An empty address leaves the placeholder.
-void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder);
 // The address under "scr" of a picture record; "" when there is none.
 std::string pictureAddress(const Json& picture);
 // An aspect-filled, clipped picture view.

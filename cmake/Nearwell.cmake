@@ -38,16 +38,49 @@ function(nearwell_build_settings target)
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NEARWELL_UNITY_BATCH})
   endif()
   if(NEARWELL_PCH)
-    # The standard and JSON headers that nearly every source includes; test programs add
-    # GoogleTest. Each target compiles its own copy (flags differ between targets).
-    target_precompile_headers(${target} PRIVATE
-      <algorithm> <cmath> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
-      <string_view> <vector> <nlohmann/json.hpp>)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE" AND headers)
-      target_precompile_headers(${target} PRIVATE ${headers})
+    # The test programs (the only callers naming extra headers) share one precompiled header,
+    # the libraries and other programs another (nearwell_pch_owner).
+    if(headers)
+      nearwell_pch_owner(nearwell_test_pch ${headers})
+      target_precompile_headers(${target} REUSE_FROM nearwell_test_pch)
+    else()
+      nearwell_pch_owner(nearwell_pch)
+      target_precompile_headers(${target} REUSE_FROM nearwell_pch)
     endif()
   endif()
+endfunction()
+
+# nearwell_pch_owner(NAME [extra header...])
+# The precompiled header of the standard and JSON headers that nearly every source includes (test
+# programs add GoogleTest), compiled once by a small object library of its own that every target
+# of the same flags reuses (a copy per target cost some 15 s of compiling each). Made on first use.
+# The owner carries the flags and definitions its users have (-pthread, GoogleTest's); the test
+# programs' owner compiles at their optimisation level. A header its users cannot take is a
+# -Winvalid-pch warning, so an error where warnings are.
+function(nearwell_pch_owner name)
+  if(TARGET ${name})
+    return()
+  endif()
+  set(source "${CMAKE_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// Compiles the shared precompiled header; no code of its own.\n")
+  add_library(${name} OBJECT "${source}")
+  target_precompile_headers(${name} PRIVATE
+    <algorithm> <cmath> <cstdint> <functional> <map> <memory> <mutex> <optional> <string>
+    <string_view> <vector> <nlohmann/json.hpp> ${ARGN})
+  # Every user compiles with -pthread (the drawing libraries' flags bring it; it defines _REENTRANT).
+  target_compile_options(${name} PRIVATE -pthread)
+  if(ARGN)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+    nearwell_test_options(${name})
+  endif()
+endfunction()
+
+# nearwell_test_options(TARGET)
+# What test programs compile with beyond the libraries' flags.
+function(nearwell_test_options target)
+  # The optimiser's warnings are the libraries' concern: in a release build the test programs
+  # compile at -O1, which costs a third less than -O2 under the sanitizers.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
 endfunction()
 
 # nearwell_add_tests(NAME DIRS dir... DEPS target...)
@@ -79,9 +112,7 @@ function(nearwell_add_tests name)
   # Outside unity builds the name is one fixed name (each file is its own unit then).
   nearwell_build_settings(${name} <gtest/gtest.h> <gmock/gmock.h>)
   set_target_properties(${name} PROPERTIES UNITY_BUILD_UNIQUE_ID NW_UNITY_ID)
-  # The optimiser's warnings are the libraries' concern: in a release build the test programs
-  # compile at -O1, which costs a third less than -O2 under the sanitizers.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+  nearwell_test_options(${name})
   if(NOT NEARWELL_UNITY)
     target_compile_definitions(${name} PRIVATE NW_UNITY_ID=file_local)
   endif()

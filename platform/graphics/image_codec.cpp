@@ -107,6 +107,18 @@ struct Reader {
     std::size_t at = 0;
 };
 
+// Reads the next frame's descriptor into gif->Image. giflib also keeps a copy of every descriptor
+// read so far, in an array it grows by one frame each time (a copy of the whole array per frame:
+// quadratic in the frames, minutes for a flood of tiny frames under the sanitizers). Nothing here
+// reads those copies, so each is dropped at once.
+bool readImageDesc(GifFileType* gif)
+{
+    if (DGifGetImageDesc(gif) == GIF_ERROR) return false;
+    GifFreeSavedImages(gif);
+    gif->ImageCount = 0;
+    return true;
+}
+
 int readGif(GifFileType* gif, GifByteType* out, int n)
 {
     auto* r = static_cast<Reader*>(gif->UserData);
@@ -177,7 +189,7 @@ GifLayout scanGif(const std::string& bytes)
                 frame.transparent = gcb.TransparentColor;
             }
             haveGcb = false;
-            if (DGifGetImageDesc(gif) == GIF_ERROR) {
+            if (!readImageDesc(gif)) {
                 layout.frames.push_back(frame);
                 done = true;
                 break;
@@ -294,7 +306,7 @@ struct CGImageSource::GifFrames {
                     if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) return finish();
                 continue;
             }
-            if (type != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) == GIF_ERROR) return finish();
+            if (type != IMAGE_DESC_RECORD_TYPE || !readImageDesc(gif)) return finish();
             const GifFrameInfo& info = layout.frames[next];
             const int W = layout.width, H = layout.height;
             const GifImageDesc& d = gif->Image;

@@ -130,7 +130,7 @@ TEST_F(ArticleVideoTest, LandscapeLaysADarkStripUnderTheTopControlsAndPortraitTa
     // the top view, clear at its bottom and reaching black at location 2.5; none in portrait, and
     // never two however often the player turns.
     UIScreen::setProfile(ScreenProfile::phone47());
-    auto video = videoWith("http://v.test/1.mp4");
+    auto video = videoWith(kOne);
     play(*video);
     ASSERT_TRUE(video->playerVideo);
     auto player = video->playerVideo;

@@ -5,7 +5,7 @@
 #include "comments/models/dovuza_comment.hpp"
 #include "news/article/article_records.hpp"
 #include "news/home/news_records.hpp"
-#include "reports/models/tip_records.hpp"
+#include "community/reports/models/tip_records.hpp"
 #include "search/models/qj_search_key.hpp"
 
 namespace nw::app {

@@ -1,4 +1,4 @@
-#include "reports/models/tip_records.hpp"
+#include "community/reports/models/tip_records.hpp"
 
 const nw::ModelSchema& QJReporterAwardMe::modelSchema()
 {

@@ -260,6 +260,25 @@ TEST_F(LiveRoomTest, OffWifiCancelMakesNoPlayerAndTheCoverStartsOne)
     EXPECT_EQ(screen->topView()->frame().origin.y, 180);
 }
 
+TEST_F(LiveRoomTest, NotificationsReplaceTheDiscussionPageAndShowThePostButtonOnlyToHosts)
+{
+    // Guards "diss" piling up pages, and the post button reaching members who may not post.
+    auto screen = open(detail(0, 2));
+    auto first = screen->discussView();
+    const auto pages = screen->scrolView()->subviews().size();
+    NSNotificationCenter::defaultCenter().postNotificationName("diss");
+    NSNotificationCenter::defaultCenter().postNotificationName("diss");
+    EXPECT_NE(screen->discussView(), first);
+    EXPECT_FALSE(first->superview());
+    EXPECT_EQ(screen->scrolView()->subviews().size(), pages);
+    EXPECT_EQ(screen->discussView()->frame().origin.x, 320);
+
+    NSNotificationCenter::defaultCenter().postNotificationName("publishSucess");
+    EXPECT_EQ(screen->isNew, "1");
+    const auto button = screen->editButtonIfMade();
+    EXPECT_FALSE(button && button->superview());
+}
+
 TEST_F(LiveRoomTest, AFailedDetailShowsTheReloadViewWhoseButtonAsksAgain)
 {
     // Guards the room that would otherwise spin for good.

@@ -1,6 +1,7 @@
 #include "api/config/api_config.hpp"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -76,7 +77,10 @@ std::optional<std::pair<std::string, unsigned>> livePushSetting()
     if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     unsigned number = static_cast<unsigned>(std::stoul(port));
     if (number == 0 || number > 65535) return std::nullopt;
-    return std::make_pair(value.substr(0, colon), number);
+    const std::string host = value.substr(0, colon);
+    in_addr address{};
+    if (inet_pton(AF_INET, host.c_str(), &address) != 1) return std::nullopt;
+    return std::make_pair(host, number);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 //   NEARWELL_FORUM_HOST   root address of the forum      ("http://127.0.0.1:8080")
 //   NEARWELL_READING_HOST root address of the reading channel's pages
 //   NEARWELL_PAPER_SITE   the paper's web site (the share platforms' return address)
-//   NEARWELL_LIVE_PUSH    host and port of the live push socket ("127.0.0.1:5099")
+//   NEARWELL_LIVE_PUSH    IPv4 address and port of the live push socket ("127.0.0.1:5099")
 //   NEARWELL_MALL_WEB     root address of the mall's web pages ("http://127.0.0.1:8080/web/mall";
 //                         the launch warms the web cache with its home page)
 //   NEARWELL_MOBILE_SITE  root address of the paper's mobile site ("http://127.0.0.1:8080/web/m")
@@ -38,7 +38,8 @@ inline constexpr const char* kConfiguredMallAPI = "http://mall.tarnwick.example"
 inline constexpr const char* kConfiguredForumHost = "http://bbs.tarnwick.example";
 inline constexpr const char* kConfiguredReadingHost = "http://read.tarnwick.example";
 inline constexpr const char* kConfiguredPaperSite = "http://www.tarnwick.example";
-inline constexpr const char* kConfiguredLivePushHost = "push.tarnwick.example";
+// The live push server is one fixed IPv4 address (a documentation address until a release sets it).
+inline constexpr const char* kConfiguredLivePushHost = "203.0.113.59";
 inline constexpr unsigned kConfiguredLivePushPort = 5099;
 inline constexpr const char* kConfiguredMallWeb = "http://shop.tarnwick.example";
 inline constexpr const char* kConfiguredMobileSite = "http://m.tarnwick.example";
@@ -65,7 +66,8 @@ std::string forumRoot();
 std::string readingRoot();
 std::string paperWebSite();
 // The live push socket: NEARWELL_LIVE_PUSH as "HOST:PORT", else the configured host and port. A
-// setting that does not read as HOST:PORT (a port from 1 to 65535) leaves both configured.
+// setting that does not read as IPv4-ADDRESS:PORT (dotted decimal, a port from 1 to 65535) leaves
+// both configured.
 std::string livePushHost();
 unsigned livePushPort();
 std::string mallWebRoot();

@@ -31,7 +31,7 @@ const std::set<std::string> kOtherCalls = {
     "get.discuss.list",   "get.goods.list",         "get.keyword.list", "get.media.subscribe", "get.member.information",
     "get.member.signrecord", "get.mobile.version",  "get.nextcolumn.list", "get.other.openset", "get.shopclass.list",
     "get.source.detial",  "get.source.reply",       "get.news.detial",  "get.atlas.detial",    "get.video.detial",
-    "get.live.detial"};
+    "get.live.detial",    "get.live.speak"};
 
 std::string readText(const fs::path& path)
 {

@@ -19,7 +19,9 @@ TEST_F(ApiTest, LivePushSettingReadsHostAndPortOrKeepsTheConfiguredPair)
     const unsigned port = api::kConfiguredLivePushPort;
     const Row rows[] = {
         {nullptr, configured, port},          {"127.0.0.1:40123", "127.0.0.1", 40123},
-        {"push.test:1", "push.test", 1},      {"push.test", configured, port},
+        {"10.0.0.7:1", "10.0.0.7", 1},        {"push.test:5099", configured, port},
+        {"10.0.0:5099", configured, port},    {"10.0.0.256:5099", configured, port},
+        {"push.test", configured, port},
         {":5099", configured, port},          {"push.test:0", configured, port},
         {"push.test:65536", configured, port}, {"push.test:50x", configured, port},
         {"push.test:", configured, port},

@@ -1,0 +1,207 @@
+#pragma once
+// The live room: one live broadcast. From the top: the header (the picture header of a live
+// without video; the video player of a running video live with its bullet comments; or the cover
+// "直播未开始" / "直播已结束"), the tab strip "直播", "互动" (and "嘉宾" when the live has guests) with
+// the bullet switch beside it, the paged area (page 1 the pinned speak over the host timeline; pages
+// 2 and 3 blank until the discussion and guests tabs land), and the comment bar.
+//
+// Opened through the screen registry ("RQLiveListDetailController", {"liveID", "isSquare"}) by the
+// typed jump "livedetail" (an app address "tqvb://open?type=livedetail&id=N", ads, pushes), a news
+// row that links to a live (link type 4) and the square's jump.
+//
+// Calls: "get.live.detial" {liveid, userid ("0" for guests)} once; "get.live.speak" for the pinned
+// speak and the timeline (on open, pull down, pull up: see SpeakLists), the new host speaks and
+// the discussion; "set.live.speaktop" and "set.live.delspeak" from the row sheet of entitled hosts.
+// While the room exists it holds one subscription on the live push socket: a host push while the
+// live runs loads the new host speaks on top (the "有新消息哦!" pill shows once the timeline is
+// scrolled); a discussion push loads the newest audience speaks and, with the bullet switch on,
+// floats one over the video; once subscribed again after a loss a running live fetches the new
+// host speaks it may have missed.
+//
+// Failures: a failed or refused detail (or no live id at all) shows the kit's reload view
+// ("网络不太顺畅喔~" / "重新加载") in place of the room, whose button asks the detail again; failed list
+// loads end their refresher and change nothing; a refused pin shows the reply's text for a second.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comments/views/qj_back_bar.hpp"
+#include "comments/views/qj_comment_view.hpp"
+#include "live/models/rq_live_top_detail.hpp"
+#include "live/room/live_push_connection.hpp"
+#include "live/room/live_room_header.hpp"
+#include "live/room/live_room_rules.hpp"
+#include "live/room/live_speak_lists.hpp"
+#include "live/views/rq_live_detail_one_pic_cell.hpp"
+#include "platform/device/barrage_renderer.hpp"
+#include "platform/device/video_player_view.hpp"
+#include "platform/ui/alert.hpp"
+#include "platform/ui/table_view.hpp"
+#include "platform/ui/view_controller.hpp"
+#include "ui-kit/controls/qj_action_sheet.hpp"
+
+class XTNetReloader;
+
+class RQLiveListDetailController : public UIViewController,
+                                   public UITableViewDataSource,
+                                   public UITableViewDelegate,
+                                   public QJBackBarDelegate,
+                                   public QJCommentViewDelegate,
+                                   public QJActionSheetDelegate,
+                                   public UIAlertViewDelegate,
+                                   public VideoPlayerViewDelegate,
+                                   public nw::live::LivePushConnectionDelegate {
+public:
+    static constexpr const char* kClassName = "RQLiveListDetailController";
+    static constexpr const char* kBackRefreshNotification = "backRefreshLivePeople";
+
+    ~RQLiveListDetailController() override;
+
+    // ---- set by the opener
+    std::string liveID;
+    std::string isSquare;
+
+    // ---- the room's state, read by tests
+    std::shared_ptr<RQLiveTopDetail> zhiBoTopDetailModel;
+    bool ISGuest = false;
+    bool isShowVideo = true;
+    bool isFullView = false;
+    std::string isNew = "0";
+    nw::live::SpeakLists lists;
+    std::shared_ptr<nw::live::LivePushConnection> connection;
+
+    std::shared_ptr<nw::live::LivePictureHeader> imageTopDetail() const { return imageTopDetail_; }
+    std::shared_ptr<nw::live::LiveVideoCover> hideView() const { return hideView_; }
+    std::shared_ptr<VideoPlayerView> playView() const { return playView_.lock(); }
+    std::shared_ptr<nw::BarrageRenderer> renderer() const { return renderer_; }
+    std::shared_ptr<UIView> topView() const { return topView_; }
+    std::shared_ptr<UIView> clickView() const { return clickView_; }
+    std::shared_ptr<UIButton> switchButton() const { return switch_TQ_; }
+    std::shared_ptr<UIScrollView> scrolView() const { return scrolView_; }
+    std::shared_ptr<UITableView> speakTableView() const { return speakTableView_; }
+    std::shared_ptr<UIView> discussView() const { return discussView_; }
+    std::shared_ptr<QJBackBar> backBar() const { return backBar_; }
+    std::shared_ptr<QJCommentView> commentView() const { return commentView_.lock(); }
+    std::shared_ptr<UIButton> editButtonIfMade() const { return editButton_; }
+    std::shared_ptr<UIButton> clickToTopIfMade() const { return clickToTop_; }
+    std::shared_ptr<XTNetReloader> reloader() const { return reloader_; }
+    std::shared_ptr<UILabel> imageStateLabelNew() const { return imageStateLabelNew_.lock(); }
+    std::shared_ptr<UILabel> imagePeopleLabelNew() const { return imagePeopleLabelNew_.lock(); }
+    std::shared_ptr<QJActionSheet> rowSheet() const { return rowSheet_.lock(); }
+    std::shared_ptr<UIAlertView> wifiQuestion() const { return wifiQuestion_.lock(); }
+
+    // ---- UIViewController
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+    // ---- UITableViewDataSource
+    long numberOfSectionsInTableView(UITableView& tableView) override;
+    long numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    // ---- UITableViewDelegate
+    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void willDisplayCell(UITableView& tableView, const std::shared_ptr<UITableViewCell>& cell,
+                         const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    // ---- UIScrollViewDelegate
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+    // ---- QJBackBarDelegate
+    void backBarDidClicked(QJBackBar& bar, long index) override;
+    // ---- QJCommentViewDelegate
+    void commentViewButtonDidClicked(long index, const std::string& content, const std::shared_ptr<void>& object) override;
+    // ---- QJActionSheetDelegate
+    void didClickedItem(QJActionSheet& sheet, long index, const std::shared_ptr<void>& object) override;
+    // ---- UIAlertViewDelegate
+    void clickedButtonAtIndex(UIAlertView& alertView, long index) override;
+    // ---- VideoPlayerViewDelegate
+    void videoPlayerViewSwitchOrientation(VideoPlayerView& view, bool toLandscape) override;
+    // ---- LivePushConnectionDelegate
+    void pushConnectionDidReceiveHostPush(nw::live::LivePushConnection& connection) override;
+    void pushConnectionDidReceiveDiscussionPush(nw::live::LivePushConnection& connection) override;
+    void pushConnectionDidResubscribe(nw::live::LivePushConnection& connection) override;
+
+    // ---- the detail and the header
+    void loadDetail();
+    void loadBaseView();
+    void loadTopView();
+    void initViews();
+    void btnClikedForChangeTable(long index);
+    void clickHideButton();
+    void hideVideo();
+    void leave();
+
+    // ---- lists
+    void getLiveSpeakerTop();
+    void getLiveSpeakerIsAddData(bool older);
+    void loadNewData();
+    void loadMoreData();
+    // `catchUp`: after the subscription came back; the pill is owed only when speaks arrived.
+    void getLiveNewSpeak(bool catchUp = false);
+    void getLiveSpeakerDiscc();
+    void getLiveDisscuss();
+
+    // ---- rows, bullets
+    void setTopTalk(std::int32_t speakid);
+    void deleteTalk(std::int32_t speakid, const std::string& liveId, const std::string& userId, std::int32_t userType);
+    void clickToTopAction();
+    void autoSendBarrage();
+    nw::BarrageWalkTextSpriteDescriptor walkTextSpriteDescriptorWithDirection(int direction) const;
+    void switchChange();
+
+private:
+    void showReloader();
+    void applyDetail(const Json& record);
+    void fillPictureHeader();
+    void showCover(const std::string& caption);
+    void p_play();
+    void initBarrageRenderer();
+    void loadSwitch();
+    void loadButton();
+    void initConfig();
+    void initBackView();
+    std::shared_ptr<UIButton> editButton();
+    std::shared_ptr<UIButton> clickToTop();
+    void reloadTable();
+    void endRefreshing(bool older);
+    void setEndMarker();
+    void startReply(const std::shared_ptr<RQLiveSpeakModel>& speak);
+    void commentKeyboardWillChange(const NSNotification& notification);
+    void replaceDiscussionPage();
+    std::shared_ptr<RQLiveSpeakModel> speakAt(const NSIndexPath& indexPath) const;
+    bool hasPinned() const { return !lists.topArray.empty(); }
+    CGSize screenSize() const;
+
+    std::shared_ptr<nw::live::LivePictureHeader> imageTopDetail_;
+    std::shared_ptr<nw::live::LiveVideoCover> hideView_;
+    std::weak_ptr<VideoPlayerView> playView_;
+    std::shared_ptr<nw::BarrageRenderer> renderer_;
+    std::shared_ptr<UILabel> playTitleLabel_, playPeopleLabel_;
+    std::shared_ptr<UIView> topView_, clickView_;
+    std::shared_ptr<UIButton> timeButton_, switch_TQ_;
+    std::shared_ptr<UIScrollView> scrolView_;
+    std::shared_ptr<UITableView> speakTableView_;
+    std::shared_ptr<UIView> discussView_, speakDetailView_;
+    std::shared_ptr<QJBackBar> backBar_;
+    std::weak_ptr<UIView> commentCover_;
+    std::weak_ptr<QJCommentView> commentView_;
+    std::shared_ptr<UIButton> editButton_, clickToTop_;
+    std::shared_ptr<XTNetReloader> reloader_;
+    std::weak_ptr<UILabel> imageStateLabelNew_, imagePeopleLabelNew_;
+    std::weak_ptr<QJActionSheet> rowSheet_;
+    nw::live::RowSheet rowSheetKind_ = nw::live::RowSheet::None;
+    std::weak_ptr<UIAlertView> wifiQuestion_;
+    std::shared_ptr<UIView> endMarker_;
+    nw::live::SpeakRowHeights topHeights_, rowHeights_;
+    bool isSpeakToOther_ = false;
+    bool observing_ = false;
+};
+
+namespace nw::live {
+
+// Registers the room under its class name: arguments "liveID" (text or number) and "isSquare".
+void registerLiveScreens();
+
+}  // namespace nw::live

@@ -3,6 +3,8 @@
 #include "community/reports/detail/hh_report_comment_detail.hpp"
 #include "community/reports/detail/hh_report_detail_vc.hpp"
 #include "community/reports/list/rq_rebellion_view_controller.hpp"
+#include "community/reports/search/baoliao_seacher_vc.hpp"
+#include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -31,6 +33,7 @@ namespace nw::reports {
 void registerReportScreens()
 {
     registerReportRecords();
+    registerHotSearchRecords();
     ScreenRegistry::registerScreen(RQRebellionViewController::kClassName, [](const Json&) {
         auto screen = UIViewController::make<RQRebellionViewController>();
         screen->hidesBottomBarWhenPushed = true;
@@ -40,6 +43,12 @@ void registerReportScreens()
         auto screen = UIViewController::make<HHReportDetailVC>();
         screen->sourceModel = recordOf(arguments);
         screen->str = idText(arguments, "str");
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(BaoLiaoSeacherVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<BaoLiaoSeacherVC>();
+        screen->columnid = idText(arguments, "columnid");
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });

@@ -5,6 +5,7 @@
 //   HHReportDetailVC           {"sourceModel": a report record}  a report from a list
 //                              {"str": the report id}            a report from a jump
 //   HHReportCommentDetail      {"sourceModel", "str", "dicData"}  its comments
+//   BaoLiaoSeacherVC           {"columnid"}                     the report search
 namespace nw::reports {
 void registerReportScreens();
 }  // namespace nw::reports

@@ -1,5 +1,6 @@
 #include "community/reports/report_screens.hpp"
 
+#include "community/reports/compose/report_news_baoliao_vc.hpp"
 #include "community/reports/detail/hh_report_comment_detail.hpp"
 #include "community/reports/detail/hh_report_detail_vc.hpp"
 #include "community/reports/list/rq_rebellion_view_controller.hpp"
@@ -17,6 +18,13 @@ std::string idText(const Json& arguments, const char* key)
     if (value->is_string()) return value->get<std::string>();
     if (value->is_number_integer()) return std::to_string(value->get<std::int64_t>());
     return "";
+}
+
+std::shared_ptr<BaoLiaoPublicModel> noticeOf(const Json& arguments)
+{
+    const Json* record = nw::objectForKey(arguments, "baoLiaoPublicModel");
+    if (!record || !record->is_object()) return nullptr;
+    return BaoLiaoPublicModel::withDictionary(*record);
 }
 
 std::shared_ptr<HHSourceModel> recordOf(const Json& arguments)
@@ -43,6 +51,20 @@ void registerReportScreens()
         auto screen = UIViewController::make<HHReportDetailVC>();
         screen->sourceModel = recordOf(arguments);
         screen->str = idText(arguments, "str");
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(ReportNewsBaoLiaoVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<ReportNewsBaoLiaoVC>();
+        screen->sourceType = idText(arguments, "sourceType");
+        screen->titleString = idText(arguments, "titleString");
+        screen->baoLiaoPublicModel = noticeOf(arguments);
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(BaoLiaoProtocolVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<BaoLiaoProtocolVC>();
+        screen->baoLiaoPublicModel = noticeOf(arguments);
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });

@@ -6,6 +6,8 @@
 //                              {"str": the report id}            a report from a jump
 //   HHReportCommentDetail      {"sourceModel", "str", "dicData"}  its comments
 //   BaoLiaoSeacherVC           {"columnid"}                     the report search
+//   ReportNewsBaoLiaoVC        {"sourceType", "titleString", "baoLiaoPublicModel"}  the composer
+//   BaoLiaoProtocolVC          {"baoLiaoPublicModel"}            the agreement page
 namespace nw::reports {
 void registerReportScreens();
 }  // namespace nw::reports

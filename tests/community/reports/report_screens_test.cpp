@@ -245,6 +245,34 @@ TEST_F(ReportScreensTest, ThreeFollowUpsMakeTheTable390HighAndAFailedDetailSaysS
     EXPECT_EQ(detail->replyView->markLabel->text(), "0");
 }
 
+TEST_F(ReportScreensTest, TheShareTitleAndPictureFollowHowTheReportWasOpened)
+{
+    // Guards the share pop-up: from a list the title, by id the report text, each with a line
+    // break; the closing tap takes the pop-up off the window.
+    transport().on("", "get.source.fellows", Reply::json({{"verification", 1}, {"data", Json::array()}}));
+    transport().on("", "get.source.detial",
+                   Reply::json({{"verification", 1}, {"data", Json::array({{{"details", "路灯三天不亮"}, {"title", "路灯"}}})}}));
+    auto fromList = push<HHReportDetailVC>("HHReportDetailVC", {{"sourceModel", {{"sourceid", "5"}, {"title", "东街路灯"}}}});
+    fromList->showShareView();
+    ASSERT_TRUE(fromList->sharePop);
+    EXPECT_EQ(fromList->sharePop->shareTitle, "东街路灯\n");
+    EXPECT_TRUE(fromList->sharePop->image);  // "icon_share" for a report without pictures
+    auto pop = fromList->sharePop;
+    fromList->shareClose();
+    advance(0.3);
+    pump();
+    EXPECT_FALSE(pop->superview());
+
+    auto byId = push<HHReportDetailVC>("HHReportDetailVC", {{"str", "5"}});
+    EXPECT_EQ(byId->titleLabel->text(), "路灯");
+    byId->showShareView();
+    EXPECT_EQ(byId->sharePop->shareTitle, "路灯三天不亮\n");
+    EXPECT_FALSE(byId->sharePop->image);
+    byId->shareClose();
+    advance(0.3);
+    pump();
+}
+
 // ---- the comments
 
 TEST_F(ReportScreensTest, CommentsShowTheReplyFieldsAndAGuestPostsAsGuest)

@@ -26,12 +26,12 @@ constexpr const char* kBase = "{{base}}/";
 // no screen yet).
 const std::set<std::string> kListCalls = {"get.news.list",   "get.news.picture", "get.aboutnews.list", "get.atlas.list",
                                           "get.video.list",  "get.live.online",  "get.newsad.list",    "get.ad.list",
-                                          "get.project.detial", "get.media.list"};
+                                          "get.project.detial", "get.media.list", "get.source.list"};
 const std::set<std::string> kOtherCalls = {
     "get.discuss.list",   "get.goods.list",         "get.keyword.list", "get.media.subscribe", "get.member.information",
     "get.member.signrecord", "get.mobile.version",  "get.nextcolumn.list", "get.other.openset", "get.shopclass.list",
     "get.source.detial",  "get.source.reply",       "get.news.detial",  "get.atlas.detial",    "get.video.detial",
-    "get.live.detial",    "get.live.speak"};
+    "get.live.detial",    "get.live.speak",         "get.interact.note", "get.source.fellows", "get.hotsearch.list"};
 
 std::string readText(const fs::path& path)
 {
@@ -122,6 +122,20 @@ protected:
             return std::nullopt;
         }
         return reply;
+    }
+
+    // A citizen report: its detail by its id, with the row's title; its pictures served.
+    void report(const std::string& where, const Json& row)
+    {
+        const std::string image = textOf(row, "image");
+        for (std::size_t from = 0; !image.empty() && from <= image.size();) {
+            const std::size_t comma = std::min(image.find(',', from), image.size());
+            served(where, image.substr(from, comma - from));
+            from = comma + 1;
+        }
+        auto reply = detail(where, "get.source.detial", {{"sourceid", numberOf(row, "sourceid")}});
+        if (reply && textOf((*reply)["data"][0], "title") != textOf(row, "title"))
+            fault(where, "report " + textOf(row, "sourceid") + " has another title in its detail");
     }
 
     void article(const std::string& where, std::int64_t newsId, const Json& row)
@@ -233,6 +247,7 @@ protected:
             return article(where, numberOf(record, "newsid"), record);
         }
         if (call == "get.ad.list") return adRow(where, record);
+        if (call == "get.source.list") return report(where, record);
         if (call == "get.newsad.list") {
             for (const char* list : {"adlist", "lunbolist"})
                 for (const auto& ad : record.value(list, Json::array())) adRow(where, ad);

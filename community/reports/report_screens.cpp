@@ -1,0 +1,88 @@
+#include "community/reports/report_screens.hpp"
+
+#include "community/reports/compose/report_news_baoliao_vc.hpp"
+#include "community/reports/detail/hh_report_comment_detail.hpp"
+#include "community/reports/detail/hh_report_detail_vc.hpp"
+#include "community/reports/list/rq_rebellion_view_controller.hpp"
+#include "community/reports/search/baoliao_seacher_vc.hpp"
+#include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/core/values.hpp"
+
+namespace {
+
+std::string idText(const Json& arguments, const char* key)
+{
+    const Json* value = nw::objectForKey(arguments, key);
+    if (!value) return "";
+    if (value->is_string()) return value->get<std::string>();
+    if (value->is_number_integer()) return std::to_string(value->get<std::int64_t>());
+    return "";
+}
+
+std::shared_ptr<BaoLiaoPublicModel> noticeOf(const Json& arguments)
+{
+    const Json* record = nw::objectForKey(arguments, "baoLiaoPublicModel");
+    if (!record || !record->is_object()) return nullptr;
+    return BaoLiaoPublicModel::withDictionary(*record);
+}
+
+std::shared_ptr<HHSourceModel> recordOf(const Json& arguments)
+{
+    const Json* record = nw::objectForKey(arguments, "sourceModel");
+    if (!record || !record->is_object()) return nullptr;
+    return QJModel::modelOfDictionary<HHSourceModel>(*record);
+}
+
+}  // namespace
+
+namespace nw::reports {
+
+void registerReportScreens()
+{
+    registerReportRecords();
+    registerHotSearchRecords();
+    ScreenRegistry::registerScreen(RQRebellionViewController::kClassName, [](const Json&) {
+        auto screen = UIViewController::make<RQRebellionViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(HHReportDetailVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<HHReportDetailVC>();
+        screen->sourceModel = recordOf(arguments);
+        screen->str = idText(arguments, "str");
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(ReportNewsBaoLiaoVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<ReportNewsBaoLiaoVC>();
+        screen->sourceType = idText(arguments, "sourceType");
+        screen->titleString = idText(arguments, "titleString");
+        screen->baoLiaoPublicModel = noticeOf(arguments);
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(BaoLiaoProtocolVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<BaoLiaoProtocolVC>();
+        screen->baoLiaoPublicModel = noticeOf(arguments);
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(BaoLiaoSeacherVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<BaoLiaoSeacherVC>();
+        screen->columnid = idText(arguments, "columnid");
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(HHReportCommentDetail::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<HHReportCommentDetail>();
+        screen->sourceModel = recordOf(arguments);
+        screen->str = idText(arguments, "str");
+        const Json* detail = nw::objectForKey(arguments, "dicData");
+        if (detail && detail->is_object()) screen->dicData = *detail;
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+}
+
+}  // namespace nw::reports

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "community/reports/detail/hh_report_comment_detail.hpp"
+#include "community/reports/detail/hh_report_detail_vc.hpp"
+#include "community/reports/list/rq_rebellion_view_controller.hpp"
+#include "community/reports/report_screens.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "standin/server.hpp"
+#include "tests/api/api_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class ReportStandinTest : public ApiUiTest {
+protected:
+    void SetUp() override
+    {
+        ApiUiTest::SetUp();
+        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
+        ASSERT_TRUE(server->start());
+        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
+        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
+        setHttpTransport(makeCurlTransport());
+        reports::registerReportScreens();
+        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
+        window->setRootViewController(navigation);
+    }
+
+    void TearDown() override
+    {
+        if (server) server->stop();
+        ApiUiTest::TearDown();
+    }
+
+    std::unique_ptr<standin::StandinServer> server;
+    std::shared_ptr<UINavigationController> navigation;
+};
+
+TEST_F(ReportStandinTest, TheListAReportItsFollowUpsAndItsCommentsComeFromTheStandin)
+{
+    // Guards the report road end to end: the notice and ten reports, a short second page, the
+    // first report's three follow-ups and its comments as the stand-in answers them.
+    auto list = std::dynamic_pointer_cast<RQRebellionViewController>(ScreenRegistry::make("RQRebellionViewController"));
+    navigation->pushViewController(list, false);
+    list->view();
+    auto table = list->rebellionTabView;
+    ASSERT_TRUE(pumpUntil([&] {
+        return list->numberOfRowsInSection(*table, 0) == 1 && list->numberOfRowsInSection(*table, 1) == 10;
+    }, 10.0));
+    EXPECT_EQ(list->sourceArray()[0]->title, "东街菜市场门口路灯连续三天不亮");
+    table->setPullTableIsLoadingMore(true);
+    list->pullTableViewDidTriggerLoadMore(*table);
+    advance(1.0);
+    ASSERT_TRUE(pumpUntil([&] { return list->numberOfRowsInSection(*table, 1) == 13; }, 10.0));
+
+    list->didSelectRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 1));
+    auto detail = std::dynamic_pointer_cast<HHReportDetailVC>(navigation->topViewController());
+    ASSERT_TRUE(detail);
+    detail->view();
+    ASSERT_TRUE(pumpUntil([&] { return detail->sourcrListArray.size() == 3 && detail->dataDic.is_object(); }, 10.0));
+    EXPECT_EQ(detail->myTableView->frame().size.height, 390);
+    EXPECT_EQ(detail->sourcrListArray[0]->fellowusername, "东城区市政管理所");
+    EXPECT_EQ(detail->resourceLabel->text(), "网友报料     " + list->sourceArray()[0]->addtime);
+    EXPECT_EQ(detail->imgArr.size(), 2u);
+
+    detail->showComment();
+    auto comments = std::dynamic_pointer_cast<HHReportCommentDetail>(navigation->topViewController());
+    ASSERT_TRUE(comments);
+    comments->view();
+    ASSERT_TRUE(pumpUntil([&] {
+        advance(0.1);
+        return !comments->commentModelArray.empty();
+    }, 10.0));
+    EXPECT_EQ(comments->reportId(), "601");
+    EXPECT_FALSE(comments->commentModelArray[0]->wxDeatilCommentDataModel()->username.empty());
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

@@ -177,13 +177,25 @@ CGRect shift(CGRect r, UIEdgeInsets i, UIControlContentHorizontalAlignment h, UI
 
 }  // namespace
 
+namespace {
+
+// An image larger than the content shrinks to fit it, keeping its shape; a smaller one keeps its size.
+CGSize fittedImageSize(CGSize image, CGRect content)
+{
+    if (image.width <= 0 || image.height <= 0) return image;
+    CGFloat scale = std::min({CGFloat(1), std::max<CGFloat>(0, content.size.width) / image.width,
+                              std::max<CGFloat>(0, content.size.height) / image.height});
+    return {image.width * scale, image.height * scale};
+}
+
+}  // namespace
+
 CGRect UIButton::imageRectForContentRect(CGRect content) const
 {
     CGSize image = nw::imageSize(currentImage());
     if (image == CGSizeZero) return {{CGRectGetMidX(content), CGRectGetMidY(content)}, CGSizeZero};
     CGSize title = titleLabel_->text().empty() ? CGSizeZero : titleLabel_->sizeThatFits(CGSizeZero);
-    image.width = std::min(image.width, content.size.width);
-    image.height = std::min(image.height, content.size.height);
+    image = fittedImageSize(image, content);
     CGFloat total = std::min(image.width + title.width, content.size.width);
     CGRect r{{alignedX(contentHorizontalAlignment, content, total), alignedY(contentVerticalAlignment, content, image.height)},
              image};
@@ -192,7 +204,7 @@ CGRect UIButton::imageRectForContentRect(CGRect content) const
 
 CGRect UIButton::titleRectForContentRect(CGRect content) const
 {
-    CGSize image = nw::imageSize(currentImage());
+    CGSize image = fittedImageSize(nw::imageSize(currentImage()), content);
     CGSize title = titleLabel_->text().empty() ? CGSizeZero : titleLabel_->sizeThatFits(CGSizeZero);
     title.width = std::min(title.width, std::max<CGFloat>(0, content.size.width - image.width));
     title.height = std::min(title.height, content.size.height);

@@ -31,7 +31,7 @@ constexpr const char* kComposeRefused = "数据提交失败";
 constexpr const char* kComposeTooMany = "最多可以选择九张图片";
 constexpr const char* kComposeLogin = "此功能需要登录使用";
 constexpr const char* kComposePhonePattern = "^((13[0-9])|(15[^4,\\D])|(18[0,0-9]))\\d{8}$";
-constexpr const char* kComposeHotlinePlaceholder = "0000-00000000";
+constexpr const char* kComposeHotlineDefault = "0000-00000000";
 constexpr const char* kComposeRules = "∆请自觉遵守互联网相关的政策法规，严禁发布色情、暴力、反动的言论与照片。";
 constexpr std::size_t kComposeMaxLength = 2000;
 constexpr CGFloat kComposeBar = 64, kComposeMaxWidth = 800, kComposeJpegQuality = 0.6;
@@ -86,7 +86,7 @@ std::shared_ptr<UIImage> composerImage(const std::shared_ptr<UIImage>& picked)
 std::string reportHotline()
 {
     const char* given = std::getenv("NEARWELL_REPORT_HOTLINE");
-    return given && *given ? given : kComposeHotlinePlaceholder;
+    return given && *given ? given : kComposeHotlineDefault;
 }
 
 SubmissionResult runReportSubmission(const std::vector<std::string>& photos, Json fields,

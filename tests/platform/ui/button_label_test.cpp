@@ -1,5 +1,6 @@
 #include <string>
 
+#include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "tests/support/ui_test.hpp"
@@ -77,6 +78,33 @@ TEST_F(ButtonLabelTest, LabelSizesThroughTheInstalledMeasurerAndTakesNoTouches)
     EXPECT_EQ(label->text(), "价格：￥12.5");
     EXPECT_EQ(std::get<UIColor>(*text.attribute(NSForegroundColorAttributeName, 3)), UIColor::blueColor());
     EXPECT_FALSE(text.attribute(NSForegroundColorAttributeName, 2));
+}
+
+TEST_F(ButtonLabelTest, AnImageTallerThanTheButtonShrinksKeepingItsShape)
+{
+    struct Case {
+        CGFloat imageW, imageH;
+        CGRect imageFrame;
+        CGFloat titleX;
+    };
+    // A 150 x 20 button, content to the left, the title inset by 10 points.
+    const Case cases[] = {
+        {40, 40, CGRectMake(0, 0, 20, 20), 30},  // square, twice the height: 20 x 20
+        {80, 40, CGRectMake(0, 0, 40, 20), 50},  // wide: keeps 2:1
+        {16, 16, CGRectMake(0, 2, 16, 16), 26},  // smaller than the button: its own size, centred
+    };
+    for (const auto& c : cases) {
+        auto b = UIButton::buttonWithType(UIButtonTypeCustom);
+        b->setFrame(CGRectMake(10, 422, 150, 20));
+        b->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
+        b->titleEdgeInsets = UIEdgeInsetsMake(0, 10, 0, 0);
+        b->setImage(UIImage::imageWithCGImage(CGImage::create(static_cast<int>(c.imageW), static_cast<int>(c.imageH))),
+                    UIControlStateNormal);
+        b->setTitle("拨打热线", UIControlStateNormal);
+        b->layoutIfNeeded();
+        EXPECT_EQ(b->imageView()->frame(), c.imageFrame) << c.imageW << " x " << c.imageH;
+        EXPECT_DOUBLE_EQ(b->titleLabel()->frame().origin.x, c.titleX) << c.imageW << " x " << c.imageH;
+    }
 }
 
 }  // namespace NW_UNITY_ID

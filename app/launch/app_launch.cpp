@@ -8,6 +8,7 @@
 #include "comments/screens/comment_detail_vc.hpp"
 #include "comments/screens/dovuza_comment_view_controller.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
+#include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
@@ -27,6 +28,7 @@ void registerScreens()
     nw::comments::registerCommentScreens();
     nw::comments::registerOlderCommentScreens();
     nw::comments::registerSourceCommentScreens();
+    nw::posts::registerPostScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -1,0 +1,111 @@
+// The show calls against the stand-in on loopback, over the real HTTP transport.
+#include <gtest/gtest.h>
+
+#include "api/session/member_session.hpp"
+#include "app/launch/app_models.hpp"
+#include "community/posts/data/qj_shm_data.hpp"
+#include "community/posts/feed/qj_showme_view_controller.hpp"
+#include "standin/server.hpp"
+#include "tests/api/api_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class ShowStandinTest : public ApiTest {
+protected:
+    void SetUp() override
+    {
+        ApiTest::SetUp();
+        app::registerModelClasses();
+        posts::registerPostScreens();
+        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
+        ASSERT_TRUE(server->start());
+        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
+        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
+        setHttpTransport(makeCurlTransport());
+    }
+    void TearDown() override
+    {
+        if (server) server->stop();
+        ApiTest::TearDown();
+    }
+
+    template <class T>
+    std::optional<QJShmData::List<T>> wait(const std::function<void(QJShmData::Answer<T>)>& operation)
+    {
+        bool done = false;
+        std::optional<QJShmData::List<T>> result;
+        operation([&](auto records) {
+            result = std::move(records);
+            done = true;
+        });
+        EXPECT_TRUE(pumpUntil([&] { return done; }, 10.0));
+        return result;
+    }
+
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDeleted)
+{
+    auto picture = [](const std::string& bytes) {
+        HHTTPRequest::Picture p;
+        p.JPEGRepresentation = [bytes](double) { return bytes; };
+        p.PNGRepresentation = [bytes] { return bytes; };
+        return p;
+    };
+    server->answerOnce("news", "set.picture.add",
+                       {{"data", {{{"state", 1}, {"path", "/upload/show/a.jpg"}, {"spath", "/s/a.jpg"}}}}});
+    server->answerOnce("news", "set.picture.add",
+                       {{"data", {{{"state", 1}, {"path", "/upload/show/b.jpg"}, {"spath", "/s/b.jpg"}}}}});
+    auto uploads = wait<QJImageResponse>(
+        [&](auto done) { QJShmData::uploadImage({picture("picture-one"), picture("picture-two")}, done); });
+    ASSERT_TRUE(uploads);
+    ASSERT_EQ(uploads->size(), 2u);
+    // The request that carried the first picture got the answer for its place in the arrivals.
+    std::vector<std::string> arrivals;
+    for (const auto& request : server->requests())
+        if (request.value("target", "").find("set.picture.add") != std::string::npos)
+            arrivals.push_back(request.value("body", ""));
+    ASSERT_EQ(arrivals.size(), 2u);
+    const bool firstCameFirst = arrivals[0].find("picture-one") != std::string::npos;
+    const std::string first = firstCameFirst ? "/upload/show/a.jpg" : "/upload/show/b.jpg";
+    const std::string second = firstCameFirst ? "/upload/show/b.jpg" : "/upload/show/a.jpg";
+    EXPECT_EQ(uploads->at(0)->path, first);
+    EXPECT_EQ(uploads->at(1)->path, second);
+
+    const std::string images = uploads->at(0)->path + "," + uploads->at(1)->path;
+    auto added = wait<QJResponse>([&](auto done) { QJShmData::shmShowmeAddWithTitle("", "新帖", "3", images, done); });
+    ASSERT_TRUE(added && !added->empty());
+    EXPECT_EQ(added->front()->state, 1);
+    auto liked = wait<QJResponse>([](auto done) { QJShmData::shmShowmeSupportWithId(501, done); });
+    auto commented = wait<QJResponse>([](auto done) { QJShmData::shmShowmeCommentWithId(501, 0, "说得好", done); });
+    auto pinned = wait<QJResponse>([](auto done) { QJShmData::shmShowmeSettopWithId(501, done); });
+    auto deleted = wait<QJResponse>([](auto done) { QJShmData::shmShowmeDeleteWithId(501, done); });
+    for (const auto& answer : {liked, commented, pinned, deleted}) {
+        ASSERT_TRUE(answer && !answer->empty());
+        EXPECT_EQ(answer->front()->state, 1);
+    }
+
+    std::vector<std::string> names;
+    Json addParams;
+    for (const auto& call : server->calls()) {
+        EXPECT_TRUE(call.value("accepted", false));
+        names.push_back(call.value("Method", ""));
+        if (names.back() != "set.picture.add") {
+            EXPECT_EQ(call.value("httpMethod", ""), "GET");
+        }
+        if (names.back() == "set.interact.add") addParams = call["params"];
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"set.picture.add", "set.picture.add", "set.interact.add",
+                                               "set.source.sharepraise", "set.interact.commentadd",
+                                               "set.interact.detial", "set.interact.list"}));
+    EXPECT_EQ(addParams["images"], images);
+    EXPECT_EQ(addParams["userid"], "-1");
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

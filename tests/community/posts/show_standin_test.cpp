@@ -5,6 +5,12 @@
 #include "app/launch/app_models.hpp"
 #include "community/posts/data/qj_shm_data.hpp"
 #include "community/posts/feed/qj_showme_view_controller.hpp"
+#include "platform/core/values.hpp"
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "standin/fixtures.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
 
@@ -103,6 +109,49 @@ TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDe
                                                "set.interact.detial", "set.interact.list"}));
     EXPECT_EQ(addParams["images"], images);
     EXPECT_EQ(addParams["userid"], "-1");
+}
+
+TEST_F(ShowStandinTest, EveryListedPostAndTopicOpensItsOwnDetail)
+{
+    // Guards the fixtures: a post or topic a list offers must have a detail answer of its own,
+    // with the same text, or the detail page would show another post or a refusal.
+    namespace fs = std::filesystem;
+    const fs::path news = standin::defaultDataFolder() / "news";
+    auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), nullptr,
+                           false);
+    };
+    auto detailOf = [&](const std::string& file) {
+        const Json reply = read(news / file);
+        return reply.is_object() && reply.value("data", Json::array()).size() == 1 ? reply["data"][0] : Json();
+    };
+    std::size_t posts = 0, topics = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(news)) {
+        const std::string relative = entry.path().lexically_relative(news).string();
+        const bool postList = relative.rfind("get.interact.list", 0) == 0;
+        const bool topicList = relative.rfind("get.interact.topiclist", 0) == 0;
+        if (!entry.is_regular_file() || (!postList && !topicList)) continue;
+        for (const auto& record : read(entry.path()).value("data", Json::array())) {
+            SCOPED_TRACE(relative);
+            if (topicList) {
+                ++topics;
+                EXPECT_EQ(detailOf("get.interact.topicdetail/id=" + record["id"].dump() + ".json").value("title", ""),
+                          record["title"]);
+                continue;
+            }
+            ++posts;
+            EXPECT_EQ(detailOf("get.interact.detialv1/sourceid=" + record["sourceid"].dump() + ".json")
+                          .value("details", "?"),
+                      record["details"]);
+            for (const auto& topic : record["topics"])
+                EXPECT_FALSE(detailOf("get.interact.topicdetail/id=" + std::to_string(nw::integerValue(topic["topicid"])) +
+                                      ".json")
+                                 .is_null());
+        }
+    }
+    EXPECT_GT(posts, 10u);
+    EXPECT_GT(topics, 5u);
 }
 
 }  // namespace NW_UNITY_ID

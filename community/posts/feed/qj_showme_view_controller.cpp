@@ -2,6 +2,8 @@
 
 #include "community/posts/cells/show_look.hpp"
 #include "community/posts/data/qj_shm_data.hpp"
+#include "community/posts/detail/qj_showme_detail_view_controller.hpp"
+#include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -275,6 +277,8 @@ void registerPostScreens()
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
+    registerDetailScreens();
+    registerSupportListScreen();
 }
 
 }  // namespace nw::posts

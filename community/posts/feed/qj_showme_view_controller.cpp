@@ -4,6 +4,7 @@
 #include "community/posts/data/qj_shm_data.hpp"
 #include "community/posts/detail/qj_showme_detail_view_controller.hpp"
 #include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
+#include "community/posts/publish/qj_showme_publish_view_controller.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -279,6 +280,7 @@ void registerPostScreens()
     });
     registerDetailScreens();
     registerSupportListScreen();
+    registerPublishScreen();
 }
 
 }  // namespace nw::posts

@@ -5,6 +5,8 @@
 #include "community/posts/detail/qj_showme_detail_view_controller.hpp"
 #include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
 #include "community/posts/publish/qj_showme_publish_view_controller.hpp"
+#include "community/posts/topics/qj_showme_topic_detail_view_controller.hpp"
+#include "community/posts/topics/qj_showme_topic_view_controller.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -281,6 +283,8 @@ void registerPostScreens()
     registerDetailScreens();
     registerSupportListScreen();
     registerPublishScreen();
+    registerTopicScreens();
+    registerTopicDetailScreen();
 }
 
 }  // namespace nw::posts

@@ -5,6 +5,7 @@
 #include "community/posts/detail/qj_showme_detail_view_controller.hpp"
 #include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
 #include "community/posts/publish/qj_showme_publish_view_controller.hpp"
+#include "community/posts/search/qj_shm_search_topic_view_controller.hpp"
 #include "community/posts/search/qj_shm_search_view_controller.hpp"
 #include "community/posts/topics/qj_showme_topic_detail_view_controller.hpp"
 #include "community/posts/topics/qj_showme_topic_view_controller.hpp"
@@ -287,6 +288,7 @@ void registerPostScreens()
     registerTopicScreens();
     registerTopicDetailScreen();
     registerSearchScreens();
+    registerSearchTopicScreen();
 }
 
 }  // namespace nw::posts

@@ -71,25 +71,7 @@ void QJShmSearchViewController::buildViews()
     tableView_ = table;
     owner->table = table;
 
-    auto panel = UIView::make<UIScrollView>(CGRectMake(0, kSearchTop, W, H - kSearchTop));
-    panel->setBackgroundColor(UIColor::whiteColor());
-    auto title = UIView::make<UILabel>(CGRectMake(12, 0, W - 24, 44));
-    title->font = nw::posts::showFont(20, 18);
-    title->textColor = UIColor::blackColor();
-    title->setText("热门搜索");
-    panel->addSubview(title);
-    std::vector<std::string> words;
-    const Json kept = NSUserDefaults::standardUserDefaults().objectForKey("QJSearchKeyShm");
-    if (kept.is_array())
-        for (const auto& entry : kept)
-            if (entry.is_object()) {
-                const std::string word = QJModel::modelOfDictionary<QJSearchKey>(entry)->curxWord;
-                if (!word.empty()) words.push_back(word);
-            }
-    auto tags = QJSearchTags::make(CGRectMake(0, 34, W, 0), words);
-    tags->setDelegate(sharedAs<QJSearchTagsDelegate>());
-    panel->addSubview(tags);
-    panel->setContentSize(CGSizeMake(W, static_cast<CGFloat>(words.size() / 2) * QJSearchTags::kRowHeight + 90));
+    auto panel = nw::posts::keywordPanel(CGRectMake(0, kSearchTop, W, H - kSearchTop), sharedAs<QJSearchTagsDelegate>());
     view()->addSubview(panel);
     scrollView_ = panel;
     owner->observeDetail();
@@ -233,13 +215,7 @@ std::optional<CGFloat> QJShmSearchViewController::heightForHeaderInSection(UITab
 std::shared_ptr<UIView> QJShmSearchViewController::viewForHeaderInSection(UITableView&, long section)
 {
     const CGFloat W = nw::posts::screenW(), s = nw::posts::scaledW(1);
-    auto header = UIView::make<UIView>(CGRectMake(0, 0, W, kSearchSectionHeader));
-    header->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
-    auto label = UIView::make<UILabel>(CGRectMake(10, 10, 65 * s, 20));
-    label->textColor = UIColor::colorWithHexString("#848484");
-    label->font = nw::posts::showFont(17, 15);
-    label->setText(section == kSearchTopics ? "相关话题" : "相关内容");
-    header->addSubview(label);
+    auto header = nw::posts::searchSectionHeader(section == kSearchTopics ? "相关话题" : "相关内容");
     if (section != kSearchTopics) return header;
     auto more = UIView::make<UILabel>(CGRectMake(W - 65 * s - 10, 10, 65 * s, 20));
     more->textColor = UIColor::colorWithHexString("#2595e3");
@@ -268,6 +244,44 @@ void QJShmSearchViewController::didSelectRowAtIndexPath(UITableView&, const NSIn
 }
 
 namespace nw::posts {
+
+std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::shared_ptr<QJSearchTagsDelegate>& delegate)
+{
+    const CGFloat W = frame.size.width;
+    auto panel = UIView::make<UIScrollView>(frame);
+    panel->setBackgroundColor(UIColor::whiteColor());
+    auto title = UIView::make<UILabel>(CGRectMake(12, 0, W - 24, 44));
+    title->font = nw::posts::showFont(20, 18);
+    title->textColor = UIColor::blackColor();
+    title->setText("热门搜索");
+    panel->addSubview(title);
+    std::vector<std::string> words;
+    const Json kept = NSUserDefaults::standardUserDefaults().objectForKey("QJSearchKeyShm");
+    if (kept.is_array())
+        for (const auto& entry : kept)
+            if (entry.is_object()) {
+                const std::string word = QJModel::modelOfDictionary<QJSearchKey>(entry)->curxWord;
+                if (!word.empty()) words.push_back(word);
+            }
+    auto tags = QJSearchTags::make(CGRectMake(0, 34, W, 0), words);
+    tags->setDelegate(delegate);
+    panel->addSubview(tags);
+    panel->setContentSize(CGSizeMake(W, static_cast<CGFloat>(words.size() / 2) * QJSearchTags::kRowHeight + 90));
+    return panel;
+}
+
+std::shared_ptr<UIView> searchSectionHeader(const std::string& title)
+{
+    const CGFloat W = nw::posts::screenW(), s = nw::posts::scaledW(1);
+    auto header = UIView::make<UIView>(CGRectMake(0, 0, W, 40));
+    header->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
+    auto label = UIView::make<UILabel>(CGRectMake(10, 10, 65 * s, 20));
+    label->textColor = UIColor::colorWithHexString("#848484");
+    label->font = nw::posts::showFont(17, 15);
+    label->setText(title);
+    header->addSubview(label);
+    return header;
+}
 
 void registerSearchScreens()
 {

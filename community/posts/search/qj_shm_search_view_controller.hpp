@@ -68,5 +68,10 @@ private:
 };
 
 namespace nw::posts {
+// The panel "热门搜索" with the words the feed kept under "QJSearchKeyShm", two a row; its content
+// is (n div 2) × 44 + 90 high.
+std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::shared_ptr<QJSearchTagsDelegate>& delegate);
+// A section's grey head with its title at the left.
+std::shared_ptr<UIView> searchSectionHeader(const std::string& title);
 void registerSearchScreens();
 }  // namespace nw::posts

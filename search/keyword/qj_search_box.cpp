@@ -32,11 +32,14 @@ void QJSearchBox::initWithFrame(CGRect frame)
     cancel_->setTitleColor(UIColor::colorWithHexString(kSearchCancelRed), UIControlStateNormal);
     cancel_->titleLabel()->font = UIFont::systemFontOfSize(16);
     std::weak_ptr<QJSearchBox> weak = sharedAs<QJSearchBox>();
-    cancel_->addTarget(shared_from_this(), "cancel:", [weak](const auto&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto listener = self->delegate_.lock()) listener->searchBoxCancel();
-    }, UIControlEventTouchUpInside);
+    cancel_->addTarget(
+        shared_from_this(), "cancel:",
+        [weak](const auto&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto listener = self->delegate_.lock()) listener->searchBoxCancel();
+        },
+        UIControlEventTouchUpInside);
     addSubview(cancel_);
 }
 
@@ -81,15 +84,18 @@ std::shared_ptr<QJSearchTags> QJSearchTags::make(CGRect frame, const std::vector
         button->layer()->borderColor = UIColor::colorWithHexString(kSearchBorder);
         button->layer()->cornerRadius = 4;
         const std::string word = tags[index];
-        button->addTarget(view, "tagClick:", [weak, word](const auto&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto listener = self->delegate_.lock()) listener->searchTagDidClick(word);
-        }, UIControlEventTouchUpInside);
+        button->addTarget(
+            view, "tagClick:",
+            [weak, word](const auto&) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (auto listener = self->delegate_.lock()) listener->searchTagDidClick(word);
+            },
+            UIControlEventTouchUpInside);
         view->addSubview(button);
         view->buttons_.push_back(button);
     }
-    view->setFrame(CGRectMake(frame.origin.x, frame.origin.y, W,
-                              static_cast<CGFloat>(tags.size() / 2) * kRowHeight + 56));
+    view->setFrame(
+        CGRectMake(frame.origin.x, frame.origin.y, W, static_cast<CGFloat>(tags.size() / 2) * kRowHeight + 56));
     return view;
 }

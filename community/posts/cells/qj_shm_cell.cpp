@@ -58,14 +58,16 @@ void QJShmCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
     iconView = UIView::make<UIImageView>();
     iconView->contentMode = UIViewContentModeScaleAspectFill;
     iconView->userInteractionEnabled = true;
-    iconView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "iconTap:", iconTap));
+    iconView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "iconTap:", iconTap));
     content->addSubview(iconView);
 
     lblName = UIView::make<UILabel>();
     lblName->font = cellFont(17, 15);
     lblName->textColor = UIColor::colorWithHexString(kCellText);
     lblName->userInteractionEnabled = true;
-    lblName->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "nameTap:", iconTap));
+    lblName->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "nameTap:", iconTap));
     content->addSubview(lblName);
 
     lblTop = UIView::make<UILabel>();
@@ -82,11 +84,14 @@ void QJShmCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
 
     btnMenu = UIButton::buttonWithType(UIButtonTypeCustom);
     btnMenu->setImage(UIImage::imageNamed("icon_xiala_show"), UIControlStateNormal);
-    btnMenu->addTarget(shared_from_this(), "menuClick:", [weak](const auto&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto owner = self->delegate.lock()) owner->shmShowmeCellMenuDidClick(*self, self->post());
-    }, UIControlEventTouchUpInside);
+    btnMenu->addTarget(
+        shared_from_this(), "menuClick:",
+        [weak](const auto&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto owner = self->delegate.lock()) owner->shmShowmeCellMenuDidClick(*self, self->post());
+        },
+        UIControlEventTouchUpInside);
     content->addSubview(btnMenu);
 
     lblContent = UIView::make<QJLinkLabel>();
@@ -105,18 +110,24 @@ void QJShmCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
     content->addSubview(btnTime);
     btnSupport = cellCountButton("dongtai_zan_show", "dongtai_zan_after_show");
     btnSupport->setTitleColor(UIColor::colorWithHexString(kCellLiked), UIControlStateSelected);
-    btnSupport->addTarget(shared_from_this(), "supportClick:", [weak](const auto&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto owner = self->delegate.lock()) owner->shmShowmeCellSupportDidClick(self->post(), self->btnSupport);
-    }, UIControlEventTouchUpInside);
+    btnSupport->addTarget(
+        shared_from_this(), "supportClick:",
+        [weak](const auto&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto owner = self->delegate.lock()) owner->shmShowmeCellSupportDidClick(self->post(), self->btnSupport);
+        },
+        UIControlEventTouchUpInside);
     content->addSubview(btnSupport);
     btnComment = cellCountButton("dongtai_pinglun_show");
-    btnComment->addTarget(shared_from_this(), "commentClick:", [weak](const auto&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto owner = self->delegate.lock()) owner->shmShowmeCellCommentDidClick(self->post(), self->btnComment);
-    }, UIControlEventTouchUpInside);
+    btnComment->addTarget(
+        shared_from_this(), "commentClick:",
+        [weak](const auto&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto owner = self->delegate.lock()) owner->shmShowmeCellCommentDidClick(self->post(), self->btnComment);
+        },
+        UIControlEventTouchUpInside);
     content->addSubview(btnComment);
 
     sepView = UIView::make<UIView>();

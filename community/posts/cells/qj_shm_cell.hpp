@@ -23,12 +23,10 @@ public:
     virtual void shmShowmePictureView(QJShmPictureView& /*view*/, long /*index*/) {}
     virtual void shmShowmeCellSupportDidClick(const std::shared_ptr<QJShmShowme>& /*post*/,
                                               const std::shared_ptr<UIButton>& /*button*/)
-    {
-    }
+    {}
     virtual void shmShowmeCellCommentDidClick(const std::shared_ptr<QJShmShowme>& /*post*/,
                                               const std::shared_ptr<UIButton>& /*button*/)
-    {
-    }
+    {}
 };
 
 class QJShmCell : public QJBaseCell, public QJShmPictureViewDelegate {

@@ -18,7 +18,10 @@ UIFont frameFont(CGFloat large, CGFloat normal)
 }
 
 // A count button: its text's width plus the icon's room, at least 46.
-CGFloat frameButtonWidth(CGFloat textWidth) { return textWidth > kFrameIconRoom ? textWidth + kFrameIconRoom : kFrameSmallestButton; }
+CGFloat frameButtonWidth(CGFloat textWidth)
+{
+    return textWidth > kFrameIconRoom ? textWidth + kFrameIconRoom : kFrameSmallestButton;
+}
 
 }  // namespace
 
@@ -33,7 +36,8 @@ void QJShmFrameModel::setModel(const std::shared_ptr<QJShmShowme>& model, CGFloa
     if (!model_) return;
     const QJShmShowme& post = *model_;
     iconFrame = CGRectMake(10, 10, 35, 35);
-    const CGSize name = NSString_QJExt::sizeOfTextWithMaxSize(post.username, CGSizeMake(W - 110, 35), frameFont(17, 15));
+    const CGSize name =
+        NSString_QJExt::sizeOfTextWithMaxSize(post.username, CGSizeMake(W - 110, 35), frameFont(17, 15));
     nameFrame = CGRectMake(55, 10, name.width, 35);
     menuFrame = CGRectMake(W - 45, 10, 35, 35);
     topFrame = CGRectMake(W - 80, 17.5, 35, 20);

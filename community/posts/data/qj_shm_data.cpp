@@ -12,10 +12,8 @@
 
 namespace {
 
-template <class T>
-using List = QJShmData::List<T>;
-template <class T>
-using Answer = QJShmData::Answer<T>;
+template <class T> using List = QJShmData::List<T>;
+template <class T> using Answer = QJShmData::Answer<T>;
 using ShowWrapper = void (*)(const Json&, QJTool::Success, QJTool::Failure);
 
 constexpr const char* kShowGuestName = "游客";
@@ -25,8 +23,7 @@ bool showOnline() { return QJNetwork::checkNetworkState() != 0; }
 
 void showOnMain(std::function<void()> block) { dispatch_async(dispatch_get_main_queue(), std::move(block)); }
 
-template <class T>
-void showDeliver(const Answer<T>& completion, std::optional<List<T>> records)
+template <class T> void showDeliver(const Answer<T>& completion, std::optional<List<T>> records)
 {
     if (completion) completion(std::move(records));
 }
@@ -38,8 +35,7 @@ struct ShowSlot {
     std::string kind, channel, idKey;
 };
 
-template <class T>
-List<T> showReadSlot(const ShowSlot& slot)
+template <class T> List<T> showReadSlot(const ShowSlot& slot)
 {
     QJStatusParam param;
     param.access_token = slot.kind;
@@ -52,8 +48,7 @@ List<T> showReadSlot(const ShowSlot& slot)
     return records;
 }
 
-template <class T>
-void showWriteSlot(const List<T>& records, const ShowSlot& slot)
+template <class T> void showWriteSlot(const List<T>& records, const ShowSlot& slot)
 {
     QJStatusDatabase::sharedDatabase().saveStatusDictArray(records, slot.kind, slot.channel, slot.idKey);
 }
@@ -61,7 +56,7 @@ void showWriteSlot(const List<T>& records, const ShowSlot& slot)
 // Sends the call; success hands the records of type T (after `convert`), failure none.
 template <class T>
 void showSend(ShowWrapper wrapper, const Json& parameters, Answer<T> completion,
-          std::function<void(List<T>&)> afterDelivery = nullptr)
+              std::function<void(List<T>&)> afterDelivery = nullptr)
 {
     wrapper(
         parameters,
@@ -78,8 +73,7 @@ void showSend(ShowWrapper wrapper, const Json& parameters, Answer<T> completion,
 // `answerOffline`, else an empty list there (`emptyOffline`) or none at once.
 template <class T>
 void showCachedRead(ShowWrapper wrapper, const Json& parameters, const ShowSlot& slot, bool keep, bool answerOffline,
-                bool emptyOffline, Answer<T> completion,
-                std::function<bool(const T&)> pick = nullptr)
+                    bool emptyOffline, Answer<T> completion, std::function<bool(const T&)> pick = nullptr)
 {
     if (!showOnline()) {
         if (answerOffline) {
@@ -134,16 +128,16 @@ std::string actorName()
 void QJShmData::shmHottopic(Answer<QJShmHottopic> completion)
 {
     const Json parameters = {{"pageIndex", 1}, {"pageSize", 3}};
-    showCachedRead<QJShmHottopic>(&QJShmTool::getShmHottopicWithParam, parameters,
-                              {"shmhottopic", "shmhottopic", "id"}, true, true, false, std::move(completion));
+    showCachedRead<QJShmHottopic>(&QJShmTool::getShmHottopicWithParam, parameters, {"shmhottopic", "shmhottopic", "id"},
+                                  true, true, false, std::move(completion));
 }
 
 void QJShmData::shmHottopicWithId(std::int64_t topicId, Answer<QJShmHottopic> completion)
 {
     const Json parameters = {{"id", topicId}};
     showCachedRead<QJShmHottopic>(&QJShmTool::getShmHottopicDetailWithParam, parameters,
-                              {"shmhottopicdetail", std::to_string(topicId), "id"}, true, true, false,
-                              std::move(completion));
+                                  {"shmhottopicdetail", std::to_string(topicId), "id"}, true, true, false,
+                                  std::move(completion));
 }
 
 void QJShmData::shmHottopicWithPageIndex(std::int64_t pageIndex, std::int64_t pageSize,
@@ -158,8 +152,8 @@ void QJShmData::shmHottopicWithPageIndex(std::int64_t pageIndex, std::int64_t pa
     const Json parameters = {{"pageIndex", pageIndex}, {"pageSize", pageSize}, {"searchkey", showWordOf(searchKey)}};
     const bool firstPage = pageIndex == 1, search = showHasWord(searchKey);
     showCachedRead<QJShmHottopic>(&QJShmTool::getShmHottopicWithParam, parameters,
-                              {"shmhottopiclist", "shmhottopiclist", "id"}, firstPage && !search,
-                              firstPage && !search, firstPage && search, std::move(completion));
+                                  {"shmhottopiclist", "shmhottopiclist", "id"}, firstPage && !search,
+                                  firstPage && !search, firstPage && search, std::move(completion));
 }
 
 // ---- posts
@@ -184,13 +178,13 @@ void QJShmData::shmShowmeWithPageIndexTopic(std::int64_t pageIndex, std::int64_t
 void QJShmData::shmShowmeWithPageIndex(std::int64_t pageIndex, std::int64_t pageSize, std::int64_t topicId,
                                        const std::optional<std::string>& searchKey, Answer<QJShmShowme> completion)
 {
-    const Json parameters = {{"pageIndex", pageIndex},     {"pageSize", pageSize},
-                             {"sourcetype", kShowSourceType}, {"userid", nw::posts::readerId()},
-                             {"topicid", topicId},          {"searchkey", showWordOf(searchKey)}};
+    const Json parameters = {
+        {"pageIndex", pageIndex},          {"pageSize", pageSize}, {"sourcetype", kShowSourceType},
+        {"userid", nw::posts::readerId()}, {"topicid", topicId},   {"searchkey", showWordOf(searchKey)}};
     const bool firstPage = pageIndex == 1, search = showHasWord(searchKey);
     showCachedRead<QJShmShowme>(&QJShmTool::getShmShowmeWithParam, parameters,
-                            {"shmshome", "shmshome" + std::to_string(topicId), "sourceid"}, firstPage && !search,
-                            firstPage && !search, firstPage && search, std::move(completion));
+                                {"shmshome", "shmshome" + std::to_string(topicId), "sourceid"}, firstPage && !search,
+                                firstPage && !search, firstPage && search, std::move(completion));
 }
 
 void QJShmData::shmShowmeDetailWithId(std::int64_t postId, Answer<QJShmShowme> completion)
@@ -198,9 +192,9 @@ void QJShmData::shmShowmeDetailWithId(std::int64_t postId, Answer<QJShmShowme> c
     const Json parameters = {
         {"sourceid", postId}, {"userid", nw::posts::readerId()}, {"picwidth", 640}, {"picheight", 320}};
     // One slot for every post: offline only the post it was saved for answers.
-    showCachedRead<QJShmShowme>(&QJShmTool::getShmShowmeDetailWithParam, parameters,
-                            {"shmshomedetail", "shmshomedetail", "sourceid"}, true, true, false, std::move(completion),
-                            [postId](const QJShmShowme& post) { return post.sourceid == postId; });
+    showCachedRead<QJShmShowme>(
+        &QJShmTool::getShmShowmeDetailWithParam, parameters, {"shmshomedetail", "shmshomedetail", "sourceid"}, true,
+        true, false, std::move(completion), [postId](const QJShmShowme& post) { return post.sourceid == postId; });
 }
 
 // ---- actions
@@ -208,30 +202,34 @@ void QJShmData::shmShowmeDetailWithId(std::int64_t postId, Answer<QJShmShowme> c
 void QJShmData::shmShowmeAddWithTitle(const std::string& title, const std::string& content, const std::string& topicId,
                                       const std::string& images, Answer<QJResponse> completion)
 {
-    const Json parameters = {{"sourcetype", kShowSourceType}, {"sourceway", 1},
-                             {"userid", nw::posts::actorId()},  {"username", nw::posts::actorName()},
-                             {"title", title},                  {"details", content},
-                             {"topicid", topicId},              {"images", images}};
+    const Json parameters = {{"sourcetype", kShowSourceType},
+                             {"sourceway", 1},
+                             {"userid", nw::posts::actorId()},
+                             {"username", nw::posts::actorName()},
+                             {"title", title},
+                             {"details", content},
+                             {"topicid", topicId},
+                             {"images", images}};
     showSend<QJResponse>(&QJShmTool::setShmShowmeWithParam, parameters, std::move(completion));
 }
 
 void QJShmData::shmShowmeDeleteWithId(std::int64_t postId, Answer<QJResponse> completion)
 {
-    showSend<QJResponse>(&QJShmTool::deleteShmShowmeWithParam, {{"sourceid", postId}, {"releaseuid", nw::posts::actorId()}},
-                     std::move(completion));
+    showSend<QJResponse>(&QJShmTool::deleteShmShowmeWithParam,
+                         {{"sourceid", postId}, {"releaseuid", nw::posts::actorId()}}, std::move(completion));
 }
 
 void QJShmData::shmShowmeSettopWithId(std::int64_t postId, Answer<QJResponse> completion)
 {
     showSend<QJResponse>(&QJShmTool::settopShmShowmeWithParam, {{"sourceid", postId}, {"userid", nw::posts::actorId()}},
-                     std::move(completion));
+                         std::move(completion));
 }
 
 void QJShmData::shmShowmeSupportWithId(std::int64_t postId, Answer<QJResponse> completion)
 {
     showSend<QJResponse>(&QJShmTool::supportShmShowmeWithParam,
-                     {{"clueid", postId}, {"operationtype", 2}, {"userid", nw::posts::readerId()}},
-                     std::move(completion));
+                         {{"clueid", postId}, {"operationtype", 2}, {"userid", nw::posts::readerId()}},
+                         std::move(completion));
 }
 
 // ---- likers and comments
@@ -242,7 +240,8 @@ void QJShmData::shmShowmeSupportListWithId(std::int64_t postId, std::int64_t pag
     const ShowSlot slot{"shmshomesupportlist", std::to_string(postId), "userid"};
     if (!showOnline()) {
         if (pageIndex != 1) return showDeliver<QJShmSupportItem>(completion, std::nullopt);
-        showOnMain([slot, completion] { showDeliver(completion, std::optional(showReadSlot<QJShmSupportItem>(slot))); });
+        showOnMain(
+            [slot, completion] { showDeliver(completion, std::optional(showReadSlot<QJShmSupportItem>(slot))); });
         return;
     }
     const Json parameters = {{"clueid", postId}, {"pageIndex", pageIndex}, {"pageSize", pageSize}};
@@ -294,7 +293,7 @@ void QJShmData::shmShowmeCommentListWithId(std::int64_t postId, std::int64_t pag
 void QJShmData::shmShowmeCommentDeleteWithId(std::int64_t commentId, Answer<QJResponse> completion)
 {
     showSend<QJResponse>(&QJShmTool::commentDelShmShowmeWithParam,
-                     {{"commentid", commentId}, {"userid", nw::posts::actorId()}}, std::move(completion));
+                         {{"commentid", commentId}, {"userid", nw::posts::actorId()}}, std::move(completion));
 }
 
 // ---- search words
@@ -318,8 +317,8 @@ void QJShmData::uploadImage(const std::vector<HHTTPRequest::Picture>& pictures, 
     round->results.resize(pictures.size());
     for (std::size_t index = 0; index < pictures.size(); ++index) {
         HHTTPRequest::postPicture(pictures[index], 1,
-                                  [round, index, total = pictures.size(), completion](
-                                      const Json& reply, const std::optional<nw::HttpError>& error) {
+                                  [round, index, total = pictures.size(),
+                                   completion](const Json& reply, const std::optional<nw::HttpError>& error) {
                                       std::shared_ptr<QJImageResponse> record;
                                       const Json* data = reply.is_object() ? nw::objectForKey(reply, "data") : nullptr;
                                       if (!error && data && data->is_array() && !data->empty() &&

@@ -36,15 +36,14 @@
 
 class QJShmData {
 public:
-    template <class T>
-    using List = std::vector<std::shared_ptr<T>>;
-    template <class T>
-    using Answer = std::function<void(std::optional<List<T>> records)>;
+    template <class T> using List = std::vector<std::shared_ptr<T>>;
+    template <class T> using Answer = std::function<void(std::optional<List<T>> records)>;
 
     // ---- topics
     static void shmHottopic(Answer<QJShmHottopic> completion);
     static void shmHottopicWithId(std::int64_t topicId, Answer<QJShmHottopic> completion);
-    static void shmHottopicWithPageIndex(std::int64_t pageIndex, std::int64_t pageSize, Answer<QJShmHottopic> completion);
+    static void shmHottopicWithPageIndex(std::int64_t pageIndex, std::int64_t pageSize,
+                                         Answer<QJShmHottopic> completion);
     static void shmHottopicWithPageIndex(std::int64_t pageIndex, std::int64_t pageSize,
                                          const std::optional<std::string>& searchKey, Answer<QJShmHottopic> completion);
 

@@ -18,10 +18,10 @@ void QJShmTool::dataWithParamDict(const Json& paramDict, const std::string& meth
                                 });
 }
 
-#define NW_SHOW_CALL(name, method, type)                                                                   \
-    void QJShmTool::name(const Json& param, Success success, Failure failure)                             \
-    {                                                                                                      \
-        dataWithParamDict(param, method, nw::modelClass<type>(), std::move(success), std::move(failure)); \
+#define NW_SHOW_CALL(name, method, type)                                                                               \
+    void QJShmTool::name(const Json& param, Success success, Failure failure)                                          \
+    {                                                                                                                  \
+        dataWithParamDict(param, method, nw::modelClass<type>(), std::move(success), std::move(failure));              \
     }
 
 NW_SHOW_CALL(getShmHottopicWithParam, "get.interact.topiclist", QJShmHottopic)

@@ -42,18 +42,22 @@ void QJShmDetailSupportList::initWithStyle(UITableViewCellStyle style, const std
             shared_from_this(), "likerTap:", [weak, index](const auto&) {
                 auto self = weak.lock();
                 if (!self || index >= self->datas_.size()) return;
-                if (auto listener = self->delegate.lock()) listener->showmeDetailSupportListItemDidClick(self->datas_[index]);
+                if (auto listener = self->delegate.lock())
+                    listener->showmeDetailSupportListItemDidClick(self->datas_[index]);
             }));
         box_->addSubview(picture);
         pictures.push_back(picture);
     }
     btnMore = UIButton::buttonWithType(UIButtonTypeCustom);
     btnMore->setImage(UIImage::imageNamed("icon_next_show"), UIControlStateNormal);
-    btnMore->addTarget(shared_from_this(), "moreClick:", [weak](const auto&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto listener = self->delegate.lock()) listener->showmeDetailSupportListMoreDidClick();
-    }, UIControlEventTouchUpInside);
+    btnMore->addTarget(
+        shared_from_this(), "moreClick:",
+        [weak](const auto&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto listener = self->delegate.lock()) listener->showmeDetailSupportListMoreDidClick();
+        },
+        UIControlEventTouchUpInside);
     box_->addSubview(btnMore);
 }
 

@@ -63,8 +63,8 @@ std::shared_ptr<QJActionSheet> styledSheet(std::shared_ptr<QJActionSheet> sheet)
 
 }  // namespace
 
-std::shared_ptr<QJShowmeDetailViewController> QJShowmeDetailViewController::initWithModel(
-    const std::shared_ptr<QJShmShowme>& model)
+std::shared_ptr<QJShowmeDetailViewController>
+QJShowmeDetailViewController::initWithModel(const std::shared_ptr<QJShmShowme>& model)
 {
     auto screen = UIViewController::make<QJShowmeDetailViewController>();
     screen->model = model;
@@ -94,16 +94,17 @@ void QJShowmeDetailViewController::viewDidLoad()
     root->addSubview(bar);
     backBar_ = bar;
 
-    auto table = UITableView::withStyle(CGRectMake(0, kDetailBar, W, H - kDetailBar - kDetailCommentBar),
-                                        UITableViewStylePlain);
+    auto table =
+        UITableView::withStyle(CGRectMake(0, kDetailBar, W, H - kDetailBar - kDetailCommentBar), UITableViewStylePlain);
     table->setDataSource(sharedAs<UITableViewDataSource>());
     table->setDelegate(sharedAs<UITableViewDelegate>());
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     table->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
-    table->setRefreshFooter(QJRefreshProvider::sharedInstance().footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
-        if (auto self = weak.lock()) self->loadMoreComments();
-    }));
+    table->setRefreshFooter(
+        QJRefreshProvider::sharedInstance().footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
+            if (auto self = weak.lock()) self->loadMoreComments();
+        }));
     root->addSubview(table);
     tableView_ = table;
 
@@ -127,16 +128,23 @@ void QJShowmeDetailViewController::viewWillAppear(bool animated)
     Unit::statusWithStyle(UIStatusBarStyleDefault);
     std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
     auto& center = NSNotificationCenter::defaultCenter();
-    center.addObserver(this, [weak](const NSNotification& notification) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto sheet = self->commentView()) sheet->beginShowWith(notification, self->commentCover_.lock(), kDetailCoverAlpha);
-    }, UIKeyboardWillChangeFrameNotification);
-    center.addObserver(this, [weak](const NSNotification& notification) {
-        auto self = weak.lock();
-        auto item = QJLinkLabelItem::fromNotification(notification);
-        if (self && item) QJShmJumpManager::jumpWithVc(self->navigationController(), item, 4);
-    }, "kLinkItemLinkDidSelectedNotification");
+    center.addObserver(
+        this,
+        [weak](const NSNotification& notification) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto sheet = self->commentView())
+                sheet->beginShowWith(notification, self->commentCover_.lock(), kDetailCoverAlpha);
+        },
+        UIKeyboardWillChangeFrameNotification);
+    center.addObserver(
+        this,
+        [weak](const NSNotification& notification) {
+            auto self = weak.lock();
+            auto item = QJLinkLabelItem::fromNotification(notification);
+            if (self && item) QJShmJumpManager::jumpWithVc(self->navigationController(), item, 4);
+        },
+        "kLinkItemLinkDidSelectedNotification");
 }
 
 void QJShowmeDetailViewController::viewWillDisappear(bool animated)
@@ -233,7 +241,7 @@ long QJShowmeDetailViewController::numberOfRowsInSection(UITableView&, long sect
 }
 
 std::shared_ptr<UITableViewCell> QJShowmeDetailViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                    const NSIndexPath& indexPath)
+                                                                                     const NSIndexPath& indexPath)
 {
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (indexPath.section == kDetailPost) {
@@ -311,8 +319,9 @@ void QJShowmeDetailViewController::shmShowmeCellMenuDidClick(QJShmCell&, const s
     auto menu = std::make_shared<DetailMenu>();
     menu->forPost = true;
     menu->author = nw::posts::viewerIsAuthor(*post);
-    auto sheet = menu->author ? QJActionSheet::make(std::nullopt, "取消", post->settop ? "取消置顶" : "置顶", {"删除"}, menu)
-                              : QJActionSheet::make(std::nullopt, "取消", "举报", {}, menu);
+    auto sheet = menu->author
+                     ? QJActionSheet::make(std::nullopt, "取消", post->settop ? "取消置顶" : "置顶", {"删除"}, menu)
+                     : QJActionSheet::make(std::nullopt, "取消", "举报", {}, menu);
     sheet->delegate = sharedAs<QJActionSheetDelegate>();
     styledSheet(sheet)->show();
 }
@@ -323,7 +332,7 @@ void QJShowmeDetailViewController::shmShowmePictureView(QJShmPictureView& view, 
 }
 
 void QJShowmeDetailViewController::shmShowmeCellSupportDidClick(const std::shared_ptr<QJShmShowme>& post,
-                                                               const std::shared_ptr<UIButton>& button)
+                                                                const std::shared_ptr<UIButton>& button)
 {
     if (!post || !button) return;
     if (button->selected()) return QJNetworkHUD::showError(kDetailLiked);
@@ -390,7 +399,8 @@ void QJShowmeDetailViewController::newsDetailCommentCellDidClicked(std::int64_t 
 }
 
 void QJShowmeDetailViewController::newsDetailCommentCellIconDidClicked(std::int64_t, const std::string& nameStr,
-                                                                       std::int64_t userId, const std::shared_ptr<UIView>&)
+                                                                       std::int64_t userId,
+                                                                       const std::shared_ptr<UIView>&)
 {
     auto author = std::make_shared<QJShmSupportItem>();
     author->userid = userId;
@@ -525,8 +535,7 @@ void QJShowmeDetailViewController::sendComment(const std::shared_ptr<QJReplyMode
             if (auto table = self->tableView()) table->reloadData();
             postNotification(nw::posts::PostOwner::kCommentNotification);
             const std::string gift = answer->gift;
-            dispatch_after(kDetailGoldDelay, dispatch_get_main_queue(),
-                           [gift] { nw::comments::showGoldToast(gift); });
+            dispatch_after(kDetailGoldDelay, dispatch_get_main_queue(), [gift] { nw::comments::showGoldToast(gift); });
         });
 }
 
@@ -567,7 +576,8 @@ void QJShowmeDetailViewController::togglePin()
         if (records->front()->state != 1) return QJNetworkHUD::showError(records->front()->msg);
         self->model->settop = self->model->settop ? 0 : 1;
         if (auto table = self->tableView())
-            table->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(0, kDetailPost)}, UITableViewRowAnimationAutomatic);
+            table->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(0, kDetailPost)},
+                                          UITableViewRowAnimationAutomatic);
         postNotification(nw::posts::PostOwner::kSettopNotification, {{"model", self->model->dictionary()}});
     });
 }

@@ -65,7 +65,8 @@ public:
     // ---- UITableViewDataSource
     long numberOfSectionsInTableView(UITableView& tableView) override;
     long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void willDisplayCell(UITableView& tableView, const std::shared_ptr<UITableViewCell>& cell,
@@ -87,7 +88,8 @@ public:
     // ---- QJBackBarDelegate
     void backBarDidClicked(QJBackBar& bar, long index) override;
     // ---- QJCommentViewDelegate
-    void commentViewButtonDidClicked(long index, const std::string& content, const std::shared_ptr<void>& object) override;
+    void commentViewButtonDidClicked(long index, const std::string& content,
+                                     const std::shared_ptr<void>& object) override;
     // ---- QJActionSheetDelegate
     void didClickedItem(QJActionSheet& sheet, long index, const std::shared_ptr<void>& object) override;
 

@@ -111,8 +111,9 @@ long QJShowmeSupportListViewController::numberOfItemsInSection(UICollectionView&
     return static_cast<long>(supportData.size());
 }
 
-std::shared_ptr<UICollectionViewCell> QJShowmeSupportListViewController::cellForItemAtIndexPath(
-    UICollectionView& collectionView, const NSIndexPath& indexPath)
+std::shared_ptr<UICollectionViewCell>
+QJShowmeSupportListViewController::cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                          const NSIndexPath& indexPath)
 {
     auto cell = std::dynamic_pointer_cast<QJShmSupportAllListCell>(
         collectionView.dequeueReusableCellWithReuseIdentifier(QJShmSupportAllListCell::kIdentifier, indexPath));

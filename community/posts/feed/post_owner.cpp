@@ -76,10 +76,7 @@ std::optional<std::size_t> movePin(PostRows& rows, std::size_t row, std::optiona
     return row;
 }
 
-PostOwner::~PostOwner()
-{
-    NSNotificationCenter::defaultCenter().removeObserver(this);
-}
+PostOwner::~PostOwner() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
 void PostOwner::observeDetail()
 {
@@ -87,20 +84,29 @@ void PostOwner::observeDetail()
     observing_ = true;
     std::weak_ptr<PostOwner> weak = shared_from_this();
     auto& center = NSNotificationCenter::defaultCenter();
-    center.addObserver(this, [weak](const NSNotification&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto row = self->rowOf(self->openedPost())) self->removeRow(*row);
-    }, kDeleteNotification);
-    center.addObserver(this, [weak](const NSNotification&) {
-        if (auto self = weak.lock()) self->pinChanged(self->openedPost());
-    }, kSettopNotification);
-    for (const char* name : {kSupportNotification, kCommentNotification})
-        center.addObserver(this, [weak](const NSNotification&) {
+    center.addObserver(
+        this,
+        [weak](const NSNotification&) {
             auto self = weak.lock();
             if (!self) return;
-            if (auto row = self->rowOf(self->openedPost())) self->reload(*row);
-        }, name);
+            if (auto row = self->rowOf(self->openedPost())) self->removeRow(*row);
+        },
+        kDeleteNotification);
+    center.addObserver(
+        this,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock()) self->pinChanged(self->openedPost());
+        },
+        kSettopNotification);
+    for (const char* name : {kSupportNotification, kCommentNotification})
+        center.addObserver(
+            this,
+            [weak](const NSNotification&) {
+                auto self = weak.lock();
+                if (!self) return;
+                if (auto row = self->rowOf(self->openedPost())) self->reload(*row);
+            },
+            name);
 }
 
 void PostOwner::observeLinks(bool on)
@@ -116,11 +122,14 @@ void PostOwner::observeLinks(bool on)
     if (observingLinks_) return;
     observingLinks_ = true;
     std::weak_ptr<PostOwner> weak = shared_from_this();
-    center.addObserver(identity, [weak](const NSNotification& notification) {
-        auto self = weak.lock();
-        auto item = QJLinkLabelItem::fromNotification(notification);
-        if (self && item && self->navigation) QJShmJumpManager::jumpWithVc(self->navigation(), item, 4);
-    }, "kLinkItemLinkDidSelectedNotification");
+    center.addObserver(
+        identity,
+        [weak](const NSNotification& notification) {
+            auto self = weak.lock();
+            auto item = QJLinkLabelItem::fromNotification(notification);
+            if (self && item && self->navigation) QJShmJumpManager::jumpWithVc(self->navigation(), item, 4);
+        },
+        "kLinkItemLinkDidSelectedNotification");
 }
 
 std::optional<std::size_t> PostOwner::rowOf(const std::shared_ptr<QJShmShowme>& post) const
@@ -143,9 +152,11 @@ void PostOwner::reload(std::optional<std::size_t> row)
 {
     auto list = table.lock();
     if (!list) return;
-    if (row) list->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(static_cast<long>(*row), section)},
-                                          UITableViewRowAnimationAutomatic);
-    else list->reloadSections({section}, UITableViewRowAnimationAutomatic);
+    if (row)
+        list->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(static_cast<long>(*row), section)},
+                                     UITableViewRowAnimationAutomatic);
+    else
+        list->reloadSections({section}, UITableViewRowAnimationAutomatic);
 }
 
 void PostOwner::removeRow(std::size_t row)
@@ -177,9 +188,9 @@ void PostOwner::shmShowmeCellMenuDidClick(QJShmCell&, const std::shared_ptr<QJSh
     auto target = std::make_shared<MenuTarget>();
     target->author = viewerIsAuthor(*post);
     target->post = post;
-    auto sheet = target->author
-                     ? QJActionSheet::make(std::nullopt, kMenuCancel, post->settop ? kMenuUnpin : kMenuPin, {kMenuDelete}, target)
-                     : QJActionSheet::make(std::nullopt, kMenuCancel, kMenuReport, {}, target);
+    auto sheet = target->author ? QJActionSheet::make(std::nullopt, kMenuCancel, post->settop ? kMenuUnpin : kMenuPin,
+                                                      {kMenuDelete}, target)
+                                : QJActionSheet::make(std::nullopt, kMenuCancel, kMenuReport, {}, target);
     sheet->delegate = std::static_pointer_cast<QJActionSheetDelegate>(shared_from_this());
     sheet->itemHeight = kMenuItemHeight;
     sheet->itemFont = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 20 : 18);
@@ -235,8 +246,10 @@ void PostOwner::didClickedItem(QJActionSheet&, long index, const std::shared_ptr
         if (navigation) QJShmJumpManager::jumpWithVc(navigation(), post, 3);
         return;
     }
-    if (index == 1) confirmDelete(post);
-    else if (index == 2) togglePin(post);
+    if (index == 1)
+        confirmDelete(post);
+    else if (index == 2)
+        togglePin(post);
 }
 
 void PostOwner::togglePin(const std::shared_ptr<QJShmShowme>& post)

@@ -35,7 +35,9 @@ bool viewerIsAuthor(const QJShmShowme& post);
 // to reload: none for the whole list.
 std::optional<std::size_t> movePin(PostRows& rows, std::size_t row, std::optional<std::size_t>& pinnedFrom);
 
-class PostOwner : public QJShmCellDelegate, public QJActionSheetDelegate, public std::enable_shared_from_this<PostOwner> {
+class PostOwner : public QJShmCellDelegate,
+                  public QJActionSheetDelegate,
+                  public std::enable_shared_from_this<PostOwner> {
 public:
     static constexpr const char* kDeleteNotification = "kShowmeDeleteNotification";
     static constexpr const char* kSettopNotification = "kShowmeSettopNotification";

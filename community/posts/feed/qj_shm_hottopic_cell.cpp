@@ -33,13 +33,12 @@ void QJShmHottopicCellItem::initWithFrame(CGRect frame)
     lblTitle->font = nw::posts::showFont(16, 14);
     addSubview(lblTitle);
     std::weak_ptr<QJShmHottopicCellItem> weak = sharedAs<QJShmHottopicCellItem>();
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "itemDidClick:",
-                                                                           [weak](const auto&) {
-                                                                               auto self = weak.lock();
-                                                                               if (!self) return;
-                                                                               if (auto listener = self->delegate.lock())
-                                                                                   listener->shmHottopicCellItemDidClick(self->model_);
-                                                                           }));
+    addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "itemDidClick:", [weak](const auto&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto listener = self->delegate.lock()) listener->shmHottopicCellItemDidClick(self->model_);
+        }));
 }
 
 void QJShmHottopicCellItem::layoutSubviews()
@@ -56,9 +55,12 @@ void QJShmHottopicCellItem::setModel(const std::shared_ptr<QJShmHottopic>& model
 {
     model_ = model;
     if (!model_) return;
-    if (bundledPicture) imgView->setImage(UIImage::imageNamed(model_->images));
-    else if (tileIsWebAddress(model_->images)) nw::showWebPicture(imgView, model_->images, kTilePlaceholder);
-    else imgView->setImage(UIImage::imageNamed(kTilePlaceholder));
+    if (bundledPicture)
+        imgView->setImage(UIImage::imageNamed(model_->images));
+    else if (tileIsWebAddress(model_->images))
+        nw::showWebPicture(imgView, model_->images, kTilePlaceholder);
+    else
+        imgView->setImage(UIImage::imageNamed(kTilePlaceholder));
     lblTitle->setText(model_->title);
 }
 

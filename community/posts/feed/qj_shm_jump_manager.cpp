@@ -17,8 +17,7 @@ std::map<std::int64_t, std::weak_ptr<QJModel>>& handedRecords()
     return records;
 }
 
-template <class T>
-std::shared_ptr<T> as(const std::any& obj)
+template <class T> std::shared_ptr<T> as(const std::any& obj)
 {
     if (const auto* typed = std::any_cast<std::shared_ptr<T>>(&obj)) return *typed;
     return nullptr;
@@ -75,9 +74,12 @@ void QJShmJumpManager::jumpWithVc(const std::shared_ptr<UINavigationController>&
         return;
     case 2: {
         std::int64_t userid = 0;
-        if (auto post = as<QJShmShowme>(obj)) userid = post->userid;
-        else if (auto liker = as<QJShmSupportItem>(obj)) userid = liker->userid;
-        else return;
+        if (auto post = as<QJShmShowme>(obj))
+            userid = post->userid;
+        else if (auto liker = as<QJShmSupportItem>(obj))
+            userid = liker->userid;
+        else
+            return;
         return push(nav, "RQPersonDynamicVC", {{"type", "others"}, {"otherID", std::to_string(userid)}}, true);
     }
     case 3:
@@ -95,7 +97,6 @@ void QJShmJumpManager::jumpWithVc(const std::shared_ptr<UINavigationController>&
         if (auto topic = as<QJShmHottopic>(obj)) arguments["model"] = nw::posts::recordArgument(topic);
         return push(nav, "QJShowmePublishViewController", arguments, false);
     }
-    default:
-        return;
+    default: return;
     }
 }

@@ -75,11 +75,14 @@ void QJShowmeViewController::viewDidLoad()
 
     // initNotification
     owner->observeDetail();
-    NSNotificationCenter::defaultCenter().addObserver(this, [weak](const NSNotification&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto list = self->tableView(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
-    }, nw::posts::PostOwner::kAddNotification);
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto list = self->tableView(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
+        },
+        nw::posts::PostOwner::kAddNotification);
 
     if (auto header = table->refreshHeader()) header->beginRefreshing();
 }
@@ -206,7 +209,8 @@ void QJShowmeViewController::endRefresh()
     if (auto header = table->refreshHeader()) header->endRefreshing();
     std::weak_ptr<UITableView> weakTable = table;
     UIView::animateWithDuration(
-        kFeedSlideDuration, [weakTable] {
+        kFeedSlideDuration,
+        [weakTable] {
             if (auto list = weakTable.lock()) list->setContentOffset(CGPointMake(0, kFeedSearchHeight));
         },
         [weakTable](bool) {
@@ -225,7 +229,7 @@ long QJShowmeViewController::numberOfRowsInSection(UITableView&, long section)
 }
 
 std::shared_ptr<UITableViewCell> QJShowmeViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                              const NSIndexPath& indexPath)
+                                                                               const NSIndexPath& indexPath)
 {
     if (indexPath.section == kFeedTopicSection) {
         auto cell = QJShmHottopicCell::cellWithTableView(tableView);

@@ -51,7 +51,8 @@ public:
     // ---- UITableViewDataSource
     long numberOfSectionsInTableView(UITableView& tableView) override;
     long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;

@@ -25,8 +25,8 @@ constexpr CGFloat kPublishTop = 64;
 constexpr double kPublishKeyboardDelay = 0.5;
 }  // namespace
 
-std::shared_ptr<QJShowmePublishViewController> QJShowmePublishViewController::initWithModel(
-    const std::shared_ptr<QJShmHottopic>& model)
+std::shared_ptr<QJShowmePublishViewController>
+QJShowmePublishViewController::initWithModel(const std::shared_ptr<QJShmHottopic>& model)
 {
     auto screen = UIViewController::make<QJShowmePublishViewController>();
     screen->model = model;
@@ -77,9 +77,12 @@ void QJShowmePublishViewController::viewDidLoad()
     topic->setFrame(CGRectMake(W - nw::posts::scaledW(10) - side, CGRectGetMaxY(text->frame()), side, side));
     topic->setImage(UIImage::imageNamed("woxiu_add_huati_show"), UIControlStateNormal);
     std::weak_ptr<QJShowmePublishViewController> weak = sharedAs<QJShowmePublishViewController>();
-    topic->addTarget(shared_from_this(), "btnTopicSelect:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->btnTopicSelect();
-    }, UIControlEventTouchUpInside);
+    topic->addTarget(
+        shared_from_this(), "btnTopicSelect:",
+        [weak](const auto&) {
+            if (auto self = weak.lock()) self->btnTopicSelect();
+        },
+        UIControlEventTouchUpInside);
     root->addSubview(topic);
 
     auto line = UIView::make<UIView>(CGRectMake(0, CGRectGetMaxY(topic->frame()) + nw::posts::scaledW(10), W, 1));
@@ -99,12 +102,15 @@ void QJShowmePublishViewController::viewDidLoad()
     picBox_ = box;
 
     if (model) setTopicWithModel(model);
-    NSNotificationCenter::defaultCenter().addObserver(this, [weak](const NSNotification& notification) {
-        auto self = weak.lock();
-        if (!self || !notification.userInfo.is_object() || !notification.userInfo.contains("kHottopic")) return;
-        auto topic = nw::posts::recordOf(notification.userInfo, "kHottopic");
-        if (auto picked = std::dynamic_pointer_cast<QJShmHottopic>(topic)) self->setTopicWithModel(picked);
-    }, kTopicPickedNotification);
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification& notification) {
+            auto self = weak.lock();
+            if (!self || !notification.userInfo.is_object() || !notification.userInfo.contains("kHottopic")) return;
+            auto topic = nw::posts::recordOf(notification.userInfo, "kHottopic");
+            if (auto picked = std::dynamic_pointer_cast<QJShmHottopic>(topic)) self->setTopicWithModel(picked);
+        },
+        kTopicPickedNotification);
 }
 
 void QJShowmePublishViewController::viewWillAppear(bool animated)
@@ -167,7 +173,8 @@ void QJShowmePublishViewController::pictureSelectAddItemDidClick()
 
 void QJShowmePublishViewController::didClickedItem(QJActionSheet&, long index, const std::shared_ptr<void>&)
 {
-    const auto source = index == 1 ? UIImagePickerControllerSourceTypePhotoLibrary : UIImagePickerControllerSourceTypeCamera;
+    const auto source =
+        index == 1 ? UIImagePickerControllerSourceTypePhotoLibrary : UIImagePickerControllerSourceTypeCamera;
     if ((index == 1 || index == 2) && UIImagePickerController::isSourceTypeAvailable(source))
         openCameraOrPhotoLibrary(source);
 }

@@ -140,7 +140,7 @@ long QJShmSearchTopicViewController::numberOfRowsInSection(UITableView&, long)
 }
 
 std::shared_ptr<UITableViewCell> QJShmSearchTopicViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                      const NSIndexPath& indexPath)
+                                                                                       const NSIndexPath& indexPath)
 {
     auto cell = QJShmHottopicListCell::cellWithTableView(tableView);
     cell->separatorInset = UIEdgeInsetsZero;

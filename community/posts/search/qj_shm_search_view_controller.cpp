@@ -71,7 +71,8 @@ void QJShmSearchViewController::buildViews()
     tableView_ = table;
     owner->table = table;
 
-    auto panel = nw::posts::keywordPanel(CGRectMake(0, kSearchTop, W, H - kSearchTop), sharedAs<QJSearchTagsDelegate>());
+    auto panel =
+        nw::posts::keywordPanel(CGRectMake(0, kSearchTop, W, H - kSearchTop), sharedAs<QJSearchTagsDelegate>());
     view()->addSubview(panel);
     scrollView_ = panel;
     owner->observeDetail();
@@ -185,7 +186,7 @@ long QJShmSearchViewController::numberOfRowsInSection(UITableView&, long section
 }
 
 std::shared_ptr<UITableViewCell> QJShmSearchViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                 const NSIndexPath& indexPath)
+                                                                                  const NSIndexPath& indexPath)
 {
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (indexPath.section == kSearchTopics) {
@@ -224,7 +225,8 @@ std::shared_ptr<UIView> QJShmSearchViewController::viewForHeaderInSection(UITabl
     more->setText("查看更多");
     more->userInteractionEnabled = true;
     std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
-    more->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "more:", [weak](const auto&) {
+    more->addGestureRecognizer(UIGestureRecognizer::make<
+                               UITapGestureRecognizer>(shared_from_this(), "more:", [weak](const auto&) {
         auto self = weak.lock();
         if (!self) return;
         auto nav = self->navigationController();

@@ -42,7 +42,8 @@ public:
     // ---- UITableViewDataSource
     long numberOfSectionsInTableView(UITableView& tableView) override;
     long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     std::optional<CGFloat> heightForHeaderInSection(UITableView& tableView, long section) override;

@@ -18,8 +18,8 @@ std::shared_ptr<QJShowmeTopicDetailViewController> QJShowmeTopicDetailViewContro
     return screen;
 }
 
-std::shared_ptr<QJShowmeTopicDetailViewController> QJShowmeTopicDetailViewController::initWithModel(
-    const std::shared_ptr<QJShmHottopic>& model)
+std::shared_ptr<QJShowmeTopicDetailViewController>
+QJShowmeTopicDetailViewController::initWithModel(const std::shared_ptr<QJShmHottopic>& model)
 {
     auto screen = UIViewController::make<QJShowmeTopicDetailViewController>();
     screen->model = model;
@@ -61,11 +61,14 @@ void QJShowmeTopicDetailViewController::viewDidLoad()
     initTopic();
     if (auto header = table->refreshHeader()) header->beginRefreshing();
     owner->observeDetail();
-    NSNotificationCenter::defaultCenter().addObserver(this, [weak](const NSNotification&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto list = self->tableView(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
-    }, nw::posts::PostOwner::kAddNotification);
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto list = self->tableView(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
+        },
+        nw::posts::PostOwner::kAddNotification);
 }
 
 void QJShowmeTopicDetailViewController::viewWillAppear(bool animated)
@@ -171,7 +174,7 @@ long QJShowmeTopicDetailViewController::numberOfRowsInSection(UITableView&, long
 }
 
 std::shared_ptr<UITableViewCell> QJShowmeTopicDetailViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                         const NSIndexPath& indexPath)
+                                                                                          const NSIndexPath& indexPath)
 {
     auto cell = QJShmCell::cellWithTableView(tableView);
     cell->separatorInset = UIEdgeInsetsZero;

@@ -20,7 +20,8 @@ public:
     static constexpr const char* kClassName = "QJShowmeTopicDetailViewController";
     static constexpr std::int64_t kPageSize = 10;
     static std::shared_ptr<QJShowmeTopicDetailViewController> initWithId(std::int64_t topicId);
-    static std::shared_ptr<QJShowmeTopicDetailViewController> initWithModel(const std::shared_ptr<QJShmHottopic>& model);
+    static std::shared_ptr<QJShowmeTopicDetailViewController>
+    initWithModel(const std::shared_ptr<QJShmHottopic>& model);
     ~QJShowmeTopicDetailViewController() override;
 
     std::int64_t Id = 0;
@@ -39,7 +40,8 @@ public:
     bool navgationBarPlusStatusBarDidClick() override;
     // ---- UITableViewDataSource
     long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;

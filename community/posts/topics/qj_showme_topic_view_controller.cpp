@@ -80,10 +80,13 @@ void QJShowmeTopicViewController::loadData()
     });
 }
 
-long QJShowmeTopicViewController::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(hotTopic.size()); }
+long QJShowmeTopicViewController::numberOfRowsInSection(UITableView&, long)
+{
+    return static_cast<long>(hotTopic.size());
+}
 
 std::shared_ptr<UITableViewCell> QJShowmeTopicViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                   const NSIndexPath& indexPath)
+                                                                                    const NSIndexPath& indexPath)
 {
     auto cell = QJShmHottopicListCell::cellWithTableView(tableView);
     cell->separatorInset = UIEdgeInsetsZero;

@@ -31,7 +31,8 @@ public:
     void viewDidAppear(bool animated) override;
     // ---- UITableViewDataSource
     long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;

@@ -26,14 +26,12 @@ Json posts(std::initializer_list<int> ids)
     return page(rows);
 }
 
-template <class T>
-struct Outcome {
+template <class T> struct Outcome {
     bool called = false;
     std::optional<QJShmData::List<T>> records;
 };
 
-template <class T>
-std::shared_ptr<Outcome<T>> collect(const std::function<void(QJShmData::Answer<T>)>& operation)
+template <class T> std::shared_ptr<Outcome<T>> collect(const std::function<void(QJShmData::Answer<T>)>& operation)
 {
     auto outcome = std::make_shared<Outcome<T>>();
     operation([outcome](std::optional<QJShmData::List<T>> records) {
@@ -78,10 +76,14 @@ TEST_F(ShowDataTest, RecordsFillByExactKeysAndSurviveTheCache)
 {
     // Guards the record: a lower-case "sourcetype" must not fill sourceType, numeric texts must,
     // and the topics and pictures must come back from the feed cache as they went in.
-    const Json reply = {{"sourceid", "77"},         {"sourcetype", 9},
-                        {"praisecount", "12"},      {"userid", -1},
-                        {"topics", Json::parse(R"([{"topicid": "3", "topicname": "地铁"}, {"topicid": 8, "topicname": "暖城"}])")},
-                        {"image", Json::array({"a.jpg", "b.jpg"})}, {"settop", 1}};
+    const Json reply = {
+        {"sourceid", "77"},
+        {"sourcetype", 9},
+        {"praisecount", "12"},
+        {"userid", -1},
+        {"topics", Json::parse(R"([{"topicid": "3", "topicname": "地铁"}, {"topicid": 8, "topicname": "暖城"}])")},
+        {"image", Json::array({"a.jpg", "b.jpg"})},
+        {"settop", 1}};
     auto post = QJModel::modelOfDictionary<QJShmShowme>(reply);
     EXPECT_EQ(post->sourceid, 77);
     EXPECT_EQ(post->sourceType, 0);
@@ -118,46 +120,109 @@ TEST_F(ShowDataTest, EachOperationSendsItsParametersForMembersAndGuests)
         Json expected;
     };
     const std::vector<Case> cases = {
-        {"posts, guest", false, [] { QJShmData::shmShowmeWithPageIndex(2, 10, 5, std::string("地铁"), nullptr); },
+        {"posts, guest",
+         false,
+         [] { QJShmData::shmShowmeWithPageIndex(2, 10, 5, std::string("地铁"), nullptr); },
          "get.interact.list",
-         {{"pageIndex", 2}, {"pageSize", 10}, {"sourcetype", 4}, {"userid", ""}, {"topicid", 5}, {"searchkey", "地铁"}}},
-        {"posts, member", true, [] { QJShmData::shmShowmeWithPageIndex(1, 10, nullptr); }, "get.interact.list",
-         {{"pageIndex", 1}, {"pageSize", 10}, {"sourcetype", 4}, {"userid", "10086"}, {"topicid", 0}, {"searchkey", ""}}},
-        {"detail", false, [] { QJShmData::shmShowmeDetailWithId(501, nullptr); }, "get.interact.detialv1",
+         {{"pageIndex", 2},
+          {"pageSize", 10},
+          {"sourcetype", 4},
+          {"userid", ""},
+          {"topicid", 5},
+          {"searchkey", "地铁"}}},
+        {"posts, member",
+         true,
+         [] { QJShmData::shmShowmeWithPageIndex(1, 10, nullptr); },
+         "get.interact.list",
+         {{"pageIndex", 1},
+          {"pageSize", 10},
+          {"sourcetype", 4},
+          {"userid", "10086"},
+          {"topicid", 0},
+          {"searchkey", ""}}},
+        {"detail",
+         false,
+         [] { QJShmData::shmShowmeDetailWithId(501, nullptr); },
+         "get.interact.detialv1",
          {{"sourceid", 501}, {"userid", ""}, {"picwidth", 640}, {"picheight", 320}}},
-        {"add, guest", false, [] { QJShmData::shmShowmeAddWithTitle("", "文字", "3,8", "p1,p2", nullptr); },
+        {"add, guest",
+         false,
+         [] { QJShmData::shmShowmeAddWithTitle("", "文字", "3,8", "p1,p2", nullptr); },
          "set.interact.add",
-         {{"sourcetype", 4}, {"sourceway", 1}, {"userid", "-1"}, {"username", "游客"}, {"title", ""},
-          {"details", "文字"}, {"topicid", "3,8"}, {"images", "p1,p2"}}},
-        {"add, member", true, [] { QJShmData::shmShowmeAddWithTitle("", "文字", "", "", nullptr); }, "set.interact.add",
-         {{"sourcetype", 4}, {"sourceway", 1}, {"userid", "10086"}, {"username", "晚报读者"}, {"title", ""},
-          {"details", "文字"}, {"topicid", ""}, {"images", ""}}},
-        {"delete", false, [] { QJShmData::shmShowmeDeleteWithId(501, nullptr); }, "set.interact.list",
+         {{"sourcetype", 4},
+          {"sourceway", 1},
+          {"userid", "-1"},
+          {"username", "游客"},
+          {"title", ""},
+          {"details", "文字"},
+          {"topicid", "3,8"},
+          {"images", "p1,p2"}}},
+        {"add, member",
+         true,
+         [] { QJShmData::shmShowmeAddWithTitle("", "文字", "", "", nullptr); },
+         "set.interact.add",
+         {{"sourcetype", 4},
+          {"sourceway", 1},
+          {"userid", "10086"},
+          {"username", "晚报读者"},
+          {"title", ""},
+          {"details", "文字"},
+          {"topicid", ""},
+          {"images", ""}}},
+        {"delete",
+         false,
+         [] { QJShmData::shmShowmeDeleteWithId(501, nullptr); },
+         "set.interact.list",
          {{"sourceid", 501}, {"releaseuid", "-1"}}},
-        {"pin", true, [] { QJShmData::shmShowmeSettopWithId(501, nullptr); }, "set.interact.detial",
+        {"pin",
+         true,
+         [] { QJShmData::shmShowmeSettopWithId(501, nullptr); },
+         "set.interact.detial",
          {{"sourceid", 501}, {"userid", "10086"}}},
-        {"like, guest", false, [] { QJShmData::shmShowmeSupportWithId(501, nullptr); }, "set.source.sharepraise",
+        {"like, guest",
+         false,
+         [] { QJShmData::shmShowmeSupportWithId(501, nullptr); },
+         "set.source.sharepraise",
          {{"clueid", 501}, {"operationtype", 2}, {"userid", ""}}},
-        {"likers", false, [] { QJShmData::shmShowmeSupportListWithId(501, 2, 6, nullptr); }, "get.source.praiselist",
+        {"likers",
+         false,
+         [] { QJShmData::shmShowmeSupportListWithId(501, 2, 6, nullptr); },
+         "get.source.praiselist",
          {{"clueid", 501}, {"pageIndex", 2}, {"pageSize", 6}}},
-        {"comment, guest", false, [] { QJShmData::shmShowmeCommentWithId(501, 7001, "", nullptr); },
+        {"comment, guest",
+         false,
+         [] { QJShmData::shmShowmeCommentWithId(501, 7001, "", nullptr); },
          "set.interact.commentadd",
          {{"clueid", 501}, {"headid", 7001}, {"comment", ""}, {"userid", "-1"}, {"username", "游客"}}},
-        {"comments", false, [] { QJShmData::shmShowmeCommentListWithId(501, 1, 10, nullptr); },
-         "get.interact.commentlistv1", {{"sourceid", 501}, {"pageIndex", 1}, {"pageSize", 10}}},
-        {"comment delete", true, [] { QJShmData::shmShowmeCommentDeleteWithId(7003, nullptr); },
-         "set.interact.commentdelete", {{"commentid", 7003}, {"userid", "10086"}}},
-        {"topics", false, [] { QJShmData::shmHottopic(nullptr); }, "get.interact.topiclist",
+        {"comments",
+         false,
+         [] { QJShmData::shmShowmeCommentListWithId(501, 1, 10, nullptr); },
+         "get.interact.commentlistv1",
+         {{"sourceid", 501}, {"pageIndex", 1}, {"pageSize", 10}}},
+        {"comment delete",
+         true,
+         [] { QJShmData::shmShowmeCommentDeleteWithId(7003, nullptr); },
+         "set.interact.commentdelete",
+         {{"commentid", 7003}, {"userid", "10086"}}},
+        {"topics",
+         false,
+         [] { QJShmData::shmHottopic(nullptr); },
+         "get.interact.topiclist",
          {{"pageIndex", 1}, {"pageSize", 3}}},
-        {"topic list", false, [] { QJShmData::shmHottopicWithPageIndex(1, 10, nullptr); }, "get.interact.topiclist",
+        {"topic list",
+         false,
+         [] { QJShmData::shmHottopicWithPageIndex(1, 10, nullptr); },
+         "get.interact.topiclist",
          {{"pageIndex", 1}, {"pageSize", 10}, {"searchkey", ""}}},
         {"topic", false, [] { QJShmData::shmHottopicWithId(8, nullptr); }, "get.interact.topicdetail", {{"id", 8}}},
         {"words", false, [] { QJShmData::searchKey(nullptr); }, "get.keyword.list", {{"isRecommend", 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.member) RQUser::saveUserInfo({{"userid", "10086"}, {"userName", "晚报读者"}});
-        else RQUser::logout();
+        if (c.member)
+            RQUser::saveUserInfo({{"userid", "10086"}, {"userName", "晚报读者"}});
+        else
+            RQUser::logout();
         c.call();
         pump();
         EXPECT_EQ(sentParams(c.callName), c.expected);
@@ -213,8 +278,10 @@ TEST_F(ShowDataTest, OfflineDetailAndLikersAnswerOnlyWhatWasSavedForThem)
     // Guards the single detail slot: offline, another post's id must not show the last post seen.
     transport().once("", "get.interact.detialv1", Reply::json(posts({501})));
     QJShmData::shmShowmeDetailWithId(501, nullptr);
-    transport().once("", "get.source.praiselist",
-                     Reply::json(page(Json::parse(R"([{"support": 2, "supportlist": [{"userid": 21, "userName": "李"}, {"userid": "22", "userName": "张"}]}])"))));
+    transport().once(
+        "", "get.source.praiselist",
+        Reply::json(page(Json::parse(
+            R"([{"support": 2, "supportlist": [{"userid": 21, "userName": "李"}, {"userid": "22", "userName": "张"}]}])"))));
     auto likers = collect<QJShmSupportItem>([](auto c) { QJShmData::shmShowmeSupportListWithId(501, 1, 6, c); });
     pump();
     ASSERT_TRUE(likers->records);
@@ -237,8 +304,10 @@ TEST_F(ShowDataTest, OfflineDetailAndLikersAnswerOnlyWhatWasSavedForThem)
 
 TEST_F(ShowDataTest, CommentsCarryTheirQuotedCommentsAsRecords)
 {
-    transport().once("", "get.interact.commentlistv1",
-                     Reply::json(page(Json::parse(R"([{"commentid": 2, "parentcomment": [{"commentid": 1, "username": "甲"}]}, {"commentid": 3}])"))));
+    transport().once(
+        "", "get.interact.commentlistv1",
+        Reply::json(page(Json::parse(
+            R"([{"commentid": 2, "parentcomment": [{"commentid": 1, "username": "甲"}]}, {"commentid": 3}])"))));
     auto outcome = collect<DOVuzaComment>([](auto c) { QJShmData::shmShowmeCommentListWithId(501, 1, 10, c); });
     pump();
     ASSERT_TRUE(outcome->records);
@@ -267,16 +336,20 @@ TEST_F(ShowDataTest, UploadsKeepPictureOrderAndFailAsAWhole)
         std::optional<std::vector<std::string>> paths;
     };
     const std::vector<Case> cases = {
-        {"out of order", {Reply::json(uploaded("/p/1.jpg"), 2.0), Reply::json(uploaded("/p/2.jpg"), 0.5)},
+        {"out of order",
+         {Reply::json(uploaded("/p/1.jpg"), 2.0), Reply::json(uploaded("/p/2.jpg"), 0.5)},
          std::vector<std::string>{"/p/1.jpg", "/p/2.jpg"}},
         {"one fails", {Reply::json(uploaded("/p/1.jpg")), Reply::failure(HttpError::TimedOut)}, std::nullopt},
-        {"no path", {Reply::json(uploaded("/p/1.jpg")), Reply::json(page(Json::array({{{"state", 1}}})))}, std::nullopt},
+        {"no path",
+         {Reply::json(uploaded("/p/1.jpg")), Reply::json(page(Json::array({{{"state", 1}}})))},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& reply : c.replies) transport().once("", "set.picture.add", reply);
-        auto outcome = collect<QJImageResponse>(
-            [&](auto done) { QJShmData::uploadImage({picture("one"), picture("two")}, done); });
+        auto outcome = collect<QJImageResponse>([&](auto done) {
+            QJShmData::uploadImage({picture("one"), picture("two")}, done);
+        });
         advance(3.0);
         pump();
         ASSERT_TRUE(outcome->called);

@@ -21,7 +21,10 @@ namespace NW_UNITY_ID {
 using Reply = ScriptedTransport::Reply;
 
 Json page(const Json& records) { return {{"data", records}, {"verification", 1}}; }
-Json action(std::int64_t state, const std::string& msg = "") { return page(Json::array({{{"state", state}, {"msg", msg}}})); }
+Json action(std::int64_t state, const std::string& msg = "")
+{
+    return page(Json::array({{{"state", state}, {"msg", msg}}}));
+}
 
 bool toastShown(const std::string& text)
 {
@@ -97,7 +100,8 @@ TEST_F(ShowDetailTest, LikersComeFirstAndTheNoCommentRowOnlyAfterThem)
     transport().releaseAll();
     pump();
     EXPECT_EQ(sentParams("get.source.praiselist", 0), Json({{"clueid", 501}, {"pageIndex", 1}, {"pageSize", 6}}));
-    EXPECT_EQ(sentParams("get.interact.commentlistv1", 0), Json({{"sourceid", 501}, {"pageIndex", 1}, {"pageSize", 10}}));
+    EXPECT_EQ(sentParams("get.interact.commentlistv1", 0),
+              Json({{"sourceid", 501}, {"pageIndex", 1}, {"pageSize", 10}}));
     EXPECT_EQ(screen->numberOfRowsInSection(*table, 1), 0);
     ASSERT_EQ(screen->numberOfRowsInSection(*table, 2), 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<QJShmNoCommentCell>(
@@ -112,8 +116,8 @@ TEST_F(ShowDetailTest, AnswersJoinTheirTopCommentAndDeletesLowerTheCount)
     auto screen = open(QJShowmeDetailViewController::initWithModel(post));
     ASSERT_EQ(screen->commentNewsArray.size(), 2u);
     int notices = 0;
-    NSNotificationCenter::defaultCenter().addObserver(this, [&](const NSNotification&) { ++notices; },
-                                                      "kShowmeCommentNotification");
+    NSNotificationCenter::defaultCenter().addObserver(
+        this, [&](const NSNotification&) { ++notices; }, "kShowmeCommentNotification");
 
     // An answer to the answer 2 joins comment 1; the server's id comes back as "state".
     auto target = std::make_shared<QJReplyModel>();

@@ -81,9 +81,9 @@ TEST_F(ShowPublishTest, TheTextCheckRefusesBlankAndChipsOnlyTexts)
         const char* chips;
         bool accepted;
     };
-    const std::vector<Case> cases = {{"", "", false},          {"地铁三号线", "地铁三号线", false},
-                                     {" \t ", "", false},      {"\n\n", "", true},
-                                     {"甲 乙", "甲乙", true},  {"甲乙今天", "甲乙", true}};
+    const std::vector<Case> cases = {{"", "", false},         {"地铁三号线", "地铁三号线", false},
+                                     {" \t ", "", false},     {"\n\n", "", true},
+                                     {"甲 乙", "甲乙", true}, {"甲乙今天", "甲乙", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(QJShowmePublishViewController::acceptsContent(c.text, c.chips), c.accepted);
@@ -100,7 +100,8 @@ TEST_F(ShowPublishTest, PicturesWiderThan800AreScaledTo800)
                                      {CGSizeMake(640, 960), CGSizeMake(640, 960)},
                                      {CGSizeMake(800, 500), CGSizeMake(800, 500)}};
     for (const auto& c : cases) {
-        auto image = UIImage::imageWithCGImage(CGImage::create(static_cast<int>(c.size.width), static_cast<int>(c.size.height)));
+        auto image =
+            UIImage::imageWithCGImage(CGImage::create(static_cast<int>(c.size.width), static_cast<int>(c.size.height)));
         EXPECT_EQ(QJShowmePublishViewController::fitted(image)->size(), c.expected);
     }
 }
@@ -114,8 +115,8 @@ TEST_F(ShowPublishTest, ChipsGiveTopicIdsOnceAndEveryFailureKeepsTheDraft)
     screen->textView()->txtView()->insertText("今天");
     screen->picBox()->setImage(UIImage::imageWithCGImage(CGImage::create(20, 20)));
     int added = 0;
-    NSNotificationCenter::defaultCenter().addObserver(this, [&](const NSNotification&) { ++added; },
-                                                      "kShowmeAddNotification");
+    NSNotificationCenter::defaultCenter().addObserver(
+        this, [&](const NSNotification&) { ++added; }, "kShowmeAddNotification");
     const Json upload = page(Json::array({{{"state", 1}, {"path", "/p/1.jpg"}}}));
     struct Case {
         const char* name;
@@ -124,7 +125,8 @@ TEST_F(ShowPublishTest, ChipsGiveTopicIdsOnceAndEveryFailureKeepsTheDraft)
     };
     const std::vector<Case> cases = {
         {"upload fails", {{"set.picture.add", Reply::failure(HttpError::TimedOut)}}, "发布出错啦"},
-        {"add fails", {{"set.picture.add", Reply::json(upload)}, {"set.interact.add", Reply::failure(HttpError::TimedOut)}},
+        {"add fails",
+         {{"set.picture.add", Reply::json(upload)}, {"set.interact.add", Reply::failure(HttpError::TimedOut)}},
          "发布出错啦"},
         {"add refused",
          {{"set.picture.add", Reply::json(upload)},

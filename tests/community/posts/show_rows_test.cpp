@@ -102,7 +102,7 @@ TEST_F(ShowRowsTest, TheGridTakesTwoColumnsForFourAndThreeOtherwise)
         CGSize size;
     };
     // S = (320 - 32) / 3 = 96, gaps of 4.
-    const std::vector<Case> cases = {{1, CGSizeMake(96, 96)},   {2, CGSizeMake(196, 96)}, {4, CGSizeMake(196, 196)},
+    const std::vector<Case> cases = {{1, CGSizeMake(96, 96)},   {2, CGSizeMake(196, 96)},  {4, CGSizeMake(196, 196)},
                                      {5, CGSizeMake(296, 196)}, {9, CGSizeMake(296, 296)}, {10, CGSizeMake(296, 296)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -125,9 +125,19 @@ TEST_F(ShowRowsTest, PinMovesSwapWithTheFormerTopAndGoBack)
     };
     const std::vector<Case> cases = {
         {"row 0 pinned stays", {makePost(1, 10086), makePost(2)}, 0, 1, std::nullopt, {1, 2}, std::nullopt},
-        {"row 3 swaps with the top", {makePost(1, 10086, 1), makePost(2), makePost(3), makePost(4, 10086)}, 3, 1,
-         std::nullopt, {4, 2, 3, 1}, std::nullopt},
-        {"unpin goes back", {makePost(4, 10086, 1), makePost(2), makePost(3), makePost(1)}, 0, 0, 3, {2, 3, 1, 4},
+        {"row 3 swaps with the top",
+         {makePost(1, 10086, 1), makePost(2), makePost(3), makePost(4, 10086)},
+         3,
+         1,
+         std::nullopt,
+         {4, 2, 3, 1},
+         std::nullopt},
+        {"unpin goes back",
+         {makePost(4, 10086, 1), makePost(2), makePost(3), makePost(1)},
+         0,
+         0,
+         3,
+         {2, 3, 1, 4},
          std::nullopt},
         {"unpin, never pinned here", {makePost(1), makePost(2, 10086, 1)}, 1, 0, std::nullopt, {1, 2}, 1},
         {"unpin, remembered row gone", {makePost(4, 10086, 1), makePost(2)}, 0, 0, 7, {2, 4}, std::nullopt},
@@ -164,8 +174,10 @@ TEST_F(ShowRowsTest, OnlyTheSignedInAuthorOwnsAPost)
                                      {"member on another's", "21", 22, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.member) RQUser::saveUserInfo({{"userid", *c.member}});
-        else RQUser::logout();
+        if (c.member)
+            RQUser::saveUserInfo({{"userid", *c.member}});
+        else
+            RQUser::logout();
         EXPECT_EQ(posts::viewerIsAuthor(*makePost(1, c.author)), c.owns);
     }
 }
@@ -173,9 +185,9 @@ TEST_F(ShowRowsTest, OnlyTheSignedInAuthorOwnsAPost)
 TEST_F(ShowRowsTest, TheRouterOpensEachKindAndNothingElse)
 {
     std::vector<std::pair<std::string, Json>> made;
-    for (const char* name : {"QJShowmeTopicViewController", "QJShowmeTopicDetailViewController",
-                             "QJShowmeDetailViewController", "RQPersonDynamicVC", "QJReportUserViewController",
-                             "QJShowmePublishViewController"})
+    for (const char* name :
+         {"QJShowmeTopicViewController", "QJShowmeTopicDetailViewController", "QJShowmeDetailViewController",
+          "RQPersonDynamicVC", "QJReportUserViewController", "QJShowmePublishViewController"})
         ScreenRegistry::registerScreen(name, [&made, name](const Json& arguments) {
             made.emplace_back(name, arguments);
             return UIViewController::make<UIViewController>();
@@ -227,7 +239,10 @@ class ShowFeedTest : public ShowRowsTest {
 protected:
     Json topicPage() const
     {
-        return {{"data", Json::parse(R"([{"id": 3, "title": "地铁三号线", "images": "file:///etc/passwd"}, {"id": 8, "title": "冬日暖城"}])")}};
+        return {
+            {"data",
+             Json::parse(
+                 R"([{"id": 3, "title": "地铁三号线", "images": "file:///etc/passwd"}, {"id": 8, "title": "冬日暖城"}])")}};
     }
     Json postPage(int from, int count) const
     {
@@ -251,7 +266,8 @@ TEST_F(ShowFeedTest, TheFeedShowsTopicsPostsAndTheFirstWordAndKeepsTheWordsForOf
 {
     transport().on("", "get.interact.topiclist", Reply::json(topicPage()));
     transport().on("", "get.interact.list", Reply::json(postPage(1, 10)));
-    transport().once("", "get.keyword.list", Reply::json({{"data", Json::parse(R"([{"curxWord": "地铁"}, {"curxWord": "供暖"}])")}}));
+    transport().once("", "get.keyword.list",
+                     Reply::json({{"data", Json::parse(R"([{"curxWord": "地铁"}, {"curxWord": "供暖"}])")}}));
     auto feed = open();
     auto table = feed->tableView();
     EXPECT_EQ(feed->numberOfRowsInSection(*table, 0), 1);

@@ -62,7 +62,8 @@ TEST_F(ShowSearchTest, OpeningSearchesNothingAndTheEmptyWordIsIgnored)
     EXPECT_TRUE(transport().requestsNamed("get.interact.list").empty());
     EXPECT_FALSE(screen->scrollView()->hidden());
 
-    transport().once("", "get.interact.topiclist", Reply::json({{"data", Json::array({{{"id", 3}, {"title", "地铁"}}})}}));
+    transport().once("", "get.interact.topiclist",
+                     Reply::json({{"data", Json::array({{{"id", 3}, {"title", "地铁"}}})}}));
     transport().once("", "get.interact.list", Reply::json({{"data", Json::array()}}));
     screen->searchTagDidClick("词1");
     pump();

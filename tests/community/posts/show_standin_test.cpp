@@ -66,8 +66,9 @@ TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDe
                        {{"data", {{{"state", 1}, {"path", "/upload/show/a.jpg"}, {"spath", "/s/a.jpg"}}}}});
     server->answerOnce("news", "set.picture.add",
                        {{"data", {{{"state", 1}, {"path", "/upload/show/b.jpg"}, {"spath", "/s/b.jpg"}}}}});
-    auto uploads = wait<QJImageResponse>(
-        [&](auto done) { QJShmData::uploadImage({picture("picture-one"), picture("picture-two")}, done); });
+    auto uploads = wait<QJImageResponse>([&](auto done) {
+        QJShmData::uploadImage({picture("picture-one"), picture("picture-two")}, done);
+    });
     ASSERT_TRUE(uploads);
     ASSERT_EQ(uploads->size(), 2u);
     // Both pictures went up (which answer each got depends on the arrival order; the order of the
@@ -87,10 +88,14 @@ TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDe
     auto commented = wait<QJResponse>([](auto done) { QJShmData::shmShowmeCommentWithId(501, 0, "说得好", done); });
     auto pinned = wait<QJResponse>([](auto done) { QJShmData::shmShowmeSettopWithId(501, done); });
     auto deleted = wait<QJResponse>([](auto done) { QJShmData::shmShowmeDeleteWithId(501, done); });
-    for (const auto& answer : {liked, commented, pinned, deleted}) {
+    for (const auto& answer : {liked, pinned, deleted}) {
         ASSERT_TRUE(answer && !answer->empty());
         EXPECT_EQ(answer->front()->state, 1);
     }
+    // A comment's answer carries the new comment's id as "state", and the gold earned.
+    ASSERT_TRUE(commented && !commented->empty());
+    EXPECT_GT(commented->front()->state, 1);
+    EXPECT_EQ(commented->front()->gift, "+2");
 
     std::vector<std::string> names;
     Json addParams;
@@ -139,12 +144,12 @@ TEST_F(ShowStandinTest, EveryListedPostAndTopicOpensItsOwnDetail)
                 continue;
             }
             ++posts;
-            EXPECT_EQ(detailOf("get.interact.detialv1/sourceid=" + record["sourceid"].dump() + ".json")
-                          .value("details", "?"),
-                      record["details"]);
+            EXPECT_EQ(
+                detailOf("get.interact.detialv1/sourceid=" + record["sourceid"].dump() + ".json").value("details", "?"),
+                record["details"]);
             for (const auto& topic : record["topics"])
-                EXPECT_FALSE(detailOf("get.interact.topicdetail/id=" + std::to_string(nw::integerValue(topic["topicid"])) +
-                                      ".json")
+                EXPECT_FALSE(detailOf("get.interact.topicdetail/id=" +
+                                      std::to_string(nw::integerValue(topic["topicid"])) + ".json")
                                  .is_null());
         }
     }

@@ -101,8 +101,10 @@ TEST_F(ShowTopicsTest, APickedTopicBecomesTheSameChipOnThePublishingPage)
 
 TEST_F(ShowTopicsTest, ATopicPageOpenedByIdAsksItsTopicAndItsPosts)
 {
-    transport().once("", "get.interact.topicdetail", Reply::json({{"data", Json::array({{{"id", 42}, {"title", "四十二"}}})}}));
-    transport().once("", "get.interact.list", Reply::json({{"data", Json::array({{{"sourceid", 1}}, {{"sourceid", 2}}})}}));
+    transport().once("", "get.interact.topicdetail",
+                     Reply::json({{"data", Json::array({{{"id", 42}, {"title", "四十二"}}})}}));
+    transport().once("", "get.interact.list",
+                     Reply::json({{"data", Json::array({{{"sourceid", 1}}, {{"sourceid", 2}}})}}));
     auto screen = QJShowmeTopicDetailViewController::initWithId(42);
     window->setRootViewController(UINavigationController::withRootViewController(screen));
     screen->view();

@@ -8,6 +8,7 @@
 #include "comments/screens/comment_detail_vc.hpp"
 #include "comments/screens/dovuza_comment_view_controller.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
+#include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "community/reports/report_screens.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
@@ -31,6 +32,7 @@ void registerScreens()
     nw::comments::registerSourceCommentScreens();
     nw::live::registerLiveScreens();
     nw::reports::registerReportScreens();
+    nw::posts::registerPostScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

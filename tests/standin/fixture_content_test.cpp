@@ -31,7 +31,11 @@ const std::set<std::string> kOtherCalls = {
     "get.discuss.list",   "get.goods.list",         "get.keyword.list", "get.media.subscribe", "get.member.information",
     "get.member.signrecord", "get.mobile.version",  "get.nextcolumn.list", "get.other.openset", "get.shopclass.list",
     "get.source.detial",  "get.source.reply",       "get.news.detial",  "get.atlas.detial",    "get.video.detial",
-    "get.live.detial",    "get.live.speak",         "get.interact.note", "get.source.fellows", "get.hotsearch.list"};
+    "get.live.detial",    "get.live.speak",         "get.interact.note", "get.source.fellows", "get.hotsearch.list",
+    // The show posts' calls: their lists' posts and topics have detail answers of their own, which
+    // the community tests check.
+    "get.interact.list", "get.interact.detialv1", "get.interact.topiclist", "get.interact.topicdetail",
+    "get.interact.commentlistv1", "get.source.praiselist"};
 
 std::string readText(const fs::path& path)
 {

@@ -1,0 +1,90 @@
+#pragma once
+// What every list of show posts does with its post rows (the feed, the search, the topic page):
+// taps from the post cell, the per-post menu, likes, pins and deletes, and the notifications the
+// post detail sends. The owner screen keeps one PostOwner, hands it to its post cells as their
+// delegate, and keeps its rows in `rows` (one layout model per row of section `section`).
+//
+// - The author's menu ("置顶" / "取消置顶", "删除") only for a signed-in member whose id is the
+//   post's userid; everybody else, guests included, gets "举报". The member is read when the menu
+//   opens.
+// - A pin, a delete or a comment delete counts only when the first record's "state" is 1; another
+//   state shows its "msg" (a delete without a record "删除出错啦") and changes nothing.
+// - The opened post is kept as its record: a notification acts on the row holding that record now,
+//   on nothing when it is gone. The row a post was pinned from is clamped to the last row.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "community/posts/cells/qj_shm_cell.hpp"
+#include "platform/core/notification_center.hpp"
+#include "ui-kit/controls/qj_action_sheet.hpp"
+
+class UINavigationController;
+
+namespace nw::posts {
+
+using PostRows = std::vector<std::shared_ptr<QJShmFrameModel>>;
+
+// The signed-in member wrote the post (never a guest).
+bool viewerIsAuthor(const QJShmShowme& post);
+
+// The pin toggle on the rows. `row` is the post's row; the post's settop has already been set to
+// its new value. `pinnedFrom` is the remembered row a post was last pinned from. Answers the rows
+// to reload: none for the whole list.
+std::optional<std::size_t> movePin(PostRows& rows, std::size_t row, std::optional<std::size_t>& pinnedFrom);
+
+class PostOwner : public QJShmCellDelegate,
+                  public QJActionSheetDelegate,
+                  public std::enable_shared_from_this<PostOwner> {
+public:
+    static constexpr const char* kDeleteNotification = "kShowmeDeleteNotification";
+    static constexpr const char* kSettopNotification = "kShowmeSettopNotification";
+    static constexpr const char* kSupportNotification = "kShowmeSupportNotification";
+    static constexpr const char* kCommentNotification = "kShowmeCommentNotification";
+    static constexpr const char* kAddNotification = "kShowmeAddNotification";
+
+    ~PostOwner() override;
+
+    PostRows rows;
+    long section = 1;
+    std::weak_ptr<UITableView> table;
+    std::function<std::shared_ptr<UINavigationController>()> navigation;
+
+    // Starts observing the detail page's notifications (once, when the owner screen is set up).
+    void observeDetail();
+    // Topic links react while the owner is on screen.
+    void observeLinks(bool on);
+
+    // A tap on a post row: remembers its record and opens its detail.
+    void openRow(std::size_t row);
+    std::shared_ptr<QJShmShowme> openedPost() const { return opened_.lock(); }
+    std::optional<std::size_t> pinnedFrom;
+    std::optional<std::size_t> rowOf(const std::shared_ptr<QJShmShowme>& post) const;
+
+    // ---- QJShmCellDelegate
+    void shmShowmeCellIconDidClick(const std::shared_ptr<QJShmShowme>& post) override;
+    void shmShowmeCellMenuDidClick(QJShmCell& cell, const std::shared_ptr<QJShmShowme>& post) override;
+    void shmShowmePictureView(QJShmPictureView& view, long index) override;
+    void shmShowmeCellSupportDidClick(const std::shared_ptr<QJShmShowme>& post,
+                                      const std::shared_ptr<UIButton>& button) override;
+    // ---- QJActionSheetDelegate
+    void didClickedItem(QJActionSheet& sheet, long index, const std::shared_ptr<void>& object) override;
+
+    void togglePin(const std::shared_ptr<QJShmShowme>& post);
+    void confirmDelete(const std::shared_ptr<QJShmShowme>& post);
+    void deletePost(const std::shared_ptr<QJShmShowme>& post);
+
+private:
+    void reload(std::optional<std::size_t> row);
+    void removeRow(std::size_t row);
+    void pinChanged(const std::shared_ptr<QJShmShowme>& post);
+
+    std::weak_ptr<QJShmShowme> opened_;
+    bool observing_ = false;
+    bool observingLinks_ = false;
+    int linkToken_ = 0;
+};
+
+}  // namespace nw::posts

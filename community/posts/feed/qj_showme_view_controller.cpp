@@ -1,0 +1,298 @@
+#include "community/posts/feed/qj_showme_view_controller.hpp"
+
+#include "community/posts/cells/show_look.hpp"
+#include "community/posts/data/qj_shm_data.hpp"
+#include "community/posts/detail/qj_showme_detail_view_controller.hpp"
+#include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
+#include "community/posts/publish/qj_showme_publish_view_controller.hpp"
+#include "community/posts/search/qj_shm_search_topic_view_controller.hpp"
+#include "community/posts/search/qj_shm_search_view_controller.hpp"
+#include "community/posts/topics/qj_showme_topic_detail_view_controller.hpp"
+#include "community/posts/topics/qj_showme_topic_view_controller.hpp"
+#include "community/posts/feed/qj_shm_jump_manager.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
+
+namespace {
+
+constexpr const char* kFeedBackground = "#f4f4f4";
+constexpr const char* kFeedSearchIcon = "sousuo_new";
+constexpr const char* kFeedSearchPlaceholder = "请输入您要搜索的内容";
+constexpr CGFloat kFeedBarHeight = 64, kFeedSearchHeight = 40, kFeedSeparator = 10;
+constexpr double kFeedSlideDuration = 0.2999;
+constexpr long kFeedTopicSection = 0, kFeedPostSection = 1;
+constexpr double kFeedTextLines = 6;
+
+}  // namespace
+
+QJShowmeViewController::~QJShowmeViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+// ---- UIViewController
+
+void QJShowmeViewController::viewDidLoad()
+{
+    QJShowmeBaseViewController::viewDidLoad();
+    // initVar
+    hotTopic.clear();
+    owner->rows.clear();
+    pageIndex = 0;
+    owner->section = kFeedPostSection;
+    std::weak_ptr<QJShowmeViewController> weak = sharedAs<QJShowmeViewController>();
+    owner->navigation = [weak]() -> std::shared_ptr<UINavigationController> {
+        auto self = weak.lock();
+        return self ? self->navigationController() : nullptr;
+    };
+
+    // initConfig
+    const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
+    auto table = UITableView::withStyle(CGRectMake(0, kFeedBarHeight, W, H - kFeedBarHeight), UITableViewStylePlain);
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->setBackgroundColor(UIColor::colorWithHexString(kFeedBackground));
+    table->scrollsToTop = false;
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
+        if (auto self = weak.lock()) self->initData();
+    }));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
+        if (auto self = weak.lock()) self->loadData();
+    }));
+    auto bar = QJSearchBar::make(CGRectMake(10, 5, W - 20, kFeedSearchHeight - 10));
+    bar->setFrame(CGRectMake(0, 0, W, kFeedSearchHeight));
+    bar->setDelegate(sharedAs<QJSearchBarDelegate>());
+    bar->setIcon(kFeedSearchIcon);
+    bar->setPlaceholder(kFeedSearchPlaceholder);
+    bar->setHidden(true);
+    table->setTableHeaderView(bar);
+    searchBar_ = bar;
+    view()->addSubview(table);
+    tableView_ = table;
+    owner->table = table;
+
+    // initNotification
+    owner->observeDetail();
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto list = self->tableView(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
+        },
+        nw::posts::PostOwner::kAddNotification);
+
+    if (auto header = table->refreshHeader()) header->beginRefreshing();
+}
+
+void QJShowmeViewController::viewWillAppear(bool animated)
+{
+    QJShowmeBaseViewController::viewWillAppear(animated);
+    Unit::statusWithStyle(UIStatusBarStyleDefault);
+    owner->observeLinks(true);
+}
+
+void QJShowmeViewController::viewWillDisappear(bool animated)
+{
+    QJShowmeBaseViewController::viewWillDisappear(animated);
+    owner->observeLinks(false);
+}
+
+// ---- QJViewControllerPlus
+
+bool QJShowmeViewController::navgationBarPlusDidClicked(long side, long index)
+{
+    if (QJShowmeBaseViewController::navgationBarPlusDidClicked(side, index)) return true;
+    if (side == 2) QJShmJumpManager::jumpWithVc(navigationController(), std::any(), 5);
+    return true;
+}
+
+bool QJShowmeViewController::navgationBarPlusStatusBarDidClick()
+{
+    if (auto table = tableView()) table->setContentOffset(CGPointMake(0, kFeedSearchHeight), true);
+    return true;
+}
+
+// ---- loading
+
+void QJShowmeViewController::initData()
+{
+    pageIndex = 1;
+    const std::uint64_t refresh = ++refreshes_;
+    std::weak_ptr<QJShowmeViewController> weak = sharedAs<QJShowmeViewController>();
+    QJShmData::shmHottopic([weak, refresh](auto topics) {
+        auto self = weak.lock();
+        if (!self || refresh != self->refreshes_) return;
+        if (topics && !topics->empty()) {
+            if (auto bar = self->searchBar()) bar->setHidden(false);
+            self->hotTopic = *topics;
+            if (auto table = self->tableView()) table->reloadData();
+        }
+        self->loadPosts();
+    });
+    loadKeywords();
+}
+
+void QJShowmeViewController::loadPosts()
+{
+    const std::uint64_t refresh = refreshes_;
+    std::weak_ptr<QJShowmeViewController> weak = sharedAs<QJShowmeViewController>();
+    QJShmData::shmShowmeWithPageIndex(pageIndex, kPageSize, [weak, refresh](auto posts) {
+        auto self = weak.lock();
+        if (!self || refresh != self->refreshes_) return;
+        self->endRefresh();
+        self->owner->rows.clear();
+        if (posts && !posts->empty()) {
+            if (auto bar = self->searchBar()) bar->setHidden(false);
+            self->appendPosts(*posts);
+        }
+        if (auto table = self->tableView()) table->reloadData();
+    });
+}
+
+void QJShowmeViewController::loadKeywords()
+{
+    std::weak_ptr<QJShowmeViewController> weak = sharedAs<QJShowmeViewController>();
+    QJShmData::searchKey([weak](auto keys) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto& defaults = NSUserDefaults::standardUserDefaults();
+        if (keys) {
+            if (!keys->empty()) self->searchKey = keys->front()->curxWord;
+            Json stored = Json::array();
+            for (const auto& key : *keys) stored.push_back(key->dictionary());
+            defaults.setObject(stored, kSearchKeyDefaults);
+            defaults.synchronize();
+        } else {
+            const Json stored = defaults.objectForKey(kSearchKeyDefaults);
+            if (stored.is_array() && !stored.empty() && stored.front().is_object())
+                self->searchKey = QJModel::modelOfDictionary<QJSearchKey>(stored.front())->curxWord;
+        }
+        if (!self->searchKey.empty())
+            if (auto bar = self->searchBar()) bar->setText(self->searchKey);
+    });
+}
+
+void QJShowmeViewController::loadData()
+{
+    pageIndex += 1;
+    std::weak_ptr<QJShowmeViewController> weak = sharedAs<QJShowmeViewController>();
+    QJShmData::shmShowmeWithPageIndex(pageIndex, kPageSize, [weak](auto posts) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (posts && !posts->empty()) {
+            self->appendPosts(*posts);
+            if (auto table = self->tableView()) table->reloadData();
+        } else {
+            self->pageIndex = std::max<std::int64_t>(self->pageIndex - 1, 1);
+        }
+        if (auto table = self->tableView(); table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+    });
+}
+
+void QJShowmeViewController::appendPosts(const std::vector<std::shared_ptr<QJShmShowme>>& posts)
+{
+    for (const auto& post : posts) {
+        auto frame = std::make_shared<QJShmFrameModel>();
+        frame->limitHeight = kFeedTextLines;
+        frame->setModel(post);
+        owner->rows.push_back(frame);
+    }
+}
+
+void QJShowmeViewController::endRefresh()
+{
+    auto table = tableView();
+    if (!table) return;
+    if (auto header = table->refreshHeader()) header->endRefreshing();
+    std::weak_ptr<UITableView> weakTable = table;
+    UIView::animateWithDuration(
+        kFeedSlideDuration,
+        [weakTable] {
+            if (auto list = weakTable.lock()) list->setContentOffset(CGPointMake(0, kFeedSearchHeight));
+        },
+        [weakTable](bool) {
+            if (auto list = weakTable.lock()) list->setContentOffset(CGPointMake(0, kFeedSearchHeight), true);
+        });
+}
+
+// ---- UITableViewDataSource
+
+long QJShowmeViewController::numberOfSectionsInTableView(UITableView&) { return 2; }
+
+long QJShowmeViewController::numberOfRowsInSection(UITableView&, long section)
+{
+    if (section == kFeedTopicSection) return hotTopic.empty() ? 0 : 1;
+    return static_cast<long>(owner->rows.size());
+}
+
+std::shared_ptr<UITableViewCell> QJShowmeViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                               const NSIndexPath& indexPath)
+{
+    if (indexPath.section == kFeedTopicSection) {
+        auto cell = QJShmHottopicCell::cellWithTableView(tableView);
+        cell->delegate = sharedAs<QJShmHottopicCellDelegate>();
+        cell->setDatas(hotTopic);
+        return cell;
+    }
+    auto cell = QJShmCell::cellWithTableView(tableView);
+    cell->sepHeight = kFeedSeparator;
+    cell->delegate = std::static_pointer_cast<QJShmCellDelegate>(owner);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < owner->rows.size()) cell->setModel(owner->rows[row]);
+    return cell;
+}
+
+// ---- UITableViewDelegate
+
+std::optional<CGFloat> QJShowmeViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    if (indexPath.section == kFeedTopicSection) return QJShmHottopicCell::rowHeight();
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return row < owner->rows.size() ? owner->rows[row]->cellHeight : 0;
+}
+
+void QJShowmeViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    if (indexPath.section == kFeedPostSection) owner->openRow(static_cast<std::size_t>(indexPath.row));
+}
+
+// ---- QJShmHottopicCellDelegate
+
+void QJShowmeViewController::shmHottopicCellItemDidClick(const std::shared_ptr<QJShmHottopic>& topic)
+{
+    QJShmJumpManager::jumpWithVc(navigationController(), topic, 0);
+}
+
+// ---- QJSearchBarDelegate
+
+void QJShowmeViewController::didClicked(QJSearchBar&, const std::string& text)
+{
+    auto search = nw::ScreenRegistry::make("QJShmSearchViewController", {{"value", text}});
+    auto nav = navigationController();
+    if (!search || !nav) return;
+    nav->presentViewController(UINavigationController::withRootViewController(search), true);
+}
+
+namespace nw::posts {
+
+void registerPostScreens()
+{
+    registerShowRecords();
+    ScreenRegistry::registerScreen(QJShowmeViewController::kClassName, [](const Json&) {
+        auto screen = UIViewController::make<QJShowmeViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    registerDetailScreens();
+    registerSupportListScreen();
+    registerPublishScreen();
+    registerTopicScreens();
+    registerTopicDetailScreen();
+    registerSearchScreens();
+    registerSearchTopicScreen();
+}
+
+}  // namespace nw::posts

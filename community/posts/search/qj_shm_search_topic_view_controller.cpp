@@ -1,0 +1,184 @@
+#include "community/posts/search/qj_shm_search_topic_view_controller.hpp"
+
+#include "community/posts/cells/show_look.hpp"
+#include "community/posts/data/qj_shm_data.hpp"
+#include "community/posts/feed/qj_shm_jump_manager.hpp"
+#include "community/posts/search/qj_shm_search_view_controller.hpp"
+#include "community/posts/topics/qj_shm_hottopic_list_cell.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
+
+std::shared_ptr<QJShmSearchTopicViewController> QJShmSearchTopicViewController::initWithValue(const std::string& value)
+{
+    auto screen = UIViewController::make<QJShmSearchTopicViewController>();
+    screen->searchValue = value;
+    return screen;
+}
+
+void QJShmSearchTopicViewController::viewDidLoad()
+{
+    QJViewControllerPlus::viewDidLoad();
+    currentIndex = 1;
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    view()->setBackgroundColor(UIColor::whiteColor());
+    const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
+    auto box = UIView::make<QJSearchBox>(CGRectMake(0, 0, W, 40));
+    box->setPlaceholder("输入关键字");
+    box->setText(searchValue);
+    box->setDelegate(sharedAs<QJSearchBoxDelegate>());
+    setCenterView(box);
+    searchBox_ = box;
+    setShadowColor(UIColor::colorWithHexString("#f4f4f4"));
+
+    auto table = UITableView::withStyle(CGRectMake(0, 64, W, H - 64), UITableViewStylePlain);
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
+    std::weak_ptr<QJShmSearchTopicViewController> weak = sharedAs<QJShmSearchTopicViewController>();
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
+        if (auto self = weak.lock()) self->initData();
+    }));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
+        if (auto self = weak.lock()) self->loadData();
+    }));
+    view()->addSubview(table);
+    tableView_ = table;
+
+    auto panel = nw::posts::keywordPanel(CGRectMake(0, 64, W, H - 64), sharedAs<QJSearchTagsDelegate>());
+    panel->setHidden(true);
+    panel->setAlpha(0);
+    view()->addSubview(panel);
+    scrollView_ = panel;
+    dataWithKey(searchValue);
+}
+
+void QJShmSearchTopicViewController::viewWillAppear(bool animated)
+{
+    QJViewControllerPlus::viewWillAppear(animated);
+    Unit::statusWithStyle(UIStatusBarStyleDefault);
+}
+
+void QJShmSearchTopicViewController::searchWillBoxDoSearch(QJSearchBox&)
+{
+    auto panel = scrollView();
+    if (!panel) return;
+    panel->setHidden(false);
+    UIView::animateWithDuration(0.25, [panel] { panel->setAlpha(1); });
+}
+
+void QJShmSearchTopicViewController::searchBoxDoSearch(const std::string& text) { beginSearch(text); }
+void QJShmSearchTopicViewController::searchTagDidClick(const std::string& keyword) { beginSearch(keyword); }
+
+void QJShmSearchTopicViewController::searchBoxCancel()
+{
+    view()->endEditing(true);
+    if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+void QJShmSearchTopicViewController::beginSearch(const std::string& key)
+{
+    if (key.empty()) return;
+    view()->endEditing(true);
+    if (auto panel = scrollView()) {
+        std::weak_ptr<UIScrollView> weakPanel = panel;
+        UIView::animateWithDuration(
+            0.25, [panel] { panel->setAlpha(0); },
+            [weakPanel](bool) {
+                if (auto hidden = weakPanel.lock()) hidden->setHidden(true);
+            });
+    }
+    dataWithKey(key);
+}
+
+void QJShmSearchTopicViewController::dataWithKey(const std::string& key)
+{
+    searchKey = key;
+    if (auto box = searchBox()) box->setText(key);
+    if (auto table = tableView(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
+}
+
+void QJShmSearchTopicViewController::initData()
+{
+    currentIndex = 1;
+    std::weak_ptr<QJShmSearchTopicViewController> weak = sharedAs<QJShmSearchTopicViewController>();
+    QJShmData::shmHottopicWithPageIndex(1, kPageSize, searchKey, [weak](auto topics) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->hotTopic = topics.value_or(QJShmData::List<QJShmHottopic>());
+        auto table = self->tableView();
+        if (!table) return;
+        table->reloadData();
+        if (table->refreshHeader()) table->refreshHeader()->endRefreshing();
+    });
+}
+
+void QJShmSearchTopicViewController::loadData()
+{
+    currentIndex += 1;
+    std::weak_ptr<QJShmSearchTopicViewController> weak = sharedAs<QJShmSearchTopicViewController>();
+    QJShmData::shmHottopicWithPageIndex(currentIndex, kPageSize, searchKey, [weak](auto topics) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto table = self->tableView();
+        if (topics && !topics->empty()) {
+            self->hotTopic.insert(self->hotTopic.end(), topics->begin(), topics->end());
+            if (table) table->reloadData();
+        } else {
+            self->currentIndex = std::max<std::int64_t>(self->currentIndex - 1, 1);
+        }
+        if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+    });
+}
+
+long QJShmSearchTopicViewController::numberOfRowsInSection(UITableView&, long)
+{
+    return static_cast<long>(hotTopic.size());
+}
+
+std::shared_ptr<UITableViewCell> QJShmSearchTopicViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                       const NSIndexPath& indexPath)
+{
+    auto cell = QJShmHottopicListCell::cellWithTableView(tableView);
+    cell->separatorInset = UIEdgeInsetsZero;
+    cell->layoutMargins = UIEdgeInsetsZero;
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < hotTopic.size()) cell->setModel(hotTopic[row]);
+    return cell;
+}
+
+std::optional<CGFloat> QJShmSearchTopicViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return QJShmHottopicListCell::rowHeight();
+}
+
+std::optional<CGFloat> QJShmSearchTopicViewController::heightForHeaderInSection(UITableView&, long)
+{
+    return hotTopic.empty() ? 0 : 40;
+}
+
+std::shared_ptr<UIView> QJShmSearchTopicViewController::viewForHeaderInSection(UITableView&, long)
+{
+    return nw::posts::searchSectionHeader("相关话题");
+}
+
+void QJShmSearchTopicViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < hotTopic.size()) QJShmJumpManager::jumpWithVc(navigationController(), hotTopic[row], 0);
+}
+
+namespace nw::posts {
+
+void registerSearchTopicScreen()
+{
+    ScreenRegistry::registerScreen(QJShmSearchTopicViewController::kClassName, [](const Json& arguments) {
+        const std::string value = arguments.is_object() ? arguments.value("value", std::string()) : std::string();
+        return std::static_pointer_cast<UIViewController>(QJShmSearchTopicViewController::initWithValue(value));
+    });
+}
+
+}  // namespace nw::posts

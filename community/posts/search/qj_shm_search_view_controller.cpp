@@ -1,0 +1,296 @@
+#include "community/posts/search/qj_shm_search_view_controller.hpp"
+
+#include "community/posts/cells/show_look.hpp"
+#include "community/posts/data/qj_shm_data.hpp"
+#include "community/posts/feed/qj_shm_jump_manager.hpp"
+#include "community/posts/topics/qj_shm_hottopic_list_cell.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
+
+namespace {
+constexpr CGFloat kSearchTop = 64, kSearchSectionHeader = 40;
+constexpr double kSearchPanelFade = 0.25;
+constexpr long kSearchTopics = 0, kSearchPosts = 1;
+}  // namespace
+
+std::shared_ptr<QJShmSearchViewController> QJShmSearchViewController::initWithValue(const std::string& value)
+{
+    auto screen = UIViewController::make<QJShmSearchViewController>();
+    screen->searchValue = value;
+    return screen;
+}
+
+QJShmSearchViewController::~QJShmSearchViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+void QJShmSearchViewController::viewDidLoad()
+{
+    QJViewControllerPlus::viewDidLoad();
+    currentIndex = 1;
+    owner->section = kSearchPosts;
+    std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
+    owner->navigation = [weak]() -> std::shared_ptr<UINavigationController> {
+        auto self = weak.lock();
+        return self ? self->navigationController() : nullptr;
+    };
+    buildViews();
+}
+
+void QJShmSearchViewController::buildViews()
+{
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
+    view()->setBackgroundColor(UIColor::whiteColor());
+    const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
+    auto box = UIView::make<QJSearchBox>(CGRectMake(0, 0, W, 40));
+    box->setPlaceholder("输入关键字");
+    box->setText(searchValue);
+    box->setDelegate(sharedAs<QJSearchBoxDelegate>());
+    setCenterView(box);
+    searchBox_ = box;
+    setShadowColor(UIColor::colorWithHexString("#f4f4f4"));
+
+    auto table = UITableView::withStyle(CGRectMake(0, kSearchTop, W, H - kSearchTop), UITableViewStylePlain);
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
+    std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
+        if (auto self = weak.lock()) self->initData();
+    }));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
+        if (auto self = weak.lock()) self->loadData();
+    }));
+    view()->addSubview(table);
+    tableView_ = table;
+    owner->table = table;
+
+    auto panel =
+        nw::posts::keywordPanel(CGRectMake(0, kSearchTop, W, H - kSearchTop), sharedAs<QJSearchTagsDelegate>());
+    view()->addSubview(panel);
+    scrollView_ = panel;
+    owner->observeDetail();
+}
+
+void QJShmSearchViewController::viewWillAppear(bool animated)
+{
+    QJViewControllerPlus::viewWillAppear(animated);
+    Unit::statusWithStyle(UIStatusBarStyleDefault);
+    owner->observeLinks(true);
+}
+
+void QJShmSearchViewController::viewWillDisappear(bool animated)
+{
+    QJViewControllerPlus::viewWillDisappear(animated);
+    owner->observeLinks(false);
+}
+
+// ---- searching
+
+void QJShmSearchViewController::searchWillBoxDoSearch(QJSearchBox&)
+{
+    auto panel = scrollView();
+    if (!panel) return;
+    panel->setHidden(false);
+    UIView::animateWithDuration(kSearchPanelFade, [panel] { panel->setAlpha(1); });
+}
+
+void QJShmSearchViewController::searchBoxDoSearch(const std::string& text) { search(text); }
+void QJShmSearchViewController::searchTagDidClick(const std::string& keyword) { search(keyword); }
+
+void QJShmSearchViewController::searchBoxCancel()
+{
+    view()->endEditing(true);
+    if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
+}
+
+void QJShmSearchViewController::search(const std::string& key)
+{
+    if (key.empty()) return;
+    view()->endEditing(true);
+    if (auto panel = scrollView()) {
+        std::weak_ptr<UIScrollView> weakPanel = panel;
+        UIView::animateWithDuration(
+            kSearchPanelFade, [panel] { panel->setAlpha(0); },
+            [weakPanel](bool) {
+                if (auto hidden = weakPanel.lock()) hidden->setHidden(true);
+            });
+    }
+    searchKey = key;
+    if (auto box = searchBox()) box->setText(key);
+    if (auto table = tableView(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
+}
+
+void QJShmSearchViewController::append(const std::vector<std::shared_ptr<QJShmShowme>>& posts)
+{
+    for (const auto& post : posts) {
+        auto frame = std::make_shared<QJShmFrameModel>();
+        frame->setModel(post);
+        owner->rows.push_back(frame);
+    }
+}
+
+void QJShmSearchViewController::initData()
+{
+    currentIndex = 1;
+    std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
+    const std::string key = searchKey;
+    QJShmData::shmHottopicWithPageIndex(1, kPageSize, key, [weak, key](auto topics) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->hotTopic = topics.value_or(QJShmData::List<QJShmHottopic>());
+        QJShmData::shmShowmeWithPageIndex(self->currentIndex, kPageSize, key, [weak](auto posts) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->owner->rows.clear();
+            if (posts) self->append(*posts);
+            auto table = self->tableView();
+            if (!table) return;
+            table->reloadData();
+            if (table->refreshHeader()) table->refreshHeader()->endRefreshing();
+        });
+    });
+}
+
+void QJShmSearchViewController::loadData()
+{
+    currentIndex += 1;
+    std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
+    QJShmData::shmShowmeWithPageIndex(currentIndex, kPageSize, searchKey, [weak](auto posts) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto table = self->tableView();
+        if (posts && !posts->empty()) {
+            self->append(*posts);
+            if (table) table->reloadData();
+        } else {
+            self->currentIndex = std::max<std::int64_t>(self->currentIndex - 1, 1);
+        }
+        if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+    });
+}
+
+// ---- table
+
+long QJShmSearchViewController::numberOfSectionsInTableView(UITableView&) { return 2; }
+
+long QJShmSearchViewController::numberOfRowsInSection(UITableView&, long section)
+{
+    return static_cast<long>(section == kSearchTopics ? hotTopic.size() : owner->rows.size());
+}
+
+std::shared_ptr<UITableViewCell> QJShmSearchViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                  const NSIndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (indexPath.section == kSearchTopics) {
+        auto cell = QJShmHottopicListCell::cellWithTableView(tableView);
+        if (row < hotTopic.size()) cell->setModel(hotTopic[row]);
+        return cell;
+    }
+    auto cell = QJShmCell::cellWithTableView(tableView);
+    cell->sepHeight = 10;
+    cell->delegate = std::static_pointer_cast<QJShmCellDelegate>(owner);
+    if (row < owner->rows.size()) cell->setModel(owner->rows[row]);
+    return cell;
+}
+
+std::optional<CGFloat> QJShmSearchViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    if (indexPath.section == kSearchTopics) return QJShmHottopicListCell::rowHeight();
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return row < owner->rows.size() ? owner->rows[row]->cellHeight : 0;
+}
+
+std::optional<CGFloat> QJShmSearchViewController::heightForHeaderInSection(UITableView& tableView, long section)
+{
+    return numberOfRowsInSection(tableView, section) > 0 ? kSearchSectionHeader : 0;
+}
+
+std::shared_ptr<UIView> QJShmSearchViewController::viewForHeaderInSection(UITableView&, long section)
+{
+    const CGFloat W = nw::posts::screenW(), s = nw::posts::scaledW(1);
+    auto header = nw::posts::searchSectionHeader(section == kSearchTopics ? "相关话题" : "相关内容");
+    if (section != kSearchTopics) return header;
+    auto more = UIView::make<UILabel>(CGRectMake(W - 65 * s - 10, 10, 65 * s, 20));
+    more->textColor = UIColor::colorWithHexString("#2595e3");
+    more->textAlignment = NSTextAlignmentRight;
+    more->font = nw::posts::showFont(15, 13);
+    more->setText("查看更多");
+    more->userInteractionEnabled = true;
+    std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
+    more->addGestureRecognizer(UIGestureRecognizer::make<
+                               UITapGestureRecognizer>(shared_from_this(), "more:", [weak](const auto&) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto nav = self->navigationController();
+        const std::string text = self->searchBox() ? self->searchBox()->text() : std::string();
+        if (auto topics = nw::ScreenRegistry::make("QJShmSearchTopicViewController", {{"value", text}}); topics && nav)
+            nav->pushViewController(topics, true);
+    }));
+    header->addSubview(more);
+    return header;
+}
+
+void QJShmSearchViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (indexPath.section == kSearchPosts) return owner->openRow(row);
+    if (row < hotTopic.size()) QJShmJumpManager::jumpWithVc(navigationController(), hotTopic[row], 0);
+}
+
+namespace nw::posts {
+
+std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::shared_ptr<QJSearchTagsDelegate>& delegate)
+{
+    const CGFloat W = frame.size.width;
+    auto panel = UIView::make<UIScrollView>(frame);
+    panel->setBackgroundColor(UIColor::whiteColor());
+    auto title = UIView::make<UILabel>(CGRectMake(12, 0, W - 24, 44));
+    title->font = nw::posts::showFont(20, 18);
+    title->textColor = UIColor::blackColor();
+    title->setText("热门搜索");
+    panel->addSubview(title);
+    std::vector<std::string> words;
+    const Json kept = NSUserDefaults::standardUserDefaults().objectForKey("QJSearchKeyShm");
+    if (kept.is_array())
+        for (const auto& entry : kept)
+            if (entry.is_object()) {
+                const std::string word = QJModel::modelOfDictionary<QJSearchKey>(entry)->curxWord;
+                if (!word.empty()) words.push_back(word);
+            }
+    auto tags = QJSearchTags::make(CGRectMake(0, 34, W, 0), words);
+    tags->setDelegate(delegate);
+    panel->addSubview(tags);
+    panel->setContentSize(CGSizeMake(W, static_cast<CGFloat>(words.size() / 2) * QJSearchTags::kRowHeight + 90));
+    return panel;
+}
+
+std::shared_ptr<UIView> searchSectionHeader(const std::string& title)
+{
+    const CGFloat W = nw::posts::screenW(), s = nw::posts::scaledW(1);
+    auto header = UIView::make<UIView>(CGRectMake(0, 0, W, 40));
+    header->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
+    auto label = UIView::make<UILabel>(CGRectMake(10, 10, 65 * s, 20));
+    label->textColor = UIColor::colorWithHexString("#848484");
+    label->font = nw::posts::showFont(17, 15);
+    label->setText(title);
+    header->addSubview(label);
+    return header;
+}
+
+void registerSearchScreens()
+{
+    ScreenRegistry::registerScreen(QJShmSearchViewController::kClassName, [](const Json& arguments) {
+        const std::string value = arguments.is_object() ? arguments.value("value", std::string()) : std::string();
+        return std::static_pointer_cast<UIViewController>(QJShmSearchViewController::initWithValue(value));
+    });
+}
+
+}  // namespace nw::posts

@@ -1,0 +1,213 @@
+#include "community/posts/topics/qj_showme_topic_detail_view_controller.hpp"
+
+#include "community/posts/cells/show_look.hpp"
+#include "community/posts/data/qj_shm_data.hpp"
+#include "community/posts/feed/qj_shm_jump_manager.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/core/values.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
+
+std::shared_ptr<QJShowmeTopicDetailViewController> QJShowmeTopicDetailViewController::initWithId(std::int64_t topicId)
+{
+    auto screen = UIViewController::make<QJShowmeTopicDetailViewController>();
+    screen->Id = topicId;
+    return screen;
+}
+
+std::shared_ptr<QJShowmeTopicDetailViewController>
+QJShowmeTopicDetailViewController::initWithModel(const std::shared_ptr<QJShmHottopic>& model)
+{
+    auto screen = UIViewController::make<QJShowmeTopicDetailViewController>();
+    screen->model = model;
+    return screen;
+}
+
+QJShowmeTopicDetailViewController::~QJShowmeTopicDetailViewController()
+{
+    NSNotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void QJShowmeTopicDetailViewController::viewDidLoad()
+{
+    QJShowmeBaseViewController::viewDidLoad();
+    owner->section = 0;
+    std::weak_ptr<QJShowmeTopicDetailViewController> weak = sharedAs<QJShowmeTopicDetailViewController>();
+    owner->navigation = [weak]() -> std::shared_ptr<UINavigationController> {
+        auto self = weak.lock();
+        return self ? self->navigationController() : nullptr;
+    };
+    const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
+    auto table = UITableView::withStyle(CGRectMake(0, 64, W, H - 64), UITableViewStylePlain);
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
+    table->scrollsToTop = false;
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
+        if (auto self = weak.lock()) self->initData();
+    }));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
+        if (auto self = weak.lock()) self->loadData();
+    }));
+    view()->addSubview(table);
+    tableView_ = table;
+    owner->table = table;
+
+    initTopic();
+    if (auto header = table->refreshHeader()) header->beginRefreshing();
+    owner->observeDetail();
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto list = self->tableView(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
+        },
+        nw::posts::PostOwner::kAddNotification);
+}
+
+void QJShowmeTopicDetailViewController::viewWillAppear(bool animated)
+{
+    QJShowmeBaseViewController::viewWillAppear(animated);
+    Unit::statusWithStyle(UIStatusBarStyleDefault);
+    owner->observeLinks(true);
+}
+
+void QJShowmeTopicDetailViewController::viewWillDisappear(bool animated)
+{
+    QJShowmeBaseViewController::viewWillDisappear(animated);
+    owner->observeLinks(false);
+}
+
+bool QJShowmeTopicDetailViewController::navgationBarPlusDidClicked(long side, long index)
+{
+    if (QJShowmeBaseViewController::navgationBarPlusDidClicked(side, index)) return true;
+    if (side == 2) QJShmJumpManager::jumpWithVc(navigationController(), model ? std::any(model) : std::any(), 5);
+    return true;
+}
+
+bool QJShowmeTopicDetailViewController::navgationBarPlusStatusBarDidClick()
+{
+    if (auto table = tableView()) table->setContentOffset(CGPointMake(0, 40), true);
+    return true;
+}
+
+void QJShowmeTopicDetailViewController::installHeader()
+{
+    auto table = tableView();
+    if (!table) return;
+    auto header = UIView::make<QJShmTopicHeader>();
+    header->setModel(model);
+    table->setTableHeaderView(header);
+}
+
+void QJShowmeTopicDetailViewController::initTopic()
+{
+    pageIndex = 1;
+    owner->rows.clear();
+    if (Id < 1) {
+        if (model) installHeader();
+        return;
+    }
+    QJNetworkHUD::showHud();
+    dispatch_after(3.0, dispatch_get_main_queue(), [] { QJNetworkHUD::hideHud(); });
+    std::weak_ptr<QJShowmeTopicDetailViewController> weak = sharedAs<QJShowmeTopicDetailViewController>();
+    QJShmData::shmHottopicWithId(Id, [weak](auto topics) {
+        QJNetworkHUD::hideHud();
+        auto self = weak.lock();
+        if (!self) return;
+        self->model = topics && !topics->empty() ? topics->front() : nullptr;
+        self->installHeader();
+    });
+}
+
+void QJShowmeTopicDetailViewController::append(const std::vector<std::shared_ptr<QJShmShowme>>& posts)
+{
+    for (const auto& post : posts) {
+        auto frame = std::make_shared<QJShmFrameModel>();
+        frame->setModel(post);
+        owner->rows.push_back(frame);
+    }
+}
+
+void QJShowmeTopicDetailViewController::initData()
+{
+    pageIndex = 1;
+    std::weak_ptr<QJShowmeTopicDetailViewController> weak = sharedAs<QJShowmeTopicDetailViewController>();
+    QJShmData::shmShowmeWithPageIndexTopic(1, kPageSize, topicId(), [weak](auto posts) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto table = self->tableView();
+        if (table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
+        self->owner->rows.clear();
+        if (posts) self->append(*posts);
+        if (table) table->reloadData();
+    });
+}
+
+void QJShowmeTopicDetailViewController::loadData()
+{
+    pageIndex += 1;
+    std::weak_ptr<QJShowmeTopicDetailViewController> weak = sharedAs<QJShowmeTopicDetailViewController>();
+    QJShmData::shmShowmeWithPageIndexTopic(pageIndex, kPageSize, topicId(), [weak](auto posts) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto table = self->tableView();
+        if (posts && !posts->empty()) {
+            self->append(*posts);
+            if (table) table->reloadData();
+        } else {
+            self->pageIndex = std::max<std::int64_t>(self->pageIndex - 1, 1);
+        }
+        if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+    });
+}
+
+long QJShowmeTopicDetailViewController::numberOfRowsInSection(UITableView&, long)
+{
+    return static_cast<long>(owner->rows.size());
+}
+
+std::shared_ptr<UITableViewCell> QJShowmeTopicDetailViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                          const NSIndexPath& indexPath)
+{
+    auto cell = QJShmCell::cellWithTableView(tableView);
+    cell->separatorInset = UIEdgeInsetsZero;
+    cell->layoutMargins = UIEdgeInsetsZero;
+    cell->sepHeight = 10;
+    cell->delegate = std::static_pointer_cast<QJShmCellDelegate>(owner);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < owner->rows.size()) cell->setModel(owner->rows[row]);
+    return cell;
+}
+
+std::optional<CGFloat> QJShowmeTopicDetailViewController::heightForRowAtIndexPath(UITableView&,
+                                                                                  const NSIndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return row < owner->rows.size() ? owner->rows[row]->cellHeight : 0;
+}
+
+void QJShowmeTopicDetailViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    owner->openRow(static_cast<std::size_t>(indexPath.row));
+}
+
+namespace nw::posts {
+
+void registerTopicDetailScreen()
+{
+    ScreenRegistry::registerScreen(QJShowmeTopicDetailViewController::kClassName, [](const Json& arguments) {
+        if (auto topic = std::dynamic_pointer_cast<QJShmHottopic>(recordOf(arguments)))
+            return std::static_pointer_cast<UIViewController>(QJShowmeTopicDetailViewController::initWithModel(topic));
+        const std::int64_t id = arguments.is_object() ? nw::integerValue(arguments.value("id", Json())) : 0;
+        return std::static_pointer_cast<UIViewController>(QJShowmeTopicDetailViewController::initWithId(id));
+    });
+}
+
+}  // namespace nw::posts

@@ -16,12 +16,8 @@
 #include <string>
 
 #include "bench/bench_support.hpp"
+#include "platform/device/ffmpeg_library.hpp"
 #include "platform/device/media_decoder.hpp"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace nw::bench {
 
@@ -78,35 +74,40 @@ void videoDecode640(benchmark::State& state)
 
 void videoDecode640Floor(benchmark::State& state)
 {
+    // FFmpeg's own calls, through the table the platform opens them by (this program does not link
+    // FFmpeg, so that the floors it runs as processes of their own map what the app maps).
+    const FFmpegLibrary* library = ffmpegLibrary();
+    if (!library) return state.SkipWithError("FFmpeg cannot be opened");
+    const FFmpegLibrary& av = *library;
     RealTimeShare share;
     for (auto _ : state) {
         AVFormatContext* format = nullptr;
-        if (avformat_open_input(&format, longClip().c_str(), nullptr, nullptr) < 0) {
+        if (av.avformat_open_input(&format, longClip().c_str(), nullptr, nullptr) < 0) {
             state.SkipWithError("cannot open the clip");
             return;
         }
-        avformat_find_stream_info(format, nullptr);
-        const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+        av.avformat_find_stream_info(format, nullptr);
+        const int index = av.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const AVCodec* codec = av.avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+        AVCodecContext* context = av.avcodec_alloc_context3(codec);
+        av.avcodec_parameters_to_context(context, format->streams[index]->codecpar);
         context->thread_count = 1;
-        avcodec_open2(context, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
+        av.avcodec_open2(context, codec, nullptr);
+        AVPacket* packet = av.av_packet_alloc();
+        AVFrame* frame = av.av_frame_alloc();
         int pictures = 0;
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0)
-                while (avcodec_receive_frame(context, frame) >= 0) ++pictures;
-            av_packet_unref(packet);
+        while (av.av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && av.avcodec_send_packet(context, packet) >= 0)
+                while (av.avcodec_receive_frame(context, frame) >= 0) ++pictures;
+            av.av_packet_unref(packet);
         }
-        avcodec_send_packet(context, nullptr);
-        while (avcodec_receive_frame(context, frame) >= 0) ++pictures;
+        av.avcodec_send_packet(context, nullptr);
+        while (av.avcodec_receive_frame(context, frame) >= 0) ++pictures;
         benchmark::DoNotOptimize(pictures);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&context);
-        avformat_close_input(&format);
+        av.av_frame_free(&frame);
+        av.av_packet_free(&packet);
+        av.avcodec_free_context(&context);
+        av.avformat_close_input(&format);
     }
     share.report(state, kClipSeconds);
 }

@@ -10,6 +10,14 @@
 //   MemoryAfter3Pages   the app's peak memory with the news list dragged three screens down
 //   MemoryAfter10Pages  the same, ten screens down
 //   MemoryEmptyWindow   this program showing one empty window of the screen's size
+//   ArticleOpen         the app's own work to open an article: the launch, then the local channel
+//                       and a tap on its first row (the community canteen story) until the body, its
+//                       first picture and the header are drawn, less the same run without the tap
+//                       (CPU time of the process, each pair run back to back; counters open_cpu_ms,
+//                       rss_mb and base_rss_mb for the two runs' peak memory)
+//   ArticleOpenFloor    in this program: the same body's text laid out with Pango at the page's
+//                       width and its pictures decoded and scaled to the size they are drawn at
+//   ArticleCycles1/20   the app's peak memory with that article opened and closed once, twenty times
 #include <curl/curl.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,7 +25,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -26,7 +36,11 @@
 #include <vector>
 
 #include "bench/bench_support.hpp"
+#include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/context.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/graphics/image_tools.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view_controller.hpp"
@@ -42,9 +56,21 @@ namespace {
 // The first row of the headline channel, which the launch waits for.
 constexpr const char* kFirstRowTitle = "晚报头条：塔恩威克地铁三号线今日全线贯通";
 
+// The article: the local channel's first row, once the launch's pop-up ad is closed. Its page shows
+// the time as below once the header is drawn; the back button closes it.
+constexpr const char* kLocalChannel = "tap 160 74\nwait 1\nidle\ntap 96 85\nwait 1\nidle\n";
+constexpr const char* kOpenArticle = "tap 160 310\nidle\nwait 2\nexpect 12-14 9:07\n";
+constexpr const char* kStayOnList = "idle\nwait 2\n";
+constexpr const char* kCloseArticle = "tap 25 42\nwait 1\nidle\n";
+// The article's detail reply in the stand-in's fixtures, and how its body is drawn.
+constexpr const char* kArticleDetail = "/standin/data/news/get.news.detial/newsid=200.json";
+constexpr CGFloat kArticleBodyWidth = 290;  // the screen's 320 points less the page's margins
+constexpr CGFloat kArticleFontSize = 17;
+
 struct ProcessRun {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time
     double peakMegabytes = 0;
 };
 
@@ -68,6 +94,10 @@ ProcessRun spawnAndWait(const std::vector<std::string>& args)
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
@@ -116,7 +146,8 @@ ProcessRun runProcess(const std::vector<std::string>& args)
     const auto answer = readLine(l.fromLauncher);
     const Json reply = answer ? Json::parse(*answer, nullptr, false) : Json();
     if (!reply.is_object()) return {};
-    return {reply.value("ok", false), reply.value("seconds", 0.0), reply.value("peakMegabytes", 0.0)};
+    return {reply.value("ok", false), reply.value("seconds", 0.0), reply.value("cpuSeconds", 0.0),
+            reply.value("peakMegabytes", 0.0)};
 }
 
 std::string writeFile(const std::string& name, const std::string& text)
@@ -124,6 +155,14 @@ std::string writeFile(const std::string& name, const std::string& text)
     const auto path = scratch() / name;
     std::ofstream(path) << text;
     return path.string();
+}
+
+// The app measured: this build's, or another build's named by NEARWELL_BENCH_APP (to set an older
+// build beside this one's floors in one run).
+std::string appProgram()
+{
+    const char* other = std::getenv("NEARWELL_BENCH_APP");
+    return other && *other ? other : NEARWELL_APP_PROGRAM;
 }
 
 // The stand-in, a home that has seen the guide, and the scripts, made once for every figure here.
@@ -134,9 +173,9 @@ struct LaunchSetting {
 
     std::vector<std::string> app(const std::string& script) const
     {
-        return {NEARWELL_APP_PROGRAM, "--headless", "--home", home,  "--script", script, "--shots", shots,
-                "--api", standin->base(), "--push",
-                "127.0.0.1:" + std::to_string(standin->pushPort())};
+        return {appProgram(), "--headless",    "--home",  home,
+                "--script",   script,          "--shots", shots,
+                "--api",      standin->base(), "--push",  "127.0.0.1:" + std::to_string(standin->pushPort())};
     }
 };
 
@@ -219,6 +258,109 @@ void memoryAfterPages(benchmark::State& state, int pages)
 
 void memoryEmptyWindow(benchmark::State& state) { timeProcess(state, {NEARWELL_BENCH_PROGRAM, "--empty-window"}); }
 
+std::string launchThen(const std::string& steps)
+{
+    return "wait 6\nexpect " + std::string(kFirstRowTitle) + "\n" + kLocalChannel + steps;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void articleOpen(benchmark::State& state)
+{
+    auto& s = launchSetting();
+    if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+    const auto with = s.app(writeFile("article-open.txt", launchThen(kOpenArticle)));
+    const auto without = s.app(writeFile("article-stay.txt", launchThen(kStayOnList)));
+    std::vector<double> opening;
+    double peak = 0, basePeak = 0;
+    for (auto _ : state) {
+        const ProcessRun base = runProcess(without);
+        const ProcessRun open = runProcess(with);
+        if (!base.ok || !open.ok) {
+            state.SkipWithError("the process failed");
+            return;
+        }
+        state.SetIterationTime(open.seconds);
+        opening.push_back((open.cpuSeconds - base.cpuSeconds) * 1000);
+        peak = std::max(peak, open.peakMegabytes);
+        basePeak = std::max(basePeak, base.peakMegabytes);
+    }
+    state.counters["open_cpu_ms"] = median(opening);
+    state.counters["rss_mb"] = peak;
+    state.counters["base_rss_mb"] = basePeak;
+}
+
+void articleCycles(benchmark::State& state, int cycles)
+{
+    auto& s = launchSetting();
+    if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
+    std::string steps;
+    for (int i = 0; i < cycles; ++i) steps += std::string(kOpenArticle) + kCloseArticle;
+    std::string name = "article-cycles-";
+    name += std::to_string(cycles);
+    timeProcess(state, s.app(writeFile(name + ".txt", launchThen(steps))));
+}
+
+// The article's body as its detail reply gives it: the paragraphs' text and the pictures' files.
+struct ArticleBody {
+    std::string text;
+    std::vector<std::string> pictures;
+};
+
+ArticleBody articleBody()
+{
+    ArticleBody body;
+    std::ifstream in(std::string(NEARWELL_SOURCE) + kArticleDetail);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json reply = Json::parse(text.str(), nullptr, false);
+    if (!reply.is_object() || !reply["data"].is_array() || reply["data"].empty()) return body;
+    const std::string html = reply["data"][0].value("bodys", std::string());
+    const std::string marker = "{{base}}/pictures/";
+    for (std::size_t at = 0; at < html.size();) {
+        if (html[at] != '<') {
+            const std::size_t end = html.find('<', at);
+            body.text += html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? html.size() : end;
+            continue;
+        }
+        const std::size_t end = html.find('>', at);
+        const std::string tag = html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (const auto src = tag.find(marker); src != std::string::npos) {
+            const auto name = tag.substr(src + marker.size(), tag.find('"', src) - src - marker.size());
+            body.pictures.push_back(std::string(NEARWELL_SOURCE) + "/standin/data/pictures/" + name);
+        }
+        if (tag.rfind("</p", 0) == 0) body.text += "\n";
+        at = end == std::string::npos ? html.size() : end + 1;
+    }
+    return body;
+}
+
+void articleOpenFloor(benchmark::State& state)
+{
+    const ArticleBody body = articleBody();
+    if (body.text.empty() || body.pictures.empty()) return state.SkipWithError("the article's body was not found");
+    const NSAttributedString text(body.text, {{NSFontAttributeName, UIFont::systemFontOfSize(kArticleFontSize)}});
+    TextLayoutOptions options;
+    options.width = kArticleBodyWidth;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(realTextEngine().layout(text, options));
+        for (const auto& file : body.pictures) {
+            const auto picture = UIImage::imageWithContentsOfFile(file);
+            if (!picture) return state.SkipWithError("a picture did not decode");
+            const CGSize size = picture->size();
+            const CGFloat height = size.width > 0 ? kArticleBodyWidth * size.height / size.width : 0;
+            benchmark::DoNotOptimize(imageScaledToSize(picture, {kArticleBodyWidth, height}, 2));
+        }
+    }
+}
+
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* sink)
 {
     static_cast<std::string*>(sink)->append(data, size * count);
@@ -245,8 +387,11 @@ void startLauncher()
             const Json args = Json::parse(*line, nullptr, false);
             ProcessRun run;
             if (args.is_array()) run = spawnAndWait(args.get<std::vector<std::string>>());
-            if (!writeLine(answers[1],
-                           Json{{"ok", run.ok}, {"seconds", run.seconds}, {"peakMegabytes", run.peakMegabytes}}.dump()))
+            if (!writeLine(answers[1], Json{{"ok", run.ok},
+                                            {"seconds", run.seconds},
+                                            {"cpuSeconds", run.cpuSeconds},
+                                            {"peakMegabytes", run.peakMegabytes}}
+                                           .dump()))
                 break;
         }
         _exit(0);
@@ -311,8 +456,11 @@ void registerProcessBenchmarks()
     for (auto* b : {add("Launch", launch), add("LaunchFloor", launchFloor),
                     add("MemoryAfter3Pages", [](benchmark::State& state) { memoryAfterPages(state, 3); }),
                     add("MemoryAfter10Pages", [](benchmark::State& state) { memoryAfterPages(state, 10); }),
-                    add("MemoryEmptyWindow", memoryEmptyWindow)})
+                    add("MemoryEmptyWindow", memoryEmptyWindow), add("ArticleOpen", articleOpen),
+                    add("ArticleCycles1", [](benchmark::State& state) { articleCycles(state, 1); }),
+                    add("ArticleCycles20", [](benchmark::State& state) { articleCycles(state, 20); })})
         b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runOnce() ? 1 : 3);
+    add("ArticleOpenFloor", articleOpenFloor)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace nw::bench

@@ -53,6 +53,13 @@ const std::vector<Row>& rows()
         {"peak resident memory after 10 pages scrolled (floor: after 3)", {"MemoryAfter10Pages", "rss_mb", "MB"},
          {"MemoryAfter3Pages", "rss_mb", "MB"}, "no growth after page 3",
          [](double c, double f) { return c <= f + 1; }},
+        // The app's CPU time with the tap, less the same run without it.
+        {"opening an article until its body and first picture are drawn", {"ArticleOpen", "open_cpu_ms", "ms"},
+         {"ArticleOpenFloor", "", "ms"}, "<= 50 ms and <= 3x", [](double c, double f) { return c <= 50 && c <= 3 * f; }},
+        {"peak resident memory, launch and that article (floor: without it)", {"ArticleOpen", "rss_mb", "MB"},
+         {"ArticleOpen", "base_rss_mb", "MB"}, "<= +5 MB", [](double c, double f) { return c <= f + 5; }},
+        {"peak resident memory, that article opened 20 times (floor: once)", {"ArticleCycles20", "rss_mb", "MB"},
+         {"ArticleCycles1", "rss_mb", "MB"}, "no growth (within 2 MB)", [](double c, double f) { return c <= f + 2; }},
         {"decoding a one-minute 640 x 360 clip, share of its length", {"VideoDecode640", "realtime_pct", "%"},
          {"VideoDecode640Floor", "realtime_pct", "%"}, "<= 10 %", [](double c, double) { return c <= 10; }},
         // The client's pass also turns every picture into the screen's pixels, which the floor skips.

@@ -9,14 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/graphics/image.hpp"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/device/ffmpeg_library.hpp"
 
 namespace nw {
 namespace {
@@ -32,11 +25,9 @@ constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2,hls,mpegts,mp3,wav,aac
 constexpr const char* kCodecs = "h264,hevc,mpeg4,vp8,vp9,aac,aac_fixed,mp3,mp3float,opus,vorbis,flac,"
                                 "pcm_s16le,pcm_s16be,pcm_u8,pcm_s24le,pcm_s32le,pcm_f32le,pcm_alaw,pcm_mulaw";
 
-void quietLibraries()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
+// FFmpeg's entry points. Every path here opens an Input first, which fails when FFmpeg is missing,
+// so the table is there whenever this is called.
+const FFmpegLibrary& av() { return *ffmpegLibrary(); }
 
 bool isNetworkAddress(const std::string& address)
 {
@@ -95,7 +86,7 @@ struct MemorySource {
 std::string describeError(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    av().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -107,49 +98,54 @@ public:
     Input& operator=(const Input&) = delete;
     ~Input()
     {
-        avformat_close_input(&format);
+        if (!format && !io) return;
+        av().avformat_close_input(&format);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            av().av_freep(&io->buffer);
+            av().avio_context_free(&io);
         }
     }
 
     // `bytes` given: read from memory; otherwise from the address.
     bool open(const std::string& address, const std::string* bytes, const std::atomic<bool>* cancel, std::string& error)
     {
-        quietLibraries();
+        if (!ffmpegLibrary(&error)) return fail(error, "FFmpeg cannot be opened: " + error);
         interrupt.cancel = cancel;
         interrupt.restart();
-        format = avformat_alloc_context();
+        format = av().avformat_alloc_context();
         if (!format) return fail(error, "out of memory");
         format->interrupt_callback = {&Interrupt::check, &interrupt};
         format->probesize = kProbeBytes;
         format->max_analyze_duration = kAnalyzeMicroseconds;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "format_whitelist", kFormats, 0);
-        av_dict_set(&options, "codec_whitelist", kCodecs, 0);
+        av().av_dict_set(&options, "format_whitelist", kFormats, 0);
+        av().av_dict_set(&options, "codec_whitelist", kCodecs, 0);
         // A playlist from the network may not reach local files; bytes in memory reach nothing.
-        av_dict_set(&options, "protocol_whitelist",
-                    bytes ? "none" : isNetworkAddress(address) ? "http,https,tcp,tls,crypto" : "file,http,https,tcp,tls,crypto", 0);
-        av_dict_set(&options, "rw_timeout", std::to_string(static_cast<long>(kReadLimit * 1e6)).c_str(), 0);
+        av().av_dict_set(&options, "protocol_whitelist",
+                         bytes                       ? "none"
+                         : isNetworkAddress(address) ? "http,https,tcp,tls,crypto"
+                                                     : "file,http,https,tcp,tls,crypto",
+                         0);
+        av().av_dict_set(&options, "rw_timeout", std::to_string(static_cast<long>(kReadLimit * 1e6)).c_str(), 0);
         std::string url = localPathOf(address);
         if (bytes) {
             memory.bytes = bytes;
             constexpr int kBuffer = 4096;
-            auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBuffer));
-            io = buffer ? avio_alloc_context(buffer, kBuffer, 0, &memory, &MemorySource::read, nullptr, &MemorySource::seek)
+            auto* buffer = static_cast<std::uint8_t*>(av().av_malloc(kBuffer));
+            io = buffer ? av().avio_alloc_context(buffer, kBuffer, 0, &memory, &MemorySource::read, nullptr,
+                                                  &MemorySource::seek)
                         : nullptr;
             if (!io) {
-                av_free(buffer);
-                av_dict_free(&options);
+                av().av_free(buffer);
+                av().av_dict_free(&options);
                 return fail(error, "out of memory");
             }
             format->pb = io;
             format->flags |= AVFMT_FLAG_CUSTOM_IO;
             url.clear();
         }
-        const int opened = avformat_open_input(&format, url.c_str(), nullptr, &options);
-        av_dict_free(&options);
+        const int opened = av().avformat_open_input(&format, url.c_str(), nullptr, &options);
+        av().av_dict_free(&options);
         if (opened < 0) {
             format = nullptr;  // freed by the failed open
             return fail(error, "cannot open: " + describeError(opened));
@@ -157,11 +153,12 @@ public:
         // The decoders the probe opens refuse pictures beyond the bound too.
         std::vector<AVDictionary*> streamOptions(format->nb_streams, nullptr);
         for (auto& o : streamOptions) {
-            av_dict_set(&o, "max_pixels", std::to_string(kMaxVideoPixels).c_str(), 0);
-            av_dict_set(&o, "threads", "1", 0);
+            av().av_dict_set(&o, "max_pixels", std::to_string(kMaxVideoPixels).c_str(), 0);
+            av().av_dict_set(&o, "threads", "1", 0);
         }
-        const int found = avformat_find_stream_info(format, streamOptions.empty() ? nullptr : streamOptions.data());
-        for (auto& o : streamOptions) av_dict_free(&o);
+        const int found =
+            av().avformat_find_stream_info(format, streamOptions.empty() ? nullptr : streamOptions.data());
+        for (auto& o : streamOptions) av().av_dict_free(&o);
         if (found < 0) return fail(error, "cannot read the streams: " + describeError(found));
         return true;
     }
@@ -170,7 +167,7 @@ public:
     // `error` says why when there is one beyond bounds.
     int stream(AVMediaType type, std::string& error) const
     {
-        const int index = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+        const int index = av().av_find_best_stream(format, type, -1, -1, nullptr, 0);
         if (index < 0) return -1;
         const AVCodecParameters* p = format->streams[index]->codecpar;
         if (type == AVMEDIA_TYPE_VIDEO) {
@@ -217,32 +214,36 @@ public:
 // A decoder opened for one stream of an input.
 struct Decoder {
     AVCodecContext* context = nullptr;
-    ~Decoder() { avcodec_free_context(&context); }
+    ~Decoder()
+    {
+        if (context) av().avcodec_free_context(&context);
+    }
 
     bool open(const AVStream* stream, std::string& error)
     {
-        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        const AVCodec* codec = av().avcodec_find_decoder(stream->codecpar->codec_id);
         if (!codec) return Input::fail(error, "no decoder for the stream");
-        context = avcodec_alloc_context3(codec);
+        context = av().avcodec_alloc_context3(codec);
         if (!context) return Input::fail(error, "out of memory");
-        if (avcodec_parameters_to_context(context, stream->codecpar) < 0) return Input::fail(error, "bad stream parameters");
+        if (av().avcodec_parameters_to_context(context, stream->codecpar) < 0)
+            return Input::fail(error, "bad stream parameters");
         context->thread_count = 1;  // one core, and pictures in a fixed order
         context->max_pixels = kMaxVideoPixels;
         context->pkt_timebase = stream->time_base;
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "codec_whitelist", kCodecs, 0);
-        const int opened = avcodec_open2(context, codec, &options);
-        av_dict_free(&options);
+        av().av_dict_set(&options, "codec_whitelist", kCodecs, 0);
+        const int opened = av().avcodec_open2(context, codec, &options);
+        av().av_dict_free(&options);
         if (opened < 0) return Input::fail(error, "cannot open the decoder: " + describeError(opened));
         return true;
     }
 };
 
 struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+    void operator()(AVFrame* f) const { av().av_frame_free(&f); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVPacket* p) const { av().av_packet_free(&p); }
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
@@ -370,26 +371,27 @@ void VideoDecoder::work()
     const double base = av_q2d(stream->time_base);
     if (from_ > 0) {
         const auto target = static_cast<std::int64_t>((from_ + start) / base);
-        if (av_seek_frame(input.format, index, target, AVSEEK_FLAG_BACKWARD) >= 0) avcodec_flush_buffers(decoder.context);
+        if (av().av_seek_frame(input.format, index, target, AVSEEK_FLAG_BACKWARD) >= 0)
+            av().avcodec_flush_buffers(decoder.context);
     }
 
     SwsContext* scaler = nullptr;
-    FramePtr frame(av_frame_alloc()), held(av_frame_alloc());
-    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av().av_frame_alloc()), held(av().av_frame_alloc());
+    PacketPtr packet(av().av_packet_alloc());
     if (!frame || !held || !packet) return finish(true, "out of memory");
     double heldTime = -1;
     double lastTime = -1;
 
     auto convert = [&](AVFrame* f, double time) -> bool {
         if (f->width <= 0 || f->height <= 0 || static_cast<std::int64_t>(f->width) * f->height > kMaxVideoPixels) return true;
-        scaler = sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_, height_,
-                                      AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scaler = av().sws_getCachedContext(scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), width_,
+                                           height_, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return true;
         auto image = CGImage::create(width_, height_);
         if (!image) return true;
         std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(image->data()), nullptr, nullptr, nullptr};
         int strides[4] = {image->stride(), 0, 0, 0};
-        sws_scale(scaler, f->data, f->linesize, 0, f->height, planes, strides);
+        av().sws_scale(scaler, f->data, f->linesize, 0, f->height, planes, strides);
         return push({time, std::move(image)});
     };
     // Pictures before the starting point are decoded but only the last of them is kept: it is what
@@ -400,23 +402,23 @@ void VideoDecoder::work()
         if (time < lastTime) time = lastTime;  // keep the queue in order whatever the stamps say
         lastTime = time;
         if (time < from_ - 1e-6) {
-            av_frame_unref(held.get());
-            av_frame_move_ref(held.get(), f);
+            av().av_frame_unref(held.get());
+            av().av_frame_move_ref(held.get(), f);
             heldTime = time;
             return true;
         }
         if (heldTime >= 0) {
             if (time > from_ + 1e-6 && !convert(held.get(), heldTime)) return false;
-            av_frame_unref(held.get());
+            av().av_frame_unref(held.get());
             heldTime = -1;
         }
         const bool kept = convert(f, time);
-        av_frame_unref(f);
+        av().av_frame_unref(f);
         return kept;
     };
     auto drain = [&]() -> bool {
         for (;;) {
-            const int got = avcodec_receive_frame(decoder.context, frame.get());
+            const int got = av().avcodec_receive_frame(decoder.context, frame.get());
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
             if (got < 0) return true;  // a broken picture is skipped
             if (!take(frame.get())) return false;
@@ -430,24 +432,24 @@ void VideoDecoder::work()
             break;
         }
         input.interrupt.restart();
-        const int read = av_read_frame(input.format, packet.get());
+        const int read = av().av_read_frame(input.format, packet.get());
         if (read < 0) break;  // the end, or a read that failed: what was decoded stays
-        if (packet->stream_index == index && avcodec_send_packet(decoder.context, packet.get()) >= 0) {
-            av_packet_unref(packet.get());
+        if (packet->stream_index == index && av().avcodec_send_packet(decoder.context, packet.get()) >= 0) {
+            av().av_packet_unref(packet.get());
             if (!drain()) {
                 stopped = true;
                 break;
             }
         } else {
-            av_packet_unref(packet.get());
+            av().av_packet_unref(packet.get());
         }
     }
     if (!stopped) {
-        avcodec_send_packet(decoder.context, nullptr);
+        av().avcodec_send_packet(decoder.context, nullptr);
         stopped = !drain();
         if (!stopped && heldTime >= 0) convert(held.get(), heldTime);
     }
-    sws_freeContext(scaler);
+    av().sws_freeContext(scaler);
     finish(false, "");
 }
 
@@ -511,46 +513,47 @@ std::optional<std::vector<std::int16_t>> decodeAudio(const std::string& address,
     if (!decoder.open(input.format->streams[index], error)) return std::nullopt;
 
     AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, channels);
+    av().av_channel_layout_default(&outLayout, channels);
     SwrContext* resampler = nullptr;
-    if (swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, rate, &decoder.context->ch_layout,
-                            decoder.context->sample_fmt, decoder.context->sample_rate, 0, nullptr) < 0 ||
-        swr_init(resampler) < 0) {
-        swr_free(&resampler);
+    if (av().swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, rate, &decoder.context->ch_layout,
+                                 decoder.context->sample_fmt, decoder.context->sample_rate, 0, nullptr) < 0 ||
+        av().swr_init(resampler) < 0) {
+        av().swr_free(&resampler);
         return std::nullopt;
     }
     const auto limit = static_cast<std::size_t>(std::min(maxSeconds, 3600.0) * rate) * static_cast<std::size_t>(channels);
     std::vector<std::int16_t> samples;
-    FramePtr frame(av_frame_alloc());
-    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av().av_frame_alloc());
+    PacketPtr packet(av().av_packet_alloc());
     auto convert = [&](const AVFrame* f) {
-        const int room = swr_get_out_samples(resampler, f ? f->nb_samples : 0);
+        const int room = av().swr_get_out_samples(resampler, f ? f->nb_samples : 0);
         if (room <= 0) return;
         const std::size_t at = samples.size();
         samples.resize(at + static_cast<std::size_t>(room) * static_cast<std::size_t>(channels));
         auto* out = reinterpret_cast<std::uint8_t*>(samples.data() + at);
-        const int made = swr_convert(resampler, &out, room, f ? const_cast<const std::uint8_t**>(f->extended_data) : nullptr,
-                                     f ? f->nb_samples : 0);
+        const int made =
+            av().swr_convert(resampler, &out, room, f ? const_cast<const std::uint8_t**>(f->extended_data) : nullptr,
+                             f ? f->nb_samples : 0);
         samples.resize(at + static_cast<std::size_t>(std::max(made, 0)) * static_cast<std::size_t>(channels));
     };
     auto drain = [&] {
-        while (samples.size() < limit && avcodec_receive_frame(decoder.context, frame.get()) >= 0) {
+        while (samples.size() < limit && av().avcodec_receive_frame(decoder.context, frame.get()) >= 0) {
             convert(frame.get());
-            av_frame_unref(frame.get());
+            av().av_frame_unref(frame.get());
         }
     };
     while (frame && packet && samples.size() < limit && !(cancel && *cancel)) {
         input.interrupt.restart();
-        if (av_read_frame(input.format, packet.get()) < 0) break;
-        if (packet->stream_index == index && avcodec_send_packet(decoder.context, packet.get()) >= 0) drain();
-        av_packet_unref(packet.get());
+        if (av().av_read_frame(input.format, packet.get()) < 0) break;
+        if (packet->stream_index == index && av().avcodec_send_packet(decoder.context, packet.get()) >= 0) drain();
+        av().av_packet_unref(packet.get());
     }
     if (frame && samples.size() < limit) {
-        avcodec_send_packet(decoder.context, nullptr);
+        av().avcodec_send_packet(decoder.context, nullptr);
         drain();
         convert(nullptr);
     }
-    swr_free(&resampler);
+    av().swr_free(&resampler);
     if (samples.size() > limit) samples.resize(limit);
     return samples;
 }

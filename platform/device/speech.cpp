@@ -8,10 +8,44 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/file_manager.hpp"
+#include "platform/core/library_names.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/shared_library.hpp"
 #include "platform/device/sound_output.hpp"
 #include "platform/device/wav_file.hpp"
 
 namespace {
+
+// espeak-ng, opened when the first text is spoken (platform/core/shared_library.hpp).
+// clang-format off
+#define NW_ESPEAK_ENTRIES(X)                                                                                  \
+    X(espeak_Initialize) X(espeak_SetSynthCallback) X(espeak_SetParameter) X(espeak_SetVoiceByName) X(espeak_Synth) \
+    X(espeak_Synchronize)
+// clang-format on
+
+struct EspeakLibrary {
+    NW_ESPEAK_ENTRIES(NW_LIBRARY_ENTRY)
+};
+
+// Null when espeak-ng cannot be opened.
+const EspeakLibrary* espeakLibrary()
+{
+    static const auto loaded = []() -> std::unique_ptr<EspeakLibrary> {
+        auto table = std::make_unique<EspeakLibrary>();
+        nw::SharedLibrary library;
+        std::string error;
+        bool ok = library.open(NW_SONAME_ESPEAK_NG, &error);
+#define NW_BIND_ESPEAK(name) ok = ok && library.bind(table->name, #name, &error);
+        NW_ESPEAK_ENTRIES(NW_BIND_ESPEAK)
+#undef NW_BIND_ESPEAK
+        if (!ok) NSLog("speech: %s", error.c_str());
+        return ok ? std::move(table) : nullptr;
+    }();
+    return loaded.get();
+}
+
+// The table where espeak-ng is known to be open.
+const EspeakLibrary& espeak() { return *espeakLibrary(); }
 
 std::mutex espeakMutex;
 std::once_flag espeakOnce;
@@ -46,8 +80,9 @@ int synthCallback(short* wav, int count, espeak_EVENT* events)
 int initialisedRate()
 {
     std::call_once(espeakOnce, [] {
-        espeakSampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (espeakSampleRate > 0) espeak_SetSynthCallback(synthCallback);
+        if (!espeakLibrary()) return;
+        espeakSampleRate = espeak().espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (espeakSampleRate > 0) espeak().espeak_SetSynthCallback(synthCallback);
     });
     return espeakSampleRate;
 }
@@ -186,15 +221,15 @@ void SpeechSynthesizer::startSpeaking(const std::string& text)
                 const int volume = intParameter(params, SpeechParameter::volume, 50, 0, 100);
                 const int pitch = intParameter(params, SpeechParameter::pitch, 50, 0, 100);
                 const int wpm = int(std::lround(espeakRATE_NORMAL * std::pow(2.0, (speed - 50) / 50.0)));
-                espeak_SetParameter(espeakRATE, std::clamp(wpm, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
-                espeak_SetParameter(espeakVOLUME, volume * 2, 0);
-                espeak_SetParameter(espeakPITCH, pitch, 0);
+                espeak().espeak_SetParameter(espeakRATE, std::clamp(wpm, espeakRATE_MINIMUM, espeakRATE_MAXIMUM), 0);
+                espeak().espeak_SetParameter(espeakVOLUME, volume * 2, 0);
+                espeak().espeak_SetParameter(espeakPITCH, pitch, 0);
                 auto voice = params.find(SpeechParameter::voiceName);
                 const std::string language = voiceLanguage(voice == params.end() ? "" : voice->second);
-                if (espeak_SetVoiceByName(language.c_str()) != EE_OK) espeak_SetVoiceByName("cmn");
-                if (espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                                 &ctx) != EE_OK ||
-                    espeak_Synchronize() != EE_OK)
+                if (espeak().espeak_SetVoiceByName(language.c_str()) != EE_OK) espeak().espeak_SetVoiceByName("cmn");
+                if (espeak().espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                                          &ctx) != EE_OK ||
+                    espeak().espeak_Synchronize() != EE_OK)
                     rate = -1;
             }
         }
@@ -398,9 +433,8 @@ void SpeechUtility::reset() { utility() = UtilityRecord{}; }
 
 std::string SpeechSetting::getVersion()
 {
-    const char* path = nullptr;
-    const char* version = espeak_Info(&path);
-    return std::string("espeak-ng ") + (version ? version : "");
+    // The version the build found: asking the engine would open it, which a start need not do.
+    return std::string("espeak-ng ") + NW_ESPEAK_NG_VERSION;
 }
 
 void SpeechSetting::setLogFile(int level) { utility().logLevel = level; }

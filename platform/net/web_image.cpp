@@ -121,7 +121,9 @@ WebImageRef WebImageManager::imageFromMemoryCache(const std::string& url) const
     std::string key = cacheKeyForURL(url);
     std::lock_guard lock(mutex_);
     auto it = memory_.find(key);
-    return it == memory_.end() ? nullptr : it->second;
+    if (it == memory_.end()) return nullptr;
+    it->second.used = ++uses_;
+    return it->second.image;
 }
 
 WebImageRef WebImageManager::imageFromDiskCache(const std::string& url)
@@ -133,7 +135,7 @@ WebImageRef WebImageManager::imageFromDiskCache(const std::string& url)
     auto image = decode(url, std::move(*data), ok);
     if (!ok) return nullptr;
     std::lock_guard lock(mutex_);
-    memory_[key] = image;
+    remember(key, image);
     return image;
 }
 
@@ -145,7 +147,7 @@ void WebImageManager::storeImage(const std::string& url, const std::string& data
     if (!ok) return;
     {
         std::lock_guard lock(mutex_);
-        memory_[key] = image;
+        remember(key, image);
     }
     storePicture(fileFor(key), data);
 }
@@ -154,6 +156,50 @@ void WebImageManager::clearMemory()
 {
     std::lock_guard lock(mutex_);
     memory_.clear();
+    memoryCost_ = 0;
+}
+
+void WebImageManager::remember(const std::string& key, const WebImageRef& image)
+{
+    if (auto old = memory_.find(key); old != memory_.end()) {
+        memoryCost_ -= old->second.cost;
+        memory_.erase(old);
+    }
+    const std::size_t cost = image ? image->data.size() : 0;
+    if (!image || cost > memoryBudget_) return;
+    evictTo(memoryBudget_ - cost);
+    memory_[key] = {image, cost, ++uses_};
+    memoryCost_ += cost;
+}
+
+void WebImageManager::evictTo(std::size_t bytes)
+{
+    while (!memory_.empty() && memoryCost_ > bytes) {
+        auto oldest = memory_.begin();
+        for (auto it = memory_.begin(); it != memory_.end(); ++it)
+            if (it->second.used < oldest->second.used) oldest = it;
+        memoryCost_ -= oldest->second.cost;
+        memory_.erase(oldest);
+    }
+}
+
+void WebImageManager::setMemoryBudget(std::size_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    memoryBudget_ = bytes;
+    evictTo(bytes);
+}
+
+std::size_t WebImageManager::memoryBudget() const
+{
+    std::lock_guard lock(mutex_);
+    return memoryBudget_;
+}
+
+std::size_t WebImageManager::memoryCost() const
+{
+    std::lock_guard lock(mutex_);
+    return memoryCost_;
 }
 
 void WebImageManager::clearDisk()
@@ -207,6 +253,8 @@ void WebImageManager::reset()
         std::lock_guard lock(mutex_);
         loads.swap(loads_);
         memory_.clear();
+        memoryCost_ = 0;
+        memoryBudget_ = kDefaultWebImageMemoryBudget;
         requested_.clear();
         decoder_ = nullptr;
         keyFilter_ = nullptr;
@@ -328,7 +376,7 @@ void WebImageManager::loadImage(WebImageOwner owner, const std::string& url, Web
         std::string key = cacheKeyForURL(url);
         {
             std::lock_guard lock(mutex_);
-            memory_[key] = image;
+            remember(key, image);
         }
         storePicture(fileFor(key), image->data);
         finish(owner, generation, completion, image, std::nullopt, ImageCacheType::None, url);

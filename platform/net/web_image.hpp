@@ -11,6 +11,10 @@
 //
 // Decoding is a seam: the graphics layer installs a decoder; without one, any non-empty body
 // is taken as a picture and handed over as bytes.
+//
+// The memory cache holds at most its budget of picture bytes (kDefaultWebImageMemoryBudget unless
+// set), dropping the least recently used pictures first; a memory warning
+// (UIApplication::receiveMemoryWarning) empties it. The disk cache has no budget.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -36,6 +40,8 @@ struct WebImage {
 using WebImageRef = std::shared_ptr<const WebImage>;
 
 enum class ImageCacheType { None, Disk, Memory };
+
+inline constexpr std::size_t kDefaultWebImageMemoryBudget = 16 * 1024 * 1024;
 
 struct WebImageError {
     enum Code { EmptyURL, InvalidURL, DownloadFailed, BadStatus, NotAnImage };
@@ -83,6 +89,10 @@ public:
     void storeImage(const std::string& url, const std::string& data);
     void clearMemory();
     void clearDisk();
+    // The memory cache's budget in bytes of pictures, and what it holds now.
+    void setMemoryBudget(std::size_t bytes);
+    std::size_t memoryBudget() const;
+    std::size_t memoryCost() const;
     std::uintmax_t diskSize() const;
     std::size_t diskCount() const;
 
@@ -92,8 +102,8 @@ public:
 
     // Time-out of a picture download, seconds.
     void setDownloadTimeout(double seconds);
-    // Tests: forgets every load, the memory cache, the rule, the decoder, the disk folder setting
-    // and the record.
+    // Tests: forgets every load, the memory cache and its budget, the rule, the decoder, the disk
+    // folder setting and the record.
     void reset();
 
 private:
@@ -101,6 +111,10 @@ private:
     std::filesystem::path fileFor(const std::string& key) const;
     WebImageRef decode(const std::string& url, std::string data, bool& ok) const;
     std::uint64_t begin(WebImageOwner owner);
+    // Keeps the picture in the memory cache within the budget (called with the mutex held).
+    void remember(const std::string& key, const WebImageRef& image);
+    // Drops the least recently used pictures until the memory cache holds at most `bytes`.
+    void evictTo(std::size_t bytes);
     bool isCurrent(WebImageOwner owner, std::uint64_t generation) const;
     void finish(WebImageOwner owner, std::uint64_t generation, const WebImageCompletion& completion,
                 WebImageRef image, std::optional<WebImageError> error, ImageCacheType type, const std::string& url);
@@ -109,7 +123,15 @@ private:
     Decoder decoder_;
     CacheKeyFilter keyFilter_;
     std::filesystem::path folder_;
-    std::map<std::string, WebImageRef> memory_;
+    struct Kept {
+        WebImageRef image;
+        std::size_t cost = 0;
+        mutable std::uint64_t used = 0;  // the use counter's value when last stored or found
+    };
+    std::map<std::string, Kept> memory_;
+    std::size_t memoryCost_ = 0;
+    std::size_t memoryBudget_ = kDefaultWebImageMemoryBudget;
+    mutable std::uint64_t uses_ = 0;
     std::map<WebImageOwner, std::pair<std::uint64_t, std::shared_ptr<HttpTask>>> loads_;
     std::uint64_t nextGeneration_ = 1;
     std::vector<std::string> requested_;

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/net/web_image.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "platform/ui/window.hpp"
@@ -89,6 +90,8 @@ void UIApplication::terminate()
 
 void UIApplication::receiveMemoryWarning()
 {
+    // The system's own caches go first: the web pictures kept in memory.
+    nw::WebImageManager::shared().clearMemory();
     if (delegate_) delegate_->applicationDidReceiveMemoryWarning(*this);
     // Then every controller reachable from the windows' roots: children and presented ones too.
     std::function<void(const std::shared_ptr<UIViewController>&)> warn = [&](const std::shared_ptr<UIViewController>& c) {

@@ -1,18 +1,13 @@
 #include "platform/window/sdl_sound.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "platform/core/log.hpp"
-
-extern "C" {
-#include <libswresample/swresample.h>
-#include <libavutil/channel_layout.h>
-}
+#include "platform/device/ffmpeg_library.hpp"
+#include "platform/window/sdl_library.hpp"
 
 namespace nw {
 namespace {
@@ -24,27 +19,31 @@ constexpr int kSpeakerChannels = 2;
 std::vector<std::int16_t> toSpeaker(const std::vector<std::int16_t>& samples, int rate, int channels)
 {
     if (rate == kSpeakerRate && channels == kSpeakerChannels) return samples;
+    const FFmpegLibrary* library = ffmpegLibrary();
+    if (!library) return {};
+    const FFmpegLibrary& ff = *library;
     AVChannelLayout in, out;
-    av_channel_layout_default(&in, channels);
-    av_channel_layout_default(&out, kSpeakerChannels);
+    ff.av_channel_layout_default(&in, channels);
+    ff.av_channel_layout_default(&out, kSpeakerChannels);
     SwrContext* swr = nullptr;
-    if (swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kSpeakerRate, &in, AV_SAMPLE_FMT_S16, rate, 0, nullptr) < 0 ||
-        swr_init(swr) < 0) {
-        swr_free(&swr);
+    if (ff.swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kSpeakerRate, &in, AV_SAMPLE_FMT_S16, rate, 0, nullptr) <
+            0 ||
+        ff.swr_init(swr) < 0) {
+        ff.swr_free(&swr);
         return {};
     }
     const int inFrames = static_cast<int>(samples.size() / static_cast<std::size_t>(channels));
-    const int room = swr_get_out_samples(swr, inFrames) + 32;
+    const int room = ff.swr_get_out_samples(swr, inFrames) + 32;
     std::vector<std::int16_t> converted(static_cast<std::size_t>(room) * kSpeakerChannels);
     auto* dst = reinterpret_cast<std::uint8_t*>(converted.data());
     const auto* src = reinterpret_cast<const std::uint8_t*>(samples.data());
-    int made = swr_convert(swr, &dst, room, &src, inFrames);
+    int made = ff.swr_convert(swr, &dst, room, &src, inFrames);
     if (made < 0) made = 0;
     auto* tail = reinterpret_cast<std::uint8_t*>(converted.data() + static_cast<std::size_t>(made) * kSpeakerChannels);
-    const int flushed = swr_convert(swr, &tail, room - made, nullptr, 0);
+    const int flushed = ff.swr_convert(swr, &tail, room - made, nullptr, 0);
     if (flushed > 0) made += flushed;
     converted.resize(static_cast<std::size_t>(made) * kSpeakerChannels);
-    swr_free(&swr);
+    ff.swr_free(&swr);
     return converted;
 }
 
@@ -52,8 +51,8 @@ class Speaker final : public SoundSink {
 public:
     ~Speaker() override
     {
-        if (device) SDL_CloseAudioDevice(device);  // waits for a callback under way
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device) sdl().SDL_CloseAudioDevice(device);  // waits for a callback under way
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     SDL_AudioDeviceID device = 0;
 
@@ -96,8 +95,9 @@ private:
 
 std::shared_ptr<SoundSink> openSpeaker(std::string* error)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (error) *error = SDL_GetError();
+    if (!sdlLibrary(error)) return nullptr;
+    if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error) *error = sdl().SDL_GetError();
         return nullptr;
     }
     auto speaker = std::make_shared<Speaker>();
@@ -109,14 +109,14 @@ std::shared_ptr<SoundSink> openSpeaker(std::string* error)
     want.callback = &Speaker::callback;
     want.userdata = speaker.get();
     // The device opens paused and takes exactly this format (SDL converts if it must).
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    const SDL_AudioDeviceID device = sdl().SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0) {
-        if (error) *error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (error) *error = sdl().SDL_GetError();
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     speaker->device = device;
-    SDL_PauseAudioDevice(device, 0);
+    sdl().SDL_PauseAudioDevice(device, 0);
     return speaker;
 }
 

@@ -1,12 +1,11 @@
 #include "platform/window/sdl_window.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
 #include "platform/graphics/image.hpp"
+#include "platform/window/sdl_library.hpp"
 
 namespace nw {
 
@@ -29,26 +28,26 @@ struct SdlWindow::Impl {
 
     ~Impl()
     {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (texture) sdl().SDL_DestroyTexture(texture);
+        if (renderer) sdl().SDL_DestroyRenderer(renderer);
+        if (window) sdl().SDL_DestroyWindow(window);
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
     // A window position (its own pixels) in screen points.
     CGPoint toPoints(int x, int y) const
     {
         int w = 1, h = 1;
-        SDL_GetWindowSize(window, &w, &h);
+        sdl().SDL_GetWindowSize(window, &w, &h);
         return {x * options.points.width / std::max(w, 1), y * options.points.height / std::max(h, 1)};
     }
 
     void show()
     {
-        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-        SDL_RenderClear(renderer);
-        if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        sdl().SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        sdl().SDL_RenderClear(renderer);
+        if (texture) sdl().SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        sdl().SDL_RenderPresent(renderer);
     }
 
     // Hands one event to the input; false when the member closed the window.
@@ -75,7 +74,7 @@ struct SdlWindow::Impl {
         case SDL_MOUSEWHEEL: {
             if (input.fingerIsDown()) return true;
             int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
+            sdl().SDL_GetMouseState(&x, &y);
             CGFloat flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
             // Wheel up shows what lies above: the content offset goes down.
             input.scroll(toPoints(x, y), {event.wheel.x * kWheelStep * flip, -event.wheel.y * kWheelStep * flip});
@@ -106,25 +105,30 @@ SdlWindow::~SdlWindow() = default;
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* error)
 {
     auto fail = [&](const std::string& what) -> std::unique_ptr<SdlWindow> {
-        if (error) *error = what + ": " + SDL_GetError();
+        if (error) *error = what + ": " + sdl().SDL_GetError();
         return nullptr;
     };
+    std::string why;
+    if (!sdlLibrary(&why)) {
+        if (error) *error = "no display library: " + why;
+        return nullptr;
+    }
     // The app draws its own picture; the screen saver may run, and the half-size window is smoothed.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display");
+    sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display");
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     int width = static_cast<int>(std::lround(options.points.width * options.scale));
     int height = static_cast<int>(std::lround(options.points.height * options.scale));
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl->window = sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) return fail("cannot open a window");
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    impl->renderer = sdl().SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->renderer) impl->renderer = sdl().SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->renderer) return fail("cannot draw into the window");
-    impl->wakeEvent = SDL_RegisterEvents(1);
-    SDL_StartTextInput();
+    impl->wakeEvent = sdl().SDL_RegisterEvents(1);
+    sdl().SDL_StartTextInput();
     impl->show();
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
@@ -138,15 +142,15 @@ void SdlWindow::presentScreen(const CGImage& bitmap, CGFloat)
 {
     if (bitmap.width() <= 0 || bitmap.height() <= 0) return;
     if (!impl_->texture || impl_->textureWidth != bitmap.width() || impl_->textureHeight != bitmap.height()) {
-        if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+        if (impl_->texture) sdl().SDL_DestroyTexture(impl_->texture);
         // The bitmap's pixels are 32-bit ARGB in native order; the screen's picture is opaque.
-        impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           bitmap.width(), bitmap.height());
+        impl_->texture = sdl().SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                 bitmap.width(), bitmap.height());
         impl_->textureWidth = bitmap.width();
         impl_->textureHeight = bitmap.height();
         if (!impl_->texture) return;
     }
-    SDL_UpdateTexture(impl_->texture, nullptr, bitmap.data(), bitmap.stride());
+    sdl().SDL_UpdateTexture(impl_->texture, nullptr, bitmap.data(), bitmap.stride());
     impl_->show();
 }
 
@@ -154,14 +158,14 @@ bool SdlWindow::waitForEvents(double seconds, ScreenInput& input)
 {
     SDL_Event event;
     int milliseconds = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
-    if (!SDL_WaitEventTimeout(&event, milliseconds)) return true;
+    if (!sdl().SDL_WaitEventTimeout(&event, milliseconds)) return true;
     do {
         if (event.type == impl_->wakeEvent) {
             impl_->wakePending = false;
             continue;
         }
         if (!impl_->deliver(event, input)) return false;
-    } while (SDL_PollEvent(&event));
+    } while (sdl().SDL_PollEvent(&event));
     return true;
 }
 
@@ -170,7 +174,7 @@ void SdlWindow::wake()
     if (impl_->wakePending.exchange(true)) return;
     SDL_Event event{};
     event.type = impl_->wakeEvent;
-    SDL_PushEvent(&event);
+    sdl().SDL_PushEvent(&event);
 }
 
 }  // namespace nw

@@ -5,6 +5,7 @@
 #include "platform/net/download.hpp"
 #include "platform/net/url.hpp"
 #include "platform/net/web_image.hpp"
+#include "platform/ui/application.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace nw::test {
@@ -70,6 +71,36 @@ TEST_F(WebImageTest, PlaceholderAtOncePictureOnALaterTurnThenFromTheCaches)
     setImage(second, url);
     pump();
     EXPECT_EQ(transport().requests().size(), 2u);
+}
+
+TEST_F(WebImageTest, TheMemoryCacheKeepsItsBudgetDroppingTheLeastRecentlyUsedAndAWarningEmptiesIt)
+{
+    // Fault guarded: the memory cache kept every picture ever loaded, and a memory warning left it.
+    const std::string picture(1000, 'p');
+    auto url = [](int i) { return "http://img.test/" + std::to_string(i) + ".jpg"; };
+    images().setMemoryBudget(2500);
+    for (int i : {1, 2}) images().storeImage(url(i), picture);
+    EXPECT_NE(images().imageFromMemoryCache(url(1)), nullptr);  // 1 is now used after 2
+    images().storeImage(url(3), picture);
+    struct Row {
+        int picture;
+        bool kept;
+    };
+    for (const Row& row : {Row{1, true}, Row{2, false}, Row{3, true}})
+        EXPECT_EQ(images().imageFromMemoryCache(url(row.picture)) != nullptr, row.kept) << row.picture;
+    EXPECT_EQ(images().memoryCost(), 2000u);
+    // A picture beyond the whole budget is not kept in memory; the disk still has every one.
+    images().storeImage(url(4), std::string(3000, 'q'));
+    EXPECT_EQ(images().imageFromMemoryCache(url(4)), nullptr);
+    EXPECT_EQ(images().diskCount(), 4u);
+    // A smaller budget drops at once what no longer fits.
+    images().setMemoryBudget(1500);
+    EXPECT_EQ(images().memoryCost(), 1000u);
+
+    UIApplication::sharedApplication()->receiveMemoryWarning();
+    EXPECT_EQ(images().memoryCost(), 0u);
+    EXPECT_EQ(images().imageFromMemoryCache(url(3)), nullptr);
+    EXPECT_NE(images().imageFromDiskCache(url(3)), nullptr);
 }
 
 TEST_F(WebImageTest, FailuresCompleteLaterWithTheirErrorAndShowOnlyThePlaceholder)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/build_paths.hpp"
 #include "platform/graphics/context.hpp"
 
 namespace nw::bench {

@@ -157,8 +157,8 @@ std::string requestKeyFromEnvironment()
     return value && *value ? value : api::kConfiguredRequestKey;
 }
 
-std::filesystem::path defaultDataFolder() { return NEARWELL_STANDIN_DATA_DIR; }
-std::filesystem::path defaultMediaFolder() { return NEARWELL_STANDIN_MEDIA_DIR; }
+// defaultDataFolder() and defaultMediaFolder() are in the source the build writes (see
+// CMakeLists.txt).
 
 struct StandinServer::Impl {
     Options options;

@@ -13,6 +13,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/net/scripted_transport.hpp"
+#include "tests/support/build_paths.hpp"
 
 namespace nw::test {
 

@@ -227,40 +227,15 @@ void CommentDetailVC::popCommentView()
 
 void CommentDetailVC::keyboardWillChange(const NSNotification& notification)
 {
-    const CGRect keyboard = nw::keyboardRectFromUserInfo(notification.userInfo, UIKeyboardFrameEndUserInfoKey);
-    const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, 0.25);
-    const CGFloat H = nw::comments::mainHeight();
-    auto sheet = commentView_;
-    const CGFloat y = keyboard.origin.y != H ? keyboard.origin.y - sheet->frame().size.height : keyboard.origin.y;
-    // The keyboard's own curve.
-    constexpr unsigned kSourceListCurve = 0x70000;
-    UIView::animateWithDuration(
-        duration, 0.0, kSourceListCurve,
-        [sheet, y] {
-            CGRect frame = sheet->frame();
-            sheet->setFrame(CGRectMake(0, y, frame.size.width, frame.size.height));
-        },
-        {});
+    nw::comments::followKeyboard(commentView_, notification);
 }
 
 void CommentDetailVC::takeBackCommentView()
 {
-    std::weak_ptr<CommentDetailVC> weak = sharedAs<CommentDetailVC>();
-    UIView::animateWithDuration(
-        kSourceListClose,
-        [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->commentView_->textView()->resignFirstResponder();
-            CGRect frame = self->commentView_->frame();
-            self->commentView_->setFrame(CGRectMake(0, nw::comments::mainHeight(), frame.size.width, frame.size.height));
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->clearColorView_->setHidden(true);
-            self->commentView_->setHidden(true);
-        });
+    std::weak_ptr<TQCommentView> weakSheet = commentView_;
+    nw::comments::lowerCommentSheet(commentView_, clearColorView_, [weakSheet] {
+        if (auto sheet = weakSheet.lock()) sheet->textView()->resignFirstResponder();
+    }, kSourceListClose);
 }
 
 void CommentDetailVC::sendReply()

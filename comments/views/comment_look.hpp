@@ -1,12 +1,15 @@
 #pragma once
 // What the comment views share: the main screen's size, the two font sizes of the large phones,
 // the width scale of tall screens and the portraits loaded from their addresses.
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/core/notification_center.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/view.hpp"
 
 namespace nw::comments {
 
@@ -23,5 +26,13 @@ std::shared_ptr<UILabel> commentLabel(const UIFont& font, const UIColor& color);
 // wants that address). An empty address leaves the placeholder.
 void showPortrait(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
                   const std::string& placeholder = "user_photo_default_s");
+// The comment sheet rides on the keyboard: on a keyboard change it moves, with the keyboard's own
+// duration and curve, to just above the keyboard, or to the foot of the main screen when the
+// keyboard goes.
+void followKeyboard(const std::shared_ptr<UIView>& sheet, const NSNotification& notification);
+// Lowers the sheet below the main screen in `duration` seconds, ending the typing; then hides it
+// and the clear backdrop behind it.
+void lowerCommentSheet(const std::shared_ptr<UIView>& sheet, const std::shared_ptr<UIView>& backdrop,
+                       const std::function<void()>& endTyping, double duration);
 
 }  // namespace nw::comments

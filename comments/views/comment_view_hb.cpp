@@ -117,21 +117,7 @@ void CommentViewHB::takeBackCommentView()
 
 void CommentViewHB::keyboardWillChange(const NSNotification& notification)
 {
-    const CGRect keyboard = nw::keyboardRectFromUserInfo(notification.userInfo, UIKeyboardFrameEndUserInfoKey);
-    const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, 0.25);
-    const CGFloat H = nw::comments::mainHeight();
-    auto sheet = sheet_;
-    if (!sheet) return;
-    const CGFloat y = keyboard.origin.y != H ? keyboard.origin.y - sheet->frame().size.height : keyboard.origin.y;
-    // The keyboard's own curve.
-    constexpr unsigned kSenderKeyboardCurve = 0x70000;
-    UIView::animateWithDuration(
-        duration, 0.0, kSenderKeyboardCurve,
-        [sheet, y] {
-            CGRect frame = sheet->frame();
-            sheet->setFrame(CGRectMake(0, y, frame.size.width, frame.size.height));
-        },
-        {});
+    nw::comments::followKeyboard(sheet_, notification);
 }
 
 void CommentViewHB::sendReply()

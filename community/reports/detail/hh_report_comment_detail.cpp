@@ -269,40 +269,15 @@ void HHReportCommentDetail::popCommentView()
 
 void HHReportCommentDetail::keyboardWillChange(const NSNotification& notification)
 {
-    const CGRect keyboard = nw::keyboardRectFromUserInfo(notification.userInfo, UIKeyboardFrameEndUserInfoKey);
-    const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, 0.25);
-    const CGFloat H = nw::comments::mainHeight();
-    auto sheet = commentView;
-    const CGFloat y = keyboard.origin.y != H ? keyboard.origin.y - sheet->frame().size.height : keyboard.origin.y;
-    // The keyboard's own curve.
-    constexpr unsigned kKeyboardCurve = 0x70000;
-    UIView::animateWithDuration(
-        duration, 0.0, kKeyboardCurve,
-        [sheet, y] {
-            CGRect frame = sheet->frame();
-            sheet->setFrame(CGRectMake(0, y, frame.size.width, frame.size.height));
-        },
-        {});
+    nw::comments::followKeyboard(commentView, notification);
 }
 
 void HHReportCommentDetail::takeBackCommentView()
 {
-    std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
-    UIView::animateWithDuration(
-        kCmtsClose,
-        [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->commentView->textView()->resignFirstResponder();
-            CGRect frame = self->commentView->frame();
-            self->commentView->setFrame(CGRectMake(0, nw::comments::mainHeight(), frame.size.width, frame.size.height));
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            self->clearColorView->setHidden(true);
-            self->commentView->setHidden(true);
-        });
+    std::weak_ptr<TQCommentView> weakSheet = commentView;
+    nw::comments::lowerCommentSheet(commentView, clearColorView, [weakSheet] {
+        if (auto sheet = weakSheet.lock()) sheet->textView()->resignFirstResponder();
+    }, kCmtsClose);
 }
 
 void HHReportCommentDetail::sendReply()

@@ -123,14 +123,7 @@ void QJShmSearchTopicViewController::loadData()
     QJShmData::shmHottopicWithPageIndex(currentIndex, kPageSize, searchKey, [weak](auto topics) {
         auto self = weak.lock();
         if (!self) return;
-        auto table = self->tableView();
-        if (topics && !topics->empty()) {
-            self->hotTopic.insert(self->hotTopic.end(), topics->begin(), topics->end());
-            if (table) table->reloadData();
-        } else {
-            self->currentIndex = std::max<std::int64_t>(self->currentIndex - 1, 1);
-        }
-        if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+        nw::posts::appendTopicPage(self->hotTopic, self->currentIndex, topics, self->tableView());
     });
 }
 
@@ -142,12 +135,7 @@ long QJShmSearchTopicViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> QJShmSearchTopicViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                        const NSIndexPath& indexPath)
 {
-    auto cell = QJShmHottopicListCell::cellWithTableView(tableView);
-    cell->separatorInset = UIEdgeInsetsZero;
-    cell->layoutMargins = UIEdgeInsetsZero;
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < hotTopic.size()) cell->setModel(hotTopic[row]);
-    return cell;
+    return QJShmHottopicListCell::rowOf(tableView, hotTopic, indexPath);
 }
 
 std::optional<CGFloat> QJShmSearchTopicViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)

@@ -1,7 +1,10 @@
 #include "community/posts/topics/qj_shm_hottopic_list_cell.hpp"
 
+#include <algorithm>
+
 #include "community/posts/cells/show_look.hpp"
 #include "foundation/categories/layout_categories.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
 std::shared_ptr<QJShmHottopicListCell> QJShmHottopicListCell::cellWithTableView(UITableView& tableView)
@@ -10,6 +13,17 @@ std::shared_ptr<QJShmHottopicListCell> QJShmHottopicListCell::cellWithTableView(
             std::dynamic_pointer_cast<QJShmHottopicListCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
         return reused;
     return UITableViewCell::withStyle<QJShmHottopicListCell>(UITableViewCellStyleSubtitle, kIdentifier);
+}
+
+std::shared_ptr<QJShmHottopicListCell> QJShmHottopicListCell::rowOf(
+    UITableView& tableView, const std::vector<std::shared_ptr<QJShmHottopic>>& topics, const NSIndexPath& indexPath)
+{
+    auto cell = cellWithTableView(tableView);
+    cell->separatorInset = UIEdgeInsetsZero;
+    cell->layoutMargins = UIEdgeInsetsZero;
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < topics.size()) cell->setModel(topics[row]);
+    return cell;
 }
 
 CGFloat QJShmHottopicListCell::rowHeight() { return nw::posts::scaledH(100); }
@@ -61,3 +75,20 @@ void QJShmHottopicListCell::setModel(const std::shared_ptr<QJShmHottopic>& recor
     setNeedsLayout();
     layoutIfNeeded();
 }
+
+namespace nw::posts {
+
+void appendTopicPage(std::vector<std::shared_ptr<QJShmHottopic>>& list, std::int64_t& pageIndex,
+                     const std::optional<std::vector<std::shared_ptr<QJShmHottopic>>>& page,
+                     const std::shared_ptr<UITableView>& table)
+{
+    if (page && !page->empty()) {
+        list.insert(list.end(), page->begin(), page->end());
+        if (table) table->reloadData();
+    } else {
+        pageIndex = std::max<std::int64_t>(pageIndex - 1, 1);
+    }
+    if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+}
+
+}  // namespace nw::posts

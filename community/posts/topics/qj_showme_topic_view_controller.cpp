@@ -69,14 +69,7 @@ void QJShowmeTopicViewController::loadData()
     QJShmData::shmHottopicWithPageIndex(pageIndex, kPageSize, [weak](auto topics) {
         auto self = weak.lock();
         if (!self) return;
-        auto table = self->tableView();
-        if (topics && !topics->empty()) {
-            self->hotTopic.insert(self->hotTopic.end(), topics->begin(), topics->end());
-            if (table) table->reloadData();
-        } else {
-            self->pageIndex = std::max<std::int64_t>(self->pageIndex - 1, 1);
-        }
-        if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+        nw::posts::appendTopicPage(self->hotTopic, self->pageIndex, topics, self->tableView());
     });
 }
 
@@ -88,12 +81,7 @@ long QJShowmeTopicViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> QJShowmeTopicViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                     const NSIndexPath& indexPath)
 {
-    auto cell = QJShmHottopicListCell::cellWithTableView(tableView);
-    cell->separatorInset = UIEdgeInsetsZero;
-    cell->layoutMargins = UIEdgeInsetsZero;
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < hotTopic.size()) cell->setModel(hotTopic[row]);
-    return cell;
+    return QJShmHottopicListCell::rowOf(tableView, hotTopic, indexPath);
 }
 
 std::optional<CGFloat> QJShowmeTopicViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)

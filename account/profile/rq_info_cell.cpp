@@ -168,37 +168,13 @@ void RQInfoCell::btnClickedForShare()
     sharePop->image = UIImage::imageNamed(kInvitationPicture);
     sharePop->url = nw::share::invitationPage(user->referralcode, user->Nolvet);
     sharePop->delegate = std::static_pointer_cast<XXSharePopDelagate>(std::static_pointer_cast<RQInfoCell>(shared_from_this()));
-    sharePop->setAlpha(0);
-    sharePop->setTransform(CGAffineTransformMakeScale(kSharePopScale, kSharePopScale));
     window->addSubview(sharePop);
-
-    auto pop = sharePop;
-    auto dimming = bgView;
-    UIView::animateWithDuration(XXSharePop::kFade, [pop, dimming] {
-        pop->setAlpha(1);
-        pop->setTransform(CGAffineTransformMakeScale(1, 1));
-        dimming->setAlpha(kShareDimming);
-    });
+    XXSharePop::fadeIn(sharePop, bgView, kSharePopScale, kShareDimming);
 }
 
 void RQInfoCell::bgViewClickedDismissShare()
 {
-    auto pop = std::move(sharePop);
-    auto dimming = std::move(bgView);
+    XXSharePop::fadeOut(std::move(sharePop), std::move(bgView));
     sharePop.reset();
     bgView.reset();
-    if (!pop && !dimming) return;
-    UIView::animateWithDuration(
-        XXSharePop::kFade,
-        [pop, dimming] {
-            if (pop) pop->setAlpha(0);
-            if (dimming) dimming->setAlpha(0);
-        },
-        [pop, dimming](bool) {
-            if (pop) pop->removeFromSuperview();
-            if (dimming) {
-                dimming->setHidden(true);
-                dimming->removeFromSuperview();
-            }
-        });
 }

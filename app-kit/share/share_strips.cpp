@@ -242,6 +242,36 @@ CGRect XXSharePop::standardFrame()
     return CGRect{{12, (screen.height - kHeight) / 2}, {screen.width - 24, kHeight}};
 }
 
+void XXSharePop::fadeIn(const std::shared_ptr<XXSharePop>& pop, const std::shared_ptr<UIView>& backdrop,
+                        CGFloat startScale, CGFloat dimming)
+{
+    pop->setAlpha(0);
+    pop->setTransform(CGAffineTransformMakeScale(startScale, startScale));
+    UIView::animateWithDuration(kFade, [pop, backdrop, dimming] {
+        pop->setAlpha(1);
+        pop->setTransform(CGAffineTransformMakeScale(1, 1));
+        backdrop->setAlpha(dimming);
+    });
+}
+
+void XXSharePop::fadeOut(std::shared_ptr<XXSharePop> pop, std::shared_ptr<UIView> backdrop)
+{
+    if (!pop && !backdrop) return;
+    UIView::animateWithDuration(
+        kFade,
+        [pop, backdrop] {
+            if (pop) pop->setAlpha(0);
+            if (backdrop) backdrop->setAlpha(0);
+        },
+        [pop, backdrop](bool) {
+            if (pop) pop->removeFromSuperview();
+            if (backdrop) {
+                backdrop->setHidden(true);
+                backdrop->removeFromSuperview();
+            }
+        });
+}
+
 void XXSharePop::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);

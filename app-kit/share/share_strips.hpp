@@ -109,6 +109,12 @@ public:
     void initWithFrame(CGRect frame) override;
     // The frame every screen gives it: x 12, screen width - 24 wide, 170 high, centred vertically.
     static CGRect standardFrame();
+    // Fades a pop in over its backdrop (both already in the window): the pop grows from
+    // `startScale` to its size, the backdrop darkens to `dimming`.
+    static void fadeIn(const std::shared_ptr<XXSharePop>& pop, const std::shared_ptr<UIView>& backdrop,
+                       CGFloat startScale, CGFloat dimming);
+    // Fades a pop and its backdrop out and takes both out of the window (either may be null).
+    static void fadeOut(std::shared_ptr<XXSharePop> pop, std::shared_ptr<UIView> backdrop);
 
     std::weak_ptr<XXSharePopDelagate> delegate;
     void touchIMG(long tag);

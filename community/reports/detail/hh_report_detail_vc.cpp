@@ -387,36 +387,13 @@ void HHReportDetailVC::showShareView()
     if (!first.empty()) nw::news::loadSharePicture(sharePop, first);
     else if (!openedById()) sharePop->image = UIImage::imageNamed("icon_share");
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
-    sharePop->setAlpha(0);
-    sharePop->setTransform(CGAffineTransformMakeScale(kDetailSharePopScale, kDetailSharePopScale));
     window->addSubview(sharePop);
-    auto pop = sharePop;
-    auto dimming = bgView;
-    UIView::animateWithDuration(XXSharePop::kFade, [pop, dimming] {
-        pop->setAlpha(1);
-        pop->setTransform(CGAffineTransformMakeScale(1, 1));
-        dimming->setAlpha(kDetailShareDimming);
-    });
+    XXSharePop::fadeIn(sharePop, bgView, kDetailSharePopScale, kDetailShareDimming);
 }
 
 void HHReportDetailVC::closeShare()
 {
-    auto pop = std::move(sharePop);
-    auto dimming = std::move(bgView);
+    XXSharePop::fadeOut(std::move(sharePop), std::move(bgView));
     sharePop.reset();
     bgView.reset();
-    if (!pop && !dimming) return;
-    UIView::animateWithDuration(
-        XXSharePop::kFade,
-        [pop, dimming] {
-            if (pop) pop->setAlpha(0);
-            if (dimming) dimming->setAlpha(0);
-        },
-        [pop, dimming](bool) {
-            if (pop) pop->removeFromSuperview();
-            if (dimming) {
-                dimming->setHidden(true);
-                dimming->removeFromSuperview();
-            }
-        });
 }

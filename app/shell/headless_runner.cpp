@@ -12,6 +12,7 @@
 #include <iostream>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 #include "app/shell/kit_answers.hpp"
 #include "app/shell/screen_texts.hpp"
@@ -24,6 +25,7 @@
 #include "platform/device/incoming_url.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/http.hpp"
+#include "platform/net/tcp_socket.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/screen_host.hpp"
@@ -133,7 +135,13 @@ private:
     // Moves the clock on, firing each timed entry at its own time and settling in between.
     bool advance(double seconds);
     std::optional<std::string> perform(const ScriptStep& step, std::size_t index);
-    std::optional<std::string> control(const std::string& pathAndQuery, const std::string& body);
+    // Posts to one of the stand-in's control routes; its answer lands in `answer` when asked.
+    std::optional<std::string> control(const std::string& pathAndQuery, const std::string& body,
+                                       std::string* answer = nullptr);
+    // Makes the stand-in push (or drop its push clients) and waits until each client it reached
+    // has had its read or disconnect served: the push arrives on another thread, out of the
+    // settling's sight.
+    std::optional<std::string> pushLive(const std::string& text);
     [[noreturn]] void relaunch(std::size_t nextStep);
     void finish(bool printShots);
 
@@ -176,7 +184,8 @@ bool HeadlessRun::advance(double seconds)
     return settle();
 }
 
-std::optional<std::string> HeadlessRun::control(const std::string& pathAndQuery, const std::string& body)
+std::optional<std::string> HeadlessRun::control(const std::string& pathAndQuery, const std::string& body,
+                                                std::string* answer)
 {
     if (options_.api.empty()) return std::string("needs the stand-in: run with --api URL");
     std::string root = options_.api;
@@ -191,7 +200,29 @@ std::optional<std::string> HeadlessRun::control(const std::string& pathAndQuery,
     HttpResult result = transport_->send(request);
     if (!result.response) return "the stand-in did not answer: " + (result.error ? result.error->description : "");
     if (!result.response->isSuccess()) return "the stand-in refused: " + result.response->body;
+    if (answer) *answer = result.response->body;
     return std::nullopt;
+}
+
+std::optional<std::string> HeadlessRun::pushLive(const std::string& text)
+{
+    const std::uint64_t before = TcpSocket::deliveredEvents();
+    std::string answer;
+    if (auto error = text == "drop" ? control("/_standin/push/drop", "", &answer)
+                                    : control("/_standin/push", text, &answer)) {
+        return error;
+    }
+    Json reply = Json::parse(answer, nullptr, false);
+    const std::uint64_t clients = reply.is_object() ? reply.value("clients", std::uint64_t{0}) : 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleLimit);
+    for (;;) {
+        if (!settle()) return std::string("the network did not answer within 10 s");
+        if (TcpSocket::deliveredEvents() >= before + clients) return std::nullopt;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::string("the push socket did not deliver within 10 s");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::size_t index)
@@ -271,9 +302,7 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         std::string query = "/_standin/answer?Method=" + percentEncode(call) + (api.empty() ? "" : "&api=" + api);
         if (auto error = control(query, *body)) return error;
     } else if (word == "live") {
-        if (auto error = step.text == "drop" ? control("/_standin/push/drop", "") : control("/_standin/push", step.text)) {
-            return error;
-        }
+        if (auto error = pushLive(step.text)) return error;
     } else if (word == "kit") {
         if (auto error = giveKitAnswer(step.text, step.words, script_)) return error;
     } else if (word == "screen") {

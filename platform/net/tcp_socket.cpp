@@ -1,6 +1,7 @@
 #include "platform/net/tcp_socket.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -71,10 +72,21 @@ namespace {
 
 using Core = TcpSocket::Core;
 
-// Hands one delegate call to the main queue; it is dropped there when the socket is gone.
-void notify(const std::shared_ptr<Core>& core, std::function<void(TcpSocketDelegate&, TcpSocket&)> call)
+std::atomic<std::uint64_t> gDeliveredEvents{0};
+
+// Hands one delegate call to the main queue; it is dropped there when the socket is gone. A read
+// or disconnect counts in deliveredEvents() once the main queue has served it.
+void notify(const std::shared_ptr<Core>& core, std::function<void(TcpSocketDelegate&, TcpSocket&)> call,
+            bool counts = false)
 {
-    RunLoop::main().post([core, call = std::move(call)] {
+    RunLoop::main().post([core, call = std::move(call), counts] {
+        struct Count {
+            bool on;
+            ~Count()
+            {
+                if (on) ++gDeliveredEvents;
+            }
+        } count{counts};
         std::shared_ptr<TcpSocket> socket;
         std::shared_ptr<TcpSocketDelegate> delegate;
         {
@@ -97,7 +109,7 @@ void closeLocked(const std::shared_ptr<Core>& core, std::optional<SocketError> e
     core->reads.clear();
     core->disconnectRequested = false;
     if (tell) {
-        notify(core, [error](TcpSocketDelegate& d, TcpSocket& s) { d.socketDidDisconnect(s, error); });
+        notify(core, [error](TcpSocketDelegate& d, TcpSocket& s) { d.socketDidDisconnect(s, error); }, true);
     }
 }
 
@@ -292,9 +304,10 @@ private:
                 long tag = core->reads.front().tag;
                 core->reads.pop_front();
                 std::string data(buffer, static_cast<std::size_t>(n));
-                notify(core, [tag, data = std::move(data)](TcpSocketDelegate& d, TcpSocket& s) {
-                    d.socketDidRead(s, data, tag);
-                });
+                notify(
+                    core,
+                    [tag, data = std::move(data)](TcpSocketDelegate& d, TcpSocket& s) { d.socketDidRead(s, data, tag); },
+                    true);
             } else if (n == 0) {
                 fail(core, SocketError::ClosedByPeer, "the peer closed the connection");
             } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
@@ -309,6 +322,8 @@ private:
 };
 
 }  // namespace
+
+std::uint64_t TcpSocket::deliveredEvents() { return gDeliveredEvents.load(); }
 
 std::shared_ptr<TcpSocket> TcpSocket::make(std::weak_ptr<TcpSocketDelegate> delegate)
 {

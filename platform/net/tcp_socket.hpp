@@ -56,6 +56,10 @@ public:
     bool isConnected() const;
     bool isDisconnected() const;
 
+    // How many reads and disconnects of every socket of the process the main queue has served so
+    // far; a driver that makes a peer write can wait for this to move before it looks.
+    static std::uint64_t deliveredEvents();
+
     struct Core;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -138,9 +139,10 @@ private:
     // Posts to one of the stand-in's control routes; its answer lands in `answer` when asked.
     std::optional<std::string> control(const std::string& pathAndQuery, const std::string& body,
                                        std::string* answer = nullptr);
-    // Makes the stand-in push (or drop its push clients) and waits until each client it reached
-    // has had its read or disconnect served: the push arrives on another thread, out of the
-    // settling's sight.
+    // Makes the stand-in push (or drop its push clients) and waits until each of the app's
+    // listening connections it reached has had its read or disconnect served: the push arrives on
+    // another thread, out of the settling's sight. The stand-in's count may include clients of
+    // other processes, so the wait is for no more than the app's own readers.
     std::optional<std::string> pushLive(const std::string& text);
     [[noreturn]] void relaunch(std::size_t nextStep);
     void finish(bool printShots);
@@ -207,13 +209,15 @@ std::optional<std::string> HeadlessRun::control(const std::string& pathAndQuery,
 std::optional<std::string> HeadlessRun::pushLive(const std::string& text)
 {
     const std::uint64_t before = TcpSocket::deliveredEvents();
+    const std::uint64_t readers = TcpSocket::readingConnections();
     std::string answer;
     if (auto error = text == "drop" ? control("/_standin/push/drop", "", &answer)
                                     : control("/_standin/push", text, &answer)) {
         return error;
     }
     Json reply = Json::parse(answer, nullptr, false);
-    const std::uint64_t clients = reply.is_object() ? reply.value("clients", std::uint64_t{0}) : 0;
+    const std::uint64_t clients =
+        std::min(readers, reply.is_object() ? reply.value("clients", std::uint64_t{0}) : std::uint64_t{0});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleLimit);
     for (;;) {
         if (!settle()) return std::string("the network did not answer within 10 s");

@@ -169,6 +169,15 @@ public:
         wake();
     }
 
+    std::size_t readingConnections()
+    {
+        std::lock_guard lock(mutex_);
+        return std::count_if(cores_.begin(), cores_.end(), [](const std::shared_ptr<Core>& core) {
+            std::lock_guard coreLock(core->mutex);
+            return core->state == Core::State::Connected && !core->reads.empty();
+        });
+    }
+
     void wake()
     {
         std::uint64_t one = 1;
@@ -324,6 +333,8 @@ private:
 }  // namespace
 
 std::uint64_t TcpSocket::deliveredEvents() { return gDeliveredEvents.load(); }
+
+std::size_t TcpSocket::readingConnections() { return SocketLoop::shared().readingConnections(); }
 
 std::shared_ptr<TcpSocket> TcpSocket::make(std::weak_ptr<TcpSocketDelegate> delegate)
 {

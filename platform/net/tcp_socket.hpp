@@ -59,6 +59,9 @@ public:
     // How many reads and disconnects of every socket of the process the main queue has served so
     // far; a driver that makes a peer write can wait for this to move before it looks.
     static std::uint64_t deliveredEvents();
+    // How many sockets of the process are connected with a read asked for: the ones a peer's
+    // write or close reaches at once.
+    static std::size_t readingConnections();
 
     struct Core;
 

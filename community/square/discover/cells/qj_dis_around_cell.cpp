@@ -1,6 +1,9 @@
 #include "community/square/discover/cells/qj_dis_around_cell.hpp"
 
+#include <algorithm>
+
 #include "community/posts/cells/show_look.hpp"
+#include "foundation/tools/qj_tool.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 
@@ -233,6 +236,9 @@ void QJDisReportCell::layoutSubviews()
                                  kReportIconSide));
     const CGFloat x = CGRectGetMaxX(imgView->frame()) + kReportGap;
     lblTitle->setFrame(CGRectMake(x, imgView->frame().origin.y, L, kReportLine));
-    lblTip->setFrame(CGRectMake(x, CGRectGetMaxY(lblTitle->frame()), L, kReportLine));
+    // A tip longer than the column runs on towards the row's end rather than being cut.
+    const CGFloat tipWidth = std::min(W - x - kReportGap / 2,
+                                      std::max(L, QJTool::sizeWithText(lblTip->text(), lblTip->font).width));
+    lblTip->setFrame(CGRectMake(x, CGRectGetMaxY(lblTitle->frame()), tipWidth, kReportLine));
     sepView->setFrame(CGRectMake(0, B, W, 10));
 }

@@ -536,6 +536,38 @@ TEST_F(SquarePagesTest, TheSquareSwitchesPagesByTitleAndBySwipe)
     EXPECT_EQ(opened.back().className, "ScanViewController");
 }
 
+TEST_F(SquarePagesTest, AFirstLoadThatFailedWithNothingShownOffersTheReloadView)
+{
+    // The services page and the recommend page: the kit's reload view over the list, whose button
+    // asks again; an answer takes it away.
+    transport().once("", "get.plug.list", Reply::failure(HttpError::NotConnectedToInternet));
+    auto services = UIViewController::make<QJDisServiceViewController>();
+    window->setRootViewController(UINavigationController::withRootViewController(services));
+    services->view();
+    pump();
+    ASSERT_TRUE(services->reloader());
+    EXPECT_TRUE(services->reloader()->superview());
+    transport().once("", "get.plug.list", Reply::json(plugins(3)));
+    services->reloader()->reloadButtonClicked();
+    pump();
+    EXPECT_EQ(services->plugin.size(), 3u);
+    EXPECT_FALSE(services->reloader() && services->reloader()->superview());
+
+    transport().once("", "get.square.support", Reply::failure(HttpError::NotConnectedToInternet));
+    transport().once("", "get.square.category", Reply::failure(HttpError::NotConnectedToInternet));
+    auto recommend = UIViewController::make<RQRecomViewController>();
+    window->setRootViewController(UINavigationController::withRootViewController(recommend));
+    recommend->view();
+    pump();
+    ASSERT_TRUE(recommend->reloader());
+    transport().on("", "get.square.support", Reply::json(blocks(3)));
+    transport().on("", "get.square.category", Reply::json(page(Json::array())));
+    recommend->reloader()->reloadButtonClicked();
+    pump();
+    EXPECT_EQ(recommend->supportArray.size(), 3u);
+    EXPECT_FALSE(recommend->reloader() && recommend->reloader()->superview());
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

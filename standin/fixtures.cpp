@@ -125,6 +125,13 @@ std::string fillBase(std::string text, const std::string& base)
     for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + base.size())) {
         text.replace(at, marker.size(), base);
     }
+    // The same server under a second name, for addresses that must not count as the client's own.
+    static const std::string other = "{{otherbase}}";
+    std::string otherBase = base;
+    if (auto host = otherBase.find("127.0.0.1"); host != std::string::npos) otherBase.replace(host, 9, "localhost");
+    for (auto at = text.find(other); at != std::string::npos; at = text.find(other, at + otherBase.size())) {
+        text.replace(at, other.size(), otherBase);
+    }
     return text;
 }
 

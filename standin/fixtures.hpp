@@ -35,7 +35,8 @@ struct FixtureAnswer {
 std::optional<FixtureAnswer> pickFixture(const std::filesystem::path& apiFolder, const std::string& method,
                                          const Json& parameters);
 
-// Replaces every "{{base}}" in `text` by `base`.
+// Replaces every "{{base}}" in `text` by `base`, and every "{{otherbase}}" by `base` with the host
+// "localhost" in place of "127.0.0.1" (the same server under a name that is not one of the client's).
 std::string fillBase(std::string text, const std::string& base);
 
 // A call name is three or so dot-separated words; anything else never names a fixture file.

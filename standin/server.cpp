@@ -96,6 +96,27 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
     }
 }
 
+// A served page's "{{query}}" becomes the query it was asked with (HTML-escaped), so that a page
+// shows what an address carried.
+std::string fillQuery(std::string text, const std::string& target)
+{
+    static const std::string marker = "{{query}}";
+    const auto mark = target.find('?');
+    std::string query;
+    for (char c : mark == std::string::npos ? std::string() : target.substr(mark + 1)) {
+        switch (c) {
+        case '&': query += "&amp;"; break;
+        case '<': query += "&lt;"; break;
+        case '>': query += "&gt;"; break;
+        case '"': query += "&quot;"; break;
+        default: query += c;
+        }
+    }
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + query.size()))
+        text.replace(at, marker.size(), query);
+    return text;
+}
+
 // The media type of a served file by its extension, and whether it is text (which gets the
 // stand-in's address filled in).
 std::pair<std::string, bool> contentTypeOf(const std::filesystem::path& file)
@@ -342,7 +363,7 @@ void StandinServer::Impl::routes()
             return;
         }
         auto [type, text] = contentTypeOf(*file);
-        res.set_content(text ? fillBase(*bytes, base()) : *bytes, type);
+        res.set_content(text ? fillQuery(fillBase(*bytes, base()), req.target) : *bytes, type);
     });
     // The paper's web pages (the mall's pages, the mobile site, the e-paper site), each under a
     // root of its own: "/web/mall", "/web/m", "/web/epaper".

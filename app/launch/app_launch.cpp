@@ -10,6 +10,7 @@
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "community/reports/report_screens.hpp"
+#include "community/square/discover/qj_discover_view_controller.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
@@ -33,6 +34,7 @@ void registerScreens()
     nw::live::registerLiveScreens();
     nw::reports::registerReportScreens();
     nw::posts::registerPostScreens();
+    nw::square::registerSquareScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -94,6 +94,9 @@ TEST_F(FixturesTest, BasePlaceholderBecomesTheAddressEverywhere)
     EXPECT_EQ(standin::fillBase("{{base", "x"), "{{base");
     // An address that itself holds the placeholder is not filled again.
     EXPECT_EQ(standin::fillBase("{{base}}", "{{base}}"), "{{base}}");
+    // The second name of the same server: only the host differs.
+    EXPECT_EQ(standin::fillBase("{{otherbase}}/static/a.html {{base}}", "http://127.0.0.1:9"),
+              "http://localhost:9/static/a.html http://127.0.0.1:9");
 }
 
 }  // namespace NW_UNITY_ID

@@ -26,6 +26,7 @@ protected:
         write("news/get.ad.list.json", R"({"data":[{"imgurl":"{{base}}/pictures/ad.png"}]})");
         write("news/get.ad.list/adtype=welcomead.json", R"({"data":[{"title":"欢迎"}]})");
         write("static/page.html", R"(<img src="{{base}}/static/x.png">)");
+        write("static/query.html", "<p>{{query}}</p>");
         write("pictures/ad.png", "\x89PNG\r\n\x1a\n-bytes");
         write("pictures/封面.jpg", "\xff\xd8\xff-bytes");
         write("media/clip.mp4", "mp4-bytes");
@@ -82,6 +83,10 @@ TEST_F(StandinServingTest, FixturesAndPagesCarryTheStandinsOwnAddress)
     ASSERT_TRUE(page.response);
     EXPECT_EQ(page.response->body, "<img src=\"" + server->base() + "/static/x.png\">");
     EXPECT_EQ(page.response->mimeType(), "text/html");
+    // A page shows the query it was asked with, escaped for HTML.
+    HttpResult query = request("GET", "static/query.html?userid=AB12&a=1");
+    ASSERT_TRUE(query.response);
+    EXPECT_EQ(query.response->body, "<p>userid=AB12&amp;a=1</p>");
 }
 
 TEST_F(StandinServingTest, PicturesAndMediaAreServedWithTheirTypesAndNothingOutsideTheirFolders)

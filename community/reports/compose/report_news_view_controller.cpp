@@ -14,6 +14,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
+#include "platform/device/audio.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/bars.hpp"
@@ -370,11 +371,17 @@ void ReportNewsViewController::addPicture(const std::shared_ptr<UIImage>& image)
 
 void ReportNewsViewController::audioMedia()
 {
-    auto window = UIApplication::sharedApplication()->keyWindow();
-    if (!window) return;
-    auto recorder = UIView::make<TQRecoderView>(window->bounds());
-    recorder->delegate = sharedAs<TQRecoderViewDelegate>();
-    window->addSubview(recorder);
+    // The system asks for the microphone once, as a phone does on the first recording; the panel
+    // opens either way (without the microphone it closes as a cancel).
+    std::weak_ptr<ReportNewsViewController> weak = sharedAs<ReportNewsViewController>();
+    AVAudioSession::sharedInstance().requestRecordPermission([weak](bool) {
+        auto self = weak.lock();
+        auto window = UIApplication::sharedApplication()->keyWindow();
+        if (!self || !window) return;
+        auto recorder = UIView::make<TQRecoderView>(window->bounds());
+        recorder->delegate = self->sharedAs<TQRecoderViewDelegate>();
+        window->addSubview(recorder);
+    });
 }
 
 void ReportNewsViewController::finishedRecoderFilePath(const std::optional<std::string>& path, bool choosed)

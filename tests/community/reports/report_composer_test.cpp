@@ -344,6 +344,26 @@ TEST_F(ReportComposerTest, TopicChipsCarryTheirIdsWhileTheyAreInTheText)
     EXPECT_FALSE(posts[1].contains("phone"));
 }
 
+TEST_F(ReportComposerTest, TheTopicPickerHandsTheTappedTopicToTheComposerAndLeaves)
+{
+    auto screen = std::dynamic_pointer_cast<ReportNewsVC>(
+        ScreenRegistry::make("ReportNewsVC", {{"currentPageType", 0}, {"titleString", "发布我秀"}}));
+    navigation->pushViewController(screen, false);
+    screen->view();
+    screen->chooseTopic();
+    pump();
+    auto picker = std::dynamic_pointer_cast<HotTopicListVC>(navigation->topViewController());
+    ASSERT_TRUE(picker);
+    picker->view();
+    picker->showTopics({{"data", Json::array({{{"id", 3}, {"title", "地铁三号线"}}, {{"id", "8"}, {"title", "冬日暖城"}}})}});
+    picker->didSelectRowAtIndexPath(*picker->myTableView, NSIndexPath::indexPathForRow(1, 0));
+    pump();
+    EXPECT_EQ(navigation->topViewController(), screen);
+    ASSERT_EQ(screen->chooseTopicModelArray.size(), 1u);
+    EXPECT_EQ(screen->chooseTopicModelArray[0]->id, 8);
+    EXPECT_EQ(screen->contentTextView->realText(), "冬日暖城");
+}
+
 TEST_F(ReportComposerTest, TheHotlineDialsThroughTelpromptAndTheAgreementShowsTheContract)
 {
     auto screen = open();

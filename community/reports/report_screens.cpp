@@ -1,8 +1,12 @@
 #include "community/reports/report_screens.hpp"
 
+#include "community/interaction/hot_topic_list_vc.hpp"
 #include "community/reports/compose/report_news_baoliao_vc.hpp"
+#include "community/reports/compose/report_news_vc.hpp"
+#include "community/reports/compose/report_news_view_controller.hpp"
 #include "community/reports/detail/hh_report_comment_detail.hpp"
 #include "community/reports/detail/hh_report_detail_vc.hpp"
+#include "community/reports/detail/report_detail_controller.hpp"
 #include "community/reports/list/rq_rebellion_view_controller.hpp"
 #include "community/reports/search/baoliao_seacher_vc.hpp"
 #include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
@@ -42,6 +46,10 @@ void registerReportScreens()
 {
     registerReportRecords();
     registerHotSearchRecords();
+    registerPostComposer();
+    registerOlderReportDetail();
+    registerMediaComposer();
+    nw::interaction::registerTopicPicker();
     ScreenRegistry::registerScreen(RQRebellionViewController::kClassName, [](const Json&) {
         auto screen = UIViewController::make<RQRebellionViewController>();
         screen->hidesBottomBarWhenPushed = true;

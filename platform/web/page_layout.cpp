@@ -538,6 +538,16 @@ private:
         auto h = style.height ? style.height : attributeNumber(node, "height");
         if (w && h) size = CGSizeMake(*w, *h);
         if (!size && environment_.imageSize) size = environment_.imageSize(node, src);
+        bool awaits = false;
+        if (!size && environment_.naturalImageSize) {
+            if (auto natural = environment_.naturalImageSize(src); natural && natural->width > 0 && natural->height > 0) {
+                if (w) size = CGSizeMake(*w, natural->height * *w / natural->width);
+                else if (h) size = CGSizeMake(natural->width * *h / natural->height, *h);
+                else size = natural;
+            } else {
+                awaits = !natural;
+            }
+        }
         if (!size && (w || h)) size = CGSizeMake(w.value_or(*h), h.value_or(*w));
         CGSize fit = size.value_or(CGSizeMake(0, 0));
         if (style.widthPercent) {
@@ -569,6 +579,7 @@ private:
         box.rect = CGRectMake(columnX() + x + across, y_, fit.width, fit.height);
         box.node = document_.node(node.id());
         box.src = src;
+        box.awaitsNaturalSize = awaits;
         out_.boxes.push_back(std::move(box));
         y_ += fit.height;
     }

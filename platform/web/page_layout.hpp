@@ -90,8 +90,10 @@ struct LayoutBox {
     CGFloat lineHeight = 0;
     CGFloat wrapX = 0;
     CGFloat wrapWidth = 0;
-    // Image: the resolved address.
+    // Image: the resolved address, and whether the picture's own size was wanted and not known yet
+    // (nothing else gave its width and height), so the box will change once the picture is in.
     std::string src;
+    bool awaitsNaturalSize = false;
     // Block: the background colour as the style gives it; the box comes before the boxes of what
     // the block holds.
     std::string background;
@@ -124,6 +126,10 @@ struct LayoutEnvironment {
     CGFloat viewportWidth = 320;
     // The size of a picture; by default its width and height attributes, else 0 x 0.
     std::function<std::optional<CGSize>(const HtmlNode& img, const std::string& src)> imageSize;
+    // The picture's own size once it is in (none until then; a zero size when it could not be had),
+    // asked when neither the element nor imageSize gives both its width and height. With one of
+    // them given, the other follows the picture's proportions.
+    std::function<std::optional<CGSize>(const std::string& src)> naturalImageSize;
 };
 
 // A text box's text with its fonts, colours and paragraph style, as it is laid out and drawn.

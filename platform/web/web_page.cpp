@@ -31,6 +31,7 @@ const PageLayout& WebPage::layout()
         LayoutEnvironment environment;
         environment.viewportWidth = viewport_.width;
         environment.imageSize = imageSize;
+        environment.naturalImageSize = naturalImageSize;
         layout_ = layoutPage(*document_, sheets_, environment);
         layoutDocumentRevision_ = document_->revision();
         layoutStyleRevision_ = styleRevision_;

@@ -37,6 +37,10 @@ public:
     std::optional<CGFloat> contentHeightOverride;
     // The size of a picture the layout has no width and height for.
     std::function<std::optional<CGSize>(const HtmlNode& img, const std::string& src)> imageSize;
+    // A picture's own size once it is in (see LayoutEnvironment).
+    std::function<std::optional<CGSize>(const std::string& src)> naturalImageSize;
+    // Lays the page out again when next asked (a picture's size came in).
+    void invalidateLayout() { layout_.reset(); }
 
     const PageLayout& layout();
     // The body's offsetHeight and the whole document's height and width.

@@ -61,27 +61,43 @@ void WebScrollView::didScroll()
 std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src)
 {
     auto found = pictures_.find(src);
-    if (found != pictures_.end()) return found->second;
-    std::shared_ptr<UIImage> image;
-    pictures_[src] = nullptr;
+    if (found != pictures_.end()) return found->second.image;
+    Picture& entry = pictures_[src];
     auto url = NSURL::URLWithString(src);
+    const std::string scheme = url ? nw::asciiLowercase(url->scheme()) : "";
     if (url && url->isFileURL()) {
-        image = UIImage::imageWithContentsOfFile(url->path());
-        pictures_[src] = image;
-    } else if (const std::string scheme = url ? nw::asciiLowercase(url->scheme()) : ""; scheme == "http" || scheme == "https") {
-        // Through the web image loader; drawn once it is in.
-        std::weak_ptr<WebDocumentView> weak = sharedAs<WebDocumentView>();
-        WebImageManager::shared().loadImage({}, src, [weak, src](const WebImageRef& loaded, const std::optional<WebImageError>&,
-                                                                 ImageCacheType, const std::string&) {
-            auto self = weak.lock();
-            if (!self || !loaded) return;
-            auto decoded = UIImage::imageWithData(loaded->data);
-            if (!decoded) return;
-            self->pictures_[src] = decoded;
-            self->setNeedsDisplay();
-        });
+        entry = Picture{UIImage::imageWithContentsOfFile(url->path()), true};
+        return entry.image;
     }
-    return image;
+    if (scheme != "http" && scheme != "https") {
+        entry.settled = true;
+        return nullptr;
+    }
+    // Through the web image loader; drawn once it is in, and the web view hears of it either way.
+    std::weak_ptr<WebDocumentView> weak = sharedAs<WebDocumentView>();
+    WebImageManager::shared().loadImage({}, src, [weak, src, page = page_](const WebImageRef& loaded, const std::optional<WebImageError>&,
+                                                                           ImageCacheType, const std::string&) {
+        auto self = weak.lock();
+        if (!self || self->page_ != page) return;
+        auto decoded = loaded ? UIImage::imageWithData(loaded->data) : nullptr;
+        self->pictures_[src] = Picture{decoded, true};
+        if (decoded) self->setNeedsDisplay();
+        if (auto webView = self->webView_.lock()) webView->pictureSettled(src);
+    });
+    return nullptr;
+}
+
+std::optional<CGSize> WebDocumentView::naturalSize(const std::string& src)
+{
+    auto image = picture(src);
+    if (!pictures_[src].settled) return std::nullopt;
+    return image ? image->size() : CGSizeMake(0, 0);
+}
+
+void WebDocumentView::forgetPictures()
+{
+    pictures_.clear();
+    ++page_;
 }
 
 void WebDocumentView::drawRect(CGRect rect)
@@ -179,6 +195,7 @@ UIWebView::UIWebView() = default;
 
 UIWebView::~UIWebView()
 {
+    if (pictureLimit_) nw::RunLoop::main().cancel(pictureLimit_);
     if (task_) task_->cancel();
     if (context_) context_->detach();
 }
@@ -256,6 +273,8 @@ void UIWebView::stopLoading()
         auto task = std::move(task_);
         task->cancel();
     }
+    finishPending_.reset();
+    if (pictureLimit_) nw::RunLoop::main().cancel(std::exchange(pictureLimit_, 0));
     loading_ = false;
 }
 
@@ -402,6 +421,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
     // The old page goes first: its engine refers to it.
     if (context_) context_->detach();
     engine_.reset();
+    documentView_->forgetPictures();
     auto document = nw::HtmlDocument::parse(html, url == "about:blank" ? "" : url);
     page_ = std::make_unique<nw::WebPage>(document, bounds().size);
     page_->contentHeightOverride = heightOverride_;
@@ -410,8 +430,12 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         auto provider = imageSizeProvider;
         page_->imageSize = [provider](const nw::HtmlNode&, const std::string& src) { return provider(src); };
     }
+    std::weak_ptr<nw::WebDocumentView> documentView = documentView_;
+    page_->naturalImageSize = [documentView](const std::string& src) -> std::optional<CGSize> {
+        auto view = documentView.lock();
+        return view ? view->naturalSize(src) : CGSizeMake(0, 0);
+    };
     loadedHTML_ = html;
-    documentView_->pictures_.clear();
 
     std::string host;
     if (auto parsed = NSURL::URLWithString(url)) host = parsed->host();
@@ -467,6 +491,47 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
     if (generation != generation_) return;
     syncScrollView();
     scrollView_->setContentOffset(CGPoint{0, 0});
+    if (awaitsPictures()) {
+        finishPending_ = generation;
+        pictureLimit_ = nw::RunLoop::main().schedule(kPictureWaitLimit, [weak, generation] {
+            auto self = weak.lock();
+            if (!self || self->finishPending_ != generation) return;
+            self->pictureLimit_ = 0;
+            NSLog("web: the page's pictures did not all come in time; the load finishes without them");
+            self->completeLoad(generation);
+        });
+        return;
+    }
+    completeLoad(generation);
+}
+
+bool UIWebView::awaitsPictures()
+{
+    if (!page_) return false;
+    const auto& boxes = page_->layout().boxes;
+    return std::any_of(boxes.begin(), boxes.end(), [](const nw::LayoutBox& box) {
+        return box.kind == nw::LayoutBox::Kind::Image && box.awaitsNaturalSize;
+    });
+}
+
+void UIWebView::pictureSettled(const std::string& src)
+{
+    if (!page_) return;
+    const auto& boxes = page_->layout().boxes;
+    const bool awaited = std::any_of(boxes.begin(), boxes.end(), [&src](const nw::LayoutBox& box) {
+        return box.kind == nw::LayoutBox::Kind::Image && box.awaitsNaturalSize && box.src == src;
+    });
+    if (!awaited) return;
+    page_->invalidateLayout();
+    syncScrollView();
+    if (finishPending_ == generation_ && !awaitsPictures()) completeLoad(generation_);
+}
+
+void UIWebView::completeLoad(unsigned generation)
+{
+    if (generation != generation_) return;
+    finishPending_.reset();
+    if (pictureLimit_) nw::RunLoop::main().cancel(std::exchange(pictureLimit_, 0));
     loading_ = false;
     if (auto delegate = this->delegate()) delegate->webViewDidFinishLoad(*this);
 }

@@ -6,6 +6,11 @@
 // Loading is asynchronous, as on the phone: loadRequest and loadHTMLString return at once; on a
 // later turn of the main loop the delegate is asked (shouldStartLoadWithRequest), told the load
 // started, and once the page is in and its inline scripts ran, that it finished (or failed).
+// As a browser's load event, the finish waits for the pictures the page lays out at their own
+// size (an img without width and height, for which imageSizeProvider has none either): each
+// is laid out at 0 x 0 until it is in, the page is laid out again as each comes in at its own
+// size, and the load finishes once all came in or failed, or after kPictureWaitLimit seconds
+// (a picture that comes later still lays the page out again).
 //
 // Navigations: a link the member taps (LinkClicked), a form sent (FormSubmitted), back and
 // forward (BackForward), reload (Reload), and everything else (Other: loadRequest, a script's
@@ -20,6 +25,7 @@
 //
 // The agent: each web view sends the agent registered under the defaults key "UserAgent" when it
 // was created, else the system's agent.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,10 +72,20 @@ public:
 
 private:
     friend class ::UIWebView;
+    struct Picture {
+        std::shared_ptr<UIImage> image;
+        bool settled = false;  // in, or not to be had
+    };
+    // The picture at `src`, asked for on first use; null until it is in.
     std::shared_ptr<UIImage> picture(const std::string& src);
+    // The picture's own size once it is in; zero when it is not to be had; none while it loads.
+    std::optional<CGSize> naturalSize(const std::string& src);
+    // A new page: its pictures are asked for afresh and loads of the old page are ignored.
+    void forgetPictures();
 
     std::weak_ptr<UIWebView> webView_;
-    std::map<std::string, std::shared_ptr<UIImage>> pictures_;
+    std::map<std::string, Picture> pictures_;
+    unsigned page_ = 0;
 };
 }  // namespace nw
 
@@ -129,6 +145,8 @@ public:
     // nothing loads, and a file that is not there.
     static constexpr int kUnsupportedURL = -1002;
     static constexpr int kFileDoesNotExist = -1100;
+    // Seconds a load waits at most for the pictures it lays out at their own size.
+    static constexpr double kPictureWaitLimit = 10.0;
 
     UIWebView();
     ~UIWebView() override;
@@ -194,7 +212,7 @@ public:
     // for the pages loaded from now on, and the page shown; none measures again.
     void setContentHeightOverride(std::optional<CGFloat> height);
     // The size of pictures without width and height, for the pages loaded from now on. By
-    // default: none (the picture takes no room).
+    // default none: the picture takes its own size once it is in (no room until then).
     std::function<std::optional<CGSize>(const std::string& src)> imageSizeProvider;
     // The HTML and the base address of the page shown, as they were loaded.
     const std::string& loadedHTML() const { return loadedHTML_; }
@@ -217,6 +235,7 @@ protected:
     void boundsSizeChanged(CGSize oldSize) override;
 
 private:
+    friend class nw::WebDocumentView;
     struct Navigation {
         std::optional<NSURLRequest> request;  // none for an HTML text without a base
         UIWebViewNavigationType type = UIWebViewNavigationTypeOther;
@@ -235,6 +254,11 @@ private:
     void pageNavigation(const std::string& url, bool frame, UIWebViewNavigationType type, const nw::HttpRequest* form = nullptr);
     void finishLoad(unsigned generation, Navigation navigation, const std::string& html, const std::string& url);
     void failLoad(unsigned generation, nw::HttpError error);
+    // A picture of the page came in or failed: the page is laid out again when its size was
+    // awaited, and a load waiting for its pictures finishes once none is awaited any more.
+    void pictureSettled(const std::string& src);
+    bool awaitsPictures();
+    void completeLoad(unsigned generation);
     void syncScrollView();
     std::weak_ptr<UIWebView> weakSelf();
 
@@ -256,4 +280,7 @@ private:
     std::string selectedText_;
     std::optional<CGPoint> touchStart_;
     bool askingForPage_ = false;
+    // The generation of a load whose finish waits for pictures, and its limit's timer.
+    std::optional<unsigned> finishPending_;
+    std::uint64_t pictureLimit_ = 0;
 };

@@ -90,7 +90,7 @@ std::string reportHotline()
 }
 
 SubmissionResult runReportSubmission(const std::vector<std::string>& photos, Json fields,
-                                     const std::function<std::string()>& timestamp)
+                                     const std::function<std::string()>& timestamp, bool interactionPost)
 {
     std::string images;
     for (std::size_t i = 0; i < photos.size(); ++i) {
@@ -110,7 +110,7 @@ SubmissionResult runReportSubmission(const std::vector<std::string>& photos, Jso
         images += composeText((*data)[0], "path") + ",";
     }
     if (!images.empty()) fields["images"] = images.substr(0, images.size() - 1);
-    const Json reply = TQHTTPRequset::setSourceAdd(fields);
+    const Json reply = interactionPost ? TQHTTPRequset::setInteractAdd(fields) : TQHTTPRequset::setSourceAdd(fields);
     const Json* data = nw::objectForKey(reply, "data");
     if (!data || !data->is_array() || data->empty() || !(*data)[0].is_object())
         return {SubmissionResult::Kind::Refused, nullptr};
@@ -210,7 +210,14 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
     photosView->delegate = sharedAs<ReportPhotosViewDelegate>();
     scrollView->addSubview(photosView);
 
+    addBar();
+}
+
+void ReportNewsBaoLiaoVC::addBar()
+{
     // The white bar last, over everything: back, the title and "提交".
+    const CGFloat Ws = UIScreen::mainScreen()->bounds().size.width;
+    std::weak_ptr<ReportNewsBaoLiaoVC> weak = sharedAs<ReportNewsBaoLiaoVC>();
     auto bar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, Ws, kComposeBar));
     bar->navTitle->setText(titleString);
     backButton = bar->backButton;
@@ -226,7 +233,7 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
     commitButton->addTarget(nullptr, "commitInformation", [weak](const std::shared_ptr<UIControl>&) {
         if (auto self = weak.lock()) self->commitInformation();
     }, UIControlEventTouchUpInside);
-    root->addSubview(bar);
+    view()->addSubview(bar);
 }
 
 std::shared_ptr<UITextField> ReportNewsBaoLiaoVC::makeField(CGFloat y, const std::string& placeholder, bool accessory)
@@ -371,9 +378,7 @@ void ReportNewsBaoLiaoVC::commitInformation()
 {
     scrollView->setContentOffset(CGPointMake(0, 0), true);
     endAllEditing();
-    const nw::reports::ReportForm form{agreeProtocolButton->selected(), phoneFidld->text(), QQField->text(),
-                                       titleField->text(), contentTextView->realText()};
-    if (auto failure = nw::reports::checkReportForm(form)) {
+    if (auto failure = checkForm()) {
         showAlert(*failure);
         return;
     }
@@ -398,18 +403,33 @@ void ReportNewsBaoLiaoVC::commitInformation()
     upLoadData(memberId);
 }
 
+std::optional<std::string> ReportNewsBaoLiaoVC::checkForm()
+{
+    return nw::reports::checkReportForm({agreeProtocolButton->selected(), phoneFidld->text(), QQField->text(),
+                                         titleField->text(), contentTextView->realText()});
+}
+
 void ReportNewsBaoLiaoVC::upLoadData(const std::string& memberId)
+{
+    startSubmission({{"userid", memberId},
+                     {"sourceway", "1"},
+                     {"username", QQField->text()},
+                     {"title", titleField->text()},
+                     {"details", contentTextView->realText()},
+                     {"phone", phoneFidld->text()},
+                     {"sourcetype", sourceType},
+                     {"provideway", "1"}},
+                    false);
+}
+
+void ReportNewsBaoLiaoVC::startSubmission(Json fields, bool interactionPost)
 {
     std::vector<std::string> photos;
     for (const auto& image : photosView->images()) photos.push_back(UIImageJPEGRepresentation(image, kComposeJpegQuality));
-    const Json fields = {{"userid", memberId},          {"sourceway", "1"},
-                         {"username", QQField->text()}, {"title", titleField->text()},
-                         {"details", contentTextView->realText()},
-                         {"phone", phoneFidld->text()}, {"sourcetype", sourceType},
-                         {"provideway", "1"}};
     std::weak_ptr<ReportNewsBaoLiaoVC> weak = sharedAs<ReportNewsBaoLiaoVC>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, photos, fields] {
-        const auto result = nw::reports::runReportSubmission(photos, fields, [] { return nw::api::uploadTimestamp(); });
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, photos, fields, interactionPost] {
+        const auto result = nw::reports::runReportSubmission(photos, fields, [] { return nw::api::uploadTimestamp(); },
+                                                             interactionPost);
         dispatch_async(dispatch_get_main_queue(), [weak, result] {
             if (auto self = weak.lock()) self->submissionEnded(result);
         });

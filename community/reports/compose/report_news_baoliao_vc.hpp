@@ -43,14 +43,15 @@ std::shared_ptr<UIImage> composerImage(const std::shared_ptr<UIImage>& picked);
 std::string reportHotline();
 
 // One submission, run off the main thread: every photo (JPEG bytes) through "set.picture.add",
-// stopping at the first that fails, then "set.source.add" with the fields and "images" (the
-// paths joined by ","; no key without photos).
+// stopping at the first that fails, then "set.source.add" (an interaction post:
+// "set.interact.add") with the fields and "images" (the paths joined by ","; no key without
+// photos).
 struct SubmissionResult {
     enum class Kind { PictureFailed, Accepted, Refused } kind = Kind::Refused;
     Json record;  // the first record of the report's reply, when there is one
 };
 SubmissionResult runReportSubmission(const std::vector<std::string>& photos, Json fields,
-                                     const std::function<std::string()>& timestamp);
+                                     const std::function<std::string()>& timestamp, bool interactionPost = false);
 
 }  // namespace nw::reports
 
@@ -98,10 +99,17 @@ public:
     void callHotline();
     void endAllEditing();
 
-private:
+protected:
     std::shared_ptr<UITextField> makeField(CGFloat y, const std::string& placeholder, bool accessory);
     std::shared_ptr<UIView> makeAccessory();
-    void upLoadData(const std::string& memberId);
+    // The white bar over everything: back, the title and "提交".
+    void addBar();
+    // The form's checks in order: the first failure's alert text; none when it passes.
+    virtual std::optional<std::string> checkForm();
+    // Starts the background run for the member (the progress view is up).
+    virtual void upLoadData(const std::string& memberId);
+    // Runs the submission off the main thread and hands its end to the main queue.
+    void startSubmission(Json fields, bool interactionPost);
     void submissionEnded(const nw::reports::SubmissionResult& result);
 };
 

@@ -2,6 +2,8 @@
 
 #include "api/cipher/request_signing.hpp"
 #include "community/reports/compose/report_news_baoliao_vc.hpp"
+#include "community/reports/compose/report_news_vc.hpp"
+#include "platform/core/notification_center.hpp"
 #include "community/reports/report_screens.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -232,6 +234,134 @@ TEST_F(ReportComposerTest, ASubmissionUploadsEachPhotoThenSendsTheReport)
     findAlert("提交成功，请等待审核")->pressButton(0);
     pump();
     EXPECT_NE(navigation->topViewController(), screen);
+}
+
+TEST_F(ReportComposerTest, ThePostComposerChecksByPageType)
+{
+    using reports::PostForm;
+    const struct {
+        PostForm form;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {{0, "", "", "", "", 2}, std::nullopt},                   // a show post of photos alone
+        {{0, "", "", "", "   ", 0}, "请输入内容"},
+        {{0, "", "", "", "", 0}, "请输入内容"},
+        {{1, "", "", "", "文", 2}, "请输入标题"},
+        {{1, "", "", "题", "   ", 0}, std::nullopt},              // spaces are a text here
+        {{3, "", "", "题", "", 1}, "请输入内容"},
+        {{2, "17012345678", "王", "题", "文", 0}, "请输入正确得手机号"},
+        {{2, "13812345678", "", "题", "文", 0}, "请输入姓名"},
+        {{2, "13812345678", "王", "", "文", 0}, "请输入标题"},
+        {{2, "13812345678", "王", "题", std::string(2001, 'a'), 0}, "您输入的内容长度超过2000"},
+        {{1, "", "", "题", std::string(2000, 'a'), 0}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reports::checkPostForm(c.form), c.refusal) << c.form.pageType << " " << c.form.details;
+}
+
+TEST_F(ReportComposerTest, ThePostComposerSendsByPageType)
+{
+    signIn();
+    const Json member = {{"userid", "77"}, {"sourceway", "1"}, {"details", "东街路灯三天不亮了"},
+                         {"images", "/up/1.png"}, {"sourcetype", "4"}};
+    const struct {
+        long type;
+        const char* call;
+        Json extra;
+    } cases[] = {
+        {0, "set.interact.add", {{"username", "王女士"}, {"title", ""}}},
+        {1, "set.interact.add", {{"username", "王女士"}, {"title", "路灯不亮"}}},
+        {2, "set.source.add", {{"username", "李先生"}, {"title", "路灯不亮"}, {"phone", "13812345678"}, {"provideway", "1"}}},
+        {3, "set.interact.add", {{"username", "王女士"}, {"title", "路灯不亮"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto screen = std::dynamic_pointer_cast<ReportNewsVC>(ScreenRegistry::make(
+            "ReportNewsVC", {{"currentPageType", c.type}, {"sourceType", "4"}, {"titleString", "互动"}}));
+        ASSERT_TRUE(screen);
+        navigation->pushViewController(screen, false);
+        screen->view();
+        EXPECT_EQ(screen->phoneFidld->superview()->hidden(), c.type != 2);
+        EXPECT_EQ(screen->titleField->superview()->hidden(), c.type == 0);
+        EXPECT_EQ(screen->toolBar->topicBtn->hidden(), c.type != 0);
+        screen->phoneFidld->setText("13812345678");
+        screen->QQField->setText("李先生");
+        screen->titleField->setText("路灯不亮");
+        screen->contentTextView->setText("东街路灯三天不亮了");
+        screen->addPickedImage(picture(40, 30));
+        transport().once("", "set.picture.add", Reply::json({{"data", Json::array({{{"state", 1}, {"path", "/up/1.png"}}})}}));
+        transport().once("", c.call, Reply::json({{"data", Json::array({{{"state", 1}, {"msg", "发布成功"}}})}}));
+        screen->commitInformation();
+        ASSERT_TRUE(pumpUntil([&] { return lastAlert() == "提交成功，请等待审核"; }));
+        Json expected = member;
+        expected.update(c.extra);
+        EXPECT_EQ(sent(c.call).back(), expected);
+        closeAlerts();
+        transport().clearRecord();
+    }
+}
+
+TEST_F(ReportComposerTest, TopicChipsCarryTheirIdsWhileTheyAreInTheText)
+{
+    signIn();
+    auto screen = std::dynamic_pointer_cast<ReportNewsVC>(ScreenRegistry::make(
+        "ReportNewsVC", {{"currentPageType", 0}, {"sourceType", "4"}, {"titleString", "发布我秀"},
+                         {"wxListTopicModel", {{"id", 3}, {"title", "地铁三号线"}}}}));
+    navigation->pushViewController(screen, false);
+    screen->view();
+    EXPECT_EQ(screen->contentTextView->realText(), "地铁三号线");
+    // A picked topic arrives by the picker's notification; the same topic again, or one whose
+    // title is typed, adds nothing.
+    auto pick = [](std::int64_t id, const char* title) {
+        NSNotificationCenter::defaultCenter().postNotificationName(
+            HotTopicListVC::kChooseTopicFinishNotification, nullptr,
+            {{HotTopicListVC::kChooseTopicFinishNotification, {{"id", id}, {"title", title}}}});
+    };
+    pick(8, "冬日暖城");
+    pick(8, "冬日暖城");
+    ASSERT_TRUE(screen->contentTextView->becomeFirstResponder());
+    screen->contentTextView->insertText("老街新颜真好看");
+    pick(12, "老街新颜");
+    EXPECT_EQ(screen->contentTextView->realText(), "地铁三号线冬日暖城老街新颜真好看");
+    EXPECT_EQ(screen->chooseTopicModelArray.size(), 2u);
+
+    // A typed title blocks the chip; a deleted chip drops its id; a retry sends the same ids.
+    screen->contentTextView->setSelectedRange(NSMakeRange(2, 0));
+    screen->contentTextView->deleteBackward();
+    EXPECT_EQ(screen->contentTextView->realText(), "地铁三号线老街新颜真好看");
+    transport().once("", "set.interact.add", Reply::json({{"verification", 0}}));
+    screen->commitInformation();
+    ASSERT_TRUE(pumpUntil([&] { return lastAlert() == "数据提交失败"; }));
+    closeAlerts();
+    transport().once("", "set.interact.add", Reply::json({{"data", Json::array({{{"state", 1}, {"msg", "发布成功"}}})}}));
+    screen->commitInformation();
+    ASSERT_TRUE(pumpUntil([&] { return lastAlert() == "提交成功，请等待审核"; }));
+    const auto posts = sent("set.interact.add");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0]["topicid"], "3");
+    EXPECT_EQ(posts[1]["topicid"], "3");
+    EXPECT_EQ(posts[1]["details"], "地铁三号线老街新颜真好看");
+    EXPECT_EQ(posts[1]["title"], "");
+    EXPECT_FALSE(posts[1].contains("phone"));
+}
+
+TEST_F(ReportComposerTest, TheTopicPickerHandsTheTappedTopicToTheComposerAndLeaves)
+{
+    auto screen = std::dynamic_pointer_cast<ReportNewsVC>(
+        ScreenRegistry::make("ReportNewsVC", {{"currentPageType", 0}, {"titleString", "发布我秀"}}));
+    navigation->pushViewController(screen, false);
+    screen->view();
+    screen->chooseTopic();
+    pump();
+    auto picker = std::dynamic_pointer_cast<HotTopicListVC>(navigation->topViewController());
+    ASSERT_TRUE(picker);
+    picker->view();
+    picker->showTopics({{"data", Json::array({{{"id", 3}, {"title", "地铁三号线"}}, {{"id", "8"}, {"title", "冬日暖城"}}})}});
+    picker->didSelectRowAtIndexPath(*picker->myTableView, NSIndexPath::indexPathForRow(1, 0));
+    pump();
+    EXPECT_EQ(navigation->topViewController(), screen);
+    ASSERT_EQ(screen->chooseTopicModelArray.size(), 1u);
+    EXPECT_EQ(screen->chooseTopicModelArray[0]->id, 8);
+    EXPECT_EQ(screen->contentTextView->realText(), "冬日暖城");
 }
 
 TEST_F(ReportComposerTest, TheHotlineDialsThroughTelpromptAndTheAgreementShowsTheContract)

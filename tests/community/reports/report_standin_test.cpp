@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "community/reports/compose/report_news_baoliao_vc.hpp"
 #include "community/reports/detail/hh_report_comment_detail.hpp"
 #include "community/reports/detail/hh_report_detail_vc.hpp"
 #include "community/reports/list/rq_rebellion_view_controller.hpp"
 #include "community/reports/report_screens.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
@@ -75,6 +79,43 @@ TEST_F(ReportStandinTest, TheListAReportItsFollowUpsAndItsCommentsComeFromTheSta
     }, 10.0));
     EXPECT_EQ(comments->reportId(), "601");
     EXPECT_FALSE(comments->commentModelArray[0]->wxDeatilCommentDataModel()->username.empty());
+}
+
+TEST_F(ReportStandinTest, AReportWithTwoPhotosReachesTheStandinAsTwoUploadsAndTheReport)
+{
+    // Guards the composer's road: each photo is its own signed upload, then the report names both
+    // paths, and the stand-in's acceptance is told to the member.
+    NSUserDefaults::standardUserDefaults().setObject(true, "isLogin");
+    NSUserDefaults::standardUserDefaults().setObject("77", "userid");
+    auto composer = std::dynamic_pointer_cast<ReportNewsBaoLiaoVC>(
+        ScreenRegistry::make("ReportNewsBaoLiaoVC", {{"sourceType", "7"}, {"titleString", "报料"}}));
+    navigation->pushViewController(composer, false);
+    composer->view();
+    composer->agreeProtocolButton->setSelected(true);
+    composer->phoneFidld->setText("13812345678");
+    composer->QQField->setText("王女士");
+    composer->titleField->setText("公园北门垃圾桶满了没人清");
+    composer->contentTextView->setText("三个垃圾桶从周末起就满了。");
+    for (int i = 0; i < 2; ++i) composer->addPickedImage(UIImage::imageWithCGImage(CGImage::create(40 + i, 30), 1));
+    server->clearCalls();
+    composer->commitInformation();
+    ASSERT_TRUE(pumpUntil([] { return static_cast<bool>(findAlert("提交成功，请等待审核")); }, 10.0));
+
+    std::vector<std::string> names;
+    Json report;
+    for (const auto& call : server->calls()) {
+        EXPECT_TRUE(call.value("accepted", false));
+        names.push_back(call.value("Method", ""));
+        if (names.back() == "set.picture.add") {
+            const std::string picture = call["params"].value("picturename", "");
+            EXPECT_EQ(picture.substr(picture.size() - 7), names.size() == 1 ? ":00.png" : ":01.png");
+        }
+        if (names.back() == "set.source.add") report = call["params"];
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"set.picture.add", "set.picture.add", "set.source.add"}));
+    EXPECT_EQ(report["images"], "/upload/avatar/10086.png,/upload/avatar/10086.png");
+    EXPECT_EQ(report["title"], "公园北门垃圾桶满了没人清");
+    EXPECT_EQ(report["userid"], "77");
 }
 
 }  // namespace NW_UNITY_ID

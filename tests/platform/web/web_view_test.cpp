@@ -4,6 +4,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/graphics/image_tools.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/web/script_engine.hpp"
 #include "tests/platform/web/web_test_support.hpp"
@@ -317,6 +318,70 @@ TEST_F(WebTest, HistoryBackForwardAndFailures)
     EXPECT_FALSE(webView->isLoading());
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"start"}));
     EXPECT_EQ(js("document.title"), "two");
+}
+
+// A picture the page gives no size (and the client's provider none) is laid out at its own size
+// once it is in; the load finishes, as a browser's load event, once such pictures came in or
+// failed, or at the wait's limit, and one that comes later still lays the page out again.
+TEST_F(WebTest, TheLoadWaitsForPicturesLaidOutAtTheirOwnSize)
+{
+    using Reply = ScriptedTransport::Reply;
+    const std::string picture = UIImagePNGRepresentation(imageWithColor(UIColor::redColor(), {80, 40}));
+    auto arriving = [&](double latency) {
+        Reply reply = Reply::text(picture, "image/png");
+        reply.latency = latency;
+        return reply;
+    };
+    Reply missing = Reply::text("", "text/html", 404);
+    missing.latency = 2;
+    struct Case {
+        const char* name;
+        std::string attributes;
+        Reply reply;
+        bool provided;        // the client's size provider answers 30 x 30
+        double finishedAt;    // virtual seconds after the page is in
+        CGSize laidOut;       // at first, and in the end
+        CGSize finally;
+    };
+    const Case cases[] = {
+        {"arrives", "", arriving(2), false, 2, {0, 0}, {80, 40}},
+        {"arrives, one side given", "width='40'", arriving(2), false, 2, {40, 40}, {40, 20}},
+        {"fails", "", missing, false, 2, {0, 0}, {0, 0}},
+        {"never answers", "", Reply::timeout(), false, UIWebView::kPictureWaitLimit, {0, 0}, {0, 0}},
+        {"arrives after the limit", "", arriving(12), false, UIWebView::kPictureWaitLimit, {0, 0}, {80, 40}},
+        {"sized by the page, never answers", "width='50' height='10'", Reply::timeout(), false, 0, {50, 10}, {50, 10}},
+        {"sized by the provider, never answers", "", Reply::timeout(), true, 0, {30, 30}, {30, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        webView = UIView::make<UIWebView>(CGRectMake(0, 0, 320, 480));
+        delegate = std::make_shared<RecordingDelegate>();
+        webView->setDelegate(delegate);
+        if (c.provided) webView->imageSizeProvider = [](const std::string&) { return std::optional<CGSize>(CGSizeMake(30, 30)); };
+        const std::string src = std::string("http://cdn.test/") + (c.provided ? "p" : "n") + std::to_string(&c - cases) + ".png";
+        transport().onURL(src, c.reply);
+        show("<body style='margin:0'><p>报料</p><img id='photo' src='" + src + "' " + c.attributes + "><p id='after'>东街</p></body>");
+        auto frame = [&](const char* id) { return webView->pageLayout()->frameOf(*webView->document()->elementById(id)); };
+        auto photo = [&] { return frame("photo").size; };
+        EXPECT_EQ(photo(), c.laidOut);
+        const CGFloat height = webView->sizeThatFits(CGSizeZero).height, after = frame("after").origin.y;
+        if (c.finishedAt > 0) {
+            EXPECT_EQ(delegate->events, (std::vector<std::string>{"start"}));
+            EXPECT_TRUE(webView->isLoading());
+            advance(c.finishedAt - 0.5);
+            EXPECT_EQ(delegate->events, (std::vector<std::string>{"start"}));
+            advance(0.5);
+        }
+        EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+        EXPECT_FALSE(webView->isLoading());
+        advance(20);
+        EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+        // The page was laid out again around the picture's own size.
+        EXPECT_EQ(photo(), c.finally);
+        const CGFloat grown = c.finally.height - c.laidOut.height;
+        EXPECT_EQ(frame("after").origin.y, after + grown);
+        EXPECT_EQ(webView->sizeThatFits(CGSizeZero).height, height + grown);
+    }
 }
 
 TEST_F(WebTest, LoadsFilesOnlyWhenTheyExist)

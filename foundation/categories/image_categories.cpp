@@ -16,6 +16,7 @@
 #include "platform/graphics/context.hpp"
 #include "platform/net/reachability.hpp"
 #include "platform/net/web_image.hpp"
+#include "platform/ui/drawn_pictures.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -137,7 +138,7 @@ void setImageWithWifiURL(const std::shared_ptr<UIImageView>& imageView, const st
                const std::string&) {
             auto view = weak.lock();
             if (!view || !image) return;
-            auto picture = UIImage::imageWithData(image->data);
+            auto picture = nw::pictureForView(*view, image->url, image->data);
             if (!picture) return;
             view->setImage(picture);
             if (auto shown = activity(view)) {

@@ -1,14 +1,20 @@
 // Decoding: PNG and JPEG through stb_image, GIF frame by frame through giflib (so that one broken
 // frame does not lose the ones before it, and only the frames asked for are decoded), the EXIF
-// orientation of JPEG files read by hand.
+// orientation of JPEG files read by hand. A JPEG wanted smaller than it is decodes through libjpeg
+// at the smallest of its reduced sizes (1/2, 1/4, 1/8) that still covers what is wanted.
 #include <gif_lib.h>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include <jpeglib.h>
+
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/image_cache.hpp"
 
 namespace {
 
@@ -428,7 +434,89 @@ std::optional<CGImageFrameProperties> CGImageSource::propertiesAtIndex(std::size
     return frames_[index].properties;
 }
 
+namespace {
+
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jpegFailed(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+// The decoder's state, kept outside the function that may jump back into itself: nothing with a
+// destructor lives between the jump's mark and the jump.
+struct JpegDecode {
+    jpeg_decompress_struct info{};
+    JpegFailure failure{};
+    CGImageRef image;
+    std::vector<std::uint8_t> rows;
+};
+
+bool decodeJpeg(JpegDecode& d, const std::string& bytes, int wide, int high, bool sideways)
+{
+    d.info.err = jpeg_std_error(&d.failure.manager);
+    d.failure.manager.error_exit = jpegFailed;
+    d.failure.manager.emit_message = jpegQuiet;
+    if (setjmp(d.failure.jump)) return false;
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) return false;
+    const long long w = d.info.image_width, h = d.info.image_height;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || w * h > kMaxDecodedPixels) return false;
+    if (d.info.jpeg_color_space != JCS_GRAYSCALE && d.info.jpeg_color_space != JCS_YCbCr &&
+        d.info.jpeg_color_space != JCS_RGB)
+        return false;
+    // The wanted size in the file's own pixels (the picture is turned after decoding).
+    const long long wantW = sideways ? high : wide, wantH = sideways ? wide : high;
+    unsigned denom = 1;
+    while (denom < 8 && (w + 2 * denom - 1) / (2 * denom) >= wantW && (h + 2 * denom - 1) / (2 * denom) >= wantH)
+        denom *= 2;
+    d.info.scale_num = 1;
+    d.info.scale_denom = denom;
+    d.info.out_color_space = JCS_EXT_RGBA;
+    if (!jpeg_start_decompress(&d.info)) return false;
+    const int outW = static_cast<int>(d.info.output_width), outH = static_cast<int>(d.info.output_height);
+    d.rows.resize(static_cast<std::size_t>(outW) * 4);
+    d.image = CGImage::create(outW, outH);
+    if (!d.image) return false;
+    std::uint32_t* out = d.image->data();
+    while (d.info.output_scanline < d.info.output_height) {
+        JSAMPROW row = d.rows.data();
+        const int y = static_cast<int>(d.info.output_scanline);
+        if (jpeg_read_scanlines(&d.info, &row, 1) != 1) return false;
+        std::uint32_t* line = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(outW);
+        for (int x = 0; x < outW; ++x) {
+            const std::uint8_t* p = d.rows.data() + 4 * x;
+            line[x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        }
+    }
+    jpeg_finish_decompress(&d.info);
+    return true;
+}
+
+}  // namespace
+
 namespace nw {
+
+std::shared_ptr<UIImage> imageWithJPEGDataCoveringPixels(const std::string& bytes, int wide, int high)
+{
+    if (typeOf(bytes) != kUTTypeJPEG || wide <= 0 || high <= 0) return nullptr;
+    const UIImageOrientation orientation = jpegOrientation(bytes);
+    const bool sideways = orientation == UIImageOrientationLeft || orientation == UIImageOrientationRight ||
+                          orientation == UIImageOrientationLeftMirrored || orientation == UIImageOrientationRightMirrored;
+    JpegDecode d;
+    const bool ok = decodeJpeg(d, bytes, wide, high, sideways);
+    jpeg_destroy_decompress(&d.info);
+    if (!ok || !d.image) return nullptr;
+    // As many pixels a point as were kept across: the picture keeps the size it has whole.
+    const CGFloat kept = static_cast<CGFloat>(d.image->width()) / static_cast<CGFloat>(d.info.image_width);
+    return UIImage::imageWithCGImage(d.image, kept, orientation);
+}
 
 std::shared_ptr<UIImage> animatedImageWithGIFData(const std::string& bytes)
 {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/graphics/image_cache.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view_controller.hpp"
@@ -90,8 +91,9 @@ void UIApplication::terminate()
 
 void UIApplication::receiveMemoryWarning()
 {
-    // The system's own caches go first: the web pictures kept in memory.
+    // The system's own caches go first: the web pictures kept in memory, and decoded.
     nw::WebImageManager::shared().clearMemory();
+    nw::DecodedImageCache::shared().removeAllImages();
     if (delegate_) delegate_->applicationDidReceiveMemoryWarning(*this);
     // Then every controller reachable from the windows' roots: children and presented ones too.
     std::function<void(const std::shared_ptr<UIViewController>&)> warn = [&](const std::shared_ptr<UIViewController>& c) {

@@ -7,6 +7,7 @@
 
 #include "platform/net/cookies.hpp"
 #include "platform/net/reachability.hpp"
+#include "platform/graphics/image_cache.hpp"
 #include "platform/net/web_image.hpp"
 
 #include "platform/core/date_format.hpp"
@@ -57,6 +58,7 @@ void PlatformTest::SetUp()
     setHttpTransport(transport_);
     NetworkMonitor::shared().simulate(NetworkConditions::wifi());
     WebImageManager::shared().reset();
+    DecodedImageCache::shared().reset();
     NSHTTPCookieStorage::sharedHTTPCookieStorage().removeAllCookies();
 
     // Text is measured with the real engine, as the app does, unless a test switches to the fixed
@@ -71,6 +73,7 @@ void PlatformTest::SetUp()
 void PlatformTest::TearDown()
 {
     WebImageManager::shared().reset();
+    DecodedImageCache::shared().reset();
     NSNotificationCenter::defaultCenter().removeAllObservers();
     NSUserDefaults::resetStandardUserDefaults();
     setTextMetric(TextMetric::real);

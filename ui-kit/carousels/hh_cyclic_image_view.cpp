@@ -5,6 +5,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/net/web_image.hpp"
+#include "platform/ui/drawn_pictures.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -185,7 +186,7 @@ void HHCyclicImageView::showItem(const std::shared_ptr<UIImageView>& view, const
                             const std::string&) {
                          auto shown = weak.lock();
                          if (!shown || !image) return;
-                         auto picture = UIImage::imageWithData(image->data);
+                         auto picture = nw::pictureForView(*shown, image->url, image->data);
                          const CGSize size = shown->frame().size;
                          if (!picture || size.width <= 0 || size.height <= 0) return;
                          if (auto cropped = Unit::imageWithScale(size.width / size.height, picture))

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
+#include "platform/ui/drawn_pictures.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 
@@ -120,7 +121,7 @@ void QJSwipeImage::circulateImageWith(const std::shared_ptr<UIImageView>& imageV
         [weak, finish](const nw::WebImageRef& image, const std::optional<nw::WebImageError>&, nw::ImageCacheType,
                        const std::string&) {
             if (auto view = weak.lock(); view && image) {
-                if (auto picture = UIImage::imageWithData(image->data)) view->setImage(picture);
+                if (auto picture = nw::pictureForView(*view, image->url, image->data)) view->setImage(picture);
             }
             if (finish) finish();
         });

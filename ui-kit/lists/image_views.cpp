@@ -7,6 +7,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/net/download.hpp"
 #include "platform/net/web_image.hpp"
+#include "platform/ui/drawn_pictures.hpp"
 
 namespace {
 
@@ -123,7 +124,7 @@ std::shared_ptr<TQImageView> TQImageView::withFrameImageURL(CGRect frame, const 
                const std::string&) {
             auto imageView = weak.lock();
             if (!imageView || !image) return;
-            if (auto picture = UIImage::imageWithData(image->data)) imageView->setImage(picture);
+            if (auto picture = nw::pictureForView(*imageView, image->url, image->data)) imageView->setImage(picture);
         });
     return view;
 }
@@ -150,7 +151,7 @@ void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::st
                              const std::string&) {
                           auto view = weak.lock();
                           if (!view || !image) return;
-                          if (auto picture = UIImage::imageWithData(image->data)) view->setImage(picture);
+                          if (auto picture = pictureForView(*view, image->url, image->data)) view->setImage(picture);
                       });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/net/web_image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/drawn_pictures.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -204,7 +205,7 @@ void DOVuzaAlbumViewController::circulateImageWith(const std::shared_ptr<UIImage
                            const std::string&) {
             auto target = weakView.lock();
             if (target && image)
-                if (auto picture = UIImage::imageWithData(image->data)) target->setImage(picture);
+                if (auto picture = nw::pictureForView(*target, image->url, image->data)) target->setImage(picture);
             if (finish) finish();
         });
 }

@@ -340,6 +340,35 @@ TEST_F(ArticlePageTest, ComingBackToThePageBringsBackTheDarkStatusBar)
     EXPECT_EQ(UIApplication::sharedApplication()->statusBarStyle(), UIStatusBarStyleDefault);
 }
 
+TEST_F(ArticlePageTest, APoppedPageGoesWithItsBodyViews)
+{
+    // Guards the memory of a closed article: once popped, nothing holds the page, its body and
+    // action pages or what they laid out and decoded.
+    transport().on("", "get.news.detial", Reply::json(article("<p>正文</p><p><img src=\"http://img.test/a.jpg\"></p>")));
+    news::registerArticleScreens();
+    auto nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
+    window->setRootViewController(nav);
+    std::weak_ptr<DOVuzaDetailViewController> weakPage;
+    std::weak_ptr<UIWebView> weakBody, weakActions;
+    {
+        auto page = std::dynamic_pointer_cast<DOVuzaDetailViewController>(
+            ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", 5}}));
+        nav->pushViewController(page, false);
+        pump();
+        advance(1);
+        ASSERT_FALSE(page->newsWebView->loadedHTML().empty());
+        weakPage = page;
+        weakBody = page->newsWebView;
+        weakActions = page->actionWebView;
+    }
+    nav->popViewControllerAnimated(false);
+    pump();
+    advance(5);
+    EXPECT_TRUE(weakPage.expired());
+    EXPECT_TRUE(weakBody.expired());
+    EXPECT_TRUE(weakActions.expired());
+}
+
 TEST_F(ArticlePageTest, BodyLinksNeverLoadInPlace)
 {
     // Guards the body view: the server's HTML may name any address, and none of them may replace

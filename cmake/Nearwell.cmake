@@ -78,9 +78,11 @@ endfunction()
 # nearwell_test_options(TARGET)
 # What test programs compile with beyond the libraries' flags.
 function(nearwell_test_options target)
-  # The optimiser's warnings are the libraries' concern: in a release build the test programs
-  # compile at -O1, which costs a third less than -O2 under the sanitizers.
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # The optimiser's warnings are the libraries' concern (they keep the release level): in a
+  # release build the test programs compile unoptimised, which under the sanitizers takes less
+  # than half the time of -O1 (a test batch 140 -> 61 CPU s). The sanitizers check unoptimised
+  # code as fully, and the time the tests run is mostly the libraries' own code.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
 endfunction()
 
 # nearwell_add_tests(NAME DIRS dir... DEPS target...)

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr double kCallTimeout = 6.0;
-constexpr double kUploadTimeout = 10.0;
+constexpr double kCallUploadTimeout = 10.0;
 
 std::string callNameOf(const Json& parameters)
 {
@@ -136,7 +136,7 @@ void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const st
     nw::HttpRequest request;
     request.method = "POST";
     request.url = url;
-    request.timeout = kUploadTimeout;
+    request.timeout = kCallUploadTimeout;
     request.ignoreLocalCache = true;
     request.body = nw::api::imgFileUploadBody(imageData);
     request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + nw::api::kUploadBoundary);

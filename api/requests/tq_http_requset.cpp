@@ -15,7 +15,7 @@
 namespace {
 
 constexpr double kPostTimeout = 10.0;
-constexpr double kUploadTimeout = 60.0;
+constexpr double kPostUploadTimeout = 60.0;
 
 Json core(const Json& parameters, bool DESencypt, bool sign, const std::string& uploadBase)
 {
@@ -103,7 +103,7 @@ std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::
     nw::HttpRequest request;
     request.method = "POST";
     request.url = url;
-    request.timeout = kUploadTimeout;
+    request.timeout = kPostUploadTimeout;
     request.ignoreLocalCache = true;
     request.body = nw::api::imgFileUploadBody(imageData);
     request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + nw::api::kUploadBoundary);

@@ -24,19 +24,12 @@ namespace UIColor_ColorUtil {
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Two characters read as a hex number, stopping at the first that is no hex digit.
-int readPair(char first, char second)
+int readHexPair(char first, char second)
 {
-    int high = hexDigit(first);
+    int high = nw::hexDigitValue(first);
     if (high < 0) return 0;
-    int low = hexDigit(second);
+    int low = nw::hexDigitValue(second);
     return low < 0 ? high : high * 16 + low;
 }
 
@@ -50,8 +43,8 @@ UIColor colorwithHexString(const std::string& text)
     if (s.starts_with("0X")) s = s.substr(2);
     if (s.starts_with("#")) s = s.substr(1);
     if (s.size() != 6) return UIColor::blackColor();
-    return UIColor::colorWithRed(readPair(s[0], s[1]) / 255.0, readPair(s[2], s[3]) / 255.0,
-                                 readPair(s[4], s[5]) / 255.0, 1.0);
+    return UIColor::colorWithRed(readHexPair(s[0], s[1]) / 255.0, readHexPair(s[2], s[3]) / 255.0,
+                                 readHexPair(s[4], s[5]) / 255.0, 1.0);
 }
 
 UIColor colorwithHex(const std::string& text)

@@ -134,19 +134,12 @@ std::string QJTool::timeOfText(const std::string& time, const std::string& forma
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Reads as far as the characters are hex digits; 0 when the first is not.
-int readPair(const std::string& pair)
+int readHexPrefix(const std::string& pair)
 {
     int value = 0;
     for (char c : pair) {
-        int digit = hexDigit(c);
+        int digit = nw::hexDigitValue(c);
         if (digit < 0) break;
         value = value * 16 + digit;
     }
@@ -167,8 +160,8 @@ UIColor QJTool::colorWithHex(const std::string& text, const UIColor& defaultColo
     if (hex.starts_with("0X")) hex.erase(0, 2);
     if (hex.starts_with("#")) hex.erase(0, 1);
     if (hex.size() != 6) return defaultColor;
-    return UIColor::colorWithRed(readPair(hex.substr(0, 2)) / 255.0, readPair(hex.substr(2, 2)) / 255.0,
-                                 readPair(hex.substr(4, 2)) / 255.0, 1);
+    return UIColor::colorWithRed(readHexPrefix(hex.substr(0, 2)) / 255.0, readHexPrefix(hex.substr(2, 2)) / 255.0,
+                                 readHexPrefix(hex.substr(4, 2)) / 255.0, 1);
 }
 
 std::array<CGFloat, 4> QJTool::RGBWithColor(const UIColor& color)

@@ -8,10 +8,6 @@
 #include "platform/graphics/context.hpp"
 #include "platform/graphics/image.hpp"
 
-#ifndef NEARWELL_DEFAULT_RESOURCES
-#define NEARWELL_DEFAULT_RESOURCES "resources"
-#endif
-
 namespace nw {
 namespace {
 
@@ -31,7 +27,7 @@ Resources& Resources::shared()
 Resources::Resources()
 {
     const char* env = std::getenv("NEARWELL_RESOURCES");
-    root_ = env && *env ? env : NEARWELL_DEFAULT_RESOURCES;
+    root_ = env && *env ? std::filesystem::path(env) : defaultResourcesRoot();
 }
 
 void Resources::setRoot(const std::filesystem::path& root)

@@ -17,6 +17,9 @@ class UIImage;
 
 namespace nw {
 
+// The build's artwork folder, the root when NEARWELL_RESOURCES names none.
+std::filesystem::path defaultResourcesRoot();
+
 class Resources {
 public:
     static Resources& shared();

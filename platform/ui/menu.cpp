@@ -5,7 +5,7 @@
 
 namespace {
 
-std::shared_ptr<UIMenuController>& instance()
+std::shared_ptr<UIMenuController>& sharedMenu()
 {
     static auto menu = std::make_shared<UIMenuController>();
     return menu;
@@ -13,8 +13,8 @@ std::shared_ptr<UIMenuController>& instance()
 
 }  // namespace
 
-std::shared_ptr<UIMenuController> UIMenuController::sharedMenuController() { return instance(); }
-void UIMenuController::reset() { instance() = std::make_shared<UIMenuController>(); }
+std::shared_ptr<UIMenuController> UIMenuController::sharedMenuController() { return sharedMenu(); }
+void UIMenuController::reset() { sharedMenu() = std::make_shared<UIMenuController>(); }
 
 void UIMenuController::setTargetRect(CGRect rect, const std::shared_ptr<UIView>& view)
 {

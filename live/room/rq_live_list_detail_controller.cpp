@@ -11,11 +11,14 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "live/lists/rq_live_list_controller.hpp"
+#include "live/lists/rq_live_view_controller.hpp"
 #include "live/views/speak_look.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -1124,6 +1127,16 @@ void registerLiveScreens()
         if (const Json* id = objectForKey(arguments, "liveID"); id && !id->is_null()) screen->liveID = description(id);
         if (const Json* square = objectForKey(arguments, "isSquare"); square && !square->is_null())
             screen->isSquare = description(square);
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(RQLiveListController::kClassName, [](const Json&) {
+        auto screen = UIViewController::make<RQLiveListController>();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(RQLiveViewController::kClassName, [](const Json&) {
+        auto screen = UIViewController::make<RQLiveViewController>();
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });

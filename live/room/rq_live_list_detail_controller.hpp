@@ -201,7 +201,8 @@ private:
 
 namespace nw::live {
 
-// Registers the room under its class name: arguments "liveID" (text or number) and "isSquare".
+// Registers the room under its class name (arguments "liveID", text or number, and "isSquare"), the
+// live list "RQLiveListController" and the square's live list "RQLiveViewController" (no arguments).
 void registerLiveScreens();
 
 }  // namespace nw::live

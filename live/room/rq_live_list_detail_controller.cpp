@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "api/requests/h_http_request.hpp"
@@ -473,11 +474,11 @@ void RQLiveListDetailController::initViews()
     if (height) view()->addSubview(scrolView_);
 
     const CGRect page = scrolView_->bounds();
-    // The discussion and the hosts pages are blank until their tabs land.
-    discussView_ = UIView::make<UIView>(CGRectMake(page.size.width, 0, page.size.width, page.size.height));
-    scrolView_->addSubview(discussView_);
-    speakDetailView_ = UIView::make<UIView>(CGRectMake(2 * page.size.width, 0, page.size.width, page.size.height));
-    scrolView_->addSubview(speakDetailView_);
+    replaceDiscussionPage();
+    speakDetailView_ = UITableViewController::withStyle<RQLiveDetailPeopleController>(UITableViewStylePlain);
+    speakDetailView_->liveID = liveID;
+    speakDetailView_->view()->setFrame(CGRectMake(2 * page.size.width, 0, page.size.width, page.size.height));
+    scrolView_->addSubview(speakDetailView_->view());
 
     speakTableView_ = UITableView::withStyle(CGRectMake(0, 0, page.size.width, page.size.height), UITableViewStylePlain);
     speakTableView_->setDelegate(sharedAs<UITableViewDelegate>());
@@ -577,9 +578,20 @@ void RQLiveListDetailController::replaceDiscussionPage()
 {
     if (!scrolView_) return;
     const CGRect page = scrolView_->bounds();
-    if (discussView_) discussView_->removeFromSuperview();
-    discussView_ = UIView::make<UIView>(CGRectMake(page.size.width, 0, page.size.width, page.size.height));
-    scrolView_->addSubview(discussView_);
+    // The tab it replaces goes with its cover and input sheet.
+    if (discussView_) {
+        discussView_->view()->removeFromSuperview();
+        discussView_->removeOverlays();
+    }
+    discussView_ = UITableViewController::withStyle<RQDiscussController>(UITableViewStylePlain);
+    discussView_->liveID = liveID;
+    if (zhiBoTopDetailModel) {
+        char canSpeak[32];
+        std::snprintf(canSpeak, sizeof canSpeak, "%.0f", zhiBoTopDetailModel->iscanspeak);
+        discussView_->isCanSpeak = canSpeak;
+    }
+    discussView_->view()->setFrame(CGRectMake(page.size.width, 0, page.size.width, page.size.height));
+    scrolView_->addSubview(discussView_->view());
 }
 
 // ---- the video

@@ -2,8 +2,8 @@
 // The live room: one live broadcast. From the top: the header (the picture header of a live
 // without video; the video player of a running video live with its bullet comments; or the cover
 // "直播未开始" / "直播已结束"), the tab strip "直播", "互动" (and "嘉宾" when the live has guests) with
-// the bullet switch beside it, the paged area (page 1 the pinned speak over the host timeline; pages
-// 2 and 3 blank until the discussion and guests tabs land), and the comment bar.
+// the bullet switch beside it, the paged area (page 1 the pinned speak over the host timeline, page 2
+// the discussion "互动", page 3 the guests "嘉宾"), and the comment bar.
 //
 // Opened through the screen registry ("RQLiveListDetailController", {"liveID", "isSquare"}) by the
 // typed jump "livedetail" (an app address "tqvb://open?type=livedetail&id=N", ads, pushes), a news
@@ -33,6 +33,8 @@
 #include "live/room/live_room_header.hpp"
 #include "live/room/live_room_rules.hpp"
 #include "live/room/live_speak_lists.hpp"
+#include "live/room/tabs/rq_discuss_controller.hpp"
+#include "live/room/tabs/rq_live_detail_people_controller.hpp"
 #include "live/views/rq_live_detail_one_pic_cell.hpp"
 #include "platform/device/barrage_renderer.hpp"
 #include "platform/device/video_player_view.hpp"
@@ -80,7 +82,9 @@ public:
     std::shared_ptr<UIButton> switchButton() const { return switch_TQ_; }
     std::shared_ptr<UIScrollView> scrolView() const { return scrolView_; }
     std::shared_ptr<UITableView> speakTableView() const { return speakTableView_; }
-    std::shared_ptr<UIView> discussView() const { return discussView_; }
+    std::shared_ptr<UIView> discussView() const { return discussView_ ? discussView_->view() : nullptr; }
+    std::shared_ptr<RQDiscussController> discussController() const { return discussView_; }
+    std::shared_ptr<RQLiveDetailPeopleController> speakDetailController() const { return speakDetailView_; }
     std::shared_ptr<QJBackBar> backBar() const { return backBar_; }
     std::shared_ptr<QJCommentView> commentView() const { return commentView_.lock(); }
     std::shared_ptr<UIButton> editButtonIfMade() const { return editButton_; }
@@ -183,7 +187,8 @@ private:
     std::shared_ptr<UIButton> timeButton_, switch_TQ_;
     std::shared_ptr<UIScrollView> scrolView_;
     std::shared_ptr<UITableView> speakTableView_;
-    std::shared_ptr<UIView> discussView_, speakDetailView_;
+    std::shared_ptr<RQDiscussController> discussView_;
+    std::shared_ptr<RQLiveDetailPeopleController> speakDetailView_;
     std::shared_ptr<QJBackBar> backBar_;
     std::weak_ptr<UIView> commentCover_;
     std::weak_ptr<QJCommentView> commentView_;

@@ -264,6 +264,9 @@ void RQLiveListDetailController::fillPictureHeader()
         imageTopDetail_->topBackButton->addTarget(nullptr, "imageBtnBackClick:", [weak](const auto&) {
             if (auto self = weak.lock()) self->leave();
         }, UIControlEventTouchUpInside);
+        imageTopDetail_->topShareButton->addTarget(nullptr, "imageBtnShareClick:", [weak](const auto&) {
+            if (auto self = weak.lock()) self->showShareView();
+        }, UIControlEventTouchUpInside);
     }
     auto& header = *imageTopDetail_;
     nw::showWebPicture(header.imageTopImageview, detail.liveimgage, kCoverPlaceholder);
@@ -523,7 +526,7 @@ void RQLiveListDetailController::initConfig()
     cover->setBackgroundColor(UIColor::blackColor());
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
     auto tap = UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-        if (auto self = weak.lock()) self->view()->endEditing(true);
+        if (auto self = weak.lock()) self->commentCoverTap();
     });
     cover->addGestureRecognizer(tap);
     view()->addSubview(cover);
@@ -619,6 +622,9 @@ void RQLiveListDetailController::p_play()
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
     player->backBtn->addTarget(nullptr, "leftBarButtonAction:", [weak](const auto&) {
         if (auto self = weak.lock()) self->leave();
+    }, UIControlEventTouchUpInside);
+    player->shareBtn->addTarget(nullptr, "shareClick:", [weak](const auto&) {
+        if (auto self = weak.lock()) self->showShareView();
     }, UIControlEventTouchUpInside);
     player->hideBtn->addTarget(nullptr, "hide", [weak](const auto&) {
         if (auto self = weak.lock()) self->hideVideo();
@@ -1065,13 +1071,7 @@ void RQLiveListDetailController::deleteTalk(std::int32_t speakid, const std::str
 void RQLiveListDetailController::startReply(const std::shared_ptr<RQLiveSpeakModel>& speak)
 {
     isSpeakToOther_ = true;
-    auto& center = NSNotificationCenter::defaultCenter();
-    if (observing_) center.removeObserver(this, UIKeyboardWillChangeFrameNotification);
-    std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    center.addObserver(this, [weak](const NSNotification& notification) {
-        if (auto self = weak.lock()) self->commentKeyboardWillChange(notification);
-    }, UIKeyboardWillChangeFrameNotification);
-    observing_ = true;
+    observeKeyboard();
     auto sheet = commentView();
     if (!sheet) return;
     sheet->setPlaceHolder("回复: " + speak->username);
@@ -1121,12 +1121,6 @@ void RQLiveListDetailController::scrollViewDidScroll(UIScrollView& scrollView)
 
 // ---- the bar and the sheet
 
-void RQLiveListDetailController::backBarDidClicked(QJBackBar&, long) {}
-
-void RQLiveListDetailController::commentViewButtonDidClicked(long index, const std::string&, const std::shared_ptr<void>&)
-{
-    if (index == 0) view()->endEditing(true);
-}
 
 // ---- registration
 

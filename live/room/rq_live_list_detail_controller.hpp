@@ -28,6 +28,7 @@
 
 #include "comments/views/qj_back_bar.hpp"
 #include "comments/views/qj_comment_view.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "live/models/rq_live_top_detail.hpp"
 #include "live/room/live_push_connection.hpp"
 #include "live/room/live_room_header.hpp"
@@ -53,6 +54,7 @@ class RQLiveListDetailController : public UIViewController,
                                    public QJActionSheetDelegate,
                                    public UIAlertViewDelegate,
                                    public VideoPlayerViewDelegate,
+                                   public XXSharePopDelagate,
                                    public nw::live::LivePushConnectionDelegate {
 public:
     static constexpr const char* kClassName = "RQLiveListDetailController";
@@ -126,6 +128,19 @@ public:
     void pushConnectionDidReceiveHostPush(nw::live::LivePushConnection& connection) override;
     void pushConnectionDidReceiveDiscussionPush(nw::live::LivePushConnection& connection) override;
     void pushConnectionDidResubscribe(nw::live::LivePushConnection& connection) override;
+    // ---- XXSharePopDelagate
+    bool shareClose() override;
+
+    // ---- speaking and sharing
+    // The write button of the bar (item 0) opens the sheet for a plain speak.
+    void sendSpeak();
+    void commentCoverTap();
+    // The share pop with the live's title and address, over the room or the full-screen video.
+    void showShareView();
+    std::shared_ptr<XXSharePop> sharePop() const { return sharePop_.lock(); }
+    std::shared_ptr<UIView> commentCover() const { return commentCover_.lock(); }
+    bool isSpeakToOther() const { return isSpeakToOther_; }
+    std::string content;
 
     // ---- the detail and the header
     void loadDetail();
@@ -201,7 +216,10 @@ private:
     std::shared_ptr<UIView> endMarker_;
     nw::live::SpeakRowHeights topHeights_, rowHeights_;
     bool isSpeakToOther_ = false;
-    bool observing_ = false;
+    std::weak_ptr<XXSharePop> sharePop_;
+    std::weak_ptr<UIView> fullcommentCover_;
+    void observeKeyboard();
+    void sendReply(const std::shared_ptr<RQLiveSpeakModel>& speak, const std::string& text);
 };
 
 namespace nw::live {

@@ -184,6 +184,20 @@ void RQLiveListDetailController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
     UIApplication::sharedApplication()->setStatusBarHidden(false);
+    // Shown again: the countdown goes on where it stood.
+    if (auto timer = countDown_ ? countDown_->timer() : nullptr; timer && countdownPaused_)
+        timer->setFireDate(NSDate::dateWithTimeIntervalSinceNow(timer->timeInterval()));
+    countdownPaused_ = false;
+}
+
+void RQLiveListDetailController::viewDidDisappear(bool animated)
+{
+    UIViewController::viewDidDisappear(animated);
+    // The countdown stands still while the room is covered.
+    if (auto timer = countDown_ ? countDown_->timer() : nullptr) {
+        timer->setFireDate(NSDate::distantFuture());
+        countdownPaused_ = true;
+    }
 }
 
 void RQLiveListDetailController::viewDidLayoutSubviews()
@@ -376,14 +390,17 @@ void RQLiveListDetailController::clickedButtonAtIndex(UIAlertView& alertView, lo
     loadSwitch();
 }
 
-void RQLiveListDetailController::loadButton()
+void RQLiveListDetailController::makeFlowerButtons()
 {
-    // The flower countdown's place in the right-hand area; the flowers themselves come later.
-    if (!timeButton_) {
-        timeButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
-        timeButton_->setFrame(CGRectMake(5, (kStripHeight - kSwitchHeight) / 2, kTimeButtonWidth, kSwitchHeight));
-        timeButton_->setHidden(true);
+    // The two flower buttons of the right-hand area, one over the other.
+    if (timeButton_) return;
+    for (auto* button : {&timeButton_, &picButton_}) {
+        *button = UIButton::buttonWithType(UIButtonTypeCustom);
+        (*button)->setFrame(CGRectMake(5, (kStripHeight - kSwitchHeight) / 2, kTimeButtonWidth, kSwitchHeight));
+        (*button)->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
     }
+    timeButton_->setImage(UIImage::imageNamed("zhibo_flower"), UIControlStateNormal);
+    picButton_->setImage(UIImage::imageNamed("zhibo_flower_hui"), UIControlStateNormal);
 }
 
 void RQLiveListDetailController::loadTopView()
@@ -401,7 +418,8 @@ void RQLiveListDetailController::loadTopView()
         clickView_ = UIView::make<UIView>();
         clickView_->setBackgroundColor(UIColor::whiteColor());
     }
-    loadButton();
+    makeFlowerButtons();
+    if (picButton_->superview() != clickView_) clickView_->addSubview(picButton_);
     if (timeButton_->superview() != clickView_) clickView_->addSubview(timeButton_);
     const bool narrow = detail.liveclass == 0 && detail.livestate == 2 && UserInfoToolHB::userIsLogin();
     clickView_->setFrame(narrow ? CGRectMake(W - 67, y, 62, kStripHeight) : CGRectMake(W - kRightArea, y, kRightArea, kStripHeight));

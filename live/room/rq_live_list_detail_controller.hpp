@@ -30,6 +30,8 @@
 #include "comments/views/qj_comment_view.hpp"
 #include "app-kit/share/share_strips.hpp"
 #include "live/models/rq_live_top_detail.hpp"
+#include "live/room/live_flowers.hpp"
+#include "ui-kit/controls/countdown_views.hpp"
 #include "live/room/live_push_connection.hpp"
 #include "live/room/live_room_header.hpp"
 #include "live/room/live_room_rules.hpp"
@@ -101,6 +103,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void viewDidDisappear(bool animated) override;
 
     // ---- UITableViewDataSource
     long numberOfSectionsInTableView(UITableView& tableView) override;
@@ -130,6 +133,21 @@ public:
     void pushConnectionDidResubscribe(nw::live::LivePushConnection& connection) override;
     // ---- XXSharePopDelagate
     bool shareClose() override;
+
+    // ---- flowers
+    long flowerNum = 0;
+    void getLiveFlower();
+    void giveLiveFlower();
+    // The tap on the countdown: the hint toast while the badge says "0", else a gift.
+    void Actiondo();
+    void StartLittleHeartShow();
+    std::shared_ptr<CZCountDownView> countDown() const { return countDown_; }
+    std::shared_ptr<UILabel> markLabel() const { return markLabel_; }
+    std::shared_ptr<UIButton> timeButton() const { return timeButton_; }
+    std::shared_ptr<UIButton> picButton() const { return picButton_; }
+    std::shared_ptr<UIButton> separateFlowerButton() const { return separateFlower_; }
+    // The badge beside whichever button the widget uses.
+    std::shared_ptr<UILabel> flowerBadge() const { return badge_; }
 
     // ---- speaking and sharing
     // The write button of the bar (item 0) opens the sheet for a plain speak.
@@ -179,6 +197,7 @@ private:
     void initBarrageRenderer();
     void loadSwitch();
     void loadButton();
+    void makeFlowerButtons();
     void initConfig();
     void initBackView();
     std::shared_ptr<UIButton> editButton();
@@ -217,6 +236,11 @@ private:
     nw::live::SpeakRowHeights topHeights_, rowHeights_;
     bool isSpeakToOther_ = false;
     std::weak_ptr<XXSharePop> sharePop_;
+    std::shared_ptr<UIButton> picButton_, separateFlower_;
+    std::shared_ptr<CZCountDownView> countDown_;
+    std::shared_ptr<UILabel> markLabel_, badge_;
+    bool flowersBuilt_ = false;
+    bool countdownPaused_ = false;
     std::weak_ptr<UIView> fullcommentCover_;
     void observeKeyboard();
     void sendReply(const std::shared_ptr<RQLiveSpeakModel>& speak, const std::string& text);

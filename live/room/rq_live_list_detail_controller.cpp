@@ -134,6 +134,8 @@ RQLiveListDetailController::~RQLiveListDetailController()
 {
     NSNotificationCenter::defaultCenter().removeObserver(this);
     if (connection) connection->stop();
+    // The countdown's timer holds its view: it stops with the room.
+    if (auto timer = countDown_ ? countDown_->timer() : nullptr) timer->invalidate();
 }
 
 CGSize RQLiveListDetailController::screenSize() const { return UIScreen::mainScreen()->bounds().size; }

@@ -1,7 +1,10 @@
 #include "live/models/rq_live_speak_model.hpp"
 
 #include "foundation/tools/html_text.hpp"
+#include "live/event/zhi_bo_model.hpp"
+#include "live/models/rq_live_people_detail_model.hpp"
 #include "live/models/rq_live_top_detail.hpp"
+#include "live/models/rq_model_data.hpp"
 
 namespace nw::live {
 
@@ -31,6 +34,9 @@ void registerLiveRecords()
     registerModelClass<RQLiveTopDetail>();
     registerModelClass<RQLiveSpeakModel>();
     registerModelClass<RQLiveReplyModel>();
+    registerModelClass<RQModelData>();
+    registerModelClass<RQLivePeopleDetailModel>();
+    registerModelClass<ZhiBoModel>();
 }
 
 }  // namespace nw::live

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "api/requests/h_http_request.hpp"
@@ -11,11 +12,14 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "live/lists/rq_live_list_controller.hpp"
+#include "live/lists/rq_live_view_controller.hpp"
 #include "live/views/speak_look.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -130,6 +134,8 @@ RQLiveListDetailController::~RQLiveListDetailController()
 {
     NSNotificationCenter::defaultCenter().removeObserver(this);
     if (connection) connection->stop();
+    // The countdown's timer holds its view: it stops with the room.
+    if (auto timer = countDown_ ? countDown_->timer() : nullptr) timer->invalidate();
 }
 
 CGSize RQLiveListDetailController::screenSize() const { return UIScreen::mainScreen()->bounds().size; }
@@ -180,6 +186,20 @@ void RQLiveListDetailController::viewWillAppear(bool animated)
 {
     UIViewController::viewWillAppear(animated);
     UIApplication::sharedApplication()->setStatusBarHidden(false);
+    // Shown again: the countdown goes on where it stood.
+    if (auto timer = countDown_ ? countDown_->timer() : nullptr; timer && countdownPaused_)
+        timer->setFireDate(NSDate::dateWithTimeIntervalSinceNow(timer->timeInterval()));
+    countdownPaused_ = false;
+}
+
+void RQLiveListDetailController::viewDidDisappear(bool animated)
+{
+    UIViewController::viewDidDisappear(animated);
+    // The countdown stands still while the room is covered.
+    if (auto timer = countDown_ ? countDown_->timer() : nullptr) {
+        timer->setFireDate(NSDate::distantFuture());
+        countdownPaused_ = true;
+    }
 }
 
 void RQLiveListDetailController::viewDidLayoutSubviews()
@@ -259,6 +279,9 @@ void RQLiveListDetailController::fillPictureHeader()
         std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
         imageTopDetail_->topBackButton->addTarget(nullptr, "imageBtnBackClick:", [weak](const auto&) {
             if (auto self = weak.lock()) self->leave();
+        }, UIControlEventTouchUpInside);
+        imageTopDetail_->topShareButton->addTarget(nullptr, "imageBtnShareClick:", [weak](const auto&) {
+            if (auto self = weak.lock()) self->showShareView();
         }, UIControlEventTouchUpInside);
     }
     auto& header = *imageTopDetail_;
@@ -369,14 +392,17 @@ void RQLiveListDetailController::clickedButtonAtIndex(UIAlertView& alertView, lo
     loadSwitch();
 }
 
-void RQLiveListDetailController::loadButton()
+void RQLiveListDetailController::makeFlowerButtons()
 {
-    // The flower countdown's place in the right-hand area; the flowers themselves come later.
-    if (!timeButton_) {
-        timeButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
-        timeButton_->setFrame(CGRectMake(5, (kStripHeight - kSwitchHeight) / 2, kTimeButtonWidth, kSwitchHeight));
-        timeButton_->setHidden(true);
+    // The two flower buttons of the right-hand area, one over the other.
+    if (timeButton_) return;
+    for (auto* button : {&timeButton_, &picButton_}) {
+        *button = UIButton::buttonWithType(UIButtonTypeCustom);
+        (*button)->setFrame(CGRectMake(5, (kStripHeight - kSwitchHeight) / 2, kTimeButtonWidth, kSwitchHeight));
+        (*button)->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
     }
+    timeButton_->setImage(UIImage::imageNamed("zhibo_flower"), UIControlStateNormal);
+    picButton_->setImage(UIImage::imageNamed("zhibo_flower_hui"), UIControlStateNormal);
 }
 
 void RQLiveListDetailController::loadTopView()
@@ -394,7 +420,8 @@ void RQLiveListDetailController::loadTopView()
         clickView_ = UIView::make<UIView>();
         clickView_->setBackgroundColor(UIColor::whiteColor());
     }
-    loadButton();
+    makeFlowerButtons();
+    if (picButton_->superview() != clickView_) clickView_->addSubview(picButton_);
     if (timeButton_->superview() != clickView_) clickView_->addSubview(timeButton_);
     const bool narrow = detail.liveclass == 0 && detail.livestate == 2 && UserInfoToolHB::userIsLogin();
     clickView_->setFrame(narrow ? CGRectMake(W - 67, y, 62, kStripHeight) : CGRectMake(W - kRightArea, y, kRightArea, kStripHeight));
@@ -470,11 +497,11 @@ void RQLiveListDetailController::initViews()
     if (height) view()->addSubview(scrolView_);
 
     const CGRect page = scrolView_->bounds();
-    // The discussion and the hosts pages are blank until their tabs land.
-    discussView_ = UIView::make<UIView>(CGRectMake(page.size.width, 0, page.size.width, page.size.height));
-    scrolView_->addSubview(discussView_);
-    speakDetailView_ = UIView::make<UIView>(CGRectMake(2 * page.size.width, 0, page.size.width, page.size.height));
-    scrolView_->addSubview(speakDetailView_);
+    replaceDiscussionPage();
+    speakDetailView_ = UITableViewController::withStyle<RQLiveDetailPeopleController>(UITableViewStylePlain);
+    speakDetailView_->liveID = liveID;
+    speakDetailView_->view()->setFrame(CGRectMake(2 * page.size.width, 0, page.size.width, page.size.height));
+    scrolView_->addSubview(speakDetailView_->view());
 
     speakTableView_ = UITableView::withStyle(CGRectMake(0, 0, page.size.width, page.size.height), UITableViewStylePlain);
     speakTableView_->setDelegate(sharedAs<UITableViewDelegate>());
@@ -519,7 +546,7 @@ void RQLiveListDetailController::initConfig()
     cover->setBackgroundColor(UIColor::blackColor());
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
     auto tap = UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-        if (auto self = weak.lock()) self->view()->endEditing(true);
+        if (auto self = weak.lock()) self->commentCoverTap();
     });
     cover->addGestureRecognizer(tap);
     view()->addSubview(cover);
@@ -574,9 +601,20 @@ void RQLiveListDetailController::replaceDiscussionPage()
 {
     if (!scrolView_) return;
     const CGRect page = scrolView_->bounds();
-    if (discussView_) discussView_->removeFromSuperview();
-    discussView_ = UIView::make<UIView>(CGRectMake(page.size.width, 0, page.size.width, page.size.height));
-    scrolView_->addSubview(discussView_);
+    // The tab it replaces goes with its cover and input sheet.
+    if (discussView_) {
+        discussView_->view()->removeFromSuperview();
+        discussView_->removeOverlays();
+    }
+    discussView_ = UITableViewController::withStyle<RQDiscussController>(UITableViewStylePlain);
+    discussView_->liveID = liveID;
+    if (zhiBoTopDetailModel) {
+        char canSpeak[32];
+        std::snprintf(canSpeak, sizeof canSpeak, "%.0f", zhiBoTopDetailModel->iscanspeak);
+        discussView_->isCanSpeak = canSpeak;
+    }
+    discussView_->view()->setFrame(CGRectMake(page.size.width, 0, page.size.width, page.size.height));
+    scrolView_->addSubview(discussView_->view());
 }
 
 // ---- the video
@@ -604,6 +642,9 @@ void RQLiveListDetailController::p_play()
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
     player->backBtn->addTarget(nullptr, "leftBarButtonAction:", [weak](const auto&) {
         if (auto self = weak.lock()) self->leave();
+    }, UIControlEventTouchUpInside);
+    player->shareBtn->addTarget(nullptr, "shareClick:", [weak](const auto&) {
+        if (auto self = weak.lock()) self->showShareView();
     }, UIControlEventTouchUpInside);
     player->hideBtn->addTarget(nullptr, "hide", [weak](const auto&) {
         if (auto self = weak.lock()) self->hideVideo();
@@ -1050,13 +1091,7 @@ void RQLiveListDetailController::deleteTalk(std::int32_t speakid, const std::str
 void RQLiveListDetailController::startReply(const std::shared_ptr<RQLiveSpeakModel>& speak)
 {
     isSpeakToOther_ = true;
-    auto& center = NSNotificationCenter::defaultCenter();
-    if (observing_) center.removeObserver(this, UIKeyboardWillChangeFrameNotification);
-    std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    center.addObserver(this, [weak](const NSNotification& notification) {
-        if (auto self = weak.lock()) self->commentKeyboardWillChange(notification);
-    }, UIKeyboardWillChangeFrameNotification);
-    observing_ = true;
+    observeKeyboard();
     auto sheet = commentView();
     if (!sheet) return;
     sheet->setPlaceHolder("回复: " + speak->username);
@@ -1106,12 +1141,6 @@ void RQLiveListDetailController::scrollViewDidScroll(UIScrollView& scrollView)
 
 // ---- the bar and the sheet
 
-void RQLiveListDetailController::backBarDidClicked(QJBackBar&, long) {}
-
-void RQLiveListDetailController::commentViewButtonDidClicked(long index, const std::string&, const std::shared_ptr<void>&)
-{
-    if (index == 0) view()->endEditing(true);
-}
 
 // ---- registration
 
@@ -1124,6 +1153,16 @@ void registerLiveScreens()
         if (const Json* id = objectForKey(arguments, "liveID"); id && !id->is_null()) screen->liveID = description(id);
         if (const Json* square = objectForKey(arguments, "isSquare"); square && !square->is_null())
             screen->isSquare = description(square);
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(RQLiveListController::kClassName, [](const Json&) {
+        auto screen = UIViewController::make<RQLiveListController>();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(RQLiveViewController::kClassName, [](const Json&) {
+        auto screen = UIViewController::make<RQLiveViewController>();
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });

@@ -2,8 +2,8 @@
 // The live room: one live broadcast. From the top: the header (the picture header of a live
 // without video; the video player of a running video live with its bullet comments; or the cover
 // "直播未开始" / "直播已结束"), the tab strip "直播", "互动" (and "嘉宾" when the live has guests) with
-// the bullet switch beside it, the paged area (page 1 the pinned speak over the host timeline; pages
-// 2 and 3 blank until the discussion and guests tabs land), and the comment bar.
+// the bullet switch beside it, the paged area (page 1 the pinned speak over the host timeline, page 2
+// the discussion "互动", page 3 the guests "嘉宾"), and the comment bar.
 //
 // Opened through the screen registry ("RQLiveListDetailController", {"liveID", "isSquare"}) by the
 // typed jump "livedetail" (an app address "tqvb://open?type=livedetail&id=N", ads, pushes), a news
@@ -28,11 +28,16 @@
 
 #include "comments/views/qj_back_bar.hpp"
 #include "comments/views/qj_comment_view.hpp"
+#include "app-kit/share/share_strips.hpp"
 #include "live/models/rq_live_top_detail.hpp"
+#include "live/room/live_flowers.hpp"
+#include "ui-kit/controls/countdown_views.hpp"
 #include "live/room/live_push_connection.hpp"
 #include "live/room/live_room_header.hpp"
 #include "live/room/live_room_rules.hpp"
 #include "live/room/live_speak_lists.hpp"
+#include "live/room/tabs/rq_discuss_controller.hpp"
+#include "live/room/tabs/rq_live_detail_people_controller.hpp"
 #include "live/views/rq_live_detail_one_pic_cell.hpp"
 #include "platform/device/barrage_renderer.hpp"
 #include "platform/device/video_player_view.hpp"
@@ -51,6 +56,7 @@ class RQLiveListDetailController : public UIViewController,
                                    public QJActionSheetDelegate,
                                    public UIAlertViewDelegate,
                                    public VideoPlayerViewDelegate,
+                                   public XXSharePopDelagate,
                                    public nw::live::LivePushConnectionDelegate {
 public:
     static constexpr const char* kClassName = "RQLiveListDetailController";
@@ -80,7 +86,9 @@ public:
     std::shared_ptr<UIButton> switchButton() const { return switch_TQ_; }
     std::shared_ptr<UIScrollView> scrolView() const { return scrolView_; }
     std::shared_ptr<UITableView> speakTableView() const { return speakTableView_; }
-    std::shared_ptr<UIView> discussView() const { return discussView_; }
+    std::shared_ptr<UIView> discussView() const { return discussView_ ? discussView_->view() : nullptr; }
+    std::shared_ptr<RQDiscussController> discussController() const { return discussView_; }
+    std::shared_ptr<RQLiveDetailPeopleController> speakDetailController() const { return speakDetailView_; }
     std::shared_ptr<QJBackBar> backBar() const { return backBar_; }
     std::shared_ptr<QJCommentView> commentView() const { return commentView_.lock(); }
     std::shared_ptr<UIButton> editButtonIfMade() const { return editButton_; }
@@ -95,6 +103,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void viewDidDisappear(bool animated) override;
 
     // ---- UITableViewDataSource
     long numberOfSectionsInTableView(UITableView& tableView) override;
@@ -122,6 +131,34 @@ public:
     void pushConnectionDidReceiveHostPush(nw::live::LivePushConnection& connection) override;
     void pushConnectionDidReceiveDiscussionPush(nw::live::LivePushConnection& connection) override;
     void pushConnectionDidResubscribe(nw::live::LivePushConnection& connection) override;
+    // ---- XXSharePopDelagate
+    bool shareClose() override;
+
+    // ---- flowers
+    long flowerNum = 0;
+    void getLiveFlower();
+    void giveLiveFlower();
+    // The tap on the countdown: the hint toast while the badge says "0", else a gift.
+    void Actiondo();
+    void StartLittleHeartShow();
+    std::shared_ptr<CZCountDownView> countDown() const { return countDown_; }
+    std::shared_ptr<UILabel> markLabel() const { return markLabel_; }
+    std::shared_ptr<UIButton> timeButton() const { return timeButton_; }
+    std::shared_ptr<UIButton> picButton() const { return picButton_; }
+    std::shared_ptr<UIButton> separateFlowerButton() const { return separateFlower_; }
+    // The badge beside whichever button the widget uses.
+    std::shared_ptr<UILabel> flowerBadge() const { return badge_; }
+
+    // ---- speaking and sharing
+    // The write button of the bar (item 0) opens the sheet for a plain speak.
+    void sendSpeak();
+    void commentCoverTap();
+    // The share pop with the live's title and address, over the room or the full-screen video.
+    void showShareView();
+    std::shared_ptr<XXSharePop> sharePop() const { return sharePop_.lock(); }
+    std::shared_ptr<UIView> commentCover() const { return commentCover_.lock(); }
+    bool isSpeakToOther() const { return isSpeakToOther_; }
+    std::string content;
 
     // ---- the detail and the header
     void loadDetail();
@@ -160,6 +197,7 @@ private:
     void initBarrageRenderer();
     void loadSwitch();
     void loadButton();
+    void makeFlowerButtons();
     void initConfig();
     void initBackView();
     std::shared_ptr<UIButton> editButton();
@@ -183,7 +221,8 @@ private:
     std::shared_ptr<UIButton> timeButton_, switch_TQ_;
     std::shared_ptr<UIScrollView> scrolView_;
     std::shared_ptr<UITableView> speakTableView_;
-    std::shared_ptr<UIView> discussView_, speakDetailView_;
+    std::shared_ptr<RQDiscussController> discussView_;
+    std::shared_ptr<RQLiveDetailPeopleController> speakDetailView_;
     std::shared_ptr<QJBackBar> backBar_;
     std::weak_ptr<UIView> commentCover_;
     std::weak_ptr<QJCommentView> commentView_;
@@ -196,12 +235,21 @@ private:
     std::shared_ptr<UIView> endMarker_;
     nw::live::SpeakRowHeights topHeights_, rowHeights_;
     bool isSpeakToOther_ = false;
-    bool observing_ = false;
+    std::weak_ptr<XXSharePop> sharePop_;
+    std::shared_ptr<UIButton> picButton_, separateFlower_;
+    std::shared_ptr<CZCountDownView> countDown_;
+    std::shared_ptr<UILabel> markLabel_, badge_;
+    bool flowersBuilt_ = false;
+    bool countdownPaused_ = false;
+    std::weak_ptr<UIView> fullcommentCover_;
+    void observeKeyboard();
+    void sendReply(const std::shared_ptr<RQLiveSpeakModel>& speak, const std::string& text);
 };
 
 namespace nw::live {
 
-// Registers the room under its class name: arguments "liveID" (text or number) and "isSquare".
+// Registers the room under its class name (arguments "liveID", text or number, and "isSquare"), the
+// live list "RQLiveListController" and the square's live list "RQLiveViewController" (no arguments).
 void registerLiveScreens();
 
 }  // namespace nw::live

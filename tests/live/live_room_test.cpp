@@ -325,7 +325,9 @@ TEST_F(LiveRoomTest, TheTimelinePagesToItsEndAndFailuresEndTheRefresher)
     transport().once("", "get.live.speak", Reply::json(envelope(page1)));
     transport().once("", "get.live.speak", Reply::json(envelope(Json::array({speakRecord(99, "2026-12-15 13:00:00")}))));
     auto screen = open(detail(0, 2));
+    // The timeline's calls; the discussion tab asks for its own page (type 1) once the room is built.
     auto opened = sent("get.live.speak");
+    std::erase_if(opened, [](const Json& call) { return call.value("type", 0) == 1; });
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], Json::parse(R"({"liveid": "740", "type": 0, "pageSize": 10})"));
     EXPECT_EQ(opened[1], Json::parse(R"({"liveid": "740", "type": 2, "pageSize": 1})"));

@@ -37,7 +37,9 @@ const std::set<std::string> kOtherCalls = {
     "get.interact.list", "get.interact.detialv1", "get.interact.topiclist", "get.interact.topicdetail",
     "get.interact.commentlistv1", "get.source.praiselist",
     // The square's services and shop showcase: web pages and goods, not news items.
-    "get.plug.list", "get.square.category", "get.square.support"};
+    "get.plug.list", "get.square.category", "get.square.support",
+    // The live room's guests and flowers.
+    "get.live.mastersguestlist", "get.live.flowers"};
 
 std::string readText(const fs::path& path)
 {

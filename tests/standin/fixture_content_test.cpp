@@ -35,7 +35,9 @@ const std::set<std::string> kOtherCalls = {
     // The show posts' calls: their lists' posts and topics have detail answers of their own, which
     // the community tests check.
     "get.interact.list", "get.interact.detialv1", "get.interact.topiclist", "get.interact.topicdetail",
-    "get.interact.commentlistv1", "get.source.praiselist"};
+    "get.interact.commentlistv1", "get.source.praiselist",
+    // The person pages' calls: their rows open the details the community tests check.
+    "get.activestates.list", "get.discuss.top", "get.interact.commentsupportlist"};
 
 std::string readText(const fs::path& path)
 {

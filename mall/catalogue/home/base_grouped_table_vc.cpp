@@ -6,8 +6,8 @@ void BaseGroupedTableVc::initViews()
 {
     BaseMallViewController::initViews();
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    tableViewDefault = UITableView::withStyle(CGRect{{0, 64}, {screen.size.width, screen.size.height - 64}},
-                                              UITableViewStyleGrouped);
+    tableViewDefault =
+        UITableView::withStyle(CGRect{{0, 64}, {screen.size.width, screen.size.height - 64}}, UITableViewStyleGrouped);
     tableViewDefault->separatorStyle = UITableViewCellSeparatorStyleNone;
     tableViewDefault->showsVerticalScrollIndicator = false;
     tableViewDefault->setBackgroundColor(UIColor::clearColor());

@@ -20,7 +20,8 @@ public:
     // ---- UITableViewDataSource
     long numberOfSectionsInTableView(UITableView&) override { return 1; }
     long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 };

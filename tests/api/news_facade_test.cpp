@@ -428,18 +428,28 @@ TEST_F(NewsFacadeTest, CommentsCarryTheirParentsAndGuestsPostAsGuests)
     }
 }
 
-TEST_F(NewsFacadeTest, DeletingHandsItsRecordsAndReportingTellsSuccessByAnEmptyArray)
+TEST_F(NewsFacadeTest, DeletingAndReportingHandTheirRecords)
 {
+    // Guards the report's answer: the form tells "state" 1 from a refusal with its "msg", so the
+    // records must reach it.
     transport().once("", "set.discuss.del", Reply::json(Json::parse(R"({"data": [{"state": 1}]})")));
     transport().once("", "set.discussreport.add", Reply::failure(HttpError::TimedOut));
+    transport().once("", "set.discussreport.add",
+                     Reply::json(Json::parse(R"({"data": [{"state": 0, "msg": "请勿重复举报"}]})")));
     auto deleted = collect([](auto c) { DOVuzaData::commentDeleteWithCommentId(9, c); });
     auto reported = collect([](auto c) { DOVuzaData::commentReportUserWithCommentId(9, 2, "广告", c); });
+    pump();
+    auto refused = collect([](auto c) { DOVuzaData::commentReportUserWithCommentId(9, 2, "广告", c); });
     pump();
     ASSERT_TRUE(deleted->records);
     ASSERT_EQ(deleted->records->size(), 1u);
     EXPECT_EQ(deleted->records->front()->dictionary().value("state", 0), 1);
     EXPECT_TRUE(reported->called);
     EXPECT_FALSE(reported->records);
+    ASSERT_TRUE(refused->records);
+    ASSERT_EQ(refused->records->size(), 1u);
+    EXPECT_EQ(refused->records->front()->dictionary().value("state", 1), 0);
+    EXPECT_EQ(refused->records->front()->dictionary().value("msg", ""), "请勿重复举报");
 }
 
 TEST_F(NewsFacadeTest, FavouritesAndSharesNameWhereTheyComeFrom)

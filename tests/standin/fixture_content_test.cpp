@@ -39,7 +39,9 @@ const std::set<std::string> kOtherCalls = {
     // The square's services and shop showcase: web pages and goods, not news items.
     "get.plug.list", "get.square.category", "get.square.support",
     // The live room's guests and flowers.
-    "get.live.mastersguestlist", "get.live.flowers"};
+    "get.live.mastersguestlist", "get.live.flowers",
+    // The person pages' calls: their rows open the details the community tests check.
+    "get.activestates.list", "get.discuss.top", "get.interact.commentsupportlist"};
 
 std::string readText(const fs::path& path)
 {

@@ -4,7 +4,10 @@
 #include "community/posts/data/qj_shm_data.hpp"
 #include "community/posts/detail/qj_showme_detail_view_controller.hpp"
 #include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
+#include "community/posts/models/person_records.hpp"
+#include "community/posts/person/rq_person_dynamic_vc.hpp"
 #include "community/posts/publish/qj_showme_publish_view_controller.hpp"
+#include "community/posts/report/qj_report_user_view_controller.hpp"
 #include "community/posts/search/qj_shm_search_topic_view_controller.hpp"
 #include "community/posts/search/qj_shm_search_view_controller.hpp"
 #include "community/posts/topics/qj_showme_topic_detail_view_controller.hpp"
@@ -293,6 +296,9 @@ void registerPostScreens()
     registerTopicDetailScreen();
     registerSearchScreens();
     registerSearchTopicScreen();
+    registerReportScreens();
+    registerPersonRecords();
+    registerPersonScreens();
 }
 
 }  // namespace nw::posts

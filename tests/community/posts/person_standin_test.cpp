@@ -1,0 +1,104 @@
+// The person page against the stand-in on loopback, over the real HTTP transport.
+#include <gtest/gtest.h>
+
+#include "api/session/member_session.hpp"
+#include "app/launch/app_models.hpp"
+#include "community/posts/feed/qj_shm_jump_manager.hpp"
+#include "community/posts/feed/qj_showme_view_controller.hpp"
+#include "community/posts/person/person_rows.hpp"
+#include "community/posts/person/rq_person_dynamic_vc.hpp"
+#include "community/posts/report/qj_report_user_view_controller.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/touch.hpp"
+#include "standin/server.hpp"
+#include "tests/api/api_test.hpp"
+#include "ui-kit/controls/qj_action_sheet.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class PersonStandinTest : public ApiUiTest {
+protected:
+    void SetUp() override
+    {
+        ApiUiTest::SetUp();
+        app::registerModelClasses();
+        posts::registerPostScreens();
+        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
+        ASSERT_TRUE(server->start());
+        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
+        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
+        setHttpTransport(makeCurlTransport());
+    }
+    void TearDown() override
+    {
+        if (server) server->stop();
+        ScreenRegistry::reset();
+        ApiUiTest::TearDown();
+    }
+
+    std::vector<Json> callsNamed(const std::string& name) const
+    {
+        std::vector<Json> found;
+        for (const auto& call : server->calls())
+            if (call.value("Method", "") == name) found.push_back(call);
+        return found;
+    }
+
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+TEST_F(PersonStandinTest, APostsAuthorOpensHerPageWhereACommentIsLikedAndAPostReported)
+{
+    RQUser::saveUserInfo({{"userid", "31"}, {"userName", "老周"}, {"Nolvet", "老周"}});
+    auto nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
+    window->setRootViewController(nav);
+    auto post = std::make_shared<QJShmShowme>();
+    post->sourceid = 502;
+    post->userid = 21;
+    QJShmJumpManager::jumpWithVc(nav, post, 2);
+    auto page = std::dynamic_pointer_cast<RQPersonDynamicVC>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pumpUntil([&] { return page->arrData.size() == 10 && !page->labName->text().empty(); }, 10.0));
+    EXPECT_EQ(page->labName->text(), "李晓雨");
+
+    // The news comment (second row) is liked, and the page fetches that row again.
+    auto& table = *page->tableViewDefault;
+    auto comment = std::dynamic_pointer_cast<RQPersonNewsCell>(
+        page->cellForRowAtIndexPath(table, NSIndexPath::indexPathForRow(1, 0)));
+    ASSERT_TRUE(comment);
+    comment->btnClickedBottom(comment->bottom->btnZan);
+    ASSERT_TRUE(pumpUntil([&] { return callsNamed("get.activestates.list").size() == 2; }, 10.0));
+    ASSERT_EQ(callsNamed("set.discuss.top").size(), 1u);
+    EXPECT_EQ(callsNamed("set.discuss.top")[0]["params"], Json({{"userid", "31"}, {"commendid", "9101"}, {"flag", 1}}));
+    EXPECT_EQ(callsNamed("get.activestates.list")[1]["params"],
+              Json({{"userid", "21"}, {"sourceid", "9101"}, {"mainclassid", 1}}));
+
+    // The pinned post (first row) is reported from its menu on the form.
+    auto row = std::dynamic_pointer_cast<RQPersonShowCell>(
+        page->cellForRowAtIndexPath(table, NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(row);
+    auto sheet = QJActionSheet::make(std::nullopt, "取消", "举报", {});
+    sheet->tag = 81;
+    row->didClickedItem(*sheet, 1, nullptr);
+    pump();
+    auto form = std::dynamic_pointer_cast<QJReportUserViewController>(nav->topViewController());
+    ASSERT_TRUE(form);
+    form->view();
+    pump();
+    tapView(form->itemWithTag(1));
+    tapView(form->btnReport());
+    ASSERT_TRUE(pumpUntil([&] { return !form->reportStatus; }, 10.0));
+    ASSERT_EQ(callsNamed("set.discussreport.add").size(), 1u);
+    const Json report = callsNamed("set.discussreport.add")[0]["params"];
+    EXPECT_EQ(report.value("headid", Json()), Json(502));
+    EXPECT_EQ(report.value("reporttype", Json()), Json(1));
+    EXPECT_EQ(report.value("comment", ""), "淫秽色情");
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

@@ -158,7 +158,8 @@ void RQPersonDynamicVC::fillHeader(const Json& member)
 {
     if (!member.is_object()) return;
     personDic = member;
-    nw::showWebPicture(imgHead, member.value("portrait", ""), "user_touxiang");
+    const std::string portrait = member.value("portrait", "");
+    nw::showWebPicture(imgHead, portrait, "user_touxiang");
     const Json name = member.value("Nolvet", Json());
     labName->setText(name.is_string() ? name.get<std::string>() : std::string());
     const Json level = member.value("userlevel", Json());

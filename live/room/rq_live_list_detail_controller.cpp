@@ -14,6 +14,7 @@
 #include "foundation/tools/unit.hpp"
 #include "live/lists/rq_live_list_controller.hpp"
 #include "live/lists/rq_live_view_controller.hpp"
+#include "live/room/live_replies.hpp"
 #include "live/views/speak_look.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
@@ -88,29 +89,10 @@ constexpr int kMaxBullets = 50;
 
 UIColor rowGrey() { return UIColor::colorWithRed(241 / 255.0, 241 / 255.0, 241 / 255.0, 1); }
 
-bool accepted(const Json& reply, const std::optional<nw::HttpError>& error) { return !error && TQTool::checkData(reply); }
-
-const Json* firstRecord(const Json& reply)
-{
-    if (!reply.is_object()) return nullptr;
-    auto data = reply.find("data");
-    if (data == reply.end() || !data->is_array() || data->empty() || !(*data)[0].is_object()) return nullptr;
-    return &(*data)[0];
-}
-
-std::int64_t stateOf(const Json& reply)
-{
-    const Json* record = firstRecord(reply);
-    return record ? nw::integerValue(nw::objectForKey(*record, "state")) : 0;
-}
-
-std::string messageOf(const Json& reply)
-{
-    const Json* record = firstRecord(reply);
-    if (const Json* msg = record ? nw::objectForKey(*record, "msg") : nullptr) return nw::description(msg);
-    if (const Json* msg = reply.is_object() ? nw::objectForKey(reply, "msg") : nullptr) return nw::description(msg);
-    return "";
-}
+using nw::live::accepted;
+using nw::live::firstRecord;
+using nw::live::messageOf;
+using nw::live::stateOf;
 
 std::string memberID()
 {

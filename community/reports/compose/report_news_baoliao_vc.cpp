@@ -5,6 +5,7 @@
 #include "api/requests/request_support.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
+#include "community/reports/compose/photo_source.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
@@ -286,28 +287,12 @@ void ReportNewsBaoLiaoVC::ReportPhotosView_andDidFinishLayoutFrame(ReportPhotosV
 
 // ---- adding photos
 
-void ReportNewsBaoLiaoVC::choosePic()
-{
-    auto sheet = UIActionSheet::make("选择图片", sharedAs<UIActionSheetDelegate>(), "取消", "", {"拍照", "从相册中选取"});
-    sheet->showInView(view());
-}
+void ReportNewsBaoLiaoVC::choosePic() { nw::reports::showPhotoSourceSheet(*this, sharedAs<UIActionSheetDelegate>()); }
 
 void ReportNewsBaoLiaoVC::clickedButtonAtIndex(UIActionSheet& sheet, long index)
 {
-    const std::string choice = sheet.buttonTitleAtIndex(index);
-    UIImagePickerControllerSourceType source;
-    if (choice == "拍照") {
-        if (!UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera)) return;
-        source = UIImagePickerControllerSourceTypeCamera;
-    } else if (choice == "从相册中选取") {
-        source = UIImagePickerControllerSourceTypePhotoLibrary;
-    } else {
-        return;
-    }
-    auto picker = UIViewController::make<UIImagePickerController>();
-    picker->sourceType = source;
-    picker->pickerDelegate = sharedAs<UIImagePickerControllerDelegate>();
-    presentViewController(picker, true);
+    nw::reports::presentPickerForChoice(*this, sheet.buttonTitleAtIndex(index), sharedAs<UIImagePickerControllerDelegate>(),
+                                        false);
 }
 
 void ReportNewsBaoLiaoVC::didFinishPickingMediaWithInfo(UIImagePickerController& picker, const nw::ImagePickerInfo& info)

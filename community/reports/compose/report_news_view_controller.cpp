@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "api/requests/tq_http_requset.hpp"
+#include "community/reports/compose/photo_source.hpp"
 #include "community/reports/compose/report_news_baoliao_vc.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -317,29 +318,12 @@ std::string ReportNewsViewController::pictureFolder()
     return NSSearchPathForDirectoriesInDomains(NSCachesDirectory, NSUserDomainMask, true).at(0) + "/" + kMediaPictureFolder;
 }
 
-void ReportNewsViewController::imageMedia()
-{
-    auto sheet = UIActionSheet::make("选择图片", sharedAs<UIActionSheetDelegate>(), "取消", "", {"拍照", "从相册中选取"});
-    sheet->showInView(view());
-}
+void ReportNewsViewController::imageMedia() { nw::reports::showPhotoSourceSheet(*this, sharedAs<UIActionSheetDelegate>()); }
 
 void ReportNewsViewController::clickedButtonAtIndex(UIActionSheet& sheet, long index)
 {
-    const std::string choice = sheet.buttonTitleAtIndex(index);
-    UIImagePickerControllerSourceType source;
-    if (choice == "拍照") {
-        if (!UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera)) return;
-        source = UIImagePickerControllerSourceTypeCamera;
-    } else if (choice == "从相册中选取") {
-        source = UIImagePickerControllerSourceTypePhotoLibrary;
-    } else {
-        return;
-    }
-    auto picker = UIViewController::make<UIImagePickerController>();
-    picker->sourceType = source;
-    picker->allowsEditing = true;
-    picker->pickerDelegate = sharedAs<UIImagePickerControllerDelegate>();
-    presentViewController(picker, true);
+    nw::reports::presentPickerForChoice(*this, sheet.buttonTitleAtIndex(index), sharedAs<UIImagePickerControllerDelegate>(),
+                                        true);
 }
 
 void ReportNewsViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker, const nw::ImagePickerInfo& info)

@@ -53,6 +53,11 @@ bool AVAudioSession::setCategory(const std::string& category, std::string* error
 bool AVAudioSession::setActive(bool active, std::string*)
 {
     active_ = active;
+    if (active && category_.find("Record") != std::string::npos) {
+        std::lock_guard lock(micMutex);
+        if (micPermission == AVAudioSessionRecordPermission::Undetermined)
+            micPermission = micAnswer ? AVAudioSessionRecordPermission::Granted : AVAudioSessionRecordPermission::Denied;
+    }
     return true;
 }
 

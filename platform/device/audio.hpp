@@ -30,6 +30,9 @@ public:
     // Categories the client uses: "AVAudioSessionCategoryPlayAndRecord", "...Playback", "...Ambient".
     bool setCategory(const std::string& category, std::string* error = nullptr);
     const std::string& category() const { return category_; }
+    // Activating a category that records ("...PlayAndRecord", "...Record") asks for the microphone
+    // when the member has not been asked yet, as the first recording session does; the answer is
+    // decided at once (nw::Microphone::setPermissionAnswer).
     bool setActive(bool active, std::string* error = nullptr);
     bool isActive() const { return active_; }
 

@@ -161,6 +161,37 @@ TEST_F(AudioTest, PermissionRequestIsAskedOnceAndAnsweredOnMain)
     EXPECT_EQ(AVAudioSession::sharedInstance().recordPermission(), AVAudioSessionRecordPermission::Denied);
 }
 
+TEST_F(AudioTest, ARecordingSessionAsksForTheMicrophoneTheFirstTimeOnly)
+{
+    struct Case {
+        const char* category;
+        bool answer;
+        AVAudioSessionRecordPermission after;
+    };
+    const Case cases[] = {
+        {"AVAudioSessionCategoryPlayAndRecord", true, AVAudioSessionRecordPermission::Granted},
+        {"AVAudioSessionCategoryRecord", false, AVAudioSessionRecordPermission::Denied},
+        {"AVAudioSessionCategoryPlayback", true, AVAudioSessionRecordPermission::Undetermined},
+    };
+    auto& session = AVAudioSession::sharedInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        Microphone::setPermission(AVAudioSessionRecordPermission::Undetermined);
+        Microphone::setPermissionAnswer(c.answer);
+        session.setCategory(c.category);
+        session.setActive(true);
+        EXPECT_EQ(session.recordPermission(), c.after);
+        auto recorder = AVAudioRecorder::initWithURL((scratch() / "asked.wav").string(), AudioRecorderSettings{});
+        ASSERT_TRUE(recorder);
+        EXPECT_EQ(recorder->prepareToRecord() && recorder->record(), c.after == AVAudioSessionRecordPermission::Granted);
+        recorder->stop();
+        // Once decided, a later session does not ask again.
+        Microphone::setPermissionAnswer(!c.answer);
+        session.setActive(true);
+        EXPECT_EQ(session.recordPermission(), c.after);
+    }
+}
+
 struct FinishLog : AVAudioPlayerDelegate {
     std::vector<double> times;
     void audioPlayerDidFinishPlaying(AVAudioPlayer&, bool ok) override

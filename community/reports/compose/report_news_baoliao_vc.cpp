@@ -153,6 +153,7 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
     contentTextView->setFont(UIFont::systemFontOfSize(14));
     contentTextView->setBackgroundColor(UIColor::clearColor());
     contentTextView->inputAccessoryView = makeAccessory();
+    contentTextView->setDelegate(sharedAs<UITextViewDelegate>());
     box->addSubview(contentTextView);
     scrollView->addSubview(box);
 
@@ -320,6 +321,8 @@ void ReportNewsBaoLiaoVC::addPickedImage(const std::shared_ptr<UIImage>& image)
 }
 
 // ---- UITextFieldDelegate
+
+void ReportNewsBaoLiaoVC::textViewDidBeginEditing(UITextView&) { scrollView->setContentOffset(CGPointMake(0, 165), true); }
 
 void ReportNewsBaoLiaoVC::textFieldDidBeginEditing(UITextField& textField)
 {

@@ -59,7 +59,8 @@ class ReportNewsBaoLiaoVC : public UIViewController,
                             public ReportPhotosViewDelegate,
                             public UIActionSheetDelegate,
                             public UIImagePickerControllerDelegate,
-                            public UITextFieldDelegate {
+                            public UITextFieldDelegate,
+                            public UITextViewDelegate {
 public:
     static constexpr const char* kClassName = "ReportNewsBaoLiaoVC";
     static constexpr std::size_t kMaxPhotos = 9;
@@ -88,6 +89,8 @@ public:
     void imagePickerControllerDidCancel(UIImagePickerController& picker) override;
     // ---- UITextFieldDelegate
     void textFieldDidBeginEditing(UITextField& textField) override;
+    // ---- UITextViewDelegate: the content box scrolls up to 165 when it starts editing.
+    void textViewDidBeginEditing(UITextView& textView) override;
 
     // ---- actions
     void commitInformation();

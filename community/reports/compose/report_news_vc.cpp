@@ -80,6 +80,7 @@ void ReportNewsVC::viewDidLoad()
     contentTextView->setFont(UIFont::systemFontOfSize(14));
     contentTextView->setBackgroundColor(UIColor::clearColor());
     contentTextView->inputAccessoryView = makeAccessory();
+    contentTextView->setDelegate(sharedAs<UITextViewDelegate>());
     box->addSubview(contentTextView);
     scrollView->addSubview(box);
 
@@ -129,6 +130,11 @@ void ReportNewsVC::viewWillAppear(bool animated)
 void ReportNewsVC::textFieldDidBeginEditing(UITextField& textField)
 {
     if (currentPageType == 2) ReportNewsBaoLiaoVC::textFieldDidBeginEditing(textField);
+}
+
+void ReportNewsVC::textViewDidBeginEditing(UITextView& textView)
+{
+    if (currentPageType == 2) ReportNewsBaoLiaoVC::textViewDidBeginEditing(textView);
 }
 
 // ---- topics

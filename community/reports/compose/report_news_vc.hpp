@@ -54,6 +54,7 @@ public:
     void viewWillAppear(bool animated) override;
     // ---- UITextFieldDelegate
     void textFieldDidBeginEditing(UITextField& textField) override;
+    void textViewDidBeginEditing(UITextView& textView) override;
 
     // ---- topics
     void chooseTopic();

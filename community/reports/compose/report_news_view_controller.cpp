@@ -158,6 +158,7 @@ void ReportNewsViewController::viewDidLoad()
     contentTextView->setPlacehoder("请输入内容");
     contentTextView->setFont(UIFont::systemFontOfSize(14));
     contentTextView->inputAccessoryView = makeAccessory();
+    contentTextView->setDelegate(sharedAs<UITextViewDelegate>());
     box->addSubview(contentTextView);
     scrollView->addSubview(box);
 
@@ -376,6 +377,8 @@ void ReportNewsViewController::finishedRecoderFilePath(const std::optional<std::
 }
 
 // ---- UITextFieldDelegate
+
+void ReportNewsViewController::textViewDidBeginEditing(UITextView&) { scrollView->setContentOffset(CGPointMake(0, 165), false); }
 
 void ReportNewsViewController::textFieldDidBeginEditing(UITextField& textField)
 {

@@ -60,7 +60,8 @@ class ReportNewsViewController : public UIViewController,
                                  public UITextFieldDelegate,
                                  public UIActionSheetDelegate,
                                  public UIImagePickerControllerDelegate,
-                                 public TQRecoderViewDelegate {
+                                 public TQRecoderViewDelegate,
+                                 public UITextViewDelegate {
 public:
     static constexpr const char* kClassName = "ReportNewsViewController";
     static constexpr CGFloat kListTop = 362;
@@ -85,6 +86,8 @@ public:
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     // ---- UITextFieldDelegate
     void textFieldDidBeginEditing(UITextField& textField) override;
+    // The text box puts the content at 165 when it starts editing.
+    void textViewDidBeginEditing(UITextView& textView) override;
     bool textFieldShouldReturn(UITextField& textField) override;
     // ---- UIActionSheetDelegate
     void clickedButtonAtIndex(UIActionSheet& sheet, long index) override;

@@ -300,6 +300,42 @@ TEST_F(ReportComposerTest, ThePostComposerSendsByPageType)
     }
 }
 
+TEST_F(ReportComposerTest, OnlyTheReportPageScrollsToTheInputThatStartsEditing)
+{
+    // The report composer (and the post composer on its report page, type 2) puts the title at 110
+    // and the text box at 165; other types stay where they are.
+    const struct {
+        const char* screen;
+        long type;
+        CGFloat title, text;
+    } cases[] = {
+        {"ReportNewsBaoLiaoVC", -1, 110, 165},
+        {"ReportNewsVC", 2, 110, 165},
+        {"ReportNewsVC", 1, 0, 0},
+        {"ReportNewsVC", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.type));
+        Json arguments = {{"sourceType", "7"}, {"titleString", "报料"}};
+        if (c.type >= 0) arguments["currentPageType"] = c.type;
+        auto screen = std::dynamic_pointer_cast<ReportNewsBaoLiaoVC>(ScreenRegistry::make(c.screen, arguments));
+        ASSERT_TRUE(screen);
+        navigation->pushViewController(screen, false);
+        screen->view();
+        pump();
+        screen->titleField->becomeFirstResponder();
+        advance(1);  // past the scroll's animation
+        EXPECT_EQ(screen->scrollView->contentOffset().y, c.title);
+        screen->scrollView->setContentOffset(CGPointMake(0, 0), false);
+        screen->contentTextView->becomeFirstResponder();
+        advance(1);
+        EXPECT_EQ(screen->scrollView->contentOffset().y, c.text);
+        screen->endAllEditing();
+        navigation->popViewControllerAnimated(false);
+        pump();
+    }
+}
+
 TEST_F(ReportComposerTest, TopicChipsCarryTheirIdsWhileTheyAreInTheText)
 {
     signIn();

@@ -299,6 +299,12 @@ TEST_F(OlderReportScreensTest, AttachmentsAreListedKeptAndDeleted)
     window->layoutIfNeeded();
     EXPECT_EQ(screen->myTableView->visibleCells().size(), 4u);
     writeScreenshot(std::filesystem::current_path() / "report_media_composer.png");
+
+    // The title puts the form at 110 and the text box at 165, at once.
+    screen->titleField->becomeFirstResponder();
+    EXPECT_EQ(screen->scrollView->contentOffset().y, 110);
+    screen->contentTextView->becomeFirstResponder();
+    EXPECT_EQ(screen->scrollView->contentOffset().y, 165);
 }
 
 TEST_F(OlderReportScreensTest, TheAttachmentRunUploadsEachThenSendsTheReport)

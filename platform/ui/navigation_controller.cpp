@@ -10,7 +10,6 @@
 namespace {
 
 constexpr CGFloat kBarHeight = 44;
-constexpr CGFloat kTabBarHeight = 49;
 // An edge drag let go faster than this to the right pops, however short it was (points a second).
 constexpr CGFloat kPopFlickSpeed = 500;
 

@@ -4,10 +4,6 @@
 
 #include "platform/ui/screen.hpp"
 
-namespace {
-constexpr CGFloat kTabBarHeight = 49;
-}
-
 std::shared_ptr<UITabBar> UITabBarController::tabBar()
 {
     if (!tabBar_) {

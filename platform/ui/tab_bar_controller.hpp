@@ -11,6 +11,9 @@
 
 class UITabBarController;
 
+// The height of the tab bar, which also comes off the frames of the screens above it.
+inline constexpr CGFloat kTabBarHeight = 49;
+
 class UITabBarControllerDelegate {
 public:
     virtual ~UITabBarControllerDelegate() = default;

@@ -13,8 +13,11 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/ui/application.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/window.hpp"
+#include "ui-kit/alerts/confirm_cards.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -29,6 +32,7 @@ constexpr const char* kDetailReply = "回复";
 constexpr const char* kDetailEmptyText = "评论内容不能为空";
 constexpr const char* kDetailReplyLine = " 回复：";
 constexpr const char* kDetailPanel = "#F4F4F4";
+constexpr const char* kDetailDeleteQuestion = "确定要删除这条评论吗？";
 constexpr CGFloat kDetailBar = 64, kDetailCoverAlpha = 0.3;
 constexpr double kDetailPopDelay = 1.0;
 
@@ -70,8 +74,26 @@ void RQPerDeNewsCell::menuClicked()
 
 void RQPerDeNewsCell::didClickedItem(QJActionSheet& sheet, long index, const std::shared_ptr<void>& object)
 {
-    deleting_ = index == 1;
-    RQPersonNewsCell::didClickedItem(sheet, index, object);
+    // The header deletes its item only after the confirmation.
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    if (index != 1 || !window) return;
+    auto confirm = DeOrderView::initWithFrame(window->bounds(), kDetailDeleteQuestion, 0);
+    confirm->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
+    std::weak_ptr<RQPerDeNewsCell> weak = std::static_pointer_cast<RQPerDeNewsCell>(shared_from_this());
+    std::weak_ptr<DeOrderView> weakConfirm = confirm;
+    auto menu = std::static_pointer_cast<QJActionSheet>(sheet.shared_from_this());
+    confirm->btnSure()->addTarget(
+        shared_from_this(), "btnDeleteShow",
+        [weak, weakConfirm, menu, object](const auto&) {
+            if (auto shown = weakConfirm.lock()) shown->hiddenDeOrderView();
+            auto self = weak.lock();
+            if (!self) return;
+            self->deleting_ = true;
+            self->RQPersonNewsCell::didClickedItem(*menu, 1, object);
+        },
+        UIControlEventTouchUpInside);
+    window->addSubview(confirm);
+    confirm->showDeOrderView();
 }
 
 void RQPerDeNewsCell::actionAccepted(const char*)

@@ -12,6 +12,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "ui-kit/alerts/confirm_cards.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
 namespace nw::test {
@@ -252,6 +253,53 @@ TEST_F(PersonDetailsTest, WritingSendsTheKindsParametersAndRefusesABlankText)
         EXPECT_EQ(params(c.call, 0), expected);
         EXPECT_TRUE(toastShown("评论成功"));
     }
+}
+
+TEST_F(PersonDetailsTest, TheHeaderLikeRefetchesLikersAndItsConfirmedDeletePopsThePage)
+{
+    // Guards the header's notifications: an accepted like asks the likers again; the author's
+    // delete waits for the confirmation, and the page pops 1.0 s after "state" 1.
+    RQUser::saveUserInfo({{"userid", "21"}, {"Nolvet", "李晓雨"}});
+    transport().on("", "get.interact.commentsupportlist", Reply::json(likers(2)));
+    transport().on("", "set.interact.commentsupport", Reply::json(answer(1, "点赞成功")));
+    transport().on("", "set.interact.commentdelete", Reply::json(answer(1, "删除成功")));
+    auto root = UIViewController::make<UIViewController>();
+    nav = UINavigationController::withRootViewController(root);
+    window->setRootViewController(nav);
+    auto page = ScreenRegistry::make("RQPersonDetailsVC", {{"conDic", item(2)}});
+    nav->pushViewController(page, false);
+    pump();
+    auto detail = std::dynamic_pointer_cast<RQPersonDetailsVC>(page);
+    auto head = std::dynamic_pointer_cast<RQPerDeNewsCell>(
+        detail->cellForRowAtIndexPath(*detail->tableViewDefault, NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(head->bottom->btnZan->selected());
+    head->btnClickedBottom(UIButton::buttonWithType(UIButtonTypeCustom));
+    pump();
+    EXPECT_EQ(transport().requestsNamed("get.interact.commentsupportlist").size(), 2u);
+
+    auto sheet = QJActionSheet::make(std::nullopt, "取消", "删除", {});
+    sheet->tag = 80;
+    head->didClickedItem(*sheet, 1, nullptr);
+    pump();
+    EXPECT_TRUE(transport().requestsNamed("set.interact.commentdelete").empty());
+    std::function<std::shared_ptr<DeOrderView>(const std::shared_ptr<UIView>&)> find =
+        [&find](const std::shared_ptr<UIView>& view) -> std::shared_ptr<DeOrderView> {
+        if (auto confirm = std::dynamic_pointer_cast<DeOrderView>(view)) return confirm;
+        for (const auto& sub : view->subviews())
+            if (auto confirm = find(sub)) return confirm;
+        return nullptr;
+    };
+    auto confirm = find(window);
+    ASSERT_TRUE(confirm);
+    confirm->btnSure()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    EXPECT_EQ(params("set.interact.commentdelete", 0), Json({{"userid", "21"}, {"commentid", 7702}}));
+    advance(0.9);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    advance(0.2);
+    advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST_F(PersonDetailsTest, TheReplyLineColoursTheNameAndFourUnits)

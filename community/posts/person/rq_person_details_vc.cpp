@@ -179,7 +179,8 @@ void RQZanStrip::fill(const Json& members, const std::function<void(long)>& onAv
         avatar->tag = kFirstTag + static_cast<long>(i);
         auto picture = UIView::make<UIImageView>(CGRectMake(0, 0, side, side));
         picture->userInteractionEnabled = false;
-        nw::showWebPicture(picture, members[i].value("portrait", ""), "dongtai_dianzan");
+        const std::string address = members[i].value("portrait", "");
+        nw::showWebPicture(picture, address, "dongtai_dianzan");
         avatar->addSubview(picture);
         const long index = static_cast<long>(i);
         avatar->addTarget(

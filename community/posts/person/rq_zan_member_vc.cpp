@@ -64,8 +64,9 @@ std::shared_ptr<UICollectionViewCell> RQZanMemberVC::cellForItemAtIndexPath(UICo
     auto cell = std::dynamic_pointer_cast<RQZanMemberCell>(
         grid.dequeueReusableCellWithReuseIdentifier(RQZanMemberCell::kIdentifier, indexPath));
     const auto index = static_cast<std::size_t>(indexPath.item());
-    if (cell && index < arrMember.size())
-        nw::showWebPicture(cell->imgView, arrMember[index].value("portrait", ""), "dongtai_dianzan");
+    if (!cell || index >= arrMember.size()) return cell;
+    const std::string address = arrMember[index].value("portrait", "");
+    nw::showWebPicture(cell->imgView, address, "dongtai_dianzan");
     return cell;
 }
 

@@ -5,7 +5,9 @@
 #include "community/posts/detail/qj_showme_detail_view_controller.hpp"
 #include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
 #include "community/posts/models/person_records.hpp"
+#include "community/posts/person/rq_person_details_vc.hpp"
 #include "community/posts/person/rq_person_dynamic_vc.hpp"
+#include "community/posts/person/rq_zan_member_vc.hpp"
 #include "community/posts/publish/qj_showme_publish_view_controller.hpp"
 #include "community/posts/report/qj_report_user_view_controller.hpp"
 #include "community/posts/search/qj_shm_search_topic_view_controller.hpp"
@@ -299,6 +301,8 @@ void registerPostScreens()
     registerReportScreens();
     registerPersonRecords();
     registerPersonScreens();
+    registerPersonDetailScreens();
+    registerZanMemberScreen();
 }
 
 }  // namespace nw::posts

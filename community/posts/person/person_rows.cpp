@@ -109,9 +109,11 @@ void PersonRow::answerAction(const std::optional<Json>& rows, const char* notifi
 {
     const auto record = person::firstRecord(rows);
     if (!record) return;
-    if (person::succeeded(*record)) person::postRowNotification(notification, conDic);
+    if (person::succeeded(*record)) actionAccepted(notification);
     person::toast(sharedAs<UIView>(), person::messageOf(*record));
 }
+
+void PersonRow::actionAccepted(const char* notification) { person::postRowNotification(notification, conDic); }
 
 }  // namespace nw::posts
 

@@ -50,6 +50,8 @@ protected:
     void showSheet(const std::string& destructive, const std::vector<std::string>& others, long tag);
     // An action's answer: "state" 1 posts "refreshTable"; "msg" shows over the row.
     void answerAction(const std::optional<Json>& rows, const char* notification);
+    // An accepted action: tells the page through the notification with the row's dictionary.
+    virtual void actionAccepted(const char* notification);
     double cellHeight_ = 0;
 };
 

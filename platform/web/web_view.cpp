@@ -17,6 +17,7 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/context.hpp"
+#include "platform/graphics/image_cache.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/application.hpp"
@@ -58,15 +59,50 @@ void WebScrollView::didScroll()
     UIScrollView::didScroll();
 }
 
-std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src)
+CGSize WebDocumentView::drawnSize(const std::string& src) const
+{
+    auto webView = webView_.lock();
+    const PageLayout* layout = webView ? webView->pageLayout() : nullptr;
+    if (!layout) return CGSizeZero;
+    CGSize drawn = CGSizeZero;
+    for (const LayoutBox& box : layout->boxes) {
+        if (box.kind != LayoutBox::Kind::Image || box.src != src) continue;
+        // Laid out before its own size is known: the picture is needed whole to give that size.
+        if (box.rect.size.width <= 0 || box.rect.size.height <= 0) return CGSizeZero;
+        drawn = CGSizeMake(std::max(drawn.width, box.rect.size.width), std::max(drawn.height, box.rect.size.height));
+    }
+    return drawn;
+}
+
+void WebDocumentView::decode(const std::string& src, Picture& entry, CGSize drawn)
+{
+    entry.image = entry.bytes.empty() ? nullptr : DecodedImageCache::shared().imageForData(src, entry.bytes, drawn);
+    entry.decodedFor = drawn;
+    if (!entry.image) entry.bytes.clear();
+}
+
+std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src, CGSize drawn)
 {
     auto found = pictures_.find(src);
-    if (found != pictures_.end()) return found->second.image;
+    if (found != pictures_.end()) {
+        Picture& kept = found->second;
+        // Kept smaller than it is now drawn (the page laid out again wider): decoded afresh.
+        const CGSize was = kept.decodedFor;
+        if (kept.image && was.width > 0 && was.height > 0 &&
+            (drawn.width > was.width + 0.5 || drawn.height > was.height + 0.5))
+            decode(src, kept, CGSizeMake(std::max(drawn.width, was.width), std::max(drawn.height, was.height)));
+        return kept.image;
+    }
     Picture& entry = pictures_[src];
     auto url = NSURL::URLWithString(src);
     const std::string scheme = url ? nw::asciiLowercase(url->scheme()) : "";
     if (url && url->isFileURL()) {
-        entry = Picture{UIImage::imageWithContentsOfFile(url->path()), true};
+        std::ifstream file(url->path(), std::ios::binary);
+        std::ostringstream content;
+        if (file) content << file.rdbuf();
+        entry.bytes = content.str();
+        entry.settled = true;
+        decode(src, entry, drawn);
         return entry.image;
     }
     if (scheme != "http" && scheme != "https") {
@@ -74,14 +110,17 @@ std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src)
         return nullptr;
     }
     // Through the web image loader; drawn once it is in, and the web view hears of it either way.
+    // It is decoded at the size the page lays it out, when the page gives that size.
     std::weak_ptr<WebDocumentView> weak = sharedAs<WebDocumentView>();
     WebImageManager::shared().loadImage({}, src, [weak, src, page = page_](const WebImageRef& loaded, const std::optional<WebImageError>&,
                                                                            ImageCacheType, const std::string&) {
         auto self = weak.lock();
         if (!self || self->page_ != page) return;
-        auto decoded = loaded ? UIImage::imageWithData(loaded->data) : nullptr;
-        self->pictures_[src] = Picture{decoded, true};
-        if (decoded) self->setNeedsDisplay();
+        Picture& in = self->pictures_[src];
+        in.bytes = loaded ? loaded->data : std::string();
+        in.settled = true;
+        self->decode(src, in, self->drawnSize(src));
+        if (in.image) self->setNeedsDisplay();
         if (auto webView = self->webView_.lock()) webView->pictureSettled(src);
     });
     return nullptr;
@@ -91,6 +130,12 @@ std::optional<CGSize> WebDocumentView::naturalSize(const std::string& src)
 {
     auto image = picture(src);
     if (!pictures_[src].settled) return std::nullopt;
+    // Laid out at its own size: kept whole, so that the size it gives is the picture's.
+    Picture& entry = pictures_[src];
+    if (image && entry.decodedFor.width > 0 && entry.decodedFor.height > 0) {
+        decode(src, entry, CGSizeZero);
+        image = entry.image;
+    }
     return image ? image->size() : CGSizeMake(0, 0);
 }
 
@@ -126,7 +171,7 @@ void WebDocumentView::drawRect(CGRect rect)
             }
             break;
         case LayoutBox::Kind::Image:
-            if (auto image = picture(box.src)) {
+            if (auto image = picture(box.src, box.rect.size)) {
                 context->drawUIImage(*image, box.rect);
             } else {
                 context->setFillColor(UIColor::colorWithWhite(0.9, 1));
@@ -591,7 +636,7 @@ void UIWebView::syncScrollView()
     documentView_->setNeedsDisplay();
     // The page's pictures are asked for once it is laid out, not when they are first drawn.
     for (const nw::LayoutBox& box : page_->layout().boxes)
-        if (box.kind == nw::LayoutBox::Kind::Image) documentView_->picture(box.src);
+        if (box.kind == nw::LayoutBox::Kind::Image) documentView_->picture(box.src, documentView_->drawnSize(box.src));
     // The page's own scrolling (window.scroll) moves the scroll view; the page is held within its
     // range, so a scroll view that bounced past the edge stays where it is.
     CGPoint offset = page_->scrollOffset();

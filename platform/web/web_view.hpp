@@ -74,10 +74,18 @@ private:
     friend class ::UIWebView;
     struct Picture {
         std::shared_ptr<UIImage> image;
+        std::string bytes;    // what it is decoded from, for drawing it larger later
+        CGSize decodedFor{};  // the size in points it was brought down to cover; zero: whole
         bool settled = false;  // in, or not to be had
     };
-    // The picture at `src`, asked for on first use; null until it is in.
-    std::shared_ptr<UIImage> picture(const std::string& src);
+    // The picture at `src`, asked for on first use; null until it is in. It is decoded to cover
+    // `drawn` points (through the decoded-picture cache; whole for a zero size), and decoded
+    // afresh when it is later drawn larger than that; its size in points stays the picture's own.
+    std::shared_ptr<UIImage> picture(const std::string& src, CGSize drawn = CGSizeZero);
+    // The size the page draws the picture at `src` (the largest of its boxes); zero when the page
+    // has none, or one still waiting for the picture's own size.
+    CGSize drawnSize(const std::string& src) const;
+    void decode(const std::string& src, Picture& entry, CGSize drawn);
     // The picture's own size once it is in; zero when it is not to be had; none while it loads.
     std::optional<CGSize> naturalSize(const std::string& src);
     // A new page: its pictures are asked for afresh and loads of the old page are ignored.

@@ -4,6 +4,8 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/graphics/context.hpp"
+#include "platform/graphics/image_cache.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/web/script_engine.hpp"
@@ -381,6 +383,66 @@ TEST_F(WebTest, TheLoadWaitsForPicturesLaidOutAtTheirOwnSize)
         const CGFloat grown = c.finally.height - c.laidOut.height;
         EXPECT_EQ(frame("after").origin.y, after + grown);
         EXPECT_EQ(webView->sizeThatFits(CGSizeZero).height, height + grown);
+    }
+}
+
+// A picture is kept decoded at the size the page draws it (downloaded or from a file): a
+// photograph in a small box keeps about the box's pixels with its own size in points unchanged,
+// one laid out at its own size stays whole, and one the page later draws wider is decoded again
+// at that size rather than drawn stretched.
+TEST_F(WebTest, PicturesAreKeptAtTheSizeThePageDrawsThem)
+{
+    const std::string photograph = UIImagePNGRepresentation(imageWithColor(UIColor::blueColor(), {640, 480}));
+    const auto file = scratch() / "photo.png";
+    std::ofstream(file, std::ios::binary) << photograph;
+    const CGFloat s = screenScale();
+    struct Case {
+        const char* name;
+        bool fromFile;
+        std::string attributes;
+        CGSize laidOut;   // in the 320-point view, then in a 480-point one
+        CGSize widened;
+        int keptWide;     // pixels kept across, at each width
+        int keptWider;
+    };
+    const Case cases[] = {
+        {"downloaded, in a small box", false, "width='64' height='48'", {64, 48}, {64, 48}, int(64 * s), int(64 * s)},
+        {"from a file, in a small box", true, "width='64' height='48'", {64, 48}, {64, 48}, int(64 * s), int(64 * s)},
+        {"downloaded, at its own size", false, "", {640, 480}, {640, 480}, 640, 640},
+        {"from a file, at its own size", true, "", {640, 480}, {640, 480}, 640, 640},
+        {"downloaded, a share of the width", false, "width='10' style='width:50%;height:30px'", {160, 30}, {240, 30}, int(160 * s), int(240 * s)},
+        {"from a file, a share of the width", true, "width='10' style='width:50%;height:30px'", {160, 30}, {240, 30}, int(160 * s), int(240 * s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodedImageCache::shared().reset();
+        webView = UIView::make<UIWebView>(CGRectMake(0, 0, 320, 480));
+        const std::string src = c.fromFile ? NSURL::fileURLWithPath(file.string()).absoluteString()
+                                           : "http://cdn.test/photo" + std::to_string(&c - cases) + ".png";
+        if (!c.fromFile) {
+            ScriptedTransport::Reply reply = ScriptedTransport::Reply::text(photograph, "image/png");
+            reply.latency = 1;
+            transport().onURL(src, reply);
+        }
+        show("<body style='margin:0'><img id='photo' src='" + src + "' " + c.attributes + "></body>");
+        advance(2);
+        auto photo = [&] { return webView->pageLayout()->frameOf(*webView->document()->elementById("photo")).size; };
+        auto kept = [&](CGSize drawn) { return DecodedImageCache::shared().cachedImage(src, drawn); };
+        const bool whole = c.keptWide == 640;
+        EXPECT_EQ(photo(), c.laidOut);
+        auto image = kept(whole ? CGSizeZero : c.laidOut);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->CGImage()->width(), c.keptWide);
+        EXPECT_EQ(image->size().width, 640);
+        EXPECT_NEAR(image->size().height, 480, 0.5);
+
+        webView->setFrame(CGRectMake(0, 0, 480, 480));
+        pump();
+        EXPECT_EQ(photo(), c.widened);
+        image = kept(whole ? CGSizeZero : c.widened);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->CGImage()->width(), c.keptWider);
+        EXPECT_EQ(image->size().width, 640);
     }
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kOlderPortrait = "user_photo_default_s@2x";
 constexpr const char* kOlderPortraitLoading = "user_photo_default_s@2x.png";
+constexpr const char* kOlderPortraitField = "speakimage";
 constexpr const char* kOlderNameColour = "#E60006";
 constexpr const char* kOlderDateColour = "#8C8C8C";
 constexpr double kOlderWebTextSize = 14.0;
@@ -60,7 +61,7 @@ std::shared_ptr<UIWebView> olderSpeakWebView(CGRect frame, const std::shared_ptr
 
 void showOlderPortrait(const std::shared_ptr<UIImageView>& view, const Json& speak)
 {
-    nw::showWebPicture(view, olderFieldText(speak, "speakimage"), kOlderPortraitLoading);
+    nw::showWebPicture(view, olderFieldText(speak, kOlderPortraitField), kOlderPortraitLoading);
 }
 
 }  // namespace

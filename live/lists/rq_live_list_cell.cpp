@@ -5,6 +5,7 @@
 
 #include "live/models/rq_model_data.hpp"
 #include "live/views/speak_look.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/layer.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"

@@ -965,6 +965,7 @@ std::shared_ptr<UITableViewCell> RQLiveListDetailController::cellForRowAtIndexPa
     }
     cell->setBackgroundColor(background);
     cell->contentView()->setBackgroundColor(background);
+    wirePictures(cell);
     return cell;
 }
 

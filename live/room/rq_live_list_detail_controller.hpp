@@ -160,6 +160,14 @@ public:
     bool isSpeakToOther() const { return isSpeakToOther_; }
     std::string content;
 
+    // ---- a speak's pictures and video
+    // A tap on one of a row's picture views (or its video still): the video plays in the movie
+    // player, else the photo browser opens on the speak's pictures at `index`. The row is the
+    // tapped view's cell in the timeline table; the pinned row reads the pinned speak.
+    void showImageView(const std::shared_ptr<UIView>& tapped, long index);
+    // Pauses the live video and presents the movie player for the address.
+    void playVedio(const std::string& url);
+
     // ---- the detail and the header
     void loadDetail();
     void loadBaseView();
@@ -206,6 +214,7 @@ private:
     void endRefreshing(bool older);
     void setEndMarker();
     void startReply(const std::shared_ptr<RQLiveSpeakModel>& speak);
+    void wirePictures(const std::shared_ptr<RQLiveDetailOnePicCell>& cell);
     void commentKeyboardWillChange(const NSNotification& notification);
     void replaceDiscussionPage();
     std::shared_ptr<RQLiveSpeakModel> speakAt(const NSIndexPath& indexPath) const;

@@ -31,6 +31,15 @@ std::vector<PhotoBrowserRecord>& records()
     return *list;
 }
 
+// Browsers over the key window. The window holds only the view, and a caller commonly shows the
+// browser from a local and lets it go, so the browser is kept here until it leaves the window:
+// otherwise its close control and taps would reach a controller already gone.
+std::vector<std::shared_ptr<PhotoBrowser>>& overWindow()
+{
+    static auto* list = new std::vector<std::shared_ptr<PhotoBrowser>>;  // lives as long as the process
+    return *list;
+}
+
 }  // namespace
 
 std::shared_ptr<PhotoBrowser> PhotoBrowser::withPhotos(std::vector<PhotoBrowserPhoto> photos)
@@ -194,6 +203,7 @@ void PhotoBrowser::showInKeyWindow()
     root->bringSubviewToFront(closeButton_);
     window->addSubview(root);
     inWindow_ = true;
+    overWindow().push_back(self<PhotoBrowser>());
     record();
 }
 
@@ -201,6 +211,9 @@ void PhotoBrowser::dismissFromWindow()
 {
     if (!inWindow_) return;
     inWindow_ = false;
+    auto me = self<PhotoBrowser>();  // kept to the end of this call
+    auto& held = overWindow();
+    held.erase(std::remove(held.begin(), held.end(), me), held.end());
     view()->removeFromSuperview();
     if (auto d = delegate_.lock()) d->photoBrowserDidFinishModalPresentation(*this);
 }
@@ -225,6 +238,10 @@ void PhotoBrowser::close()
 }
 
 const std::vector<PhotoBrowserRecord>& PhotoBrowser::openedBrowsers() { return records(); }
-void PhotoBrowser::resetRecords() { records().clear(); }
+void PhotoBrowser::resetRecords()
+{
+    records().clear();
+    overWindow().clear();
+}
 
 }  // namespace nw

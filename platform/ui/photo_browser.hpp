@@ -67,7 +67,8 @@ public:
     bool zoomPhotosToFill = true;
     bool alwaysShowControls = false;
 
-    // Over the key window (the source-view form); close() or dismissFromWindow takes it off.
+    // Over the key window (the source-view form); close() or dismissFromWindow takes it off. The
+    // browser holds itself while it is there, so a caller need not keep it.
     void showInKeyWindow();
     void dismissFromWindow();
     bool isShownInWindow() const { return inWindow_; }
@@ -83,6 +84,7 @@ public:
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
     static const std::vector<PhotoBrowserRecord>& openedBrowsers();
+    // Forgets the opened browsers and lets go of any left over the window.
     static void resetRecords();
 
 private:

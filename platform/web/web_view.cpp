@@ -528,7 +528,9 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         historyIndex_ = history_.size() - 1;
     }
 
-    for (const auto& script : document->inlineScripts()) {
+    std::vector<std::string> pageScripts;
+    if (pageScriptsEnabled) pageScripts = document->inlineScripts();
+    for (const auto& script : pageScripts) {
         if (generation != generation_ || !engine_) return;
         nw::ScriptOutcome outcome = engine_->evaluate(script);
         if (!outcome.ok) context_->reportException(outcome.error);

@@ -193,6 +193,10 @@ public:
     CGSize sizeThatFits(CGSize size) const override;
 
     // ---- scripts
+    // Whether the pages loaded from now on run their own scripts (inline and timers, and so also
+    // their listeners and script navigations). Off for content written by others; the client's
+    // scripts below still run.
+    bool pageScriptsEnabled = true;
     // Runs script in the page and returns its result as text ("" for undefined, objects and
     // errors; errors also reach the context's exception handler). "" before any page.
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script);

@@ -5,6 +5,10 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/device/movie_player_screen.hpp"
+#include "platform/device/video_player_view.hpp"
+#include "platform/ui/photo_browser.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/net/reachability.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -158,6 +162,52 @@ TEST_F(LiveSpeakingTest, SpeaksAndRepliesCarryTheirFieldsAndReloadTheirLists)
     pump();
     EXPECT_EQ(sent("set.live.speak").size(), before);
     EXPECT_EQ(toastLog().back().text, "回复不能为空，请填写回复");
+}
+
+TEST_F(LiveSpeakingTest, TimelinePicturesOpenTheBrowserThatClosesAndAVideoOpensThePlayer)
+{
+    // Guards the timeline's picture taps (they opened nothing) and the browser's way out when the
+    // room keeps no hold on it.
+    Json pictures = timelineSpeak(41);
+    pictures["livespeak"] = "两张现场<img src=\"http://img.test/a.jpg\"><img src=\"http://img.test/b.jpg\">";
+    Json video = timelineSpeak(42);
+    video["livespeak"] = "[video]http://video.test/clip.mp4[video]";
+    transport().on("", "get.live.speak", Reply::json(envelope(Json::array({pictures, video}))));
+    auto screen = open(1);
+    auto table = screen->speakTableView();
+    auto pictureRow = std::dynamic_pointer_cast<RQLiveDetailOnePicCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(pictureRow);
+    ASSERT_EQ(pictureRow->model()->speakid, 41);
+
+    nw::tapView(pictureRow->imageView2);
+    pump();
+    ASSERT_EQ(PhotoBrowser::openedBrowsers().size(), 1u);
+    EXPECT_EQ(PhotoBrowser::openedBrowsers()[0].urls, (std::vector<std::string>{"http://img.test/a.jpg", "http://img.test/b.jpg"}));
+    EXPECT_EQ(PhotoBrowser::openedBrowsers()[0].startIndex, 1u);
+    auto overTheRoom = [&] {
+        for (const auto& view : window->subviews())
+            if (std::dynamic_pointer_cast<PhotoBrowser>(view->nextResponder())) return true;
+        return false;
+    };
+    EXPECT_TRUE(overTheRoom());
+    nw::tapAt({27, 43});  // the close control
+    loop().advance(1);
+    EXPECT_FALSE(overTheRoom()) << "the close control takes the browser away";
+
+    // The video speak in the first row, on screen.
+    transport().on("", "get.live.speak", Reply::json(envelope(Json::array({video, pictures}))));
+    screen->loadNewData();
+    pump();
+    auto videoRow = std::dynamic_pointer_cast<RQLiveDetailOnePicCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(videoRow);
+    ASSERT_EQ(videoRow->model()->speakid, 42);
+    screen->playView()->player()->play();
+    nw::tapView(videoRow->videoImage);
+    // (The player closes itself soon after, since the address cannot be played here.)
+    EXPECT_TRUE(std::dynamic_pointer_cast<MPMoviePlayerViewController>(navigation->presentedViewController()));
+    loop().advance(1);
+    EXPECT_EQ(PhotoBrowser::openedBrowsers().size(), 1u) << "no browser for a video";
+    EXPECT_EQ(screen->playView()->player()->rate(), 0) << "the live video paused";
 }
 
 TEST_F(LiveSpeakingTest, TheSharePopSitsCentredOrBesideTheFullScreenVideoAndClosesWithItsCovers)

@@ -1,6 +1,7 @@
-// The hosts' posting bar and the title strip on the 320 x 568 screen.
+// The hosts' posting bar, the title strip and the older speak rows on the 320 x 568 screen.
 #include <gtest/gtest.h>
 
+#include "live/views/older_speak_rows.hpp"
 #include "live/views/rq_bottom_view.hpp"
 #include "live/views/rq_live_title_column_view.hpp"
 #include "tests/support/ui_test.hpp"
@@ -26,6 +27,56 @@ struct Listener : TitleDelegete {
         return true;
     }
 };
+
+TEST_F(LiveViewsTest, WebSpeakRowsKeepTheirHeightAndRunNoScriptAndFollowNoLink)
+{
+    // Guards member-written HTML: its script must not run and its link must not open.
+    const Json speak = {{"username", "老李"}, {"speaktime", "2026-12-15 14:00"}, {"speakimage", "http://img.test/u.png"},
+                        {"livespeak", "<p id='t'>桥下积水</p><script>document.getElementById('t').innerHTML = '改了';"
+                                      "location.href = 'http://evil.test/';</script><a id='a' href='http://evil.test/'>看这里</a>"}};
+    auto speakRow = UITableViewCell::withStyle<LiveSpeakCell>(UITableViewCellStyleDefault, LiveSpeakCell::kIdentifier);
+    auto bubbleRow = UITableViewCell::withStyle<LiveDetailCell>(UITableViewCellStyleDefault, "");
+    speakRow->cellFrame(speak);
+    bubbleRow->cellFrame(speak);
+    EXPECT_EQ(speakRow->cellHeight(), 92);
+    EXPECT_EQ(bubbleRow->cellHeight(), 75);
+    EXPECT_EQ(speakRow->userNameLabel->text(), "老李");
+    EXPECT_EQ(speakRow->dateLabel->text(), "2026-12-15 14:00");
+    EXPECT_EQ(bubbleRow->webView->frame(), CGRectMake(67, 5, 320 - 77, 50));
+    pump();
+    for (const auto& web : {speakRow->webView, bubbleRow->webView}) {
+        EXPECT_NE(web->loadedHTML().find("*{font-size:14.000000px; }"), std::string::npos);
+        ASSERT_TRUE(web->document()->elementById("a"));
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.getElementById('t').innerHTML"), "桥下积水");
+        web->clickElement(web->document()->elementById("a"));
+        pump();
+        const bool away = web->request() && web->request()->URL().absoluteString().find("evil") != std::string::npos;
+        EXPECT_FALSE(away) << "the link was not followed";
+        EXPECT_NE(web->loadedHTML().find("桥下积水"), std::string::npos);
+    }
+}
+
+TEST_F(LiveViewsTest, TheNibSpeakRowStripsTagsColoursNamesByRoleAndMeasuresItsText)
+{
+    struct Row {
+        Json usertype;
+        const char* colour;
+    };
+    const Row rows[] = {{1, "#B6292F"}, {2, "#036EB8"}, {3, "#000000"}, {5, "#000000"}, {nullptr, "#000000"}};
+    auto row = UITableViewCell::withStyle<LiveUserCell>(UITableViewCellStyleDefault, "");
+    row->setFrame(CGRectMake(0, 0, 320, 100));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.colour);
+        Json speak = {{"username", "网友"}, {"speaktime", "14:00"}, {"livespeak", " <b>路口</b>拥堵\n"}, {"supportnum", 12}};
+        if (!r.usertype.is_null()) speak["usertype"] = r.usertype;
+        row->setCellDetailWithAttribute(speak);
+        EXPECT_EQ(row->userNameLabel->textColor, UIColor::colorWithHexString(r.colour));
+    }
+    EXPECT_EQ(row->testLabel->text(), "路口拥堵");
+    EXPECT_EQ(row->zanLabel->text(), "12");
+    EXPECT_EQ(row->testLabel->frame(), CGRectMake(65, 51, 245, LiveUserCell::detailTextHeight("路口拥堵")));
+    EXPECT_EQ(row->zanView->frame(), CGRectMake(320 - 50, 5, 50, 20));
+}
 
 TEST_F(LiveViewsTest, TheBottomBarSplitsTheScreenWidthWhateverItsOwnFrame)
 {

@@ -77,7 +77,7 @@ TEST_F(PhotoBrowserTest, EveryBrowserCarriesItsOwnWayOut)
 {
     // Guards the way out: a pushed browser had no bar and no close control, and taps did nothing,
     // so a caller that did not add its own button left the member on the photos.
-    enum class Shown { Pushed, Presented, PresentedInAStack, OverTheWindow };
+    enum class Shown { Pushed, Presented, PresentedInAStack, OverTheWindow, OverTheWindowLetGo };
     enum class Out { CloseControl, TapOnThePhoto };
     struct Row {
         const char* what;
@@ -91,6 +91,9 @@ TEST_F(PhotoBrowserTest, EveryBrowserCarriesItsOwnWayOut)
         {"first of a presented stack, a tap", Shown::PresentedInAStack, Out::TapOnThePhoto},
         {"over the window, the close control", Shown::OverTheWindow, Out::CloseControl},
         {"over the window, a tap", Shown::OverTheWindow, Out::TapOnThePhoto},
+        // The usual caller shows it over the window from a local and keeps nothing.
+        {"over the window, caller let go, the close control", Shown::OverTheWindowLetGo, Out::CloseControl},
+        {"over the window, caller let go, a tap", Shown::OverTheWindowLetGo, Out::TapOnThePhoto},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -107,10 +110,13 @@ TEST_F(PhotoBrowserTest, EveryBrowserCarriesItsOwnWayOut)
         case Shown::Pushed: nav->pushViewController(browser, true); break;
         case Shown::Presented: page->presentViewController(browser, true); break;
         case Shown::PresentedInAStack: page->presentViewController(UINavigationController::withRootViewController(browser), true); break;
-        case Shown::OverTheWindow: browser->showInKeyWindow(); break;
+        case Shown::OverTheWindow:
+        case Shown::OverTheWindowLetGo: browser->showInKeyWindow(); break;
         }
-        advance(1);
+        auto shownView = browser->view();
         auto close = browser->closeButton();
+        if (row.shown == Shown::OverTheWindowLetGo) browser.reset();
+        advance(1);
         ASSERT_TRUE(close);
         ASSERT_EQ(close->window(), window);
         EXPECT_LE(CGRectGetMaxX(close->frame()), 60) << "at the top left, where a back button sits";
@@ -122,8 +128,10 @@ TEST_F(PhotoBrowserTest, EveryBrowserCarriesItsOwnWayOut)
         advance(1);
         EXPECT_EQ(nav->topViewController(), page);
         EXPECT_EQ(page->presentedViewController(), nullptr);
-        EXPECT_FALSE(browser->isShownInWindow());
-        EXPECT_EQ(browser->view()->window(), nullptr);
+        if (browser) {
+            EXPECT_FALSE(browser->isShownInWindow());
+        }
+        EXPECT_EQ(shownView->window(), nullptr);
     }
 }
 

@@ -143,6 +143,22 @@ TEST_F(WebTest, InlineScriptsRunAfterTheDocumentIsIn)
     EXPECT_EQ(js("undefined"), "");
 }
 
+TEST_F(WebTest, WithPageScriptsOffThePageRunsNothingButTheClientsScriptsDo)
+{
+    // Guards pages written by members: with the switch off, none of their scripts may change the
+    // page, navigate or start timers.
+    webView->pageScriptsEnabled = false;
+    show("<title>Before</title><script>document.title = 'changed'; location.href = 'http://other.test/';"
+         "setTimeout(function () { document.title = 'later'; }, 100);</script><p id='x'>文字</p>");
+    advance(1);
+    EXPECT_EQ(webView->document()->title(), "Before");
+    ASSERT_EQ(delegate->asked.size(), 1u) << "only the client's own load";
+    EXPECT_EQ(js("document.getElementById('x').innerHTML + document.title"), "文字Before");
+    webView->pageScriptsEnabled = true;
+    show("<title>Before</title><script>document.title = 'changed';</script>");
+    EXPECT_EQ(webView->document()->title(), "changed") << "read at each load";
+}
+
 TEST_F(WebTest, NativeFunctionsReceiveConvertedArgumentsOffTheMainThread)
 {
     UIWebView::setScriptOriginAllowList({"paper.test"});

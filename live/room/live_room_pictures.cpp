@@ -1,0 +1,84 @@
+// The room's picture taps: a row's picture views open the photo browser on the speak's pictures,
+// its video still the movie player.
+#include <algorithm>
+
+#include "live/room/rq_live_list_detail_controller.hpp"
+#include "live/views/speak_look.hpp"
+#include "platform/device/movie_player_screen.hpp"
+#include "platform/device/video_player_view.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/photo_browser.hpp"
+
+namespace {
+
+// The seven picture views of a row and the photo each opens on.
+struct RoomPictureSlot {
+    std::shared_ptr<UIImageView> RQLiveDetailOnePicCell::*view;
+    long index;
+};
+constexpr RoomPictureSlot kRoomPictureSlots[] = {
+    {&RQLiveDetailOnePicCell::imageOne, 0},        {&RQLiveDetailOnePicCell::imageView1, 0},
+    {&RQLiveDetailOnePicCell::imageView2, 1},      {&RQLiveDetailOnePicCell::threeImageView1, 0},
+    {&RQLiveDetailOnePicCell::threeImageView2, 1}, {&RQLiveDetailOnePicCell::threeImageView3, 2},
+    {&RQLiveDetailOnePicCell::videoImage, 0},
+};
+
+}  // namespace
+
+void RQLiveListDetailController::wirePictures(const std::shared_ptr<RQLiveDetailOnePicCell>& cell)
+{
+    // Once per cell however often it is reused: the tap looks its row up when it comes.
+    if (!cell->imageOne || !cell->imageOne->gestureRecognizers().empty()) return;
+    std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
+    for (const auto& slot : kRoomPictureSlots) {
+        const auto& picture = (*cell).*slot.view;
+        if (!picture) continue;
+        picture->userInteractionEnabled = true;
+        std::weak_ptr<UIImageView> weakPicture = picture;
+        const long index = slot.index;
+        picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak, weakPicture, index](const auto&) {
+            auto self = weak.lock();
+            auto tapped = weakPicture.lock();
+            if (self && tapped) self->showImageView(tapped, index);
+        }));
+    }
+}
+
+void RQLiveListDetailController::showImageView(const std::shared_ptr<UIView>& tapped, long index)
+{
+    std::shared_ptr<UIView> up = tapped;
+    std::shared_ptr<UITableViewCell> row;
+    for (int i = 0; i < 4 && up && !row; ++i) {
+        up = up->superview();
+        row = std::dynamic_pointer_cast<UITableViewCell>(up);
+    }
+    auto table = speakTableView_;
+    if (!row || !table) return;
+    auto indexPath = table->indexPathForCell(row);
+    if (!indexPath) return;
+    auto speak = speakAt(*indexPath);
+    if (!speak) return;
+    if (!speak->liveVideoStr.empty()) {
+        playVedio(speak->liveVideoStr);
+        return;
+    }
+    std::vector<nw::PhotoBrowserPhoto> photos;
+    for (const auto& picture : speak->livespeakPic) {
+        auto photo = nw::PhotoBrowserPhoto::photoWithURL(nw::live::pictureAddress(picture));
+        photo.sourceView = tapped;
+        photos.push_back(std::move(photo));
+    }
+    if (photos.empty()) return;
+    auto browser = nw::PhotoBrowser::withPhotos(std::move(photos));
+    browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max<long>(0, index)));
+    browser->showInKeyWindow();
+}
+
+void RQLiveListDetailController::playVedio(const std::string& url)
+{
+    // The live video stays paused when the movie player closes.
+    if (auto video = playView(); video && video->player()) {
+        video->player()->pause();
+    }
+    presentViewController(MPMoviePlayerViewController::initWithContentURL(url), true);
+}

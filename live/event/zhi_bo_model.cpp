@@ -1,65 +1,101 @@
 #include "live/event/zhi_bo_model.hpp"
 
-#include "live/views/speak_look.hpp"
+#include <algorithm>
+#include <cfloat>
+
+#include "platform/core/date_format.hpp"
+#include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
 namespace {
 
-constexpr CGFloat kZhiBoMargin = 10;
 constexpr CGFloat kZhiBoCoverRatio = 130.0 / 290.0;
-constexpr CGFloat kZhiBoStateWidth = 60, kZhiBoStateHeight = 20;
-constexpr CGFloat kZhiBoTitleHeight = 22, kZhiBoLineHeight = 20;
-constexpr const char* kZhiBoClassColor = "#E60006";
-constexpr const char* kZhiBoPeopleColor = "#999999";
+constexpr CGFloat kZhiBoIconSide = 30, kZhiBoLineHeight = 30, kZhiBoLineWidth = 200;
+constexpr CGFloat kZhiBoStateWidth = 55, kZhiBoStateThird = 22;
+constexpr CGFloat kZhiBoTitleFont = 17, kZhiBoLineFont = 15;
 constexpr const char* kZhiBoPlaceholder = "banner_default";
+constexpr const char* kZhiBoAvatarPlaceholder = "circle";
+constexpr const char* kZhiBoTimeFormat = "yyyy-MM-dd HH:mm:ss";
+
+UIColor zhiBoGray() { return UIColor::colorWithRed(234 / 255.0, 236 / 255.0, 234 / 255.0, 1); }
+
+CGSize zhiBoMeasure(const std::string& text, CGFloat font, CGFloat width, CGFloat height = FLT_MAX)
+{
+    if (text.empty()) return CGSizeMake(0, 0);
+    CGSize size = nw::measureText(text, UIFont::systemFontOfSize(font), width);
+    size.width = std::min(size.width, width);
+    size.height = std::min(size.height, height);
+    return size;
+}
 
 }  // namespace
 
 const nw::ModelSchema& ZhiBoModel::modelSchema()
 {
     using D = ZhiBoModel;
-    static const nw::ModelSchema schema("ZhiBoModel", nullptr, {
-        nw::property("LiveName", &D::LiveName),
-        nw::property("LiveID", &D::LiveID),
-        nw::property("LiveStartTime", &D::LiveStartTime),
-        nw::property("IsToday", &D::IsToday),
-        nw::property("MGNickName", &D::MGNickName),
-        nw::property("HeadImage", &D::HeadImage),
-        nw::property("LiveEndTime", &D::LiveEndTime),
-        nw::property("LiveType", &D::LiveType),
-        nw::property("LiveClassname", &D::LiveClassname, &D::setLiveClassname),
-        nw::property("LiveModel", &D::LiveModel),
-        nw::property("LiveState", &D::LiveState, &D::setLiveState),
-        nw::property("LiveIntroduce", &D::LiveIntroduce),
-        nw::property("LiveOnlinePeople", &D::LiveOnlinePeople, &D::setLiveOnlinePeople),
-        nw::property("LiveTime", &D::LiveTime),
-        nw::property("liveimage", &D::liveimage),
-    });
+    static const nw::ModelSchema schema(
+        "ZhiBoModel", nullptr,
+        {
+            nw::property("LiveID", &D::LiveID),
+            nw::property("IsToday", &D::IsToday),
+            nw::property("LiveType", &D::LiveType),
+            nw::property("LiveModel", &D::LiveModel),
+            nw::property("LiveState", &D::LiveState, &D::setLiveState),
+            nw::property("LiveOnlinePeople", &D::LiveOnlinePeople, &D::setLiveOnlinePeople),
+            nw::property("LiveName", &D::LiveName),
+            nw::property("LiveStartTime", &D::LiveStartTime),
+            nw::property("MGNickName", &D::MGNickName),
+            nw::property("HeadImage", &D::HeadImage),
+            nw::property("LiveEndTime", &D::LiveEndTime),
+            nw::property("LiveClassname", &D::LiveClassname, &D::setLiveClassname),
+            nw::property("LiveStateImageName", &D::LiveStateImageName),
+            nw::property("LiveIntroduce", &D::LiveIntroduce),
+            nw::property("LiveOnlinePeopleString", &D::LiveOnlinePeopleString),
+            nw::property("LiveOnlinePeopleStringOfTopImage", &D::LiveOnlinePeopleStringOfTopImage),
+            nw::property("LiveTime", &D::LiveTime, &D::setLiveTime),
+            nw::property("LiveHoursTime", &D::LiveHoursTime),
+            nw::property("LiveDayTime", &D::LiveDayTime),
+            nw::property("liveimage", &D::liveimage),
+        });
     return schema;
 }
 
-void ZhiBoModel::setLiveState(std::int64_t state)
+void ZhiBoModel::setLiveState(std::int32_t state)
 {
     LiveState = state;
-    stateImageName = state == 0 ? "bg_weikaishi" : state == 2 ? "bg_zhibozhong" : "bg_yijieshu";
+    LiveStateImageName = state == 0 ? "bg_weikaishi" : state == 2 ? "bg_zhibozhong" : "bg_yijieshu";
 }
 
-void ZhiBoModel::setLiveOnlinePeople(std::int64_t people)
+void ZhiBoModel::setLiveOnlinePeople(std::int32_t people)
 {
     LiveOnlinePeople = people;
-    peopleText = "【" + std::to_string(people) + "人参与】";
-    peopleTagText = " " + std::to_string(people) + "人参与 ";
+    LiveOnlinePeopleString = "【" + std::to_string(people) + "人参与】";
+    LiveOnlinePeopleStringOfTopImage = " " + std::to_string(people) + "人参与 ";
 }
 
 void ZhiBoModel::setLiveClassname(const std::string& name) { LiveClassname = "#" + name + "#"; }
 
+void ZhiBoModel::setLiveTime(const std::string& time)
+{
+    LiveStartTime = time;
+    NSDateFormatter formatter;
+    formatter.dateFormat = kZhiBoTimeFormat;
+    formatter.locale = "en_US";
+    const auto date = formatter.dateFromString(time);
+    LiveHoursTime.clear();
+    LiveDayTime.clear();
+    if (!date) return;
+    formatter.dateFormat = "HH:mm";
+    LiveHoursTime = formatter.stringFromDate(*date);
+    formatter.dateFormat = "MM-dd";
+    LiveDayTime = formatter.stringFromDate(*date);
+}
+
 std::shared_ptr<ZhiBoModel> ZhiBoModel::withDictionary(const Json& row)
 {
     auto model = nw::modelOfDictionary<ZhiBoModel>(row);
-    // A row without a state still gets its picture.
-    if (model->stateImageName.empty()) model->setLiveState(model->LiveState);
     model->row = row.is_object() ? row : Json::object();
     return model;
 }
@@ -67,16 +103,39 @@ std::shared_ptr<ZhiBoModel> ZhiBoModel::withDictionary(const Json& row)
 void ZhiBoFrameModel::setZhiBoModel(const std::shared_ptr<ZhiBoModel>& model)
 {
     model_ = model;
+    if (!model) return;
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    const CGFloat inner = W - 2 * kZhiBoMargin;
-    coverFrame = CGRectMake(kZhiBoMargin, kZhiBoMargin, inner, inner * kZhiBoCoverRatio);
-    stateFrame = CGRectMake(kZhiBoMargin + 8, kZhiBoMargin + 8, kZhiBoStateWidth, kZhiBoStateHeight);
-    titleFrame = CGRectMake(kZhiBoMargin + 8, CGRectGetMaxY(coverFrame) + 8, inner - 16, kZhiBoTitleHeight);
-    const CGFloat lineY = CGRectGetMaxY(titleFrame) + 4;
-    classFrame = CGRectMake(kZhiBoMargin + 8, lineY, (inner - 16) / 2, kZhiBoLineHeight);
-    peopleFrame = CGRectMake(kZhiBoMargin + 8 + (inner - 16) / 2, lineY, (inner - 16) / 2, kZhiBoLineHeight);
-    lineFrame = CGRectMake(kZhiBoMargin, kZhiBoMargin, inner, CGRectGetMaxY(classFrame) + 8 - kZhiBoMargin);
-    cellHeight = CGRectGetMaxY(lineFrame);
+    topImageViewF = CGRectMake(0, 0, W - 20, (W - 20) * kZhiBoCoverRatio);
+    if (isZhiBoDetail) {
+        const CGSize badge = zhiBoMeasure(model->LiveOnlinePeopleStringOfTopImage, kZhiBoLineFont, FLT_MAX);
+        personCountLabelBgImageViewF =
+            CGRectMake(CGRectGetMaxX(topImageViewF) - badge.width, CGRectGetMaxY(topImageViewF) - badge.height,
+                       badge.width, badge.height);
+        personCountLabelOfTopImageF = CGRectMake(0, 0, badge.width, badge.height);
+    } else {
+        personCountLabelBgImageViewF = CGRectZero;
+        personCountLabelOfTopImageF = CGRectZero;
+    }
+    const CGSize title = zhiBoMeasure(model->LiveName, kZhiBoTitleFont, W - 30);
+    deatilTextLabelF =
+        CGRectMake(CGRectGetMinX(topImageViewF) + 5, CGRectGetMaxY(topImageViewF) + 5, title.width, title.height);
+    const CGFloat iconLine = CGRectGetMaxY(deatilTextLabelF) + 5;
+    iconImageViewF = CGRectMake(deatilTextLabelF.origin.x, iconLine, kZhiBoIconSide, kZhiBoIconSide);
+    const CGFloat author = zhiBoMeasure(model->MGNickName, kZhiBoLineFont, kZhiBoLineWidth, kZhiBoLineHeight).width;
+    authorLabelF = CGRectMake(CGRectGetMaxX(iconImageViewF) + 5, iconLine, author, kZhiBoLineHeight);
+    const CGFloat people =
+        zhiBoMeasure(model->LiveOnlinePeopleString, kZhiBoLineFont, kZhiBoLineWidth, kZhiBoLineHeight).width;
+    personCountLabelF = CGRectMake(CGRectGetMaxX(authorLabelF) + 5, iconLine, people, kZhiBoLineHeight);
+    const CGFloat tag = zhiBoMeasure(model->LiveClassname, kZhiBoLineFont, kZhiBoLineWidth, kZhiBoLineHeight).width;
+    liveClassnameButtonF = CGRectMake(CGRectGetMaxX(topImageViewF) - tag - 5, iconLine, tag, kZhiBoLineHeight);
+    bgViewF = CGRectMake(10, 5, W - 20, CGRectGetMaxY(personCountLabelF) + 10);
+    zhiBoStateViewF =
+        CGRectMake(topImageViewF.size.width - kZhiBoStateWidth - 15, 0, kZhiBoStateWidth, 3 * kZhiBoStateThird);
+    zhiBoStateImageViewF = CGRectMake(0, 0, kZhiBoStateWidth, kZhiBoStateThird);
+    zhiTimeHoursLabelF = CGRectMake(0, kZhiBoStateThird, kZhiBoStateWidth, kZhiBoStateThird);
+    zhiTimeDayLabelF = CGRectMake(0, 2 * kZhiBoStateThird, kZhiBoStateWidth, kZhiBoStateThird);
+    grayViewF = CGRectMake(0, CGRectGetMaxY(bgViewF), W, 10);
+    cellHeight = CGRectGetMaxY(grayViewF);
 }
 
 std::shared_ptr<ZhiBoCell> ZhiBoCell::cellWithTableView(UITableView& tableView)
@@ -90,43 +149,97 @@ void ZhiBoCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     selectionStyle = UITableViewCellSelectionStyleNone;
-    setBackgroundColor(UIColor::clearColor());
+    setBackgroundColor(zhiBoGray());
     contentView()->setBackgroundColor(UIColor::clearColor());
-    card_ = UIView::make<UIView>();
-    card_->setBackgroundColor(UIColor::whiteColor());
-    contentView()->addSubview(card_);
-    coverView = nw::live::makePictureView();
-    contentView()->addSubview(coverView);
-    stateView = UIView::make<UIImageView>();
-    contentView()->addSubview(stateView);
-    titleLabel = UIView::make<UILabel>();
-    titleLabel->font = UIFont::boldSystemFontOfSize(16);
-    titleLabel->textColor = UIColor::colorWithHexString("#333333");
-    contentView()->addSubview(titleLabel);
-    classLabel = UIView::make<UILabel>();
-    classLabel->font = UIFont::systemFontOfSize(13);
-    classLabel->textColor = UIColor::colorWithHexString(kZhiBoClassColor);
-    contentView()->addSubview(classLabel);
-    peopleLabel = UIView::make<UILabel>();
-    peopleLabel->font = UIFont::systemFontOfSize(13);
-    peopleLabel->textColor = UIColor::colorWithHexString(kZhiBoPeopleColor);
-    peopleLabel->textAlignment = NSTextAlignmentRight;
-    contentView()->addSubview(peopleLabel);
+    const auto label = [](CGFloat size, UIColor color) {
+        auto made = UIView::make<UILabel>();
+        made->font = UIFont::systemFontOfSize(size);
+        made->textColor = color;
+        made->setBackgroundColor(UIColor::clearColor());
+        return made;
+    };
+    bgView = UIView::make<UIView>();
+    bgView->setBackgroundColor(UIColor::whiteColor());
+    bgView->layer()->cornerRadius = 5;
+    bgView->setClipsToBounds(true);
+    contentView()->addSubview(bgView);
+    grayView = UIView::make<UIView>();
+    grayView->setBackgroundColor(zhiBoGray());
+    contentView()->addSubview(grayView);
+
+    topImageView = UIView::make<UIImageView>();
+    topImageView->contentMode = UIViewContentModeScaleAspectFill;
+    topImageView->setClipsToBounds(true);
+    bgView->addSubview(topImageView);
+    personCountLabelBgImageView = UIView::make<UIImageView>();
+    personCountLabelBgImageView->setImage(UIImage::imageNamed("bg_canyu"));
+    personCountLabelBgImageView->setClipsToBounds(true);
+    bgView->addSubview(personCountLabelBgImageView);
+    personCountLabelOfTopImage = label(kZhiBoLineFont, UIColor::whiteColor());
+    personCountLabelOfTopImage->textAlignment = NSTextAlignmentCenter;
+    personCountLabelBgImageView->addSubview(personCountLabelOfTopImage);
+    deatilTextLabel = label(kZhiBoTitleFont, UIColor::blackColor());
+    deatilTextLabel->numberOfLines = 0;
+    bgView->addSubview(deatilTextLabel);
+    iconImageView = UIView::make<UIImageView>();
+    iconImageView->contentMode = UIViewContentModeScaleAspectFill;
+    iconImageView->setClipsToBounds(true);
+    bgView->addSubview(iconImageView);
+    authorLabel = label(kZhiBoLineFont, UIColor::grayColor());
+    bgView->addSubview(authorLabel);
+    personCountLabel = label(kZhiBoLineFont, UIColor::grayColor());
+    bgView->addSubview(personCountLabel);
+    liveClassnameButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    liveClassnameButton->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
+    liveClassnameButton->titleLabel()->font = UIFont::systemFontOfSize(kZhiBoLineFont);
+    liveClassnameButton->setTitleColor(UIColor::colorWithRed(88 / 255.0, 161 / 255.0, 253 / 255.0, 1),
+                                       UIControlStateNormal);
+    liveClassnameButton->setBackgroundColor(UIColor::whiteColor());
+    bgView->addSubview(liveClassnameButton);
+
+    zhiBoStateView = UIView::make<UIImageView>();
+    zhiBoStateView->setImage(UIImage::imageNamed("bg_zhuangtai"));
+    topImageView->addSubview(zhiBoStateView);
+    zhiBoStateImageView = UIView::make<UIImageView>();
+    zhiBoStateImageView->contentMode = UIViewContentModeCenter;
+    zhiBoStateView->addSubview(zhiBoStateImageView);
+    zhiTimeHoursLabel = label(17, UIColor::whiteColor());
+    zhiTimeHoursLabel->textAlignment = NSTextAlignmentCenter;
+    zhiBoStateView->addSubview(zhiTimeHoursLabel);
+    zhiTimeDayLabel = label(17, UIColor::whiteColor());
+    zhiTimeDayLabel->textAlignment = NSTextAlignmentCenter;
+    zhiBoStateView->addSubview(zhiTimeDayLabel);
 }
 
 void ZhiBoCell::setZhiBoFrameModel(const std::shared_ptr<ZhiBoFrameModel>& frameModel)
 {
+    frameModel_ = frameModel;
     if (!frameModel || !frameModel->zhiBoModel()) return;
     const auto& model = *frameModel->zhiBoModel();
-    card_->setFrame(frameModel->lineFrame);
-    coverView->setFrame(frameModel->coverFrame);
-    nw::showWebPicture(coverView, model.liveimage, kZhiBoPlaceholder);
-    stateView->setFrame(frameModel->stateFrame);
-    stateView->setImage(UIImage::imageNamed(model.stateImageName));
-    titleLabel->setFrame(frameModel->titleFrame);
-    titleLabel->setText(model.LiveName);
-    classLabel->setFrame(frameModel->classFrame);
-    classLabel->setText(model.LiveClassname == "##" ? "" : model.LiveClassname);
-    peopleLabel->setFrame(frameModel->peopleFrame);
-    peopleLabel->setText(model.peopleTagText);
+    topImageView->setFrame(frameModel->topImageViewF);
+    nw::showWebPicture(topImageView, model.liveimage, kZhiBoPlaceholder);
+    personCountLabelBgImageView->setFrame(frameModel->personCountLabelBgImageViewF);
+    personCountLabelOfTopImage->setText(model.LiveOnlinePeopleStringOfTopImage);
+    personCountLabelOfTopImage->setFrame(frameModel->personCountLabelOfTopImageF);
+    deatilTextLabel->setText(model.LiveName);
+    deatilTextLabel->setFrame(frameModel->deatilTextLabelF);
+    iconImageView->setFrame(frameModel->iconImageViewF);
+    nw::showWebPicture(iconImageView, model.HeadImage, kZhiBoAvatarPlaceholder);
+    iconImageView->layer()->cornerRadius = frameModel->iconImageViewF.size.width / 2;
+    authorLabel->setText(model.MGNickName);
+    authorLabel->setFrame(frameModel->authorLabelF);
+    personCountLabel->setText(model.LiveOnlinePeopleString);
+    personCountLabel->setFrame(frameModel->personCountLabelF);
+    liveClassnameButton->setFrame(frameModel->liveClassnameButtonF);
+    liveClassnameButton->setTitle(model.LiveClassname, UIControlStateNormal);
+    zhiBoStateView->setFrame(frameModel->zhiBoStateViewF);
+    zhiBoStateImageView->setFrame(frameModel->zhiBoStateImageViewF);
+    zhiBoStateImageView->setImage(model.LiveStateImageName.empty() ? nullptr
+                                                                   : UIImage::imageNamed(model.LiveStateImageName));
+    zhiTimeHoursLabel->setFrame(frameModel->zhiTimeHoursLabelF);
+    zhiTimeHoursLabel->setText(model.LiveHoursTime);
+    zhiTimeDayLabel->setFrame(frameModel->zhiTimeDayLabelF);
+    zhiTimeDayLabel->setText(model.LiveDayTime);
+    grayView->setFrame(frameModel->grayViewF);
+    bgView->setFrame(frameModel->bgViewF);
 }

@@ -1,19 +1,22 @@
 #pragma once
-// The least of the event live pages that the square's live list needs: the event live record, the
-// row layout computed once from it, and the row.
+// The event live record, its row layout and its row, shared by the square's live list, the live
+// column of the interaction home and the header of the live timeline.
 //
-// ZhiBoModel: one "get.live.online" row, each key into the property of its name. Setting
-// "LiveState" picks the state picture ("bg_weikaishi" for 0, "bg_zhibozhong" for 2, "bg_yijieshu"
-// otherwise); "LiveOnlinePeople" makes "【N人参与】" and " N人参与 "; "LiveClassname" is kept as
-// "#name#".
-// ZhiBoFrameModel: the row's frames for the screen width: the cover (W - 20 wide, 130 / 290 of that
-// high) with the state picture on it, the title under it, then the class and the participants; the
-// row is `cellHeight` high.
-// ZhiBoCell: shows a record with those frames.
+// ZhiBoModel: one "get.live.online" row, filled field by field in the order below, each from the
+// key of its own name. Setting "LiveState" picks the state picture ("bg_weikaishi" for 0,
+// "bg_zhibozhong" for 2, "bg_yijieshu" otherwise); "LiveOnlinePeople" makes "【N人参与】" and
+// " N人参与 "; "LiveClassname" is kept as "#name#"; "LiveTime" ("yyyy-MM-dd HH:mm:ss") replaces
+// "LiveStartTime" and gives "HH:mm" and "MM-dd" (neither for a text of another form). A missing
+// key leaves its field and what derives from it empty. `dictionary()` gives the fields back.
+// ZhiBoFrameModel: every frame of a row and its height, computed once when the record is set
+// (`isZhiBoDetail` first, for the timeline's header with the participants badge on the cover).
+// ZhiBoCell: applies the frames and texts.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/data/model.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/table_view.hpp"
@@ -22,42 +25,47 @@
 class ZhiBoModel : public nw::Model {
     NW_MODEL_SCHEMA
 public:
+    std::int32_t LiveID = 0;
+    std::int32_t IsToday = 0;
+    std::int32_t LiveType = 0;
+    std::int32_t LiveModel = 0;
+    std::int32_t LiveState = 0;
+    std::int32_t LiveOnlinePeople = 0;
     std::string LiveName;
-    std::string LiveID;
     std::string LiveStartTime;
-    std::string IsToday;
     std::string MGNickName;
     std::string HeadImage;
     std::string LiveEndTime;
-    std::string LiveType;
     std::string LiveClassname;  // "#name#"
-    std::string LiveModel;
-    std::int64_t LiveState = 0;
+    std::string LiveStateImageName;
     std::string LiveIntroduce;
-    std::int64_t LiveOnlinePeople = 0;
-    std::string LiveTime;
+    std::string LiveOnlinePeopleString;            // "【N人参与】"
+    std::string LiveOnlinePeopleStringOfTopImage;  // " N人参与 "
+    std::string LiveTime;                          // input only: stays empty
+    std::string LiveHoursTime;                     // "HH:mm"
+    std::string LiveDayTime;                       // "MM-dd"
     std::string liveimage;
 
-    // Derived when the fields are set.
-    std::string stateImageName;
-    std::string peopleText;      // "【N人参与】"
-    std::string peopleTagText;   // " N人参与 "
+    void setLiveState(std::int32_t state);
+    void setLiveOnlinePeople(std::int32_t people);
+    void setLiveClassname(const std::string& name);
+    void setLiveTime(const std::string& time);
+
     // The row as it came, which the event live page is opened with.
     Json row;
-
-    void setLiveState(std::int64_t state);
-    void setLiveOnlinePeople(std::int64_t people);
-    void setLiveClassname(const std::string& name);
-
     static std::shared_ptr<ZhiBoModel> withDictionary(const Json& row);
 };
 
 class ZhiBoFrameModel {
 public:
+    // Set before the record.
+    bool isZhiBoDetail = false;
     void setZhiBoModel(const std::shared_ptr<ZhiBoModel>& model);
     const std::shared_ptr<ZhiBoModel>& zhiBoModel() const { return model_; }
 
-    CGRect coverFrame{}, stateFrame{}, titleFrame{}, classFrame{}, peopleFrame{}, lineFrame{};
+    CGRect topImageViewF{}, personCountLabelBgImageViewF{}, personCountLabelOfTopImageF{}, deatilTextLabelF{},
+        iconImageViewF{}, authorLabelF{}, personCountLabelF{}, liveClassnameButtonF{}, zhiBoStateViewF{},
+        zhiBoStateImageViewF{}, zhiTimeHoursLabelF{}, zhiTimeDayLabelF{}, bgViewF{}, grayViewF{};
     CGFloat cellHeight = 0;
 
 private:
@@ -70,13 +78,15 @@ public:
     static std::shared_ptr<ZhiBoCell> cellWithTableView(UITableView& tableView);
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     void setZhiBoFrameModel(const std::shared_ptr<ZhiBoFrameModel>& frameModel);
+    const std::shared_ptr<ZhiBoFrameModel>& zhiBoFrameModel() const { return frameModel_; }
 
-    std::shared_ptr<UIImageView> coverView;
-    std::shared_ptr<UIImageView> stateView;
-    std::shared_ptr<UILabel> titleLabel;
-    std::shared_ptr<UILabel> classLabel;
-    std::shared_ptr<UILabel> peopleLabel;
+    std::shared_ptr<UIView> bgView, grayView;
+    std::shared_ptr<UIImageView> topImageView, personCountLabelBgImageView, iconImageView, zhiBoStateView,
+        zhiBoStateImageView;
+    std::shared_ptr<UILabel> personCountLabelOfTopImage, deatilTextLabel, authorLabel, personCountLabel,
+        zhiTimeHoursLabel, zhiTimeDayLabel;
+    std::shared_ptr<UIButton> liveClassnameButton;
 
 private:
-    std::shared_ptr<UIView> card_, line_;
+    std::shared_ptr<ZhiBoFrameModel> frameModel_;
 };

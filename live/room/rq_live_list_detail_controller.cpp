@@ -12,6 +12,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "live/event/zhi_bo_detail_vc.hpp"
 #include "live/lists/rq_live_list_controller.hpp"
 #include "live/lists/rq_live_view_controller.hpp"
 #include "live/room/live_replies.hpp"
@@ -1131,6 +1132,7 @@ namespace nw::live {
 
 void registerLiveScreens()
 {
+    registerEventLiveScreens();
     ScreenRegistry::registerScreen(RQLiveListDetailController::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<RQLiveListDetailController>();
         if (const Json* id = objectForKey(arguments, "liveID"); id && !id->is_null()) screen->liveID = description(id);

@@ -260,11 +260,11 @@ TEST_F(LiveListsTest, TheSquareListAsksForSourceType5AndPullsUpASecondLater)
     EXPECT_EQ(sent("get.live.online")[0], Json({{"pageIndex", "1"}, {"sourcetype", "5"}, {"pageSize", "10"}}));
     ASSERT_EQ(screen->zhiBoFrameModelArray().size(), 1u);
     const auto& record = *screen->zhiBoFrameModelArray()[0]->zhiBoModel();
-    EXPECT_EQ(record.stateImageName, "bg_zhibozhong");
-    EXPECT_EQ(record.peopleTagText, " 12人参与 ");
+    EXPECT_EQ(record.LiveStateImageName, "bg_zhibozhong");
+    EXPECT_EQ(record.LiveOnlinePeopleStringOfTopImage, " 12人参与 ");
     EXPECT_EQ(record.LiveClassname, "#民生#");
     const double width = 320 - 20;
-    EXPECT_NEAR(screen->zhiBoFrameModelArray()[0]->coverFrame.size.height, width * 130 / 290, 1e-9);
+    EXPECT_NEAR(screen->zhiBoFrameModelArray()[0]->topImageViewF.size.height, width * 130 / 290, 1e-9);
 
     screen->rebellionTabView->setPullTableIsLoadingMore(true);
     screen->pullTableViewDidTriggerLoadMore(*screen->rebellionTabView);

@@ -1,0 +1,309 @@
+#include "live/event/live_master_speak_view_controller.hpp"
+
+#include <filesystem>
+
+#include "api/requests/request_support.hpp"
+#include "community/reports/compose/photo_source.hpp"
+#include "community/reports/compose/report_news_baoliao_vc.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "news/article/recorder/tq_audio_player_view_controller.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/application.hpp"
+#include "platform/ui/bars.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/window.hpp"
+
+namespace {
+
+constexpr const char* kMasterUploading = "正在上传数据";
+constexpr const char* kMasterEmpty = "请输入内容";
+constexpr const char* kMasterPictureFailed = "上传失败";
+constexpr const char* kMasterAudioFailed = "上传音频失败";
+constexpr const char* kMasterAlertTitle = "温馨提示";
+constexpr const char* kMasterAlertButton = "知道了";
+constexpr double kMasterJpegQuality = 0.6;
+constexpr CGFloat kMasterBar = 64;
+
+}  // namespace
+
+// ---- UIViewController
+
+void LiveMasterSpeakViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    auto root = view();
+    root->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    std::weak_ptr<LiveMasterSpeakViewController> weak = sharedAs<LiveMasterSpeakViewController>();
+
+    navBar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, W, kMasterBar));
+    navBar->navTitle->setText(kTitle);
+    navBar->backButton->setFrame(CGRectMake(5, 20, 44, 44));
+    navBar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
+    navBar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
+    navBar->backButton->addTarget(
+        nullptr, "back",
+        [weak](const auto&) {
+            auto self = weak.lock();
+            if (auto navigation = self ? self->navigationController() : nullptr)
+                navigation->popViewControllerAnimated(true);
+        },
+        UIControlEventTouchUpInside);
+    navBar->rightButton->addTarget(
+        nullptr, "commitInformation",
+        [weak](const auto&) {
+            if (auto self = weak.lock()) self->commitInformation();
+        },
+        UIControlEventTouchUpInside);
+    root->addSubview(navBar);
+
+    scrollView = UIView::make<UIScrollView>(CGRectMake(0, kMasterBar, W, root->bounds().size.height - kMasterBar));
+    scrollView->setBackgroundColor(UIColor::clearColor());
+    scrollView->alwaysBounceVertical = true;
+    scrollView->showsVerticalScrollIndicator = false;
+    root->addSubview(scrollView);
+
+    auto box = UIView::make<UIImageView>(CGRectMake(10, 10, W - 20, 177));
+    box->setImage(UIImage::imageNamed("feedback_box"));
+    box->userInteractionEnabled = true;
+    scrollView->addSubview(box);
+    contentTextView = UIView::make<CustomTextView>(CGRectMake(7, 1, W - 34, 128));
+    contentTextView->setPlacehoder(kMasterEmpty);
+    contentTextView->setFont(UIFont::systemFontOfSize(14));
+    contentTextView->inputAccessoryView = makeAccessory();
+    box->addSubview(contentTextView);
+
+    bottomView = UIView::make<KWBottomView>(CGRectMake(box->frame().size.width - 110, 129, 110, 49));
+    bottomView->imgView->setImage(nullptr);
+    bottomView->imgBtn->setFrame(CGRectMake(65, 7, 35, 35));
+    bottomView->audioBtn->setFrame(CGRectMake(20, 7, 35, 35));
+    bottomView->imgBtn->addTarget(
+        nullptr, "choosePic",
+        [weak](const auto&) {
+            if (auto self = weak.lock()) self->choosePic();
+        },
+        UIControlEventTouchUpInside);
+    bottomView->audioBtn->addTarget(
+        nullptr, "chooseAudio",
+        [weak](const auto&) {
+            if (auto self = weak.lock()) self->chooseAudio();
+        },
+        UIControlEventTouchUpInside);
+    box->addSubview(bottomView);
+
+    photosView =
+        UIView::make<ReportPhotosView>(CGRectMake(10, CGRectGetMaxY(box->frame()) + 20, box->frame().size.width, 0));
+    photosView->delegate = sharedAs<ReportPhotosViewDelegate>();
+    scrollView->addSubview(photosView);
+    makeVoiceStrip();
+}
+
+void LiveMasterSpeakViewController::viewWillAppear(bool animated)
+{
+    UIViewController::viewWillAppear(animated);
+    Unit::statusWithStyle(UIStatusBarStyleDefault);
+}
+
+std::shared_ptr<UIView> LiveMasterSpeakViewController::makeAccessory()
+{
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, W, 30));
+    std::weak_ptr<LiveMasterSpeakViewController> weak = sharedAs<LiveMasterSpeakViewController>();
+    auto done =
+        UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [weak](const std::shared_ptr<UIBarButtonItem>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->scrollView->setContentOffset(CGPointMake(0, 0), true);
+            self->view()->endEditing(true);
+        });
+    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr), done};
+    return bar;
+}
+
+void LiveMasterSpeakViewController::makeVoiceStrip()
+{
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    const CGFloat W = screen.width;
+    voiceStrip = UIView::make<UIView>(CGRectMake(10, CGRectGetMaxY(photosView->frame()), W - 20, 40));
+    voiceStrip->layer()->borderWidth = 0.5;
+    voiceStrip->layer()->borderColor = UIColor::grayColor();
+    voiceStrip->setHidden(true);
+    auto icon = UIView::make<UIImageView>(CGRectMake(10, 5, 30, 30));
+    icon->setImage(UIImage::imageNamed("voice_pic@2x"));
+    voiceStrip->addSubview(icon);
+    const CGFloat nameWidth = screen.height > 480 ? 200 * W / 320 : 200;
+    voiceNameLabel = UIView::make<UILabel>(CGRectMake(60, 5, nameWidth, 30));
+    voiceStrip->addSubview(voiceNameLabel);
+    voiceDeleteButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    voiceDeleteButton->setFrame(CGRectMake(W - 60, 5, 30, 30));
+    voiceDeleteButton->setBackgroundImage(UIImage::imageNamed("del_btn@2x"), UIControlStateNormal);
+    voiceDeleteButton->setBackgroundImage(UIImage::imageNamed("del_btn_after@2x"), UIControlStateHighlighted);
+    std::weak_ptr<LiveMasterSpeakViewController> weak = sharedAs<LiveMasterSpeakViewController>();
+    voiceDeleteButton->addTarget(
+        nullptr, "deleteOneMedia:",
+        [weak](const auto&) {
+            if (auto self = weak.lock()) self->deleteOneMedia();
+        },
+        UIControlEventTouchUpInside);
+    voiceStrip->addSubview(voiceDeleteButton);
+    voiceStrip->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
+        if (auto self = weak.lock()) self->audioDetail();
+    }));
+    scrollView->addSubview(voiceStrip);
+}
+
+// ---- ReportPhotosViewDelegate
+
+void LiveMasterSpeakViewController::ReportPhotosView_andClickAddButton(ReportPhotosView&,
+                                                                       const std::shared_ptr<UIButton>&)
+{
+    choosePic();
+}
+
+void LiveMasterSpeakViewController::ReportPhotosView_andDidFinishLayoutFrame(ReportPhotosView&, CGRect frame)
+{
+    CGRect strip = photosView->frame();
+    strip.size.height = frame.size.height;
+    photosView->setFrame(strip);
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    scrollView->setContentSize(CGSizeMake(W, strip.origin.y + strip.size.height + 10));
+    CGRect voice = voiceStrip->frame();
+    voice.origin.y = CGRectGetMaxY(strip) + 10;
+    voiceStrip->setFrame(voice);
+}
+
+// ---- adding photos
+
+void LiveMasterSpeakViewController::choosePic()
+{
+    nw::reports::showPhotoSourceSheet(*this, sharedAs<UIActionSheetDelegate>());
+}
+
+void LiveMasterSpeakViewController::clickedButtonAtIndex(UIActionSheet& sheet, long index)
+{
+    nw::reports::presentPickerForChoice(*this, sheet.buttonTitleAtIndex(index),
+                                        sharedAs<UIImagePickerControllerDelegate>(), false);
+}
+
+void LiveMasterSpeakViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,
+                                                                  const nw::ImagePickerInfo& info)
+{
+    std::shared_ptr<UIImage> image =
+        info.originalImage ? UIImage::imageWithContentsOfFile(info.originalImage->file.string()) : nullptr;
+    picker.dismissViewControllerAnimated(true);
+    addPickedImage(image);
+}
+
+void LiveMasterSpeakViewController::imagePickerControllerDidCancel(UIImagePickerController& picker)
+{
+    picker.dismissViewControllerAnimated(true);
+}
+
+void LiveMasterSpeakViewController::addPickedImage(const std::shared_ptr<UIImage>& image)
+{
+    if (!image) return;
+    photosView->addImage(nw::reports::composerImage(image));
+    photosView->layoutIfNeeded();
+}
+
+// ---- the recording
+
+void LiveMasterSpeakViewController::chooseAudio()
+{
+    if (!mediaArray.empty()) return;
+    auto window = UIWindow::keyWindow();
+    if (!window) return;
+    auto recorder = UIView::make<TQRecoderView>(window->bounds());
+    recorder->delegate = sharedAs<TQRecoderViewDelegate>();
+    window->addSubview(recorder);
+}
+
+void LiveMasterSpeakViewController::finishedRecoderFilePath(const std::optional<std::string>& path, bool choosed)
+{
+    if (!choosed || !path) return;
+    mediaArray.push_back({{"fileName", *path}});
+    voiceStrip->setHidden(false);
+    voiceNameLabel->setText(
+        std::filesystem::path(nw::description(nw::objectForKey(mediaArray.front(), "fileName"))).filename().string());
+}
+
+void LiveMasterSpeakViewController::deleteOneMedia()
+{
+    mediaArray.clear();
+    voiceStrip->setHidden(true);
+}
+
+void LiveMasterSpeakViewController::audioDetail()
+{
+    if (mediaArray.empty()) return;
+    auto player = UIViewController::make<TQAudioPlayerViewController>();
+    player->initWithFilePathString(nw::description(nw::objectForKey(mediaArray.front(), "fileName")));
+    if (auto navigation = navigationController()) navigation->pushViewController(player, true);
+}
+
+// ---- submitting
+
+void LiveMasterSpeakViewController::showAlert(const std::string& message)
+{
+    UIAlertView::make(kMasterAlertTitle, message, nullptr, kMasterAlertButton, {})->show();
+}
+
+void LiveMasterSpeakViewController::commitInformation()
+{
+    scrollView->setContentOffset(CGPointMake(0, 0), true);
+    view()->endEditing(true);
+    const std::string text = contentTextView->text();
+    if (text.empty() && photosView->subviews().empty() && mediaArray.empty()) {
+        showAlert(kMasterEmpty);
+        return;
+    }
+    const std::string memberId =
+        nw::description(Json{{"userid", NSUserDefaults::standardUserDefaults().objectForKey("userid")}}["userid"]);
+    std::vector<std::string> photos;
+    for (const auto& image : photosView->images())
+        photos.push_back(UIImageJPEGRepresentation(image, kMasterJpegQuality));
+    std::optional<std::string> recording;
+    if (!mediaArray.empty()) recording = nw::description(nw::objectForKey(mediaArray.front(), "fileName"));
+    const Json fields{{"userid", memberId}, {"liveid", liveId}, {"content", text}};
+    // The bar's window covers the bar too: no edit, no back, no second submit until the run ends.
+    TQTool::showHud(view(), kMasterUploading, true);
+    std::weak_ptr<LiveMasterSpeakViewController> weak = sharedAs<LiveMasterSpeakViewController>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, photos, recording, fields] {
+        const auto refused = [weak](const std::string& message) {
+            dispatch_async(dispatch_get_main_queue(), [weak, message] {
+                if (auto self = weak.lock()) self->showAlert(message);
+            });
+        };
+        const auto result = nw::live::runHostSpeak(
+            photos, recording, fields, [] { return nw::api::uploadTimestamp(); }, refused);
+        dispatch_async(dispatch_get_main_queue(), [weak, result] {
+            if (auto self = weak.lock()) self->submissionEnded(result);
+        });
+    });
+}
+
+void LiveMasterSpeakViewController::submissionEnded(const nw::live::SpeakRunResult& result)
+{
+    TQTool::hideHud(view(), true);
+    ++runsEnded;
+    using Kind = nw::live::SpeakRunResult::Kind;
+    if (result.record.is_object()) {
+        receiveDicCommentFinish = result.record;
+        state = static_cast<long>(nw::integerValue(nw::objectForKey(result.record, "state")));
+    }
+    switch (result.kind) {
+    case Kind::Accepted:
+        if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+        return;
+    case Kind::AudioFailed: showAlert(kMasterAudioFailed); return;
+    case Kind::Refused: TQTool::showAlert(result.message()); return;
+    default: showAlert(kMasterPictureFailed); return;
+    }
+}

@@ -1,8 +1,10 @@
 #pragma once
-// One reply nested in a speak row: the name with its role label, the text with emoji, and either
-// the video still with the play mark or one to three pictures ("图集" on the third beyond three).
-// refreshView() replaces whatever was shown and sets the view's height to fit its content at its
-// current width; heightFor() gives that height without a view.
+// One reply nested in a speak row: the name with its role label, then either the video still with
+// the play mark or one, two or three pictures ("图集" on the third beyond three), then the text with
+// emoji. One picture and the still are cropped to fill, two are shown whole, three cropped in a
+// row of squares. refreshView() replaces whatever was shown and sets the view's height to fit its
+// content at its current width (the speak row gives it the screen width less 35); heightFor()
+// gives that height without a view.
 #include <memory>
 #include <vector>
 
@@ -22,14 +24,16 @@ public:
     std::shared_ptr<UILabel> textLabel;
     std::shared_ptr<UIImageView> videoImage;
     std::shared_ptr<UIImageView> playMark;
-    std::vector<std::shared_ptr<UIImageView>> pictures;  // three
+    std::shared_ptr<UIImageView> imageOne;
+    std::shared_ptr<UIImageView> imageView1, imageView2;
+    std::vector<std::shared_ptr<UIImageView>> pictures;  // the three-picture row
     std::shared_ptr<UILabel> moreBadge;                  // "图集"
 
 private:
     // The frames of the views for a reply at a width; returns the height.
     struct Frames {
-        CGRect name, text, video;
-        std::vector<CGRect> pictures;
+        CGRect name, text, video, one;
+        std::vector<CGRect> two, three;
         CGFloat height = 0;
     };
     static Frames framesFor(const RQLiveReplyModel& reply, CGFloat width);

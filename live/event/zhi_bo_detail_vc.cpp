@@ -11,6 +11,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "live/event/live_master_speak_view_controller.hpp"
+#include "live/event/rq_reply_view_controller.hpp"
 #include "live/event/tq_interview_view_controller.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
@@ -426,6 +427,12 @@ void registerEventLiveScreens()
     });
     ScreenRegistry::registerScreen(LiveMasterSpeakViewController::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<LiveMasterSpeakViewController>();
+        screen->liveId = description(objectForKey(arguments, "liveId"));
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(RQReplyViewController::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<RQReplyViewController>();
         screen->liveId = description(objectForKey(arguments, "liveId"));
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);

@@ -9,6 +9,9 @@
 #include "api/cipher/request_signing.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "live/event/live_master_speak_view_controller.hpp"
+#include "live/event/rq_reply_view.hpp"
+#include "live/event/rq_reply_view_controller.hpp"
+#include "platform/vendor/short_video.hpp"
 #include "live/event/tq_interview_view_controller.hpp"
 #include "live/event/zhi_bo_detail_vc.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
@@ -528,6 +531,184 @@ TEST_F(EventLivePageTest, TheInterviewPageShowsItsBarWhateverItIsGiven)
         page->navigationBar->leftBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
         pump();
         EXPECT_NE(navigation->topViewController(), page);
+    }
+}
+
+class RoomSpeakTest : public HostSpeakTest {
+protected:
+    std::shared_ptr<RQReplyViewController> openRoomComposer()
+    {
+        signIn(true);
+        ShortVideoStandIn::reset();
+        auto screen = open<RQReplyViewController>("RQReplyViewController", {{"liveId", "12"}});
+        auto& centre = NSNotificationCenter::defaultCenter();
+        centre.addObserver(
+            this, [this](const NSNotification&) { posted.push_back("publishSucess"); }, "publishSucess");
+        centre.addObserver(
+            this, [this](const NSNotification&) { posted.push_back("replyBack"); }, "replyBack");
+        return screen;
+    }
+    void TearDown() override
+    {
+        NSNotificationCenter::defaultCenter().removeObserver(this);
+        HostSpeakTest::TearDown();
+    }
+    bool submit(RQReplyViewController& screen)
+    {
+        const int before = screen.runsEnded;
+        screen.send();
+        return pumpUntil([&] { return screen.runsEnded == before + 1; });
+    }
+    static Reply upload(const std::string& key, const std::string& value, int state = 1)
+    {
+        return Reply::json({{"verification", 1}, {"data", Json::array({{{"state", state}, {key, value}}})}});
+    }
+    std::vector<std::string> posted;
+};
+
+TEST_F(RoomSpeakTest, PhotosOrAVideoGoUpBeforeTheSpeakAndAFailureKeepsEverything)
+{
+    // Guards the live room's submissions: the photo path ("path", no video keys), the video path's
+    // order and its failures (a confirmed upload without its path too), exclusion, and the
+    // notifications around the pop.
+    auto screen = openRoomComposer();
+    screen->contentVIew->setText("现场");
+    screen->contentVIew->appendRichText("/:smile");
+    for (int i = 0; i < 2; ++i) screen->addPickedImage(UIImage::imageWithCGImage(CGImage::create(400, 300)));
+    screen->chooseVideo();
+    pump();
+    EXPECT_EQ(lastAlert(), "视频和图片只能选择一个哦～");
+    EXPECT_TRUE(ShortVideoStandIn::recorders().empty());
+    closeAlerts();
+    transport().once("", "set.picture.add", upload("path", "/up/a.png"));
+    transport().once("", "set.picture.add", upload("path", "/up/b.png"));
+    transport().once("", "set.live.masterspeak", speakReply(0, "发言太频繁"));
+    ASSERT_TRUE(submit(*screen));
+    const auto names = sent("set.picture.add");
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1]["picturename"].get<std::string>().substr(names[1]["picturename"].get<std::string>().size() - 7),
+              ":01.png");
+    EXPECT_EQ(
+        sent("set.live.masterspeak").back(),
+        Json({{"userid", "10086"}, {"liveid", "12"}, {"content", "现场/:smile"}, {"images", "/up/a.png,/up/b.png"}}));
+    EXPECT_EQ(lastAlert(), "发言太频繁");
+    EXPECT_TRUE(posted.empty());
+    closeAlerts();
+
+    while (!screen->photoView->subviews().empty() && screen->photoView->subviews().size() > 1)
+        screen->photoView->deleteButtonClick(
+            std::dynamic_pointer_cast<UIButton>(screen->photoView->subviews()[0]->subviews().back()));
+    if (screen->photoView->subviews().size() == 1) screen->photoView->subviews()[0]->removeFromSuperview();
+    const auto still = scratch() / "still.png";
+    std::ofstream(still, std::ios::binary)
+        << UIImagePNGRepresentation(UIImage::imageWithCGImage(CGImage::create(64, 36)));
+    const auto clip = scratch() / "clip.mp4";
+    std::ofstream(clip, std::ios::binary) << "mp4";
+    screen->videoRecorded(clip.string(), still.string());
+    screen->chooseVideo();
+    pump();
+    EXPECT_EQ(lastAlert(), "只能拍摄一个视频哦～");
+    closeAlerts();
+    screen->choosePic();
+    pump();
+    EXPECT_EQ(lastAlert(), "视频和图片只能选择一个哦～");
+    closeAlerts();
+
+    struct Case {
+        Reply still, video;
+        bool speakSent;
+    };
+    const Case cases[] = {
+        {upload("spath", "/up/still.png", 0), upload("url", "/v/1.mp4"), false},
+        {upload("other", "x"), upload("url", "/v/1.mp4"), false},
+        {upload("spath", "/up/still.png"), Reply::failure(HttpError::Code::TimedOut), false},
+        {upload("spath", "/up/still.png"), upload("url", "/v/1.mp4"), true},
+    };
+    for (const auto& c : cases) {
+        transport().clearRecord();
+        transport().once("", "set.picture.add", c.still);
+        transport().once("", "set.video.add", c.video);
+        transport().once("", "set.live.masterspeak", speakReply(1, "发布成功"));
+        ASSERT_TRUE(submit(*screen));
+        EXPECT_EQ(sent("set.live.masterspeak").size(), c.speakSent ? 1u : 0u);
+        if (!c.speakSent) {
+            EXPECT_EQ(lastAlert(), "上传失败");
+            EXPECT_TRUE(screen->holdsVideo());
+            closeAlerts();
+        }
+    }
+    EXPECT_EQ(sent("set.live.masterspeak").back(), Json({{"userid", "10086"},
+                                                         {"liveid", "12"},
+                                                         {"content", "现场/:smile"},
+                                                         {"video", "/v/1.mp4"},
+                                                         {"videoimg", "/up/still.png"}}));
+    EXPECT_EQ(posted, (std::vector<std::string>{"publishSucess"}));
+    EXPECT_EQ(lastAlert(), "上传成功");
+    pump();
+    EXPECT_NE(navigation->topViewController(), screen);
+}
+
+TEST_F(RoomSpeakTest, TheRecorderHasItsSettingsAndTheBackButtonPostsReplyBack)
+{
+    // Guards the recorder's settings and "replyBack" posted by the back button alone.
+    auto screen = openRoomComposer();
+    ShortVideoStandIn::scriptCancel();
+    screen->chooseVideo();
+    pump();
+    ASSERT_EQ(ShortVideoStandIn::recorders().size(), 1u);
+    const auto config = ShortVideoStandIn::recorders()[0];
+    EXPECT_EQ(config.minDuration, 2.0);
+    EXPECT_EQ(config.maxDuration, 8.0);
+    EXPECT_EQ(config.bitRate, 2000000);
+    EXPECT_EQ(config.width, 640);
+    EXPECT_EQ(config.height, 360);
+    EXPECT_FALSE(screen->holdsVideo());
+    screen->send();
+    pump();
+    EXPECT_EQ(lastAlert(), "请输入内容");
+    closeAlerts();
+    screen->back();
+    pump();
+    EXPECT_EQ(posted, (std::vector<std::string>{"replyBack"}));
+    EXPECT_NE(navigation->topViewController(), screen);
+}
+
+TEST_F(EventLiveFramesTest, TheReplyViewHeightAndBadgeFollowItsMedia)
+{
+    // Guards the reply's heights by its media and the "图集" badge, also when a view is refilled.
+    const CGFloat W = 320, width = W - 35;
+    const CGFloat n = 30 * 568.0 / 568;
+    auto reply = [](const std::string& video, std::size_t pictures) {
+        auto model = std::make_shared<RQLiveReplyModel>();
+        model->username = "周宁";
+        model->usertype = 2;
+        model->liveVideoStr = video;
+        for (std::size_t i = 0; i < pictures; ++i)
+            model->livespeakPic.push_back({{"scr", "http://p.test/" + std::to_string(i) + ".jpg"}});
+        return model;
+    };
+    struct Case {
+        std::shared_ptr<RQLiveReplyModel> model;
+        CGFloat height;
+        bool badge;
+    };
+    const Case cases[] = {
+        {reply("", 0), n + 0 + 10, false},
+        {reply("http://v.test/1.mp4", 3), n + 170 + 10 + 0 + 10, false},
+        {reply("", 1), n + 10 + 180 + 10 + 0 + 10, false},
+        {reply("", 2), n + 10 + (W - 65) / 2 + 10 + 0 + 10, false},
+        {reply("", 3), n + (W - 75) / 3 + 10 + 0, false},
+        {reply("", 4), n + (W - 75) / 3 + 10 + 0, true},
+        {reply("", 3), n + (W - 75) / 3 + 10 + 0, false},
+    };
+    auto view = UIView::make<RQReplyView>(CGRectMake(20, 0, width, 0));
+    for (const auto& c : cases) {
+        EXPECT_NEAR(RQReplyView::heightFor(*c.model, width), c.height, 1e-9) << c.model->livespeakPic.size();
+        view->refreshView(*c.model);
+        EXPECT_NEAR(view->frame().size.height, c.height, 1e-9);
+        EXPECT_EQ(view->moreBadge->hidden(), !c.badge) << c.model->livespeakPic.size();
+        EXPECT_EQ(view->videoImage->hidden(), c.model->liveVideoStr.empty());
+        EXPECT_EQ(view->nameLabel->text(), "[ 嘉宾 ] 周宁");
     }
 }
 

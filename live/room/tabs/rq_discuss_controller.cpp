@@ -252,7 +252,8 @@ void RQDiscussController::wirePictures(const std::shared_ptr<RQLiveDetailOnePicC
 {
     auto reply = cell->cellNewReplyView;
     if (!reply || reply->tag == 1) return;
-    // Once per cell: the reply's pictures (index 0 to 2) and its video still (0).
+    // Once per cell: the reply's pictures (the row of three 0 to 2, one 0, two 0 and 1) and its video
+    // still (0).
     reply->tag = 1;
     reply->userInteractionEnabled = true;
     std::weak_ptr<RQDiscussController> weak = sharedAs<RQDiscussController>();
@@ -266,6 +267,9 @@ void RQDiscussController::wirePictures(const std::shared_ptr<RQLiveDetailOnePicC
         }));
     };
     for (std::size_t i = 0; i < reply->pictures.size(); ++i) wire(reply->pictures[i], static_cast<long>(i));
+    wire(reply->imageOne, 0);
+    wire(reply->imageView1, 0);
+    wire(reply->imageView2, 1);
     wire(reply->videoImage, 0);
 }
 

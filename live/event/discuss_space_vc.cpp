@@ -9,6 +9,7 @@
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "live/event/event_list_views.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* kDiscussSpaceCall = "get.live.speak";
 constexpr const char* kDiscussSpacePortrait = "circle";
-constexpr const char* kDiscussSpaceEmptyImage = "icon_zhibo";
 constexpr CGFloat kDiscussSpaceNameFont = 15, kDiscussSpaceTimeFont = 13, kDiscussSpaceTextFont = 15;
 
 UIColor discussSpaceGray() { return UIColor::colorWithRed(234 / 255.0, 236 / 255.0, 234 / 255.0, 1); }
@@ -147,13 +147,9 @@ void DiscussSpaceVC::requestSpeaks(bool more)
                                       self->inputs.liveID().c_str());
                                 if (self->zhiBoDiscussFrameModelArray.empty() && !more) {
                                     std::weak_ptr<DiscussSpaceVC> again = self;
-                                    self->reloader_ = XTNetReloader::make(self->view()->bounds(), [again] {
-                                        auto page = again.lock();
-                                        if (!page) return;
-                                        page->reloader_->dismiss();
-                                        page->againRequestData();
+                                    self->reloader_ = nw::live::showEventReloader(self->view(), [again] {
+                                        if (auto page = again.lock()) page->againRequestData();
                                     });
-                                    self->reloader_->showInView(self->view());
                                 }
                                 self->endRefreshing();
                                 return;
@@ -171,34 +167,11 @@ void DiscussSpaceVC::requestSpeaks(bool more)
                         });
 }
 
-void DiscussSpaceVC::endRefreshing()
-{
-    auto table = tableView();
-    if (!table) return;
-    for (auto control : {table->refreshFooter(), table->refreshHeader()})
-        if (control && control->isRefreshing()) control->endRefreshing();
-}
+void DiscussSpaceVC::endRefreshing() { nw::live::endEventRefreshing(tableView().get()); }
 
 void DiscussSpaceVC::showEmptyView(bool shown)
 {
-    if (!emptyView_) {
-        auto table = tableView();
-        const CGFloat h = table->tableHeaderView() ? table->tableHeaderView()->frame().size.height : 0;
-        const CGSize size = view()->bounds().size;
-        emptyView_ =
-            UIView::make<UIView>(CGRectMake(0, h + 10, size.width, std::max<CGFloat>(0, size.height - h - 10)));
-        auto picture = UIView::make<UIImageView>(CGRectMake(0, 0, size.width, 100));
-        picture->setImage(UIImage::imageNamed(kDiscussSpaceEmptyImage));
-        picture->contentMode = UIViewContentModeScaleAspectFit;
-        emptyView_->addSubview(picture);
-        auto text = UIView::make<UILabel>(CGRectMake(0, 100, size.width, 30));
-        text->textColor = UIColor::grayColor();
-        text->textAlignment = NSTextAlignmentCenter;
-        text->setBackgroundColor(UIColor::clearColor());
-        text->setText(kEmptyText);
-        emptyView_->addSubview(text);
-        table->addSubview(emptyView_);
-    }
+    if (!emptyView_) emptyView_ = nw::live::makeEventEmptyView(*tableView(), view()->bounds().size, kEmptyText);
     emptyView_->setHidden(!shown);
 }
 

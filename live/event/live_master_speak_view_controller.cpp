@@ -4,7 +4,7 @@
 
 #include "api/requests/request_support.hpp"
 #include "community/reports/compose/photo_source.hpp"
-#include "community/reports/compose/report_news_baoliao_vc.hpp"
+#include "live/event/composer_photos.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -195,10 +195,7 @@ void LiveMasterSpeakViewController::clickedButtonAtIndex(UIActionSheet& sheet, l
 void LiveMasterSpeakViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,
                                                                   const nw::ImagePickerInfo& info)
 {
-    std::shared_ptr<UIImage> image =
-        info.originalImage ? UIImage::imageWithContentsOfFile(info.originalImage->file.string()) : nullptr;
-    picker.dismissViewControllerAnimated(true);
-    addPickedImage(image);
+    nw::live::takePickedPhoto(*photosView, picker, info);
 }
 
 void LiveMasterSpeakViewController::imagePickerControllerDidCancel(UIImagePickerController& picker)
@@ -208,9 +205,7 @@ void LiveMasterSpeakViewController::imagePickerControllerDidCancel(UIImagePicker
 
 void LiveMasterSpeakViewController::addPickedImage(const std::shared_ptr<UIImage>& image)
 {
-    if (!image) return;
-    photosView->addImage(nw::reports::composerImage(image));
-    photosView->layoutIfNeeded();
+    nw::live::addComposerPhoto(*photosView, image);
 }
 
 // ---- the recording

@@ -3,7 +3,7 @@
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/request_support.hpp"
 #include "community/reports/compose/photo_source.hpp"
-#include "community/reports/compose/report_news_baoliao_vc.hpp"
+#include "live/event/composer_photos.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
@@ -171,10 +171,7 @@ void RQReplyViewController::clickedButtonAtIndex(UIActionSheet& sheet, long inde
 void RQReplyViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,
                                                           const nw::ImagePickerInfo& info)
 {
-    std::shared_ptr<UIImage> image =
-        info.originalImage ? UIImage::imageWithContentsOfFile(info.originalImage->file.string()) : nullptr;
-    picker.dismissViewControllerAnimated(true);
-    addPickedImage(image);
+    nw::live::takePickedPhoto(*photoView, picker, info);
 }
 
 void RQReplyViewController::imagePickerControllerDidCancel(UIImagePickerController& picker)
@@ -184,9 +181,7 @@ void RQReplyViewController::imagePickerControllerDidCancel(UIImagePickerControll
 
 void RQReplyViewController::addPickedImage(const std::shared_ptr<UIImage>& image)
 {
-    if (!image) return;
-    photoView->addImage(nw::reports::composerImage(image));
-    photoView->layoutIfNeeded();
+    nw::live::addComposerPhoto(*photoView, image);
 }
 
 // ---- the video

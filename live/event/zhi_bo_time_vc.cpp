@@ -15,6 +15,7 @@
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "live/event/event_list_views.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -24,7 +25,6 @@ constexpr const char* kTimeSpeakCall = "get.live.speak";
 constexpr const char* kTimeHeaderCall = "get.live.online";
 constexpr const char* kTimePlaceholder = "banner_default";
 constexpr const char* kTimePortraitPlaceholder = "circle";
-constexpr const char* kTimeEmptyImage = "icon_zhibo";
 constexpr CGFloat kTimeNameFont = 15, kTimeTimeFont = 13, kTimeTextFont = 15, kTimePlaySide = 18;
 
 UIColor timeGray() { return UIColor::colorWithRed(234 / 255.0, 236 / 255.0, 234 / 255.0, 1); }
@@ -293,13 +293,10 @@ void ZhiBoTimeVC::requestSpeaks(bool more)
                                 NSLog("live timeline: a page of live %s did not come", self->inputs.liveID().c_str());
                                 if (self->zhiBoTimeFrameModelArray.empty() && !more) {
                                     std::weak_ptr<ZhiBoTimeVC> again = self;
-                                    self->reloader_ = XTNetReloader::make(self->view()->bounds(), [again] {
-                                        auto page = again.lock();
-                                        if (!page) return;
-                                        page->reloader_->dismiss();
-                                        page->tableView()->refreshHeader()->beginRefreshing();
+                                    self->reloader_ = nw::live::showEventReloader(self->view(), [again] {
+                                        if (auto page = again.lock())
+                                            page->tableView()->refreshHeader()->beginRefreshing();
                                     });
-                                    self->reloader_->showInView(self->view());
                                 }
                                 self->endRefreshing();
                                 return;
@@ -320,34 +317,11 @@ void ZhiBoTimeVC::requestSpeaks(bool more)
                         });
 }
 
-void ZhiBoTimeVC::endRefreshing()
-{
-    auto table = tableView();
-    if (!table) return;
-    for (auto control : {table->refreshHeader(), table->refreshFooter()})
-        if (control && control->isRefreshing()) control->endRefreshing();
-}
+void ZhiBoTimeVC::endRefreshing() { nw::live::endEventRefreshing(tableView().get()); }
 
 void ZhiBoTimeVC::showEmptyView(bool shown)
 {
-    if (!emptyView_) {
-        auto table = tableView();
-        const CGFloat h = table->tableHeaderView() ? table->tableHeaderView()->frame().size.height : 0;
-        const CGSize size = view()->bounds().size;
-        emptyView_ =
-            UIView::make<UIView>(CGRectMake(0, h + 10, size.width, std::max<CGFloat>(0, size.height - h - 10)));
-        auto picture = UIView::make<UIImageView>(CGRectMake(0, 0, size.width, 100));
-        picture->setImage(UIImage::imageNamed(kTimeEmptyImage));
-        picture->contentMode = UIViewContentModeScaleAspectFit;
-        emptyView_->addSubview(picture);
-        auto text = UIView::make<UILabel>(CGRectMake(0, 100, size.width, 30));
-        text->textColor = UIColor::grayColor();
-        text->textAlignment = NSTextAlignmentCenter;
-        text->setBackgroundColor(UIColor::clearColor());
-        text->setText(kEmptyText);
-        emptyView_->addSubview(text);
-        table->addSubview(emptyView_);
-    }
+    if (!emptyView_) emptyView_ = nw::live::makeEventEmptyView(*tableView(), view()->bounds().size, kEmptyText);
     emptyView_->setHidden(!shown);
 }
 

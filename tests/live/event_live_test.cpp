@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "api/cipher/request_signing.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "live/event/live_master_speak_view_controller.hpp"
 #include "live/event/rq_reply_view.hpp"
@@ -18,7 +17,6 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
-#include "platform/net/url.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/progress_hud.hpp"
@@ -26,6 +24,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
 namespace {
@@ -210,10 +209,7 @@ protected:
     {
         std::vector<Json> all;
         for (const auto& request : transport().requestsNamed(callName))
-            for (const auto& address : {request.url, "http://form.test/?" + request.body})
-                if (auto url = NSURL::URLWithString(address))
-                    for (const auto& [name, value] : url->queryItems())
-                        if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
+            all.push_back(legacy_replies::paramsOf(request));
         return all;
     }
     std::string lastAlert()

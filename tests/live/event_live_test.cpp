@@ -275,8 +275,8 @@ TEST_F(EventLivePageTest, TheListsPageByTheLastSpeakTimeAndKeepRowsOnAFailure)
     EXPECT_EQ(speaks[3],
               Json({{"liveid", "12"}, {"lastspeaktime", "2026-12-14 09:05:00"}, {"type", "1"}, {"pageSize", "20"}}));
     EXPECT_EQ(page->zhiBoTimeVC->zhiBoTimeFrameModelArray.size(), 4u);
-    transport().on("", "get.live.speak", Reply::failure(HttpError::Code::NotConnectedToInternet));
-    page->zhiBoTimeVC->loadNewData();
+    transport().once("", "get.live.speak", Reply::failure(HttpError::Code::NotConnectedToInternet));
+    page->zhiBoTimeVC->tableView()->refreshHeader()->beginRefreshing();
     pump();
     EXPECT_EQ(page->zhiBoTimeVC->zhiBoTimeFrameModelArray.size(), 4u);
     EXPECT_FALSE(page->zhiBoTimeVC->tableView()->refreshHeader()->isRefreshing());
@@ -366,8 +366,8 @@ TEST_F(EventLivePageTest, TheFavouriteFollowsTheReplyAndTheShareLinkCarriesTheTo
     };
     for (const auto& c : cases) {
         resetToasts();
-        transport().once("", "set.delete.collection", Reply::json(c.reply));
-        transport().once("", "set.member.collection", Reply::json(c.reply));
+        const bool adding = !page->replyView->markButton->selected();
+        transport().once("", adding ? "set.member.collection" : "set.delete.collection", Reply::json(c.reply));
         page->toggleFavourite();
         pump();
         EXPECT_EQ(page->replyView->markButton->selected(), c.selectedAfter) << c.reply.dump();
@@ -611,21 +611,24 @@ TEST_F(RoomSpeakTest, PhotosOrAVideoGoUpBeforeTheSpeakAndAFailureKeepsEverything
     closeAlerts();
 
     struct Case {
-        Reply still, video;
+        Reply still;
+        std::optional<Reply> video;
         bool speakSent;
     };
     const Case cases[] = {
-        {upload("spath", "/up/still.png", 0), upload("url", "/v/1.mp4"), false},
-        {upload("other", "x"), upload("url", "/v/1.mp4"), false},
+        {upload("spath", "/up/still.png", 0), std::nullopt, false},
+        {upload("other", "x"), std::nullopt, false},
         {upload("spath", "/up/still.png"), Reply::failure(HttpError::Code::TimedOut), false},
+        {upload("spath", "/up/still.png"), upload("url", "", 1), false},
         {upload("spath", "/up/still.png"), upload("url", "/v/1.mp4"), true},
     };
     for (const auto& c : cases) {
         transport().clearRecord();
         transport().once("", "set.picture.add", c.still);
-        transport().once("", "set.video.add", c.video);
-        transport().once("", "set.live.masterspeak", speakReply(1, "发布成功"));
+        if (c.video) transport().once("", "set.video.add", *c.video);
+        if (c.speakSent) transport().once("", "set.live.masterspeak", speakReply(1, "发布成功"));
         ASSERT_TRUE(submit(*screen));
+        EXPECT_EQ(sent("set.video.add").size(), c.video ? 1u : 0u);
         EXPECT_EQ(sent("set.live.masterspeak").size(), c.speakSent ? 1u : 0u);
         if (!c.speakSent) {
             EXPECT_EQ(lastAlert(), "上传失败");

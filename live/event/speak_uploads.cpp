@@ -40,7 +40,7 @@ std::optional<std::string> uploadSpeakPhotos(const std::vector<std::string>& jpe
 {
     std::string paths;
     for (std::size_t i = 0; i < jpegs.size(); ++i) {
-        char position[24];
+        char position[32];
         std::snprintf(position, sizeof position, ":%02zu.png", i);
         const Json reply =
             TQHTTPRequset::setPictureAdd({{"img", speakBytes(jpegs[i])}, {"picturename", timestamp() + position}});

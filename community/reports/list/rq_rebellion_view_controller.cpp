@@ -126,7 +126,7 @@ void RQRebellionViewController::makeEditButton()
 void RQRebellionViewController::initData()
 {
     paging = {};
-    str = "7";
+    str = std::string("7");  // (assigning the literal trips GCC 12's -Wrestrict at -O2)
     if (CheckNetwork::checkCurrentNetWorkStatus() == 0) {
         TQTool::showMessage(view());
         return;

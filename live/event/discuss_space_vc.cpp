@@ -138,10 +138,11 @@ void DiscussSpaceVC::requestSpeaks(bool more)
     }
     std::weak_ptr<DiscussSpaceVC> weak = sharedAs<DiscussSpaceVC>();
     TQHTTPRequest::post(nw::live::eventSpeaksParameters(inputs.liveID(), true, cursor), kDiscussSpaceCall, "Method",
-                        [weak, more](const Json& reply, const std::optional<nw::HttpError>&) {
+                        [weak, more](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;
-                            const auto records = nw::live::eventSpeakRecords(reply);
+                            // A failure answered from the reply cache keeps the rows shown.
+                            const auto records = error ? std::nullopt : nw::live::eventSpeakRecords(reply);
                             if (!records) {
                                 NSLog("discussion space: a page of live %s did not come",
                                       self->inputs.liveID().c_str());

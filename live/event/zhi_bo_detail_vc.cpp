@@ -16,6 +16,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
@@ -373,9 +374,9 @@ void ZhiBoDetailVC::toggleFavourite()
         nw::integerValue(nw::objectForKey(reply, "verification")) == 1 ? detailFirstRecord(reply) : nullptr;
     if (!record) return;
     if (nw::integerValue(nw::objectForKey(*record, "state")) == 1) replyView->markButton->setSelected(adding);
-    if (auto window = view()->window())
-        nw::makeToast(window, nw::description(nw::objectForKey(*record, "msg")), kDetailToastDuration,
-                      nw::ToastPosition::center());
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    nw::makeToast(window ? std::static_pointer_cast<UIView>(window) : view(),
+                  nw::description(nw::objectForKey(*record, "msg")), kDetailToastDuration, nw::ToastPosition::center());
 }
 
 // ---- share

@@ -285,10 +285,11 @@ void ZhiBoTimeVC::requestSpeaks(bool more)
     }
     std::weak_ptr<ZhiBoTimeVC> weak = sharedAs<ZhiBoTimeVC>();
     TQHTTPRequest::post(nw::live::eventSpeaksParameters(inputs.liveID(), false, cursor), kTimeSpeakCall, "Method",
-                        [weak, more](const Json& reply, const std::optional<nw::HttpError>&) {
+                        [weak, more](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;
-                            const auto records = nw::live::eventSpeakRecords(reply);
+                            // A failure answered from the reply cache keeps the rows shown.
+                            const auto records = error ? std::nullopt : nw::live::eventSpeakRecords(reply);
                             if (!records) {
                                 NSLog("live timeline: a page of live %s did not come", self->inputs.liveID().c_str());
                                 if (self->zhiBoTimeFrameModelArray.empty() && !more) {

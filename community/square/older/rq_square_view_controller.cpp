@@ -2,6 +2,7 @@
 
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
+#include "community/square/channel/channel_view_controller.hpp"
 #include "community/square/older/rq_type_cells.hpp"
 #include "community/square/scan/scn_view_controller1.hpp"
 #include "foundation/models/network_probes.hpp"
@@ -641,6 +642,7 @@ void registerOlderSquareScreens()
         return std::static_pointer_cast<UIViewController>(UIViewController::make<RQSquareViewController>());
     });
     registerScannerScreen();
+    registerChannelScreen();
 }
 
 }  // namespace nw::square

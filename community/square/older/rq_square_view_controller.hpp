@@ -121,6 +121,6 @@ private:
 };
 
 namespace nw::square {
-// Registers the older square page and the scanner page.
+// Registers the older square page, the local channel page and the scanner page.
 void registerOlderSquareScreens();
 }  // namespace nw::square

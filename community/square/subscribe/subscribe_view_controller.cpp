@@ -162,7 +162,7 @@ void SubscribeViewController::pullTableViewDidTriggerLoadMore(PullTableView&) { 
 
 void SubscribeViewController::subscribeCell(const std::shared_ptr<SubscribeTableViewCell>& cell, bool isTake)
 {
-    if (!cell || !myTableView || !myTableView->indexPathForCell(cell)) return;
+    if (!cell) return;
     auto navigation = navigationController();
     if (!TQUser::isLogin()) {
         auto login = nw::LoginScreen::make();

@@ -10,6 +10,7 @@
 #include "news/legacy/cells/legacy_rows.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/progress_hud.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
@@ -108,6 +109,7 @@ protected:
 
     std::shared_ptr<SubscribeTableViewCell> rowOf(SubscribeViewController& list, long row)
     {
+        list.myTableView->layoutIfNeeded();
         auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(
             list.myTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)));
         if (!cell)
@@ -145,6 +147,8 @@ TEST_F(SubscriptionsTest, AccountsOfEveryClassArriveInReplyOrderWithTheScreensPi
         UIScreen::setProfile(c.profile);
         transport().clearRecord();
         transport().on("", "get.media.classlist", Reply::json(page(Json::array({{{"cid", 1}}, {{"cid", "2"}}}))));
+        transport().once("", "get.media.list", Reply::json(accounts(10, 1)));
+        transport().once("", "get.media.list", Reply::json(accounts(20, 2)));
         transport().setHolding(true);
         auto list = showList();
         transport().release(0);  // the classes
@@ -159,10 +163,8 @@ TEST_F(SubscriptionsTest, AccountsOfEveryClassArriveInReplyOrderWithTheScreensPi
                                             {"picwidth", c.size}}));
         EXPECT_EQ(paramsOf(asked[1])["cid"], "2");
         // The second class answers first.
-        transport().on("", "get.media.list", Reply::json(accounts(20, 2)));
         transport().release(1);
         pump();
-        transport().on("", "get.media.list", Reply::json(accounts(10, 1)));
         transport().release(0);
         pump();
         transport().setHolding(false);
@@ -315,7 +317,8 @@ TEST_F(SubscriptionsTest, TheAccountPageButtonFollowsTheReplyState)
         EXPECT_EQ(page->rightNavBtn->currentTitle(), c.title);
         EXPECT_EQ(toastTexts(), c.toasts);
         EXPECT_EQ(told, c.told);
-        EXPECT_FALSE(hasToastActivity(page->view()));
+        advance(1);
+        EXPECT_TRUE(ProgressHud::allHUDsForView(page->view()).empty());
     }
     transport().clearRecord();
     auto followed = showAccount({{"id", 51}, {"isorder", 1}});

@@ -1,5 +1,6 @@
 #include "community/square/channel/channel_view_controller.hpp"
 
+#include "community/square/square_values.hpp"
 #include <algorithm>
 #include <cmath>
 
@@ -28,40 +29,30 @@
 
 namespace {
 
-constexpr const char* kRequesting = "正在请求数据";
-constexpr const char* kCity = "Tarnbury";
-constexpr const char* kCityName = "tarnbury";
-constexpr const char* kRed = "#E60006";
-constexpr const char* kLineColour = "#EEEEEE";
-constexpr const char* kHotColour = "#8C8C8C";
-constexpr const char* kGoodsRow = "GoodsCell";
-constexpr const char* kReadingPath = "/read/";
-constexpr CGFloat kBar = 64, kSlotHeight = 64;
-constexpr long kColumnTag = 100, kSlotTag = 2014, kSlotTitleTag = 50, kBannerTag = 1213;
-constexpr std::size_t kShortestAddress = 4;
+constexpr const char* kChannelRequesting = "正在请求数据";
+constexpr const char* kChannelCity = "Tarnbury";
+constexpr const char* kChannelCityName = "tarnbury";
+constexpr const char* kChannelRed = "#E60006";
+constexpr const char* kChannelLineColour = "#EEEEEE";
+constexpr const char* kChannelHotColour = "#8C8C8C";
+constexpr const char* kChannelGoodsRow = "GoodsCell";
+constexpr const char* kChannelReadingPath = "/read/";
+constexpr CGFloat kChannelBar = 64, kChannelSlotHeight = 64;
+constexpr long kChannelColumnTag = 100, kChannelSlotTag = 2014, kChannelSlotTitleTag = 50, kChannelBannerTag = 1213;
+constexpr std::size_t kChannelShortestAddress = 4;
 
-CGFloat W() { return UIScreen::mainScreen()->bounds().size.width; }
-CGFloat H() { return UIScreen::mainScreen()->bounds().size.height; }
-CGFloat Sh(CGFloat v) { return H() > 480 ? v * H() / 568 : v; }
-CGFloat Sw(CGFloat v) { return H() > 480 ? v * W() / 320 : v; }
-bool mode(CGFloat w, CGFloat h) { return nw::isScreenMode(w, h); }
+bool channelMode(CGFloat w, CGFloat h) { return nw::isScreenMode(w, h); }
 
-std::string textOf(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
-
-std::shared_ptr<UIView> line(CGRect frame)
+std::shared_ptr<UIView> channelLine(CGRect frame)
 {
     auto view = UIView::make<UIView>(frame);
-    view->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    view->setBackgroundColor(UIColor::colorWithHexString(kChannelLineColour));
     return view;
 }
 
-const UIColor kBandColour = UIColor::colorWithRed(244 / 255.0, 245 / 255.0, 246 / 255.0, 1);
+const UIColor kChannelBandColour = UIColor::colorWithRed(244 / 255.0, 245 / 255.0, 246 / 255.0, 1);
 
-UIColor slotColour(long k)
+UIColor channelSlotColour(long k)
 {
     switch (k) {
     case 0: return UIColor::colorWithRed(239 / 255.0, 141 / 255.0, 19 / 255.0, 1);
@@ -71,7 +62,10 @@ UIColor slotColour(long k)
     }
 }
 
-std::string slotKey(const char* base, long k) { return k == 0 ? base : std::string(base) + std::to_string(k + 1); }
+std::string channelSlotKey(const char* base, long k)
+{
+    return k == 0 ? base : std::string(base) + std::to_string(k + 1);
+}
 
 }  // namespace
 
@@ -81,8 +75,8 @@ std::optional<SquareTarget> channelSlotTarget(const std::string& value, const Js
 {
     if (value.empty()) return std::nullopt;
     const Json parsed = Json::parse(value, nullptr, false);
-    const std::string type = parsed.is_object() ? textOf(parsed, "type") : std::string();
-    const std::string id = parsed.is_object() ? textOf(parsed, "id") : std::string();
+    const std::string type = parsed.is_object() ? nw::square::recordText(parsed, "type") : std::string();
+    const std::string id = parsed.is_object() ? nw::square::recordText(parsed, "id") : std::string();
     if (type == "goodsdetail") return SquareTarget{"GoodsDetailViewController", {{"dataDic", parsed}}, false};
     if (type == "shopdetail")
         return SquareTarget{"SellerDetailViewController", {{"goodID", id}, {"strType", "1"}}, false};
@@ -96,27 +90,28 @@ std::optional<SquareTarget> channelSlotTarget(const std::string& value, const Js
 
 std::optional<SquareTarget> channelAdTarget(const Json& ad)
 {
-    const std::string url = textOf(ad, "url");
+    const std::string url = nw::square::recordText(ad, "url");
     const Json parsed = Json::parse(url, nullptr, false);
     if (parsed.is_object()) {
-        const std::string type = textOf(parsed, "type");
+        const std::string type = nw::square::recordText(parsed, "type");
         if (type == "goodsdetail") return SquareTarget{"GoodsDetailViewController", {{"dataDic", parsed}}, false};
         if (type == "shopdetail") return SquareTarget{"SellerDetailViewController", {{"dataDic", parsed}}, false};
         return std::nullopt;
     }
-    if (length(url) < kShortestAddress) return std::nullopt;
+    if (length(url) < kChannelShortestAddress) return std::nullopt;
     return SquareTarget{"KWAdViewController", {{"URL", url}}};
 }
 
 std::optional<SquareTarget> channelColumnTarget(const Json& column)
 {
     if (integerValue(objectForKey(column, "isoutlink")) != 1)
-        return SquareTarget{
-            "TQChannelDetailController", {{"dataDic", column}, {"typeStr", textOf(column, "modeltype")}}, false};
-    const std::string link = textOf(column, "outlink");
-    if (length(link) < kShortestAddress) return std::nullopt;
+        return SquareTarget{"TQChannelDetailController",
+                            {{"dataDic", column}, {"typeStr", nw::square::recordText(column, "modeltype")}},
+                            false};
+    const std::string link = nw::square::recordText(column, "outlink");
+    if (length(link) < kChannelShortestAddress) return std::nullopt;
     const std::string address = api::isOwnHost(link) ? addressWithMemberToken(link) : link;
-    if (link == api::mobileSiteRoot() + kReadingPath)
+    if (link == api::mobileSiteRoot() + kChannelReadingPath)
         return SquareTarget{"HHBookViewController", {{"strUrl", address}}};
     return SquareTarget{"WebViewController", {{"URL", address}}};
 }
@@ -131,7 +126,7 @@ Json channelGoodsParameters(double latitude, double longitude, long pageIndex)
 std::optional<CGFloat> channelBarAlpha(CGFloat offset)
 {
     if (offset < 0) return std::nullopt;
-    return std::min<CGFloat>(offset / kBar, 1);
+    return std::min<CGFloat>(offset / kChannelBar, 1);
 }
 
 }  // namespace nw::square
@@ -188,35 +183,37 @@ void ChannelViewController::startDingWei()
 
 void ChannelViewController::initMainUI()
 {
-    const CGFloat a = mode(640, 960) || mode(640, 1136) ? 10 : mode(750, 1334) ? 20 : 30;
-    tableView = UITableView::withStyle<PullTableView>(CGRect{0, 0, W(), view()->bounds().size.height - Sw(60) + a},
-                                                      UITableViewStylePlain);
+    const CGFloat a = channelMode(640, 960) || channelMode(640, 1136) ? 10 : channelMode(750, 1334) ? 20 : 30;
+    tableView = UITableView::withStyle<PullTableView>(
+        CGRect{0, 0, nw::square::screenW(), view()->bounds().size.height - nw::square::widthScaled(60) + a},
+        UITableViewStylePlain);
     tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     tableView->showsVerticalScrollIndicator = false;
     tableView->setDataSource(sharedAs<ChannelViewController>());
     tableView->setDelegate(sharedAs<ChannelViewController>());
     tableView->setPullDelegate(sharedAs<ChannelViewController>());
 
-    headView = UIView::make<UIScrollView>(CGRect{0, 0, W(), H() / 2});
+    headView = UIView::make<UIScrollView>(CGRect{0, 0, nw::square::screenW(), nw::square::screenH() / 2});
     headView->setBackgroundColor(UIColor::clearColor());
-    headImageView = UIView::make<UIImageView>(CGRect{0, 0, W(), H() / 2});
+    headImageView = UIView::make<UIImageView>(CGRect{0, 0, nw::square::screenW(), nw::square::screenH() / 2});
     headImageView->setImage(UIImage::imageNamed("fx_bg01"));
     headView->addSubview(headImageView);
-    auto bottom = UIView::make<UIView>(CGRect{0, H() / 2 - 10, W(), 10});
-    bottom->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    auto bottom = UIView::make<UIView>(CGRect{0, nw::square::screenH() / 2 - 10, nw::square::screenW(), 10});
+    bottom->setBackgroundColor(UIColor::colorWithHexString(kChannelLineColour));
     headView->addSubview(bottom);
 
-    const bool narrow = mode(640, 960) || mode(640, 1136), middle = mode(750, 1334);
-    auto city = UIView::make<UILabel>(CGRect{W() / 2 - 45, H() / 4 - 20, 91, 20});
-    city->setText(kCity);
+    const bool narrow = channelMode(640, 960) || channelMode(640, 1136), middle = channelMode(750, 1334);
+    auto city = UIView::make<UILabel>(CGRect{nw::square::screenW() / 2 - 45, nw::square::screenH() / 4 - 20, 91, 20});
+    city->setText(kChannelCity);
     city->textColor = UIColor::whiteColor();
     city->textAlignment = NSTextAlignmentCenter;
     city->font = UIFont::systemFontOfSize(narrow ? 26 : middle ? 28 : 30);
     headView->addSubview(city);
-    auto cityName = UIView::make<UILabel>(narrow   ? CGRect{W() / 2 - 30, H() / 4, 90, 20}
-                                          : middle ? CGRect{W() / 2 - 35, H() / 4, 90, 20}
-                                                   : CGRect{W() / 2 - 35, H() / 4 - 5, 120, 40});
-    cityName->setText(kCityName);
+    auto cityName = UIView::make<UILabel>(
+        narrow   ? CGRect{nw::square::screenW() / 2 - 30, nw::square::screenH() / 4, 90, 20}
+        : middle ? CGRect{nw::square::screenW() / 2 - 35, nw::square::screenH() / 4, 90, 20}
+                 : CGRect{nw::square::screenW() / 2 - 35, nw::square::screenH() / 4 - 5, 120, 40});
+    cityName->setText(kChannelCityName);
     cityName->textColor = UIColor::whiteColor();
     cityName->font = UIFont::systemFontOfSize(narrow ? 12 : 14);
     headView->addSubview(cityName);
@@ -228,16 +225,18 @@ void ChannelViewController::initMainUI()
 
 void ChannelViewController::setUpNavBar()
 {
-    navBarView = UIView::make<UIView>(CGRect{0, 0, W(), kBar});
-    navBarView->setBackgroundColor(UIColor::colorWithHexString(kRed).colorWithAlphaComponent(0));
+    navBarView = UIView::make<UIView>(CGRect{0, 0, nw::square::screenW(), kChannelBar});
+    navBarView->setBackgroundColor(UIColor::colorWithHexString(kChannelRed).colorWithAlphaComponent(0));
     auto title = UIView::make<UILabel>(CGRect{20, 30, 60, 20});
     title->setText(kTitle);
     title->textColor = UIColor::whiteColor();
     title->font = UIFont::systemFontOfSize(18);
     navBarView->addSubview(title);
-    const CGRect box = mode(640, 960)    ? CGRect{(W() - 180) / 2, 27, Sw(240), 25}
-                       : mode(640, 1136) ? CGRect{(W() - 180) / 2, 27, Sw(240), 30}
-                                         : CGRect{(W() - 180) / 2 - Sw(30), 27, Sw(240), 30};
+    const CGRect box =
+        channelMode(640, 960)    ? CGRect{(nw::square::screenW() - 180) / 2, 27, nw::square::widthScaled(240), 25}
+        : channelMode(640, 1136) ? CGRect{(nw::square::screenW() - 180) / 2, 27, nw::square::widthScaled(240), 30}
+                                 : CGRect{(nw::square::screenW() - 180) / 2 - nw::square::widthScaled(30), 27,
+                                          nw::square::widthScaled(240), 30};
     searchImgNew = UIView::make<UIView>(box);
     searchImgNew->layer()->cornerRadius = 15;
     searchImgNew->setBackgroundColor(UIColor::whiteColor().colorWithAlphaComponent(0.8));
@@ -273,7 +272,7 @@ void ChannelViewController::setUpNavBar()
 
 void ChannelViewController::postDataFromServer()
 {
-    TQTool::showHud(view(), kRequesting, true);
+    TQTool::showHud(view(), kChannelRequesting, true);
     getNextColumnList();
     getMerchantList();
     getImages();
@@ -363,14 +362,15 @@ void ChannelViewController::getColumList()
                                 self->columtDict = channel;
                                 for (long k = 0; k < 4; ++k) {
                                     self->slotTitles[static_cast<std::size_t>(k)] =
-                                        textOf(channel, slotKey("positionname", k).c_str());
+                                        nw::square::recordText(channel, channelSlotKey("positionname", k).c_str());
                                     self->slotPictures[static_cast<std::size_t>(k)] =
-                                        textOf(channel, slotKey("positionicon", k).c_str());
+                                        nw::square::recordText(channel, channelSlotKey("positionicon", k).c_str());
                                 }
                                 if (nw::news::legacy::isNoPictureMode())
                                     self->headImageView->setImage(UIImage::imageNamed("fx_bg01"));
                                 else
-                                    nw::showWebPicture(self->headImageView, textOf(channel, "navlogo"), "fx_bg01");
+                                    nw::showWebPicture(self->headImageView, nw::square::recordText(channel, "navlogo"),
+                                                       "fx_bg01");
                             }
                             if (self->tableView) self->tableView->reloadData();
                         });
@@ -382,45 +382,49 @@ void ChannelViewController::creatScrollView(const Json& records)
 {
     const std::size_t n = records.size();
     const long pages = n <= 4 ? 1 : n <= 8 ? 2 : 3;
-    headScrollView = UIView::make<UIScrollView>(CGRect{0, H() / 4 + Sh(20), W(), Sh(100)});
+    headScrollView = UIView::make<UIScrollView>(CGRect{0, nw::square::screenH() / 4 + nw::square::heightScaled(20),
+                                                       nw::square::screenW(), nw::square::heightScaled(100)});
     headScrollView->pagingEnabled = true;
     headScrollView->showsHorizontalScrollIndicator = false;
-    headScrollView->setContentSize(CGSize{W() * static_cast<CGFloat>(pages), Sh(100)});
-    auto holder = UIView::make<UIImageView>(CGRect{0, 0, W() * static_cast<CGFloat>(pages), Sh(150)});
+    headScrollView->setContentSize(
+        CGSize{nw::square::screenW() * static_cast<CGFloat>(pages), nw::square::heightScaled(100)});
+    auto holder = UIView::make<UIImageView>(
+        CGRect{0, 0, nw::square::screenW() * static_cast<CGFloat>(pages), nw::square::heightScaled(150)});
     holder->userInteractionEnabled = true;
     headScrollView->addSubview(holder);
-    const CGFloat q = std::trunc(W() / 4);
+    const CGFloat q = std::trunc(nw::square::screenW() / 4);
     const bool noPictures = nw::news::legacy::isNoPictureMode();
-    const CGFloat scale = H() > 480 ? H() / 568 : 1;
+    const CGFloat scale = nw::square::screenH() > 480 ? nw::square::screenH() / 568 : 1;
     std::weak_ptr<ChannelViewController> weak = sharedAs<ChannelViewController>();
     for (std::size_t k = 0; k < n; ++k) {
         const Json column = records[k];
-        const CGFloat x = W() / 4 * static_cast<CGFloat>(k);
-        CGRect iconFrame{x + (mode(640, 1136) ? q / 2 - 21 : q / 2 - 26) * scale, Sh(40), Sh(40), Sh(40)};
-        if (mode(640, 960)) iconFrame = CGRect{x + q / 2 - 21, 30, 34, 34};
+        const CGFloat x = nw::square::screenW() / 4 * static_cast<CGFloat>(k);
+        CGRect iconFrame{x + (channelMode(640, 1136) ? q / 2 - 21 : q / 2 - 26) * scale, nw::square::heightScaled(40),
+                         nw::square::heightScaled(40), nw::square::heightScaled(40)};
+        if (channelMode(640, 960)) iconFrame = CGRect{x + q / 2 - 21, 30, 34, 34};
         auto icon = UIView::make<UIImageView>(iconFrame);
-        icon->tag = kColumnTag + static_cast<long>(k);
+        icon->tag = kChannelColumnTag + static_cast<long>(k);
         icon->setClipsToBounds(true);
         icon->layer()->cornerRadius = iconFrame.size.width / 2;
         icon->userInteractionEnabled = true;
         if (noPictures)
             icon->setImage(UIImage::imageNamed("default_icon"));
         else
-            nw::showWebPicture(icon, textOf(column, "mobilecolumnimage"), "default_icon");
+            nw::showWebPicture(icon, nw::square::recordText(column, "mobilecolumnimage"), "default_icon");
         icon->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
             nullptr, "showDetail:", [weak, column](const std::shared_ptr<UIGestureRecognizer>&) {
                 if (auto self = weak.lock()) self->open(nw::square::channelColumnTarget(column));
             }));
         holder->addSubview(icon);
         CGPoint at{x, q};
-        if (mode(640, 960))
+        if (channelMode(640, 960))
             at = CGPoint{x - 2, q - 10};
         else if (nw::isLargePhoneScreen())
             at = CGPoint{x + 5, q + 10};
-        else if (mode(750, 1334))
+        else if (channelMode(750, 1334))
             at = CGPoint{x, q + 5};
         auto name = UIView::make<UILabel>(CGRect{at.x, at.y, q, 17});
-        name->setText(textOf(column, "mobilecolumnname"));
+        name->setText(nw::square::recordText(column, "mobilecolumnname"));
         name->textColor = UIColor::whiteColor();
         name->textAlignment = NSTextAlignmentCenter;
         name->font = UIFont::systemFontOfSize(14);
@@ -453,27 +457,29 @@ std::shared_ptr<UITableViewCell> ChannelViewController::cellForRowAtIndexPath(UI
     }
     if (indexPath.section == kAds) {
         auto cell = table.dequeueReusableCellWithIdentifier("cell");
-        const CGFloat height = W() / 4 * (H() > 480 ? H() / 568 : 1);
+        const CGFloat height =
+            nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenH() / 568 : 1);
         if (!cell) {
             cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "cell");
             cell->selectionStyle = UITableViewCellSelectionStyleNone;
-            auto banner = TQShowNewsImageView1::make(CGRect{0, 0, W(), height}, Json::array(), 100);
-            banner->tag = kBannerTag;
+            auto banner = TQShowNewsImageView1::make(CGRect{0, 0, nw::square::screenW(), height}, Json::array(), 100);
+            banner->tag = kChannelBannerTag;
             banner->isAD = true;
             banner->delegate = sharedAs<ChannelViewController>();
             cell->contentView()->addSubview(banner);
         }
         if (auto banner =
-                std::dynamic_pointer_cast<TQShowNewsImageView1>(cell->contentView()->viewWithTag(kBannerTag))) {
+                std::dynamic_pointer_cast<TQShowNewsImageView1>(cell->contentView()->viewWithTag(kChannelBannerTag))) {
             banner->setHidden(ads.empty());
             banner->setNewsArray(ads);
-            banner->setFrame(CGRect{0, 0, W(), ads.empty() ? 0 : height});
+            banner->setFrame(CGRect{0, 0, nw::square::screenW(), ads.empty() ? 0 : height});
         }
         return cell;
     }
     const Json* record = nw::objectAtIndex(goods, static_cast<std::size_t>(indexPath.row));
     return nw::RowRegistry::row(
-        kGoodsRow, table, nw::RowRequest{"cell1", record ? *record : Json::object(), {{"fill", "refershCell1"}}, {}});
+        kChannelGoodsRow, table,
+        nw::RowRequest{"cell1", record ? *record : Json::object(), {{"fill", "refershCell1"}}, {}});
 }
 
 void ChannelViewController::addSubviewsOnCell(const std::shared_ptr<UITableViewCell>& cell)
@@ -482,36 +488,40 @@ void ChannelViewController::addSubviewsOnCell(const std::shared_ptr<UITableViewC
     std::weak_ptr<ChannelViewController> weak = sharedAs<ChannelViewController>();
     for (long k = 0; k < 4; ++k) {
         const CGFloat c = static_cast<CGFloat>(k % 2), r = static_cast<CGFloat>(k / 2);
-        auto slot = UIView::make<UIControl>(CGRect{c * W() / 2, r * Sw(kSlotHeight), W() / 2, kSlotHeight + Sh(10)});
+        auto slot = UIView::make<UIControl>(
+            CGRect{c * nw::square::screenW() / 2, r * nw::square::widthScaled(kChannelSlotHeight),
+                   nw::square::screenW() / 2, kChannelSlotHeight + nw::square::heightScaled(10)});
         slot->setBackgroundColor(UIColor::clearColor());
-        slot->tag = kSlotTag + k;
+        slot->tag = kChannelSlotTag + k;
         slot->addTarget(
             nullptr, "selectType:",
             [weak, k](const std::shared_ptr<UIControl>&) {
                 if (auto self = weak.lock()) self->selectType(k);
             },
             UIControlEventTouchUpInside);
-        auto picture = UIView::make<UIImageView>(CGRect{0, 0, W() / 2, kSlotHeight + Sh(large ? 15 : 10)});
+        auto picture = UIView::make<UIImageView>(
+            CGRect{0, 0, nw::square::screenW() / 2, kChannelSlotHeight + nw::square::heightScaled(large ? 15 : 10)});
         picture->tag = k + 1;
         picture->userInteractionEnabled = false;
         slot->addSubview(picture);
-        auto title = UIView::make<UILabel>(CGRect{Sw(25), Sh(25), 80, 20});
+        auto title = UIView::make<UILabel>(CGRect{nw::square::widthScaled(25), nw::square::heightScaled(25), 80, 20});
         title->font = UIFont::systemFontOfSize(large ? 18 : 16);
         title->setBackgroundColor(UIColor::clearColor());
-        title->tag = kSlotTitleTag + k;
-        title->textColor = slotColour(k);
+        title->tag = kChannelSlotTitleTag + k;
+        title->textColor = channelSlotColour(k);
         slot->addSubview(title);
         cell->contentView()->addSubview(slot);
     }
-    cell->contentView()->addSubview(line(CGRect{0, Sw(kSlotHeight), W(), 1}));
-    cell->contentView()->addSubview(line(CGRect{W() / 2, 0, 1, Sw(128)}));
+    cell->contentView()->addSubview(
+        channelLine(CGRect{0, nw::square::widthScaled(kChannelSlotHeight), nw::square::screenW(), 1}));
+    cell->contentView()->addSubview(channelLine(CGRect{nw::square::screenW() / 2, 0, 1, nw::square::widthScaled(128)}));
 }
 
 void ChannelViewController::fillSlots(const std::shared_ptr<UITableViewCell>& cell)
 {
     const bool noPictures = nw::news::legacy::isNoPictureMode();
     for (long k = 0; k < 4; ++k) {
-        auto slot = cell->contentView()->viewWithTag(kSlotTag + k);
+        auto slot = cell->contentView()->viewWithTag(kChannelSlotTag + k);
         if (!slot) continue;
         if (auto picture = std::dynamic_pointer_cast<UIImageView>(slot->viewWithTag(k + 1))) {
             if (noPictures)
@@ -519,7 +529,7 @@ void ChannelViewController::fillSlots(const std::shared_ptr<UITableViewCell>& ce
             else
                 nw::showWebPicture(picture, slotPictures[static_cast<std::size_t>(k)], "kw");
         }
-        if (auto title = std::dynamic_pointer_cast<UILabel>(slot->viewWithTag(kSlotTitleTag + k)))
+        if (auto title = std::dynamic_pointer_cast<UILabel>(slot->viewWithTag(kChannelSlotTitleTag + k)))
             title->setText(slotTitles[static_cast<std::size_t>(k)]);
     }
 }
@@ -528,42 +538,46 @@ void ChannelViewController::fillSlots(const std::shared_ptr<UITableViewCell>& ce
 
 std::optional<CGFloat> ChannelViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
-    if (indexPath.section == kSlots) return columtDict ? Sh(128) : 0;
-    if (indexPath.section == kAds) return ads.empty() ? 0 : W() / 4 * (H() > 480 ? H() / 568 : 1);
-    return H() <= 480 ? 80 : 60 * H() / 568 + 20;
+    if (indexPath.section == kSlots) return columtDict ? nw::square::heightScaled(128) : 0;
+    if (indexPath.section == kAds)
+        return ads.empty()
+                   ? 0
+                   : nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenH() / 568 : 1);
+    return nw::square::screenH() <= 480 ? 80 : 60 * nw::square::screenH() / 568 + 20;
 }
 
 std::optional<CGFloat> ChannelViewController::heightForHeaderInSection(UITableView&, long section)
 {
-    if (section == kSlots) return columtDict && !columtDict->empty() ? Sh(10) : 0;
-    if (section == kAds) return ads.empty() ? 0 : Sh(10);
-    return Sh(40);
+    if (section == kSlots) return columtDict && !columtDict->empty() ? nw::square::heightScaled(10) : 0;
+    if (section == kAds) return ads.empty() ? 0 : nw::square::heightScaled(10);
+    return nw::square::heightScaled(40);
 }
 
 std::shared_ptr<UIView> ChannelViewController::band(CGFloat height)
 {
-    auto view = UIView::make<UIView>(CGRect{0, 0, W(), height});
-    view->setBackgroundColor(kBandColour);
-    view->addSubview(line(CGRect{0, 0, W(), 0.5}));
-    view->addSubview(line(CGRect{0, Sh(9), W(), 0.5}));
+    auto view = UIView::make<UIView>(CGRect{0, 0, nw::square::screenW(), height});
+    view->setBackgroundColor(kChannelBandColour);
+    view->addSubview(channelLine(CGRect{0, 0, nw::square::screenW(), 0.5}));
+    view->addSubview(channelLine(CGRect{0, nw::square::heightScaled(9), nw::square::screenW(), 0.5}));
     return view;
 }
 
 std::shared_ptr<UIView> ChannelViewController::viewForHeaderInSection(UITableView&, long section)
 {
-    if (section == kSlots) return columtDict && !columtDict->empty() ? band(Sh(10)) : nullptr;
-    if (section == kAds) return ads.empty() ? nullptr : band(Sh(10));
-    auto header = UIView::make<UIView>(CGRect{0, 0, W(), Sh(40)});
+    if (section == kSlots) return columtDict && !columtDict->empty() ? band(nw::square::heightScaled(10)) : nullptr;
+    if (section == kAds) return ads.empty() ? nullptr : band(nw::square::heightScaled(10));
+    auto header = UIView::make<UIView>(CGRect{0, 0, nw::square::screenW(), nw::square::heightScaled(40)});
     header->setBackgroundColor(UIColor::whiteColor());
-    header->addSubview(line(CGRect{0, 0, W(), 1}));
-    header->addSubview(line(CGRect{0, Sh(10), W(), 0.5}));
-    header->addSubview(line(CGRect{0, Sh(40), W(), 0.5}));
-    auto top = UIView::make<UIView>(CGRect{0, 0, W(), Sh(10)});
-    top->setBackgroundColor(kBandColour);
+    header->addSubview(channelLine(CGRect{0, 0, nw::square::screenW(), 1}));
+    header->addSubview(channelLine(CGRect{0, nw::square::heightScaled(10), nw::square::screenW(), 0.5}));
+    header->addSubview(channelLine(CGRect{0, nw::square::heightScaled(40), nw::square::screenW(), 0.5}));
+    auto top = UIView::make<UIView>(CGRect{0, 0, nw::square::screenW(), nw::square::heightScaled(10)});
+    top->setBackgroundColor(kChannelBandColour);
     header->addSubview(top);
-    auto hot = UIView::make<UILabel>(CGRect{Sh(5), Sh(15), Sh(100), Sh(20)});
+    auto hot = UIView::make<UILabel>(CGRect{nw::square::heightScaled(5), nw::square::heightScaled(15),
+                                            nw::square::heightScaled(100), nw::square::heightScaled(20)});
     hot->setText(kHot);
-    hot->textColor = UIColor::colorWithHexString(kHotColour);
+    hot->textColor = UIColor::colorWithHexString(kChannelHotColour);
     hot->font = UIFont::systemFontOfSize(15);
     header->addSubview(hot);
     return header;
@@ -585,7 +599,7 @@ void ChannelViewController::scrollViewDidScroll(UIScrollView& scrollView)
     navBarView->setHidden(!alpha);
     searchImgNew->setHidden(!alpha);
     if (!alpha) return;
-    navBarView->setBackgroundColor(UIColor::colorWithHexString(kRed).colorWithAlphaComponent(*alpha));
+    navBarView->setBackgroundColor(UIColor::colorWithHexString(kChannelRed).colorWithAlphaComponent(*alpha));
     if (y == 0)
         searchImgNew->setBackgroundColor(UIColor::whiteColor().colorWithAlphaComponent(0.8));
     else
@@ -642,7 +656,8 @@ void ChannelViewController::tapDictionary(UIView&, const Json& item) { open(nw::
 void ChannelViewController::selectType(long slot)
 {
     if (!columtDict) return;
-    open(nw::square::channelSlotTarget(textOf(*columtDict, slotKey("positionurl", slot).c_str()), *columtDict));
+    open(nw::square::channelSlotTarget(nw::square::recordText(*columtDict, channelSlotKey("positionurl", slot).c_str()),
+                                       *columtDict));
 }
 
 void ChannelViewController::search() { open(nw::square::SquareTarget{"SearchViewController1", {{"mytype", 1}}}); }

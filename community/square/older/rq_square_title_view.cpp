@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr const char* kTitleColour = "#333333";
-constexpr const char* kTopStripColour = "#C9CACA";
-constexpr CGFloat kFirstX = 20, kDrop = 30, kGap = 30, kEnd = 20;
-constexpr CGFloat kWideTitle = 120, kWideButton = 80, kTitlePadding = 30;
-constexpr CGFloat kMeasureFont = 18;
-constexpr long kButtonTag = 100, kLineTag = 200;
+constexpr const char* kSwitchTitleColour = "#333333";
+constexpr const char* kSwitchTopColour = "#C9CACA";
+constexpr CGFloat kSwitchFirstX = 20, kSwitchDrop = 30, kSwitchGap = 30, kSwitchEnd = 20;
+constexpr CGFloat kSwitchWideTitle = 120, kSwitchWideButton = 80, kSwitchTitlePadding = 30;
+constexpr CGFloat kSwitchMeasureFont = 18;
+constexpr long kSwitchButtonTag = 100, kSwitchLineTag = 200;
 
-CGFloat heightScale()
+CGFloat switchHeightScale()
 {
     const CGFloat H = UIScreen::mainScreen()->bounds().size.height;
     return H > 480 ? H / 568 : 1;
@@ -32,14 +32,14 @@ void RQSquareTitleView::initWithFrame(CGRect frame)
 void RQSquareTitleView::setIsTop(bool isTop)
 {
     isTop_ = isTop;
-    bgSrollView()->setBackgroundColor(UIColor::colorWithHexString(kTopStripColour));
+    bgSrollView()->setBackgroundColor(UIColor::colorWithHexString(kSwitchTopColour));
 }
 
 std::shared_ptr<UIScrollView> RQSquareTitleView::bgSrollView()
 {
     if (!bgSrollView_) {
         CGRect frame = bounds();
-        frame.origin.y = isTop_ ? 0 : kDrop;
+        frame.origin.y = isTop_ ? 0 : kSwitchDrop;
         frame.size.height = bounds().size.height;
         bgSrollView_ = UIView::make<UIScrollView>(frame);
         bgSrollView_->setBackgroundColor(UIColor::clearColor());
@@ -55,19 +55,19 @@ void RQSquareTitleView::setColumnArray(const std::vector<std::string>& titles)
     auto strip = bgSrollView();
     addSubview(strip);
     const bool large = nw::isLargePhoneScreen();
-    const CGFloat buttonHeight = bounds().size.height - 5 - (isTop_ ? 0 : kDrop);
+    const CGFloat buttonHeight = bounds().size.height - 5 - (isTop_ ? 0 : kSwitchDrop);
     std::weak_ptr<RQSquareTitleView> weak = sharedAs<RQSquareTitleView>();
-    CGFloat x = kFirstX, right = 0;
+    CGFloat x = kSwitchFirstX, right = 0;
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        const CGFloat t = Unit::widthWithString(titles[i], UIFont::systemFontOfSize(kMeasureFont));
-        const CGFloat w = t > kWideTitle ? kWideButton : t + kTitlePadding;
+        const CGFloat t = Unit::widthWithString(titles[i], UIFont::systemFontOfSize(kSwitchMeasureFont));
+        const CGFloat w = t > kSwitchWideTitle ? kSwitchWideButton : t + kSwitchTitlePadding;
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(CGRect{x, 0, w, buttonHeight});
-        button->tag = kButtonTag + static_cast<long>(i);
+        button->tag = kSwitchButtonTag + static_cast<long>(i);
         button->titleLabel()->font = UIFont::systemFontOfSize(large ? 20 : 18);
         button->setTitle(titles[i], UIControlStateNormal);
         button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-        button->setTitleColor(UIColor::colorWithHexString(kTitleColour), UIControlStateSelected);
+        button->setTitleColor(UIColor::colorWithHexString(kSwitchTitleColour), UIControlStateSelected);
         button->addTarget(
             nullptr, "clicked",
             [weak](const std::shared_ptr<UIControl>& sender) {
@@ -77,7 +77,7 @@ void RQSquareTitleView::setColumnArray(const std::vector<std::string>& titles)
             UIControlEventTouchUpInside);
         auto line = UIView::make<UIView>(CGRect{x, buttonHeight + 1.5, w, 3});
         line->setBackgroundColor(UIColor::colorWithHexString(kLine));
-        line->tag = kLineTag + static_cast<long>(i);
+        line->tag = kSwitchLineTag + static_cast<long>(i);
         strip->addSubview(line);
         if (i == 0) {
             line->setBackgroundColor(UIColor::colorWithHexString(kSelectedLine));
@@ -87,14 +87,14 @@ void RQSquareTitleView::setColumnArray(const std::vector<std::string>& titles)
         }
         strip->addSubview(button);
         right = x + w;
-        x = right + kGap * heightScale();
+        x = right + kSwitchGap * switchHeightScale();
     }
     CGRect frame = strip->frame();
     if (right > frame.size.width) {
-        strip->setContentSize(CGSize{right + kEnd, frame.size.height});
+        strip->setContentSize(CGSize{right + kSwitchEnd, frame.size.height});
     } else {
-        frame.size.width = right + kEnd;
-        frame.origin.x = (bounds().size.width - right - kEnd) / 2;
+        frame.size.width = right + kSwitchEnd;
+        frame.origin.x = (bounds().size.width - right - kSwitchEnd) / 2;
         strip->setFrame(frame);
     }
 }
@@ -111,19 +111,19 @@ bool RQSquareTitleView::choose(const std::shared_ptr<UIButton>& button)
 
 void RQSquareTitleView::selectTitle(long index)
 {
-    choose(std::dynamic_pointer_cast<UIButton>(bgSrollView()->viewWithTag(kButtonTag + index)));
+    choose(std::dynamic_pointer_cast<UIButton>(bgSrollView()->viewWithTag(kSwitchButtonTag + index)));
 }
 
 void RQSquareTitleView::clicked(const std::shared_ptr<UIButton>& button)
 {
     if (!choose(button)) return;
-    if (auto listener = delegete.lock()) listener->TitleSelected(button->tag - kButtonTag);
+    if (auto listener = delegete.lock()) listener->TitleSelected(button->tag - kSwitchButtonTag);
 }
 
 void RQSquareTitleView::moveColumn(const std::shared_ptr<UIButton>& button)
 {
     auto strip = bgSrollView();
-    if (auto line = strip->viewWithTag(button->tag + kButtonTag)) {
+    if (auto line = strip->viewWithTag(button->tag + kSwitchButtonTag)) {
         line->setBackgroundColor(UIColor::colorWithHexString(kSelectedLine));
         if (selectedLine_ && selectedLine_ != line)
             selectedLine_->setBackgroundColor(UIColor::colorWithHexString(kLine));

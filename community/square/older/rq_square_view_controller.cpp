@@ -1,5 +1,6 @@
 #include "community/square/older/rq_square_view_controller.hpp"
 
+#include "community/square/square_values.hpp"
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "community/square/channel/channel_view_controller.hpp"
@@ -21,58 +22,50 @@
 
 namespace {
 
-constexpr const char* kLoading = "加载中";
-constexpr const char* kDiscover = "发现";
-constexpr const char* kBandColour = "#F4F5F6";
-constexpr const char* kLineColour = "#EEEEEE";
-constexpr const char* kServicesColour = "#8C8C8C";
-constexpr const char* kAdCell = "cell";
-constexpr CGFloat kNavH = 64, kReportRow = 55, kBadge = 73, kHairline = 0.5;
-constexpr long kBannerTag = 1213, kColumnTag = 100, kButtonTag = 100;
-constexpr double kGlide = 0.5;
+constexpr const char* kOlderLoading = "加载中";
+constexpr const char* kOlderDiscover = "发现";
+constexpr const char* kOlderBandColour = "#F4F5F6";
+constexpr const char* kOlderLineColour = "#EEEEEE";
+constexpr const char* kOlderServicesColour = "#8C8C8C";
+constexpr const char* kOlderAdCell = "cell";
+constexpr CGFloat kOlderNavH = 64, kOlderReportRow = 55, kOlderBadge = 73, kOlderHairline = 0.5;
+constexpr long kOlderBannerTag = 1213, kOlderColumnTag = 100, kOlderButtonTag = 100;
+constexpr double kOlderGlide = 0.5;
 
-CGFloat W() { return UIScreen::mainScreen()->bounds().size.width; }
-CGFloat H() { return UIScreen::mainScreen()->bounds().size.height; }
-CGFloat S() { return H() > 480 ? H() / 568 : 1; }
-bool is640x960() { return nw::isScreenMode(640, 960); }
-bool is640x1136() { return nw::isScreenMode(640, 1136); }
-bool is750x1334() { return nw::isScreenMode(750, 1334); }
+CGFloat olderS() { return nw::square::screenH() > 480 ? nw::square::screenH() / 568 : 1; }
+bool olderIs640x960() { return nw::isScreenMode(640, 960); }
+bool olderIs640x1136() { return nw::isScreenMode(640, 1136); }
+bool olderIs750x1334() { return nw::isScreenMode(750, 1334); }
 
-std::string textOf(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
-
-std::shared_ptr<UIView> hairline(CGRect frame)
+std::shared_ptr<UIView> olderHairline(CGRect frame)
 {
     auto line = UIView::make<UIView>(frame);
-    line->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    line->setBackgroundColor(UIColor::colorWithHexString(kOlderLineColour));
     return line;
 }
 
 // The column icon's frame and corner radius, by screen class.
-CGRect iconFrame(std::size_t columns, CGFloat cw, CGFloat& radius)
+CGRect olderIconFrame(std::size_t columns, CGFloat cw, CGFloat& radius)
 {
-    const CGFloat h = std::trunc(std::trunc(cw) / 2), s = S();
+    const CGFloat h = std::trunc(std::trunc(cw) / 2), s = olderS();
     const bool three = columns == 3;
-    if (is640x960()) {
+    if (olderIs640x960()) {
         radius = 17;
         return CGRect{h - 22, 15, 34, 34};
     }
     radius = 22.5 * s;
-    if (is640x1136()) return CGRect{(h - (three ? 22 : 21)) * s, 10 * s, 45 * s, 45 * s};
-    if (is750x1334()) return CGRect{(h - 26) * s, (three ? 15 : 12) * s, 45 * s, 45 * s};
+    if (olderIs640x1136()) return CGRect{(h - (three ? 22 : 21)) * s, 10 * s, 45 * s, 45 * s};
+    if (olderIs750x1334()) return CGRect{(h - 26) * s, (three ? 15 : 12) * s, 45 * s, 45 * s};
     return CGRect{(h - (three ? 42 : 31)) * s, 20 * s, 45 * s, 45 * s};
 }
 
-CGPoint nameOrigin(std::size_t columns)
+CGPoint olderNameOrigin(std::size_t columns)
 {
-    const CGFloat s = S();
+    const CGFloat s = olderS();
     const bool three = columns == 3;
-    if (is640x960()) return CGPoint{-4, 56};
+    if (olderIs640x960()) return CGPoint{-4, 56};
     if (nw::isLargePhoneScreen()) return CGPoint{three ? -4.0 : 4.0, 76 * s};
-    if (is750x1334()) return CGPoint{three ? 4.0 : 2.0, 66 * s};
+    if (olderIs750x1334()) return CGPoint{three ? 4.0 : 2.0, 66 * s};
     return CGPoint{three ? 2.0 : 0.0, 60 * s};
 }
 
@@ -89,17 +82,20 @@ long OlderSquareMetrics::typeRows(std::size_t items)
 
 CGFloat OlderSquareMetrics::typeRowHeight(std::size_t items, long row)
 {
-    return (row == 1 && (items == 5 || items == 6) ? 60 : 120) * S();
+    return (row == 1 && (items == 5 || items == 6) ? 60 : 120) * olderS();
 }
 
 long OlderSquareMetrics::stripPages(std::size_t columns) { return columns <= 4 ? 1 : columns <= 8 ? 2 : 3; }
 
-CGFloat OlderSquareMetrics::columnWidth(std::size_t columns) { return columns == 3 ? W() / 3 : W() / 4; }
+CGFloat OlderSquareMetrics::columnWidth(std::size_t columns)
+{
+    return columns == 3 ? nw::square::screenW() / 3 : nw::square::screenW() / 4;
+}
 
 CGFloat OlderSquareMetrics::insetLimit(bool adsHeld, double gridRows)
 {
-    const bool small = is640x960();
-    const CGFloat s = S();
+    const bool small = olderIs640x960();
+    const CGFloat s = olderS();
     double rows = gridRows;
     CGFloat tail = 40 * s;
     if (adsHeld && small) rows = gridRows + 1;
@@ -112,18 +108,19 @@ CGFloat OlderSquareMetrics::insetLimit(bool adsHeld, double gridRows)
 
 CGRect OlderSquareMetrics::gridButton(std::size_t index)
 {
-    const CGFloat g = 70 * S(), c = H() > 480 ? 8 * W() / 320 : 8;
+    const CGFloat g = 70 * olderS(), c = nw::square::screenH() > 480 ? 8 * nw::square::screenW() / 320 : 8;
     return CGRect{c + (g + c) * static_cast<CGFloat>(index % 4), (g + 8) * static_cast<CGFloat>(index / 4) + 50, g, g};
 }
 
 CGPoint OlderSquareMetrics::dockedCentre(CGPoint centre, CGFloat side)
 {
-    return CGPoint{centre.x < W() / 2 ? side / 2 : W() - side / 2, centre.y};
+    return CGPoint{centre.x < nw::square::screenW() / 2 ? side / 2 : nw::square::screenW() - side / 2, centre.y};
 }
 
 std::optional<CGPoint> OlderSquareMetrics::restCentre(CGPoint docked, CGFloat side)
 {
-    if (docked.y < side / 2 || docked.y > H() - 49 - kNavH - side / 2 - 49) return CGPoint{W() - 27, H() - 127 - kNavH};
+    if (docked.y < side / 2 || docked.y > nw::square::screenH() - 49 - kOlderNavH - side / 2 - 49)
+        return CGPoint{nw::square::screenW() - 27, nw::square::screenH() - 127 - kOlderNavH};
     return std::nullopt;
 }
 
@@ -136,7 +133,7 @@ using Metrics = nw::square::OlderSquareMetrics;
 std::shared_ptr<RQSquareTitleView> RQSquareViewController::topTitleView()
 {
     if (!topTitleView_) {
-        topTitleView_ = UIView::make<RQSquareTitleView>(CGRect{0, 0, W(), kNavH - 1});
+        topTitleView_ = UIView::make<RQSquareTitleView>(CGRect{0, 0, nw::square::screenW(), kOlderNavH - 1});
         topTitleView_->delegete = sharedAs<RQSquareViewController>();
     }
     return topTitleView_;
@@ -146,7 +143,8 @@ std::shared_ptr<UIButton> RQSquareViewController::editButton()
 {
     if (!editButton_) {
         editButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
-        editButton_->setFrame(CGRect{W() - 83, H() - 135, kBadge, kBadge});
+        editButton_->setFrame(
+            CGRect{nw::square::screenW() - 83, nw::square::screenH() - 135, kOlderBadge, kOlderBadge});
         editButton_->setBackgroundImage(UIImage::imageNamed("gc_yaoyiyao"), UIControlStateNormal);
         std::weak_ptr<RQSquareViewController> weak = sharedAs<RQSquareViewController>();
         auto pan = UIGestureRecognizer::make<UIPanGestureRecognizer>(
@@ -174,7 +172,7 @@ void RQSquareViewController::viewDidLoad()
     std::weak_ptr<RQSquareViewController> weak = sharedAs<RQSquareViewController>();
 
     auto scan = UIButton::buttonWithType(UIButtonTypeCustom);
-    scan->setFrame(CGRect{W() - 44, 20, 44, 40});
+    scan->setFrame(CGRect{nw::square::screenW() - 44, 20, 44, 40});
     scan->setImage(UIImage::imageNamed("btn_saoyisao"), UIControlStateNormal);
     scan->setImage(UIImage::imageNamed("afterbtn_saoyisao"), UIControlStateHighlighted);
     scan->setImage(UIImage::imageNamed("afterbtn_saoyisao"), UIControlStateSelected);
@@ -185,7 +183,7 @@ void RQSquareViewController::viewDidLoad()
         },
         UIControlEventTouchUpInside);
 
-    navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, W(), kNavH});
+    navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, nw::square::screenW(), kOlderNavH});
     if (navBar->backgroudView) navBar->backgroudView->setImage(UIImage::imageNamed("top_white_64"));
     if (navBar->titleLable) navBar->titleLable->setHidden(true);
     navBar->addSubview(topTitleView());
@@ -196,7 +194,7 @@ void RQSquareViewController::viewDidLoad()
     getColumList();
     initDataCollection();
     getTypeBase();
-    TQTool::showHud(view(), kLoading, true);
+    TQTool::showHud(view(), kOlderLoading, true);
 }
 
 void RQSquareViewController::viewWillAppear(bool animated)
@@ -319,12 +317,14 @@ void RQSquareViewController::reloadList()
 
 void RQSquareViewController::initTop()
 {
-    if (topTitleView()->columnArray().empty()) topTitleView()->setColumnArray({kDiscover});
-    const CGFloat s = S();
+    if (topTitleView()->columnArray().empty()) topTitleView()->setColumnArray({kOlderDiscover});
+    const CGFloat s = olderS();
     if (!scrolView) {
-        scrolView = UIView::make<UIScrollView>(CGRect{0, kNavH, W(), H() - kNavH});
+        scrolView = UIView::make<UIScrollView>(
+            CGRect{0, kOlderNavH, nw::square::screenW(), nw::square::screenH() - kOlderNavH});
         scrolView->setContentSize(
-            CGSize{W() * static_cast<CGFloat>(topTitleView()->columnArray().size()), H() - kNavH});
+            CGSize{nw::square::screenW() * static_cast<CGFloat>(topTitleView()->columnArray().size()),
+                   nw::square::screenH() - kOlderNavH});
         scrolView->pagingEnabled = true;
         scrolView->bounces = false;
         scrolView->showsHorizontalScrollIndicator = false;
@@ -332,8 +332,8 @@ void RQSquareViewController::initTop()
         view()->addSubview(scrolView);
     }
     if (!squareTableView) {
-        squareTableView =
-            UITableView::withStyle(CGRect{0, 0, W(), scrolView->frame().size.height}, UITableViewStylePlain);
+        squareTableView = UITableView::withStyle(CGRect{0, 0, nw::square::screenW(), scrolView->frame().size.height},
+                                                 UITableViewStylePlain);
         squareTableView->setDataSource(sharedAs<RQSquareViewController>());
         squareTableView->setDelegate(sharedAs<RQSquareViewController>());
         squareTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
@@ -343,13 +343,14 @@ void RQSquareViewController::initTop()
         }));
         scrolView->addSubview(squareTableView);
     }
-    scrView = UIView::make<UIView>(CGRect{0, 0, W(), 70 * s * static_cast<CGFloat>(arrBtnRowCounts) + 40});
-    auto head = UIView::make<UIView>(CGRect{0, 0, W(), 40});
-    head->addSubview(hairline(CGRect{0, 0, W(), kHairline}));
-    head->addSubview(hairline(CGRect{0, 40, W(), kHairline}));
+    scrView =
+        UIView::make<UIView>(CGRect{0, 0, nw::square::screenW(), 70 * s * static_cast<CGFloat>(arrBtnRowCounts) + 40});
+    auto head = UIView::make<UIView>(CGRect{0, 0, nw::square::screenW(), 40});
+    head->addSubview(olderHairline(CGRect{0, 0, nw::square::screenW(), kOlderHairline}));
+    head->addSubview(olderHairline(CGRect{0, 40, nw::square::screenW(), kOlderHairline}));
     buttonLabel = UIView::make<UILabel>(CGRect{15 * s, 20 - 10 * s, 100 * s, 20 * s});
     buttonLabel->setText(kServices);
-    buttonLabel->textColor = UIColor::colorWithHexString(kServicesColour);
+    buttonLabel->textColor = UIColor::colorWithHexString(kOlderServicesColour);
     buttonLabel->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 17 : 15);
     head->addSubview(buttonLabel);
     scrView->addSubview(head);
@@ -363,23 +364,23 @@ void RQSquareViewController::initViewsForButton()
         const CGRect frame = Metrics::gridButton(i);
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(frame);
-        button->tag = kButtonTag + static_cast<long>(i);
+        button->tag = kOlderButtonTag + static_cast<long>(i);
         auto picture = UIView::make<UIImageView>(CGRect{0, 0, frame.size.width, frame.size.height});
         picture->userInteractionEnabled = false;
         if (noPictures)
             picture->setImage(UIImage::imageNamed("moren_icon"));
         else
-            nw::showWebPicture(picture, textOf(arrBtn[i], "icon"), "moren_icon");
+            nw::showWebPicture(picture, nw::square::recordText(arrBtn[i], "icon"), "moren_icon");
         button->addSubview(picture);
-        if (is750x1334()) {
-            button->addSubview(hairline(CGRect{90, -10, kHairline, 100}));
-            button->addSubview(hairline(CGRect{-10, 89, 100, kHairline}));
+        if (olderIs750x1334()) {
+            button->addSubview(olderHairline(CGRect{90, -10, kOlderHairline, 100}));
+            button->addSubview(olderHairline(CGRect{-10, 89, 100, kOlderHairline}));
         } else if (nw::isLargePhoneScreen()) {
-            button->addSubview(hairline(CGRect{100, -10, 0.4, 109}));
-            button->addSubview(hairline(CGRect{-10, 98, 110, 0.4}));
+            button->addSubview(olderHairline(CGRect{100, -10, 0.4, 109}));
+            button->addSubview(olderHairline(CGRect{-10, 98, 110, 0.4}));
         } else {
-            button->addSubview(hairline(CGRect{77, -10, kHairline, 80}));
-            button->addSubview(hairline(CGRect{-10, 69, 90, kHairline}));
+            button->addSubview(olderHairline(CGRect{77, -10, kOlderHairline, 80}));
+            button->addSubview(olderHairline(CGRect{-10, 69, 90, kOlderHairline}));
         }
         button->addTarget(
             nullptr, "btnClickedOnConvenienceForWebview:",
@@ -396,11 +397,11 @@ void RQSquareViewController::initViewsForButton()
 
 void RQSquareViewController::creatScrollView(const Json& columns)
 {
-    const CGFloat s = S(), stripHeight = W() / 4 * s;
+    const CGFloat s = olderS(), stripHeight = nw::square::screenW() / 4 * s;
     const std::size_t n = columns.size();
-    headScrollView = UIView::make<UIScrollView>(CGRect{0, 0, W(), stripHeight});
+    headScrollView = UIView::make<UIScrollView>(CGRect{0, 0, nw::square::screenW(), stripHeight});
     headScrollView->setBackgroundColor(UIColor::whiteColor());
-    const CGFloat contentWidth = W() * static_cast<CGFloat>(Metrics::stripPages(n));
+    const CGFloat contentWidth = nw::square::screenW() * static_cast<CGFloat>(Metrics::stripPages(n));
     headScrollView->setContentSize(CGSize{contentWidth, stripHeight});
     headScrollView->pagingEnabled = true;
     headScrollView->showsHorizontalScrollIndicator = false;
@@ -410,47 +411,47 @@ void RQSquareViewController::creatScrollView(const Json& columns)
 
     const CGFloat cw = Metrics::columnWidth(n);
     const bool noPictures = nw::news::legacy::isNoPictureMode();
-    const CGPoint name = nameOrigin(n);
+    const CGPoint name = olderNameOrigin(n);
     std::weak_ptr<RQSquareViewController> weak = sharedAs<RQSquareViewController>();
     for (std::size_t i = 0; i < n; ++i) {
         const Json column = columns[i];
         auto holder = UIView::make<UIView>(CGRect{cw * static_cast<CGFloat>(i), 0, cw, stripHeight});
         CGFloat radius = 0;
-        auto icon = UIView::make<UIImageView>(iconFrame(n, cw, radius));
-        icon->tag = kColumnTag + static_cast<long>(i);
+        auto icon = UIView::make<UIImageView>(olderIconFrame(n, cw, radius));
+        icon->tag = kOlderColumnTag + static_cast<long>(i);
         icon->userInteractionEnabled = true;
         icon->setClipsToBounds(true);
         icon->layer()->cornerRadius = radius;
         if (noPictures)
             icon->setImage(UIImage::imageNamed("default_icon"));
         else
-            nw::showWebPicture(icon, textOf(column, "mobilecolumnimage"), "default_icon");
+            nw::showWebPicture(icon, nw::square::recordText(column, "mobilecolumnimage"), "default_icon");
         icon->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
             nullptr, "showDetail:", [weak, column](const std::shared_ptr<UIGestureRecognizer>&) {
                 if (auto self = weak.lock()) self->open(nw::square::columnTargetOf(column));
             }));
         holder->addSubview(icon);
         auto label = UIView::make<UILabel>(CGRect{name.x, name.y, std::trunc(cw), 17});
-        label->setText(textOf(column, "mobilecolumnname"));
+        label->setText(nw::square::recordText(column, "mobilecolumnname"));
         label->textAlignment = NSTextAlignmentCenter;
         label->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 16 : 14);
         holder->addSubview(label);
         container->addSubview(holder);
     }
 
-    headView = UIView::make<UIView>(CGRect{0, 0, W(), (W() / 4 + 10) * s});
+    headView = UIView::make<UIView>(CGRect{0, 0, nw::square::screenW(), (nw::square::screenW() / 4 + 10) * s});
     headView->addSubview(headScrollView);
     auto gap = band(10 * s);
-    gap->setFrame(CGRect{0, stripHeight, W(), 10 * s});
+    gap->setFrame(CGRect{0, stripHeight, nw::square::screenW(), 10 * s});
     headView->addSubview(gap);
 }
 
 std::shared_ptr<UIView> RQSquareViewController::band(CGFloat height)
 {
-    auto view = UIView::make<UIView>(CGRect{0, 0, W(), height});
-    view->setBackgroundColor(UIColor::colorWithHexString(kBandColour));
-    view->addSubview(hairline(CGRect{0, 0, W(), kHairline}));
-    view->addSubview(hairline(CGRect{0, height, W(), kHairline}));
+    auto view = UIView::make<UIView>(CGRect{0, 0, nw::square::screenW(), height});
+    view->setBackgroundColor(UIColor::colorWithHexString(kOlderBandColour));
+    view->addSubview(olderHairline(CGRect{0, 0, nw::square::screenW(), kOlderHairline}));
+    view->addSubview(olderHairline(CGRect{0, height, nw::square::screenW(), kOlderHairline}));
     return view;
 }
 
@@ -469,23 +470,27 @@ std::shared_ptr<UITableViewCell> RQSquareViewController::cellForRowAtIndexPath(U
 {
     std::weak_ptr<RQSquareViewController> weak = sharedAs<RQSquareViewController>();
     if (indexPath.section == kAds) {
-        auto cell = tableView.dequeueReusableCellWithIdentifier(kAdCell);
+        auto cell = tableView.dequeueReusableCellWithIdentifier(kOlderAdCell);
         if (!cell) {
-            cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, kAdCell);
+            cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, kOlderAdCell);
             cell->selectionStyle = UITableViewCellSelectionStyleNone;
-            const CGFloat height = W() / 4 * (H() > 480 ? W() / 320 : 1);
-            auto banner = TQShowNewsImageView1::make(CGRect{0, 0, W(), height}, Json::array(), 100);
-            banner->tag = kBannerTag;
+            const CGFloat height =
+                nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenW() / 320 : 1);
+            auto banner = TQShowNewsImageView1::make(CGRect{0, 0, nw::square::screenW(), height}, Json::array(), 100);
+            banner->tag = kOlderBannerTag;
             banner->isAD = true;
             banner->delegate = sharedAs<RQSquareViewController>();
             cell->contentView()->addSubview(banner);
         }
         if (auto banner =
-                std::dynamic_pointer_cast<TQShowNewsImageView1>(cell->contentView()->viewWithTag(kBannerTag))) {
+                std::dynamic_pointer_cast<TQShowNewsImageView1>(cell->contentView()->viewWithTag(kOlderBannerTag))) {
             const bool held = !showImageViewMutableArray.empty();
             banner->setHidden(!held);
             banner->setNewsArray(showImageViewMutableArray);
-            banner->setFrame(CGRect{0, 0, W(), held ? W() / 4 * (H() > 480 ? W() / 320 : 1) : 0});
+            banner->setFrame(CGRect{0, 0, nw::square::screenW(),
+                                    held ? nw::square::screenW() / 4 *
+                                               (nw::square::screenH() > 480 ? nw::square::screenW() / 320 : 1)
+                                         : 0});
         }
         return cell;
     }
@@ -516,9 +521,9 @@ std::shared_ptr<UITableViewCell> RQSquareViewController::cellForRowAtIndexPath(U
         const auto& block = cell->blocks()[slot];
         const Json* item = nw::objectAtIndex(typeBaseArr, first + slot);
         const Json shown = item ? *item : Json::object();
-        nw::showWebPicture(block.image, textOf(shown, "icon"), "");
-        block.title->setText(textOf(shown, "title"));
-        block.subtitle->setText(textOf(shown, "subtitle"));
+        nw::showWebPicture(block.image, nw::square::recordText(shown, "icon"), "");
+        block.title->setText(nw::square::recordText(shown, "title"));
+        block.subtitle->setText(nw::square::recordText(shown, "subtitle"));
         block.button->tag = tags[slot];
     }
     cell->setBackgroundView(UIView::make<UIView>(CGRect{}));
@@ -533,20 +538,21 @@ std::shared_ptr<UITableViewCell> RQSquareViewController::cellForRowAtIndexPath(U
 
 std::optional<CGFloat> RQSquareViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
-    if (indexPath.section == kAds) return showImageViewMutableArray.empty() ? 0 : W() / 4 * S();
+    if (indexPath.section == kAds) return showImageViewMutableArray.empty() ? 0 : nw::square::screenW() / 4 * olderS();
     if (indexPath.section == kTiles) return Metrics::typeRowHeight(typeBaseArr.size(), indexPath.row);
-    return kReportRow;
+    return kOlderReportRow;
 }
 
 std::optional<CGFloat> RQSquareViewController::heightForHeaderInSection(UITableView&, long section)
 {
-    if (section == kTiles) return channelMutableArray.empty() || !headView ? 0 : (W() / 4 + 10) * S();
+    if (section == kTiles)
+        return channelMutableArray.empty() || !headView ? 0 : (nw::square::screenW() / 4 + 10) * olderS();
     return 0;
 }
 
 std::optional<CGFloat> RQSquareViewController::heightForFooterInSection(UITableView&, long section)
 {
-    if (section == kTiles) return Metrics::typeRows(typeBaseArr.size()) > 0 ? 10 * S() : 0;
+    if (section == kTiles) return Metrics::typeRows(typeBaseArr.size()) > 0 ? 10 * olderS() : 0;
     return 0;
 }
 
@@ -557,7 +563,7 @@ std::shared_ptr<UIView> RQSquareViewController::viewForHeaderInSection(UITableVi
 
 std::shared_ptr<UIView> RQSquareViewController::viewForFooterInSection(UITableView&, long section)
 {
-    return section == kTiles && Metrics::typeRows(typeBaseArr.size()) > 0 ? band(10 * S()) : nullptr;
+    return section == kTiles && Metrics::typeRows(typeBaseArr.size()) > 0 ? band(10 * olderS()) : nullptr;
 }
 
 // ---- UIScrollViewDelegate
@@ -576,14 +582,14 @@ void RQSquareViewController::scrollViewDidScroll(UIScrollView& scrollView)
 void RQSquareViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {
     if (scrolView && &scrollView == scrolView.get())
-        topTitleView()->selectTitle(static_cast<long>(scrollView.contentOffset().x / W()));
+        topTitleView()->selectTitle(static_cast<long>(scrollView.contentOffset().x / nw::square::screenW()));
 }
 
 // ---- RQTitleDelegete
 
 void RQSquareViewController::TitleSelected(long index)
 {
-    if (scrolView) scrolView->setContentOffset(CGPoint{static_cast<CGFloat>(index) * W(), 0}, false);
+    if (scrolView) scrolView->setContentOffset(CGPoint{static_cast<CGFloat>(index) * nw::square::screenW(), 0}, false);
 }
 
 // ---- TQShowNewsImageViewDelegate
@@ -626,11 +632,11 @@ void RQSquareViewController::handlePanFrom(const std::shared_ptr<UIGestureRecogn
     const CGPoint docked = Metrics::dockedCentre(badge->center(), side);
     std::weak_ptr<UIButton> weakBadge = badge;
     UIView::animateWithDuration(
-        kGlide, [badge, docked] { badge->setCenter(docked); },
+        kOlderGlide, [badge, docked] { badge->setCenter(docked); },
         [weakBadge, docked, side](bool) {
             auto again = weakBadge.lock();
             const auto rest = Metrics::restCentre(docked, side);
-            if (again && rest) UIView::animateWithDuration(kGlide, [again, rest] { again->setCenter(*rest); });
+            if (again && rest) UIView::animateWithDuration(kOlderGlide, [again, rest] { again->setCenter(*rest); });
         });
 }
 

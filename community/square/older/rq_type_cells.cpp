@@ -5,18 +5,18 @@
 
 namespace {
 
-constexpr const char* kTitleColour = "#323232";
-constexpr const char* kSubtitleColour = "#A0A0A0";
-constexpr const char* kLineColour = "#EEEEEE";
-constexpr const char* kReportColour = "#FE8500";
-constexpr CGFloat kLine = 0.5;
-constexpr CGFloat kTall = 120, kShort = 60;
-constexpr CGFloat kIcon = 40, kTallIcon = 50;
-constexpr CGFloat kReportRow = 55;
+constexpr const char* kTypeTitleColour = "#323232";
+constexpr const char* kTypeSubtitleColour = "#A0A0A0";
+constexpr const char* kTypeLineColour = "#EEEEEE";
+constexpr const char* kTypeReportColour = "#FE8500";
+constexpr CGFloat kTypeLine = 0.5;
+constexpr CGFloat kTypeTall = 120, kTypeShort = 60;
+constexpr CGFloat kTypeIcon = 40, kTypeTallIcon = 50;
+constexpr CGFloat kTypeReportRow = 55;
 
-CGFloat screenW() { return UIScreen::mainScreen()->bounds().size.width; }
+CGFloat typeScreenW() { return UIScreen::mainScreen()->bounds().size.width; }
 
-template <class Cell> std::shared_ptr<Cell> reusedOrNew(UITableView& tableView)
+template <class Cell> std::shared_ptr<Cell> typeReusedOrNew(UITableView& tableView)
 {
     if (auto reused = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(Cell::kClassName)))
         return reused;
@@ -43,17 +43,17 @@ TypeCell::Block TypeCell::makeBlock(CGRect frame, bool pictureAbove)
     contentView()->addSubview(holder);
     const CGFloat w = frame.size.width, h = frame.size.height;
     block.image = UIView::make<UIImageView>(
-        pictureAbove ? CGRect{(w - kTallIcon) / 2, h / 2 - kTallIcon + 4, kTallIcon, kTallIcon}
-                     : CGRect{w - kIcon - 15, (h - kIcon) / 2, kIcon, kIcon});
+        pictureAbove ? CGRect{(w - kTypeTallIcon) / 2, h / 2 - kTypeTallIcon + 4, kTypeTallIcon, kTypeTallIcon}
+                     : CGRect{w - kTypeIcon - 15, (h - kTypeIcon) / 2, kTypeIcon, kTypeIcon});
     holder->addSubview(block.image);
     block.title = UIView::make<UILabel>(pictureAbove ? CGRect{10, h / 2 + 10, w - 20, 20}
-                                                     : CGRect{15, h / 2 - 20, w - kIcon - 35, 20});
+                                                     : CGRect{15, h / 2 - 20, w - kTypeIcon - 35, 20});
     block.title->font = UIFont::systemFontOfSize(large ? 16 : 14);
-    block.title->textColor = UIColor::colorWithHexString(kTitleColour);
+    block.title->textColor = UIColor::colorWithHexString(kTypeTitleColour);
     block.subtitle = UIView::make<UILabel>(pictureAbove ? CGRect{10, h / 2 + 32, w - 20, 18}
-                                                        : CGRect{15, h / 2 + 2, w - kIcon - 35, 18});
+                                                        : CGRect{15, h / 2 + 2, w - kTypeIcon - 35, 18});
     block.subtitle->font = UIFont::systemFontOfSize(large ? 14 : 12);
-    block.subtitle->textColor = UIColor::colorWithHexString(kSubtitleColour);
+    block.subtitle->textColor = UIColor::colorWithHexString(kTypeSubtitleColour);
     if (pictureAbove) {
         block.title->textAlignment = NSTextAlignmentCenter;
         block.subtitle->textAlignment = NSTextAlignmentCenter;
@@ -80,7 +80,7 @@ TypeCell::Block TypeCell::makeBlock(CGRect frame, bool pictureAbove)
 void TypeCell::addSeparator(CGRect frame)
 {
     auto line = UIView::make<UIView>(frame);
-    line->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    line->setBackgroundColor(UIColor::colorWithHexString(kTypeLineColour));
     contentView()->addSubview(line);
     separators_.push_back(line);
 }
@@ -96,13 +96,14 @@ void TypeCell::buttonTapped(const std::shared_ptr<UIButton>& button)
 
 std::shared_ptr<RQTypeBaseCell> RQTypeBaseCell::creatCellinTableView(UITableView& tableView)
 {
-    return reusedOrNew<RQTypeBaseCell>(tableView);
+    return typeReusedOrNew<RQTypeBaseCell>(tableView);
 }
 
 void RQTypeBaseCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat W = screenW(), tall = nw::square::typeCellScaled(kTall), half = nw::square::typeCellScaled(kShort);
+    const CGFloat W = typeScreenW(), tall = nw::square::typeCellScaled(kTypeTall),
+                  half = nw::square::typeCellScaled(kTypeShort);
     auto one = makeBlock(CGRect{0, 0, W / 2, tall}, true);
     auto two = makeBlock(CGRect{W / 2, 0, W / 2, half}, false);
     auto three = makeBlock(CGRect{W / 2, half, W / 2, half}, false);
@@ -113,22 +114,23 @@ void RQTypeBaseCell::initWithStyle(UITableViewCellStyle style, const std::string
     titleLabel = one.title, titleLabel2 = two.title, titleLabel3 = three.title;
     titleSubLabel = one.subtitle, titleSubLabel2 = two.subtitle, titleSubLabel3 = three.subtitle;
     button1 = one.button, button2 = two.button, button3 = three.button;
-    addSeparator(CGRect{0, tall, W, kLine});
-    addSeparator(CGRect{W / 2, 0, kLine, tall});
-    addSeparator(CGRect{W / 2, half, W / 2, kLine});
+    addSeparator(CGRect{0, tall, W, kTypeLine});
+    addSeparator(CGRect{W / 2, 0, kTypeLine, tall});
+    addSeparator(CGRect{W / 2, half, W / 2, kTypeLine});
 }
 
 // ---- RQTypeFoundationCell: four blocks, two by two
 
 std::shared_ptr<RQTypeFoundationCell> RQTypeFoundationCell::creatCellinTableView(UITableView& tableView)
 {
-    return reusedOrNew<RQTypeFoundationCell>(tableView);
+    return typeReusedOrNew<RQTypeFoundationCell>(tableView);
 }
 
 void RQTypeFoundationCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat W = screenW(), tall = nw::square::typeCellScaled(kTall), half = nw::square::typeCellScaled(kShort);
+    const CGFloat W = typeScreenW(), tall = nw::square::typeCellScaled(kTypeTall),
+                  half = nw::square::typeCellScaled(kTypeShort);
     auto one = makeBlock(CGRect{0, 0, W / 2, half}, false);
     auto two = makeBlock(CGRect{W / 2, 0, W / 2, half}, false);
     auto three = makeBlock(CGRect{0, half, W / 2, half}, false);
@@ -138,46 +140,46 @@ void RQTypeFoundationCell::initWithStyle(UITableViewCellStyle style, const std::
     typeOneSubLabel = one.subtitle, typeTwoSubLabel = two.subtitle, typeThrSubLabel = three.subtitle,
     typeFourSubLabel = four.subtitle;
     button1 = one.button, button2 = two.button, button3 = three.button, button4 = four.button;
-    addSeparator(CGRect{0, half, W, kLine});
-    addSeparator(CGRect{W / 2, 0, kLine, tall});
+    addSeparator(CGRect{0, half, W, kTypeLine});
+    addSeparator(CGRect{W / 2, 0, kTypeLine, tall});
 }
 
 // ---- RQTypeMoreCell: two blocks under a line
 
 std::shared_ptr<RQTypeMoreCell> RQTypeMoreCell::creatCellinTableView(UITableView& tableView)
 {
-    return reusedOrNew<RQTypeMoreCell>(tableView);
+    return typeReusedOrNew<RQTypeMoreCell>(tableView);
 }
 
 void RQTypeMoreCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat W = screenW(), half = nw::square::typeCellScaled(kShort);
+    const CGFloat W = typeScreenW(), half = nw::square::typeCellScaled(kTypeShort);
     auto one = makeBlock(CGRect{0, 0, W / 2, half}, false);
     auto two = makeBlock(CGRect{W / 2, 0, W / 2, half}, false);
     typeMoreOneImg = one.image, typeMoreTwoImg = two.image;
     typeMoreOneLabel = one.title, typeMoreTwoLabel = two.title;
     typeMoreOneSubLabel = one.subtitle, typeMoreTwoSubLabel = two.subtitle;
     button1 = one.button, button2 = two.button;
-    addSeparator(CGRect{0, 0, W, kLine});
-    addSeparator(CGRect{W / 2, 0, kLine, half});
+    addSeparator(CGRect{0, 0, W, kTypeLine});
+    addSeparator(CGRect{W / 2, 0, kTypeLine, half});
 }
 
 // ---- RQBrokeCell: the citizen-report button
 
 std::shared_ptr<RQBrokeCell> RQBrokeCell::creatCellinTableView(UITableView& tableView)
 {
-    return reusedOrNew<RQBrokeCell>(tableView);
+    return typeReusedOrNew<RQBrokeCell>(tableView);
 }
 
 void RQBrokeCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     baoliaoButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    baoliaoButton->setFrame(CGRect{15, 8, screenW() - 30, kReportRow - 16});
+    baoliaoButton->setFrame(CGRect{15, 8, typeScreenW() - 30, kTypeReportRow - 16});
     baoliaoButton->setClipsToBounds(true);
     baoliaoButton->layer()->cornerRadius = 5;
-    baoliaoButton->setBackgroundColor(UIColor::colorWithHexString(kReportColour));
+    baoliaoButton->setBackgroundColor(UIColor::colorWithHexString(kTypeReportColour));
     baoliaoButton->setTitle(kTitle, UIControlStateNormal);
     baoliaoButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     std::weak_ptr<RQBrokeCell> weak = sharedAs<RQBrokeCell>();

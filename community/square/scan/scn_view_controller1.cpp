@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr CGRect kCancelFrame{100, 420, 120, 40};
-constexpr CGRect kPromptFrame{15, 40, 290, 50};
-constexpr CGRect kFrameFrame{10, 100, 300, 300};
-constexpr CGRect kPreviewFrame{20, 110, 280, 280};
-constexpr CGFloat kLineX = 50, kLineWidth = 220, kLineHeight = 2;
+constexpr CGRect kScanCancelFrame{100, 420, 120, 40};
+constexpr CGRect kScanPromptFrame{15, 40, 290, 50};
+constexpr CGRect kScanFrameFrame{10, 100, 300, 300};
+constexpr CGRect kScanPreviewFrame{20, 110, 280, 280};
+constexpr CGFloat kScanLineX = 50, kScanLineWidth = 220, kScanLineHeight = 2;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void ScnViewController1::viewDidLoad()
     std::weak_ptr<ScnViewController1> weak = sharedAs<ScnViewController1>();
 
     auto cancel = UIButton::buttonWithType(UIButtonTypeSystem);
-    cancel->setFrame(kCancelFrame);
+    cancel->setFrame(kScanCancelFrame);
     cancel->setTitle(kCancel, UIControlStateNormal);
     cancel->addTarget(
         nullptr, "backAction",
@@ -36,20 +36,20 @@ void ScnViewController1::viewDidLoad()
         UIControlEventTouchUpInside);
     view()->addSubview(cancel);
 
-    auto prompt = UIView::make<UILabel>(kPromptFrame);
+    auto prompt = UIView::make<UILabel>(kScanPromptFrame);
     prompt->setBackgroundColor(UIColor::clearColor());
     prompt->numberOfLines = 2;
     prompt->textColor = UIColor::whiteColor();
     prompt->setText(kPrompt);
     view()->addSubview(prompt);
 
-    auto frame = UIView::make<UIImageView>(kFrameFrame);
+    auto frame = UIView::make<UIImageView>(kScanFrameFrame);
     frame->setImage(UIImage::imageNamed("pick_bg"));
     view()->addSubview(frame);
 
     upOrdown = false;
     num = 0;
-    line = UIView::make<UIImageView>(CGRect{kLineX, kLineTop, kLineWidth, kLineHeight});
+    line = UIView::make<UIImageView>(CGRect{kScanLineX, kLineTop, kScanLineWidth, kScanLineHeight});
     line->setImage(UIImage::imageNamed("line.png"));
     view()->addSubview(line);
 
@@ -114,7 +114,7 @@ void ScnViewController1::setupCamera()
 
     preview = AVCaptureVideoPreviewLayer::layerWithSession(session);
     preview->videoGravity = AVLayerVideoGravityResizeAspectFill;
-    preview->setFrame(kPreviewFrame);
+    preview->setFrame(kScanPreviewFrame);
     view()->layer()->insertSublayer(preview, 0);
     session->startRunning();
 }
@@ -124,12 +124,14 @@ void ScnViewController1::animation1()
     if (!upOrdown) {
         ++num;
         if (line)
-            line->setFrame(CGRect{kLineX, kLineTop + kLineStep * static_cast<CGFloat>(num), kLineWidth, kLineHeight});
+            line->setFrame(
+                CGRect{kScanLineX, kLineTop + kLineStep * static_cast<CGFloat>(num), kScanLineWidth, kScanLineHeight});
         if (num == kSteps) upOrdown = true;
     } else {
         --num;
         if (line)
-            line->setFrame(CGRect{kLineX, kLineTop + kLineStep * static_cast<CGFloat>(num), kLineWidth, kLineHeight});
+            line->setFrame(
+                CGRect{kScanLineX, kLineTop + kLineStep * static_cast<CGFloat>(num), kScanLineWidth, kScanLineHeight});
         if (num == 0) upOrdown = false;
     }
 }

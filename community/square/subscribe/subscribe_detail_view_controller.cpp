@@ -1,5 +1,6 @@
 #include "community/square/subscribe/subscribe_detail_view_controller.hpp"
 
+#include "community/square/square_values.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "community/square/subscribe/subscribe_view_controller.hpp"
@@ -18,24 +19,24 @@
 
 namespace {
 
-constexpr const char* kRequesting = "正在请求数据";
-constexpr const char* kPictureRow = "IsAffairCell";
-constexpr const char* kPictureRowIdentifier = "isAffairCell1";
-constexpr const char* kTextRowIdentifier = "isAffairCell";
-constexpr const char* kArticlePage = "TopDetailTabViewController";
-constexpr long kMediaArticle = 10;
-constexpr CGFloat kTitleFont = 15;
-constexpr CGFloat kPictureSide = 55;
+constexpr const char* kAccountRequesting = "正在请求数据";
+constexpr const char* kAccountPictureRow = "IsAffairCell";
+constexpr const char* kAccountPictureRowIdentifier = "isAffairCell1";
+constexpr const char* kAccountTextRowIdentifier = "isAffairCell";
+constexpr const char* kAccountArticlePage = "TopDetailTabViewController";
+constexpr long kAccountMediaArticle = 10;
+constexpr CGFloat kAccountButtonFont = 15;
+constexpr CGFloat kAccountPictureSide = 55;
 
-std::string textOf(const Json& record, const char* key)
+CGFloat accountBottom(const std::shared_ptr<UIView>& view)
 {
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
+    return view->frame().origin.y + view->frame().size.height;
 }
 
-CGFloat bottomOf(const std::shared_ptr<UIView>& view) { return view->frame().origin.y + view->frame().size.height; }
-
-bool hasPicture(const Json& article) { return textOf(article, "indeximg").rfind("http", 0) == 0; }
+bool accountHasPicture(const Json& article)
+{
+    return nw::square::recordText(article, "indeximg").rfind("http", 0) == 0;
+}
 
 }  // namespace
 
@@ -85,7 +86,7 @@ void SubscribeDetailViewController::makeHeader()
     rightNavBtn->setFrame(CGRect{W - 56, 25, 46, 36});
     rightNavBtn->setTitle(nw::integerValue(nw::objectForKey(dataDic, "isorder")) == 1 ? kSubscribed : kSubscribe,
                           UIControlStateNormal);
-    rightNavBtn->titleLabel()->font = UIFont::systemFontOfSize(kTitleFont);
+    rightNavBtn->titleLabel()->font = UIFont::systemFontOfSize(kAccountButtonFont);
     rightNavBtn->addTarget(
         nullptr, "subscribe",
         [weak](const std::shared_ptr<UIControl>&) {
@@ -94,19 +95,20 @@ void SubscribeDetailViewController::makeHeader()
         UIControlEventTouchUpInside);
     view()->addSubview(rightNavBtn);
 
-    IdImg = UIView::make<UIImageView>(CGRect{W / 2 - 22.5, bottomOf(leftNavBtn) - 5, kPictureSide, kPictureSide});
-    nw::showWebPicture(IdImg, textOf(dataDic, "icon"), "default_icon");
+    IdImg = UIView::make<UIImageView>(
+        CGRect{W / 2 - 22.5, accountBottom(leftNavBtn) - 5, kAccountPictureSide, kAccountPictureSide});
+    nw::showWebPicture(IdImg, nw::square::recordText(dataDic, "icon"), "default_icon");
     topBackImg->addSubview(IdImg);
 
-    auto name = UIView::make<UILabel>(CGRect{0, bottomOf(IdImg) + 8, W, 18});
-    name->setText(textOf(dataDic, "name"));
+    auto name = UIView::make<UILabel>(CGRect{0, accountBottom(IdImg) + 8, W, 18});
+    name->setText(nw::square::recordText(dataDic, "name"));
     name->font = UIFont::systemFontOfSize(large ? 18 : 17);
     name->textColor = UIColor::whiteColor();
     name->textAlignment = NSTextAlignmentCenter;
     topBackImg->addSubview(name);
 
-    auto subtitle = UIView::make<UILabel>(CGRect{40, bottomOf(name) + 5, W - 80, 20});
-    subtitle->setText(textOf(dataDic, "subtitle"));
+    auto subtitle = UIView::make<UILabel>(CGRect{40, accountBottom(name) + 5, W - 80, 20});
+    subtitle->setText(nw::square::recordText(dataDic, "subtitle"));
     subtitle->font = UIFont::systemFontOfSize(large ? 15 : 14);
     subtitle->textColor = UIColor::whiteColor();
     subtitle->textAlignment = NSTextAlignmentCenter;
@@ -143,11 +145,12 @@ std::shared_ptr<UITableViewCell> SubscribeDetailViewController::cellForRowAtInde
 {
     const Json* found = nw::objectAtIndex(bottomDataArray, static_cast<std::size_t>(indexPath.row));
     const Json article = found ? *found : Json::object();
-    if (hasPicture(article))
-        return nw::RowRegistry::row(kPictureRow, tableView, nw::RowRequest{kPictureRowIdentifier, article, {}, {}});
-    auto cell =
-        std::dynamic_pointer_cast<NOPictureCell>(tableView.dequeueReusableCellWithIdentifier(kTextRowIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<NOPictureCell>(UITableViewCellStyleDefault, kTextRowIdentifier);
+    if (accountHasPicture(article))
+        return nw::RowRegistry::row(kAccountPictureRow, tableView,
+                                    nw::RowRequest{kAccountPictureRowIdentifier, article, {}, {}});
+    auto cell = std::dynamic_pointer_cast<NOPictureCell>(
+        tableView.dequeueReusableCellWithIdentifier(kAccountTextRowIdentifier));
+    if (!cell) cell = UITableViewCell::withStyle<NOPictureCell>(UITableViewCellStyleDefault, kAccountTextRowIdentifier);
     cell->refershCell(article);
     return cell;
 }
@@ -169,7 +172,8 @@ void SubscribeDetailViewController::didSelectRowAtIndexPath(UITableView& tableVi
     const Json* article = nw::objectAtIndex(bottomDataArray, static_cast<std::size_t>(indexPath.row));
     auto navigation = navigationController();
     if (!article || !navigation) return;
-    auto page = nw::ScreenRegistry::make(kArticlePage, {{"detailType", kMediaArticle}, {"dataDic", *article}});
+    auto page =
+        nw::ScreenRegistry::make(kAccountArticlePage, {{"detailType", kAccountMediaArticle}, {"dataDic", *article}});
     if (!page) return;
     page->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(page, true);
@@ -187,7 +191,7 @@ void SubscribeDetailViewController::refresh() { askArticles(false); }
 
 void SubscribeDetailViewController::askArticles(bool withMember)
 {
-    Json parameters = {{"picheight", "160"}, {"mediaid", textOf(dataDic, "id")}, {"picwidth", "320"}};
+    Json parameters = {{"picheight", "160"}, {"mediaid", nw::square::recordText(dataDic, "id")}, {"picwidth", "320"}};
     if (withMember) parameters["userid"] = nw::square::memberIdOrEmpty();
     std::weak_ptr<SubscribeDetailViewController> weak = sharedAs<SubscribeDetailViewController>();
     TQHTTPRequest::post(parameters, "get.media.infolist", "Method",
@@ -220,9 +224,9 @@ void SubscribeDetailViewController::subscribe()
         return;
     }
     if (!rightNavBtn || rightNavBtn->currentTitle() != kSubscribe) return;
-    TQTool::showHud(view(), kRequesting, true);
+    TQTool::showHud(view(), kAccountRequesting, true);
     const Json parameters = {
-        {"userid", nw::square::memberIdOrEmpty()}, {"mediaid", textOf(dataDic, "id")}, {"type", "1"}};
+        {"userid", nw::square::memberIdOrEmpty()}, {"mediaid", nw::square::recordText(dataDic, "id")}, {"type", "1"}};
     std::weak_ptr<SubscribeDetailViewController> weak = sharedAs<SubscribeDetailViewController>();
     TQHTTPRequest::post(parameters, "set.media.userorder", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -237,7 +241,7 @@ void SubscribeDetailViewController::subscribe()
                             if (state != 0 && state != 1) return;
                             if (state == 1 && self->rightNavBtn && self->rightNavBtn->currentTitle() == kSubscribe)
                                 self->rightNavBtn->setTitle(kSubscribed, UIControlStateNormal);
-                            nw::square::subscriptionToast(self->view(), textOf(*first, "msg"));
+                            nw::square::subscriptionToast(self->view(), nw::square::recordText(*first, "msg"));
                             if (state == 1 && self->block) self->block();
                         });
 }

@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr const char* kFailed = "数据请求失败";
-constexpr const char* kDone = "完成";
-constexpr const char* kRowIdentifier = "dingyueCell";
-constexpr double kToastSeconds = 0.6;
-constexpr CGFloat kBarHeight = 64;
-constexpr CGFloat kRowHeight = 80, kLargeRowHeight = 100;
-constexpr const char* kPageSize = "20";
+constexpr const char* kSubscribeFailed = "数据请求失败";
+constexpr const char* kSubscribeDone = "完成";
+constexpr const char* kSubscribeRowIdentifier = "dingyueCell";
+constexpr double kSubscribeToastSeconds = 0.6;
+constexpr CGFloat kSubscribeBar = 64;
+constexpr CGFloat kSubscribeRowHeight = 80, kSubscribeLargeRowHeight = 100;
+constexpr const char* kSubscribePageSize = "20";
 
 }  // namespace
 
@@ -44,11 +44,11 @@ std::string memberIdOrEmpty()
     return TQUser::isLogin() && user ? user->userid : std::string();
 }
 
-void subscriptionFailedToast(const std::shared_ptr<UIView>& view) { subscriptionToast(view, kFailed); }
+void subscriptionFailedToast(const std::shared_ptr<UIView>& view) { subscriptionToast(view, kSubscribeFailed); }
 
 void subscriptionToast(const std::shared_ptr<UIView>& view, const std::string& text)
 {
-    if (view) nw::makeToast(view, text, kToastSeconds, nw::ToastPosition::center());
+    if (view) nw::makeToast(view, text, kSubscribeToastSeconds, nw::ToastPosition::center());
 }
 
 }  // namespace nw::square
@@ -62,7 +62,7 @@ void SubscribeViewController::viewDidLoad()
     const CGRect screen = UIScreen::mainScreen()->bounds();
     std::weak_ptr<SubscribeViewController> weak = sharedAs<SubscribeViewController>();
 
-    navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, screen.size.width, kBarHeight});
+    navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, screen.size.width, kSubscribeBar});
     if (navBar->backgroudView) navBar->backgroudView->setImage(UIImage::imageNamed("top_white_64"));
     if (navBar->leftBtn) {
         navBar->leftBtn->setHidden(false);
@@ -77,7 +77,7 @@ void SubscribeViewController::viewDidLoad()
     }
     if (navBar->rightBtn) {
         navBar->rightBtn->setHidden(false);
-        navBar->rightBtn->setTitle(kDone, UIControlStateNormal);
+        navBar->rightBtn->setTitle(kSubscribeDone, UIControlStateNormal);
         navBar->rightBtn->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
         navBar->rightBtn->titleLabel()->font = UIFont::systemFontOfSize(14);
         navBar->rightBtn->addTarget(
@@ -95,7 +95,7 @@ void SubscribeViewController::viewDidLoad()
     view()->addSubview(navBar);
 
     myTableView = UITableView::withStyle<PullTableView>(
-        CGRect{0, kBarHeight, screen.size.width, screen.size.height - kBarHeight}, UITableViewStylePlain);
+        CGRect{0, kSubscribeBar, screen.size.width, screen.size.height - kSubscribeBar}, UITableViewStylePlain);
     myTableView->showsVerticalScrollIndicator = false;
     myTableView->showsHorizontalScrollIndicator = false;
     myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
@@ -120,9 +120,10 @@ long SubscribeViewController::numberOfRowsInSection(UITableView&, long) { return
 std::shared_ptr<UITableViewCell> SubscribeViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                 const NSIndexPath& indexPath)
 {
-    auto cell =
-        std::dynamic_pointer_cast<SubscribeTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kRowIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<SubscribeTableViewCell>(UITableViewCellStyleDefault, kRowIdentifier);
+    auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(kSubscribeRowIdentifier));
+    if (!cell)
+        cell = UITableViewCell::withStyle<SubscribeTableViewCell>(UITableViewCellStyleDefault, kSubscribeRowIdentifier);
     cell->delegate = sharedAs<SubscribeViewController>();
     const Json* record = nw::objectAtIndex(dataArray, static_cast<std::size_t>(indexPath.row));
     cell->refershCell(record ? *record : Json::object(), false);
@@ -133,7 +134,7 @@ std::shared_ptr<UITableViewCell> SubscribeViewController::cellForRowAtIndexPath(
 
 std::optional<CGFloat> SubscribeViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
 {
-    return nw::isLargePhoneScreen() ? kLargeRowHeight : kRowHeight;
+    return nw::isLargePhoneScreen() ? kSubscribeLargeRowHeight : kSubscribeRowHeight;
 }
 
 void SubscribeViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
@@ -224,7 +225,7 @@ void SubscribeViewController::askAccounts(const Json& classRecord, long loadNumb
     const Json parameters = {{"userid", nw::square::memberIdOrEmpty()},
                              {"cid", cid && !cid->is_null() ? nw::description(cid) : std::string()},
                              {"pageIndex", "1"},
-                             {"pageSize", kPageSize},
+                             {"pageSize", kSubscribePageSize},
                              {"picheight", size},
                              {"picwidth", size}};
     std::weak_ptr<SubscribeViewController> weak = sharedAs<SubscribeViewController>();

@@ -1,5 +1,7 @@
 #include "community/square/older/rq_square_view_controller.hpp"
 
+#include <algorithm>
+
 #include "community/square/square_values.hpp"
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
@@ -573,10 +575,10 @@ void RQSquareViewController::scrollViewDidScroll(UIScrollView& scrollView)
     if (!squareTableView || &scrollView != squareTableView.get()) return;
     const CGFloat limit = Metrics::insetLimit(!showImageViewMutableArray.empty(), arrBtnRowCounts);
     const CGFloat y = scrollView.contentOffset().y;
-    if (y >= 0 && y <= limit)
-        scrollView.setContentInset(UIEdgeInsets{-y, 0, 0, 0});
-    else if (y >= limit)
-        scrollView.setContentInset(UIEdgeInsets{-limit, 0, 0, 0});
+    if (y < 0) return;
+    // Set only on a change: a new inset may move the offset and come back here.
+    const CGFloat top = -std::min(y, limit);
+    if (scrollView.contentInset().top != top) scrollView.setContentInset(UIEdgeInsets{top, 0, 0, 0});
 }
 
 void RQSquareViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)

@@ -203,7 +203,8 @@ void ChannelViewController::initMainUI()
     headView->addSubview(bottom);
 
     const bool narrow = channelMode(640, 960) || channelMode(640, 1136), middle = channelMode(750, 1334);
-    auto city = UIView::make<UILabel>(CGRect{nw::square::screenW() / 2 - 45, nw::square::screenH() / 4 - 20, 91, 20});
+    // The city's name is wider than the picture's two characters were: the label keeps its centre.
+    auto city = UIView::make<UILabel>(CGRect{nw::square::screenW() / 2 - 90, nw::square::screenH() / 4 - 25, 180, 30});
     city->setText(kChannelCity);
     city->textColor = UIColor::whiteColor();
     city->textAlignment = NSTextAlignmentCenter;

@@ -214,12 +214,7 @@ void RQSquareViewController::getImages()
     TQHTTPRequest::post({{"adtype", "appfaxianad"}}, "get.ad.list", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
-                            if (!self) return;
-                            self->replyArrived();
-                            if (error || !TQTool::checkData(reply)) {
-                                TQTool::showMessage(self->view());
-                                return;
-                            }
+                            if (!self || !self->acceptReply(reply, error)) return;
                             self->showImageViewMutableArray = reply["data"];
                             self->reloadList();
                         });
@@ -233,11 +228,7 @@ void RQSquareViewController::getColumList()
                             auto self = weak.lock();
                             if (!self) return;
                             const bool pulled = self->refreshing_;
-                            self->replyArrived();
-                            if (error || !TQTool::checkData(reply)) {
-                                TQTool::showMessage(self->view());
-                                return;
-                            }
+                            if (!self->acceptReply(reply, error)) return;
                             self->channelMutableArray = reply["data"];
                             if (pulled) {
                                 self->creatScrollView(self->channelMutableArray);
@@ -257,12 +248,7 @@ void RQSquareViewController::initDataCollection()
     TQHTTPRequest::post(Json::object(), "get.plug.list", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
-                            if (!self) return;
-                            self->replyArrived();
-                            if (error || !TQTool::checkData(reply)) {
-                                TQTool::showMessage(self->view());
-                                return;
-                            }
+                            if (!self || !self->acceptReply(reply, error)) return;
                             self->arrBtn = reply["data"];
                             self->arrBtnRowCounts = static_cast<double>((self->arrBtn.size() + 3) / 4);
                             self->initTop();
@@ -277,12 +263,7 @@ void RQSquareViewController::getTypeBase()
     HHTTPRequest::postParameters({{"pageIndex", "1"}, {"pageSize", "10"}}, "get.mobile.gclist",
                                  [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                                      auto self = weak.lock();
-                                     if (!self) return;
-                                     self->replyArrived();
-                                     if (error || !TQTool::checkData(reply)) {
-                                         TQTool::showMessage(self->view());
-                                         return;
-                                     }
+                                     if (!self || !self->acceptReply(reply, error)) return;
                                      self->typeBaseArr = reply["data"];
                                      self->reloadList();
                                  });
@@ -295,6 +276,14 @@ void RQSquareViewController::refreshData()
     getImages();
     getColumList();
     initDataCollection();
+}
+
+bool RQSquareViewController::acceptReply(const Json& reply, const std::optional<nw::HttpError>& error)
+{
+    replyArrived();
+    if (!error && TQTool::checkData(reply)) return true;
+    TQTool::showMessage(view());
+    return false;
 }
 
 void RQSquareViewController::replyArrived()

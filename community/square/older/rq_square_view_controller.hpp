@@ -20,6 +20,7 @@
 #include "community/square/older/rq_square_title_view.hpp"
 #include "news/legacy/main_news/tq_show_news_image_view.hpp"
 #include "platform/core/json.hpp"
+#include "platform/net/http.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/table_view.hpp"
@@ -113,6 +114,8 @@ private:
     void reloadList();
     void endPull();
     void replyArrived();
+    // Ends the progress and the pull; false (and the failure toast) for a reply that failed.
+    bool acceptReply(const Json& reply, const std::optional<nw::HttpError>& error);
     std::shared_ptr<UIView> band(CGFloat height);
 
     bool refreshing_ = false;

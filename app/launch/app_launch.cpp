@@ -11,6 +11,8 @@
 #include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "community/reports/report_screens.hpp"
 #include "community/square/discover/qj_discover_view_controller.hpp"
+#include "community/square/older/rq_square_view_controller.hpp"
+#include "community/square/subscribe/subscribe_view_controller.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
@@ -35,6 +37,8 @@ void registerScreens()
     nw::reports::registerReportScreens();
     nw::posts::registerPostScreens();
     nw::square::registerSquareScreens();
+    nw::square::registerSubscriptionScreens();
+    nw::square::registerOlderSquareScreens();
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -309,7 +309,7 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         if (auto error = pushLive(step.text)) return error;
     } else if (word == "kit") {
         if (auto error = giveKitAnswer(step.text, step.words, script_)) return error;
-    } else if (word == "screen") {
+    } else if (word == "screen" || word == "present") {
         // "{{base}}" in the arguments names the stand-in, as in its own pages; "{{outside}}" the
         // same stand-in by another name ("localhost" for its loopback address), which is none of
         // the app's own origins.
@@ -321,7 +321,7 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         Json arguments = Json::parse(filled, nullptr, false);
         auto screen = ScreenRegistry::make(step.text, arguments.is_discarded() ? step.json : arguments);
         if (!screen) return "no screen is registered as " + step.text;
-        if (!showScreen(screen)) return std::string("there is no window to show the screen in");
+        if (!showScreen(screen, word == "present")) return std::string("there is no window to show the screen in");
     }
     if (!settle()) return std::string("the network did not answer within 10 s");
     return std::nullopt;

@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "platform/device/audio.hpp"
+#include "platform/device/capture.hpp"
+#include "platform/device/gray_image.hpp"
+#include "platform/device/location.hpp"
 #include "platform/device/photo_library.hpp"
 #include "platform/device/wav_file.hpp"
 #include "platform/graphics/image.hpp"
@@ -98,6 +101,26 @@ std::optional<std::string> giveKitAnswer(const std::string& kit, const std::vect
         } else {
             return usage("UID NICKNAME [PICTURE], fail or cancel");
         }
+        return std::nullopt;
+    }
+    if (kit == "camera") {
+        if (answer.size() != 1) return usage("a PNG FILE");
+        fs::path file = script.resolve(first);
+        std::string error;
+        auto picture = readPng(file, &error);
+        if (!picture) return "kit camera: " + file.string() + " is no PNG picture (" + error + ")";
+        Camera::showPicture(*picture);
+        return std::nullopt;
+    }
+    if (kit == "location") {
+        char* latEnd = nullptr;
+        char* lonEnd = nullptr;
+        const double latitude = answer.size() == 2 ? std::strtod(answer[0].c_str(), &latEnd) : 0;
+        const double longitude = answer.size() == 2 ? std::strtod(answer[1].c_str(), &lonEnd) : 0;
+        if (answer.size() != 2 || !latEnd || *latEnd || !lonEnd || *lonEnd || latitude < -90 || latitude > 90 ||
+            longitude < -180 || longitude > 180)
+            return usage("LATITUDE LONGITUDE in degrees");
+        LocationSimulator::scheduleFix(0, CLLocation(latitude, longitude));
         return std::nullopt;
     }
     return "unknown kit " + kit;

@@ -10,6 +10,11 @@
 //   kit wechat CODE [AUTHCODE]               WeChat's response: error code (0 success), login code
 //   kit share success | fail | cancel        how the next share ends
 //   kit login UID NICKNAME [PICTURE] | fail | cancel   the next outside-account sign-in
+//   kit camera FILE                          the camera sees the PNG picture FILE now: every running
+//                                            scanner reads the QR codes in it
+//   kit location LATITUDE LONGITUDE          the phone's position (degrees): a fix delivered now to
+//                                            every updating location manager, and the first a
+//                                            manager starting later gets
 //
 // Files are relative to the script's folder.
 #include <optional>

@@ -86,12 +86,13 @@ bool screenShows(const std::string& text)
     return false;
 }
 
-bool showScreen(const std::shared_ptr<UIViewController>& screen)
+bool showScreen(const std::shared_ptr<UIViewController>& screen, bool presented)
 {
     auto window = UIWindow::keyWindow();
     if (!window || !window->rootViewController()) return false;
     auto front = frontController(window->rootViewController());
-    if (auto nav = front->navigationController()) {
+    auto nav = presented ? nullptr : front->navigationController();
+    if (nav) {
         nav->pushViewController(screen, true);
     } else {
         front->presentViewController(screen, true, {});

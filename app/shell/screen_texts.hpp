@@ -16,7 +16,8 @@ std::vector<std::string> visibleTexts();
 bool screenShows(const std::string& text);
 
 // Shows a screen as a router would: pushed onto the navigation stack of the front-most screen, or
-// presented over it when it has none. False when there is no window to show it in.
-bool showScreen(const std::shared_ptr<UIViewController>& screen);
+// presented over it when it has none or when `presented` asks for that. False when there is no
+// window to show it in.
+bool showScreen(const std::shared_ptr<UIViewController>& screen, bool presented = false);
 
 }  // namespace nw::shell

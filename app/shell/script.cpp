@@ -9,7 +9,8 @@ namespace nw::shell {
 
 namespace {
 
-const std::set<std::string> kKitNames = {"picker", "microphone", "shortvideo", "alipay", "wechat", "share", "login"};
+const std::set<std::string> kKitNames = {"picker", "microphone", "shortvideo", "alipay",  "wechat",
+                                         "share",  "login",      "camera",     "location"};
 
 std::string trim(const std::string& text)
 {
@@ -162,21 +163,22 @@ std::optional<ScriptStep> parseLine(const std::string& word, const std::string& 
             return std::nullopt;
         }
         if (!kKitNames.count(words[0])) {
-            why = "unknown kit \"" + words[0] + "\" (picker, microphone, shortvideo, alipay, wechat, share, login)";
+            why = "unknown kit \"" + words[0] +
+                  "\" (picker, microphone, shortvideo, alipay, wechat, share, login, camera, location)";
             return std::nullopt;
         }
         step.text = words[0];
         step.words.assign(words.begin() + 1, words.end());
-    } else if (word == "screen") {
+    } else if (word == "screen" || word == "present") {
         if (words.empty()) {
-            why = "missing class name: screen CLASS [JSON]";
+            why = "missing class name: " + word + " CLASS [JSON]";
             return std::nullopt;
         }
         step.text = words[0];
         std::string arguments = trim(rest.substr(rest.find(words[0]) + words[0].size()));
         step.json = arguments.empty() ? Json::object() : Json::parse(arguments, nullptr, false);
         if (step.json.is_discarded() || !step.json.is_object()) {
-            why = "screen: the arguments must be a JSON object: " + arguments;
+            why = word + ": the arguments must be a JSON object: " + arguments;
             return std::nullopt;
         }
     } else {

@@ -22,6 +22,7 @@
 //   screen CLASS [JSON]         the screen registered as CLASS, with its arguments, is opened
 //                               ("{{base}}" in the arguments: the stand-in's address;
 //                               "{{outside}}": the stand-in by another name, not an own origin)
+//   present CLASS [JSON]        the same screen presented modally over the front screen
 //
 // Files named in a script (answers, kit files) are relative to the script's folder.
 #include <filesystem>

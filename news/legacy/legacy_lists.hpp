@@ -61,7 +61,7 @@ struct JumpTarget {
 std::optional<JumpTarget> legacyJumpTarget(const std::string& jumpText);
 
 // A screen opened by class name that reports back through a named block: the article page's
-// "backRefresh", the subscription page's "block", the channel editor's "userSetCustomArray".
+// "backRefresh" and the channel editor's "userSetCustomArray".
 // Screens that do not take the block are opened without it.
 class CallbackScreen {
 public:

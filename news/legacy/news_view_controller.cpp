@@ -6,6 +6,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/row_registry.hpp"
+#include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/home/cells/row_look.hpp"
@@ -955,13 +956,12 @@ void NewsViewController::dingyueDetail(long section)
 {
     const Json* record = objectAtIndex(mediaListArray, static_cast<std::size_t>(section));
     if (!record) return;
-    auto screen = nw::ScreenRegistry::make("SubscribeDetailViewController", {{"dataDic", *record}});
-    if (!screen) return;
     std::weak_ptr<NewsViewController> weak = sharedAs<NewsViewController>();
-    if (auto callbacks = std::dynamic_pointer_cast<nw::news::legacy::CallbackScreen>(screen))
-        callbacks->setCallback("block", [weak](const Json&) {
-            if (auto self = weak.lock()) self->refershData(self->currentIndex_);
-        });
+    const nw::ScreenBlocks::Block reload = [weak](const Json&) {
+        if (auto self = weak.lock()) self->refershData(self->currentIndex_);
+    };
+    auto screen = nw::ScreenBlocks::make("SubscribeDetailViewController", {{"dataDic", *record}}, {{"block", reload}});
+    if (!screen) return;
     push(screen);
 }
 

@@ -7,6 +7,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/row_registry.hpp"
+#include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/home/cells/row_look.hpp"
@@ -440,7 +441,12 @@ void TQMyCustomViewController::saveChannel()
 
 void TQMyCustomViewController::nextAll()
 {
-    auto screen = nw::ScreenRegistry::make("SubscribeViewController");
+    // Leaving the list reloads the recommended media.
+    std::weak_ptr<TQMyCustomViewController> weak = sharedAs<TQMyCustomViewController>();
+    const nw::ScreenBlocks::Block reload = [weak](const Json&) {
+        if (auto self = weak.lock()) self->getInstitutionsList();
+    };
+    auto screen = nw::ScreenBlocks::make("SubscribeViewController", Json::object(), {{"block", reload}});
     auto navigation = navigationController();
     if (screen && navigation) navigation->pushViewController(screen, true);
 }
@@ -542,7 +548,14 @@ std::optional<CGFloat> TQMyCustomViewController::heightForRowAtIndexPath(UITable
 void TQMyCustomViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     const Json* record = nw::objectAtIndex(listArray, static_cast<std::size_t>(indexPath.row));
-    auto screen = record ? nw::ScreenRegistry::make("SubscribeDetailViewController", {{"dataDic", *record}}) : nullptr;
+    // A subscription there reloads the recommended media.
+    std::weak_ptr<TQMyCustomViewController> weak = sharedAs<TQMyCustomViewController>();
+    const nw::ScreenBlocks::Block reload = [weak](const Json&) {
+        if (auto self = weak.lock()) self->getInstitutionsList();
+    };
+    auto screen =
+        record ? nw::ScreenBlocks::make("SubscribeDetailViewController", {{"dataDic", *record}}, {{"block", reload}})
+               : nullptr;
     auto navigation = navigationController();
     if (!screen || !navigation) return;
     screen->hidesBottomBarWhenPushed = true;

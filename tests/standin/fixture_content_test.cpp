@@ -41,7 +41,11 @@ const std::set<std::string> kOtherCalls = {
     // The live room's guests and flowers.
     "get.live.mastersguestlist", "get.live.flowers",
     // The person pages' calls: their rows open the details the community tests check.
-    "get.activestates.list", "get.discuss.top", "get.interact.commentsupportlist"};
+    "get.activestates.list", "get.discuss.top", "get.interact.commentsupportlist",
+    // The media accounts' classes and articles: the articles open the institutions' article page.
+    "get.media.classlist", "get.media.infolist",
+    // The older square's tiles: web pages and typed jumps.
+    "get.mobile.gclist"};
 
 std::string readText(const fs::path& path)
 {

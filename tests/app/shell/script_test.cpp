@@ -82,7 +82,7 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirLineNumber)
         {"answer get.ad.list", "answer needs a call name and a file"},
         {"answer web:get.ad.list a.json", "the API is news or mall"},
         {"kit", "kit needs a kit name"},
-        {"kit camera photo.png", "unknown kit \"camera\""},
+        {"kit radio photo.png", "unknown kit \"radio\""},
         {"screen", "missing class name"},
         {"screen Foo {bad", "the arguments must be a JSON object"},
     };

@@ -1,0 +1,60 @@
+#pragma once
+// The row of a media account or an institution: its picture ("icon", "default_icon" until it
+// loads), "name", "subtitle" and a button, "退订" when the member follows it ("isorder" 1), else
+// "订阅". A tap on the button tells the delegate which of the two it was. The row is 80 points
+// high, 100 on the large phones; its owner gives it that height.
+//
+// Registered at launch as the list row "DingyueCell" (`registerSubscribeRow`), whose button
+// reports "unsubscribe" or "subscribe" with the row's record.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/json.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/table_view_cell.hpp"
+
+class SubscribeTableViewCell;
+
+namespace nw::government {
+// Registers the row with the row registry under "DingyueCell".
+void registerSubscribeRow();
+}  // namespace nw::government
+
+class TQSubscribeDelegate {
+public:
+    virtual ~TQSubscribeDelegate() = default;
+    // `isTake`: the button read "退订" (the member asks to stop following).
+    virtual void subscribeCell(const std::shared_ptr<SubscribeTableViewCell>& cell, bool isTake) = 0;
+};
+
+class SubscribeTableViewCell : public UITableViewCell {
+public:
+    static constexpr const char* kRowName = "DingyueCell";
+
+    void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
+    // `iaAsk`: the institution rows' ask button; the least row has none and ignores it.
+    void refershCell(const Json& record, bool iaAsk);
+    void layoutSubviews() override;
+
+    std::weak_ptr<TQSubscribeDelegate> delegate;
+    // The record shown, as it came.
+    const Json& record() const { return record_; }
+    // Makes the row its own listener that hands a tap to `action` as "unsubscribe" or "subscribe"
+    // with the record (the registered row's way of reporting).
+    void reportTo(std::function<void(const std::string& action, const Json& record)> action);
+
+    std::shared_ptr<UIImageView> iconImage;
+    std::shared_ptr<UILabel> nameLabel, subtitleLabel;
+    std::shared_ptr<UIButton> orderButton;
+
+private:
+    void buttonTapped();
+
+    Json record_ = Json::object();
+    bool isTake_ = false;
+    // The listener made by `reportTo`, kept as long as the row.
+    std::shared_ptr<TQSubscribeDelegate> rowReporter_;
+};

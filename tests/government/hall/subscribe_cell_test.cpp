@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "foundation/screens/row_registry.hpp"
+#include "government/hall/subscribe_table_view_cell.hpp"
+#include "platform/ui/table_view.hpp"
+#include "platform/ui/touch.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class SubscribeCellTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        RowRegistry::reset();
+        government::registerSubscribeRow();
+    }
+    void TearDown() override
+    {
+        RowRegistry::reset();
+        UiTest::TearDown();
+    }
+};
+
+TEST_F(SubscribeCellTest, TheButtonFollowsTheOrderFlagAndReportsWhichItWas)
+{
+    // Guards the row's one decision: a followed account offers "退订" and reports an unsubscribe, any
+    // other "订阅"; a reused row must not keep the last record's state.
+    auto table = UITableView::withStyle(CGRectMake(0, 0, 320, 400), UITableViewStylePlain);
+    window->addSubview(table);
+    struct Case {
+        Json isorder;
+        const char* title;
+        const char* action;
+    } cases[] = {{1, "退订", "unsubscribe"},
+                 {"1", "退订", "unsubscribe"},
+                 {0, "订阅", "subscribe"},
+                 {nullptr, "订阅", "subscribe"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title + std::string(" ") + c.isorder.dump());
+        std::string action;
+        Json tapped;
+        Json record = {{"id", "31"}, {"name", "塔恩伯里发布"}, {"subtitle", "市政府新闻办"}, {"icon", ""}};
+        if (!c.isorder.is_null()) record["isorder"] = c.isorder;
+        auto row =
+            RowRegistry::row(SubscribeTableViewCell::kRowName, *table,
+                             RowRequest{"dingyueCell", record, {}, [&](const std::string& name, const Json& shown) {
+                                            action = name;
+                                            tapped = shown;
+                                        }});
+        auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(row);
+        ASSERT_TRUE(cell);
+        cell->setFrame(CGRectMake(0, 0, 320, 80));
+        window->addSubview(cell);
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->nameLabel->text(), "塔恩伯里发布");
+        EXPECT_EQ(cell->subtitleLabel->text(), "市政府新闻办");
+        EXPECT_EQ(cell->orderButton->titleForState(UIControlStateNormal), c.title);
+        tapView(cell->orderButton);
+        EXPECT_EQ(action, c.action);
+        EXPECT_EQ(tapped, record);
+        cell->removeFromSuperview();
+    }
+}
+
+TEST_F(SubscribeCellTest, ATapWithoutADelegateDoesNothing)
+{
+    auto cell = UITableViewCell::withStyle<SubscribeTableViewCell>(UITableViewCellStyleDefault, "dingyueCell");
+    cell->refershCell({{"name", "晚报"}, {"isorder", 1}}, false);
+    cell->setFrame(CGRectMake(0, 0, 320, 80));
+    window->addSubview(cell);
+    cell->layoutIfNeeded();
+    EXPECT_TRUE(tapView(cell->orderButton));
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

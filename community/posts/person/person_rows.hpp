@@ -23,6 +23,7 @@
 
 #include "community/posts/person/rq_person_bottom.hpp"
 #include "foundation/screens/base_cells.hpp"
+#include "platform/core/json.hpp"
 #include "platform/ui/control.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 

@@ -22,6 +22,7 @@
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
+#include "platform/ui/drawn_pictures.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/screen.hpp"
@@ -100,7 +101,7 @@ void loadPicture(const std::shared_ptr<UIImageView>& imageView, const std::strin
                                        nw::ImageCacheType, const std::string&) {
             auto view = weak.lock();
             if (view && image)
-                if (auto picture = UIImage::imageWithData(image->data)) view->setImage(picture);
+                if (auto picture = nw::pictureForView(*view, image->url, image->data)) view->setImage(picture);
             if (done) done();
         });
 }

@@ -1,7 +1,10 @@
 #include "platform/ui/navigation_controller.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 
+#include "platform/core/run_loop.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/interactive_pop.hpp"
 #include "platform/ui/screen.hpp"
@@ -244,6 +247,10 @@ void UINavigationController::transition(std::vector<std::shared_ptr<UIViewContro
                 c->removeFromParentViewController();
             }
         }
+        // A page that goes frees its memory between what stays: hand the free pages back to the
+        // system on a later turn, once the page itself is gone, so that pages opened and closed
+        // again and again do not leave the process larger each time.
+        if (!removed.empty()) nw::RunLoop::main().post([] { malloc_trim(0); });
         if (newTop) {
             if (auto d = self->delegate.lock()) d->didShowViewController(*self, *newTop, animated);
         }

@@ -11,6 +11,7 @@
 #include "platform/net/web_image.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/drawn_pictures.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/window.hpp"
@@ -107,7 +108,7 @@ void QJAlertView::build(const Text& icon, const Text& title, const Text& message
                        const std::string&) {
                     auto view = weak.lock();
                     if (!view || !image) return;
-                    if (auto picture = UIImage::imageWithData(image->data)) view->setImage(picture);
+                    if (auto picture = nw::pictureForView(*view, image->url, image->data)) view->setImage(picture);
                 });
         } else if (!icon->empty()) {
             imgView_->setImage(UIImage::imageNamed(*icon));

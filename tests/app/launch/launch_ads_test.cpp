@@ -5,6 +5,7 @@
 #include "app/launch/hh_ad_view.hpp"
 #include "app/root/root_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/graphics/image_tools.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/screen.hpp"
@@ -134,6 +135,32 @@ TEST_F(LaunchAdsTest, TheSplashRunsItsTimelineOnTheClock)
     advance(0.01);
     EXPECT_FALSE(popUpShows());
     EXPECT_TRUE(defaults().objectForKey("tanchuangad").is_null());
+}
+
+TEST_F(LaunchAdsTest, TheAdPicturesAreKeptAtTheSizeTheyAreDrawn)
+{
+    // Pictures made for a larger screen: the splash ad is drawn in 320 x 488 points, the pop-up in
+    // 256 x 340, at 2x; each keeps the least of its own shape that covers those pixels.
+    const std::string large = UIImagePNGRepresentation(imageWithColor(UIColor::redColor(), {1280, 2000}));
+    transport().onURL(kSplashPicture, Reply::text(large, "image/png"));
+    transport().onURL(kPopUpPicture, Reply::text(large, "image/png"));
+    laterRun();
+    transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
+    launch();
+    pump();
+    auto splash = delegate->adImageView->image();
+    ASSERT_TRUE(splash);
+    EXPECT_EQ(splash->CGImage()->width(), 640);
+    EXPECT_EQ(splash->CGImage()->height(), 1000);
+    EXPECT_EQ(splash->size().width, 1280);  // its size in points stays the picture's
+
+    advance(3.0 + 2.0);  // the ring runs out; the pop-up comes as the fade ends
+    pump();
+    ASSERT_TRUE(popUpShows());
+    auto popUp = delegate->TanADView()->imageView()->image();
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(popUp->CGImage()->width(), 512);
+    EXPECT_EQ(popUp->CGImage()->height(), 800);
 }
 
 TEST_F(LaunchAdsTest, ASkipTapEndsTheSplashOnce)

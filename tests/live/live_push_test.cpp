@@ -122,6 +122,20 @@ protected:
                    !server.received().empty();
         });
     }
+    // Waits until the server holds one connection and has read `count` subscriptions in all. The
+    // app's side of a new connection is ready before the server has taken it (and, when the app
+    // closed the old one, before the server has seen that): a push sent then would miss it.
+    bool serverSubscribed(std::size_t count)
+    {
+        return pumpUntil([&] {
+            std::string written;
+            for (const auto& read : server.received()) written += read;
+            std::size_t subscriptions = 0;
+            for (auto at = written.find("\"liveid\""); at != std::string::npos; at = written.find("\"liveid\"", at + 1))
+                ++subscriptions;
+            return subscriptions == count && server.clientCount() == 1;
+        });
+    }
     // Sends the pieces one write each; each piece is read before the next is sent.
     bool send(const std::vector<std::string>& pieces, const std::string& events)
     {
@@ -183,6 +197,7 @@ TEST_F(LivePushTest, AnUnfinishedPushDiesWithItsConnectionAndAnOverflowReconnect
     ASSERT_TRUE(pumpUntil([&] { return room->events == "R"; }));
     EXPECT_EQ(connection->attempts(), 2);
     EXPECT_TRUE(log.contains("unfinished message"));
+    ASSERT_TRUE(serverSubscribed(2));
 
     // 70 KiB without a closing brace: dropped, and the connection is made again.
     std::string big = R"({"t":")" + std::string(70 * 1024, 'x');
@@ -195,6 +210,7 @@ TEST_F(LivePushTest, AnUnfinishedPushDiesWithItsConnectionAndAnOverflowReconnect
     ASSERT_TRUE(pumpUntil([&] { return room->events == "RR"; }));
     EXPECT_EQ(connection->attempts(), 3);
     EXPECT_TRUE(log.contains("without a complete message"));
+    ASSERT_TRUE(serverSubscribed(3));
     EXPECT_TRUE(send({R"({"dotype":2})"}, "RRH"));
 }
 

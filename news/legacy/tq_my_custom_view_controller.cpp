@@ -506,9 +506,9 @@ void TQMyCustomViewController::getInstitutionsList()
         auto all = UIButton::buttonWithType(UIButtonTypeCustom);
         all->setFrame(CGRect{10, 10, W - 20, 40});
         all->setTitle("查看全部订阅", UIControlStateNormal);
-        all->setTitleColor(UIColor::colorWithHexString(kEditorRed), UIControlStateNormal);
+        // The red button picture fills the button, so it goes behind the white title rather than beside it.
         for (unsigned state : {UIControlStateNormal, UIControlStateHighlighted, UIControlStateSelected})
-            all->setImage(UIImage::imageNamed("btn"), state);
+            all->setBackgroundImage(UIImage::imageNamed("btn"), state);
         all->addTarget(self, "nextAll", [weak](const std::shared_ptr<UIControl>&) {
             if (auto again = weak.lock()) again->nextAll();
         }, UIControlEventTouchUpInside);

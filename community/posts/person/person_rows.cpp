@@ -8,6 +8,7 @@
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/qj_tool.hpp"
+#include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"

@@ -18,6 +18,7 @@ namespace {
 constexpr CGFloat kListBarHeight = 64, kListEditSize = 53;
 constexpr double kListLoadMoreDelay = 1.0;
 constexpr const char* kListNoticeType = "3";
+constexpr const char* kListReportColumn = "7";
 constexpr const char* kListSourceType = "3";
 constexpr const char* kListPageSize = "10";
 constexpr const char* kListSearchText = "搜索";
@@ -126,7 +127,7 @@ void RQRebellionViewController::makeEditButton()
 void RQRebellionViewController::initData()
 {
     paging = {};
-    str = "7";
+    str = std::string(kListReportColumn);
     if (CheckNetwork::checkCurrentNetWorkStatus() == 0) {
         TQTool::showMessage(view());
         return;

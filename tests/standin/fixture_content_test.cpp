@@ -41,7 +41,9 @@ const std::set<std::string> kOtherCalls = {
     // The live room's guests and flowers.
     "get.live.mastersguestlist", "get.live.flowers",
     // The person pages' calls: their rows open the details the community tests check.
-    "get.activestates.list", "get.discuss.top", "get.interact.commentsupportlist"};
+    "get.activestates.list", "get.discuss.top", "get.interact.commentsupportlist",
+    // The little-reporter posts' reporter data.
+    "get.interact.detial"};
 
 std::string readText(const fs::path& path)
 {

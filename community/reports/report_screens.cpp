@@ -10,6 +10,7 @@
 #include "community/reports/list/rq_rebellion_view_controller.hpp"
 #include "community/reports/search/baoliao_seacher_vc.hpp"
 #include "community/reports/search/little_report_seacher_vc.hpp"
+#include "community/reports/tips/qj_reporter_award_view_controller.hpp"
 #include "community/reports/detail/little_report_detail_vc.hpp"
 #include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -102,6 +103,13 @@ void registerReportScreens()
     ScreenRegistry::registerScreen(LittleReportSeacherVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<LittleReportSeacherVC>();
         screen->columnid = idText(arguments, "columnid");
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(QJReporterAwardViewController::kClassName, [](const Json& arguments) {
+        const Json* record = nw::objectForKey(arguments, "model");
+        auto screen = QJReporterAwardViewController::initWithModel(
+            QJModel::modelOfDictionary<DOVuzaDetail>(record ? *record : Json::object()));
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });

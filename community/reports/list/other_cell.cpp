@@ -1,5 +1,7 @@
 #include "community/reports/list/other_cell.hpp"
 
+#include <algorithm>
+
 #include "community/reports/models/report_records.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -85,7 +87,7 @@ void OtherCell::layoutSubviews()
     // The thumbnail's frame bounds the text even when it is hidden.
     const CGFloat room = std::max<CGFloat>(CGRectGetMaxY(picture) - titleBottom - kOtherGap, 0);
     const CGSize detail = textSize(detailLabel->text(), detailLabel->font, CGSizeMake(W - x, room));
-    detailLabel->setFrame(CGRectMake(x, titleBottom + kOtherGap, detail.width, detail.height));
+    detailLabel->setFrame(CGRectMake(x, titleBottom + kOtherGap, detail.width, std::min(detail.height, room)));
     bottomLine->setFrame(CGRectMake(0, kOtherPictureHeight * S + 19, W, 1));
 }
 

@@ -24,7 +24,7 @@ using nw::reports::TipWay;
 
 namespace {
 
-constexpr const char* kAwardRed = "#ee0c00";
+constexpr const char* kTipScreenRed = "#ee0c00";
 constexpr const char* kAwardPage = "#F4F4F4";
 constexpr const char* kAwardAlertButton = "确定";
 constexpr const char* kAwardAlertButtonColour = "#2595e3";
@@ -94,7 +94,7 @@ void QJReporterAwardViewController::initConfig()
                                  W - 2 * kAwardSide, tipByHeight(kAwardRow)));
     confirm->layer()->cornerRadius = 5;
     confirm->setClipsToBounds(true);
-    confirm->setBackgroundColor(UIColor::colorWithHexString(kAwardRed));
+    confirm->setBackgroundColor(UIColor::colorWithHexString(kTipScreenRed));
     confirm->setTitle(kConfirm, UIControlStateNormal);
     confirm->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     confirm->titleLabel()->font = UIFont::systemFontOfSize(nw::reports::tipFontSize(18, 16));

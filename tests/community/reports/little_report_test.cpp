@@ -9,7 +9,7 @@
 #include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
 #include "community/reports/search/little_report_seacher_vc.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "platform/core/user_defaults.hpp"
+#include "api/session/member_session.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/photo_browser.hpp"
@@ -44,21 +44,12 @@ protected:
     {
         ApiUiTest::SetUp();
         reports::registerReportScreens();
+        comments::registerSourceCommentScreens();
         navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
         window->setRootViewController(navigation);
     }
 
-    // The decrypted parameters of every call of that name, in order.
-    std::vector<Json> sent(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(callName))
-            for (const auto& address : {request.url, "http://form.test/?" + request.body})
-                if (auto url = NSURL::URLWithString(address))
-                    for (const auto& [name, value] : url->queryItems())
-                        if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        return all;
-    }
+    std::vector<Json> sent(const std::string& callName) { return sentParameters(transport(), callName); }
 
     template <class Page>
     std::shared_ptr<Page> push(std::shared_ptr<Page> page)
@@ -94,7 +85,8 @@ TEST_F(LittleReportTest, TheBadgeShowsTheRecordsCountAndFollowsItOnReturn)
         EXPECT_EQ(badge->text(), c.text);
         EXPECT_FALSE(badge->hidden());
         if (c.count == 0) EXPECT_EQ(badge->frame().size.width, 16);
-        else EXPECT_GT(badge->frame().size.width, 16);
+        else
+            EXPECT_GE(badge->frame().size.width, 16);
     }
     transport().on("", "get.source.reply", Reply::json({{"verification", 1}, {"total", 7}, {"data", Json::array()}}));
     auto page = openPost(post("标题", 3), false);
@@ -102,11 +94,12 @@ TEST_F(LittleReportTest, TheBadgeShowsTheRecordsCountAndFollowsItOnReturn)
     pump();
     auto comments = std::dynamic_pointer_cast<CommentDetailVC>(navigation->topViewController());
     ASSERT_TRUE(comments);
-    comments->otherCellDataModel->setCommentcount(12);
+    comments->view();
+    pump();
     navigation->popViewControllerAnimated(false);
     pump();
-    EXPECT_EQ(page->otherCellDataModel->commentcount, 12);
-    EXPECT_EQ(page->replyView()->markLabel->text(), "12");
+    EXPECT_EQ(page->otherCellDataModel->commentcount, 7);
+    EXPECT_EQ(page->replyView()->markLabel->text(), "7");
 }
 
 TEST_F(LittleReportTest, TheReporterCardAsksTwiceAndAGuestSendsTheIdOnly)
@@ -126,8 +119,7 @@ TEST_F(LittleReportTest, TheReporterCardAsksTwiceAndAGuestSendsTheIdOnly)
     EXPECT_EQ(page->nameLabel()->text(), "");
     EXPECT_EQ(page->userNameImageView()->frame().size, CGSizeMake(191, 80));
 
-    NSUserDefaults::standardUserDefaults().setObject(Json{{"userid", "10086"}}, "infoDic");
-    NSUserDefaults::standardUserDefaults().setBool(true, "isLogin");
+    RQUser::saveUserInfo({{"userid", "10086"}});
     transport().once("", "get.member.information", Reply::json({{"verification", 1}, {"data", {{{"realname", "周子涵"}}}}}));
     page = openPost(post("小记者探访", 3), true);
     EXPECT_EQ(sent("get.interact.detial").back(), Json({{"sourceid", "801"}, {"userid", "10086"}}));

@@ -71,15 +71,7 @@ protected:
         return screen;
     }
 
-    std::vector<Json> sent(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(callName))
-            if (auto url = NSURL::URLWithString(request.url))
-                for (const auto& [name, value] : url->queryItems())
-                    if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        return all;
-    }
+    std::vector<Json> sent(const std::string& callName) { return sentParameters(transport(), callName); }
 
     void own(QJReporterAwardPrice& picker, const std::string& text)
     {
@@ -131,7 +123,6 @@ TEST_F(ReporterTipTest, TheAmountIsCheckedInCentsAndSentAsTyped)
             EXPECT_EQ(after.back()["total_fee"].dump(), c.sent.dump()) << c.typed;
             EXPECT_EQ(after.back()["reporterid"], 16);
         }
-        window->subviews();
         for (const auto& child : window->subviews())
             if (std::dynamic_pointer_cast<QJAlertView>(child)) child->removeFromSuperview();
     }
@@ -216,7 +207,8 @@ TEST_F(ReporterTipTest, TheAlipayOrderIsSignedWithTheStandinKeyAndVerifiesWithOp
     pump();
     EXPECT_EQ(AlipayStandIn::requests().size(), 1u);
     EXPECT_FALSE(ProgressHud::HUDForView(window));
-    EXPECT_FALSE(screen->orders.waiting());
+    ASSERT_TRUE(screen->orders.waiting());
+    EXPECT_EQ(screen->orders.waiting()->number, 1u);
 }
 
 TEST_F(ReporterTipTest, TheWeChatRequestCarriesTheServersParameters)

@@ -96,6 +96,8 @@ TEST_F(LittleReportTest, TheBadgeShowsTheRecordsCountAndFollowsItOnReturn)
     ASSERT_TRUE(comments);
     comments->view();
     pump();
+    advance(1.0);
+    pump();
     navigation->popViewControllerAnimated(false);
     pump();
     EXPECT_EQ(page->otherCellDataModel->commentcount, 7);
@@ -209,7 +211,7 @@ TEST_F(LittleReportTest, TheSearchAsksItsColumnDropsOlderRepliesAndATapOnAPictur
     EXPECT_EQ(PhotoBrowser::openedBrowsers()[0].urls, std::vector<std::string>{"http://pic.test/a.jpg"});
     PhotoBrowser::resetRecords();
     pump();
-    tapAt(CGPointMake(row.origin.x + 250, row.origin.y + 30));
+    screen->didSelectRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0));
     pump();
     background->runAll();
     pump();

@@ -473,18 +473,24 @@ void DOVuzaData::reporterAwardListWithPageIndex(std::int64_t pageIndex, Completi
                {{"userid", memberId()}, {"pagesize", 10}, {"pageindex", pageIndex}}, std::move(completion));
 }
 
-void DOVuzaData::reporterWeixinPayWithReporterid(std::int64_t reporterId, std::int64_t newsId, double totalFee,
-                                                 Completion completion)
+void DOVuzaData::reporterWeixinPayWithReporterid(std::int64_t reporterId, std::int64_t newsId,
+                                                 nw::money::Cents totalFee, Completion completion)
 {
     serverCall(DOVuzaTool::getWeixinPayWithParam,
-               {{"userid", memberId()}, {"reporterid", reporterId}, {"newsid", newsId}, {"total_fee", totalFee}},
+               {{"userid", memberId()},
+                {"reporterid", reporterId},
+                {"newsid", newsId},
+                {"total_fee", nw::money::yuanNumber(totalFee)}},
                std::move(completion));
 }
 
-void DOVuzaData::reporterAlipayReporterid(std::int64_t reporterId, std::int64_t newsId, double totalFee,
+void DOVuzaData::reporterAlipayReporterid(std::int64_t reporterId, std::int64_t newsId, nw::money::Cents totalFee,
                                           Completion completion)
 {
     serverCall(DOVuzaTool::getAlipayWithParam,
-               {{"userid", memberId()}, {"reporterid", reporterId}, {"newsid", newsId}, {"total_fee", totalFee}},
+               {{"userid", memberId()},
+                {"reporterid", reporterId},
+                {"newsid", newsId},
+                {"total_fee", nw::money::yuanNumber(totalFee)}},
                std::move(completion));
 }

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "foundation/models/qj_model.hpp"
+#include "foundation/tools/money.hpp"
 
 class DOVuzaData {
 public:
@@ -93,8 +94,10 @@ public:
 
     // ---- tips to reporters
     static void reporterAwardListWithPageIndex(std::int64_t pageIndex, Completion completion);
-    static void reporterWeixinPayWithReporterid(std::int64_t reporterId, std::int64_t newsId, double totalFee,
+    // The order parameters of a tip; "total_fee" travels as a number in yuan written from the
+    // cents (880 → 8.8). These calls never touch a reply cache.
+    static void reporterWeixinPayWithReporterid(std::int64_t reporterId, std::int64_t newsId, nw::money::Cents totalFee,
                                                 Completion completion);
-    static void reporterAlipayReporterid(std::int64_t reporterId, std::int64_t newsId, double totalFee,
+    static void reporterAlipayReporterid(std::int64_t reporterId, std::int64_t newsId, nw::money::Cents totalFee,
                                          Completion completion);
 };

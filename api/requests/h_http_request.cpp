@@ -126,6 +126,7 @@ void HHTTPRequest::getParameters(const Json& parameters, const std::string& keyS
 
 void HHTTPRequest::getCacheParameters(const Json& parameters, const std::string& keyString, DataBlock block)
 {
+    if (nw::api::isNeverCachedCall(keyString)) return getParameters(parameters, keyString, std::move(block));
     const std::string key = saveURL(keyString, parameters);
     if (CheckNetwork::checkCurrentNetWorkStatus() == 0) {
         Json stored = nw::api::parseReply(cachedDataWithUrl(key));

@@ -12,7 +12,8 @@
 // getCacheParameters keeps every successful reply in the reply database under a key made of the
 // base address, the call name and the sorted parameters; offline (the fixed host of CheckNetwork's
 // probe out of reach) it first answers the stored reply, then sends the call anyway, so its block
-// may run twice.
+// may run twice. A call that is never cached (request_support.hpp: the payment parameters) is
+// only sent.
 #include <functional>
 #include <optional>
 #include <string>

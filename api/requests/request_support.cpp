@@ -38,7 +38,15 @@ std::string callNameOfJoinedText(std::string_view text)
     return {};
 }
 
-bool isReadCall(std::string_view callName) { return callName.starts_with("get."); }
+bool isReadCall(std::string_view callName) { return callName.starts_with("get.") && !isNeverCachedCall(callName); }
+
+bool isNeverCachedCall(std::string_view callName)
+{
+    static constexpr std::string_view kNeverCachedEndings[] = {"payurl", "payuri"};
+    for (std::string_view ending : kNeverCachedEndings)
+        if (callName.ends_with(ending)) return true;
+    return false;
+}
 
 std::optional<HttpError> statusFailure(const HttpResponse& response)
 {

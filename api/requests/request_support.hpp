@@ -28,8 +28,13 @@ std::string callNameOfJoinedText(std::string_view text);
 
 // A read call ("get.news.list"): the only kind whose replies the reply file cache keeps and
 // answers. Actions ("set.", "update.") that fail are reported as failures, never answered with an
-// earlier reply.
+// earlier reply; so are the calls that are never cached.
 bool isReadCall(std::string_view callName);
+
+// Calls that read like "get." calls but never enter or come from a reply cache: the payment
+// parameters of an order (names ending "payurl" or "payuri", such as "get.reporter.alipayurl"),
+// which are new for every order and carry a signing key.
+bool isNeverCachedCall(std::string_view callName);
 
 // The bytes of a picture parameter: a data value or a text; "" for anything else.
 std::string imageBytes(const Json& value);

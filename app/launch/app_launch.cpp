@@ -3,6 +3,7 @@
 #include "account/login/login_view_controller.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "app-kit/adpages/ad_page_support.hpp"
+#include "app-kit/routing/app_links.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/app_models.hpp"
 #include "comments/screens/comment_detail_vc.hpp"
@@ -14,6 +15,7 @@
 #include "community/square/older/rq_square_view_controller.hpp"
 #include "community/square/subscribe/subscribe_view_controller.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
+#include "mall/orders/payment/wx_api_manager.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
@@ -39,6 +41,7 @@ void registerScreens()
     nw::square::registerSquareScreens();
     nw::square::registerSubscriptionScreens();
     nw::square::registerOlderSquareScreens();
+    nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 
 std::shared_ptr<UIApplicationDelegate> makeAppDelegate()

@@ -9,6 +9,9 @@
 #include "community/reports/detail/report_detail_controller.hpp"
 #include "community/reports/list/rq_rebellion_view_controller.hpp"
 #include "community/reports/search/baoliao_seacher_vc.hpp"
+#include "community/reports/search/little_report_seacher_vc.hpp"
+#include "community/reports/tips/qj_reporter_award_view_controller.hpp"
+#include "community/reports/detail/little_report_detail_vc.hpp"
 #include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
@@ -38,6 +41,20 @@ std::shared_ptr<HHSourceModel> recordOf(const Json& arguments)
     return QJModel::modelOfDictionary<HHSourceModel>(*record);
 }
 
+// A post page made with {"otherCellDataModel": the row record, "isFromLittleReport": YES or NO}.
+template <class Page>
+void registerPostPage()
+{
+    nw::ScreenRegistry::registerScreen(Page::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<Page>();
+        const Json* record = nw::objectForKey(arguments, "otherCellDataModel");
+        screen->otherCellDataModel = QJModel::modelOfDictionary<OtherCellDataModel>(record ? *record : Json::object());
+        screen->isFromLittleReport = nw::boolValue(nw::objectForKey(arguments, "isFromLittleReport"));
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+}
+
 }  // namespace
 
 namespace nw::reports {
@@ -46,6 +63,7 @@ void registerReportScreens()
 {
     registerReportRecords();
     registerHotSearchRecords();
+    nw::interaction::registerInteractionRecords();
     registerPostComposer();
     registerOlderReportDetail();
     registerMediaComposer();
@@ -82,6 +100,21 @@ void registerReportScreens()
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
+    ScreenRegistry::registerScreen(LittleReportSeacherVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<LittleReportSeacherVC>();
+        screen->columnid = idText(arguments, "columnid");
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(QJReporterAwardViewController::kClassName, [](const Json& arguments) {
+        const Json* record = nw::objectForKey(arguments, "model");
+        auto screen = QJReporterAwardViewController::initWithModel(
+            QJModel::modelOfDictionary<DOVuzaDetail>(record ? *record : Json::object()));
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    registerPostPage<LittleReportDetailVC>();
+    registerPostPage<OtherDetailVC>();
     ScreenRegistry::registerScreen(HHReportCommentDetail::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<HHReportCommentDetail>();
         screen->sourceModel = recordOf(arguments);

@@ -32,6 +32,7 @@ const Field kFields[] = {
     {"NEARWELL_SHORT_VIDEO_SPACE", &KitSettings::shortVideoSpace, "nearwell1"},
     {"NEARWELL_SPEECH_APP_ID", &KitSettings::speechAppId, "5a1b2c3d"},
     {"NEARWELL_ALIPAY_SCHEME", &KitSettings::alipayReturnScheme, "RovozOR"},
+    {"NEARWELL_ALIPAY_SHOW_URL", &KitSettings::alipayShowURL, "m.alipay.example"},
 };
 
 std::string environment(const char* name)

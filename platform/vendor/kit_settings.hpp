@@ -24,6 +24,7 @@ struct KitSettings {
     std::string shortVideoSpace;         // NEARWELL_SHORT_VIDEO_SPACE: 9 characters
     std::string speechAppId;             // NEARWELL_SPEECH_APP_ID: 8 lower-case hex
     std::string alipayReturnScheme;      // NEARWELL_ALIPAY_SCHEME: the app's scheme for payment returns
+    std::string alipayShowURL;           // NEARWELL_ALIPAY_SHOW_URL: the payment provider's mobile site
 
     // The settings of this run: built-in values with the environment's overrides, read once.
     static const KitSettings& current();

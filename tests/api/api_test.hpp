@@ -4,7 +4,13 @@
 // the paper's web pages; the own hosts are those of these addresses.
 #include <cstdlib>
 
+#include <string>
+#include <vector>
+
+#include "api/cipher/request_signing.hpp"
 #include "platform/net/http.hpp"
+#include "platform/net/scripted_transport.hpp"
+#include "platform/net/url.hpp"
 #include "platform/net/reachability.hpp"
 #include "tests/support/platform_test.hpp"
 #include "tests/support/ui_test.hpp"
@@ -25,6 +31,19 @@ inline void useTestHosts()
     setenv("NEARWELL_MOBILE_SITE", "http://m.test", 1);
     setenv("NEARWELL_EPAPER_HOST", "http://epaper.test", 1);
     unsetenv("NEARWELL_OWN_HOSTS");
+}
+
+// The decrypted parameters of every call of that name the transport saw, in order, whether they
+// travelled in the address or in the form.
+inline std::vector<Json> sentParameters(const ScriptedTransport& transport, const std::string& callName)
+{
+    std::vector<Json> all;
+    for (const auto& request : transport.requestsNamed(callName))
+        for (const auto& address : {request.url, "http://form.test/?" + request.body})
+            if (auto url = NSURL::URLWithString(address))
+                for (const auto& [name, value] : url->queryItems())
+                    if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
+    return all;
 }
 
 class ApiTest : public PlatformTest {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "api/requests/request_support.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "platform/core/log.hpp"
 #include "tests/api/api_test.hpp"
@@ -96,6 +97,26 @@ TEST_F(TQHTTPRequsetTest, FirstPagesOfReadCallsAnswerFailedCallsFromTheCache)
     EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 1}}), Json::object());
     transport().setNetworkAvailable(false);
     EXPECT_EQ(TQHTTPRequset::getNewsList({{"pageIndex", 1}}), Json::object());
+}
+
+TEST_F(TQHTTPRequsetTest, PaymentParametersNeverEnterOrComeFromTheCache)
+{
+    // Guards the orders: an earlier order's parameters (and merchant key) must never answer a
+    // later call, nor be kept on disk.
+    for (const char* call : {"get.reporter.alipayurl", "get.reporter.wxpayurl", "get.order.payuri"}) {
+        EXPECT_FALSE(api::isReadCall(call)) << call;
+        transport().setNetworkAvailable(true);
+        transport().once("", call, Reply::json({{"data", {{{"privateKey", "secret"}}}}}));
+        EXPECT_EQ(TQHTTPRequset::requestForPostWithbodyDictionary({{"Method", call}, {"pageIndex", 1}}, true,
+                                                                  true)["data"][0]["privateKey"],
+                  "secret");
+        transport().setNetworkAvailable(false);
+        EXPECT_EQ(TQHTTPRequset::requestForPostWithbodyDictionary({{"Method", call}, {"pageIndex", 1}}, true, true),
+                  Json::object())
+            << call;
+    }
+    EXPECT_TRUE(api::isReadCall("get.news.list"));
+    EXPECT_TRUE(api::isReadCall("get.payurl.list"));
 }
 
 TEST_F(TQHTTPRequsetTest, UploadsGoToTheirHostWithTheSameSignedFields)

@@ -28,10 +28,10 @@ const std::set<std::string> kListCalls = {"get.news.list",   "get.news.picture",
                                           "get.video.list",  "get.live.online",  "get.newsad.list",    "get.ad.list",
                                           "get.project.detial", "get.media.list", "get.source.list"};
 const std::set<std::string> kOtherCalls = {
-    "get.discuss.list",   "get.goods.list",         "get.keyword.list", "get.media.subscribe", "get.member.information",
-    "get.member.signrecord", "get.mobile.version",  "get.nextcolumn.list", "get.other.openset", "get.shopclass.list",
-    "get.source.detial",  "get.source.reply",       "get.news.detial",  "get.atlas.detial",    "get.video.detial",
-    "get.live.detial",    "get.live.speak",         "get.interact.note", "get.source.fellows", "get.hotsearch.list",
+    "get.discuss.list", "get.goods.list", "get.keyword.list", "get.media.subscribe", "get.member.information",
+    "get.member.signrecord", "get.mobile.version", "get.nextcolumn.list", "get.other.openset", "get.shopclass.list",
+    "get.source.detial", "get.source.reply", "get.news.detial", "get.atlas.detial", "get.video.detial",
+    "get.live.detial", "get.live.speak", "get.interact.note", "get.source.fellows", "get.hotsearch.list",
     // The show posts' calls: their lists' posts and topics have detail answers of their own, which
     // the community tests check.
     "get.interact.list", "get.interact.detialv1", "get.interact.topiclist", "get.interact.topicdetail",
@@ -45,7 +45,10 @@ const std::set<std::string> kOtherCalls = {
     // The media accounts' classes and articles: the articles open the institutions' article page.
     "get.media.classlist", "get.media.infolist",
     // The older square's tiles: web pages and typed jumps.
-    "get.mobile.gclist"};
+    "get.mobile.gclist",
+    // The little-reporter posts' reporter data and the tips to reporters: order parameters and the
+    // member's tips, which open nothing.
+    "get.interact.detial", "get.reporter.alipayurl", "get.reporter.wxpayurl", "get.reporter.rewardlog"};
 
 std::string readText(const fs::path& path)
 {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "community/posts/person/rq_person_bottom.hpp"
+#include "platform/core/json.hpp"
 #include "foundation/screens/base_cells.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/control.hpp"

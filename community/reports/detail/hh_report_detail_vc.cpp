@@ -71,6 +71,27 @@ std::string reportPageHTML(const std::string& details, CGFloat fontSize, std::ve
 
 std::string badgeText(std::int64_t count) { return count >= 1000 ? "999+" : std::to_string(count); }
 
+void arrangeDetailBar(TQReplyView& bar, CGFloat width)
+{
+    bar.commentButton->setFrame(CGRectMake(width - 100, 10, 32, 32));
+    bar.shareButton->setFrame(CGRectMake(width - 50, 10, 32, 32));
+    bar.markButton->setHidden(true);
+    const CGRect badge = bar.markLabel->frame();
+    bar.markLabel->setFrame(CGRectMake(width - 80, 5, badge.size.width, 16));
+}
+
+void showCommentBadge(UILabel& badge, std::int64_t count, const UIColor& colour)
+{
+    const std::string text = badgeText(count);
+    badge.setText(text);
+    badge.setHidden(false);
+    badge.setBackgroundColor(colour);
+    const CGFloat width = nw::sizeWithFont(text, badge.font).width;
+    CGRect frame = badge.frame();
+    frame.size.width = width > kDetailBadgeMinimum ? width + 8 : kDetailBadgeMinimum;
+    badge.setFrame(frame);
+}
+
 BodyLinkAction bodyLinkAction(const std::vector<std::string>& pictures, const std::string& address)
 {
     std::optional<std::size_t> picture;
@@ -161,13 +182,7 @@ void HHReportDetailVC::makeReplyView()
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width, Hv = view()->bounds().size.height;
     replyView = TQReplyView::make(CGRectMake(0, Hv - kBarHeight, W, kBarHeight), 0);
-    // The comment button takes the share button's place, the share button the like button's;
-    // the badge follows the comment button.
-    replyView->commentButton->setFrame(CGRectMake(W - 100, 10, 32, 32));
-    replyView->shareButton->setFrame(CGRectMake(W - 50, 10, 32, 32));
-    replyView->markButton->setHidden(true);
-    CGRect badge = replyView->markLabel->frame();
-    replyView->markLabel->setFrame(CGRectMake(W - 80, 5, badge.size.width, 16));
+    nw::reports::arrangeDetailBar(*replyView, W);
     std::weak_ptr<HHReportDetailVC> weak = sharedAs<HHReportDetailVC>();
     replyView->faceButton->addTarget(nullptr, "backLastViewController", [weak](const std::shared_ptr<UIControl>&) {
         if (auto self = weak.lock()) self->backLastViewController();
@@ -253,15 +268,8 @@ void HHReportDetailVC::updateContentHeight(CGFloat bottom)
 
 void HHReportDetailVC::setReplyViewCommentNumber(const Json& count)
 {
-    auto badge = replyView->markLabel;
-    const std::string text = nw::reports::badgeText(count.is_null() ? 0 : nw::integerValue(&count));
-    badge->setText(text);
-    badge->setHidden(false);
-    badge->setBackgroundColor(UIColor::colorWithHexString(kDetailBadgeHex));
-    const CGFloat width = nw::sizeWithFont(text, badge->font).width;
-    CGRect frame = badge->frame();
-    frame.size.width = width > kDetailBadgeMinimum ? width + 8 : kDetailBadgeMinimum;
-    badge->setFrame(frame);
+    nw::reports::showCommentBadge(*replyView->markLabel, count.is_null() ? 0 : nw::integerValue(&count),
+                                  UIColor::colorWithHexString(kDetailBadgeHex));
 }
 
 std::string HHReportDetailVC::HTML(const std::string& details)

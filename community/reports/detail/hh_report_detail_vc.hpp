@@ -32,6 +32,12 @@ namespace nw::reports {
 std::string reportPageHTML(const std::string& details, CGFloat fontSize, std::vector<std::string>& pictures);
 // The badge's text: the count, or "999+" from 1000 on.
 std::string badgeText(std::int64_t count);
+// The detail pages' bottom bar: the comment button takes the share button's place, the share
+// button the like button's (hidden), and the badge follows the comment button.
+void arrangeDetailBar(TQReplyView& bar, CGFloat width);
+// The badge shows badgeText(count) on `colour`, 16 points wide or its text's width + 8 when that
+// text is wider than 16.
+void showCommentBadge(UILabel& badge, std::int64_t count, const UIColor& colour);
 
 // What a tapped body link does.
 struct BodyLinkAction {

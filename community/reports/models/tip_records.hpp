@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/models/qj_model.hpp"
+#include "foundation/tools/money.hpp"
 
 class QJReporterAwardMe : public QJModel {
     NW_MODEL_SCHEMA
@@ -17,8 +18,12 @@ public:
     std::string reportername, reporterportrait;
     std::int64_t newsid = 0;
     std::string newsname;
-    double reward = 0;
+    // The amount in yuan as the reply wrote it ("8.8"); read into cents by rewardCents().
+    std::string reward;
     std::string createtime;
+
+    // The amount in whole cents; 0 when the reply gave none that can be read.
+    nw::money::Cents rewardCents() const { return nw::money::centsOfReplyYuanText(reward).value_or(0); }
 };
 
 class QJWeixinPay : public QJModel {

@@ -7,85 +7,29 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
-#include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "platform/ui/refresh_control.hpp"
-
-BaoLiaoSeacherVC::~BaoLiaoSeacherVC() { NSNotificationCenter::defaultCenter().removeObserver(this); }
-
-// ---- UIViewController
-
-void BaoLiaoSeacherVC::viewDidLoad()
-{
-    InteractitonSeacherBaseVC::viewDidLoad();
-    std::weak_ptr<BaoLiaoSeacherVC> weak = sharedAs<BaoLiaoSeacherVC>();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            auto self = weak.lock();
-            if (!self) return;
-            const Json* keyword = nw::objectForKey(notification.userInfo, HotSeacherBaoLiaoListVC::kNotificationKey);
-            self->hotSeacherClickButton(keyword && keyword->is_string() ? keyword->get<std::string>() : "");
-        },
-        HotSeacherBaoLiaoListVC::kNotification);
-    auto table = myTableView();
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    view()->addSubview(table);
-    textField->addTarget(nullptr, "textFieldDidChange", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->textFieldDidChange();
-    }, UIControlEventEditingChanged);
-    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
-    table->setRefreshHeader(nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    addCommentSeacherData();
-}
 
 // ---- actions
 
-void BaoLiaoSeacherVC::addCommentSeacherData()
+std::shared_ptr<UIViewController> BaoLiaoSeacherVC::makePanel()
 {
     auto panel = UIViewController::make<HotSeacherBaoLiaoListVC>();
     panel->columnid = columnid;
-    addChildViewController(panel);
-    panel->view()->setFrame(myTableView()->frame());
-    view()->addSubview(panel->view());
+    return panel;
 }
 
-void BaoLiaoSeacherVC::textFieldDidChange()
-{
-    const std::string text = textField->text();
-    if (!text.empty() && showsPanel()) {
-        auto panel = childViewControllers().front();
-        panel->view()->removeFromSuperview();
-        panel->removeFromParentViewController();
-    }
-    if (text.empty()) addCommentSeacherData();
-    requestData(false, text);
-}
+const char* BaoLiaoSeacherVC::panelNotification() const { return HotSeacherBaoLiaoListVC::kNotification; }
 
-void BaoLiaoSeacherVC::hotSeacherClickButton(const std::string& keyword)
-{
-    textField->setText(keyword);
-    textFieldDidChange();
-}
-
-void BaoLiaoSeacherVC::loadNewData() { requestData(false, textField->text()); }
-
-void BaoLiaoSeacherVC::loadMoreData() { requestData(true, textField->text()); }
+const char* BaoLiaoSeacherVC::panelNotificationKey() const { return HotSeacherBaoLiaoListVC::kNotificationKey; }
 
 void BaoLiaoSeacherVC::requestData(bool addData, const std::string& searchkey)
 {
-    const long page = addData ? pageIndexBaoliao + 1 : 1;
+    const long page = addData ? pageIndex + 1 : 1;
     Json parameters = {{"pageIndex", std::to_string(page)}, {"pageSize", "10"}, {"sourcetype", "3"}};
     if (!searchkey.empty()) parameters["searchkey"] = searchkey;
     if (UserInfoToolHB::userIsLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
-    const std::uint64_t sequence = ++sequence_;
+    const std::uint64_t sequence = startSearch();
     std::weak_ptr<BaoLiaoSeacherVC> weak = sharedAs<BaoLiaoSeacherVC>();
     TQHTTPRequest::post(parameters, "get.source.list", "Method",
                         [weak, sequence, page, addData](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -95,51 +39,20 @@ void BaoLiaoSeacherVC::requestData(bool addData, const std::string& searchkey)
 
 void BaoLiaoSeacherVC::resultsArrived(std::uint64_t sequence, long page, bool addData, const Json& reply, bool failed)
 {
-    auto table = myTableView();
-    auto endRefreshing = [&] {
-        if (auto header = table->refreshHeader()) header->endRefreshing();
-        if (auto footer = table->refreshFooter()) footer->endRefreshing();
-    };
-    if (sequence != sequence_) {
+    if (!isLatest(sequence)) {
         NSLog("report search: a reply to an older search was dropped");
         return;
     }
     const bool accepted = !failed && TQTool::checkData(reply);
-    if (accepted && nw::integerValue(nw::objectForKey(reply, "verification")) == 1) {
+    const bool applied = accepted && nw::integerValue(nw::objectForKey(reply, "verification")) == 1;
+    bool gotRecords = false;
+    if (applied) {
         auto records = HHSourceModel::YYModel(reply["data"]);
-        if (!addData) {
-            pageIndexBaoliao = 1;
-            dataModelArray = std::move(records);
-        } else if (!records.empty()) {
-            pageIndexBaoliao = page;
-            dataModelArray.insert(dataModelArray.end(), records.begin(), records.end());
-        }
+        gotRecords = !records.empty();
+        if (!addData) dataModelArray = std::move(records);
+        else dataModelArray.insert(dataModelArray.end(), records.begin(), records.end());
     }
-    if (!addData) showLoadState(!accepted);
-    table->reloadData();
-    endRefreshing();
-}
-
-void BaoLiaoSeacherVC::showLoadState(bool failed)
-{
-    if (reloader) reloader->dismiss();
-    reloader.reset();
-    if (emptyView) emptyView->removeFromSuperview();
-    emptyView.reset();
-    if (!dataModelArray.empty() || textField->text().empty()) return;
-    const CGRect area = myTableView()->frame();
-    if (failed) {
-        std::weak_ptr<BaoLiaoSeacherVC> weak = sharedAs<BaoLiaoSeacherVC>();
-        reloader = XTNetReloader::make(area, [weak] {
-            if (auto self = weak.lock()) self->loadNewData();
-        });
-        reloader->showInView(view());
-    } else {
-        emptyView = RQNoDataView::make(area, 100, 100, 60);
-        emptyView->imgView->setImage(UIImage::imageNamed("list_default"));
-        emptyView->labTitle->setText(kNothingFound);
-        view()->addSubview(emptyView);
-    }
+    pageAnswered(page, addData, !accepted, applied, gotRecords);
 }
 
 // ---- UITableViewDataSource
@@ -170,5 +83,3 @@ void BaoLiaoSeacherVC::didSelectRowAtIndexPath(UITableView& tableView, const NSI
     page->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(page, true);
 }
-
-void BaoLiaoSeacherVC::scrollViewWillBeginDragging(UIScrollView&) { view()->endEditing(true); }

@@ -12,43 +12,32 @@
 #include <cstdint>
 #include <memory>
 
-#include "community/interaction/interactiton_seacher_base_vc.hpp"
 #include "community/reports/models/report_records.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "community/reports/search/keyword_search_vc.hpp"
 
-class BaoLiaoSeacherVC : public InteractitonSeacherBaseVC, public UITableViewDataSource, public UITableViewDelegate {
+class BaoLiaoSeacherVC : public nw::reports::KeywordSearchVC {
 public:
     static constexpr const char* kClassName = "BaoLiaoSeacherVC";
     static constexpr const char* kNothingFound = "没有找到相关报料";
 
-    ~BaoLiaoSeacherVC() override;
-
-    long pageIndexBaoliao = 1;
     HHSourceModel::Records dataModelArray;
-    std::shared_ptr<XTNetReloader> reloader;
-    std::shared_ptr<RQNoDataView> emptyView;
 
-    // ---- UIViewController
-    void viewDidLoad() override;
     // ---- UITableViewDataSource
     long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
 
     // ---- actions
-    void textFieldDidChange();
-    void hotSeacherClickButton(const std::string& keyword);
-    void loadNewData();
-    void loadMoreData();
-    void requestData(bool addData, const std::string& searchkey);
-    void addCommentSeacherData();
-    bool showsPanel() const { return !childViewControllers().empty(); }
+    void requestData(bool addData, const std::string& searchkey) override;
+
+protected:
+    std::shared_ptr<UIViewController> makePanel() override;
+    const char* panelNotification() const override;
+    const char* panelNotificationKey() const override;
+    const char* nothingFound() const override { return kNothingFound; }
 
 private:
     void resultsArrived(std::uint64_t sequence, long page, bool addData, const Json& reply, bool failed);
-    void showLoadState(bool failed);
-    std::uint64_t sequence_ = 0;
 };

@@ -133,7 +133,7 @@ void HotSeacherBaoLiaoListVC::requestHotSeacherBaoLiaoDataIsAddData(bool addData
 {
     if (addData) return;
     std::weak_ptr<HotSeacherBaoLiaoListVC> weak = sharedAs<HotSeacherBaoLiaoListVC>();
-    TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}, {"type", "3"}}, "get.hotsearch.list", "Method",
+    TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}, {"type", hotSearchType()}}, "get.hotsearch.list", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
         auto self = weak.lock();
         if (!self) return;
@@ -166,8 +166,8 @@ std::optional<CGFloat> HotSeacherBaoLiaoListVC::heightForRowAtIndexPath(UITableV
 void HotSeacherBaoLiaoListVC::hotSeacherBaoLiaoListCell(HotSeacherBaoLiaoListCell&, const std::shared_ptr<UIButton>&,
                                                         const std::shared_ptr<HotSeacherBaoLiaoListModel>& model)
 {
-    NSNotificationCenter::defaultCenter().postNotificationName(kNotification, nullptr,
-                                                               Json{{kNotificationKey, model ? model->searchkey : ""}});
+    NSNotificationCenter::defaultCenter().postNotificationName(announcement(), nullptr,
+                                                               Json{{announcementKey(), model ? model->searchkey : ""}});
 }
 
 namespace nw::reports {

@@ -80,9 +80,30 @@ public:
     // With false, loads the keywords; with true, nothing.
     void requestHotSeacherBaoLiaoDataIsAddData(bool addData);
 
+protected:
+    // What the little-reporter panel says differently: the "type" it asks for and the
+    // notification (and its key) that carry a tapped keyword.
+    virtual std::string hotSearchType() const { return "3"; }
+    virtual const char* announcement() const { return kNotification; }
+    virtual const char* announcementKey() const { return kNotificationKey; }
+
 private:
     std::shared_ptr<UIView> makeHeader();
     std::shared_ptr<UITableView> table_;
+};
+
+// The little-reporter search's panel: the same design, asking for the keywords of its host's
+// column ("type": the `columnid` text, "5" for the little-reporter column) and announcing a tap by
+// "hotSeacherLittleReportListClickButtonNotification", with the keyword under the same text.
+class HotSeacherLittleReportListVC : public HotSeacherBaoLiaoListVC {
+public:
+    static constexpr const char* kNotification = "hotSeacherLittleReportListClickButtonNotification";
+    static constexpr const char* kNotificationKey = kNotification;
+
+protected:
+    std::string hotSearchType() const override { return columnid; }
+    const char* announcement() const override { return kNotification; }
+    const char* announcementKey() const override { return kNotificationKey; }
 };
 
 namespace nw::reports {

@@ -5,6 +5,12 @@
 #include "community/reports/detail/hh_report_detail_vc.hpp"
 #include "community/reports/list/rq_rebellion_view_controller.hpp"
 #include "community/reports/report_screens.hpp"
+#include "community/reports/tips/qj_reporter_award_for_me_view_controller.hpp"
+#include "community/reports/tips/qj_reporter_award_result_view_controller.hpp"
+#include "community/reports/tips/qj_reporter_award_view_controller.hpp"
+#include "platform/vendor/alipay.hpp"
+#include "platform/vendor/wechat.hpp"
+#include "mall/orders/payment/wx_api_manager.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
@@ -116,6 +122,60 @@ TEST_F(ReportStandinTest, AReportWithTwoPhotosReachesTheStandinAsTwoUploadsAndTh
     EXPECT_EQ(report["images"], "/upload/avatar/10086.png,/upload/avatar/10086.png");
     EXPECT_EQ(report["title"], "公园北门垃圾桶满了没人清");
     EXPECT_EQ(report["userid"], "77");
+}
+
+TEST_F(ReportStandinTest, TipsArePaidThroughBothKitsAndListedFromTheStandin)
+{
+    // Guards the tip road end to end: the stand-in's Alipay order signed and paid through the
+    // scripted kit, a WeChat order paid through its scripted response, and the member's tips.
+    reports::registerTipRecords();
+    auto tipScreen = [&] {
+        auto screen = std::dynamic_pointer_cast<QJReporterAwardViewController>(
+            ScreenRegistry::make("QJReporterAwardViewController", {{"model",
+                                                                    {{"newsid", 101},
+                                                                     {"reporterid", 16},
+                                                                     {"reportername", "赵一鸣"},
+                                                                     {"cellphonetlilte", "地铁三号线贯通"}}}}));
+        navigation->pushViewController(screen, false);
+        screen->view()->layoutIfNeeded();
+        screen->price.lock()->layoutIfNeeded();
+        screen->payment.lock()->layoutIfNeeded();
+        return screen;
+    };
+    auto result = [&] {
+        return std::dynamic_pointer_cast<QJReporterAwardResultViewController>(navigation->topViewController());
+    };
+
+    AlipayStandIn::scriptOutcome(kAlipayPaid);
+    auto screen = tipScreen();
+    screen->price.lock()->itemTap(screen->price.lock()->items[2]);
+    screen->btnPay();
+    ASSERT_TRUE(pumpUntil([&] { return result() != nullptr; }, 10.0));
+    EXPECT_EQ(result()->tipText->text(), "赞赏成功");
+    EXPECT_EQ(result()->awardPrice->attributedText()->string(), "￥8");
+    ASSERT_EQ(AlipayStandIn::requests().size(), 1u);
+    EXPECT_NE(AlipayStandIn::requests()[0].orderString.find("&sign_type=\"RSA\""), std::string::npos);
+
+    navigation->popToRootViewControllerAnimated(false);
+    screen = tipScreen();
+    screen->payment.lock()->itemTap(screen->payment.lock()->rows[1]);
+    screen->btnPay();
+    ASSERT_TRUE(pumpUntil([&] { return !WeChatStandIn::sent().empty(); }, 10.0));
+    EXPECT_EQ(WeChatStandIn::sent()[0].pay.prepayId, "wx15120000000000000000000000000001");
+    // WeChat's answer, as the app's address handler hands it over.
+    PayResp cancelled;
+    cancelled.errCode = WXErrCodeUserCancel;
+    WXApiManager::sharedManager()->onResp(cancelled);
+    ASSERT_TRUE(pumpUntil([&] { return result() != nullptr; }, 10.0));
+    EXPECT_EQ(result()->tipText->text(), "赞赏失败");
+
+    navigation->popToRootViewControllerAnimated(false);
+    auto list = UIViewController::make<QJReporterAwardForMeViewController>();
+    navigation->pushViewController(list, false);
+    list->view();
+    ASSERT_TRUE(pumpUntil([&] { return list->data.size() == 4; }, 10.0));
+    EXPECT_EQ(list->data[0]->reportername, "赵一鸣");
+    EXPECT_EQ(list->data[0]->rewardCents(), 880);
 }
 
 }  // namespace NW_UNITY_ID

@@ -10,6 +10,7 @@
 #include "community/square/recommend/rq_recom_view_controller.hpp"
 #include "community/square/services/qj_dis_service_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/navigation_controller.hpp"

@@ -1,0 +1,112 @@
+#include "community/reports/search/keyword_search_vc.hpp"
+
+#include "platform/core/notification_center.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/refresh_control.hpp"
+
+namespace nw::reports {
+
+KeywordSearchVC::~KeywordSearchVC() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+// ---- UIViewController
+
+void KeywordSearchVC::viewDidLoad()
+{
+    InteractitonSeacherBaseVC::viewDidLoad();
+    std::weak_ptr<KeywordSearchVC> weak = sharedAs<KeywordSearchVC>();
+    const std::string key = panelNotificationKey();
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak, key](const NSNotification& notification) {
+            auto self = weak.lock();
+            if (!self) return;
+            const Json* keyword = nw::objectForKey(notification.userInfo, key);
+            self->hotSeacherClickButton(keyword && keyword->is_string() ? keyword->get<std::string>() : "");
+        },
+        panelNotification());
+    auto table = myTableView();
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    view()->addSubview(table);
+    textField->addTarget(nullptr, "textFieldDidChange", [weak](const std::shared_ptr<UIControl>&) {
+        if (auto self = weak.lock()) self->textFieldDidChange();
+    }, UIControlEventEditingChanged);
+    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    }));
+    table->setRefreshHeader(nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    }));
+    addCommentSeacherData();
+}
+
+void KeywordSearchVC::scrollViewWillBeginDragging(UIScrollView&) { view()->endEditing(true); }
+
+// ---- actions
+
+void KeywordSearchVC::addCommentSeacherData()
+{
+    auto panel = makePanel();
+    addChildViewController(panel);
+    panel->view()->setFrame(myTableView()->frame());
+    view()->addSubview(panel->view());
+}
+
+void KeywordSearchVC::textFieldDidChange()
+{
+    const std::string text = textField->text();
+    if (!text.empty() && showsPanel()) {
+        auto panel = childViewControllers().front();
+        panel->view()->removeFromSuperview();
+        panel->removeFromParentViewController();
+    }
+    if (text.empty()) addCommentSeacherData();
+    requestData(false, text);
+}
+
+void KeywordSearchVC::hotSeacherClickButton(const std::string& keyword)
+{
+    textField->setText(keyword);
+    textFieldDidChange();
+}
+
+void KeywordSearchVC::loadNewData() { requestData(false, textField->text()); }
+
+void KeywordSearchVC::loadMoreData() { requestData(true, textField->text()); }
+
+void KeywordSearchVC::pageAnswered(long page, bool addData, bool failed, bool rowsApplied, bool gotRecords)
+{
+    if (rowsApplied && !addData) pageIndex = 1;
+    else if (rowsApplied && gotRecords) pageIndex = page;
+    if (!addData) showLoadState(failed);
+    auto table = myTableView();
+    table->reloadData();
+    if (auto header = table->refreshHeader()) header->endRefreshing();
+    if (auto footer = table->refreshFooter()) footer->endRefreshing();
+}
+
+void KeywordSearchVC::showLoadState(bool failed)
+{
+    if (reloader) reloader->dismiss();
+    reloader.reset();
+    if (emptyView) emptyView->removeFromSuperview();
+    emptyView.reset();
+    auto table = myTableView();
+    if (numberOfRowsInSection(*table, 0) > 0 || textField->text().empty()) return;
+    const CGRect area = table->frame();
+    if (failed) {
+        std::weak_ptr<KeywordSearchVC> weak = sharedAs<KeywordSearchVC>();
+        reloader = XTNetReloader::make(area, [weak] {
+            if (auto self = weak.lock()) self->loadNewData();
+        });
+        reloader->showInView(view());
+    } else {
+        emptyView = RQNoDataView::make(area, 100, 100, 60);
+        emptyView->imgView->setImage(UIImage::imageNamed("list_default"));
+        emptyView->labTitle->setText(nothingFound());
+        view()->addSubview(emptyView);
+    }
+}
+
+}  // namespace nw::reports

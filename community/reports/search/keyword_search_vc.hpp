@@ -1,0 +1,64 @@
+#pragma once
+// What the report search and the little-reporter search share: while the field is empty the
+// hot-search panel lies over the results; every change of the field starts a search at once (a
+// chosen hot keyword fills the field and does the same); pull down asks for page 1 again, pull up
+// for the next page. Each search carries a number, and a reply to a search older than the latest
+// started is dropped, so the list shows the results for the text in the field. A first page that
+// fails (with text in the field) shows the kit's reload view, one that finds nothing the empty
+// view; a later page that fails or is empty keeps the rows and the page index.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "community/interaction/interactiton_seacher_base_vc.hpp"
+#include "platform/core/json.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
+
+namespace nw::reports {
+
+class KeywordSearchVC : public InteractitonSeacherBaseVC, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    ~KeywordSearchVC() override;
+
+    // The page of the rows shown.
+    long pageIndex = 1;
+    std::shared_ptr<XTNetReloader> reloader;
+    std::shared_ptr<RQNoDataView> emptyView;
+
+    // ---- UIViewController
+    void viewDidLoad() override;
+    // ---- UITableViewDelegate
+    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
+
+    // ---- actions
+    void textFieldDidChange();
+    void hotSeacherClickButton(const std::string& keyword);
+    void loadNewData();
+    void loadMoreData();
+    // Lays a new hot-search panel over the results.
+    void addCommentSeacherData();
+    bool showsPanel() const { return !childViewControllers().empty(); }
+    // Sends the search for page 1 (`addData` false) or the next page.
+    virtual void requestData(bool addData, const std::string& searchkey) = 0;
+
+protected:
+    // A new panel for this screen's column, and the notification that carries its keyword.
+    virtual std::shared_ptr<UIViewController> makePanel() = 0;
+    virtual const char* panelNotification() const = 0;
+    virtual const char* panelNotificationKey() const = 0;
+    virtual const char* nothingFound() const = 0;
+
+    // The number of a new search.
+    std::uint64_t startSearch() { return ++sequence_; }
+    bool isLatest(std::uint64_t sequence) const { return sequence == sequence_; }
+    // After the rows of an answered page were applied (`rowsApplied`, with `gotRecords` when the
+    // page brought any) or not: the page index, the reload view (`failed`) or the empty view, the
+    // table and the refreshers.
+    void pageAnswered(long page, bool addData, bool failed, bool rowsApplied, bool gotRecords);
+
+private:
+    void showLoadState(bool failed);
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace nw::reports

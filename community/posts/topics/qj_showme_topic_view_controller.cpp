@@ -6,6 +6,7 @@
 #include "community/posts/topics/qj_shm_hottopic_list_cell.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "platform/core/notification_center.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 

@@ -126,7 +126,7 @@ void RQRebellionViewController::makeEditButton()
 void RQRebellionViewController::initData()
 {
     paging = {};
-    str = "7";
+    str.assign(1, '7');
     if (CheckNetwork::checkCurrentNetWorkStatus() == 0) {
         TQTool::showMessage(view());
         return;

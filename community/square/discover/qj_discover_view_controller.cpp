@@ -53,9 +53,9 @@ std::vector<QJBroadcastCell::Page> QJDiscoverViewController::bulletinPages(
         return pages;
     }
     for (std::size_t index = 0; index < notices.size(); index += 2) {
-        std::vector<std::shared_ptr<DOVuzaPicture>> page{notices[index]};
-        if (index + 1 < notices.size()) page.push_back(notices[index + 1]);
-        pages.emplace_back(std::move(page));
+        const auto first = notices.begin() + static_cast<std::ptrdiff_t>(index);
+        pages.emplace_back(
+            std::vector<std::shared_ptr<DOVuzaPicture>>(first, first + (index + 1 < notices.size() ? 2 : 1)));
     }
     return pages;
 }

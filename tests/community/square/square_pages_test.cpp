@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/cipher/request_signing.hpp"
 #include "api/session/member_session.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "app/launch/app_models.hpp"
@@ -9,8 +10,10 @@
 #include "community/square/recommend/rq_recom_view_controller.hpp"
 #include "community/square/services/qj_dis_service_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "platform/net/url.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
 

@@ -8,6 +8,7 @@
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/qj_tool.hpp"
+#include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -90,6 +91,14 @@ void PersonRow::initWithStyle(UITableViewCellStyle style, const std::string& reu
 void PersonRow::refershCell(const std::any& model)
 {
     if (const auto* row = std::any_cast<Json>(&model)) fill(*row);
+}
+
+void PersonRow::refreshZanNum(const Json& zan)
+{
+    if (!zan.is_object() || zan.empty()) return;
+    bottom->setCounts(nw::integerValue(zan.value("commentcount", Json())),
+                      nw::integerValue(zan.value("support", Json())),
+                      nw::integerValue(zan.value("selfpraise", Json())) != 0);
 }
 
 void PersonRow::showSheet(const std::string& destructive, const std::vector<std::string>& others, long tag)

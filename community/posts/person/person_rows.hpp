@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "community/posts/person/rq_person_bottom.hpp"
+#include "platform/core/json.hpp"
 #include "foundation/screens/base_cells.hpp"
 #include "platform/ui/control.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
@@ -43,6 +44,9 @@ public:
 
     void refershCell(const std::any& model) override;
     virtual void fill(const Json& row) = 0;
+    // The detail pages' header rows: "commentcount", "support" and "selfpraise" of the likers
+    // summary (an empty summary changes nothing).
+    void refreshZanNum(const Json& zan);
 
 protected:
     // The menu was tapped: the row's own sheet.

@@ -19,6 +19,7 @@
 #include "comments/views/qj_comment_view.hpp"
 #include "community/posts/person/person_rows.hpp"
 #include "foundation/screens/base_cells.hpp"
+#include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/home/base_grouped_table_vc.hpp"
 #include "platform/core/json.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
@@ -142,5 +143,16 @@ private:
     void loadPage();
     void endLoading();
 };
+
+// Registers a detail page under its class name, made from {"conDic": the person page's row}.
+template <typename Page> void registerPersonDetailPage()
+{
+    ScreenRegistry::registerScreen(Page::kClassName, [](const Json& arguments) {
+        auto page = UIViewController::make<Page>();
+        if (arguments.is_object() && arguments.value("conDic", Json()).is_object()) page->conDic = arguments["conDic"];
+        page->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(page);
+    });
+}
 
 }  // namespace nw::posts

@@ -235,14 +235,6 @@ void RQPerDeShowVC::btnDeleteShow()
 
 namespace nw::posts {
 
-void registerPersonShowDetailScreen()
-{
-    ScreenRegistry::registerScreen(RQPerDeShowVC::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<RQPerDeShowVC>();
-        if (arguments.is_object() && arguments.value("conDic", Json()).is_object()) page->conDic = arguments["conDic"];
-        page->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(page);
-    });
-}
+void registerPersonShowDetailScreen() { registerPersonDetailPage<RQPerDeShowVC>(); }
 
 }  // namespace nw::posts

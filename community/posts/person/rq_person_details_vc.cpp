@@ -282,14 +282,6 @@ void RQPersonDetailsVC::controlClicked(const std::shared_ptr<UIControl>&, const 
 
 namespace nw::posts {
 
-void registerPersonDetailScreens()
-{
-    ScreenRegistry::registerScreen(RQPersonDetailsVC::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<RQPersonDetailsVC>();
-        if (arguments.is_object() && arguments.value("conDic", Json()).is_object()) page->conDic = arguments["conDic"];
-        page->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(page);
-    });
-}
+void registerPersonDetailScreens() { registerPersonDetailPage<RQPersonDetailsVC>(); }
 
 }  // namespace nw::posts

@@ -5,6 +5,7 @@
 #include "community/posts/detail/qj_showme_detail_view_controller.hpp"
 #include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
 #include "community/posts/models/person_records.hpp"
+#include "community/posts/person/rq_per_de_show_vc.hpp"
 #include "community/posts/person/rq_person_details_vc.hpp"
 #include "community/posts/person/rq_person_dynamic_vc.hpp"
 #include "community/posts/person/rq_zan_member_vc.hpp"
@@ -302,6 +303,7 @@ void registerPostScreens()
     registerPersonRecords();
     registerPersonScreens();
     registerPersonDetailScreens();
+    registerPersonShowDetailScreen();
     registerZanMemberScreen();
 }
 

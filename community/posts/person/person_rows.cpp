@@ -93,6 +93,14 @@ void PersonRow::refershCell(const std::any& model)
     if (const auto* row = std::any_cast<Json>(&model)) fill(*row);
 }
 
+void PersonRow::refreshZanNum(const Json& zan)
+{
+    if (!zan.is_object() || zan.empty()) return;
+    bottom->setCounts(nw::integerValue(zan.value("commentcount", Json())),
+                      nw::integerValue(zan.value("support", Json())),
+                      nw::integerValue(zan.value("selfpraise", Json())) != 0);
+}
+
 void PersonRow::showSheet(const std::string& destructive, const std::vector<std::string>& others, long tag)
 {
     auto sheet = QJActionSheet::make(std::nullopt, kRowCancel, destructive, others);

@@ -45,6 +45,9 @@ public:
 
     void refershCell(const std::any& model) override;
     virtual void fill(const Json& row) = 0;
+    // The detail pages' header rows: "commentcount", "support" and "selfpraise" of the likers
+    // summary (an empty summary changes nothing).
+    void refreshZanNum(const Json& zan);
 
 protected:
     // The menu was tapped: the row's own sheet.

@@ -22,10 +22,8 @@
 #include <memory>
 #include <string>
 
-#include "comments/views/qj_back_bar.hpp"
-#include "comments/views/qj_comment_view.hpp"
+#include "community/posts/person/person_detail_page.hpp"
 #include "community/posts/person/person_rows.hpp"
-#include "mall/catalogue/home/base_grouped_table_vc.hpp"
 #include "platform/core/json.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
@@ -37,8 +35,6 @@ public:
     static constexpr const char* kHeadZan = "successForHeadZan";
     static constexpr const char* kPop = "sucessForPop";
     void fill(const Json& row) override;
-    // "commentcount", "support" and "selfpraise" of the likers summary.
-    void refreshZanNum(const Json& zan);
     void btnClickedBottom(const std::shared_ptr<UIButton>& button) override;
     void didClickedItem(QJActionSheet& sheet, long index, const std::shared_ptr<void>& object) override;
 
@@ -67,84 +63,29 @@ private:
     double cellHeight_ = 0;
 };
 
-// The likers strip under the header: a grey panel with a heart, up to six avatars and an arrow.
-class RQZanStrip : public UIView {
-public:
-    static constexpr std::size_t kShown = 6;
-    static constexpr long kFirstTag = 60;
-    // 70 below 736 pt, else H / 667 × 50 + 20.
-    static CGFloat height();
-    std::vector<std::shared_ptr<UIButton>> avatars;
-    std::shared_ptr<UIButton> btnNext;
-    void fill(const Json& members, const std::function<void(long)>& onAvatar, const std::function<void()>& onNext);
-};
-
-class RQPersonDetailsVC : public BaseGroupedTableVc,
-                          public QJBackBarDelegate,
-                          public QJCommentViewDelegate,
-                          public QJActionSheetDelegate,
-                          public CellDelegate {
+class RQPersonDetailsVC : public nw::posts::PersonDetailPage {
 public:
     static constexpr const char* kClassName = "RQPersonDetailsVC";
-    static constexpr long kPageSize = 10;
     static constexpr long kOwnSheet = 80, kAuthorSheet = 81, kReaderSheet = 79;
 
-    Json conDic = Json::object();
-    Json zanDic = Json::object();
-    Json arrMember = Json::array();
     Json selectDic;
-    std::int64_t page = 1;
-    std::shared_ptr<QJCommentView> commentView;
-    std::shared_ptr<UIView> commentCover;
-    std::shared_ptr<QJBackBar> backBar;
 
     std::int64_t kind() const;
-    Json rowAt(std::size_t index) const;
 
-    // ---- UIViewController
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
-    ~RQPersonDetailsVC() override;
-    // ---- BaseMallViewController
-    void initViews() override;
-    void initData() override;
-    // ---- UITableViewDataSource
-    long numberOfSectionsInTableView(UITableView&) override { return 2; }
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
-                                                           const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
-    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    std::optional<CGFloat> heightForHeaderInSection(UITableView&, long) override { return 1e-8; }
-    std::optional<CGFloat> heightForFooterInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- QJBackBarDelegate
-    void backBarDidClicked(QJBackBar& bar, long index) override;
-    // ---- QJCommentViewDelegate
-    void commentViewButtonDidClicked(long index, const std::string& content,
-                                     const std::shared_ptr<void>& object) override;
     // ---- QJActionSheetDelegate
     void didClickedItem(QJActionSheet& sheet, long index, const std::shared_ptr<void>& object) override;
     // ---- CellDelegate
-    void btnClicked(const std::shared_ptr<UIButton>&, const std::shared_ptr<BaseCell>&) override {}
     void controlClicked(const std::shared_ptr<UIControl>& control, const std::shared_ptr<BaseCell>& cell) override;
 
-    void loadNewData();
-    void loadMoreData();
-    void loadLikers();
-    // Replies from page 1, with the likers first when asked.
-    void reload(bool likers);
-    void openLiker(long index);
-    void openLikers();
-
-private:
-    void loadPage();
-    void report(std::int64_t commentid);
-    void endLoading();
-    std::shared_ptr<RQPerDeNewsCell> headCell(UITableView& tableView);
-    std::shared_ptr<RQSecComCell> replyCell(UITableView& tableView, const Json& row);
+protected:
+    Call likersCall() const override;
+    Call pageCall(std::int64_t number) const override;
+    Call writeCall(const Json* target, const std::string& text) const override;
+    void observe(NSNotificationCenter& center) override;
+    std::shared_ptr<nw::posts::PersonRow> headCell(UITableView& tableView) override;
+    RowCell rowCell(UITableView& tableView, const Json& row) override;
 };
 
 namespace nw::posts {

@@ -6,10 +6,12 @@
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "community/posts/person/person_rows.hpp"
+#include "community/posts/person/rq_per_de_show_vc.hpp"
 #include "community/posts/person/rq_person_dynamic_vc.hpp"
 #include "community/posts/report/qj_report_user_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/touch.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
@@ -96,6 +98,38 @@ TEST_F(PersonStandinTest, APostsAuthorOpensHerPageWhereACommentIsLikedAndAPostRe
     EXPECT_EQ(report.value("headid", Json()), Json(502));
     EXPECT_EQ(report.value("reporttype", Json()), Json(1));
     EXPECT_EQ(report.value("comment", ""), "淫秽色情");
+}
+
+TEST_F(PersonStandinTest, HerPostOpensItsDetailWithItsCommentsAndSheDeletesIt)
+{
+    RQUser::saveUserInfo({{"userid", "21"}, {"userName", "李晓雨"}, {"Nolvet", "李晓雨"}});
+    auto nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
+    window->setRootViewController(nav);
+    auto post = std::make_shared<QJShmShowme>();
+    post->sourceid = 502;
+    post->userid = 21;
+    QJShmJumpManager::jumpWithVc(nav, post, 2);
+    auto page = std::dynamic_pointer_cast<RQPersonDynamicVC>(nav->topViewController());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pumpUntil([&] { return page->arrData.size() == 10; }, 10.0));
+    page->didSelectRowAtIndexPath(*page->tableViewDefault, NSIndexPath::indexPathForRow(0, 0));
+    auto detail = std::dynamic_pointer_cast<RQPerDeShowVC>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(pumpUntil([&] { return detail->arrData.size() == 6 && detail->arrMember.size() == 8; }, 10.0));
+    EXPECT_EQ(callsNamed("get.source.praiselist").at(0)["params"], Json({{"clueid", "502"}, {"userid", "21"}}));
+
+    detail->btnDeleteShow();
+    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("set.interact.list").empty(); }, 10.0));
+    EXPECT_EQ(callsNamed("set.interact.list")[0]["params"], Json({{"sourceid", "502"}, {"releaseuid", "21"}}));
+    ASSERT_TRUE(pumpUntil(
+        [] {
+            for (const auto& record : toastLog())
+                if (record.text == "删除成功") return true;
+            return false;
+        },
+        10.0));
+    advance(1.1);
+    EXPECT_EQ(nav->topViewController(), page);
 }
 
 }  // namespace NW_UNITY_ID

@@ -53,12 +53,19 @@ void ScnViewController1::viewDidLoad()
     line->setImage(UIImage::imageNamed("line.png"));
     view()->addSubview(line);
 
+    // The timer holds no target: the screen owns it and stops it when it goes, so a screen left
+    // any way at all is freed.
     timer = NSTimer::scheduledTimerWithTimeInterval(
-        kStepSeconds, shared_from_this(),
+        kStepSeconds, nullptr,
         [weak](NSTimer&) {
             if (auto self = weak.lock()) self->animation1();
         },
         nullptr, true);
+}
+
+ScnViewController1::~ScnViewController1()
+{
+    if (timer) timer->invalidate();
 }
 
 void ScnViewController1::viewWillAppear(bool animated)

@@ -27,6 +27,8 @@ public:
     static constexpr long kSteps = 140;
     static constexpr CGFloat kLineTop = 110, kLineStep = 2;
 
+    ~ScnViewController1() override;
+
     std::shared_ptr<AVCaptureDevice> device;
     std::shared_ptr<AVCaptureDeviceInput> input;
     std::shared_ptr<AVCaptureMetadataOutput> output;

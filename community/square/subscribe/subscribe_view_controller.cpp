@@ -214,11 +214,13 @@ void SubscribeViewController::load()
                             self->dataArray = Json::array();
                             self->classArray = reply["data"];
                             if (self->myTableView) self->myTableView->reloadData();
-                            for (const auto& classRecord : self->classArray) self->askAccounts(classRecord, loadNumber);
+                            self->accountsByClass_.assign(self->classArray.size(), Json::array());
+                            for (std::size_t i = 0; i < self->classArray.size(); ++i)
+                                self->askAccounts(self->classArray[i], i, loadNumber);
                         });
 }
 
-void SubscribeViewController::askAccounts(const Json& classRecord, long loadNumber)
+void SubscribeViewController::askAccounts(const Json& classRecord, std::size_t classIndex, long loadNumber)
 {
     const Json* cid = nw::objectForKey(classRecord, "cid");
     const std::string size = nw::square::mediaPictureSize();
@@ -230,14 +232,18 @@ void SubscribeViewController::askAccounts(const Json& classRecord, long loadNumb
                              {"picwidth", size}};
     std::weak_ptr<SubscribeViewController> weak = sharedAs<SubscribeViewController>();
     TQHTTPRequest::post(parameters, "get.media.list", "Method",
-                        [weak, loadNumber](const Json& reply, const std::optional<nw::HttpError>& error) {
+                        [weak, loadNumber, classIndex](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self || loadNumber != self->loadNumber_) return;
                             if (error || !TQTool::checkData(reply)) {
                                 nw::square::subscriptionFailedToast(self->view());
                                 return;
                             }
-                            for (const auto& record : reply["data"]) self->dataArray.push_back(record);
+                            if (classIndex >= self->accountsByClass_.size()) return;
+                            self->accountsByClass_[classIndex] = reply["data"];
+                            self->dataArray = Json::array();
+                            for (const auto& accounts : self->accountsByClass_)
+                                for (const auto& record : accounts) self->dataArray.push_back(record);
                             if (self->myTableView) self->myTableView->reloadData();
                         });
 }

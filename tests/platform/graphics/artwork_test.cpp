@@ -137,13 +137,30 @@ std::map<std::string, std::string> namesTheCodeAsksFor()
         const std::string code = withoutComments(readFile(entry.path()));
         if (code.find('"') == std::string::npos) continue;
         for (std::sregex_iterator m(code.begin(), code.end(), call), end; m != end; ++m) {
-            const auto from = static_cast<std::size_t>(m->position() + m->length());
-            const auto stop = code.find(';', from);
+            // The call's own arguments, up to its closing parenthesis (a definition's parameters and
+            // a call with none give nothing); what a call among them is handed is that call's, and
+            // is blanked (a call that takes a picture name is matched on its own).
+            std::string arguments;
+            int depth = 1;
+            for (auto i = static_cast<std::size_t>(m->position() + m->length()); depth > 0 && i < code.size(); ++i) {
+                const std::size_t start = i;
+                if (code[i] == '"')
+                    for (++i; i < code.size() && code[i] != '"'; ++i) i += code[i] == '\\' ? 1 : 0;
+                else
+                    depth += code[i] == '(' ? 1 : code[i] == ')' ? -1 : 0;
+                const std::string piece = code.substr(start, i + 1 - start);
+                arguments += depth == 1 || (depth == 2 && code[i] == '(') ? piece : std::string(piece.size(), ' ');
+            }
             const bool byImageNamed = (*m)[1] == "imageNamed";
-            for (const auto& literal : wholeLiterals(code.substr(from, stop - from)))
-                add(literal, relative, byImageNamed);
+            for (const auto& literal : wholeLiterals(arguments)) add(literal, relative, byImageNamed);
         }
-        for (std::sregex_iterator m(code.begin(), code.end(), member), end; m != end; ++m) add((*m)[2], relative);
+        for (std::sregex_iterator m(code.begin(), code.end(), member), end; m != end; ++m) {
+            // A literal joined to more text with "+" is only the start of a text.
+            std::size_t next = static_cast<std::size_t>(m->position() + m->length());
+            while (next < code.size() && std::isspace(static_cast<unsigned char>(code[next]))) ++next;
+            if (next < code.size() && code[next] == '+') continue;
+            add((*m)[2], relative);
+        }
         for (std::sregex_iterator m(code.begin(), code.end(), resource), end; m != end; ++m)
             add((*m)[2].str() + ((*m)[3] == "gif" ? ".gif" : ""), relative);
         if (code.find("return \"") == std::string::npos) continue;

@@ -214,13 +214,11 @@ void SubscribeViewController::load()
                             self->dataArray = Json::array();
                             self->classArray = reply["data"];
                             if (self->myTableView) self->myTableView->reloadData();
-                            self->accountsByClass_.assign(self->classArray.size(), Json::array());
-                            for (std::size_t i = 0; i < self->classArray.size(); ++i)
-                                self->askAccounts(self->classArray[i], i, loadNumber);
+                            for (const auto& classRecord : self->classArray) self->askAccounts(classRecord, loadNumber);
                         });
 }
 
-void SubscribeViewController::askAccounts(const Json& classRecord, std::size_t classIndex, long loadNumber)
+void SubscribeViewController::askAccounts(const Json& classRecord, long loadNumber)
 {
     const Json* cid = nw::objectForKey(classRecord, "cid");
     const std::string size = nw::square::mediaPictureSize();
@@ -232,18 +230,14 @@ void SubscribeViewController::askAccounts(const Json& classRecord, std::size_t c
                              {"picwidth", size}};
     std::weak_ptr<SubscribeViewController> weak = sharedAs<SubscribeViewController>();
     TQHTTPRequest::post(parameters, "get.media.list", "Method",
-                        [weak, loadNumber, classIndex](const Json& reply, const std::optional<nw::HttpError>& error) {
+                        [weak, loadNumber](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self || loadNumber != self->loadNumber_) return;
                             if (error || !TQTool::checkData(reply)) {
                                 nw::square::subscriptionFailedToast(self->view());
                                 return;
                             }
-                            if (classIndex >= self->accountsByClass_.size()) return;
-                            self->accountsByClass_[classIndex] = reply["data"];
-                            self->dataArray = Json::array();
-                            for (const auto& accounts : self->accountsByClass_)
-                                for (const auto& record : accounts) self->dataArray.push_back(record);
+                            for (const auto& record : reply["data"]) self->dataArray.push_back(record);
                             if (self->myTableView) self->myTableView->reloadData();
                         });
 }

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "government/hall/subscribe_table_view_cell.hpp"
 #include "platform/core/json.hpp"
@@ -70,12 +69,10 @@ public:
     void leftAction();
 
 private:
-    void askAccounts(const Json& classRecord, std::size_t classIndex, long loadNumber);
+    void askAccounts(const Json& classRecord, long loadNumber);
     void endPulls();
 
     long loadNumber_ = 0;
-    // Each class's accounts as its reply came: the rows follow the classes' order, not the replies'.
-    std::vector<Json> accountsByClass_;
 };
 
 namespace nw::square {

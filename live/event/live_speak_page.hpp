@@ -48,6 +48,10 @@ struct LiveSpeakPageStyle {
     bool returnSends = false;           // the input field's return key sends the sheet (else it ends editing)
     bool refreshOnlyWhileLive = false;  // a comment reloads the discussion only while "LiveState" is 2
     bool refreshAfterWriting = false;   // the write button reloads the timeline at once
+    long favouriteKind = 1;             // "connecttype" of the favourite calls
+    bool favouriteOtherType = true;     // the addition names "othertype" 3 (and "otherinfotype" "0")
+    bool removeByConnectId = true;      // the removal names the record's "connectid" before its "LiveID"
+    bool shareLinkAndPicture = true;    // the panel gets the link, the picture and the record
 };
 
 // The "pageSize" of a list's next request.
@@ -148,14 +152,14 @@ public:
     // ---- tabs and bars
     void midBtnClick(long tag);
     void showComment();
-    void endEdit();
-    void sendReply();
+    virtual void endEdit();
+    virtual void sendReply();
     void markThisGambit();
     void showShareView();
     void editButtonClick();
-    void keyboardShow(const NSNotification& notification);
-    void keyboardChange(const NSNotification& notification);
-    void keyboardHide(const NSNotification& notification);
+    virtual void keyboardShow(const NSNotification& notification);
+    virtual void keyboardChange(const NSNotification& notification);
+    virtual void keyboardHide(const NSNotification& notification);
 
 protected:
     explicit LiveSpeakPage(LiveSpeakPageStyle style) : style_(std::move(style)) {}

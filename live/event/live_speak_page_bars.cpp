@@ -307,7 +307,8 @@ void LiveSpeakPage::markThisGambit()
     const std::string member = UserInfoToolHB::userLoginID();
     auto button = replyView->markButton;
     if (button->selected()) {
-        const Json reply = TQHTTPRequset::updateMemberCollection(removeFavouriteParameters(dataDic, member, 1, true));
+        const Json reply = TQHTTPRequset::updateMemberCollection(
+            removeFavouriteParameters(dataDic, member, style_.favouriteKind, style_.removeByConnectId));
         const Json* record = firstRecord(reply);
         if (record && integerValue(objectForKey(*record, "state")) == 1) {
             button->setSelected(false);
@@ -317,7 +318,8 @@ void LiveSpeakPage::markThisGambit()
         alert->show();
         return;
     }
-    const Json reply = TQHTTPRequset::setMemberCollection(addFavouriteParameters(dataDic, member, 1, true));
+    const Json reply = TQHTTPRequset::setMemberCollection(
+        addFavouriteParameters(dataDic, member, style_.favouriteKind, style_.favouriteOtherType));
     const Json* record = firstRecord(reply);
     if (record && integerValue(objectForKey(*record, "state")) == 1) button->setSelected(true);
     alert = UIAlertView::make("", messageOf(record), nullptr, "确定", {});
@@ -332,8 +334,16 @@ void LiveSpeakPage::takeDetail(const Json& record)
 
 void LiveSpeakPage::showShareView()
 {
-    const CGRect screen = UIScreen::mainScreen()->bounds();
+    auto navigation = navigationController();
+    const CGRect screen =
+        navigation && !style_.shareLinkAndPicture ? navigation->view()->bounds() : UIScreen::mainScreen()->bounds();
     shareview = ShareView::make(CGRectMake(0, 0, screen.size.width, screen.size.height), shareText());
+    shareview->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
+    (navigation ? navigation->view() : view())->addSubview(shareview);
+    if (!style_.shareLinkAndPicture) {
+        shareview->showHeadView();
+        return;
+    }
     shareview->dicShareGold = dataDic;
     shareview->URL = liveShareLink(liveText(liveDetail, "url"));
     const std::string picture = liveText(dataDic, "liveimage");
@@ -343,9 +353,6 @@ void LiveSpeakPage::showShareView()
             if (auto shown = sheet.lock()) shown->image = std::move(image);
         });
     }
-    shareview->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
-    auto navigation = navigationController();
-    (navigation ? navigation->view() : view())->addSubview(shareview);
     shareview->showHeadView();
 }
 

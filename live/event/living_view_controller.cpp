@@ -1,5 +1,6 @@
 #include "live/event/living_view_controller.hpp"
 
+#include "live/event/live_view_controller.hpp"
 #include "live/event/living_sports_view_controller.hpp"
 
 #include "api/requests/tq_http_request.hpp"
@@ -156,6 +157,12 @@ void registerLivingScreens()
     TestLiveCell::registerNib();
     ScreenRegistry::registerScreen(LivingViewController::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<LivingViewController>();
+        if (const Json* row = objectForKey(arguments, "dataDic"); row && row->is_object()) screen->dataDic = *row;
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    ScreenRegistry::registerScreen(LiveViewController::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<LiveViewController>();
         if (const Json* row = objectForKey(arguments, "dataDic"); row && row->is_object()) screen->dataDic = *row;
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app-kit/share/share_view.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "live/event/live_view_controller.hpp"
 #include "live/event/living_sports_view_controller.hpp"
 #include "live/event/living_view_controller.hpp"
+#include "live/views/older_speak_rows.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -18,6 +21,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/nib.hpp"
 #include "platform/ui/progress_hud.hpp"
+#include "platform/ui/render.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "standin/fixtures.hpp"
@@ -624,6 +628,77 @@ TEST_F(LivingPageTest, TheShareLinkCarriesTheMembersToken)
     ASSERT_TRUE(page->shareview);
     EXPECT_EQ(page->shareview->URL, "http://m.test/live/12?userid=16A9CD4490C36413");
     EXPECT_EQ(page->shareview->shareString.rfind("体育赛事城市足球联赛决赛\n", 0), 0u);
+}
+
+TEST_F(LivingPageTest, TheOlderPageListsBothTabsAndAnswersACommentWithAnAlert)
+{
+    // Guards the older page, which nothing opens yet: its lists without the detail, the count on
+    // the bar (kept when a reply has none), the input bar the first bar's comment button opens,
+    // the comment's alert, the favourite's own kind, and what the screen shows (written to
+    // live_view_controller.png beside the test).
+    transport().on(
+        "", "get.live.speak",
+        Reply::json({{"data", Json::array({speakOf("<p>各位网友上午好，市民议事厅开始了！</p>", "晚报记者 陈晓"),
+                                           speakOf("<p>今年全市计划为120个老小区加装电梯。</p>", "住建局 王处长")})},
+                     {"verification", 1},
+                     {"total", 3}}));
+    auto page =
+        open<LiveViewController>("LiveViewController", {{"LiveID", 720}, {"LiveName", "市民议事厅：加装电梯怎么投"}});
+    EXPECT_TRUE(sent("get.live.detial").empty());
+    EXPECT_EQ(sent("get.live.speak", "0").front(),
+              Json({{"liveid", "720"}, {"type", "0"}, {"pageSize", 10}, {"orderby", "0"}}));
+    EXPECT_EQ(page->navBar->commentButton->titleForState(UIControlStateNormal), "3");
+    EXPECT_EQ(page->showLiveArray.size(), 4u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LiveSpeakCell>(
+        page->myTableView1->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))));
+    EXPECT_FALSE(page->replyView->markButton->selected());
+    EXPECT_FALSE(page->editButton);
+    {
+        std::ofstream out(std::filesystem::current_path() / "live_view_controller.png", std::ios::binary);
+        out << UIImagePNGRepresentation(snapshotView(window, 2));
+    }
+    transport().once("", "get.live.speak", Reply::json(listOf(Json::array())));
+    page->indexSelect = 1;
+    page->refersfData();
+    pump();
+    EXPECT_EQ(page->navBar->commentButton->titleForState(UIControlStateNormal), "3");
+
+    page->replyView->commentButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    EXPECT_FALSE(page->trueReplyView->hidden());
+    EXPECT_TRUE(page->trueReplyView->replyTextField->isFirstResponder());
+    transport().clearRecord();
+    page->sendReply();
+    EXPECT_TRUE(sent("set.live.speak").empty());
+    EXPECT_EQ(lastAlert(), "");
+    page->trueReplyView->replyTextField->setText("一楼的补偿办法什么时候公示？");
+    transport().once("", "set.live.speak", Reply::json(listOf(Json::array({{{"state", 1}, {"msg", "发言成功"}}}))));
+    page->sendReply();
+    EXPECT_EQ(page->navBar->commentButton->titleForState(UIControlStateNormal), "4");
+    pump();
+    EXPECT_EQ(lastAlert(), "发言成功");
+    EXPECT_EQ(page->trueReplyView->replyTextField->text(), "");
+    EXPECT_EQ(sent("get.live.speak", "1").size(), 1u);
+    for (const auto& alert : visibleAlerts()) alert->pressButton(0);
+    page->trueReplyView->replyTextField->setText("再问一句");
+    transport().once("", "set.live.speak", Reply::json({{"verification", 1}}));
+    page->sendReply();
+    pump();
+    EXPECT_EQ(lastAlert(), "服务器无响应，请稍后重试");
+    EXPECT_EQ(page->trueReplyView->replyTextField->text(), "再问一句");
+    for (const auto& alert : visibleAlerts()) alert->pressButton(0);
+
+    signIn();
+    transport().once("", "set.member.collection",
+                     Reply::json(listOf(Json::array({{{"state", 1}, {"msg", "收藏成功"}}}))));
+    page->markThisGambit();
+    pump();
+    EXPECT_TRUE(page->replyView->markButton->selected());
+    EXPECT_EQ(sent("set.member.collection").back(), Json({{"userid", "10086"},
+                                                          {"type", 2},
+                                                          {"connecttype", 2},
+                                                          {"connectid", 720},
+                                                          {"connectname", "市民议事厅：加装电梯怎么投"}}));
 }
 
 TEST_F(LivingPageTest, TheStandInAnswersEveryListOfBothPages)

@@ -6,6 +6,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/unit.hpp"
 #include "live/event/event_list_views.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
@@ -419,6 +420,7 @@ void LiveSpeakPage::stopAudio()
 void LiveSpeakPage::viewDidAppear(bool animated)
 {
     UIViewController::viewDidAppear(animated);
+    if (style_.darkStatusBar) Unit::statusWithStyle(UIStatusBarStyleDefault);
     auto& center = NSNotificationCenter::defaultCenter();
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
     center.removeObserver(this);
@@ -455,6 +457,7 @@ void LiveSpeakPage::viewDidAppear(bool animated)
 void LiveSpeakPage::viewWillDisappear(bool animated)
 {
     UIViewController::viewWillDisappear(animated);
+    if (style_.darkStatusBar) Unit::statusWithStyle(UIStatusBarStyleLightContent);
     NSNotificationCenter::defaultCenter().removeObserver(this);
     if (audioPlayer) audioPlayer->stop();
     if (playBtn) playBtn->setSelected(false);

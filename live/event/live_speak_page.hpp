@@ -16,6 +16,7 @@
 // Failures: a pinned reply that is not accepted ends the chain (the timeline is not asked, the
 // lists stay); a failed first timeline with no row shows the kit's reload view, an empty one the
 // empty view; a failed discussion shows "网络不给力呀"; a comment that fails stays in the sheet.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,7 @@ struct LiveSpeakPageStyle {
     bool favouriteOtherType = true;     // the addition names "othertype" 3 (and "otherinfotype" "0")
     bool removeByConnectId = true;      // the removal names the record's "connectid" before its "LiveID"
     bool shareLinkAndPicture = true;    // the panel gets the link, the picture and the record
+    bool darkStatusBar = true;          // dark status-bar text while the page is in front
 };
 
 // The "pageSize" of a list's next request.
@@ -178,8 +180,9 @@ protected:
     virtual void showDiscussionCount();
     // The share panel's text.
     virtual std::string shareText() const = 0;
-    // The detail was accepted: the favourite follows it.
-    void takeDetail(const Json& record);
+    // "get.live.detial" {"liveid", "userid" ("0" for a guest)}: `accepted` gets the reply's "data"
+    // when its first record came; the favourite button follows that record.
+    void requestDetail(std::function<void(const Json& data)> accepted);
     void showToast(const std::string& text, double duration = 0.6);
     void pushLogin();
 

@@ -3,12 +3,15 @@
 // discussion, the comment sheet that rises with the keyboard, and the write button.
 #include "live/event/live_speak_page.hpp"
 
+#include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_support.hpp"
 #include "app-kit/share/share_view.hpp"
+#include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -326,10 +329,23 @@ void LiveSpeakPage::markThisGambit()
     alert->show();
 }
 
-void LiveSpeakPage::takeDetail(const Json& record)
+void LiveSpeakPage::requestDetail(std::function<void(const Json& data)> accepted)
 {
-    liveDetail = record;
-    replyView->markButton->setSelected(liveText(record, "iscollection") == "1");
+    const std::string member = TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string();
+    std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
+    TQHTTPRequest::post({{"liveid", liveId}, {"userid", member.empty() ? "0" : member}}, "get.live.detial", "Method",
+                        [weak, accepted](const Json& reply, const std::optional<HttpError>& error) {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            const Json* data = objectForKey(reply, "data");
+                            if (error || !TQTool::checkData(reply) || data->empty() || !(*data)[0].is_object()) {
+                                NSLog("live page: the detail of live %s did not come", self->liveId.c_str());
+                                return;
+                            }
+                            self->liveDetail = (*data)[0];
+                            self->replyView->markButton->setSelected(liveText(self->liveDetail, "iscollection") == "1");
+                            accepted(*data);
+                        });
 }
 
 void LiveSpeakPage::showShareView()

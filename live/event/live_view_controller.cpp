@@ -29,7 +29,8 @@ LiveViewController::LiveViewController()
                      .favouriteKind = 2,
                      .favouriteOtherType = false,
                      .removeByConnectId = false,
-                     .shareLinkAndPicture = false})
+                     .shareLinkAndPicture = false,
+                     .darkStatusBar = false})
 {}
 
 // ---- UIViewController

@@ -3,10 +3,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_text.hpp"
-#include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/unit.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
@@ -16,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kSportsDetailCall = "get.live.detial";
 constexpr const char* kSportsPraiseCall = "set.live.praise";
 constexpr const char* kSportsPeople = "人参与";
 constexpr const char* kSportsFailed = "数据请求失败";
@@ -25,14 +21,6 @@ constexpr CGFloat kSportsHeader = 110, kSportsFolded = 94, kSportsTop = 150;
 constexpr double kSportsFoldDuration = 0.8, kSportsBoxFade = 3.0;
 
 UIColor hex(const char* text) { return UIColor::colorWithHexString(text); }
-
-// The detail's first record when the reply is accepted.
-const Json* sportsDetailRecord(const Json& reply, const std::optional<nw::HttpError>& error)
-{
-    if (error || !TQTool::checkData(reply)) return nullptr;
-    const Json* first = nw::objectAtIndex(reply["data"], 0);
-    return first && first->is_object() ? first : nullptr;
-}
 
 }  // namespace
 
@@ -62,16 +50,9 @@ void LivingSportsViewController::viewDidLoad()
     startTimer();
 }
 
-void LivingSportsViewController::viewDidAppear(bool animated)
-{
-    LiveSpeakPage::viewDidAppear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleDefault);
-}
-
 void LivingSportsViewController::viewWillDisappear(bool animated)
 {
     LiveSpeakPage::viewWillDisappear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleLightContent);
     // Once a screen has been pushed over the page it no longer refreshes by itself.
     if (refreshTimer) refreshTimer->invalidate();
     refreshTimer.reset();
@@ -239,21 +220,13 @@ void LivingSportsViewController::arrowBtnClick()
 
 void LivingSportsViewController::loadliveDetail()
 {
-    const std::string member = TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string();
     std::weak_ptr<LivingSportsViewController> weak = sharedAs<LivingSportsViewController>();
-    TQHTTPRequest::post({{"liveid", liveId}, {"userid", member.empty() ? "0" : member}}, kSportsDetailCall, "Method",
-                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            const Json* record = sportsDetailRecord(reply, error);
-                            if (!record) {
-                                NSLog("match live: the detail of live %s did not come", self->liveId.c_str());
-                                return;
-                            }
-                            self->liveDetailDic = *record;
-                            self->takeDetail(*record);
-                            self->refreshTopUI(*record);
-                        });
+    requestDetail([weak](const Json& data) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->liveDetailDic = data[0];
+        self->refreshTopUI(data[0]);
+    });
 }
 
 void LivingSportsViewController::refreshTopUI(const Json& record)

@@ -40,7 +40,6 @@ public:
 
     // ---- UIViewController
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
     void loadliveDetail() override;

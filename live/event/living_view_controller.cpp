@@ -3,20 +3,15 @@
 #include "live/event/live_view_controller.hpp"
 #include "live/event/living_sports_view_controller.hpp"
 
-#include "api/requests/tq_http_request.hpp"
-#include "api/session/member_session.hpp"
 #include "app-kit/share/share_text.hpp"
-#include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
-#include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 
 namespace {
 
-constexpr const char* kLivingDetailCall = "get.live.detial";
 constexpr const char* kLivingNoTitle = "暂无标题";
 constexpr const char* kLivingPeople = "人参与";
 constexpr const char* kLivingTag = "top_biaoqian";
@@ -51,18 +46,6 @@ void LivingViewController::viewDidLoad()
     initMainUi();
     initTopUI();
     addEditButton();
-}
-
-void LivingViewController::viewDidAppear(bool animated)
-{
-    LiveSpeakPage::viewDidAppear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleDefault);
-}
-
-void LivingViewController::viewWillDisappear(bool animated)
-{
-    LiveSpeakPage::viewWillDisappear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleLightContent);
 }
 
 void LivingViewController::initMainUi()
@@ -109,25 +92,17 @@ void LivingViewController::initTopUI()
 
 void LivingViewController::loadliveDetail()
 {
-    const std::string member = TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string();
     std::weak_ptr<LivingViewController> weak = sharedAs<LivingViewController>();
-    TQHTTPRequest::post({{"liveid", liveId}, {"userid", member.empty() ? "0" : member}}, kLivingDetailCall, "Method",
-                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            const Json* data = nw::objectForKey(reply, "data");
-                            if (error || !TQTool::checkData(reply) || data->empty() || !(*data)[0].is_object()) {
-                                NSLog("live page: the detail of live %s did not come", self->liveId.c_str());
-                                return;
-                            }
-                            self->liveDetailArray = *data;
-                            self->showDetail((*data)[0]);
-                        });
+    requestDetail([weak](const Json& data) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->liveDetailArray = data;
+        self->showDetail(data[0]);
+    });
 }
 
 void LivingViewController::showDetail(const Json& record)
 {
-    takeDetail(record);
     std::string title = nw::live::liveText(record, "livename");
     if (title.empty()) title = kLivingNoTitle;
     titleLabel->setText(title);
@@ -152,27 +127,27 @@ std::string LivingViewController::shareText() const
 
 namespace nw::live {
 
+namespace {
+
+// A page opened with the row it shows as "dataDic".
+template <class Page> void registerRecordPage()
+{
+    ScreenRegistry::registerScreen(Page::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<Page>();
+        if (const Json* row = objectForKey(arguments, "dataDic"); row && row->is_object()) screen->dataDic = *row;
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+}
+
+}  // namespace
+
 void registerLivingScreens()
 {
     TestLiveCell::registerNib();
-    ScreenRegistry::registerScreen(LivingViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<LivingViewController>();
-        if (const Json* row = objectForKey(arguments, "dataDic"); row && row->is_object()) screen->dataDic = *row;
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-    ScreenRegistry::registerScreen(LiveViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<LiveViewController>();
-        if (const Json* row = objectForKey(arguments, "dataDic"); row && row->is_object()) screen->dataDic = *row;
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-    ScreenRegistry::registerScreen(LivingSportsViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<LivingSportsViewController>();
-        if (const Json* row = objectForKey(arguments, "dataDic"); row && row->is_object()) screen->dataDic = *row;
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerRecordPage<LivingViewController>();
+    registerRecordPage<LivingSportsViewController>();
+    registerRecordPage<LiveViewController>();
 }
 
 }  // namespace nw::live

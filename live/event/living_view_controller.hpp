@@ -32,8 +32,6 @@ public:
 
     // ---- UIViewController
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
 
     void loadliveDetail() override;
 

@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr const char* kSpeakCall = "get.live.speak";
-constexpr const char* kSpeakLoading = "正在加载数据";
+constexpr const char* kPageSpeakCall = "get.live.speak";
+constexpr const char* kPageLoading = "正在加载数据";
 constexpr const char* kSpeakEmpty = "直播还没开始，请耐心等待呦！";
 constexpr double kSpeakLoadMoreDelay = 0.1;
-constexpr CGFloat kTabHeight = 40, kTabFont = 14, kTabX = 24;
+constexpr CGFloat kPageTabHeight = 40, kTabFont = 14, kTabX = 24;
 constexpr const char* kTabLine = "#EEEEEE";
 constexpr const char* kTabLineBottom = "#cccccc";
 constexpr const char* kTabNormal = "#666666";
@@ -158,7 +158,7 @@ void LiveSpeakPage::buildLists(CGRect frame)
 void LiveSpeakPage::buildTabStrip(CGFloat top)
 {
     const CGFloat W = view()->bounds().size.width;
-    btnView = UIView::make<UIView>(CGRectMake(0, top, W, kTabHeight));
+    btnView = UIView::make<UIView>(CGRectMake(0, top, W, kPageTabHeight));
     btnView->setBackgroundColor(UIColor::whiteColor());
     auto line = UIView::make<UIView>(CGRectMake(0, 0, W, 0.5));
     line->setBackgroundColor(UIColor::colorWithHexString(kTabLine));
@@ -202,7 +202,7 @@ void LiveSpeakPage::buildTabStrip(CGFloat top)
 
 void LiveSpeakPage::refersfData()
 {
-    TQTool::showHud(view(), kSpeakLoading, true);
+    TQTool::showHud(view(), kPageLoading, true);
     if (indexSelect == 0)
         loadData();
     else
@@ -212,7 +212,7 @@ void LiveSpeakPage::refersfData()
 void LiveSpeakPage::loadData()
 {
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    TQHTTPRequest::post(pinnedSpeaksParameters(liveId), kSpeakCall, "Method",
+    TQHTTPRequest::post(pinnedSpeaksParameters(liveId), kPageSpeakCall, "Method",
                         [weak](const Json& reply, const std::optional<HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;
@@ -231,7 +231,7 @@ void LiveSpeakPage::loadData()
 void LiveSpeakPage::zhibo()
 {
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    TQHTTPRequest::post(timelineParameters(liveId, zhiboPaging.pageSize, style_), kSpeakCall, "Method",
+    TQHTTPRequest::post(timelineParameters(liveId, zhiboPaging.pageSize, style_), kPageSpeakCall, "Method",
                         [weak](const Json& reply, const std::optional<HttpError>& error) {
                             if (auto self = weak.lock())
                                 self->timelineArrived(reply, !speakReplyAccepted(reply, error));
@@ -277,7 +277,7 @@ void LiveSpeakPage::showTimelineState(bool failed)
 void LiveSpeakPage::yonghu()
 {
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    TQHTTPRequest::post(discussionParameters(liveId, yonghuPaging.pageSize), kSpeakCall, "Method",
+    TQHTTPRequest::post(discussionParameters(liveId, yonghuPaging.pageSize), kPageSpeakCall, "Method",
                         [weak](const Json& reply, const std::optional<HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr CGFloat kBarHeight = 49, kSheetHeight = 180, kEditSide = 53;
+constexpr CGFloat kBarsHeight = 49, kBarsSheetHeight = 180, kBarsEditSide = 53;
 constexpr double kSheetRise = 2.0, kSheetSettle = 0.2;
 constexpr std::size_t kInputLimit = 500;
 constexpr const char* kEmptyComment = "请输入评论内容";
@@ -30,20 +30,20 @@ constexpr const char* kNoAnswer = "服务器无响应，请稍后重试";
 constexpr const char* kLoginTitle = "提示";
 constexpr const char* kLoginMessage = "此功能需要登录";
 
-const Json* firstRecord(const Json& reply)
+const Json* barsFirstRecord(const Json& reply)
 {
     const Json* data = nw::objectForKey(reply, "data");
     return data && data->is_array() && !data->empty() && (*data)[0].is_object() ? &(*data)[0] : nullptr;
 }
 
-void moveTop(UIView& view, CGFloat top)
+void barsMoveTop(UIView& view, CGFloat top)
 {
     CGRect frame = view.frame();
     frame.origin.y = top;
     view.setFrame(frame);
 }
 
-std::string messageOf(const Json* record)
+std::string barsMessageOf(const Json* record)
 {
     const std::string msg = record ? nw::live::liveText(*record, "msg") : std::string();
     return msg.empty() ? kNoAnswer : msg;
@@ -69,7 +69,7 @@ void LiveSpeakPage::addReplyView()
         if (!self) return;
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
     };
-    const CGRect bar = CGRectMake(0, bounds.size.height - kBarHeight, W, kBarHeight);
+    const CGRect bar = CGRectMake(0, bounds.size.height - kBarsHeight, W, kBarsHeight);
     replyView = TQReplyView::make(bar, 0);
     replyView->shareButton->addTarget(nullptr, "showShareView:", on(&LiveSpeakPage::showShareView),
                                       UIControlEventTouchUpInside);
@@ -86,7 +86,7 @@ void LiveSpeakPage::addReplyView()
     trueReplyView->faceButton->addTarget(nullptr, "backLastViewController", back, UIControlEventTouchUpInside);
     root->addSubview(trueReplyView);
 
-    commentView = UIView::make<TQCommentView>(CGRectMake(0, H - kSheetHeight, W, kSheetHeight));
+    commentView = UIView::make<TQCommentView>(CGRectMake(0, H - kBarsSheetHeight, W, kBarsSheetHeight));
     commentView->setHidden(true);
     commentView->cancelBtn()->addTarget(nullptr, "endEdit", on(&LiveSpeakPage::endEdit), UIControlEventTouchUpInside);
     commentView->sureBtn()->addTarget(nullptr, "sendReply", on(&LiveSpeakPage::sendReply), UIControlEventTouchUpInside);
@@ -106,7 +106,7 @@ void LiveSpeakPage::addEditButton()
     if (!isMastersGuest) return;
     const CGRect screen = UIScreen::mainScreen()->bounds();
     editButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    editButton->setFrame(CGRectMake(screen.size.width - 63, screen.size.height - 115, kEditSide, kEditSide));
+    editButton->setFrame(CGRectMake(screen.size.width - 63, screen.size.height - 115, kBarsEditSide, kBarsEditSide));
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
@@ -203,8 +203,8 @@ void LiveSpeakPage::keyboardShow(const NSNotification& notification)
     UIView::animateWithDuration(kSheetRise, [weak, covered, height] {
         auto self = weak.lock();
         if (!self) return;
-        moveTop(*self->commentView, height - covered - kSheetHeight);
-        moveTop(*self->trueReplyView, height - covered - kBarHeight);
+        barsMoveTop(*self->commentView, height - covered - kBarsSheetHeight);
+        barsMoveTop(*self->trueReplyView, height - covered - kBarsHeight);
     });
 }
 
@@ -219,13 +219,14 @@ void LiveSpeakPage::keyboardChange(const NSNotification& notification)
         [weak, covered, height] {
             auto self = weak.lock();
             if (!self) return;
-            moveTop(*self->commentView, height - covered - kSheetHeight);
-            moveTop(*self->trueReplyView, height - covered - kBarHeight);
+            barsMoveTop(*self->commentView, height - covered - kBarsSheetHeight);
+            barsMoveTop(*self->trueReplyView, height - covered - kBarsHeight);
         },
         [weak](bool) {
             auto self = weak.lock();
             if (!self) return;
-            if (self->commentView->frame().origin.y == UIScreen::mainScreen()->bounds().size.height - kSheetHeight) {
+            if (self->commentView->frame().origin.y ==
+                UIScreen::mainScreen()->bounds().size.height - kBarsSheetHeight) {
                 self->commentView->setHidden(true);
                 self->commentView->textView()->resignFirstResponder();
             }
@@ -241,13 +242,13 @@ void LiveSpeakPage::keyboardHide(const NSNotification&)
         [weak, height] {
             auto self = weak.lock();
             if (!self) return;
-            moveTop(*self->trueReplyView, height - kBarHeight);
-            moveTop(*self->commentView, height - kSheetHeight);
+            barsMoveTop(*self->trueReplyView, height - kBarsHeight);
+            barsMoveTop(*self->commentView, height - kBarsSheetHeight);
         },
         [weak](bool) {
             auto self = weak.lock();
             if (!self) return;
-            if (self->commentView->frame().origin.y == UIScreen::mainScreen()->bounds().size.height - kSheetHeight)
+            if (self->commentView->frame().origin.y == UIScreen::mainScreen()->bounds().size.height - kBarsSheetHeight)
                 self->commentView->setHidden(true);
         });
 }
@@ -284,7 +285,7 @@ void LiveSpeakPage::sendReply()
     const std::string member = TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string();
     const Json reply =
         TQHTTPRequset::setLiveSpeak({{"liveid", liveId}, {"userid", member}, {"content", text}, {"headid", ""}});
-    const Json* record = firstRecord(reply);
+    const Json* record = barsFirstRecord(reply);
     if (!record) {
         showToast(kNoAnswer);
         return;
@@ -298,7 +299,7 @@ void LiveSpeakPage::sendReply()
         if (!style_.refreshOnlyWhileLive || integerValue(objectForKey(dataDic, "LiveState")) == 2) refersfData();
         endEdit();
     }
-    showToast(messageOf(record));
+    showToast(barsMessageOf(record));
 }
 
 void LiveSpeakPage::markThisGambit()
@@ -312,20 +313,20 @@ void LiveSpeakPage::markThisGambit()
     if (button->selected()) {
         const Json reply = TQHTTPRequset::updateMemberCollection(
             removeFavouriteParameters(dataDic, member, style_.favouriteKind, style_.removeByConnectId));
-        const Json* record = firstRecord(reply);
+        const Json* record = barsFirstRecord(reply);
         if (record && integerValue(objectForKey(*record, "state")) == 1) {
             button->setSelected(false);
             return;
         }
-        alert = UIAlertView::make("", messageOf(record), nullptr, "确定", {});
+        alert = UIAlertView::make("", barsMessageOf(record), nullptr, "确定", {});
         alert->show();
         return;
     }
     const Json reply = TQHTTPRequset::setMemberCollection(
         addFavouriteParameters(dataDic, member, style_.favouriteKind, style_.favouriteOtherType));
-    const Json* record = firstRecord(reply);
+    const Json* record = barsFirstRecord(reply);
     if (record && integerValue(objectForKey(*record, "state")) == 1) button->setSelected(true);
-    alert = UIAlertView::make("", messageOf(record), nullptr, "确定", {});
+    alert = UIAlertView::make("", barsMessageOf(record), nullptr, "确定", {});
     alert->show();
 }
 

@@ -20,7 +20,7 @@ constexpr const char* kSportsLogoPlaceholder = "default_icon";
 constexpr CGFloat kSportsHeader = 110, kSportsFolded = 94, kSportsTop = 150;
 constexpr double kSportsFoldDuration = 0.8, kSportsBoxFade = 3.0;
 
-UIColor hex(const char* text) { return UIColor::colorWithHexString(text); }
+UIColor sportsHex(const char* text) { return UIColor::colorWithHexString(text); }
 
 }  // namespace
 
@@ -34,6 +34,11 @@ LivingSportsViewController::LivingSportsViewController()
                      .refreshOnlyWhileLive = false,
                      .refreshAfterWriting = true})
 {}
+
+LivingSportsViewController::~LivingSportsViewController()
+{
+    if (refreshTimer) refreshTimer->invalidate();
+}
 
 // ---- UIViewController
 
@@ -99,15 +104,15 @@ void LivingSportsViewController::initTopUI()
         return made;
     };
     separatorLabel = label(":", 20, UIColor::blackColor(), NSTextAlignmentCenter);
-    leftScore = label("", 24, hex("#000000"), NSTextAlignmentRight);
-    rightScore = label("", 24, hex("#000000"), NSTextAlignmentLeft);
+    leftScore = label("", 24, sportsHex("#000000"), NSTextAlignmentRight);
+    rightScore = label("", 24, sportsHex("#000000"), NSTextAlignmentLeft);
     leftLogo = UIView::make<UIImageView>();
     rightLogo = UIView::make<UIImageView>();
     for (auto& logo : {leftLogo, rightLogo}) {
         logo->contentMode = UIViewContentModeScaleAspectFit;
         liveHeaderView->addSubview(logo);
     }
-    leftName = label("凯尔特人", 14, hex("#000000"), NSTextAlignmentCenter);
+    leftName = label("凯尔特人", 14, sportsHex("#000000"), NSTextAlignmentCenter);
     rightName = label("步行者", 14, UIColor::blackColor(), NSTextAlignmentCenter);
     std::weak_ptr<LivingSportsViewController> weak = sharedAs<LivingSportsViewController>();
     const auto support = [&](long tag, const char* image) {
@@ -126,11 +131,11 @@ void LivingSportsViewController::initTopUI()
     };
     leftSupport = support(kRedTag, "zhibo_zan_red");
     rightSupport = support(kBlueTag, "zhibo_zan_green");
-    leftCount = label("85", 12, hex("#cc0033"), NSTextAlignmentRight);
-    rightCount = label("85", 12, hex("#339933"), NSTextAlignmentLeft);
-    peopleLabel = label("255554人参与", 12, hex("#cccccc"), NSTextAlignmentCenter);
+    leftCount = label("85", 12, sportsHex("#cc0033"), NSTextAlignmentRight);
+    rightCount = label("85", 12, sportsHex("#339933"), NSTextAlignmentLeft);
+    peopleLabel = label("255554人参与", 12, sportsHex("#cccccc"), NSTextAlignmentCenter);
     peopleLabel->numberOfLines = 2;
-    timeLabel = label("直播中", 12, hex("#cccccc"), NSTextAlignmentCenter);
+    timeLabel = label("直播中", 12, sportsHex("#cccccc"), NSTextAlignmentCenter);
     arrowButton = UIButton::buttonWithType(UIButtonTypeCustom);
     arrowButton->setBackgroundImage(UIImage::imageNamed("arrow_up"), UIControlStateNormal);
     arrowButton->setBackgroundImage(UIImage::imageNamed("arrow_down"), UIControlStateSelected);

@@ -29,6 +29,7 @@ public:
     static constexpr double kRefreshInterval = 60;
     static constexpr long kRedTag = 1090, kBlueTag = 1091;
     LivingSportsViewController();
+    ~LivingSportsViewController() override;
 
     Json liveDetailDic = Json::object();
     std::shared_ptr<NSTimer> refreshTimer;

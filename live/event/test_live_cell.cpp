@@ -23,10 +23,10 @@ constexpr const char* kCellBubble = "live_dialog_bg.png";
 constexpr const char* kCellAvatarPlaceholder = "user_photo_default_s";
 constexpr const char* kCellPicturePlaceholder = "default_icon";
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
+CGFloat cellScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
 // A picture's height on this screen: three quarters of its width, the screen width less 85.
-CGFloat pictureHeight() { return 0.75 * (screenWidth() - 85); }
+CGFloat cellPictureHeight() { return 0.75 * (cellScreenWidth() - 85); }
 
 UIColor nameColour(std::int64_t usertype)
 {
@@ -140,7 +140,7 @@ void TestLiveCell::awakeFromNib()
 CGFloat TestLiveCell::detailTextHeight(const std::string& text)
 {
     if (text.empty()) return 0;
-    return std::ceil(nw::measureText(text, UIFont::systemFontOfSize(kCellTextFont), screenWidth() - 80).height);
+    return std::ceil(nw::measureText(text, UIFont::systemFontOfSize(kCellTextFont), cellScreenWidth() - 80).height);
 }
 
 CGFloat TestLiveCell::rowHeight(const Json& speak)
@@ -149,12 +149,12 @@ CGFloat TestLiveCell::rowHeight(const Json& speak)
     CGFloat h = detailTextHeight(body.text);
     if (body.hasVoice) h += 40;
     const auto shown = static_cast<CGFloat>(std::min(body.pictures.size(), kMaxPictures));
-    return h + 9 + shown * pictureHeight() + 38;
+    return h + 9 + shown * cellPictureHeight() + 38;
 }
 
 void TestLiveCell::setCellDetailWithAttribute(const Json& speak)
 {
-    const CGFloat W = screenWidth();
+    const CGFloat W = cellScreenWidth();
     selectionStyle = UITableViewCellSelectionStyleNone;
     imgArray.clear();
     testButton->setHidden(true);
@@ -177,7 +177,7 @@ void TestLiveCell::setCellDetailWithAttribute(const Json& speak)
 
     imaArray = body.pictures;
     const CGFloat textBottom = CGRectGetMaxY(testLabel->frame());
-    const CGFloat side = pictureHeight();
+    const CGFloat side = cellPictureHeight();
     for (auto& picture : imgs) picture->setHidden(true);
     testButton->setFrame(CGRectMake(kCellTextX, textBottom + 5, kCellPlaySide, kCellPlaySide));
     const std::size_t shown = std::min(imaArray.size(), kMaxPictures);

@@ -509,6 +509,14 @@ TEST_F(LivingPageTest, TheSheetRisesWithTheKeyboardAndACommentThatFailsStays)
         EXPECT_EQ(shownY(*page->commentView), restingY);
         EXPECT_EQ(page->trueReplyView->frame().origin.y, height - 216 - 49);
 
+        // The field stops taking text past 500 UTF-16 units and always takes a deletion.
+        field->setText(std::string(499, 'a') + "好");
+        EXPECT_TRUE(page->shouldChangeCharactersInRange(*field, NSRange{500, 0}, "😀"));
+        field->setText(std::string(499, 'a') + "😀");
+        EXPECT_FALSE(page->shouldChangeCharactersInRange(*field, NSRange{501, 0}, "a"));
+        EXPECT_TRUE(page->shouldChangeCharactersInRange(*field, NSRange{500, 1}, ""));
+        field->setText("");
+
         resetToasts();
         transport().clearRecord();
         page->sendReply();

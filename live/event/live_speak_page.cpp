@@ -34,6 +34,12 @@ bool speakReplyAccepted(const Json& reply, const std::optional<nw::HttpError>& e
     return !error && TQTool::checkData(reply);
 }
 
+// A clip is played from the web only: an address from a speak never opens a file of the phone.
+bool isWebAddress(const std::string& address)
+{
+    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+
 bool speakReplyVerified(const Json& reply) { return nw::integerValue(nw::objectForKey(reply, "verification")) == 1; }
 
 std::vector<Json> speakRecords(const Json& reply)
@@ -392,7 +398,7 @@ void LiveSpeakPage::playRecording(const std::string& voice, const std::shared_pt
         audioPlayer->stop();
         playing_.reset();
         button->setSelected(false);
-    } else if (owner && !voice.empty()) {
+    } else if (owner && isWebAddress(voice)) {
         const auto index = owner->indexPathForCell(cell);
         audioPlayer = AudioStreamer::initWithURL(voice);
         audioPlayer->start();

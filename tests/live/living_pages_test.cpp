@@ -321,6 +321,12 @@ TEST_F(LivingPageTest, OnePlayerServesBothListsAndItsStopResetsTheButton)
     EXPECT_TRUE(b->testButton->selected());
     pump();
     EXPECT_FALSE(cellAt(*page->myTableView0, 3)->testButton->selected());
+    // An address that is not on the web plays nothing.
+    std::thread([&background] { background.runAll(); }).join();
+    pump();
+    page->playRecording("/etc/passwd", b->testButton, *cellAt(*page->myTableView0, 3));
+    EXPECT_EQ(page->audioPlayer->url(), "http://a.test/b.wav");
+    EXPECT_FALSE(page->audioPlayer->isPlaying());
     // The discussion's clip plays with the same player.
     std::thread([&background] { background.runAll(); }).join();
     pump();

@@ -11,6 +11,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "live/event/live_master_speak_view_controller.hpp"
+#include "live/event/living_view_controller.hpp"
 #include "live/event/rq_reply_view_controller.hpp"
 #include "live/event/tq_interview_view_controller.hpp"
 #include "platform/core/log.hpp"
@@ -415,6 +416,7 @@ namespace nw::live {
 
 void registerEventLiveScreens()
 {
+    registerLivingScreens();
     ScreenRegistry::registerScreen(ZhiBoDetailVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<ZhiBoDetailVC>();
         if (const Json* row = objectForKey(arguments, "zhiBoModel"); row && row->is_object())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mall/catalogue/reviews/rq_mall_comment.hpp"
+#include "mall/catalogue/reviews/wm_discuss_cell.hpp"
 #include "mall/catalogue/reviews/wm_star_view.hpp"
 #include "platform/ui/photo_browser.hpp"
 #include "tests/mall/mall_test.hpp"
@@ -79,6 +80,19 @@ TEST_F(GoodsReviewsTest, AReviewRowShowsUpToFourPicturesAndBrowsesThemAll)
 
     cell->refershCell(std::any(plain));
     EXPECT_EQ(cell->imgMoreView->subviews().size(), 0u);
+}
+
+// The review input row: five lit stars that report taps, and the hint while the text is empty.
+TEST_F(GoodsReviewsTest, TheReviewInputRowTakesAScoreAndShowsItsHint)
+{
+    auto cell = UITableViewCell::withStyle<WMDiscussCell>(UITableViewCellStyleDefault, WMDiscussCell::kIdentifier);
+    auto listener = std::make_shared<StarListener>();
+    cell->starView->delegate = listener;
+    EXPECT_EQ(cell->starView->litCount(), 5);
+    cell->starView->selectStar(cell->starView->stars[2]);
+    EXPECT_EQ(listener->scores, std::vector<long>{2});
+    EXPECT_EQ(cell->textView->placehoder(), WMDiscussCell::kHint);
+    EXPECT_EQ(cell->textView->frame(), CGRectMake(20, 91, 280, 100));
 }
 
 }  // namespace NW_UNITY_ID

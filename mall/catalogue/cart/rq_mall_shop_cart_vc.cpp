@@ -48,6 +48,7 @@ std::shared_ptr<UIButton> panelButton(CGRect frame, const char* fill)
     button->setBackgroundColor(hex(fill));
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button->titleLabel()->font = plusFont(18, 16);
+    button->titleLabel()->adjustsFontSizeToFitWidth = true;
     return button;
 }
 

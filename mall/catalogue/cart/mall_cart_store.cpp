@@ -1,7 +1,6 @@
 #include "mall/catalogue/cart/mall_cart_store.hpp"
 
-#include <charconv>
-
+#include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "platform/core/user_defaults.hpp"
 
@@ -28,17 +27,7 @@ namespace nw::mall::cart {
 
 namespace {
 
-std::int64_t integerField(const Json& item, const char* key)
-{
-    const Json value = fieldOf(item, key);
-    if (value.is_number_integer()) return value.get<std::int64_t>();
-    if (value.is_number()) return static_cast<std::int64_t>(value.get<double>());
-    if (!value.is_string()) return 0;
-    const auto& text = value.get_ref<const std::string&>();
-    std::int64_t result = 0;
-    std::from_chars(text.data(), text.data() + text.size(), result);
-    return result;
-}
+std::int64_t integerField(const Json& item, const char* key) { return integerOf(fieldOf(item, key)); }
 
 Json lineTotal(money::Cents unit, std::int64_t quantity)
 {

@@ -1,8 +1,6 @@
 #include "mall/catalogue/cart/rq_mall_shop_cart_vc.hpp"
 
 #include <algorithm>
-#include <charconv>
-
 #include "api/requests/w_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
@@ -20,26 +18,6 @@ namespace {
 
 constexpr CGFloat kCartBar = 64, kCartTabBar = 49, kCartBottom = 50;
 constexpr const char* kCartOrange = "#ffbc00";
-
-long typedInteger(const std::string& text)
-{
-    long value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-template <class Action>
-void cartTap(const std::shared_ptr<UIControl>& control, const std::shared_ptr<RQMallShopCartVC>& page,
-             const char* selector, Action action)
-{
-    std::weak_ptr<RQMallShopCartVC> weak = page;
-    control->addTarget(
-        nullptr, selector,
-        [weak, action](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) action(*self, std::static_pointer_cast<UIButton>(sender));
-        },
-        UIControlEventTouchUpInside);
-}
 
 std::shared_ptr<UIButton> panelButton(CGRect frame, const char* fill)
 {
@@ -107,8 +85,8 @@ void RQMallShopCartVC::makeBottomBar()
     btnAllSelect->setBackgroundImage(UIImage::imageNamed("change_no"), UIControlStateNormal);
     btnAllSelect->setBackgroundImage(UIImage::imageNamed("change_yes"), UIControlStateSelected);
     btnAllSelect->setSelected(true);
-    cartTap(btnAllSelect, sharedAs<RQMallShopCartVC>(),
-            "btnClickedForAllSelect:", [](RQMallShopCartVC& self, const auto&) { self.btnClickedForAllSelect(); });
+    onTouchUp(btnAllSelect, sharedAs<RQMallShopCartVC>(),
+              "btnClickedForAllSelect:", [](RQMallShopCartVC& self, const auto&) { self.btnClickedForAllSelect(); });
     bottomView->addSubview(btnAllSelect);
     const CGFloat allRight = 10 + nw::mall::W(20);
     bottomView->addSubview(Unit::createLable(CGRectMake(allRight + 10, 15, 40, 20), "全选", plusSize(16, 14)));
@@ -120,18 +98,18 @@ void RQMallShopCartVC::makeBottomBar()
     labTotalPrice->numberOfLines = 1;
     bottomView->addSubview(labTotalPrice);
     btnBuy = panelButton(CGRectMake(W - buyWidth, 0, buyWidth, kCartBottom), kMallRed);
-    cartTap(btnBuy, sharedAs<RQMallShopCartVC>(),
-            "btnClickedForPushOrderVC:", [](RQMallShopCartVC& self, const auto&) { self.btnClickedForPushOrderVC(); });
+    onTouchUp(btnBuy, sharedAs<RQMallShopCartVC>(), "btnClickedForPushOrderVC:",
+              [](RQMallShopCartVC& self, const auto&) { self.btnClickedForPushOrderVC(); });
     bottomView->addSubview(btnBuy);
 
     editView = UIView::make(CGRectMake(W - nw::mall::W(200), 0, nw::mall::W(200), kCartBottom));
     editView->setHidden(true);
     btnCollect = panelButton(CGRectMake(0, 0, nw::mall::W(120), kCartBottom), kCartOrange);
-    cartTap(btnCollect, sharedAs<RQMallShopCartVC>(), "btnClickedForCollectGoods:",
-            [](RQMallShopCartVC& self, const auto&) { self.btnClickedForCollectGoods(); });
+    onTouchUp(btnCollect, sharedAs<RQMallShopCartVC>(), "btnClickedForCollectGoods:",
+              [](RQMallShopCartVC& self, const auto&) { self.btnClickedForCollectGoods(); });
     btnDelete = panelButton(CGRectMake(nw::mall::W(120), 0, nw::mall::W(80), kCartBottom), kMallRed);
-    cartTap(btnDelete, sharedAs<RQMallShopCartVC>(),
-            "btnClickedForDeleteGoods:", [](RQMallShopCartVC& self, const auto&) { self.btnClickedForDeleteGoods(); });
+    onTouchUp(btnDelete, sharedAs<RQMallShopCartVC>(), "btnClickedForDeleteGoods:",
+              [](RQMallShopCartVC& self, const auto&) { self.btnClickedForDeleteGoods(); });
     editView->addSubview(btnCollect);
     editView->addSubview(btnDelete);
     bottomView->addSubview(editView);
@@ -224,8 +202,8 @@ std::shared_ptr<UITableViewCell> RQMallShopCartVC::cellForRowAtIndexPath(UITable
     cell->filedNum->tag = kFieldTagBase + indexPath.row;
     cell->filedNum->setDelegate(sharedAs<UITextFieldDelegate>());
     if (fresh)
-        cartTap(cell->btnSelect, sharedAs<RQMallShopCartVC>(), "btnClickedForSelect:",
-                [](RQMallShopCartVC& self, const auto& sender) { self.btnClickedForSelect(sender); });
+        onTouchUp(cell->btnSelect, sharedAs<RQMallShopCartVC>(), "btnClickedForSelect:",
+                  [](RQMallShopCartVC& self, const auto& sender) { self.btnClickedForSelect(sender); });
     return cell;
 }
 
@@ -297,7 +275,7 @@ void RQMallShopCartVC::textFieldDidEndEditing(UITextField& textField)
 {
     const long row = textField.tag - kFieldTagBase;
     if (row < 0 || row >= static_cast<long>(cartArr.size())) return;
-    long typed = typedInteger(textField.text());
+    long typed = static_cast<long>(integerOf(textField.text()));
     if (typed <= 0) {
         typed = 1;
         nw::makeToast(view(), kMinimumToast, kToastSeconds, nw::ToastPosition::center());

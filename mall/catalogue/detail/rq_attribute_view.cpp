@@ -1,7 +1,6 @@
 #include "mall/catalogue/detail/rq_attribute_view.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
@@ -18,15 +17,6 @@ namespace {
 
 constexpr const char* kOrange = "#ffbc00";
 constexpr CGFloat kFootHeight = 49, kRowWidthInset = 30, kButtonPadding = 20, kButtonGap = 15;
-
-long integerPrefix(const std::string& text)
-{
-    long value = 0;
-    const auto* begin = text.data();
-    while (begin < text.data() + text.size() && *begin == ' ') ++begin;
-    std::from_chars(begin, text.data() + text.size(), value);
-    return value;
-}
 
 std::shared_ptr<UIToolbar> doneBar(const std::function<void()>& done)
 {
@@ -251,7 +241,7 @@ long RQAttributeView::stockLimit() const
     const std::string text = labStock->text();
     const std::string head = "库存：", tail = "件";
     if (text.size() < head.size() + tail.size()) return 0;
-    return integerPrefix(text.substr(head.size(), text.size() - head.size() - tail.size()));
+    return static_cast<long>(integerOf(text.substr(head.size(), text.size() - head.size() - tail.size())));
 }
 
 void RQAttributeView::btnClickedForCart(const std::shared_ptr<UIButton>& button)
@@ -274,7 +264,7 @@ void RQAttributeView::showQuantity() { fieldNum->setText(std::to_string(goodsNum
 
 void RQAttributeView::textFieldDidEndEditing(UITextField& textField)
 {
-    const long typed = integerPrefix(textField.text());
+    const long typed = static_cast<long>(integerOf(textField.text()));
     goodsNum = std::clamp<long>(typed, 1, std::max<long>(1, stockLimit()));
     showQuantity();
 }

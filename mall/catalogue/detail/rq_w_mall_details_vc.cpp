@@ -43,19 +43,6 @@ std::shared_ptr<UIButton> barButton(CGRect frame, const std::string& title, cons
     return button;
 }
 
-template <class Action>
-void onTap(const std::shared_ptr<UIControl>& control, const std::shared_ptr<RQWMallDetailsVC>& page,
-           const char* selector, Action action)
-{
-    std::weak_ptr<RQWMallDetailsVC> weak = page;
-    control->addTarget(
-        nullptr, selector,
-        [weak, action](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) action(*self, std::static_pointer_cast<UIButton>(sender));
-        },
-        UIControlEventTouchUpInside);
-}
-
 void mallToast(const std::shared_ptr<UIView>& view, const std::string& text)
 {
     nw::makeToast(view, text, kToastSeconds, nw::ToastPosition::center());
@@ -107,8 +94,8 @@ void RQWMallDetailsVC::makeTabs()
     btnComment = barButton(CGRectMake(W / 2, 20, tab, 44), "评价", plusFont(18, 16), kReviewsTab);
     btnDetails->setSelected(true);
     for (const auto& button : {btnDetails, btnComment}) {
-        onTap(button, sharedAs<RQWMallDetailsVC>(), "btnClickedForDetails:",
-              [](RQWMallDetailsVC& self, const auto& sender) { self.btnClickedForDetails(sender); });
+        onTouchUp(button, sharedAs<RQWMallDetailsVC>(), "btnClickedForDetails:",
+                  [](RQWMallDetailsVC& self, const auto& sender) { self.btnClickedForDetails(sender); });
         imgViewBg->addSubview(button);
     }
 }
@@ -137,8 +124,8 @@ void RQWMallDetailsVC::makePages()
     btnWithPictures = barButton(CGRectMake(W / 2, 0, W / 2, kFilterBar), "有图", plusFont(16, 14), kPictureFilter);
     btnAllComments->setSelected(true);
     for (const auto& button : {btnAllComments, btnWithPictures}) {
-        onTap(button, sharedAs<RQWMallDetailsVC>(), "btnClickedForComment:",
-              [](RQWMallDetailsVC& self, const auto& sender) { self.btnClickedForComment(sender); });
+        onTouchUp(button, sharedAs<RQWMallDetailsVC>(), "btnClickedForComment:",
+                  [](RQWMallDetailsVC& self, const auto& sender) { self.btnClickedForComment(sender); });
         filterBar->addSubview(button);
     }
     scrView->addSubview(filterBar);
@@ -236,8 +223,8 @@ void RQWMallDetailsVC::makeBottomBar()
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(area->bounds());
         button->tag = tag;
-        onTap(button, sharedAs<RQWMallDetailsVC>(), "btnClickedForGoodsDetails:",
-              [](RQWMallDetailsVC& self, const auto& sender) { self.btnClickedForGoodsDetails(sender); });
+        onTouchUp(button, sharedAs<RQWMallDetailsVC>(), "btnClickedForGoodsDetails:",
+                  [](RQWMallDetailsVC& self, const auto& sender) { self.btnClickedForGoodsDetails(sender); });
         area->addSubview(button);
         bottomBar->addSubview(area);
         return area;
@@ -253,8 +240,8 @@ void RQWMallDetailsVC::makeBottomBar()
         button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         button->titleLabel()->font = plusFont(18, 16);
         button->tag = tag;
-        onTap(button, sharedAs<RQWMallDetailsVC>(), "btnClickedForGoodsDetails:",
-              [](RQWMallDetailsVC& self, const auto& sender) { self.btnClickedForGoodsDetails(sender); });
+        onTouchUp(button, sharedAs<RQWMallDetailsVC>(), "btnClickedForGoodsDetails:",
+                  [](RQWMallDetailsVC& self, const auto& sender) { self.btnClickedForGoodsDetails(sender); });
         bottomBar->addSubview(button);
     };
     wide(2 * iconArea, "加入购物车", "#ffbc00", kAddTag);
@@ -502,8 +489,8 @@ std::shared_ptr<UIView> RQWMallDetailsVC::viewForFooterInSection(UITableView& ta
     all->setTitle("查看全部评价", UIControlStateNormal);
     all->setTitleColor(hex(kBodyText), UIControlStateNormal);
     all->titleLabel()->font = plusFont(16, 14);
-    onTap(all, sharedAs<RQWMallDetailsVC>(), "btnClickedForLookAllComment",
-          [](RQWMallDetailsVC& self, const auto&) { self.btnClickedForLookAllComment(); });
+    onTouchUp(all, sharedAs<RQWMallDetailsVC>(), "btnClickedForLookAllComment",
+              [](RQWMallDetailsVC& self, const auto&) { self.btnClickedForLookAllComment(); });
     footer->addSubview(all);
     return footer;
 }
@@ -659,8 +646,8 @@ void RQWMallDetailsVC::btnRightClicked()
     bgView = UIView::make<UIControl>(CGRectMake(0, 0, W, Hs));
     bgView->setBackgroundColor(UIColor::blackColor());
     bgView->setAlpha(0);
-    onTap(bgView, sharedAs<RQWMallDetailsVC>(), "bgViewClickedDismissShare",
-          [](RQWMallDetailsVC& self, const auto&) { self.bgViewClickedDismissShare(); });
+    onTouchUp(bgView, sharedAs<RQWMallDetailsVC>(), "bgViewClickedDismissShare",
+              [](RQWMallDetailsVC& self, const auto&) { self.bgViewClickedDismissShare(); });
     view()->addSubview(bgView);
     sharePop = UIView::make<XXSharePop>(CGRectMake(12, (Hs - XXSharePop::kHeight) / 2, W - 24, XXSharePop::kHeight));
     sharePop->mediaType = 2;

@@ -3,11 +3,14 @@
 // H(x) on the height, both left as they are on 480-point screens), the larger font of a pair on
 // the large phones, the mall's red and greys, and the user-defaults "userid" that the mall's own
 // member calls carry.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/core/json.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 
@@ -32,6 +35,23 @@ inline constexpr const char* kSiteId = "10000";
 inline constexpr double kToastSeconds = 1.0;
 
 inline UIColor hex(const char* text) { return UIColor::colorWithHexString(text); }
+
+// Runs `action(owner, the control as a button)` on each touch-up inside, the owner held weakly.
+template <class Owner, class Action>
+void onTouchUp(const std::shared_ptr<UIControl>& control, const std::shared_ptr<Owner>& owner, const char* selector,
+               Action action)
+{
+    std::weak_ptr<Owner> weak = owner;
+    control->addTarget(
+        nullptr, selector,
+        [weak, action](const std::shared_ptr<UIControl>& sender) {
+            if (auto self = weak.lock()) action(*self, std::static_pointer_cast<UIButton>(sender));
+        },
+        UIControlEventTouchUpInside);
+}
+
+// A number or a numeric text ("12", "12abc") as an integer; 0 for anything else.
+std::int64_t integerOf(const Json& value);
 
 // The member's own calls: "siteid" and, for a member, the stored "userid".
 Json memberParameters(Json parameters);

@@ -28,20 +28,6 @@ std::shared_ptr<UILabel> homeLabel(CGRect frame, const std::string& text, const 
     return label;
 }
 
-// A button whose touch-up runs `action` with it, the owner held weakly.
-template <class Owner, class Action>
-void wire(const std::shared_ptr<UIButton>& button, const std::shared_ptr<Owner>& owner, const char* selector,
-          Action action)
-{
-    std::weak_ptr<Owner> weak = owner;
-    button->addTarget(
-        nullptr, selector,
-        [weak, action](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) action(*self, std::static_pointer_cast<UIButton>(sender));
-        },
-        UIControlEventTouchUpInside);
-}
-
 }  // namespace
 
 // ---- RQWButton
@@ -67,7 +53,7 @@ std::shared_ptr<RQWButton> RQWButton::make(CGRect frame, const std::vector<std::
         title->textAlignment = NSTextAlignmentCenter;
         title->userInteractionEnabled = false;
         button->addSubview(title);
-        wire(button, row, "btnClicked:", [](RQWButton& self, const auto& sender) { self.btnClicked(sender); });
+        onTouchUp(button, row, "btnClicked:", [](RQWButton& self, const auto& sender) { self.btnClicked(sender); });
         row->addSubview(button);
         row->buttons.push_back(button);
     }
@@ -124,8 +110,8 @@ void RQGCollectionView::initWithFrame(CGRect frame)
 
     auto tap = UIButton::buttonWithType(UIButtonTypeCustom);
     tap->setFrame(container->bounds());
-    wire(tap, sharedAs<RQGCollectionView>(), "btnClickedForGoodsDetails",
-         [](RQGCollectionView& self, const auto&) { self.btnClickedForGoodsDetails(); });
+    onTouchUp(tap, sharedAs<RQGCollectionView>(), "btnClickedForGoodsDetails",
+              [](RQGCollectionView& self, const auto&) { self.btnClickedForGoodsDetails(); });
     container->addSubview(tap);
 }
 
@@ -198,7 +184,7 @@ void RQHotCell::awakeFromNib()
         button->setFrame(frame);
         button->setBackgroundImage(UIImage::imageNamed(placeholder), UIControlStateNormal);
         button->tag = tag;
-        wire(button, sharedAs<RQHotCell>(), "btnClickedForGoodsDetails:", [](RQHotCell& self, const auto& sender) {
+        onTouchUp(button, sharedAs<RQHotCell>(), "btnClickedForGoodsDetails:", [](RQHotCell& self, const auto& sender) {
             self.btnClickedForGoodsDetails(sender);
         });
         contentView()->addSubview(button);
@@ -235,7 +221,7 @@ void RQGoodsCell::initWithStyle(UITableViewCellStyle style, const std::string& r
     const CGFloat W = screenW(), side = nw::mall::W(96);
     const auto self = sharedAs<RQGoodsCell>();
     const auto hook = [&self](const std::shared_ptr<UIButton>& button) {
-        wire(button, self, "btnClickedForGoodsDetails:", [](RQGoodsCell& cell, const auto& sender) {
+        onTouchUp(button, self, "btnClickedForGoodsDetails:", [](RQGoodsCell& cell, const auto& sender) {
             cell.btnClickedForGoodsDetails(sender);
         });
     };

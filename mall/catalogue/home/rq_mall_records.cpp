@@ -42,9 +42,6 @@ const nw::ModelSchema& RQMallAdModel::modelSchema()
 
 namespace nw::mall {
 
-namespace {
-
-// A number or a numeric text as an integer; 0 otherwise.
 std::int64_t integerOf(const Json& value)
 {
     if (value.is_number_integer()) return value.get<std::int64_t>();
@@ -55,6 +52,8 @@ std::int64_t integerOf(const Json& value)
     std::from_chars(text.data(), text.data() + text.size(), result);
     return result;
 }
+
+namespace {
 
 std::shared_ptr<UIViewController> bottomBarHidden(std::shared_ptr<UIViewController> screen)
 {

@@ -15,6 +15,7 @@
 #include "community/square/older/rq_square_view_controller.hpp"
 #include "community/square/subscribe/subscribe_view_controller.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
+#include "mall/catalogue/home/rq_mall_root_vc.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
@@ -41,6 +42,7 @@ void registerScreens()
     nw::square::registerSquareScreens();
     nw::square::registerSubscriptionScreens();
     nw::square::registerOlderSquareScreens();
+    nw::mall::registerMallScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

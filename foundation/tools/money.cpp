@@ -144,6 +144,18 @@ std::string yuanText(Cents cents)
     return text;
 }
 
+std::string yuanTextTwoDecimals(Cents cents)
+{
+    std::string text = cents < 0 ? "-" : "";
+    const auto magnitude = static_cast<std::uint64_t>(cents < 0 ? -(cents + 1) : cents) + (cents < 0 ? 1u : 0u);
+    text += std::to_string(magnitude / 100);
+    const auto fraction = static_cast<unsigned>(magnitude % 100);
+    text += '.';
+    text += static_cast<char>('0' + fraction / 10);
+    text += static_cast<char>('0' + fraction % 10);
+    return text;
+}
+
 Json yuanNumber(Cents cents) { return Json::parse(yuanText(cents)); }
 
 }  // namespace nw::money

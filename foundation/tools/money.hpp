@@ -35,6 +35,8 @@ std::optional<Cents> multiply(Cents amount, std::int64_t count);
 
 // The amount in yuan in its shortest form: 1800 → "18", 850 → "8.5", 123 → "1.23", -880 → "-8.8".
 std::string yuanText(Cents cents);
+// The amount in yuan with exactly two decimals: 1250 → "12.50", 0 → "0.00", -5 → "-0.05".
+std::string yuanTextTwoDecimals(Cents cents);
 // The amount in yuan as a JSON number written from yuanText (5 → 5, 8.8 → 8.8), for parameters
 // that carry yuan as a number.
 Json yuanNumber(Cents cents);

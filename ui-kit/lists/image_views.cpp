@@ -155,4 +155,23 @@ void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::st
                       });
 }
 
+void showWebBackground(const std::shared_ptr<UIButton>& button, const std::string& url, const std::string& placeholder)
+{
+    if (!button) return;
+    button->setBackgroundImage(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder), UIControlStateNormal);
+    auto& manager = WebImageManager::shared();
+    const WebImageOwner owner{button.get(), static_cast<int>(UIControlStateNormal) + 1};
+    manager.cancelLoad(owner);
+    if (url.empty()) return;
+    std::weak_ptr<UIButton> weak = button;
+    manager.loadImage(
+        owner, url,
+        [weak](const WebImageRef& image, const std::optional<WebImageError>&, ImageCacheType, const std::string&) {
+            auto shown = weak.lock();
+            if (!shown || !image) return;
+            if (auto picture = pictureForView(*shown, image->url, image->data))
+                shown->setBackgroundImage(picture, UIControlStateNormal);
+        });
+}
+
 }  // namespace nw

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 
 class QJImageView : public UIImageView {
@@ -61,4 +62,6 @@ namespace nw {
 // it. A new load for the view replaces its last one, so a reused row never gets an old picture.
 void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
                     const std::string& placeholder);
+// The same for a button's normal-state background picture.
+void showWebBackground(const std::shared_ptr<UIButton>& button, const std::string& url, const std::string& placeholder);
 }  // namespace nw

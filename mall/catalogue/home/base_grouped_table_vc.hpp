@@ -16,6 +16,14 @@ public:
     std::vector<std::any> arrData;
 
     void initViews() override;
+    // Does nothing at all, not even the inherited step.
+    void viewWillAppear(bool /*animated*/) override {}
+
+    // Hooks for buttons of the subclass's views; empty here.
+    virtual void btnClicked(const std::shared_ptr<UIButton>& /*sender*/) {}
+    virtual void btnClicked_onCell(const std::shared_ptr<UIButton>& /*sender*/,
+                                   const std::shared_ptr<UITableViewCell>& /*cell*/)
+    {}
 
     // ---- UITableViewDataSource
     long numberOfSectionsInTableView(UITableView&) override { return 1; }

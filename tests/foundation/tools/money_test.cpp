@@ -82,6 +82,8 @@ TEST(Money, TextsAndNumbersAreWrittenFromCents)
         EXPECT_EQ(nw::money::yuanNumber(c.cents).dump(), c.text);
     }
     EXPECT_TRUE(nw::money::yuanNumber(500).is_number_integer());
+    const Case fixed[] = {{1250, "12.50"}, {0, "0.00"}, {-5, "-0.05"}, {990, "9.90"}, {123456, "1234.56"}};
+    for (const auto& c : fixed) EXPECT_EQ(nw::money::yuanTextTwoDecimals(c.cents), c.text);
 }
 
 TEST(Money, SumsAndProductsStayInCentsWithinBounds)

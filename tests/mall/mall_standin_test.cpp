@@ -1,0 +1,148 @@
+// The native mall against the stand-in on loopback, over the real HTTP transport.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "api/requests/api_request_layer.hpp"
+#include "app/launch/app_models.hpp"
+#include "mall/catalogue/cart/mall_cart_store.hpp"
+#include "mall/catalogue/cart/rq_mall_shop_cart_vc.hpp"
+#include "mall/catalogue/detail/rq_w_mall_details_vc.hpp"
+#include "mall/catalogue/home/rq_mall_home_vc.hpp"
+#include "mall/catalogue/home/rq_mall_records.hpp"
+#include "tests/support/build_paths.hpp"
+#include "standin/server.hpp"
+#include "tests/mall/mall_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class MallStandinTest : public MallTest {
+protected:
+    void SetUp() override
+    {
+        MallTest::SetUp();
+        api::registerRequestLayer();
+        app::registerModelClasses();
+        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
+        ASSERT_TRUE(server->start());
+        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
+        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
+        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
+        setHttpTransport(makeCurlTransport());
+    }
+    void TearDown() override
+    {
+        if (server) server->stop();
+        MallTest::TearDown();
+    }
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+// The home page fills every section from its eight calls; a goods opens its detail with reviews;
+// two adds of one SKU and one of another are stored as two items; checkout hands them on.
+TEST_F(MallStandinTest, FromTheHomePageToCheckout)
+{
+    auto home = UIViewController::make<RQMallHomeVC>();
+    show(home);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return !home->recommended.empty() && !home->arrLocalGoods.empty() && !home->arrFocusAd.empty() &&
+                   !home->arrCenterAd.empty() && !home->arrGlobalGoods.empty() && !home->arrHotGoods.empty() &&
+                   !home->arrGlobalAd.empty() && !home->arrLocalAd.empty();
+        },
+        10.0));
+    EXPECT_EQ(home->arrFocusAd.size(), 3u);
+    EXPECT_EQ(home->recommended.size(), 10u);
+    EXPECT_EQ(home->cyclicImg->imageURLs().size(), 3u);
+
+    auto details = UIViewController::make<RQWMallDetailsVC>();
+    details->setGoodId(101);
+    show(details);
+    ASSERT_TRUE(pumpUntil([&] { return details->model && !details->arrComment.empty(); }, 10.0));
+    EXPECT_EQ(details->labTitle->text(), "西湖龙井明前茶 250g 罐装");
+    EXPECT_EQ(details->arrComment.size(), 6u);
+    signIn();
+    details->attView->goodsNum = 2;
+    const auto add = [&details] {
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->tag = RQAttributeView::kAddToCartTag;
+        details->btnClickedForBuyGoods(button);
+    };
+    add();
+    add();
+    details->attView->rows[1]->btnClickedForPvs(details->attView->rows[1]->buttons[1]);
+    details->attView->goodsNum = 1;
+    add();
+    const auto stored = mall::cart::load();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]["quantity"], 4);
+    EXPECT_EQ(stored[0]["pvids"], "12-40");
+    EXPECT_EQ(stored[1]["pvids"], "12-41");
+    EXPECT_EQ(stored[1]["buyprice"], 198);
+
+    auto cartPage = UIViewController::make<RQMallShopCartVC>();
+    show(cartPage);
+    cartPage->viewWillAppear(false);
+    EXPECT_EQ(cartPage->labTotalPrice->text(), "合计：￥870.00");
+    cartPage->btnClickedForPushOrderVC();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back().first, "WMVerifyOrderViewController");
+    EXPECT_EQ(opened.back().second["goodsArr"].size(), 2u);
+    EXPECT_EQ(opened.back().second["shopCartIndex"], (Json{1, 0}));
+}
+
+// Every goods the mall's lists and ads offer opens a detail answer of its own, and every picture
+// they name is one the stand-in serves.
+TEST(MallFixtures, EveryOfferedGoodsHasADetailAndEveryPictureExists)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(build::kSourceDir) / "standin" / "data";
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path);
+        return Json::parse(in, nullptr, false);
+    };
+    const auto hasDetail = [&](std::int64_t id) {
+        return fs::exists(data / "mall" / "get.goods.detial" / ("goodsid=" + std::to_string(id) + ".json"));
+    };
+    const auto pictureExists = [&](const std::string& address) {
+        const std::string prefix = "{{base}}/pictures/";
+        return address.rfind(prefix, 0) == 0 && fs::exists(data / "pictures" / address.substr(prefix.size()));
+    };
+    int goods = 0, ads = 0;
+    for (const auto& entry : fs::directory_iterator(data / "mall" / "get.goods.list")) {
+        const Json reply = read(entry.path());
+        for (const auto& row : reply["data"]) {
+            ++goods;
+            EXPECT_TRUE(hasDetail(modelOfDictionary<RQMallGoodsModel>(row)->goodsid)) << entry.path() << row.dump();
+            EXPECT_TRUE(pictureExists(row.value("imagesurl", ""))) << row.dump();
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(data / "mall" / "get.ad.list")) {
+        const Json reply = read(entry.path());
+        for (const auto& row : reply["data"]) {
+            ++ads;
+            EXPECT_TRUE(pictureExists(row.value("imgurl", ""))) << row.dump();
+            const Json jump = Json::parse(row.value("url", ""), nullptr, false);
+            if (jump.is_object() && jump.value("type", "") == "goodsdetail") {
+                EXPECT_TRUE(
+                    hasDetail(std::stoll(jump["id"].is_string() ? jump["id"].get<std::string>() : jump["id"].dump())));
+            }
+        }
+    }
+    EXPECT_GT(goods, 0);
+    EXPECT_GT(ads, 0);
+    for (const auto& entry : fs::directory_iterator(data / "mall" / "get.goods.detial")) {
+        const Json reply = read(entry.path());
+        for (const auto& row : reply.value("data", Json::array()))
+            for (const auto& picture : RQMallDetailsModel::fromRow(row)->pictures())
+                EXPECT_TRUE(pictureExists(picture)) << picture;
+    }
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

@@ -20,7 +20,7 @@ using namespace nw::mall;
 
 namespace {
 
-constexpr CGFloat kBar = 64, kBottomBar = 50, kFilterBar = 40, kBadge = 15;
+constexpr CGFloat kBottomBar = 50, kFilterBar = 40, kBadge = 15;
 constexpr const char* kCollectOn = "xq_shoucang_ok";
 constexpr const char* kCollectOff = "xq_shoucang_no";
 constexpr const char* kCommentPageSize = "10";

@@ -31,6 +31,8 @@ inline constexpr const char* kGreyText = "#999999";
 inline constexpr const char* kLine = "#e6e6e6";
 inline constexpr const char* kPageGrey = "#F4F4F4";
 inline constexpr const char* kSiteId = "10000";
+// The height of a mall page's bar, status bar included.
+inline constexpr CGFloat kBar = 64;
 // Toasts of the mall pages stay this long.
 inline constexpr double kToastSeconds = 1.0;
 

@@ -16,7 +16,7 @@ using namespace nw::mall;
 
 namespace {
 
-constexpr CGFloat kBar = 64, kMallTabBar = 49, kHeaderGap = 6, kHotFooter = 6;
+constexpr CGFloat kMallTabBar = 49, kHeaderGap = 6, kHotFooter = 6;
 constexpr const char* kPageTitle = "Trovia";
 constexpr const char* kRecommendPageSize = "10";
 constexpr long kRedPacketTag = 10, kCouponTag = 11, kDiscountTag = 12, kGroupTag = 13;

@@ -14,6 +14,7 @@
 #include "community/square/discover/qj_discover_view_controller.hpp"
 #include "community/square/older/rq_square_view_controller.hpp"
 #include "community/square/subscribe/subscribe_view_controller.hpp"
+#include "government/hall/channel_home_view_controller.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
@@ -41,6 +42,7 @@ void registerScreens()
     nw::square::registerSquareScreens();
     nw::square::registerSubscriptionScreens();
     nw::square::registerOlderSquareScreens();
+    nw::government::registerGovernmentScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

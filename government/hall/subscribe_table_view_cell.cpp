@@ -28,9 +28,10 @@ std::string textOf(const Json& record, const char* key)
 class RowReporter : public TQSubscribeDelegate {
 public:
     explicit RowReporter(std::function<void(const std::string&, const Json&)> action) : action_(std::move(action)) {}
-    void subscribeCell(const std::shared_ptr<SubscribeTableViewCell>& cell, bool isTake) override
+    void subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake) override
     {
-        if (action_ && cell) action_(isTake ? "unsubscribe" : "subscribe", cell->record());
+        auto row = std::dynamic_pointer_cast<SubscribeTableViewCell>(cell);
+        if (action_ && row) action_(isTake ? "unsubscribe" : "subscribe", row->record());
     }
 
 private:

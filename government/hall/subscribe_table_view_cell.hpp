@@ -26,8 +26,9 @@ void registerSubscribeRow();
 class TQSubscribeDelegate {
 public:
     virtual ~TQSubscribeDelegate() = default;
-    // `isTake`: the button read "退订" (the member asks to stop following).
-    virtual void subscribeCell(const std::shared_ptr<SubscribeTableViewCell>& cell, bool isTake) = 0;
+    // `subscribeCell:isTake:`: the row whose button was tapped; `isTake`: the button read the row's
+    // unsubscribe title (the member asks to stop following).
+    virtual void subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake) = 0;
 };
 
 class SubscribeTableViewCell : public UITableViewCell {

@@ -155,4 +155,24 @@ void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::st
                       });
 }
 
+void showWebPicture(const std::shared_ptr<UIButton>& button, unsigned state, const std::string& url,
+                    const std::string& placeholder)
+{
+    if (!button) return;
+    button->setImage(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder), state);
+    auto& manager = WebImageManager::shared();
+    const WebImageOwner owner{button.get(), static_cast<int>(state)};
+    manager.cancelLoad(owner);
+    if (url.empty()) return;
+    std::weak_ptr<UIButton> weak = button;
+    manager.loadImage(owner, url,
+                      [weak, state](const WebImageRef& image, const std::optional<WebImageError>&, ImageCacheType,
+                                    const std::string&) {
+                          auto target = weak.lock();
+                          if (!target || !image) return;
+                          if (auto picture = pictureForView(*target, image->url, image->data))
+                              target->setImage(picture, state);
+                      });
+}
+
 }  // namespace nw

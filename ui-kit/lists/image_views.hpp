@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 
 class QJImageView : public UIImageView {
@@ -60,5 +61,8 @@ namespace nw {
 // Shows the placeholder picture at once, then the picture at `url` when the web image loader has
 // it. A new load for the view replaces its last one, so a reused row never gets an old picture.
 void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
+                    const std::string& placeholder);
+// The same for a button's image in one control state (one load per button and state).
+void showWebPicture(const std::shared_ptr<UIButton>& button, unsigned state, const std::string& url,
                     const std::string& placeholder);
 }  // namespace nw

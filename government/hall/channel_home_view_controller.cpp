@@ -27,16 +27,16 @@ using namespace nw::government;
 constexpr const char* kTabTitle = "政务";
 constexpr const char* kColumnTitles[] = {"人事大厅", "政务资讯", "机构列表"};
 constexpr const char* kQuestionsTitle = "投诉建议";
-constexpr const char* kTitleColour = "#333333";
+constexpr const char* kHomeTitleColour = "#333333";
 constexpr const char* kPageBackground = "#f4f4f4";
-constexpr const char* kLineColour = "#EEEEEE";
-constexpr const char* kGrey = "#999999";
-constexpr CGFloat kBar = 64, kTabBar = 49, kColumnHeight = 40, kSpacer = 5, kNone = 0.001, kNoHeader = 0.01;
+constexpr const char* kHomeLineColour = "#EEEEEE";
+constexpr const char* kHomeGrey = "#999999";
+constexpr CGFloat kHomeBar = 64, kTabBar = 49, kColumnHeight = 40, kSpacer = 5, kNone = 0.001, kNoHeader = 0.01;
 constexpr CGFloat kFloatingSide = 44, kFloatingRight = 64, kAskBottom = 110, kProgressBottom = 60;
 constexpr CGFloat kQuestionsHeader = 35;
 constexpr const char* kOfficialsPageSize = "10";
 constexpr const char* kQuestionsPageSize = "20";
-constexpr const char* kOfficialPicture = "120";
+constexpr const char* kOfficialPictureSide = "120";
 
 enum HallSection : long { kNewsSection = 0, kHotSection = 1, kQuestionSection = 2 };
 
@@ -79,12 +79,12 @@ void ChannelHomeViewController::viewWillDisappear(bool animated)
 void ChannelHomeViewController::setUpNavBar()
 {
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-    navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, screenWidth(), kBar});
+    navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, screenWidth(), kHomeBar});
     if (navBar->backgroudView) navBar->backgroudView->setImage(UIImage::imageNamed("top_white_64"));
     if (navBar->titleLable) {
         navBar->titleLable->setHidden(false);
         navBar->titleLable->setText(kTabTitle);
-        navBar->titleLable->textColor = UIColor::colorWithHexString(kTitleColour);
+        navBar->titleLable->textColor = UIColor::colorWithHexString(kHomeTitleColour);
     }
     if (navBar->rightBtn) {
         navBar->rightBtn->setHidden(false);
@@ -100,7 +100,7 @@ void ChannelHomeViewController::setUpNavBar()
     view()->addSubview(navBar);
 }
 
-CGFloat ChannelHomeViewController::pagerHeight() const { return screenHeight() - kBar - kTabBar; }
+CGFloat ChannelHomeViewController::pagerHeight() const { return screenHeight() - kHomeBar - kTabBar; }
 
 std::shared_ptr<UITableView> ChannelHomeViewController::makeTable(CGRect frame, UITableViewStyle style, long tag)
 {
@@ -133,10 +133,10 @@ void ChannelHomeViewController::initMainUI()
 {
     const CGFloat width = screenWidth();
     std::vector<std::string> titles(std::begin(kColumnTitles), std::end(kColumnTitles));
-    columnView = RQAffairColumnView::make(CGRect{0, kBar + 1, width, kColumnHeight}, titles);
+    columnView = RQAffairColumnView::make(CGRect{0, kHomeBar + 1, width, kColumnHeight}, titles);
     columnView->delegate = sharedAs<ChannelHomeViewController>();
 
-    bgScrollerView = UIView::make<UIScrollView>(CGRect{0, kBar, width, pagerHeight()});
+    bgScrollerView = UIView::make<UIScrollView>(CGRect{0, kHomeBar, width, pagerHeight()});
     bgScrollerView->pagingEnabled = true;
     bgScrollerView->showsHorizontalScrollIndicator = false;
     bgScrollerView->bounces = false;
@@ -365,7 +365,7 @@ std::shared_ptr<UIView> ChannelHomeViewController::spacer() const
     auto view = UIView::make<UIView>(CGRect{0, 0, screenWidth(), kSpacer});
     view->setBackgroundColor(UIColor::colorWithHexString(kPageBackground));
     auto line = UIView::make<UIView>(CGRect{0, kSpacer - 1, screenWidth(), 1});
-    line->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    line->setBackgroundColor(UIColor::colorWithHexString(kHomeLineColour));
     view->addSubview(line);
     return view;
 }
@@ -381,11 +381,11 @@ std::shared_ptr<UIView> ChannelHomeViewController::questionsHeader() const
     view->addSubview(tag);
     auto title = Unit::createLable(CGRect{CGRectGetMaxX(tag->frame()) + 5, 7, width - 40, scaledV(20)}, kQuestionsTitle,
                                    plusSize(15, 17));
-    title->textColor = UIColor::colorWithHexString(kGrey);
+    title->textColor = UIColor::colorWithHexString(kHomeGrey);
     title->setCenter(CGPoint{title->center().x, height / 2});
     view->addSubview(title);
     auto line = UIView::make<UIView>(CGRect{0, height - 1, width, 1});
-    line->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    line->setBackgroundColor(UIColor::colorWithHexString(kHomeLineColour));
     view->addSubview(line);
     return view;
 }
@@ -582,8 +582,8 @@ void ChannelHomeViewController::getInstitutionsGovermentListLoadMore(bool loadMo
     const long asked = loadMore ? pageIndex.next() : pageIndex.first();
     const Json parameters = {{"pageIndex", asked},
                              {"pageSize", kOfficialsPageSize},
-                             {"picwidth", kOfficialPicture},
-                             {"picheight", kOfficialPicture}};
+                             {"picwidth", kOfficialPictureSide},
+                             {"picheight", kOfficialPictureSide}};
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
     HHTTPRequest::postParameters(parameters, "get.institutions.governorlist",
                                  [weak, loadMore, asked](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -599,10 +599,7 @@ void ChannelHomeViewController::getInstitutionsGovermentListLoadMore(bool loadMo
                                  });
 }
 
-const Json* ChannelHomeViewController::chosenClass() const
-{
-    return selectedCellIndex >= 0 ? nw::objectAtIndex(leftDatas, static_cast<std::size_t>(selectedCellIndex)) : nullptr;
-}
+const Json* ChannelHomeViewController::chosenClass() const { return classAt(leftDatas, selectedCellIndex); }
 
 void ChannelHomeViewController::instutionsClsaalist()
 {

@@ -15,8 +15,8 @@ namespace {
 
 using namespace nw::government;
 
-constexpr CGFloat kBar = 64;
-constexpr const char* kTitleColour = "#333333";
+constexpr CGFloat kDirectoryBar = 64;
+constexpr const char* kDirectoryTitleColour = "#333333";
 constexpr const char* kClassColumn = "#F6F6F6";
 constexpr long kClassTable = 1, kInstitutionTable = 2;
 
@@ -32,16 +32,16 @@ void DingYueViewController::viewDidLoad()
     const CGFloat width = screenWidth(), height = screenHeight();
     std::weak_ptr<DingYueViewController> weak = sharedAs<DingYueViewController>();
 
-    navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, width, kBar});
+    navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, width, kDirectoryBar});
     if (navBar->backgroudView) navBar->backgroudView->setImage(UIImage::imageNamed("top_white_64"));
     if (navBar->titleLable) {
         navBar->titleLable->setHidden(false);
         navBar->titleLable->setText(kTitle);
-        navBar->titleLable->textColor = UIColor::colorWithHexString(kTitleColour);
+        navBar->titleLable->textColor = UIColor::colorWithHexString(kDirectoryTitleColour);
     }
     if (navBar->leftBtn) {
         navBar->leftBtn->setHidden(false);
-        navBar->leftBtn->setImage(UIImage::imageNamed("back2_new"), UIControlStateNormal);
+        navBar->leftBtn->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
         navBar->leftBtn->addTarget(
             nullptr, "backBtn",
             [weak](const std::shared_ptr<UIControl>&) {
@@ -71,9 +71,10 @@ void DingYueViewController::viewDidLoad()
         view()->addSubview(made);
         return made;
     };
-    leftTabView = table(CGRect{0, kBar, width / 4, height - kBar}, kClassTable);
+    leftTabView = table(CGRect{0, kDirectoryBar, width / 4, height - kDirectoryBar}, kClassTable);
     leftTabView->setBackgroundColor(UIColor::colorWithHexString(kClassColumn));
-    rightTabView = table(CGRect{width / 4 + 1, kBar, 3 * width / 4, height - kBar}, kInstitutionTable);
+    rightTabView =
+        table(CGRect{width / 4 + 1, kDirectoryBar, 3 * width / 4, height - kDirectoryBar}, kInstitutionTable);
     loadClasses();
 }
 
@@ -144,10 +145,7 @@ void DingYueViewController::subscribeCell(const std::shared_ptr<UITableViewCell>
 
 // ---- the screen's own
 
-const Json* DingYueViewController::chosenClass() const
-{
-    return selectedCellIndex >= 0 ? nw::objectAtIndex(leftDatas, static_cast<std::size_t>(selectedCellIndex)) : nullptr;
-}
+const Json* DingYueViewController::chosenClass() const { return classAt(leftDatas, selectedCellIndex); }
 
 void DingYueViewController::loadClasses()
 {

@@ -12,10 +12,10 @@ namespace {
 
 constexpr const char* kClassBackground = "#f4f4f4";
 constexpr const char* kClassLine = "#e6e6e6";
-constexpr const char* kClassSelected = "#E60006";
+constexpr const char* kClassChosenColour = "#E60006";
 constexpr long kClassLineTag = 39;
 constexpr CGFloat kClassRowHeight = 40, kClassRowScaled = 14, kClassRowFixed = 26;
-constexpr const char* kPageSize = "20";
+constexpr const char* kInstitutionsPageSize = "20";
 constexpr const char* kPictureSize = "160";
 
 }  // namespace
@@ -43,7 +43,7 @@ std::shared_ptr<UITableViewCell> classRow(UITableView& tableView, const Json& cl
     auto title = cell->titleLabel.lock();
     if (title) {
         title->setText(textOf(classRecord, "classname"));
-        title->textColor = UIColor::colorWithHexString(selected ? kClassSelected : LeftCell::kTitleColour);
+        title->textColor = UIColor::colorWithHexString(selected ? kClassChosenColour : LeftCell::kTitleColour);
     }
     if (auto marker = cell->leftImg.lock()) marker->setHidden(!selected);
     const UIColor background = selected ? UIColor::whiteColor() : UIColor::colorWithHexString(kClassBackground);
@@ -61,7 +61,7 @@ void requestInstitutions(const Json& classRecord, long pageIndex, ReplyBlock blo
 {
     Json parameters = {{"userid", memberIdOrEmpty()},
                        {"cid", classIdOf(classRecord)},
-                       {"pageSize", kPageSize},
+                       {"pageSize", kInstitutionsPageSize},
                        {"picwidth", kPictureSize},
                        {"picheight", kPictureSize}};
     if (pageIndex <= 1)
@@ -91,5 +91,10 @@ void sendMemberOrder(const Json& institution, bool isTake, const std::weak_ptr<U
 }
 
 std::string classIdOf(const Json& classRecord) { return textOf(classRecord, "cid"); }
+
+const Json* classAt(const Json& classes, long index)
+{
+    return index >= 0 ? objectAtIndex(classes, static_cast<std::size_t>(index)) : nullptr;
+}
 
 }  // namespace nw::government

@@ -40,5 +40,8 @@ void sendMemberOrder(const Json& institution, bool isTake, const std::weak_ptr<U
                      std::function<void()> reload);
 // The class's "cid" as text.
 std::string classIdOf(const Json& classRecord);
+// The class at `index` of the class list, or null when the list has none there (an empty or
+// shorter list, or none yet).
+const Json* classAt(const Json& classes, long index);
 
 }  // namespace nw::government

@@ -14,13 +14,13 @@ namespace {
 
 using namespace nw::government;
 
-constexpr CGFloat kBar = 64, kTitleFont = 17, kPositionsFont = 16;
+constexpr CGFloat kOfficialBar = 64, kTitleFont = 17, kPositionsFont = 16;
 constexpr CGFloat kPositionsInset = 90, kNewsTextInset = 130, kNewsMinimum = 100, kNewsTallTitle = 80;
 constexpr const char* kDark = "#333333";
 constexpr const char* kLight = "#bbbbbb";
 constexpr const char* kBand = "#dedfe0";
-constexpr long kPageSize = 10;
-constexpr const char* kPicture = "120";
+constexpr long kOfficialPageSize = 10;
+constexpr const char* kPictureSide = "120";
 
 }  // namespace
 
@@ -176,14 +176,15 @@ void RQGovernorDetailVC::viewDidLoad()
 {
     RQBaseVC::viewDidLoad();
     leftBtn()->setHidden(false);
-    leftBtn()->setImage(UIImage::imageNamed("back2_new"), UIControlStateNormal);
+    leftBtn()->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     addBackEventTouch();
     if (!officalModel) officalModel = std::make_shared<RQGoverOfficalModel>();
     pageIndex[kResume].restart();
     pageIndex[kNews].restart();
 
     const CGFloat width = screenWidth();
-    myTableView = UITableView::withStyle(CGRect{0, kBar, width, screenHeight() - kBar}, UITableViewStylePlain);
+    myTableView =
+        UITableView::withStyle(CGRect{0, kOfficialBar, width, screenHeight() - kOfficialBar}, UITableViewStylePlain);
     myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     myTableView->setTableFooterView(UIView::make<UIView>());
     headerView = UIView::make<RQGoverOfficalHeader>(CGRect{0, 0, width, 200});
@@ -250,7 +251,14 @@ void RQGovernorDetailVC::didSelectRowAtIndexPath(UITableView& tableView, const N
 void RQGovernorDetailVC::clickBtn(RQGoverOfficalHeader&, const std::shared_ptr<UIButton>& button)
 {
     selectedType = button->tag - RQGoverOfficalHeader::kResumeTag;
-    if (countOf(selectedType) == 0) myTableView->refreshHeader()->beginRefreshing();
+    if (countOf(selectedType) == 0) {
+        // The header already spinning for the other list starts nothing: ask for this one at once.
+        auto header = myTableView->refreshHeader();
+        if (header->isRefreshing())
+            refreshDate();
+        else
+            header->beginRefreshing();
+    }
     myTableView->reloadData();
 }
 
@@ -263,12 +271,9 @@ void RQGovernorDetailVC::requestNetworkWithGoverOfficalType(long type, bool isLo
     auto& counter = pageIndex[type];
     if (!isLoadMore) counter.restart();
     const long asked = isLoadMore ? counter.next() : counter.first();
-    const Json parameters = {{"governorid", officalModel->governorid},
-                             {"option", type},
-                             {"pageIndex", asked},
-                             {"pageSize", kPageSize},
-                             {"picwidth", kPicture},
-                             {"picheight", kPicture}};
+    const Json parameters = {
+        {"governorid", officalModel->governorid}, {"option", type},           {"pageIndex", asked},
+        {"pageSize", kOfficialPageSize},          {"picwidth", kPictureSide}, {"picheight", kPictureSide}};
     std::weak_ptr<RQGovernorDetailVC> weak = sharedAs<RQGovernorDetailVC>();
     HHTTPRequest::postParameters(
         parameters, "get.institutions.governordetail",
@@ -278,7 +283,8 @@ void RQGovernorDetailVC::requestNetworkWithGoverOfficalType(long type, bool isLo
             self->myTableView->refreshFooter()->endRefreshing();
             self->myTableView->refreshHeader()->endRefreshing();
             if (!isGoodList(reply, error)) return failedToast(self->view());
-            const Json* found = nw::objectForKey(recordAt(*nw::objectForKey(reply, "data"), 0), "infolist");
+            const Json first = recordAt(*nw::objectForKey(reply, "data"), 0);
+            const Json* found = nw::objectForKey(first, "infolist");
             const Json entries = found && found->is_array() ? *found : Json::array();
             self->pageIndex[type].arrived(asked);
             if (type == kNews) {
@@ -289,5 +295,8 @@ void RQGovernorDetailVC::requestNetworkWithGoverOfficalType(long type, bool isLo
                 for (const auto& entry : entries) self->resumes.push_back(RQResumeModel::fromDictionary(entry));
             }
             self->myTableView->reloadData();
+            // Lay the rows out now: a list that came while the page was being pushed would otherwise
+            // wait for the next scroll.
+            self->myTableView->layoutIfNeeded();
         });
 }

@@ -11,21 +11,31 @@
 
 namespace {
 
-constexpr CGFloat kMargin = 10;
-constexpr const char* kGrey = "#999999";
-constexpr const char* kLineColour = "#EEEEEE";
+constexpr CGFloat kHallMargin = 10;
+constexpr const char* kHallGrey = "#999999";
+constexpr const char* kHallLineColour = "#EEEEEE";
 constexpr const char* kRingColour = "#f4f4f4";
 constexpr CGFloat kMarkSide = 16, kMarkGap = 8;
 constexpr CGFloat kTopPictureWidth = 80, kTopPictureHeight = 60, kTopPictureTextWidth = 130;
-constexpr CGFloat kStripHeight = 34, kGridHeight = 100, kIconSide = 40, kGridLineExtra = 40, kNameGap = 15;
+constexpr CGFloat kStripHeight = 34, kGridHeight = 100, kGridIconSide = 40, kGridLineExtra = 40, kGridNameGap = 15;
 constexpr const char* kStripTitle = "热门政务部门";
 constexpr CGFloat kTagWidth = 42, kTagSlot = 44;
 
 std::shared_ptr<UIView> separator()
 {
     auto line = UIView::make<UIView>();
-    line->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    line->setBackgroundColor(UIColor::colorWithHexString(kHallLineColour));
     return line;
+}
+
+// The headline both the news and the question rows lead with: (10, 10), W - 20 wide, any lines.
+std::shared_ptr<UILabel> headline()
+{
+    auto label = UIView::make<UILabel>(
+        CGRect{kHallMargin, kHallMargin, nw::government::screenWidth() - 2 * kHallMargin, nw::government::scaledH(20)});
+    label->font = UIFont::systemFontOfSize(nw::government::plusSize(17, 19));
+    label->numberOfLines = 0;
+    return label;
 }
 
 UIColor stateColour(long state)
@@ -49,18 +59,16 @@ void AffairHallTopCell::initWithStyle(UITableViewCellStyle style, const std::str
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     const CGFloat width = screenWidth();
-    titleLab = UIView::make<UILabel>(CGRect{kMargin, kMargin, width - 2 * kMargin, scaledH(20)});
-    titleLab->font = UIFont::systemFontOfSize(plusSize(17, 19));
-    titleLab->numberOfLines = 0;
+    titleLab = headline();
     contentView()->addSubview(titleLab);
-    imgView =
-        UIView::make<UIImageView>(CGRect{kMargin, CGRectGetMaxY(titleLab->frame()) + kMargin, kMarkSide, kMarkSide});
+    imgView = UIView::make<UIImageView>(
+        CGRect{kHallMargin, CGRectGetMaxY(titleLab->frame()) + kHallMargin, kMarkSide, kMarkSide});
     imgView->setImage(UIImage::imageNamed("kw_jigou"));
     contentView()->addSubview(imgView);
     addressLab = UIView::make<UILabel>(CGRect{CGRectGetMaxX(imgView->frame()) + kMarkGap, imgView->frame().origin.y,
-                                              width - 2 * kMargin, scaledV(16)});
+                                              width - 2 * kHallMargin, scaledV(16)});
     addressLab->font = UIFont::systemFontOfSize(plusSize(12, 13));
-    addressLab->textColor = UIColor::colorWithHexString(kGrey);
+    addressLab->textColor = UIColor::colorWithHexString(kHallGrey);
     contentView()->addSubview(addressLab);
     photoView = UIView::make<UIImageView>(CGRect{0, 0, scaledH(kTopPictureWidth), 0});
     photoView->contentMode = UIViewContentModeScaleAspectFill;
@@ -69,7 +77,7 @@ void AffairHallTopCell::initWithStyle(UITableViewCellStyle style, const std::str
     photoView->setHidden(true);
     contentView()->addSubview(photoView);
     lineView = separator();
-    lineView->setFrame(CGRect{0, CGRectGetMaxY(addressLab->frame()) + kMargin, width, 1});
+    lineView->setFrame(CGRect{0, CGRectGetMaxY(addressLab->frame()) + kHallMargin, width, 1});
     contentView()->addSubview(lineView);
 }
 
@@ -83,12 +91,12 @@ void AffairHallTopCell::refershCell(const Json& record)
     if (picture.empty() && nw::objectForKey(record, "indeximg")) {
         photoView->setHidden(true);
         photo.size.height = 0;
-        title.size.width = width - 2 * kMargin;
+        title.size.width = width - 2 * kHallMargin;
         titleLab->numberOfLines = 0;
     } else {
         titleLab->numberOfLines = 2;
         title.size.width = width - kTopPictureTextWidth;
-        photo = CGRect{title.origin.x + title.size.width + kMargin, kMargin, scaledH(kTopPictureWidth),
+        photo = CGRect{title.origin.x + title.size.width + kHallMargin, kHallMargin, scaledH(kTopPictureWidth),
                        scaledV(kTopPictureHeight)};
         photoView->setHidden(false);
     }
@@ -102,7 +110,7 @@ void AffairHallTopCell::refershCell(const Json& record)
     name.origin.y = mark.origin.y;
     addressLab->setFrame(name);
     addressLab->setText(textOf(record, "institutionname"));
-    const CGFloat lineY = std::max(CGRectGetMaxY(photo), CGRectGetMaxY(name)) + kMargin;
+    const CGFloat lineY = std::max(CGRectGetMaxY(photo), CGRectGetMaxY(name)) + kHallMargin;
     lineView->setFrame(CGRect{0, lineY, width, 1});
     if (!photoView->hidden()) nw::showWebPicture(photoView, picture, "gallery_list_default");
     cellHeigh = CGRectGetMaxY(lineView->frame());
@@ -117,14 +125,14 @@ void AffairHallMiddleCell::initWithStyle(UITableViewCellStyle style, const std::
     const CGFloat width = screenWidth();
     const CGFloat stripHeight = scaledV(kStripHeight);
     topControl = UIView::make<UIControl>(CGRect{0, 0, width, stripHeight});
-    auto tag = UIView::make<UIImageView>(CGRect{kMargin, 12, scaledH(5), scaledV(14)});
+    auto tag = UIView::make<UIImageView>(CGRect{kHallMargin, 12, scaledH(5), scaledV(14)});
     tag->setImage(UIImage::imageNamed("top_biaoqian"));
     tag->setCenter(CGPoint{tag->center().x, stripHeight / 2});
     topControl->addSubview(tag);
     auto title = UIView::make<UILabel>(CGRect{CGRectGetMaxX(tag->frame()) + 5, 7, width - 100, scaledV(20)});
     title->setText(kStripTitle);
     title->font = UIFont::systemFontOfSize(plusSize(15, 17));
-    title->textColor = UIColor::colorWithHexString(kGrey);
+    title->textColor = UIColor::colorWithHexString(kHallGrey);
     title->setCenter(CGPoint{title->center().x, stripHeight / 2});
     topControl->addSubview(title);
     auto arrow = UIView::make<UIImageView>(CGRect{width - 26, 10, scaledH(7), scaledV(14)});
@@ -135,7 +143,7 @@ void AffairHallMiddleCell::initWithStyle(UITableViewCellStyle style, const std::
     stripLine->setFrame(CGRect{0, stripHeight - 1, width, 1});
     topControl->addSubview(stripLine);
     contentView()->addSubview(topControl);
-    bottomView = UIView::make<UIView>(CGRect{0, stripHeight + kMargin, width, kGridHeight});
+    bottomView = UIView::make<UIView>(CGRect{0, stripHeight + kHallMargin, width, kGridHeight});
     lineView = separator();
     lineView->setFrame(CGRect{0, stripHeight, width, 1});
     contentView()->addSubview(lineView);
@@ -150,7 +158,7 @@ void AffairHallMiddleCell::refershCell(const Json& records)
     const long count = records.is_array() ? static_cast<long>(records.size()) : 0;
     if (count > 0) {
         contentView()->addSubview(bottomView);
-        const CGFloat side = scaledH(kIconSide);
+        const CGFloat side = scaledH(kGridIconSide);
         const CGFloat gap = (width - 4 * side) / 5;
         const CGFloat pitch = (width - gap) / 4;
         const CGFloat linePitch = side + kGridLineExtra;
@@ -158,7 +166,7 @@ void AffairHallMiddleCell::refershCell(const Json& records)
         for (long i = 0; i < count; ++i) {
             const Json item = recordAt(records, i);
             auto icon =
-                UIView::make<UIImageView>(CGRect{gap + pitch * (i % 4), linePitch * (i / 4) + kMargin, side, side});
+                UIView::make<UIImageView>(CGRect{gap + pitch * (i % 4), linePitch * (i / 4) + kHallMargin, side, side});
             icon->contentMode = UIViewContentModeScaleAspectFill;
             icon->setClipsToBounds(true);
             icon->userInteractionEnabled = true;
@@ -168,9 +176,9 @@ void AffairHallMiddleCell::refershCell(const Json& records)
             ring->setCenter(icon->center());
             ring->layer()->borderWidth = 1;
             ring->layer()->borderColor = UIColor::colorWithHexString(kRingColour);
-            auto name = UIView::make<UILabel>(CGRect{icon->frame().origin.x - (gap - kNameGap),
-                                                     CGRectGetMaxY(icon->frame()) + kMargin,
-                                                     side + 2 * (gap - kNameGap), scaledV(20)});
+            auto name = UIView::make<UILabel>(CGRect{icon->frame().origin.x - (gap - kGridNameGap),
+                                                     CGRectGetMaxY(icon->frame()) + kHallMargin,
+                                                     side + 2 * (gap - kGridNameGap), scaledV(20)});
             name->textAlignment = NSTextAlignmentCenter;
             name->font = UIFont::systemFontOfSize(plusSize(12, 14));
             name->setText(textOf(item, "name"));
@@ -207,15 +215,14 @@ void AffairHallBottCell::initWithStyle(UITableViewCellStyle style, const std::st
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     const CGFloat width = screenWidth();
-    titleLab = UIView::make<UILabel>(CGRect{kMargin, kMargin, width - 2 * kMargin, scaledH(20)});
-    titleLab->font = UIFont::systemFontOfSize(plusSize(17, 19));
-    titleLab->numberOfLines = 0;
+    titleLab = headline();
     contentView()->addSubview(titleLab);
-    addressLab = UIView::make<UILabel>(CGRect{kMargin, 0, width - 70, scaledV(16)});
+    addressLab = UIView::make<UILabel>(CGRect{kHallMargin, 0, width - 70, scaledV(16)});
     addressLab->font = UIFont::systemFontOfSize(plusSize(12, 14));
-    addressLab->textColor = UIColor::colorWithHexString(kGrey);
+    addressLab->textColor = UIColor::colorWithHexString(kHallGrey);
     contentView()->addSubview(addressLab);
-    stateLab = UIView::make<UILabel>(CGRect{width - scaledH(kTagSlot) - kMargin, 0, scaledH(kTagWidth), scaledV(16)});
+    stateLab =
+        UIView::make<UILabel>(CGRect{width - scaledH(kTagSlot) - kHallMargin, 0, scaledH(kTagWidth), scaledV(16)});
     stateLab->font = UIFont::systemFontOfSize(plusSize(12, 14));
     stateLab->textColor = UIColor::whiteColor();
     stateLab->textAlignment = NSTextAlignmentCenter;
@@ -231,10 +238,10 @@ void AffairHallBottCell::refershCell(const Json& record)
     const CGFloat width = screenWidth();
     titleLab->setText(textOf(record, "title"));
     CGRect title = titleLab->frame();
-    title.size.height = Unit::heightWithString(titleLab->text(), titleLab->font, width - 2 * kMargin);
+    title.size.height = Unit::heightWithString(titleLab->text(), titleLab->font, width - 2 * kHallMargin);
     titleLab->setFrame(title);
     CGRect detail = addressLab->frame();
-    detail.origin.y = CGRectGetMaxY(title) + kMargin;
+    detail.origin.y = CGRectGetMaxY(title) + kHallMargin;
     addressLab->setFrame(detail);
     const std::string field = textOf(record, "filedname"), kind = textOf(record, "classname");
     const std::string time = textOf(record, "releasetime");
@@ -244,6 +251,6 @@ void AffairHallBottCell::refershCell(const Json& record)
     stateLab->setFrame(tag);
     stateLab->setText(textOf(record, "stateinfo"));
     stateLab->setBackgroundColor(stateColour(nw::integerValue(nw::objectForKey(record, "state"))));
-    lineView->setFrame(CGRect{0, CGRectGetMaxY(detail) + kMargin, width, 1});
+    lineView->setFrame(CGRect{0, CGRectGetMaxY(detail) + kHallMargin, width, 1});
     cellHeigh = CGRectGetMaxY(lineView->frame());
 }

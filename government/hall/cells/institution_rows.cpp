@@ -9,11 +9,11 @@
 namespace {
 
 constexpr CGFloat kIconOrigin = 14, kIconSide = 42, kIconInset = 2, kNameGap = 12;
-constexpr CGFloat kButtonWidth = 50, kButtonHeight = 26, kButtonRight = 15, kLineGap = 10;
+constexpr CGFloat kOrderButtonWidth = 50, kOrderButtonHeight = 26, kButtonRight = 15, kLineGap = 10;
 constexpr const char* kRed = "#E60006";
 constexpr const char* kGreyButton = "#cccccc";
 constexpr const char* kCountColour = "#999999";
-constexpr const char* kLineColour = "#EEEEEE";
+constexpr const char* kInstitutionLineColour = "#EEEEEE";
 constexpr CGFloat kRowHeight = 70, kRowScaled = 42, kRowFixed = 28;
 
 }  // namespace
@@ -49,7 +49,7 @@ void RightCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
     contentView()->addSubview(imgBtn);
 
     buton = UIButton::buttonWithType(UIButtonTypeCustom);
-    const CGFloat buttonWidth = scaledH(kButtonWidth), buttonHeight = scaledV(kButtonHeight);
+    const CGFloat buttonWidth = scaledH(kOrderButtonWidth), buttonHeight = scaledV(kOrderButtonHeight);
     buton->setFrame(CGRect{shape.rowWidthPart * width - buttonWidth - kButtonRight,
                            CGRectGetMidY(imgBtn->frame()) - buttonHeight / 2, buttonWidth, buttonHeight});
     buton->layer()->cornerRadius = buttonHeight / 2;
@@ -74,7 +74,7 @@ void RightCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
 
     lineView =
         UIView::make<UIView>(CGRect{0, CGRectGetMaxY(addressLab->frame()) + kLineGap, shape.rowWidthPart * width, 1});
-    lineView->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    lineView->setBackgroundColor(UIColor::colorWithHexString(kInstitutionLineColour));
     if (shape.showsLine) contentView()->addSubview(lineView);
 
     std::weak_ptr<RightCell> weak = sharedAs<RightCell>();

@@ -18,7 +18,7 @@ constexpr const char* kTextColour = "#333333";
 constexpr const char* kMoreColour = "#999999";
 constexpr const char* kToolColour = "#bbbbbb";
 constexpr const char* kSelectedColour = "#E60006";
-constexpr const char* kLineColour = "#EEEEEE";
+constexpr const char* kOfficialLineColour = "#EEEEEE";
 
 }  // namespace
 
@@ -122,7 +122,7 @@ void RQGoverOfficalHeader::initWithFrame(CGRect frame)
     resumeBtn = makeToolButton(kResumeTitle, kResumeTag);
 
     lineView = UIView::make<UIView>();
-    lineView->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
+    lineView->setBackgroundColor(UIColor::colorWithHexString(kOfficialLineColour));
     addSubview(lineView);
 }
 

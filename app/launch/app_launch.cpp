@@ -14,6 +14,7 @@
 #include "community/square/discover/qj_discover_view_controller.hpp"
 #include "community/square/older/rq_square_view_controller.hpp"
 #include "community/square/subscribe/subscribe_view_controller.hpp"
+#include "government/hall/channel_home_view_controller.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
@@ -43,6 +44,7 @@ void registerScreens()
     nw::square::registerSubscriptionScreens();
     nw::square::registerOlderSquareScreens();
     nw::mall::registerMallScreens();
+    nw::government::registerGovernmentScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

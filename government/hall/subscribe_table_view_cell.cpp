@@ -1,6 +1,7 @@
 #include "government/hall/subscribe_table_view_cell.hpp"
 
 #include "foundation/screens/row_registry.hpp"
+#include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
@@ -12,25 +13,22 @@ namespace {
 
 constexpr const char* kSubscribeTitle = "订阅";
 constexpr const char* kUnsubscribeTitle = "退订";
+constexpr const char* kAskTitle = "提问";
+constexpr CGFloat kRowHeight = 80, kLargeRowHeight = 100;
 constexpr const char* kNameColour = "#333333";
 constexpr const char* kSubtitleColour = "#8C8C8C";
 constexpr const char* kLineColour = "#EEEEEE";
 constexpr CGFloat kMargin = 10;
 constexpr CGFloat kButtonWidth = 60, kButtonHeight = 28;
 
-std::string textOf(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
-
 // Hands a row's button to the row registry's action.
 class RowReporter : public TQSubscribeDelegate {
 public:
     explicit RowReporter(std::function<void(const std::string&, const Json&)> action) : action_(std::move(action)) {}
-    void subscribeCell(const std::shared_ptr<SubscribeTableViewCell>& cell, bool isTake) override
+    void subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake) override
     {
-        if (action_ && cell) action_(isTake ? "unsubscribe" : "subscribe", cell->record());
+        auto row = std::dynamic_pointer_cast<SubscribeTableViewCell>(cell);
+        if (action_ && row) action_(isTake ? "unsubscribe" : "subscribe", row->record());
     }
 
 private:
@@ -76,19 +74,20 @@ void SubscribeTableViewCell::initWithStyle(UITableViewCellStyle style, const std
     contentView()->addSubview(line);
 }
 
-void SubscribeTableViewCell::refershCell(const Json& record, bool)
+void SubscribeTableViewCell::refershCell(const Json& record, bool iaAsk)
 {
     record_ = record.is_object() ? record : Json::object();
-    nw::showWebPicture(iconImage, textOf(record_, "icon"), "default_icon");
-    nameLabel->setText(textOf(record_, "name"));
-    subtitleLabel->setText(textOf(record_, "subtitle"));
-    isTake_ = nw::integerValue(nw::objectForKey(record_, "isorder")) == 1;
-    const char* picture = isTake_ ? "tuiding_btn" : "dingyue_btn";
-    orderButton->setTitle(isTake_ ? kUnsubscribeTitle : kSubscribeTitle, UIControlStateNormal);
+    nw::showWebPicture(iconImage, nw::government::textOf(record_, "icon"), "default_icon");
+    nameLabel->setText(nw::government::textOf(record_, "name"));
+    subtitleLabel->setText(nw::government::textOf(record_, "subtitle"));
+    const bool subscribed = nw::integerValue(nw::objectForKey(record_, "isorder")) == 1;
+    const char* picture = iaAsk ? "baoliao_ask_btn" : subscribed ? "tuiding_btn" : "dingyue_btn";
+    orderButton->setTitle(iaAsk ? kAskTitle : subscribed ? kUnsubscribeTitle : kSubscribeTitle, UIControlStateNormal);
     orderButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     orderButton->titleLabel()->font = UIFont::systemFontOfSize(14);
     orderButton->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
     orderButton->setBackgroundImage(UIImage::imageNamed(std::string(picture) + "_h"), UIControlStateHighlighted);
+    cellHeigh = nw::isLargePhoneScreen() ? kLargeRowHeight : kRowHeight;
     setNeedsLayout();
 }
 
@@ -116,7 +115,15 @@ void SubscribeTableViewCell::reportTo(std::function<void(const std::string& acti
 
 void SubscribeTableViewCell::buttonTapped()
 {
-    if (auto listener = delegate.lock()) listener->subscribeCell(sharedAs<SubscribeTableViewCell>(), isTake_);
+    // The button says what a tap means: an ask goes to the block, the rest to the delegate, as an
+    // unsubscribe only while it reads "退订".
+    const std::string title = orderButton->currentTitle();
+    if (title == kAskTitle) {
+        if (block) block(sharedAs<SubscribeTableViewCell>());
+        return;
+    }
+    if (auto listener = delegate.lock())
+        listener->subscribeCell(sharedAs<SubscribeTableViewCell>(), title == kUnsubscribeTitle);
 }
 
 namespace nw::government {

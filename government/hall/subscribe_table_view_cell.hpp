@@ -1,8 +1,9 @@
 #pragma once
 // The row of a media account or an institution: its picture ("icon", "default_icon" until it
-// loads), "name", "subtitle" and a button, "退订" when the member follows it ("isorder" 1), else
-// "订阅". A tap on the button tells the delegate which of the two it was. The row is 80 points
-// high, 100 on the large phones; its owner gives it that height.
+// loads), "name", "subtitle" and a button, "退订" when the member follows it ("isorder" 1 as a
+// number or a text), else "订阅"; in ask mode always "提问". A tap on the button tells the delegate
+// which of the two it was, or, in ask mode, calls `block`. The row is 80 points high, 100 on the
+// large phones (`cellHeigh`); its owner gives it that height.
 //
 // Registered at launch as the list row "DingyueCell" (`registerSubscribeRow`), whose button
 // reports "unsubscribe" or "subscribe" with the row's record.
@@ -26,8 +27,9 @@ void registerSubscribeRow();
 class TQSubscribeDelegate {
 public:
     virtual ~TQSubscribeDelegate() = default;
-    // `isTake`: the button read "退订" (the member asks to stop following).
-    virtual void subscribeCell(const std::shared_ptr<SubscribeTableViewCell>& cell, bool isTake) = 0;
+    // `subscribeCell:isTake:`: the row whose button was tapped; `isTake`: the button read the row's
+    // unsubscribe title (the member asks to stop following).
+    virtual void subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake) = 0;
 };
 
 class SubscribeTableViewCell : public UITableViewCell {
@@ -35,11 +37,14 @@ public:
     static constexpr const char* kRowName = "DingyueCell";
 
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
-    // `iaAsk`: the institution rows' ask button; the least row has none and ignores it.
+    // `refershCell:iaAsk:`; `iaAsk` shows the ask button whatever the record says.
     void refershCell(const Json& record, bool iaAsk);
     void layoutSubviews() override;
 
     std::weak_ptr<TQSubscribeDelegate> delegate;
+    // Called with the row on a tap of the ask button.
+    std::function<void(const std::shared_ptr<SubscribeTableViewCell>& cell)> block;
+    double cellHeigh = 0;
     // The record shown, as it came.
     const Json& record() const { return record_; }
     // Makes the row its own listener that hands a tap to `action` as "unsubscribe" or "subscribe"
@@ -54,7 +59,6 @@ private:
     void buttonTapped();
 
     Json record_ = Json::object();
-    bool isTake_ = false;
     // The listener made by `reportTo`, kept as long as the row.
     std::shared_ptr<TQSubscribeDelegate> rowReporter_;
 };

@@ -48,7 +48,12 @@ const std::set<std::string> kOtherCalls = {
     "get.mobile.gclist",
     // The little-reporter posts' reporter data and the tips to reporters: order parameters and the
     // member's tips, which open nothing.
-    "get.interact.detial", "get.reporter.alipayurl", "get.reporter.wxpayurl", "get.reporter.rewardlog"};
+    "get.interact.detial", "get.reporter.alipayurl", "get.reporter.wxpayurl", "get.reporter.rewardlog",
+    // The government tab: officials (their news are articles of get.news.detial), institutions,
+    // their classes, news and questions, which open the institution screens.
+    "get.institutions.governorlist", "get.institutions.governordetail", "get.institutions.infolist",
+    "get.institutions.list", "get.institutions.classlist", "get.institutions.questionlist",
+    "get.institutions.subscribe"};
 
 std::string readText(const fs::path& path)
 {

@@ -31,11 +31,19 @@ std::vector<std::shared_ptr<UIView>> buildSelectOrNotCell(const std::shared_ptr<
 
 std::vector<std::shared_ptr<UIView>> buildLeftCell(const std::shared_ptr<void>&)
 {
+    // A class row of a narrow left column: a red marker along the left edge and the title centred
+    // in the rest.
     auto cell = UITableViewCell::withStyle<LeftCell>(UITableViewCellStyleDefault, LeftCell::kReuseIdentifier);
-    cell->setFrame(CGRect{{0, 0}, {320, 44}});
-    auto image = UIView::make<UIImageView>(CGRect{{15, 12}, {20, 20}});
-    auto label = UIView::make<UILabel>(CGRect{{45, 0}, {260, 44}});
-    label->autoresizingMask = UIViewAutoresizingFlexibleWidth;
+    cell->setFrame(CGRect{{0, 0}, {80, 40}});
+    cell->layoutIfNeeded();  // the content view takes the cell's size before the parts are placed in it
+    auto image = UIView::make<UIImageView>(CGRect{{0, 10}, {3, 20}});
+    image->setBackgroundColor(UIColor::colorWithHexString(LeftCell::kMarkerColour));
+    image->autoresizingMask = UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin;
+    image->setHidden(true);
+    auto label = UIView::make<UILabel>(CGRect{{4, 0}, {72, 40}});
+    label->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    label->textAlignment = NSTextAlignmentCenter;
+    label->textColor = UIColor::colorWithHexString(LeftCell::kTitleColour);
     cell->contentView()->addSubview(image);
     cell->contentView()->addSubview(label);
     cell->leftImg = image;

@@ -39,11 +39,14 @@ public:
     void awakeFromNib() override;
 };
 
-// A title and an image at the left; reuse identifier "leftCell".
+// A centred title and a marker at the left edge (hidden until the owner shows it); reuse
+// identifier "leftCell".
 class LeftCell : public UITableViewCell {
 public:
     static constexpr const char* kNibName = "LeftCell";
     static constexpr const char* kReuseIdentifier = "leftCell";
+    static constexpr const char* kTitleColour = "#333333";
+    static constexpr const char* kMarkerColour = "#E60006";
     ~LeftCell() override;
     std::weak_ptr<UILabel> titleLabel;
     std::weak_ptr<UIImageView> leftImg;

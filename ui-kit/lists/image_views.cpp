@@ -155,23 +155,41 @@ void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::st
                       });
 }
 
-void showWebBackground(const std::shared_ptr<UIButton>& button, const std::string& url, const std::string& placeholder)
+namespace {
+
+// Loads `url` into one of a button's pictures (`set`: its image or its background, in `state`),
+// over the placeholder; `slot` keeps the loads of one button's pictures apart.
+void showButtonPicture(const std::shared_ptr<UIButton>& button, void (UIButton::*set)(std::shared_ptr<UIImage>, unsigned),
+                       unsigned state, int slot, const std::string& url, const std::string& placeholder)
 {
     if (!button) return;
-    button->setBackgroundImage(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder), UIControlStateNormal);
+    ((*button).*set)(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder), state);
     auto& manager = WebImageManager::shared();
-    const WebImageOwner owner{button.get(), static_cast<int>(UIControlStateNormal) + 1};
+    const WebImageOwner owner{button.get(), slot};
     manager.cancelLoad(owner);
     if (url.empty()) return;
     std::weak_ptr<UIButton> weak = button;
-    manager.loadImage(
-        owner, url,
-        [weak](const WebImageRef& image, const std::optional<WebImageError>&, ImageCacheType, const std::string&) {
-            auto shown = weak.lock();
-            if (!shown || !image) return;
-            if (auto picture = pictureForView(*shown, image->url, image->data))
-                shown->setBackgroundImage(picture, UIControlStateNormal);
-        });
+    manager.loadImage(owner, url,
+                      [weak, set, state](const WebImageRef& image, const std::optional<WebImageError>&, ImageCacheType,
+                                         const std::string&) {
+                          auto target = weak.lock();
+                          if (!target || !image) return;
+                          if (auto picture = pictureForView(*target, image->url, image->data)) ((*target).*set)(picture, state);
+                      });
+}
+
+}  // namespace
+
+void showWebBackground(const std::shared_ptr<UIButton>& button, const std::string& url, const std::string& placeholder)
+{
+    showButtonPicture(button, &UIButton::setBackgroundImage, UIControlStateNormal,
+                      2 * static_cast<int>(UIControlStateNormal) + 1, url, placeholder);
+}
+
+void showWebPicture(const std::shared_ptr<UIButton>& button, unsigned state, const std::string& url,
+                    const std::string& placeholder)
+{
+    showButtonPicture(button, &UIButton::setImage, state, 2 * static_cast<int>(state), url, placeholder);
 }
 
 }  // namespace nw

@@ -64,4 +64,7 @@ void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::st
                     const std::string& placeholder);
 // The same for a button's normal-state background picture.
 void showWebBackground(const std::shared_ptr<UIButton>& button, const std::string& url, const std::string& placeholder);
+// The same for a button's image in one control state (one load per button and state).
+void showWebPicture(const std::shared_ptr<UIButton>& button, unsigned state, const std::string& url,
+                    const std::string& placeholder);
 }  // namespace nw

@@ -161,8 +161,9 @@ void SubscribeViewController::pullTableViewDidTriggerLoadMore(PullTableView&) { 
 
 // ---- TQSubscribeDelegate
 
-void SubscribeViewController::subscribeCell(const std::shared_ptr<SubscribeTableViewCell>& cell, bool isTake)
+void SubscribeViewController::subscribeCell(const std::shared_ptr<UITableViewCell>& row, bool isTake)
 {
+    auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(row);
     if (!cell) return;
     auto navigation = navigationController();
     if (!TQUser::isLogin()) {

@@ -61,7 +61,7 @@ public:
     void pullTableViewDidTriggerRefresh(PullTableView& tableView) override;
     void pullTableViewDidTriggerLoadMore(PullTableView& tableView) override;
     // ---- TQSubscribeDelegate
-    void subscribeCell(const std::shared_ptr<SubscribeTableViewCell>& cell, bool isTake) override;
+    void subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake) override;
 
     // ---- the page's own actions
     void load();

@@ -2,6 +2,7 @@
 
 #include "foundation/screens/row_registry.hpp"
 #include "government/hall/subscribe_table_view_cell.hpp"
+#include "platform/ui/screen.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/support/ui_test.hpp"
@@ -64,6 +65,29 @@ TEST_F(SubscribeCellTest, TheButtonFollowsTheOrderFlagAndReportsWhichItWas)
         EXPECT_EQ(tapped, record);
         cell->removeFromSuperview();
     }
+}
+
+TEST_F(SubscribeCellTest, AskModeGoesToTheBlockAndTheHeightFollowsThePhone)
+{
+    // Guards the ask button of the institution lists: it never reaches the delegate.
+    struct Case {
+        ScreenProfile profile;
+        double height;
+    } cases[] = {{ScreenProfile::phone4(), 80}, {ScreenProfile::phone55(), 100}};
+    for (const auto& c : cases) {
+        UIScreen::setProfile(c.profile);
+        auto cell = UITableViewCell::withStyle<SubscribeTableViewCell>(UITableViewCellStyleDefault, "dingyueCell");
+        int asked = 0, reported = 0;
+        cell->reportTo([&](const std::string&, const Json&) { ++reported; });
+        cell->block = [&](const std::shared_ptr<SubscribeTableViewCell>&) { ++asked; };
+        cell->refershCell({{"name", "市公安局"}, {"isorder", 1}}, true);
+        EXPECT_EQ(cell->orderButton->currentTitle(), "提问");
+        EXPECT_EQ(cell->cellHeigh, c.height);
+        cell->orderButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(reported, 0);
+    }
+    UIScreen::setProfile(ScreenProfile::phone4());
 }
 
 TEST_F(SubscribeCellTest, ATapWithoutADelegateDoesNothing)

@@ -1,0 +1,123 @@
+// The government tab against the stand-in on loopback, over the real HTTP transport.
+#include <gtest/gtest.h>
+
+#include "api/requests/api_request_layer.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "government/hall/cells/institution_rows.hpp"
+#include "government/hall/channel_home_view_controller.hpp"
+#include "government/hall/rq_governor_detail_vc.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/toast.hpp"
+#include "standin/server.hpp"
+#include "tests/api/api_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class GovernmentStandinTest : public ApiUiTest {
+protected:
+    void SetUp() override
+    {
+        ApiUiTest::SetUp();
+        api::registerRequestLayer();
+        government::registerGovernmentScreens();
+        resetToasts();
+        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
+        ASSERT_TRUE(server->start());
+        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
+        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
+        setHttpTransport(makeCurlTransport());
+    }
+    void TearDown() override
+    {
+        ScreenRegistry::reset();
+        if (server) server->stop();
+        ApiUiTest::TearDown();
+    }
+
+    std::vector<Json> callsNamed(const std::string& name) const
+    {
+        std::vector<Json> found;
+        for (const auto& call : server->calls())
+            if (call.value("Method", "") == name) found.push_back(call);
+        return found;
+    }
+
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+TEST_F(GovernmentStandinTest, TheTabFillsItsPagesAndASubscriptionShowsAfterTheReload)
+{
+    auto home = std::dynamic_pointer_cast<ChannelHomeViewController>(ScreenRegistry::make("ChannelHomeViewController"));
+    ASSERT_TRUE(home);
+    window->setRootViewController(UINavigationController::withRootViewController(home));
+    home->view();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return home->govermentArray.size() == 10 && !home->tabTopArray.empty() && !home->tabMidArray.empty() &&
+                   !home->tabbotArray.empty() && !home->rightDatas.empty();
+        },
+        10.0));
+    EXPECT_EQ(home->govermentArray[0]->governorname, "王建国");
+    EXPECT_EQ(home->tabMidArray.size(), 8u);
+    EXPECT_EQ(home->tabbotArray.size(), 20u);
+    EXPECT_EQ(home->leftDatas.size(), 6u);
+    EXPECT_EQ(home->rightDatas.size(), 20u);
+    EXPECT_EQ(home->numberOfSectionsInTableView(*home->officialsTable), 10);
+    // The first official's page, on the news, then the résumé.
+    auto header =
+        std::dynamic_pointer_cast<RQGoverOfficalHeader>(home->viewForHeaderInSection(*home->officialsTable, 0));
+    ASSERT_TRUE(header);
+    home->clickBtn(*header, header->moreNews);
+    auto official = std::dynamic_pointer_cast<RQGovernorDetailVC>(home->navigationController()->topViewController());
+    ASSERT_TRUE(official);
+    official->view();
+    ASSERT_TRUE(pumpUntil([&] { return official->news.size() == 10; }, 10.0));
+    EXPECT_FALSE(official->myTableView->visibleCells().empty());
+    official->clickBtn(*official->headerView, official->headerView->resumeBtn);
+    ASSERT_TRUE(pumpUntil([&] { return official->resumes.size() == 10; }, 10.0));
+    EXPECT_EQ(official->resumes[1].positions,
+              "塔恩威克市副市长\n分管交通运输、城市建设\n兼任市重点项目建设指挥部总指挥");
+    EXPECT_EQ(official->news[2].visitcount, "");
+
+    // The hall's questions page on: 20, 20, then an empty page.
+    home->loadMoreAction(ChannelHomeViewController::kHallTag);
+    ASSERT_TRUE(pumpUntil([&] { return home->tabbotArray.size() == 40; }, 10.0));
+
+    // A member subscribes to the first institution of the first class.
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(true, "isLogin");
+    defaults.setObject(Json{{"userid", "58"}}, "infoDic");
+    Json subscribed = {{"data", home->rightDatas}, {"verification", 1}};
+    subscribed["data"][0]["isorder"] = 1;
+    server->answerOnce("news", "get.institutions.list", subscribed);
+    server->clearCalls();
+    home->rightTabView->layoutIfNeeded();
+    auto row = std::dynamic_pointer_cast<RightCell>(
+        home->rightTabView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->buton->currentTitle(), "+订阅");
+    row->buton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return !callsNamed("get.institutions.list").empty() && home->rightDatas[0].value("isorder", 0) == 1; },
+        10.0));
+    const auto orders = callsNamed("set.institutions.memberorder");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]["params"].value("type", ""), "1");
+    EXPECT_EQ(orders[0]["params"].value("institutionid", ""), "11");
+    EXPECT_EQ(orders[0]["params"].value("userid", ""), "58");
+    home->rightTabView->layoutIfNeeded();
+    row = std::dynamic_pointer_cast<RightCell>(
+        home->rightTabView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->buton->currentTitle(), "-退订");
+    ASSERT_FALSE(toastLog().empty());
+    EXPECT_EQ(toastLog().back().text, "订阅成功");
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

@@ -23,11 +23,18 @@ std::shared_ptr<WXListTopicModel> WXListTopicModel::withDictionary(const Json& d
     if (!dictionary.is_object()) return nullptr;
     auto topic = std::make_shared<WXListTopicModel>();
     topic->id = nw::integerValue(nw::objectForKey(dictionary, "id"));
-    if (const Json* title = nw::objectForKey(dictionary, "title"); title && title->is_string()) topic->title = title->get<std::string>();
+    for (auto [key, field] :
+         {std::pair{"title", &WXListTopicModel::title}, std::pair{"details", &WXListTopicModel::details},
+          std::pair{"images", &WXListTopicModel::images}})
+        if (const Json* value = nw::objectForKey(dictionary, key); value && value->is_string())
+            (*topic).*field = value->get<std::string>();
     return topic;
 }
 
-Json WXListTopicModel::dictionary() const { return {{"id", id}, {"title", title}}; }
+Json WXListTopicModel::dictionary() const
+{
+    return {{"id", id}, {"title", title}, {"details", details}, {"images", images}};
+}
 
 // ---- the list
 

@@ -17,6 +17,8 @@ class WXListTopicModel {
 public:
     std::int64_t id = 0;
     std::string title;
+    std::string details;
+    std::string images;
 
     // "id" (number or numeric text) and "title"; null for what is no dictionary.
     static std::shared_ptr<WXListTopicModel> withDictionary(const Json& dictionary);
@@ -30,6 +32,7 @@ public:
     static constexpr CGFloat kRowHeight = 50;
 
     bool isAutoPopController = false;
+    std::string reportNewsVCsourceType;
     std::shared_ptr<UITableView> myTableView;
     std::vector<std::shared_ptr<WXListTopicModel>> topics;
 

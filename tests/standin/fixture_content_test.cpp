@@ -48,7 +48,9 @@ const std::set<std::string> kOtherCalls = {
     "get.mobile.gclist",
     // The little-reporter posts' reporter data and the tips to reporters: order parameters and the
     // member's tips, which open nothing.
-    "get.interact.detial", "get.reporter.alipayurl", "get.reporter.wxpayurl", "get.reporter.rewardlog"};
+    "get.interact.detial", "get.reporter.alipayurl", "get.reporter.wxpayurl", "get.reporter.rewardlog",
+    // The interaction home's columns and a post's comments: names and texts, which open nothing.
+    "get.interact.columnlist", "get.interact.commentlist"};
 
 std::string readText(const fs::path& path)
 {

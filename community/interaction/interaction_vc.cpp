@@ -3,6 +3,8 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
+#include "community/interaction/interaction_searches.hpp"
+#include "community/interaction/topic_detail_vc.hpp"
 #include "community/interaction/wx_detail_vc.hpp"
 #include "community/reports/list/other_cell.hpp"
 #include "community/reports/list/report_cells.hpp"
@@ -28,12 +30,10 @@ constexpr CGFloat kBarBottom = 64, kColumnBarHeight = 45, kTabBarHeight = 49;
 constexpr CGFloat kSearchHeight = 40, kWriteSide = 53;
 constexpr long kTopicSection = 0, kNoticeSection = 0;
 constexpr double kLoadMoreDelay = 1.0;
-constexpr const char* kDeleteFailed = "删除失败";
 constexpr const char* kLoginTitle = "温馨提示";
 constexpr const char* kLoginMessage = "此功能需要登录使用";
 constexpr const char* kHintTitle = "提示";
 constexpr const char* kNeedLogin = "此功能需要登录";
-constexpr const char* kDeleteQuestion = "是否要删除我秀";
 
 UIColor rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
 CGFloat screenW() { return UIScreen::mainScreen()->bounds().size.width; }
@@ -324,6 +324,10 @@ void InteractionVC::loadHotTopics()
                                 if (auto topic = WXListTopicModel::withDictionary(record);
                                     topic && self->lists.hotTopics.size() < 3)
                                     self->lists.hotTopics.push_back(topic);
+                            // The strip shows them at once, whichever reply came first.
+                            for (long index = 0; index < static_cast<long>(self->columns.size()); ++index)
+                                if (nw::interaction::kindOf(*self->columns[index]) == ColumnKind::Show)
+                                    if (auto table = self->tableAt(index)) table->reloadData();
                         });
 }
 
@@ -600,37 +604,16 @@ void InteractionVC::wxCellClickLookAllButton(WXCell& cell)
 
 void InteractionVC::deleteCell(WXCell&, const std::shared_ptr<WXDataFrameModel>& model)
 {
-    if (!model) return;
-    auto alert = UIAlertView::make(kHintTitle, kDeleteQuestion, nullptr, "取消", {"确定"});
     std::weak_ptr<InteractionVC> weak = sharedAs<InteractionVC>();
-    alert->onClick = [weak, model](UIAlertView& shown, long index) {
+    nw::interaction::confirmPostDelete(model, [weak, model] {
         auto self = weak.lock();
-        if (self && index != shown.cancelButtonIndex) self->confirmDelete(model);
-    };
-    alert->show();
-}
-
-void InteractionVC::confirmDelete(const std::shared_ptr<WXDataFrameModel>& model)
-{
-    auto member = TQUser::sharedUser();
-    const Json parameters = {{"sourceid", model->wxDataModel()->sourceid},
-                             {"releaseuid", member ? member->userid : ""}};
-    std::weak_ptr<InteractionVC> weak = sharedAs<InteractionVC>();
-    TQHTTPRequest::post(parameters, "set.interact.list", "Method",
-                        [weak, model](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            if (error || !TQTool::checkData(reply) || !verified(reply))
-                                return nw::interaction::actionToast(kDeleteFailed);
-                            for (long index = 0; index < static_cast<long>(self->columns.size()); ++index) {
-                                auto& posts = self->lists.of(*self->columns[index]).posts;
-                                const auto at = std::find(posts.begin(), posts.end(), model);
-                                if (at == posts.end()) continue;
-                                posts.erase(at);
-                                if (auto table = self->tableAt(index)) table->reloadData();
-                            }
-                            nw::interaction::actionToast(nw::interaction::actionReplyOf(reply).msg);
-                        });
+        if (!self) return;
+        for (long index = 0; index < static_cast<long>(self->columns.size()); ++index) {
+            auto& posts = self->lists.of(*self->columns[index]).posts;
+            if (const auto at = std::find(posts.begin(), posts.end(), model); at != posts.end()) posts.erase(at);
+            if (auto table = self->tableAt(index)) table->reloadData();
+        }
+    });
 }
 
 namespace nw::interaction {
@@ -639,6 +622,8 @@ void registerInteractionScreens()
 {
     registerPostRecords();
     registerColumnRecords();
+    registerTopicScreens();
+    registerSearchScreens();
     ScreenRegistry::registerScreen(InteractionVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<InteractionVC>();
         const Json* str = nw::objectForKey(arguments, "str");
@@ -646,14 +631,7 @@ void registerInteractionScreens()
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
-    ScreenRegistry::registerScreen(HotTopicListVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<HotTopicListVC>();
-        screen->isAutoPopController = arguments.is_object() && arguments.value("isAutoPopController", false);
-        if (const Json* type = nw::objectForKey(arguments, "reportNewsVCsourceType"); type && type->is_string())
-            screen->reportNewsVCsourceType = type->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerTopicPicker();
 }
 
 }  // namespace nw::interaction

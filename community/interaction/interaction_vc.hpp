@@ -106,7 +106,6 @@ private:
     void loadHotTopics();
     void endPulls(long column);
     void offerLogin(const std::string& title, const std::string& message);
-    void confirmDelete(const std::shared_ptr<WXDataFrameModel>& model);
     std::shared_ptr<UIView> makeSearchBar();
     // Orders the post loads of the background queue as they were asked.
     dispatch_queue_t loadQueue_;

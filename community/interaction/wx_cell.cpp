@@ -1,6 +1,7 @@
 #include "community/interaction/wx_cell.hpp"
 
 #include "api/news/dovuza_data.hpp"
+#include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_text.hpp"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr const char* kLikeFailed = "点赞失败";
 constexpr const char* kCommentFailed = "评论失败";
+constexpr const char* kDeleteFailed = "删除失败";
 constexpr const char* kCommentEmpty = "请输入评论内容";
 constexpr const char* kReportTitle = "选择举报理由";
 constexpr const char* kReportThanks = "感谢您的举报";
@@ -95,6 +97,26 @@ void sendReport(const std::string& targetId, std::int64_t reportType, const std:
             taken = nw::integerValue(records->front()->valueForKey("state")) == 1;
         TQTool::showAlert(taken ? kReportThanks : kReportFailed);
     });
+}
+
+void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted)
+{
+    if (!model || !model->wxDataModel()) return;
+    auto alert = UIAlertView::make("提示", "是否要删除我秀", nullptr, "取消", {"确定"});
+    const std::string sourceid = model->wxDataModel()->sourceid;
+    alert->onClick = [sourceid, deleted](UIAlertView& shown, long index) {
+        if (index == shown.cancelButtonIndex) return;
+        auto member = TQUser::sharedUser();
+        const Json parameters = {{"sourceid", sourceid}, {"releaseuid", member ? member->userid : ""}};
+        TQHTTPRequest::post(parameters, "set.interact.list", "Method",
+                            [deleted](const Json& reply, const std::optional<nw::HttpError>& error) {
+                                const auto outcome = actionReplyOf(reply);
+                                if (error || !outcome.accepted) return actionToast(kDeleteFailed);
+                                if (deleted) deleted();
+                                actionToast(outcome.msg);
+                            });
+    };
+    alert->show();
 }
 
 void showReportSheet(const std::shared_ptr<UIView>& view, const std::string& targetId, std::int64_t reportType)

@@ -76,6 +76,9 @@ void actionToast(const std::string& text, double duration = 1.0);
 
 // Sends a report of a post (type 1) or a comment (type 2) with the reason, then tells the member.
 void sendReport(const std::string& targetId, std::int64_t reportType, const std::string& reason);
+// Asks "是否要删除我秀" and deletes the member's own post ("set.interact.list"); when the server took
+// it, `deleted` runs and its message shows, otherwise "删除失败".
+void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted);
 // The report sheet "选择举报理由" in the view; a reason sends the report.
 void showReportSheet(const std::shared_ptr<UIView>& view, const std::string& targetId, std::int64_t reportType);
 

@@ -244,16 +244,6 @@ void HotTopicListVC::seacherViewClick()
 
 namespace nw::interaction {
 
-void registerTopicPicker()
-{
-    ScreenRegistry::registerScreen(HotTopicListVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<HotTopicListVC>();
-        screen->isAutoPopController = arguments.is_object() && arguments.value("isAutoPopController", false);
-        if (const Json* type = nw::objectForKey(arguments, "reportNewsVCsourceType"); type && type->is_string())
-            screen->reportNewsVCsourceType = type->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-}
+void registerTopicPicker() { registerTopicScreen<HotTopicListVC>(); }
 
 }  // namespace nw::interaction

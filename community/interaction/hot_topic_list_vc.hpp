@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/screens/screen_registry.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/values.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/pull_table_view.hpp"
@@ -86,5 +88,17 @@ void postChosenTopic(const WXListTopicModel& topic);
 std::shared_ptr<UIView> makeTopicSearchHeader(std::function<void()> open);
 
 namespace nw::interaction {
+// Registers a topic screen made with {"isAutoPopController", "reportNewsVCsourceType"}.
+template <class Screen> void registerTopicScreen()
+{
+    ScreenRegistry::registerScreen(Screen::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<Screen>();
+        screen->isAutoPopController = arguments.is_object() && arguments.value("isAutoPopController", false);
+        if (const Json* type = nw::objectForKey(arguments, "reportNewsVCsourceType"); type && type->is_string())
+            screen->reportNewsVCsourceType = type->get<std::string>();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+}
 void registerTopicPicker();
 }  // namespace nw::interaction

@@ -4,6 +4,7 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "community/interaction/topic_detail_vc.hpp"
+#include "community/interaction/wx_topic_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
@@ -57,14 +58,9 @@ void HotSeacherWXListCell::setTitles(const std::vector<std::string>& titles)
     const CGFloat half = bounds().size.width / 2;
     std::weak_ptr<HotSeacherWXListCell> weak = sharedAs<HotSeacherWXListCell>();
     for (std::size_t index = 0; index < titles.size(); ++index) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        auto button = nw::interaction::makeGridButton(titles[index]);
         button->setFrame(CGRectMake((index % 2) * half, kHeaderHeight + (index / 2) * kLineHeight, half, kLineHeight));
         button->setBackgroundColor(UIColor::whiteColor());
-        button->setTitle(titles[index], UIControlStateNormal);
-        button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-        button->titleLabel()->font = UIFont::systemFontOfSize(13);
-        button->titleEdgeInsets = UIEdgeInsets{0, 10, 0, 0};
-        button->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
         button->addTarget(
             nullptr, "topButtonClick:",
             [weak, index](const std::shared_ptr<UIControl>&) {
@@ -333,14 +329,7 @@ void registerSearchScreens()
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
-    ScreenRegistry::registerScreen(HotTopicListSeacherVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<HotTopicListSeacherVC>();
-        screen->isAutoPopController = arguments.is_object() && arguments.value("isAutoPopController", false);
-        if (const Json* type = nw::objectForKey(arguments, "reportNewsVCsourceType"); type && type->is_string())
-            screen->reportNewsVCsourceType = type->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerTopicScreen<HotTopicListSeacherVC>();
 }
 
 }  // namespace nw::interaction

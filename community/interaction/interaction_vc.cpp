@@ -27,7 +27,7 @@ using nw::interaction::ColumnKind;
 
 constexpr const char* kTitle = "互动";
 constexpr CGFloat kBarBottom = 64, kColumnBarHeight = 45, kTabBarHeight = 49;
-constexpr CGFloat kSearchHeight = 40, kWriteSide = 53;
+constexpr CGFloat kWriteSide = 53;
 constexpr long kTopicSection = 0, kNoticeSection = 0;
 constexpr double kLoadMoreDelay = 1.0;
 constexpr const char* kLoginTitle = "温馨提示";
@@ -184,32 +184,10 @@ void InteractionVC::buildPage()
 
 std::shared_ptr<UIView> InteractionVC::makeSearchBar()
 {
-    const CGFloat W = screenW();
-    auto bar = UIView::make<UIView>(CGRectMake(0, 0, W, kSearchHeight));
-    bar->setBackgroundColor(rgb(228, 229, 230));
-    auto box = UIView::make<UIView>(CGRectMake(8, 7, W - 16, 26));
-    box->setBackgroundColor(UIColor::whiteColor());
-    box->layer()->cornerRadius = 5;
-    box->setClipsToBounds(true);
-    auto icon = UIView::make<UIImageView>(CGRectMake(5, 3, 20, 20));
-    icon->setImage(UIImage::imageNamed("icon_search"));
-    box->addSubview(icon);
-    auto label = UIView::make<UILabel>(CGRectMake(30, 0, W - 16 - 30, 26));
-    label->setText("搜索");
-    label->textColor = UIColor::grayColor();
-    box->addSubview(label);
-    bar->addSubview(box);
-    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-    button->setFrame(bar->bounds());
     std::weak_ptr<InteractionVC> weak = sharedAs<InteractionVC>();
-    button->addTarget(
-        nullptr, "searchClick",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->searchClick();
-        },
-        UIControlEventTouchUpInside);
-    bar->addSubview(button);
-    return bar;
+    return makeTopicSearchHeader([weak] {
+        if (auto self = weak.lock()) self->searchClick();
+    });
 }
 
 // ---- loading

@@ -5,6 +5,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/ui/touch.hpp"
+#include "ui-kit/text/link_label.hpp"
 
 std::optional<WXContentLink> WXContentLabel::linkOf(const Json& userInfo)
 {
@@ -20,12 +21,7 @@ void WXContentLabel::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
     setBackgroundColor(UIColor::clearColor());
-    auto inner = UIView::make<UITextView>(bounds());
-    inner->editable = false;
-    inner->setScrollEnabled(false);
-    inner->userInteractionEnabled = false;
-    inner->setBackgroundColor(UIColor::clearColor());
-    inner->setTextContainerInset(UIEdgeInsets{0, -5, 0, -5});
+    auto inner = nw::makeLinkTextView(bounds());
     inner->setClipsToBounds(true);
     addSubview(inner);
     textView_ = inner;
@@ -63,12 +59,7 @@ const std::vector<std::shared_ptr<WXContentLink>>& WXContentLabel::links()
                 id && std::holds_alternative<std::string>(*id))
                 link->ID = std::get<std::string>(*id);
             link->range = range;
-            if (inner) {
-                inner->setSelectedRange(range);
-                for (const auto& selection : inner->selectionRectsForRange(range))
-                    if (selection.rect.size.width != 0 && selection.rect.size.height != 0)
-                        link->rects.push_back(inner->convertRectToView(selection.rect, sharedView()));
-            }
+            if (inner) link->rects = nw::linkRectsIn(*inner, range, sharedView());
             links_->push_back(link);
         });
     return *links_;

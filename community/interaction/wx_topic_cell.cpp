@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+std::shared_ptr<UIButton> nw::interaction::makeGridButton(const std::string& title)
+{
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
+    button->titleLabel()->font = UIFont::systemFontOfSize(13);
+    button->titleEdgeInsets = UIEdgeInsets{0, 10, 0, 0};
+    button->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
+    return button;
+}
+
 std::shared_ptr<WXTopicCell> WXTopicCell::cellWithTableView(UITableView& tableView)
 {
     if (auto reused = std::dynamic_pointer_cast<WXTopicCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
@@ -24,12 +35,7 @@ void WXTopicCell::setWxListTopicArrayModel(const std::vector<std::shared_ptr<WXL
     btns.clear();
     std::weak_ptr<WXTopicCell> weak = sharedAs<WXTopicCell>();
     auto add = [&](const std::string& title) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setTitle(title, UIControlStateNormal);
-        button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-        button->titleLabel()->font = UIFont::systemFontOfSize(13);
-        button->titleEdgeInsets = UIEdgeInsets{0, 10, 0, 0};
-        button->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
+        auto button = nw::interaction::makeGridButton(title);
         button->addTarget(
             nullptr, "topButtonClick:",
             [weak](const std::shared_ptr<UIControl>& sender) {

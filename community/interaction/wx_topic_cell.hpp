@@ -11,6 +11,11 @@
 
 class WXTopicCell;
 
+namespace nw::interaction {
+// A keyword or topic button of the two-column grids: black 13-pt title inset 10 from the left.
+std::shared_ptr<UIButton> makeGridButton(const std::string& title);
+}  // namespace nw::interaction
+
 class WXTopicCellDelegate {
 public:
     virtual ~WXTopicCellDelegate() = default;

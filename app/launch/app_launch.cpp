@@ -9,6 +9,7 @@
 #include "comments/screens/comment_detail_vc.hpp"
 #include "comments/screens/dovuza_comment_view_controller.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
+#include "community/interaction/interaction_vc.hpp"
 #include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "community/reports/report_screens.hpp"
 #include "community/square/discover/qj_discover_view_controller.hpp"
@@ -39,6 +40,7 @@ void registerScreens()
     nw::comments::registerSourceCommentScreens();
     nw::live::registerLiveScreens();
     nw::reports::registerReportScreens();
+    nw::interaction::registerInteractionScreens();
     nw::posts::registerPostScreens();
     nw::square::registerSquareScreens();
     nw::square::registerSubscriptionScreens();

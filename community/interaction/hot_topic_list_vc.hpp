@@ -1,15 +1,25 @@
 #pragma once
-// The interaction channel's topics as far as the composers need them: the topic record
-// (WXListTopicModel: id and title) and the hot-topic list (HotTopicListVC), the topics of
-// "get.interact.topiclist" under a white bar. As a picker (isAutoPopController) a tapped topic is
+// The interaction channel's topic record (WXListTopicModel) and the hot topic list "热门话题"
+// (HotTopicListVC): the topics of "get.interact.topiclist", ten a page, pull to refresh and load
+// more, each row its picture, name and description (HotTopicListCell, 70 pt), under a search
+// header that opens the topic search in the same mode. Browsing (from the interaction home) a
+// topic opens its page; picking (from the post composer, isAutoPopController) a tapped topic is
 // posted as "chooseTopicFinishNotification" (user info: the topic's dictionary under the same
-// key) and the list pops itself; otherwise a tap does nothing yet.
+// key) and the list pops itself. A page becomes the list's page only when its reply is taken; a
+// failure keeps the rows and ends the pull indicators.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/screens/screen_registry.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/values.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/view_controller.hpp"
 
@@ -17,19 +27,37 @@ class WXListTopicModel {
 public:
     std::int64_t id = 0;
     std::string title;
+    std::string details;
+    std::string images;
 
     // "id" (number or numeric text) and "title"; null for what is no dictionary.
     static std::shared_ptr<WXListTopicModel> withDictionary(const Json& dictionary);
     Json dictionary() const;
 };
 
-class HotTopicListVC : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+class HotTopicListCell : public UITableViewCell {
+public:
+    static constexpr const char* kIdentifier = "HotTopicListCellID";
+    static constexpr CGFloat kHeight = 70;
+    static std::shared_ptr<HotTopicListCell> cellWithTableView(UITableView& tableView);
+    void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
+    void layoutSubviews() override;
+    void setWxListTopicModel(const std::shared_ptr<WXListTopicModel>& topic);
+    std::shared_ptr<UIImageView> leftImageView;
+    std::shared_ptr<UILabel> topicTitleLabel, topicDetailsLabel;
+};
+
+class HotTopicListVC : public UIViewController,
+                       public UITableViewDataSource,
+                       public UITableViewDelegate,
+                       public PullTableViewDelegate {
 public:
     static constexpr const char* kClassName = "HotTopicListVC";
     static constexpr const char* kChooseTopicFinishNotification = "chooseTopicFinishNotification";
-    static constexpr CGFloat kRowHeight = 50;
+    static constexpr CGFloat kRowHeight = HotTopicListCell::kHeight;
 
     bool isAutoPopController = false;
+    std::string reportNewsVCsourceType;
     std::shared_ptr<UITableView> myTableView;
     std::vector<std::shared_ptr<WXListTopicModel>> topics;
 
@@ -39,10 +67,38 @@ public:
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
+    // ---- PullTableViewDelegate
+    void pullTableViewDidTriggerRefresh(PullTableView& tableView) override;
+    void pullTableViewDidTriggerLoadMore(PullTableView& tableView) override;
+
+    // Loads page 1, or the page after the one taken with `more`.
+    void requestWXTopicData(bool more);
     // Fills the list from a reply of "get.interact.topiclist" (a reply without "data" keeps it).
     void showTopics(const Json& reply);
+    void seacherViewClick();
+
+private:
+    void endPulls();
+    std::optional<long> page_;
 };
 
+// Hands a picked topic to the composer: posts "chooseTopicFinishNotification" with it.
+void postChosenTopic(const WXListTopicModel& topic);
+// The search header of the topic lists ("搜索" in a white box); a tap runs `open`.
+std::shared_ptr<UIView> makeTopicSearchHeader(std::function<void()> open);
+
 namespace nw::interaction {
+// Registers a topic screen made with {"isAutoPopController", "reportNewsVCsourceType"}.
+template <class Screen> void registerTopicScreen()
+{
+    ScreenRegistry::registerScreen(Screen::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<Screen>();
+        screen->isAutoPopController = arguments.is_object() && arguments.value("isAutoPopController", false);
+        if (const Json* type = nw::objectForKey(arguments, "reportNewsVCsourceType"); type && type->is_string())
+            screen->reportNewsVCsourceType = type->get<std::string>();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+}
 void registerTopicPicker();
 }  // namespace nw::interaction

@@ -1,5 +1,7 @@
 #include "community/interaction/other_cell_data_model.hpp"
 
+#include "community/interaction/wx_data_model.hpp"
+
 const nw::ModelSchema& OtherCellDataModel::modelSchema()
 {
     static const nw::ModelSchema schema("OtherCellDataModel", &QJModel::modelSchema(), {
@@ -19,14 +21,7 @@ const nw::ModelSchema& OtherCellDataModel::modelSchema()
     return schema;
 }
 
-std::vector<std::string> OtherCellDataModel::images() const
-{
-    std::vector<std::string> addresses;
-    if (!image.is_array()) return addresses;
-    for (const auto& address : image)
-        if (address.is_string() && !address.get_ref<const std::string&>().empty()) addresses.push_back(address.get<std::string>());
-    return addresses;
-}
+std::vector<std::string> OtherCellDataModel::images() const { return nw::interaction::pictureAddresses(image); }
 
 namespace nw::interaction {
 void registerInteractionRecords() { registerModelClass<OtherCellDataModel>(); }

@@ -1,5 +1,7 @@
 #include "live/event/zhi_bo_detail_vc.hpp"
 
+#include "community/interaction/interaction_columns.hpp"
+
 #include "api/cipher/tq_3des_encrypt.hpp"
 #include "api/config/api_config.hpp"
 #include "api/requests/tq_http_request.hpp"
@@ -417,6 +419,19 @@ namespace nw::live {
 void registerEventLiveScreens()
 {
     registerLivingScreens();
+    // The live column of the interaction home draws its rows with the event live row.
+    nw::interaction::setLiveRowKit({[](UITableView& tableView, const Json& record) -> std::shared_ptr<UITableViewCell> {
+                                        auto cell = ZhiBoCell::cellWithTableView(tableView);
+                                        auto frame = std::make_shared<ZhiBoFrameModel>();
+                                        frame->setZhiBoModel(ZhiBoModel::withDictionary(record));
+                                        cell->setZhiBoFrameModel(frame);
+                                        return cell;
+                                    },
+                                    [](const Json& record) -> CGFloat {
+                                        ZhiBoFrameModel frame;
+                                        frame.setZhiBoModel(ZhiBoModel::withDictionary(record));
+                                        return frame.cellHeight;
+                                    }});
     ScreenRegistry::registerScreen(ZhiBoDetailVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<ZhiBoDetailVC>();
         if (const Json* row = objectForKey(arguments, "zhiBoModel"); row && row->is_object())

@@ -53,7 +53,9 @@ const std::set<std::string> kOtherCalls = {
     // their classes, news and questions, which open the institution screens.
     "get.institutions.governorlist", "get.institutions.governordetail", "get.institutions.infolist",
     "get.institutions.list", "get.institutions.classlist", "get.institutions.questionlist",
-    "get.institutions.subscribe"};
+    "get.institutions.subscribe",
+    // The interaction home's columns and a post's comments: names and texts, which open nothing.
+    "get.interact.columnlist", "get.interact.commentlist"};
 
 std::string readText(const fs::path& path)
 {

@@ -67,16 +67,32 @@ NSAttributedString QJLinkLabelItemAttributed::attributedStringOf(const std::stri
 
 // ---- label
 
-void QJLinkLabel::initWithFrame(CGRect frame)
+std::shared_ptr<UITextView> nw::makeLinkTextView(CGRect bounds)
 {
-    UIView::initWithFrame(frame);
-    setBackgroundColor(UIColor::clearColor());
-    auto inner = UIView::make<UITextView>(bounds());
+    auto inner = UIView::make<UITextView>(bounds);
     inner->editable = false;
     inner->setScrollEnabled(false);
     inner->userInteractionEnabled = false;
     inner->setBackgroundColor(UIColor::clearColor());
     inner->setTextContainerInset(UIEdgeInsets{0, -5, 0, -5});
+    return inner;
+}
+
+std::vector<CGRect> nw::linkRectsIn(UITextView& textView, NSRange range, const std::shared_ptr<UIView>& label)
+{
+    std::vector<CGRect> rects;
+    textView.setSelectedRange(range);
+    for (const auto& selection : textView.selectionRectsForRange(range))
+        if (selection.rect.size.width != 0 && selection.rect.size.height != 0)
+            rects.push_back(textView.convertRectToView(selection.rect, label));
+    return rects;
+}
+
+void QJLinkLabel::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    setBackgroundColor(UIColor::clearColor());
+    auto inner = nw::makeLinkTextView(bounds());
     addSubview(inner);
     textView_ = inner;
 }
@@ -158,12 +174,7 @@ const std::vector<std::shared_ptr<QJLinkLabelObject>>& QJLinkLabel::links()
                 id && std::holds_alternative<long>(*id))
                 link->Id = std::get<long>(*id);
             link->range = range;
-            if (inner) {
-                inner->setSelectedRange(range);
-                for (const auto& selection : inner->selectionRectsForRange(range))
-                    if (selection.rect.size.width != 0 && selection.rect.size.height != 0)
-                        link->rects.push_back(inner->convertRectToView(selection.rect, sharedView()));
-            }
+            if (inner) link->rects = nw::linkRectsIn(*inner, range, sharedView());
             links_->push_back(link);
         });
     return *links_;

@@ -22,6 +22,15 @@ inline const char* const kLinkItem = "kLinkItem";
 inline const char* const kLinkItemID = "kLinkItemID";
 inline const char* const kLinkItemText = "kLinkItemText";
 
+namespace nw {
+// The text view inside a link label: not editable, not scrollable, no touches of its own, clear,
+// insets -5 left and right, at the given bounds.
+std::shared_ptr<UITextView> makeLinkTextView(CGRect bounds);
+// Where a range of the text view's text is drawn, one rectangle per line (empty ones left out),
+// in the label's coordinates. Selects the range (which a view without touches does not draw).
+std::vector<CGRect> linkRectsIn(UITextView& textView, NSRange range, const std::shared_ptr<UIView>& label);
+}  // namespace nw
+
 class QJLinkLabelItem : public QJModel {
     NW_MODEL_SCHEMA
 public:

@@ -1,0 +1,335 @@
+#include "community/interaction/interaction_searches.hpp"
+
+#include "api/requests/tq_http_request.hpp"
+#include "api/requests/tq_http_requset.hpp"
+#include "api/session/member_session.hpp"
+#include "community/interaction/topic_detail_vc.hpp"
+#include "community/interaction/wx_topic_cell.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/navigation_controller.hpp"
+
+namespace {
+
+constexpr const char* kHotTitle = "热门搜索";
+
+std::string textIn(const Json& record, const char* key)
+{
+    const Json* value = nw::objectForKey(record, key);
+    if (!value || value->is_null()) return {};
+    return value->is_string() ? value->get<std::string>() : value->dump();
+}
+
+// The panel over the results table, as high as its keywords.
+std::shared_ptr<HotSeacherWXListCell> makePanel(const std::shared_ptr<UITableView>& table)
+{
+    auto panel = UIView::make<HotSeacherWXListCell>(table->frame());
+    return panel;
+}
+
+}  // namespace
+
+// ---- the keyword panel
+
+void HotSeacherWXListCell::initWithFrame(CGRect frame)
+{
+    UIView::initWithFrame(frame);
+    setBackgroundColor(UIColor::colorWithRed(236 / 255.0, 236 / 255.0, 236 / 255.0, 1));
+    auto header = UIView::make<UIView>(CGRectMake(0, 0, frame.size.width, kHeaderHeight));
+    header->setBackgroundColor(UIColor::colorWithRed(228 / 255.0, 229 / 255.0, 230 / 255.0, 1));
+    auto icon = UIView::make<UIImageView>(CGRectMake(10, 11, 18, 18));
+    icon->setImage(UIImage::imageNamed("icon_resou"));
+    header->addSubview(icon);
+    auto label = UIView::make<UILabel>(CGRectMake(33, 5, frame.size.width - 33, 30));
+    label->setText(kHotTitle);
+    label->font = UIFont::systemFontOfSize(13);
+    label->textColor = UIColor::colorWithRed(142 / 255.0, 32 / 255.0, 32 / 255.0, 1);
+    header->addSubview(label);
+    addSubview(header);
+}
+
+void HotSeacherWXListCell::setTitles(const std::vector<std::string>& titles)
+{
+    for (const auto& button : btns) button->removeFromSuperview();
+    btns.clear();
+    const CGFloat half = bounds().size.width / 2;
+    std::weak_ptr<HotSeacherWXListCell> weak = sharedAs<HotSeacherWXListCell>();
+    for (std::size_t index = 0; index < titles.size(); ++index) {
+        auto button = nw::interaction::makeGridButton(titles[index]);
+        button->setFrame(CGRectMake((index % 2) * half, kHeaderHeight + (index / 2) * kLineHeight, half, kLineHeight));
+        button->setBackgroundColor(UIColor::whiteColor());
+        button->addTarget(
+            nullptr, "topButtonClick:",
+            [weak, index](const std::shared_ptr<UIControl>&) {
+                auto self = weak.lock();
+                if (self && self->onTap) self->onTap(index);
+            },
+            UIControlEventTouchUpInside);
+        addSubview(button);
+        btns.push_back(button);
+    }
+}
+
+// ---- WXSeacherVC
+
+WXSeacherVC::~WXSeacherVC() = default;
+
+void WXSeacherVC::viewDidLoad()
+{
+    InteractitonSeacherBaseVC::viewDidLoad();
+    auto table = myTableView();
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    view()->addSubview(table);
+    std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
+    textField->addTarget(
+        nullptr, "textFieldDidChange:",
+        [weak](const std::shared_ptr<UIControl>&) {
+            if (auto self = weak.lock()) self->textFieldDidChange();
+        },
+        UIControlEventEditingChanged);
+    addCommentSeacherData();
+    TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}, {"type", columnid}}, "get.hotsearch.list", "Method",
+                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            auto self = weak.lock();
+                            if (!self || error || !TQTool::checkData(reply)) return;
+                            self->hotKeywords.clear();
+                            for (const auto& record : reply["data"])
+                                self->hotKeywords.push_back(textIn(record, "searchkey"));
+                            if (self->keywordPanel) self->keywordPanel->setTitles(self->hotKeywords);
+                        });
+}
+
+void WXSeacherVC::addCommentSeacherData()
+{
+    if (keywordPanel) return;
+    keywordPanel = makePanel(myTableView());
+    keywordPanel->setTitles(hotKeywords);
+    std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
+    keywordPanel->onTap = [weak](std::size_t index) {
+        auto self = weak.lock();
+        if (!self || index >= self->hotKeywords.size()) return;
+        self->textField->setText(self->hotKeywords[index]);
+        self->textFieldDidChange();
+    };
+    view()->addSubview(keywordPanel);
+}
+
+void WXSeacherVC::textFieldDidChange()
+{
+    const std::string text = textField->text();
+    if (!text.empty() && keywordPanel) {
+        keywordPanel->removeFromSuperview();
+        keywordPanel.reset();
+    }
+    if (text.empty()) addCommentSeacherData();
+    requestMacthKeywordsData(text);
+}
+
+void WXSeacherVC::requestMacthKeywordsData(const std::string& searchkey)
+{
+    const std::uint64_t search = ++latestSearch_;
+    Json parameters = {{"Method", "get.interact.list"},
+                       {"pageIndex", "1"},
+                       {"pageSize", "10"},
+                       {"topicid", "0"},
+                       {"sourcetype", columnid}};
+    if (!searchkey.empty()) parameters["searchkey"] = searchkey;
+    if (UserInfoToolHB::userIsLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
+    std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, search] {
+        Json reply = TQHTTPRequset::requestForPostWithbodyDictionary(parameters, true, true);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply, search] {
+            auto self = weak.lock();
+            // Only the latest search's reply is shown: an older one must not replace it.
+            if (!self || search != self->latestSearch_) return;
+            if (nw::integerValue(nw::objectForKey(reply, "verification")) == 1) {
+                self->dataModelArray.clear();
+                for (const auto& record : reply.value("data", Json::array()))
+                    if (auto post = WXDataModel::withDictionary(record)) {
+                        auto frame = std::make_shared<WXDataFrameModel>();
+                        frame->isLimitTextLength = true;
+                        frame->setWxDataModel(post);
+                        self->dataModelArray.push_back(frame);
+                    }
+            }
+            self->myTableView()->reloadData();
+        });
+    });
+}
+
+std::shared_ptr<UITableViewCell> WXSeacherVC::cellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
+{
+    auto cell = WXCell::cellWithTableView(table);
+    cell->delegate = sharedAs<WXDelegate>();
+    cell->setDataFrameModelWX(dataModelArray[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+std::optional<CGFloat> WXSeacherVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    return dataModelArray[static_cast<std::size_t>(indexPath.row)]->cellHeight;
+}
+
+void WXSeacherVC::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, true);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < dataModelArray.size()) openPostDetail(navigationController(), dataModelArray[row]->wxDataModel());
+}
+
+void WXSeacherVC::deleteCell(WXCell&, const std::shared_ptr<WXDataFrameModel>& model)
+{
+    std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
+    nw::interaction::confirmPostDelete(model, [weak, model] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto& rows = self->dataModelArray;
+        if (const auto at = std::find(rows.begin(), rows.end(), model); at != rows.end()) rows.erase(at);
+        self->myTableView()->reloadData();
+    });
+}
+
+void WXSeacherVC::wxCellClickLookAllButton(WXCell& cell)
+{
+    if (auto path = myTableView()->indexPathForCell(cell)) didSelectRowAtIndexPath(*myTableView(), *path);
+}
+
+// ---- HotTopicListSeacherVC
+
+void HotTopicListSeacherVC::viewDidLoad()
+{
+    InteractitonSeacherBaseVC::viewDidLoad();
+    auto table = myTableView();
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    view()->addSubview(table);
+    std::weak_ptr<HotTopicListSeacherVC> weak = sharedAs<HotTopicListSeacherVC>();
+    textField->addTarget(
+        nullptr, "textFieldDidChange:",
+        [weak](const std::shared_ptr<UIControl>&) {
+            if (auto self = weak.lock()) self->textFieldDidChange();
+        },
+        UIControlEventEditingChanged);
+    addPanel();
+    TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}}, "get.interact.topiclist", "Method",
+                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            auto self = weak.lock();
+                            if (!self || error || !TQTool::checkData(reply)) return;
+                            self->recommended.clear();
+                            for (const auto& record : reply["data"])
+                                if (auto topic = WXListTopicModel::withDictionary(record))
+                                    self->recommended.push_back(topic);
+                            if (!self->topicPanel) return;
+                            std::vector<std::string> titles;
+                            for (const auto& topic : self->recommended) titles.push_back(topic->title);
+                            self->topicPanel->setTitles(titles);
+                        });
+}
+
+void HotTopicListSeacherVC::addPanel()
+{
+    if (topicPanel) return;
+    topicPanel = makePanel(myTableView());
+    std::vector<std::string> titles;
+    for (const auto& topic : recommended) titles.push_back(topic->title);
+    topicPanel->setTitles(titles);
+    std::weak_ptr<HotTopicListSeacherVC> weak = sharedAs<HotTopicListSeacherVC>();
+    topicPanel->onTap = [weak](std::size_t index) {
+        auto self = weak.lock();
+        if (self && index < self->recommended.size()) self->chooseTopic(self->recommended[index]);
+    };
+    view()->addSubview(topicPanel);
+}
+
+void HotTopicListSeacherVC::textFieldDidChange()
+{
+    const std::string text = textField->text();
+    if (!text.empty() && topicPanel) {
+        topicPanel->removeFromSuperview();
+        topicPanel.reset();
+    }
+    if (text.empty()) addPanel();
+    requestWXTopicData(text);
+}
+
+void HotTopicListSeacherVC::requestWXTopicData(const std::string& searchkey)
+{
+    const std::uint64_t search = ++latestSearch_;
+    Json parameters = {{"pageIndex", "1"}, {"pageSize", "10"}, {"ishot", "1"}, {"orderkey", "1"}};
+    if (!searchkey.empty()) parameters["searchkey"] = searchkey;
+    std::weak_ptr<HotTopicListSeacherVC> weak = sharedAs<HotTopicListSeacherVC>();
+    TQHTTPRequest::post(parameters, "get.interact.topiclist", "Method",
+                        [weak, search](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            auto self = weak.lock();
+                            if (!self || search != self->latestSearch_ || error || !TQTool::checkData(reply)) return;
+                            self->wxListTopicArrayModel.clear();
+                            for (const auto& record : reply["data"])
+                                if (auto topic = WXListTopicModel::withDictionary(record))
+                                    self->wxListTopicArrayModel.push_back(topic);
+                            self->myTableView()->reloadData();
+                        });
+}
+
+std::shared_ptr<UITableViewCell> HotTopicListSeacherVC::cellForRowAtIndexPath(UITableView& table,
+                                                                              const NSIndexPath& indexPath)
+{
+    auto cell = HotTopicListCell::cellWithTableView(table);
+    cell->setWxListTopicModel(wxListTopicArrayModel[static_cast<std::size_t>(indexPath.row)]);
+    return cell;
+}
+
+void HotTopicListSeacherVC::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, true);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < wxListTopicArrayModel.size()) chooseTopic(wxListTopicArrayModel[row]);
+}
+
+void HotTopicListSeacherVC::chooseTopic(const std::shared_ptr<WXListTopicModel>& topic)
+{
+    auto navigation = navigationController();
+    if (!topic || !navigation) return;
+    if (isAutoPopController) {
+        postChosenTopic(*topic);
+        // Back to the composer below the topic list; one screen back when there is none.
+        const auto& stack = navigation->viewControllers();
+        const auto self = std::find(stack.begin(), stack.end(), shared_from_this());
+        for (auto at = self; at != stack.begin();) {
+            --at;
+            if (nw::ScreenRegistry::classNameOf(*at) == HotTopicListVC::kClassName ||
+                std::dynamic_pointer_cast<HotTopicListVC>(*at)) {
+                if (at != stack.begin()) {
+                    navigation->popToViewController(*std::prev(at), true);
+                    return;
+                }
+                break;
+            }
+        }
+        navigation->popViewControllerAnimated(true);
+        return;
+    }
+    auto page = nw::ScreenRegistry::make(
+        "TopicDetailVC",
+        {{"topicID", topic->id}, {"topicTitle", topic->title}, {"reportNewsVCsourceType", reportNewsVCsourceType}});
+    if (page) navigation->pushViewController(page, true);
+}
+
+namespace nw::interaction {
+
+void registerSearchScreens()
+{
+    ScreenRegistry::registerScreen(WXSeacherVC::kClassName, [](const Json& arguments) {
+        auto screen = UIViewController::make<WXSeacherVC>();
+        if (const Json* id = nw::objectForKey(arguments, "columnid"); id && !id->is_null())
+            screen->columnid = id->is_string() ? id->get<std::string>() : id->dump();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+    registerTopicScreen<HotTopicListSeacherVC>();
+}
+
+}  // namespace nw::interaction

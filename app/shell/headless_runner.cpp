@@ -263,6 +263,9 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
     } else if (word == "shot") {
         UIView::runLayoutPass();
         RunLoop::main().runUntilIdle();
+        // The last shot is written: letting it go lets this frame draw into the same bitmap
+        // instead of a new one (a screenful of fresh pages per shot).
+        host_.last.reset();
         host_.present(screenshot());
         fs::path file = fs::path(options_.shots) / (step.text + ".png");
         std::string png = UIImagePNGRepresentation(host_.last);

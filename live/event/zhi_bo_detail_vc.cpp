@@ -1,7 +1,5 @@
 #include "live/event/zhi_bo_detail_vc.hpp"
 
-#include "community/interaction/interaction_columns.hpp"
-
 #include "api/cipher/tq_3des_encrypt.hpp"
 #include "api/config/api_config.hpp"
 #include "api/requests/tq_http_request.hpp"
@@ -10,6 +8,7 @@
 #include "app-kit/share/share_support.hpp"
 #include "app-kit/share/share_text.hpp"
 #include "app-kit/share/share_view.hpp"
+#include "community/interaction/interaction_columns.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "live/event/live_master_speak_view_controller.hpp"

@@ -3,6 +3,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
+#include "community/interaction/interaction_look.hpp"
 #include "community/interaction/topic_detail_vc.hpp"
 #include "community/interaction/wx_topic_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
@@ -12,16 +13,11 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
+using nw::interaction::textIn;
+
 namespace {
 
 constexpr const char* kHotTitle = "热门搜索";
-
-std::string textIn(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    if (!value || value->is_null()) return {};
-    return value->is_string() ? value->get<std::string>() : value->dump();
-}
 
 // The panel over the results table, as high as its keywords.
 std::shared_ptr<HotSeacherWXListCell> makePanel(const std::shared_ptr<UITableView>& table)

@@ -3,6 +3,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
+#include "community/interaction/interaction_look.hpp"
 #include "community/interaction/interaction_searches.hpp"
 #include "community/interaction/topic_detail_vc.hpp"
 #include "community/interaction/wx_detail_vc.hpp"
@@ -21,6 +22,10 @@
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
+using nw::interaction::rgb;
+using nw::interaction::screenH;
+using nw::interaction::screenW;
+
 namespace {
 
 using nw::interaction::ColumnKind;
@@ -34,10 +39,6 @@ constexpr const char* kLoginTitle = "温馨提示";
 constexpr const char* kLoginMessage = "此功能需要登录使用";
 constexpr const char* kHintTitle = "提示";
 constexpr const char* kNeedLogin = "此功能需要登录";
-
-UIColor rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
-CGFloat screenW() { return UIScreen::mainScreen()->bounds().size.width; }
-CGFloat screenH() { return UIScreen::mainScreen()->bounds().size.height; }
 
 std::optional<std::string> listMember()
 {

@@ -3,6 +3,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
+#include "community/interaction/interaction_look.hpp"
 #include "community/interaction/wx_detail_vc.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -16,13 +17,13 @@
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
+using nw::interaction::rgb;
+using nw::interaction::screenH;
+using nw::interaction::screenW;
+
 namespace {
 constexpr CGFloat kTopicBarHeight = 64, kWriteSide = 53;
 constexpr long kHeaderSection = 0;
-
-CGFloat screenW() { return UIScreen::mainScreen()->bounds().size.width; }
-CGFloat screenH() { return UIScreen::mainScreen()->bounds().size.height; }
-UIColor rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
 
 std::shared_ptr<UILabel> greyLabel(CGFloat size)
 {

@@ -7,6 +7,7 @@
 #include "app-kit/share/share_text.hpp"
 #include "comments/views/comment_look.hpp"
 #include "comments/views/tq_comment_view.hpp"
+#include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "news/article/article_replies.hpp"
@@ -24,6 +25,9 @@
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
+using nw::interaction::rgb;
+using nw::interaction::textIn;
+
 namespace {
 
 constexpr const char* kLikeFailed = "点赞失败";
@@ -39,15 +43,7 @@ constexpr double kSheetClose = 0.4, kShareScale = 1.2, kShareDimming = 0.8;
 constexpr CGFloat kReportWidth = 44, kReportHeight = 20, kDeleteSide = 30;
 
 UIColor selectedRed() { return UIColor::colorWithRed(165 / 255.0, 37 / 255.0, 39 / 255.0, 1); }
-UIColor rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
 CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-
-std::string textIn(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    if (!value || value->is_null()) return {};
-    return value->is_string() ? value->get<std::string>() : value->dump();
-}
 
 long countOf(const std::shared_ptr<UIButton>& button)
 {

@@ -2,6 +2,7 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
+#include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
@@ -15,22 +16,16 @@
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
+using nw::interaction::rgb;
+using nw::interaction::screenH;
+using nw::interaction::screenW;
+using nw::interaction::textIn;
+
 namespace {
 
-constexpr CGFloat kDetailBar = 64, kActionBar = 44;
+constexpr CGFloat kWXDetailBar = 64, kActionBar = 44;
 constexpr const char* kDetailTitle = "详情";
 constexpr const char* kDetailRed = "#E60006";
-
-UIColor rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
-CGFloat screenW() { return UIScreen::mainScreen()->bounds().size.width; }
-CGFloat screenH() { return UIScreen::mainScreen()->bounds().size.height; }
-
-std::string textIn(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    if (!value || value->is_null()) return {};
-    return value->is_string() ? value->get<std::string>() : value->dump();
-}
 
 }  // namespace
 
@@ -181,7 +176,7 @@ void WXDetailVC::viewDidLoad()
     if (post_) dataFrameModelWX->setWxDataModel(post_);
     std::weak_ptr<WXDetailVC> weak = sharedAs<WXDetailVC>();
 
-    auto bar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, W, kDetailBar));
+    auto bar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, W, kWXDetailBar));
     bar->navTitle->setText(kDetailTitle);
     bar->navTitle->textColor = UIColor::colorWithHexString(kDetailRed);
     bar->rightButton->setHidden(true);
@@ -193,7 +188,7 @@ void WXDetailVC::viewDidLoad()
         UIControlEventTouchUpInside);
     root->addSubview(bar);
 
-    tableView = UITableView::withStyle<PullTableView>(CGRectMake(0, kDetailBar, W, H - kDetailBar - kActionBar),
+    tableView = UITableView::withStyle<PullTableView>(CGRectMake(0, kWXDetailBar, W, H - kWXDetailBar - kActionBar),
                                                       UITableViewStylePlain);
     tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     tableView->setBackgroundColor(UIColor::whiteColor());

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kSubscribeTitle = "订阅";
 constexpr const char* kUnsubscribeTitle = "退订";
 constexpr const char* kAskTitle = "提问";
-constexpr CGFloat kRowHeight = 80, kLargeRowHeight = 100;
+constexpr CGFloat kSubscribeRowHeight = 80, kSubscribeLargeRowHeight = 100;
 constexpr const char* kNameColour = "#333333";
 constexpr const char* kSubtitleColour = "#8C8C8C";
 constexpr const char* kLineColour = "#EEEEEE";
@@ -87,7 +87,7 @@ void SubscribeTableViewCell::refershCell(const Json& record, bool iaAsk)
     orderButton->titleLabel()->font = UIFont::systemFontOfSize(14);
     orderButton->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
     orderButton->setBackgroundImage(UIImage::imageNamed(std::string(picture) + "_h"), UIControlStateHighlighted);
-    cellHeigh = nw::isLargePhoneScreen() ? kLargeRowHeight : kRowHeight;
+    cellHeigh = nw::isLargePhoneScreen() ? kSubscribeLargeRowHeight : kSubscribeRowHeight;
     setNeedsLayout();
 }
 

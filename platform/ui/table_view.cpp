@@ -50,6 +50,7 @@ void UITableView::loadGeometry()
 {
     loading_ = true;
     loaded_ = true;
+    ++geometryGeneration_;
     sections_.clear();
     auto source = dataSource();
     auto d = tableDelegate();
@@ -455,6 +456,14 @@ void UITableView::layoutCells()
     CGFloat top = b.origin.y, bottom = b.origin.y + b.size.height;
     auto d = tableDelegate();
     auto source = dataSource();
+    // A call out to the data source or the delegate may reload the table: the sections, rows and
+    // views this pass walks are then gone, and the pass ends; the reload asked for another.
+    const std::uint64_t generation = geometryGeneration_;
+    auto reloaded = [&] {
+        if (generation == geometryGeneration_) return false;
+        setNeedsLayout();
+        return true;
+    };
 
     if (backgroundView_) backgroundView_->setFrame(b);
     if (tableHeaderView_) tableHeaderView_->setFrame({0, 0, width, tableHeaderHeight_});
@@ -478,6 +487,7 @@ void UITableView::layoutCells()
         auto cell = it->second;
         it = visible_.erase(it);
         recycle(ip, cell);
+        if (reloaded()) return;
     }
 
     std::size_t cellIndex = backgroundView_ ? 1 : 0;
@@ -488,7 +498,9 @@ void UITableView::layoutCells()
         if (sec.headerHeight > 0 && sectionOnScreen) {
             auto [it, fresh] = headers_.try_emplace(s, nullptr);
             if (fresh) {
-                it->second = d ? d->viewForHeaderInSection(*this, s) : nullptr;
+                auto view = d ? d->viewForHeaderInSection(*this, s) : nullptr;
+                if (reloaded()) return;
+                it->second = std::move(view);
                 if (!it->second && sec.headerTitle) {
                     auto hv = UITableViewHeaderFooterView::withReuseIdentifier("");
                     hv->textLabel()->setText(*sec.headerTitle);
@@ -498,6 +510,7 @@ void UITableView::layoutCells()
                     addSubview(it->second);
                     it->second->setFrame({0, sec.top, width, sec.headerHeight});
                     if (d) d->willDisplayHeaderView(*this, it->second, s);
+                    if (reloaded()) return;
                 }
             }
             if (auto& hv = it->second) {
@@ -520,6 +533,7 @@ void UITableView::layoutCells()
                 continue;
             }
             auto cell = source ? source->cellForRowAtIndexPath(*this, ip) : nullptr;
+            if (reloaded()) return;
             if (!cell) continue;
             cell->table_ = sharedAs<UITableView>();
             cell->setFrame(frame);
@@ -528,11 +542,14 @@ void UITableView::layoutCells()
             visible_[ip] = cell;
             insertSubview(cell, cellIndex);
             if (d) d->willDisplayCell(*this, cell, ip);
+            if (reloaded()) return;
         }
         if (sec.footerHeight > 0 && sectionOnScreen) {
             auto [it, fresh] = footers_.try_emplace(s, nullptr);
             if (fresh) {
-                it->second = d ? d->viewForFooterInSection(*this, s) : nullptr;
+                auto view = d ? d->viewForFooterInSection(*this, s) : nullptr;
+                if (reloaded()) return;
+                it->second = std::move(view);
                 if (!it->second && sec.footerTitle) {
                     auto fv = UITableViewHeaderFooterView::withReuseIdentifier("");
                     fv->textLabel()->setText(*sec.footerTitle);
@@ -541,6 +558,7 @@ void UITableView::layoutCells()
                 if (it->second) {
                     addSubview(it->second);
                     if (d) d->willDisplayFooterView(*this, it->second, s);
+                    if (reloaded()) return;
                 }
             }
             if (it->second) it->second->setFrame({0, sec.bottom() - sec.footerHeight, width, sec.footerHeight});

@@ -18,6 +18,7 @@
 // default (sectionHeaderHeight / sectionFooterHeight, 18 in a grouped table). Without an answer a
 // grouped table uses the default and a plain one the default only when the section has a title
 // (22), else 0. In a plain table headers stay pinned to the top while their section scrolls by.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -288,6 +289,9 @@ private:
     bool loaded_ = false;
     bool loading_ = false;
     bool editing_ = false;
+    // Counts the geometry's reloads: a data source or delegate may reload the table from a call
+    // made while the cells are laid out, which ends that pass (see layoutCells).
+    std::uint64_t geometryGeneration_ = 0;
     std::vector<Section> sections_;
     std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> visible_;
     std::map<long, std::shared_ptr<UIView>> headers_;

@@ -290,6 +290,54 @@ TEST_F(TableViewTest, DeletingAndInsertingRowsKeepsCellsOnTheirRows)
     EXPECT_EQ(table->visibleCells().size(), 5u);
 }
 
+// Lists that reload the table from inside one of their answers, once, with other rows.
+struct ReloadingLists : Lists {
+    std::string reloadIn;
+    bool reloaded = false;
+
+    void reloadOnce(UITableView& table, const std::string& where)
+    {
+        if (where != reloadIn || reloaded) return;
+        reloaded = true;
+        rows = {1, 2};
+        table.reloadData();
+    }
+    std::shared_ptr<UIView> viewForHeaderInSection(UITableView& table, long s) override
+    {
+        reloadOnce(table, "header");
+        return Lists::viewForHeaderInSection(table, s);
+    }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& table, const NSIndexPath& p) override
+    {
+        reloadOnce(table, "cell");
+        return Lists::cellForRowAtIndexPath(table, p);
+    }
+    void willDisplayCell(UITableView& table, const std::shared_ptr<UITableViewCell>& cell, const NSIndexPath& p) override
+    {
+        reloadOnce(table, "willDisplay");
+        Lists::willDisplayCell(table, cell, p);
+    }
+};
+
+TEST_F(TableViewTest, AReloadFromInsideTheLayoutEndsThatPassAndTheNextShowsTheNewRows)
+{
+    for (const std::string where : {"header", "cell", "willDisplay"}) {
+        SCOPED_TRACE(where);
+        auto reloading = std::make_shared<ReloadingLists>();
+        reloading->reloadIn = where;
+        reloading->headerHeights = {{0, 30}, {1, 30}};
+        lists = reloading;
+        auto table = makeTable();
+        pump();
+        EXPECT_TRUE(reloading->reloaded);
+        std::vector<std::string> texts;
+        for (const auto& cell : table->visibleCells()) texts.push_back(cell->textLabel()->text());
+        EXPECT_EQ(texts, (std::vector<std::string>{"0.0", "1.0", "1.1"}));
+        EXPECT_EQ(table->contentSize().height, 2 * 30 + 3 * 50);
+        table->removeFromSuperview();
+    }
+}
+
 struct Channels : UITableViewController {
     std::vector<std::string> names{"要闻", "本地"};
     int counts = 0;

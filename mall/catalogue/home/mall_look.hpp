@@ -38,7 +38,8 @@ inline constexpr double kToastSeconds = 1.0;
 
 inline UIColor hex(const char* text) { return UIColor::colorWithHexString(text); }
 
-// Runs `action(owner, the control as a button)` on each touch-up inside, the owner held weakly.
+// Runs `action(owner, the control as a button, or null when it is another control)` on each
+// touch-up inside, the owner held weakly.
 template <class Owner, class Action>
 void onTouchUp(const std::shared_ptr<UIControl>& control, const std::shared_ptr<Owner>& owner, const char* selector,
                Action action)
@@ -47,7 +48,7 @@ void onTouchUp(const std::shared_ptr<UIControl>& control, const std::shared_ptr<
     control->addTarget(
         nullptr, selector,
         [weak, action](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) action(*self, std::static_pointer_cast<UIButton>(sender));
+            if (auto self = weak.lock()) action(*self, std::dynamic_pointer_cast<UIButton>(sender));
         },
         UIControlEventTouchUpInside);
 }

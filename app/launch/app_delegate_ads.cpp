@@ -220,7 +220,9 @@ void AppDelegate::dismissAd()
 {
     if (skipUsed_) return;
     if (skipView) skipView->setHidden(true);
-    std::shared_ptr<UIView> background = backgroundImageView, back = backView, ad = adImageView;
+    std::shared_ptr<UIImageView> background = backgroundImageView;
+    std::shared_ptr<UIView> back = backView, ad = adImageView;
+    std::weak_ptr<AppDelegate> weak = weakSelf();
     UIView::animateWithDuration(
         kFadeSeconds, 0, UIViewAnimationOptionCurveEaseOut,
         [background, back, ad] {
@@ -228,12 +230,15 @@ void AppDelegate::dismissAd()
             if (back) back->setAlpha(0);
             if (ad) ad->setAlpha(0);
         },
-        [background, back, ad](bool) {
+        [weak, background, back, ad](bool) {
             if (background) background->removeFromSuperview();
             if (back) back->removeFromSuperview();
             if (ad) ad->removeFromSuperview();
+            // The launch artwork is a screenful of pixels shown once: let it go with the splash.
+            if (background) background->setImage(nullptr);
+            if (auto self = weak.lock(); self && self->backgroundImageView == background)
+                self->backgroundImageView.reset();
         });
-    std::weak_ptr<AppDelegate> weak = weakSelf();
     nw::RunLoop::main().schedule(kPopUpDelay, [weak] {
         if (auto self = weak.lock()) self->showTADView();
     });

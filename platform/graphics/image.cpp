@@ -44,19 +44,32 @@ void appendBytes(void* context, void* data, int size)
 
 // ---- CGImage
 
-std::shared_ptr<CGImage> CGImage::create(int width, int height)
+std::shared_ptr<CGImage> CGImage::make(int width, int height)
 {
     if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxPixels) return nullptr;
     auto image = std::make_shared<CGImage>();
     image->width_ = width;
     image->height_ = height;
-    image->pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return image;
+}
+
+std::shared_ptr<CGImage> CGImage::create(int width, int height)
+{
+    auto image = make(width, height);
+    if (image) image->pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return image;
+}
+
+std::shared_ptr<CGImage> CGImage::createForOverwrite(int width, int height)
+{
+    auto image = make(width, height);
+    if (image) image->pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     return image;
 }
 
 std::shared_ptr<CGImage> CGImage::fromRGBA(const std::uint8_t* rgba, int width, int height)
 {
-    auto image = create(width, height);
+    auto image = createForOverwrite(width, height);
     if (!image || !rgba) return nullptr;
     for (std::size_t i = 0; i < image->pixels_.size(); ++i)
         image->pixels_[i] = pack({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]});
@@ -97,7 +110,7 @@ CGImageRef CGImageCreateWithImageInRect(const CGImageRef& image, CGRect rect)
     if (CGRectIsNull(r) || CGRectIsEmpty(r)) return nullptr;
     const int x0 = static_cast<int>(r.origin.x), y0 = static_cast<int>(r.origin.y);
     const int w = static_cast<int>(r.size.width), h = static_cast<int>(r.size.height);
-    auto out = CGImage::create(w, h);
+    auto out = CGImage::createForOverwrite(w, h);
     if (!out) return nullptr;
     for (int y = 0; y < h; ++y)
         std::copy_n(image->data() + static_cast<std::ptrdiff_t>(y0 + y) * image->width() + x0, w,
@@ -112,7 +125,7 @@ CGImageRef orientedBitmap(const CGImageRef& bitmap, UIImageOrientation o)
     if (!bitmap || o == UIImageOrientationUp) return bitmap;
     const int w = bitmap->width(), h = bitmap->height();
     const bool sideways = turnsSideways(o);
-    auto out = CGImage::create(sideways ? h : w, sideways ? w : h);
+    auto out = CGImage::createForOverwrite(sideways ? h : w, sideways ? w : h);
     if (!out) return nullptr;
     const std::uint32_t* src = bitmap->data();
     std::uint32_t* dst = out->data();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/color.hpp"
@@ -33,6 +34,9 @@ class CGImage {
 public:
     // A transparent bitmap; none when a side is not positive or the bitmap would be unreasonably big.
     static std::shared_ptr<CGImage> create(int width, int height);
+    // The same for a caller that writes every pixel itself (a decoder, a copy): the pixels are not
+    // cleared first, so a screenful of fresh memory is written once, not twice.
+    static std::shared_ptr<CGImage> createForOverwrite(int width, int height);
     // From straight RGBA rows (width * 4 bytes each).
     static std::shared_ptr<CGImage> fromRGBA(const std::uint8_t* rgba, int width, int height);
 
@@ -50,8 +54,24 @@ public:
     int stride() const { return width_ * 4; }
 
 private:
+    // Leaves pixels made by resize() as they come, for createForOverwrite().
+    template <class T> struct PixelAllocator : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = PixelAllocator<U>;
+        };
+        PixelAllocator() = default;
+        template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
+        template <class U> void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+        template <class U, class V> void construct(U* p, V&& value)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<V>(value));
+        }
+    };
+
+    static std::shared_ptr<CGImage> make(int width, int height);
+
     int width_ = 0, height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels_;
 };
 using CGImageRef = std::shared_ptr<CGImage>;
 

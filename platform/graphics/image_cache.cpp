@@ -21,7 +21,7 @@ int pixelsOf(CGFloat length)
 // `from` drawn into a fresh bitmap of width x height, filtered as Cairo brings pictures down.
 CGImageRef resampled(const CGImageRef& from, int width, int height)
 {
-    auto to = CGImage::create(width, height);
+    auto to = CGImage::createForOverwrite(width, height);
     if (!to) return nullptr;
     cairo_surface_t* source = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(from->data())), CAIRO_FORMAT_ARGB32,

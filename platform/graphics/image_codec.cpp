@@ -482,7 +482,7 @@ bool decodeJpeg(JpegDecode& d, const std::string& bytes, int wide, int high, boo
     if (!jpeg_start_decompress(&d.info)) return false;
     const int outW = static_cast<int>(d.info.output_width), outH = static_cast<int>(d.info.output_height);
     d.rows.resize(static_cast<std::size_t>(outW) * 4);
-    d.image = CGImage::create(outW, outH);
+    d.image = CGImage::createForOverwrite(outW, outH);
     if (!d.image) return false;
     std::uint32_t* out = d.image->data();
     while (d.info.output_scanline < d.info.output_height) {

@@ -16,6 +16,16 @@ bool endsWith(const std::string& s, const std::string& tail)
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The decoded bytes of a picture and its frames.
+std::size_t decodedBytes(const UIImage& image)
+{
+    auto bytes = [](const CGImageRef& bitmap) { return CGImageGetWidth(bitmap) * CGImageGetHeight(bitmap) * 4; };
+    std::size_t total = bytes(image.CGImage());
+    for (const auto& frame : image.images())
+        if (frame) total += bytes(frame->CGImage());
+    return total;
+}
+
 }  // namespace
 
 Resources& Resources::shared()
@@ -35,6 +45,7 @@ void Resources::setRoot(const std::filesystem::path& root)
     std::lock_guard lock(mutex_);
     root_ = root;
     cache_.clear();
+    large_.clear();
 }
 
 std::filesystem::path Resources::root() const
@@ -47,6 +58,7 @@ void Resources::clearCache()
 {
     std::lock_guard lock(mutex_);
     cache_.clear();
+    large_.clear();
 }
 
 std::optional<std::filesystem::path> Resources::resolve(const std::string& relative) const
@@ -72,6 +84,10 @@ std::shared_ptr<UIImage> Resources::imageNamed(const std::string& name)
     {
         std::lock_guard lock(mutex_);
         if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+        if (auto it = large_.find(name); it != large_.end()) {
+            if (auto held = it->second.lock()) return held;
+            large_.erase(it);
+        }
     }
     std::string stem = name, extension = ".png";
     for (const char* ext : {".png", ".PNG", ".jpg", ".jpeg", ".gif"})
@@ -101,7 +117,10 @@ std::shared_ptr<UIImage> Resources::imageNamed(const std::string& name)
         if (!image) continue;
         image->name = name;
         std::lock_guard lock(mutex_);
-        cache_[name] = image;
+        if (decodedBytes(*image) >= kLargePictureBytes)
+            large_[name] = image;
+        else
+            cache_[name] = image;
         return image;
     }
     return nullptr;

@@ -28,8 +28,11 @@ public:
     std::filesystem::path root() const;
 
     // The picture of that name (the best scale for the screen first), kept for later calls; none
-    // when there is no such picture.
+    // when there is no such picture. A large picture (a launch or guide page, kLargePictureBytes
+    // decoded and more) is kept only while something holds it, and decoded again when asked for
+    // after that.
     std::shared_ptr<UIImage> imageNamed(const std::string& name);
+    static constexpr std::size_t kLargePictureBytes = 1 << 20;
     // The file `name` + "." + `type` (type may be empty, or already part of the name), in
     // `directory` when given.
     std::optional<std::filesystem::path> pathForResource(const std::string& name, const std::string& type,
@@ -45,6 +48,7 @@ private:
     mutable std::mutex mutex_;
     std::filesystem::path root_;
     std::map<std::string, std::shared_ptr<UIImage>> cache_;
+    std::map<std::string, std::weak_ptr<UIImage>> large_;
 };
 
 }  // namespace nw

@@ -127,8 +127,11 @@ TEST_F(LaunchAdsTest, TheSplashRunsItsTimelineOnTheClock)
     EXPECT_EQ(delegate->backView->alpha(), 0);
     EXPECT_TRUE(splashShows());
     EXPECT_FALSE(popUpShows());
+    std::weak_ptr<UIImage> artwork = delegate->backgroundImageView->image();
+    EXPECT_FALSE(artwork.expired());
     advance(2.0);  // the fade ends as the pop-up comes
     EXPECT_FALSE(splashShows());
+    EXPECT_TRUE(artwork.expired());  // the launch artwork went with the splash
     EXPECT_TRUE(popUpShows());
     advance(2.99);
     EXPECT_TRUE(popUpShows());

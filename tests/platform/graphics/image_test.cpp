@@ -365,6 +365,31 @@ TEST_F(ImageTest, ImageNamedFindsArtworkByTheNamesTheClientWrites)
     EXPECT_EQ(dot->size(), CGSizeMake(2, 2));
 }
 
+TEST_F(ImageTest, ALargeNamedPictureIsKeptOnlyWhileSomethingHoldsIt)
+{
+    // 512 x 512 decodes to exactly the large size; 511 x 512 stays below it.
+    std::filesystem::create_directories(scratch() / "big");
+    writeFile(scratch() / "big" / "launch.png",
+              UIImagePNGRepresentation(UIImage::imageWithCGImage(cornerBitmap(512, 512))));
+    writeFile(scratch() / "big" / "icon.png",
+              UIImagePNGRepresentation(UIImage::imageWithCGImage(cornerBitmap(511, 512))));
+    const auto saved = Resources::shared().root();
+    Resources::shared().setRoot(scratch() / "big");
+    auto launch = UIImage::imageNamed("launch");
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(UIImage::imageNamed("launch"), launch);  // the same picture while it is held
+    std::weak_ptr<UIImage> launchLet = launch;
+    launch.reset();
+    EXPECT_TRUE(launchLet.expired());        // nothing else keeps its pixels
+    launch = UIImage::imageNamed("launch");  // decoded again
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->pixelAt(0, 0), (RGBA8{255, 0, 0, 255}));
+
+    std::weak_ptr<UIImage> icon = UIImage::imageNamed("icon");
+    EXPECT_FALSE(icon.expired());  // a smaller one stays kept
+    Resources::shared().setRoot(saved);
+}
+
 // ---- pictures decoded at their drawn size
 
 // PNG (or JPEG) bytes of a w x h picture in four quarters: red, green (top), blue, yellow (bottom).

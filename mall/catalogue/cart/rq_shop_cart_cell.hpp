@@ -1,5 +1,5 @@
 #pragma once
-// One row of the cart: the select check button, the goods picture, name and specification text, the
+// One row of the cart: the select check button, the goods picture, name and option text, the
 // unit price beside the struck-through group price, the quantity stepper (minus 20, field, plus 21)
 // and the delete button (22). It shows an item dictionary of the cart and reports its buttons to
 // its delegate; the cart page owns every change.

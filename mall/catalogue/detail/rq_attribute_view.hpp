@@ -1,9 +1,9 @@
 #pragma once
-// The specification picker of the goods detail page: a sheet that slides up from the bottom over a
-// dimmed page, with the goods picture, name, the price of the chosen SKU, one row of value buttons
-// per attribute (RQPvsView), the quantity stepper with "库存：…件", and a foot bar whose buttons
-// (tag 90 add to cart, 91 buy now) go to the delegate. It starts on the first value of every
-// attribute and quantity 1; choices and quantity survive closing and reopening.
+// The goods options picker ("规格") of the goods detail page: a sheet that slides up from the
+// bottom over a dimmed page, with the goods picture, name, the price of the chosen SKU, one row of
+// value buttons per attribute (RQPvsView), the quantity stepper with "库存：…件", and a foot bar
+// whose buttons (tag 90 add to cart, 91 buy now) go to the delegate. It starts on the first value
+// of every attribute and quantity 1; choices and quantity survive closing and reopening.
 //
 // The stepper stops at 1 and at the stock of the SKU found last (the toast "购买数量不可以大于库存哦！！！"
 // on the key window). A typed quantity is taken when typing ends, within 1 … stock. A choice

@@ -16,7 +16,7 @@
 // page still counts.
 //
 // The bottom bar: favourite (40, "set.goods.collection"), cart (41, members: RQMallShopCartVC with
-// its back button), "加入购物车" (42) and "立即购买" (43) open the specification picker; its foot
+// its back button), "加入购物车" (42) and "立即购买" (43) open the options picker; its foot
 // buttons add to the phone's cart (toast "成功加入购物车", the badge counts units) or buy at once
 // (WMVerifyOrderViewController with one line). Guests get the login screen instead of any purchase
 // or the cart. The bar's right button shares the goods once the record is there.

@@ -202,6 +202,9 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
     hotlineButton->setImage(UIImage::imageNamed("baoliao_callphone.gif"), UIControlStateNormal);
     hotlineButton->setTitle("拨打热线:" + nw::reports::reportHotline(), UIControlStateNormal);
     hotlineButton->setTitleColor(composeHex("#CC4A5A"), UIControlStateNormal);
+    // Wide enough for the whole number: a longer hotline setting would otherwise be cut short.
+    const CGFloat hotlineWidth = hotlineButton->sizeThatFits(CGSizeMake(Ws, 20)).width + 10;
+    if (hotlineWidth > 150) hotlineButton->setFrame(CGRectMake(10, 422, std::min(hotlineWidth, Ws - 20), 20));
     hotlineButton->addTarget(nullptr, "callHotline", [weak](const std::shared_ptr<UIControl>&) {
         if (auto self = weak.lock()) self->callHotline();
     }, UIControlEventTouchUpInside);

@@ -90,6 +90,36 @@ std::string reportHotline()
     return given && *given ? given : kComposeHotlineDefault;
 }
 
+std::shared_ptr<UITextField> makeComposerField(UIView& parent, CGFloat y, const std::string& boxImage,
+                                               CGFloat fieldInset, const std::string& placeholder,
+                                               const std::shared_ptr<UITextFieldDelegate>& delegate,
+                                               std::shared_ptr<UIView> accessory)
+{
+    const CGFloat Ws = UIScreen::mainScreen()->bounds().size.width;
+    auto box = UIView::make<UIImageView>(CGRectMake(10, y, Ws - 20, 45));
+    box->setImage(UIImage::imageNamed(boxImage));
+    box->userInteractionEnabled = true;
+    auto field = UIView::make<UITextField>(CGRectMake(10, 0, Ws - fieldInset, 45));
+    field->borderStyle = UITextBorderStyleNone;
+    field->font = UIFont::systemFontOfSize(14);
+    field->setPlaceholder(placeholder);
+    field->setDelegate(delegate);
+    if (accessory) field->inputAccessoryView = std::move(accessory);
+    box->addSubview(field);
+    parent.addSubview(box);
+    return field;
+}
+
+std::shared_ptr<UIView> makeDoneAccessory(std::function<void()> done)
+{
+    auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, 30));
+    auto item =
+        UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain,
+                                   [done = std::move(done)](const std::shared_ptr<UIBarButtonItem>&) { done(); });
+    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr), item};
+    return bar;
+}
+
 SubmissionResult runReportSubmission(const std::vector<std::string>& photos, Json fields,
                                      const std::function<std::string()>& timestamp, bool interactionPost)
 {
@@ -243,34 +273,19 @@ void ReportNewsBaoLiaoVC::addBar()
 
 std::shared_ptr<UITextField> ReportNewsBaoLiaoVC::makeField(CGFloat y, const std::string& placeholder, bool accessory)
 {
-    const CGFloat Ws = UIScreen::mainScreen()->bounds().size.width;
-    auto box = UIView::make<UIImageView>(CGRectMake(10, y, Ws - 20, 45));
-    box->setImage(UIImage::imageNamed("shuru_box"));
-    box->userInteractionEnabled = true;
-    auto field = UIView::make<UITextField>(CGRectMake(10, 0, Ws - 40, 45));
-    field->borderStyle = UITextBorderStyleNone;
-    field->font = UIFont::systemFontOfSize(14);
-    field->setPlaceholder(placeholder);
-    field->setDelegate(sharedAs<UITextFieldDelegate>());
-    if (accessory) field->inputAccessoryView = makeAccessory();
-    box->addSubview(field);
-    scrollView->addSubview(box);
-    return field;
+    return nw::reports::makeComposerField(*scrollView, y, "shuru_box", 40, placeholder, sharedAs<UITextFieldDelegate>(),
+                                          accessory ? makeAccessory() : nullptr);
 }
 
 std::shared_ptr<UIView> ReportNewsBaoLiaoVC::makeAccessory()
 {
-    const CGFloat Ws = UIScreen::mainScreen()->bounds().size.width;
-    auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, Ws, 30));
     std::weak_ptr<ReportNewsBaoLiaoVC> weak = sharedAs<ReportNewsBaoLiaoVC>();
-    auto done = UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [weak](const std::shared_ptr<UIBarButtonItem>&) {
+    return nw::reports::makeDoneAccessory([weak] {
         auto self = weak.lock();
         if (!self) return;
         self->scrollView->setContentOffset(CGPointMake(0, 0), true);
         self->endAllEditing();
     });
-    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr), done};
-    return bar;
 }
 
 // ---- ReportPhotosViewDelegate

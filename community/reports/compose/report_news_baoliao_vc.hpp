@@ -42,6 +42,16 @@ std::shared_ptr<UIImage> composerImage(const std::shared_ptr<UIImage>& picked);
 // The hotline of the paper's report desk (NEARWELL_REPORT_HOTLINE overrides the placeholder).
 std::string reportHotline();
 
+// A one-line field of the composers, added to parent: a 45-point box picture across the page at y
+// (10 points from either side) holding the field, which starts 10 points in and is the page's
+// width less fieldInset wide.
+std::shared_ptr<UITextField> makeComposerField(UIView& parent, CGFloat y, const std::string& boxImage,
+                                               CGFloat fieldInset, const std::string& placeholder,
+                                               const std::shared_ptr<UITextFieldDelegate>& delegate,
+                                               std::shared_ptr<UIView> accessory);
+// The keyboard's bar over the composers' fields: "完成" at its right end runs done.
+std::shared_ptr<UIView> makeDoneAccessory(std::function<void()> done);
+
 // One submission, run off the main thread: every photo (JPEG bytes) through "set.picture.add",
 // stopping at the first that fails, then "set.source.add" (an interaction post:
 // "set.interact.add") with the fields and "images" (the paths joined by ","; no key without

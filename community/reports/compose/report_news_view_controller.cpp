@@ -196,30 +196,16 @@ void ReportNewsViewController::viewDidLoad()
 
 std::shared_ptr<UITextField> ReportNewsViewController::makeField(CGFloat y, const std::string& placeholder, bool accessory)
 {
-    const CGFloat Ws = UIScreen::mainScreen()->bounds().size.width;
-    auto box = UIView::make<UIImageView>(CGRectMake(10, y, Ws - 20, 45));
-    box->setImage(UIImage::imageNamed("input_box_long"));
-    box->userInteractionEnabled = true;
-    auto field = UIView::make<UITextField>(CGRectMake(10, 0, Ws - 30, 45));
-    field->borderStyle = UITextBorderStyleNone;
-    field->font = UIFont::systemFontOfSize(14);
-    field->setPlaceholder(placeholder);
-    field->setDelegate(sharedAs<UITextFieldDelegate>());
-    if (accessory) field->inputAccessoryView = makeAccessory();
-    box->addSubview(field);
-    scrollView->addSubview(box);
-    return field;
+    return nw::reports::makeComposerField(*scrollView, y, "input_box_long", 30, placeholder,
+                                          sharedAs<UITextFieldDelegate>(), accessory ? makeAccessory() : nullptr);
 }
 
 std::shared_ptr<UIView> ReportNewsViewController::makeAccessory()
 {
-    auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, 30));
     std::weak_ptr<ReportNewsViewController> weak = sharedAs<ReportNewsViewController>();
-    auto done = UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [weak](const std::shared_ptr<UIBarButtonItem>&) {
+    return nw::reports::makeDoneAccessory([weak] {
         if (auto self = weak.lock()) self->normlFrame();
     });
-    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr), done};
-    return bar;
 }
 
 // ---- the attachment list

@@ -8,6 +8,8 @@
 // shows for 3.0 s and the pop-up list is dropped. Without a stored splash ad the splash waits for
 // the fetch; a failed fetch ends it 3.0 s later. A tap on an ad opens its target on the news tab
 // (the splash ad that shows, not the one fetched meanwhile for the next launch).
+#include <cmath>
+
 #include "api/requests/tq_http_request.hpp"
 #include "app/launch/app_delegate.hpp"
 #include "app/launch/guide_view_controller.hpp"
@@ -21,6 +23,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/image_tools.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/drawn_pictures.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -88,8 +91,8 @@ void storePopUpAds(const Json& records)
     userDefaults().synchronize();
 }
 
-// Loads a picture into an image view (the placeholder at once); `done` runs when the load ends,
-// with or without a picture.
+// Loads an ad picture into an image view (the placeholder at once); `done` runs when the load
+// ends, with or without a picture. Shown once, the picture is kept only by its view.
 void loadPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& address,
                  std::shared_ptr<UIImage> placeholder, std::function<void()> done = {})
 {
@@ -101,7 +104,7 @@ void loadPicture(const std::shared_ptr<UIImageView>& imageView, const std::strin
                                        nw::ImageCacheType, const std::string&) {
             auto view = weak.lock();
             if (view && image)
-                if (auto picture = nw::pictureForView(*view, image->url, image->data)) view->setImage(picture);
+                if (auto picture = nw::pictureShownOnce(*view, image->data)) view->setImage(picture);
             if (done) done();
         });
 }
@@ -113,6 +116,29 @@ std::string textOf(const Json& item, const char* key)
 }
 
 bool beginsWithHttp(const std::string& url) { return url.rfind("http", 0) == 0; }
+
+// Once an opaque ad picture fills its view, all the launch artwork still shows is the strip below
+// it: the artwork is cut to that strip, and the rest of a screenful of pixels goes. The artwork
+// above the strip is the splash's own background colour, which shows through a fading ad the same.
+void keepArtworkStrip(UIImageView& artwork, const UIImageView& ad)
+{
+    const auto picture = artwork.image();
+    const auto cover = ad.image();
+    if (!picture || !cover || !cover->CGImage() || cover->CGImage()->hasTransparency()) return;
+    if (ad.contentMode != UIViewContentModeScaleToFill || artwork.contentMode != UIViewContentModeScaleToFill) return;
+    const CGRect whole = artwork.frame(), covering = ad.frame();
+    const CGFloat covered = CGRectGetMaxY(covering) - whole.origin.y;
+    if (covering.origin.x > whole.origin.x || CGRectGetMaxX(covering) < CGRectGetMaxX(whole) ||
+        covering.origin.y > whole.origin.y || covered <= 0 || covered >= whole.size.height)
+        return;
+    const CGFloat wide = picture->size().width * picture->scale(), high = picture->size().height * picture->scale();
+    const CGFloat top = std::round(high * covered / whole.size.height);
+    auto strip = nw::imageCroppedToRect(picture, CGRectMake(0, top, wide, high - top));
+    if (!strip) return;
+    artwork.setImage(std::move(strip));
+    artwork.setFrame(
+        CGRectMake(whole.origin.x, whole.origin.y + covered, whole.size.width, whole.size.height - covered));
+}
 
 }  // namespace
 
@@ -198,6 +224,7 @@ void AppDelegate::loadSplashPicture(const std::string& address)
 void AppDelegate::showLoad(const std::shared_ptr<UIView>& view)
 {
     if (!view) return;
+    if (backgroundImageView && adImageView) keepArtworkStrip(*backgroundImageView, *adImageView);
     CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     skipView = UIView::make<QJLoadView>(CGRectMake(width - kSkipSide - kSkipMargin, kSkipTop, kSkipSide, kSkipSide));
     skipView->duration = kSkipSeconds;
@@ -221,7 +248,8 @@ void AppDelegate::dismissAd()
     if (skipUsed_) return;
     if (skipView) skipView->setHidden(true);
     std::shared_ptr<UIImageView> background = backgroundImageView;
-    std::shared_ptr<UIView> back = backView, ad = adImageView;
+    std::shared_ptr<UIView> back = backView;
+    std::shared_ptr<UIImageView> ad = adImageView;
     std::weak_ptr<AppDelegate> weak = weakSelf();
     UIView::animateWithDuration(
         kFadeSeconds, 0, UIViewAnimationOptionCurveEaseOut,
@@ -234,8 +262,10 @@ void AppDelegate::dismissAd()
             if (background) background->removeFromSuperview();
             if (back) back->removeFromSuperview();
             if (ad) ad->removeFromSuperview();
-            // The launch artwork is a screenful of pixels shown once: let it go with the splash.
+            // The launch artwork and the splash ad are screenfuls of pixels shown once: they go
+            // with the splash.
             if (background) background->setImage(nullptr);
+            if (ad) ad->setImage(nullptr);
             if (auto self = weak.lock(); self && self->backgroundImageView == background)
                 self->backgroundImageView.reset();
         });
@@ -272,6 +302,7 @@ void AppDelegate::showTADView()
 void AppDelegate::dismissTAd()
 {
     TanADView()->removeFromSuperview();
+    TanADView()->imageView()->setImage(nullptr);
     userDefaults().removeObjectForKey(kPopUpAdsKey);
     userDefaults().synchronize();
 }

@@ -39,7 +39,11 @@ std::optional<std::string> fetchBytes(const std::string& address)
     return result.response->body;
 }
 
-const char* kSourcePattern = "(?<=src=\")[ \\S\\s]+?(?=\")";
+// An attribute's value: everything after `name="` up to the next quote. Any character is written
+// as a dot that also takes line ends, "(?s:.)", not as the set "[ \S\s]": the patterns ignore case,
+// and for a set that means closing it over the cases of every character there is, which was a
+// quarter of the work of opening an article.
+std::string attributeValuePattern(const std::string& name) { return "(?<=" + name + "=\")(?s:.)+?(?=\")"; }
 
 }  // namespace
 
@@ -73,7 +77,7 @@ std::string QJTool::htmlWithString(const std::string& html, bool hasImg, bool ha
 {
     std::vector<std::pair<std::string, std::string>> replacements;
     for (const auto& tag : allMatches("<img.*?>", html)) {
-        for (const auto& source : allMatches(kSourcePattern, tag)) {
+        for (const auto& source : allMatches(attributeValuePattern("src"), tag)) {
             std::string rewritten = tag;
             if (hasImg) {
                 if (loadImg && isWebAddress(source)) {
@@ -109,6 +113,6 @@ std::vector<std::string> QJTool::elementWithHtml(const std::string& html, const 
     if (!attr) return elements;
     std::vector<std::string> values;
     for (const auto& element : elements)
-        for (auto& value : allMatches("(?<=" + *attr + "=\")[ \\S\\s]+?(?=\")", element)) values.push_back(std::move(value));
+        for (auto& value : allMatches(attributeValuePattern(*attr), element)) values.push_back(std::move(value));
     return values;
 }

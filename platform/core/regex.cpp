@@ -3,8 +3,14 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
 struct NSRegularExpression::Compiled {
-    std::unique_ptr<icu::RegexPattern> pattern;
+    std::shared_ptr<const icu::RegexPattern> pattern;
 };
 
 namespace {
@@ -14,14 +20,42 @@ icu::UnicodeString unicode(std::string_view text)
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
-std::unique_ptr<icu::RegexPattern> compile(std::string_view pattern, unsigned options)
+// Compiled patterns by pattern and options. A compile can take milliseconds (a case-insensitive
+// set is closed over every case of its characters), and the same few patterns are asked for again
+// and again (each page's HTML is searched with the same ones). A compiled pattern is read-only and
+// shared; each search makes its own matcher.
+struct KeptRegexPatterns {
+    static constexpr std::size_t kMost = 64;
+    std::mutex mutex;
+    std::map<std::pair<std::string, unsigned>, std::shared_ptr<const icu::RegexPattern>> byPattern;
+    std::atomic<std::size_t> compilations{0};
+};
+
+KeptRegexPatterns& keptRegexPatterns()
 {
+    static auto* kept = new KeptRegexPatterns;  // never destroyed: threads may still match at exit
+    return *kept;
+}
+
+std::shared_ptr<const icu::RegexPattern> compile(std::string_view pattern, unsigned options)
+{
+    KeptRegexPatterns& kept = keptRegexPatterns();
+    std::pair<std::string, unsigned> key{std::string(pattern), options};
+    {
+        std::lock_guard lock(kept.mutex);
+        if (auto found = kept.byPattern.find(key); found != kept.byPattern.end()) return found->second;
+    }
     uint32_t flags = 0;
     if (options & NSRegularExpressionCaseInsensitive) flags |= UREGEX_CASE_INSENSITIVE;
     UParseError where;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(unicode(pattern), flags, where, status));
+    std::shared_ptr<const icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(unicode(pattern), flags, where, status));
+    ++kept.compilations;
     if (U_FAILURE(status)) return nullptr;
+    std::lock_guard lock(kept.mutex);
+    if (kept.byPattern.size() >= KeptRegexPatterns::kMost) kept.byPattern.clear();
+    kept.byPattern.emplace(std::move(key), compiled);
     return compiled;
 }
 
@@ -98,6 +132,8 @@ std::size_t NSRegularExpression::numberOfMatchesInString(std::string_view text) 
 }
 
 namespace nw {
+
+std::size_t regularExpressionCompilations() { return keptRegexPatterns().compilations.load(); }
 
 bool matchesWholeText(std::string_view text, std::string_view pattern, unsigned options)
 {

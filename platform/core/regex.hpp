@@ -49,4 +49,8 @@ namespace nw {
 // pattern that does not compile.
 bool matchesWholeText(std::string_view text, std::string_view pattern, unsigned options = 0);
 
+// How many times a pattern was compiled in this process: a pattern is compiled once for its
+// options and then shared by every expression made of it (a few dozen are kept).
+std::size_t regularExpressionCompilations();
+
 }  // namespace nw

@@ -487,15 +487,17 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
     const bool allowed = isScriptOriginAllowed(url);
 
     std::weak_ptr<UIWebView> weak = weakSelf();
-    nw::PageScriptEngine::Host engineHost;
-    engineHost.userAgent = userAgent_;
-    engineHost.navigate = [weak](const std::string& target, bool frame) {
+    engineHost_ = {};
+    engineHost_.userAgent = userAgent_;
+    engineHost_.navigate = [weak](const std::string& target, bool frame) {
         if (auto self = weak.lock()) self->pageNavigation(target, frame, UIWebViewNavigationTypeOther);
     };
+    engineBudget_ = nw::defaultScriptStepBudget();
     auto context = std::make_shared<JSContext>(host, allowed, [weak](const std::string& script, std::string* error) {
         auto self = weak.lock();
-        if (!self || !self->engine_) return JSValue();
-        nw::ScriptOutcome outcome = self->engine_->evaluate(script);
+        nw::PageScriptEngine* engine = self ? self->scriptEngine() : nullptr;
+        if (!engine) return JSValue();
+        nw::ScriptOutcome outcome = engine->evaluate(script);
         self->syncScrollView();
         if (!outcome.ok) {
             if (error) *error = outcome.error.toString();
@@ -505,14 +507,15 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         return outcome.value;
     });
     std::weak_ptr<JSContext> weakContext = context;
-    engineHost.callNative = [weakContext](const std::string& name, std::vector<JSValue> arguments) {
+    engineHost_.callNative = [weakContext](const std::string& name, std::vector<JSValue> arguments) {
         auto context = weakContext.lock();
         return context && context->callFromPage(name, std::move(arguments));
     };
-    engineHost.reportError = [weakContext](const JSValue& error) {
+    engineHost_.reportError = [weakContext](const JSValue& error) {
         if (auto context = weakContext.lock()) context->reportException(error);
     };
-    engine_ = nw::makeDuktapeEngine(*page_, std::move(engineHost));
+    // The engine is made when the page or the client first runs a script (see scriptEngine()); a
+    // function set before then is defined when it is made.
     context->onFunctionAdded = [weak](const std::string& name) {
         if (auto self = weak.lock(); self && self->engine_) self->engine_->defineNativeFunction(name);
     };
@@ -531,8 +534,10 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
     std::vector<std::string> pageScripts;
     if (pageScriptsEnabled) pageScripts = document->inlineScripts();
     for (const auto& script : pageScripts) {
-        if (generation != generation_ || !engine_) return;
-        nw::ScriptOutcome outcome = engine_->evaluate(script);
+        if (generation != generation_) return;
+        nw::PageScriptEngine* engine = scriptEngine();
+        if (!engine) return;
+        nw::ScriptOutcome outcome = engine->evaluate(script);
         if (!outcome.ok) context_->reportException(outcome.error);
     }
     if (generation != generation_) return;
@@ -605,10 +610,20 @@ void UIWebView::pageNavigation(const std::string& url, bool frame, UIWebViewNavi
     navigate(std::move(navigation));
 }
 
+nw::PageScriptEngine* UIWebView::scriptEngine()
+{
+    if (engine_ || !page_ || !context_) return engine_.get();
+    engine_ = nw::makeDuktapeEngine(*page_, engineHost_);
+    engine_->setStepBudget(engineBudget_);
+    for (const auto& name : context_->functionNames()) engine_->defineNativeFunction(name);
+    return engine_.get();
+}
+
 std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string& script)
 {
-    if (!engine_) return "";
-    nw::ScriptOutcome outcome = engine_->evaluate(script);
+    nw::PageScriptEngine* engine = scriptEngine();
+    if (!engine) return "";
+    nw::ScriptOutcome outcome = engine->evaluate(script);
     syncScrollView();
     if (!outcome.ok) {
         if (context_) context_->reportException(outcome.error);
@@ -713,10 +728,12 @@ void UIWebView::touchesEnded(const UITouchSet& touches, const std::shared_ptr<UI
 
 bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
 {
-    if (!page_ || !engine_ || !element) return false;
+    if (!page_ || !element) return false;
     auto document = page_->document();
     if (!document->root()->isInclusiveAncestorOf(*element)) return false;
-    bool proceed = engine_->dispatchClick(element->id());
+    nw::PageScriptEngine* engine = scriptEngine();
+    if (!engine) return false;
+    bool proceed = engine->dispatchClick(element->id());
     syncScrollView();
     if (!proceed || !engine_ || page_->document() != document) return true;
     if (auto link = element->closest("a")) {

@@ -41,12 +41,12 @@
 #include "platform/web/html_document.hpp"
 #include "platform/web/js_context.hpp"
 #include "platform/web/page_layout.hpp"
+#include "platform/web/script_engine.hpp"
 
 class UIWebView;
 
 namespace nw {
 class WebPage;
-class PageScriptEngine;
 
 // The web view's scroll view, a real scroll view: its content size is the laid-out page's, its
 // offset is where the page is scrolled to (a script's window.scroll moves it, and moving it
@@ -203,6 +203,9 @@ public:
     // The context of the page shown ("documentView.webView.mainFrame.javaScriptContext"); null
     // before the first page. Each load makes a new one.
     std::shared_ptr<JSContext> javaScriptContext() const { return context_; }
+    // Whether the page shown has its script engine yet: it is made when a script first runs in
+    // the page (its own, the client's, or a click's handlers), so a page without any has none.
+    bool hasScriptEngine() const { return engine_ != nullptr; }
     const std::string& userAgent() const { return userAgent_; }
 
     // ---- the page, for the client and tests
@@ -273,12 +276,17 @@ private:
     void completeLoad(unsigned generation);
     void syncScrollView();
     std::weak_ptr<UIWebView> weakSelf();
+    // The page's engine, made on first use; null before the first page.
+    nw::PageScriptEngine* scriptEngine();
 
     std::weak_ptr<UIWebViewDelegate> delegate_;
     std::shared_ptr<nw::WebScrollView> scrollView_;
     std::shared_ptr<nw::WebDocumentView> documentView_;
     std::unique_ptr<nw::WebPage> page_;
     std::unique_ptr<nw::PageScriptEngine> engine_;
+    // What the page's engine is made with, kept from the load until it is needed.
+    nw::PageScriptEngine::Host engineHost_;
+    unsigned engineBudget_ = 0;
     std::shared_ptr<JSContext> context_;
     std::optional<NSURLRequest> current_;
     std::vector<HistoryEntry> history_;

@@ -157,14 +157,73 @@ TEST_F(LaunchAdsTest, TheAdPicturesAreKeptAtTheSizeTheyAreDrawn)
     EXPECT_EQ(splash->CGImage()->height(), 1000);
     EXPECT_EQ(splash->size().width, 1280);  // its size in points stays the picture's
 
+    std::weak_ptr<UIImage> splashShown = splash;
+    splash.reset();
+
     advance(3.0 + 2.0);  // the ring runs out; the pop-up comes as the fade ends
     pump();
+    EXPECT_TRUE(splashShown.expired()) << "shown once, the splash ad goes with the splash";
     ASSERT_TRUE(popUpShows());
     auto popUp = delegate->TanADView()->imageView()->image();
     ASSERT_TRUE(popUp);
     EXPECT_EQ(popUp->CGImage()->width(), 512);
     EXPECT_EQ(popUp->CGImage()->height(), 800);
+    std::weak_ptr<UIImage> popUpShown = popUp;
+    popUp.reset();
+    advance(3.0);
+    EXPECT_FALSE(popUpShows());
+    EXPECT_TRUE(popUpShown.expired()) << "and the pop-up's with the pop-up";
 }
+
+// The splash ad covers all of the launch artwork but its bottom 80 points; once an opaque ad is
+// in, the artwork keeps that strip alone. Any other ad leaves the artwork whole.
+struct ArtworkCase {
+    const char* name;
+    std::shared_ptr<UIImage> (*picture)();
+    CGRect frame;
+    int pixelsHigh;
+};
+
+class LaunchArtworkTest : public LaunchAdsTest, public ::testing::WithParamInterface<ArtworkCase> {};
+
+TEST_P(LaunchArtworkTest, AnOpaqueAdLeavesOnlyTheArtworksStripBelowIt)
+{
+    const auto made = GetParam().picture();
+    Reply reply = Reply::text(made ? UIImagePNGRepresentation(made) : "not a picture", "image/png");
+    reply.latency = kPictureLatency;
+    transport().onURL(kSplashPicture, reply);
+    laterRun();
+    launch();
+    pump();
+    std::weak_ptr<UIImage> whole = delegate->backgroundImageView->image();
+    ASSERT_EQ(delegate->backgroundImageView->frame(), CGRectMake(0, 0, 320, 568));
+    ASSERT_EQ(whole.lock()->CGImage()->height(), 1136);
+    const RGBA8 bottom = whole.lock()->CGImage()->pixelAt(320, 1100);
+    advance(kPictureLatency);
+    ASSERT_TRUE(delegate->skipView);
+    auto artwork = delegate->backgroundImageView->image();
+    ASSERT_TRUE(artwork);
+    EXPECT_EQ(delegate->backgroundImageView->frame(), GetParam().frame);
+    EXPECT_EQ(artwork->CGImage()->width(), 640);
+    EXPECT_EQ(artwork->CGImage()->height(), GetParam().pixelsHigh);
+    EXPECT_EQ(artwork->CGImage()->pixelAt(320, GetParam().pixelsHigh - 36), bottom);
+    EXPECT_EQ(whole.expired(), GetParam().pixelsHigh == 160);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, LaunchArtworkTest,
+                         ::testing::Values(ArtworkCase{"Opaque",
+                                                       [] {
+                                                           return imageWithColor(UIColor::redColor(), {640, 976});
+                                                       },
+                                                       CGRectMake(0, 488, 320, 80), 160},
+                                           ArtworkCase{"SeeThrough",
+                                                       [] {
+                                                           return imageWithColor(UIColor::clearColor(), {640, 976});
+                                                       },
+                                                       CGRectMake(0, 0, 320, 568), 1136},
+                                           ArtworkCase{"NotAPicture", [] { return std::shared_ptr<UIImage>(); },
+                                                       CGRectMake(0, 0, 320, 568), 1136}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LaunchAdsTest, ASkipTapEndsTheSplashOnce)
 {

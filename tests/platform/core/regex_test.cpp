@@ -57,6 +57,31 @@ TEST_F(RegexTest, GroupsFirstMatchAndBadPatterns)
     EXPECT_FALSE(matchesWholeText("anything", "(unclosed"));
 }
 
+TEST_F(RegexTest, APatternIsCompiledOnceForItsOptions)
+{
+    // A pattern no other test uses (the comment makes it one), so none is kept for it yet.
+    const std::string pattern = "<img.*?>(?#kept once)";
+    const std::string page = "<IMG src=\"a.jpg\"><img src=\"b.jpg\">";
+    const std::size_t before = regularExpressionCompilations();
+    for (int i = 0; i < 3; ++i) {
+        auto images = NSRegularExpression::regularExpressionWithPattern(pattern, NSRegularExpressionCaseInsensitive);
+        ASSERT_TRUE(images);
+        EXPECT_EQ(matchedTexts(*images, page),
+                  (std::vector<std::string>{"<IMG src=\"a.jpg\">", "<img src=\"b.jpg\">"}));
+        EXPECT_TRUE(matchesWholeText("<Img>", pattern, NSRegularExpressionCaseInsensitive));
+    }
+    EXPECT_EQ(regularExpressionCompilations(), before + 1);
+    // Other options are another pattern.
+    auto exact = NSRegularExpression::regularExpressionWithPattern(pattern);
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(matchedTexts(*exact, page), (std::vector<std::string>{"<img src=\"b.jpg\">"}));
+    EXPECT_EQ(regularExpressionCompilations(), before + 2);
+    // A pattern that does not compile is tried again, and still fails.
+    EXPECT_FALSE(NSRegularExpression::regularExpressionWithPattern("(<img(?#kept once)"));
+    EXPECT_FALSE(NSRegularExpression::regularExpressionWithPattern("(<img(?#kept once)"));
+    EXPECT_EQ(regularExpressionCompilations(), before + 4);
+}
+
 TEST_F(RegexTest, WholeTextMatches)
 {
     struct Case {

@@ -159,6 +159,30 @@ TEST_F(WebTest, WithPageScriptsOffThePageRunsNothingButTheClientsScriptsDo)
     EXPECT_EQ(webView->document()->title(), "changed") << "read at each load";
 }
 
+TEST_F(WebTest, APageWithoutScriptsHasNoEngineUntilAScriptRunsInIt)
+{
+    UIWebView::setScriptOriginAllowList({"paper.test"});
+    open("http://paper.test/body.html", "<title>正文</title><p id='x' onclick=\"document.title = 'tapped'\">文字</p>");
+    EXPECT_FALSE(webView->hasScriptEngine());
+    // A function set before the engine exists is there once it is made.
+    std::vector<std::string> calls;
+    webView->javaScriptContext()->setFunction("share", [&](const JSArguments& args) { calls.push_back(args.text(0)); });
+    EXPECT_FALSE(webView->hasScriptEngine());
+    ASSERT_TRUE(webView->clickElement(webView->document()->elementById("x")));
+    EXPECT_TRUE(webView->hasScriptEngine());
+    EXPECT_EQ(js("share('微信'); document.title"), "tapped");
+    manualBackground().runAll();
+    EXPECT_EQ(calls, (std::vector<std::string>{"微信"}));
+
+    // The next page starts without one again; the client's own script makes it.
+    show("<p>二</p>");
+    EXPECT_FALSE(webView->hasScriptEngine());
+    EXPECT_EQ(js("document.getElementsByTagName('p')[0].innerHTML"), "二");
+    EXPECT_TRUE(webView->hasScriptEngine());
+    show("<script>var made = 1;</script><p>三</p>");
+    EXPECT_TRUE(webView->hasScriptEngine());
+}
+
 TEST_F(WebTest, NativeFunctionsReceiveConvertedArgumentsOffTheMainThread)
 {
     UIWebView::setScriptOriginAllowList({"paper.test"});

@@ -1,6 +1,7 @@
 #include "standin/server.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -186,6 +187,7 @@ struct StandinServer::Impl {
     httplib::Server http;
     PushServer pushServer;
     std::thread thread;
+    std::atomic<bool> listenEnded{false};
     std::uint16_t port = 0;
     mutable std::mutex mutex;
     std::vector<Json> calls;
@@ -472,7 +474,14 @@ bool StandinServer::start()
         impl_->http.stop();
         return false;
     }
-    impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
+    impl_->listenEnded = false;
+    impl_->thread = std::thread([this] {
+        impl_->http.listen_after_bind();
+        impl_->listenEnded = true;
+    });
+    // The listener only counts as running once its thread has entered the accept loop, and a stop
+    // before then is not seen: the loop would then run on and the join in stop() never return.
+    while (!impl_->http.is_running() && !impl_->listenEnded) std::this_thread::yield();
     return true;
 }
 

@@ -239,6 +239,17 @@ TEST_F(StandinServerTest, PushSocketTakesTheSubscriptionAndSendsPushes)
     EXPECT_EQ(client->chunks[0], "{\"dotype\":\"2\"}");
 }
 
+TEST(StandinServerLifeTest, AServerStoppedAsSoonAsItStartedStops)
+{
+    // A stop that came before the listener's thread was accepting used to be lost, and the join
+    // then waited for ever.
+    for (int round = 0; round < 50; ++round) {
+        standin::StandinServer server(standin::StandinServer::Options{});
+        ASSERT_TRUE(server.start());
+        server.stop();
+    }
+}
+
 TEST(StandinProgramTest, StartsOnAFreePortPrintsItsAddressAndStopsOnTerm)
 {
     int out[2];

@@ -1,0 +1,12 @@
+#pragma once
+// Registers the question screens with the screen registry under their class names, with the
+// arguments and blocks their openers hand them:
+//   AskQuestionViewController          block "block" (run after a question was accepted)
+//   ClsaaViewController                {"type"}, block "block" (the chosen record)
+//   RQRequestRuleVC                    none
+//   SelectFieldViewController          {"strNavTitle"}, block "block" ({"institution", "class"})
+//   ReplyProgressViewController        none
+//   OfficialReplyDetailViewController  {"dataDic"}
+namespace nw::questions {
+void registerQuestionScreens();
+}  // namespace nw::questions

@@ -250,7 +250,7 @@ OfficialReplyDetailViewController::commentRow(UITableView& tableView, const Json
     }
     cell->delegate = sharedAs<TQCommentCellDelegate>();
     cell->cellFrame(comment);
-    cell->tabView->reloadData();
+    if (cell->tabView) cell->tabView->reloadData();
     return cell;
 }
 

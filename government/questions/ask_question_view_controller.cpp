@@ -10,6 +10,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "government/hall/hall_look.hpp"
+#include "government/questions/question_screens.hpp"
 #include "government/questions/clsaa_view_controller.hpp"
 #include "government/questions/rq_request_rule_vc.hpp"
 #include "government/questions/select_field_view_controller.hpp"
@@ -472,7 +473,7 @@ void AskQuestionViewController::pickField(long type)
             self->ID1 = textOf(record, "fieldid");
         self->setPickerTitle(type == 1 ? kClassTag : kFieldTag, textOf(record, "classname"));
     };
-    open(picker);
+    nw::questions::pushScreen(*this, picker);
 }
 
 void AskQuestionViewController::pickDepartment()
@@ -487,7 +488,7 @@ void AskQuestionViewController::pickDepartment()
         self->ID4 = textOf(classRecord, "cid");
         self->setPickerTitle(kDepartmentTag, textOf(classRecord, "classname") + "•" + textOf(institution, "name"));
     };
-    open(picker);
+    nw::questions::pushScreen(*this, picker);
 }
 
 void AskQuestionViewController::find()
@@ -501,19 +502,14 @@ void AskQuestionViewController::find()
         self->ID3 = textOf(institution, "id");
         self->setPickerTitle(kDepartmentTag, textOf(institution, "name"));
     };
-    open(picker);
+    nw::questions::pushScreen(*this, picker);
 }
 
 void AskQuestionViewController::agreeBtnClick() { agreeBtn->setSelected(!agreeBtn->selected()); }
 
-void AskQuestionViewController::remindBtnClick() { open(UIViewController::make<RQRequestRuleVC>()); }
-
-void AskQuestionViewController::open(const std::shared_ptr<UIViewController>& screen)
+void AskQuestionViewController::remindBtnClick()
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::questions::pushScreen(*this, UIViewController::make<RQRequestRuleVC>());
 }
 
 // ---- sending
@@ -535,7 +531,7 @@ void AskQuestionViewController::submit()
     }
     // The question carries the member's id: a guest signs in first and sends again.
     if (memberIdOrEmpty().empty()) {
-        open(nw::LoginScreen::make());
+        nw::questions::pushScreen(*this, nw::LoginScreen::make());
         return;
     }
     sending = true;

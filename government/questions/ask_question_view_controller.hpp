@@ -110,7 +110,6 @@ private:
     std::shared_ptr<UIButton> makePickerButton(CGRect frame, const std::string& title, long tag);
     std::shared_ptr<UIView> makeHeader();
     std::shared_ptr<UIView> makeFooter();
-    void open(const std::shared_ptr<UIViewController>& screen);
     void uploadEnded(const nw::questions::UploadResult& result, const nw::questions::QuestionFields& sent);
     void questionAnswered(const Json& reply, bool failed);
     std::shared_ptr<UIImageView> previewImage_;

@@ -10,6 +10,7 @@
 #include "government/questions/rq_request_rule_vc.hpp"
 #include "government/questions/select_field_view_controller.hpp"
 #include "platform/core/values.hpp"
+#include "platform/ui/navigation_controller.hpp"
 
 namespace nw::questions {
 namespace {
@@ -27,6 +28,14 @@ template <class Screen> std::shared_ptr<UIViewController> pushed(const std::shar
 }
 
 }  // namespace
+
+void pushScreen(UIViewController& opener, const std::shared_ptr<UIViewController>& screen)
+{
+    auto navigation = opener.navigationController();
+    if (!screen || !navigation) return;
+    screen->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(screen, true);
+}
 
 void registerQuestionScreens()
 {

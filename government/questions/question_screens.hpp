@@ -7,6 +7,12 @@
 //   SelectFieldViewController          {"strNavTitle"}, block "block" ({"institution", "class"})
 //   ReplyProgressViewController        none
 //   OfficialReplyDetailViewController  {"dataDic"}
+#include <memory>
+
+class UIViewController;
+
 namespace nw::questions {
 void registerQuestionScreens();
+// Pushes a screen the opener made (nothing for none) with the bottom bar hidden, animated.
+void pushScreen(UIViewController& opener, const std::shared_ptr<UIViewController>& screen);
 }  // namespace nw::questions

@@ -5,6 +5,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "government/hall/hall_look.hpp"
+#include "government/questions/question_screens.hpp"
 #include "government/hall/rq_affair_column_view.hpp"
 #include "government/questions/cells/reply_prog_table_view_cell.hpp"
 #include "platform/graphics/image.hpp"
@@ -166,17 +167,13 @@ std::optional<CGFloat> ReplyProgressViewController::heightForRowAtIndexPath(UITa
 void ReplyProgressViewController::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
-    open(nw::ScreenRegistry::make("OfficialReplyDetailViewController", {{"dataDic", recordAt(rows, indexPath.row)}}));
+    nw::questions::pushScreen(*this, nw::ScreenRegistry::make("OfficialReplyDetailViewController",
+                                                              {{"dataDic", recordAt(rows, indexPath.row)}}));
 }
 
 // ---- the screen's own
 
-void ReplyProgressViewController::askQuestion() { open(nw::ScreenRegistry::make("AskQuestionViewController")); }
-
-void ReplyProgressViewController::open(const std::shared_ptr<UIViewController>& screen)
+void ReplyProgressViewController::askQuestion()
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::questions::pushScreen(*this, nw::ScreenRegistry::make("AskQuestionViewController"));
 }

@@ -51,7 +51,6 @@ public:
     Json rows = Json::array();
 
 private:
-    void open(const std::shared_ptr<UIViewController>& screen);
     std::shared_ptr<UIView> footView_;
     std::shared_ptr<RQAffairNullView> nullView_;
 };

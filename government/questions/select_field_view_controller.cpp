@@ -4,6 +4,7 @@
 #include "government/hall/cells/institution_rows.hpp"
 #include "government/hall/directory_support.hpp"
 #include "government/hall/hall_look.hpp"
+#include "government/questions/question_screens.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
 namespace {
@@ -96,7 +97,8 @@ void SelectFieldViewController::didSelectRowAtIndexPath(UITableView& tableView, 
         leftTabView->reloadData();
         return;
     }
-    open(nw::ScreenRegistry::make("DetailChannelViewController", {{"dataDic", recordAt(rightDatas, indexPath.row)}}));
+    nw::questions::pushScreen(*this, nw::ScreenRegistry::make("DetailChannelViewController",
+                                                              {{"dataDic", recordAt(rightDatas, indexPath.row)}}));
 }
 
 // ---- TQSubscribeDelegate
@@ -134,17 +136,12 @@ void SelectFieldViewController::ask(const std::shared_ptr<UITableViewCell>& cell
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
-void SelectFieldViewController::searchBtn() { open(nw::ScreenRegistry::make("SearchViewController1")); }
+void SelectFieldViewController::searchBtn()
+{
+    nw::questions::pushScreen(*this, nw::ScreenRegistry::make("SearchViewController1"));
+}
 
 void SelectFieldViewController::backBtn()
 {
     if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
-}
-
-void SelectFieldViewController::open(const std::shared_ptr<UIViewController>& screen)
-{
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
 }

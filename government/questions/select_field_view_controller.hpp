@@ -59,5 +59,4 @@ protected:
     Look look() const override;
 
 private:
-    void open(const std::shared_ptr<UIViewController>& screen);
 };

@@ -16,6 +16,7 @@
 #include "community/square/older/rq_square_view_controller.hpp"
 #include "community/square/subscribe/subscribe_view_controller.hpp"
 #include "government/hall/channel_home_view_controller.hpp"
+#include "government/questions/question_screens.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
@@ -47,6 +48,7 @@ void registerScreens()
     nw::square::registerOlderSquareScreens();
     nw::mall::registerMallScreens();
     nw::government::registerGovernmentScreens();
+    nw::questions::registerQuestionScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

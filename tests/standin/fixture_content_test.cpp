@@ -55,7 +55,11 @@ const std::set<std::string> kOtherCalls = {
     "get.institutions.list", "get.institutions.classlist", "get.institutions.questionlist",
     "get.institutions.subscribe",
     // The interaction home's columns and a post's comments: names and texts, which open nothing.
-    "get.interact.columnlist", "get.interact.commentlist"};
+    "get.interact.columnlist", "get.interact.commentlist",
+    // The questions to officials: the form's pickers and rules, a question's page and its
+    // comments, which open nothing further.
+    "get.institutions.fieldlist", "get.institutions.questionclass", "get.mobile.protocol",
+    "get.institutions.questiondetail", "get.institutions.comment"};
 
 std::string readText(const fs::path& path)
 {

@@ -10,9 +10,13 @@
 #include "foundation/tools/unit.hpp"
 #include "government/hall/cells/hall_rows.hpp"
 #include "government/hall/cells/institution_rows.hpp"
+#include "government/hall/cells/is_affair_cell.hpp"
+#include "government/hall/detail_channel_view_controller.hpp"
 #include "government/hall/ding_yue_view_controller.hpp"
 #include "government/hall/directory_support.hpp"
+#include "government/hall/rq_affair_order_vc.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
+#include "government/hall/rq_insititution_detail_vc.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -745,6 +749,10 @@ namespace nw::government {
 void registerGovernmentScreens()
 {
     registerSubscribeRow();
+    registerAffairRow();
+    registerInstitutionPage();
+    registerAffairOrderPage();
+    registerInstitutionProfile();
     ScreenRegistry::registerScreen(ChannelHomeViewController::kClassName, [](const Json&) {
         return std::static_pointer_cast<UIViewController>(UIViewController::make<ChannelHomeViewController>());
     });

@@ -29,7 +29,8 @@ void RQInsititutionDetailVC::initViews()
 void RQInsititutionDetailVC::initMainUI()
 {
     const CGFloat width = screenWidth(), height = screenHeight();
-    if (btnLeft) btnLeft->setImage(UIImage::imageNamed("back2_new"), UIControlStateNormal);
+    // The bar's own dark back arrow stays: the white "back2_new" of the black gallery bar would not
+    // show on this white bar.
     if (btnRight) btnRight->setHidden(true);
     if (labelTitle) labelTitle->setText("");
 

@@ -17,6 +17,7 @@
 #include "government/hall/rq_affair_order_vc.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
 #include "government/hall/rq_insititution_detail_vc.hpp"
+#include "government/hall/top_detail_tab_view_controller.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -753,6 +754,7 @@ void registerGovernmentScreens()
     registerInstitutionPage();
     registerAffairOrderPage();
     registerInstitutionProfile();
+    registerNewsDetail();
     ScreenRegistry::registerScreen(ChannelHomeViewController::kClassName, [](const Json&) {
         return std::static_pointer_cast<UIViewController>(UIViewController::make<ChannelHomeViewController>());
     });

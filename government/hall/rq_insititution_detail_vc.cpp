@@ -6,7 +6,6 @@
 #include "foundation/tools/html_text.hpp"
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
-#include "platform/graphics/image.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
 namespace {

@@ -439,18 +439,7 @@ void ChannelHomeViewController::didSelectRowAtIndexPath(UITableView& tableView, 
 void ChannelHomeViewController::scrollViewDidScroll(UIScrollView& scrollView)
 {
     if (&scrollView != bgScrollerView.get() || !columnView) return;
-    const CGFloat width = screenWidth();
-    const CGFloat offset = scrollView.contentOffset().x;
-    CGRect line = columnView->lineLabel->frame();
-    line.origin.x = offset / width * width / 3 + columnView->spacing / 2;
-    columnView->lineLabel->setFrame(line);
-    const long page = static_cast<long>(std::floor(offset / width));
-    auto button =
-        std::dynamic_pointer_cast<UIButton>(columnView->viewWithTag(RQAffairColumnView::kButtonTagBase + page));
-    if (!button) return;
-    if (columnView->selectedBtn) columnView->selectedBtn->setSelected(false);
-    button->setSelected(true);
-    columnView->selectedBtn = button;
+    columnView->followPages(scrollView.contentOffset().x, screenWidth());
 }
 
 void ChannelHomeViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
@@ -699,10 +688,7 @@ bool ChannelHomeViewController::needsMember()
 
 void ChannelHomeViewController::open(const std::shared_ptr<UIViewController>& screen)
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::government::pushHidingTabBar(*this, screen);
 }
 
 void ChannelHomeViewController::askQuestion()

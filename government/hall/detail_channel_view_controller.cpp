@@ -238,18 +238,7 @@ void DetailChannelViewController::didSelectRowAtIndexPath(UITableView& tableView
 void DetailChannelViewController::scrollViewDidScroll(UIScrollView& scrollView)
 {
     if (&scrollView != bgScrollView.get() || !columnView) return;
-    const CGFloat width = screenWidth();
-    const CGFloat offset = scrollView.contentOffset().x;
-    CGRect line = columnView->lineLabel->frame();
-    line.origin.x = offset / width * (width / 2) + columnView->spacing / 2;
-    columnView->lineLabel->setFrame(line);
-    const long page = static_cast<long>(std::floor(offset / width));
-    auto button =
-        std::dynamic_pointer_cast<UIButton>(columnView->viewWithTag(RQAffairColumnView::kButtonTagBase + page));
-    if (!button) return;
-    if (columnView->selectedBtn) columnView->selectedBtn->setSelected(false);
-    button->setSelected(true);
-    columnView->selectedBtn = button;
+    columnView->followPages(scrollView.contentOffset().x, screenWidth());
 }
 
 void DetailChannelViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
@@ -414,10 +403,7 @@ void DetailChannelViewController::back()
 
 void DetailChannelViewController::open(const std::shared_ptr<UIViewController>& screen)
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::government::pushHidingTabBar(*this, screen);
 }
 
 namespace nw::government {

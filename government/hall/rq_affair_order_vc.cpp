@@ -202,10 +202,7 @@ void RQAffairOrderVC::dingyueDetail(long tag)
 
 void RQAffairOrderVC::open(const std::shared_ptr<UIViewController>& screen)
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::government::pushHidingTabBar(*this, screen);
 }
 
 namespace nw::government {

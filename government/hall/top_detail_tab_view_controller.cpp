@@ -441,10 +441,7 @@ void TopDetailTabViewController::leftBarClicked()
 
 void TopDetailTabViewController::open(const std::shared_ptr<UIViewController>& screen)
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::government::pushHidingTabBar(*this, screen);
 }
 
 namespace nw::government {

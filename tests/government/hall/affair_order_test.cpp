@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "api/requests/api_request_layer.hpp"
 #include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "government/hall/cells/is_affair_cell.hpp"
-#include "government/hall/channel_home_view_controller.hpp"
 #include "government/hall/rq_affair_order_vc.hpp"
 #include "news/legacy/cells/legacy_rows.hpp"
-#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
-#include "platform/ui/toast.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/government/hall/government_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -35,14 +31,11 @@ const Json kSubscribed = {
       {{"id", "21"}, {"name", "市交通运输局"}, {"subcount", "12"}, {"information", items(2)}},
       {{"id", "31"}, {"name", "市教育局"}, {"subcount", 0}, {"information", Json::array()}}}}};
 
-class AffairOrderTest : public ApiUiTest {
+class AffairOrderTest : public GovernmentScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        api::registerRequestLayer();
-        government::registerGovernmentScreens();
-        resetToasts();
+        GovernmentScreenTest::SetUp();
         for (const char* name : {"DetailChannelViewController", "TopDetailTabViewController"})
             ScreenBlocks::registerScreen(
                 name, [this, name = std::string(name)](const Json& arguments, const ScreenBlocks::Blocks& blocks) {
@@ -50,23 +43,7 @@ protected:
                     return UIViewController::make<UIViewController>();
                 });
     }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
-    std::shared_ptr<RQAffairOrderVC> show()
-    {
-        auto page = std::dynamic_pointer_cast<RQAffairOrderVC>(ScreenRegistry::make("RQAffairOrderVC"));
-        EXPECT_TRUE(page);
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(page, false);
-        page->view();
-        pump();
-        return page;
-    }
+    std::shared_ptr<RQAffairOrderVC> show() { return push<RQAffairOrderVC>(ScreenRegistry::make("RQAffairOrderVC")); }
 
     struct Opened {
         std::string className;
@@ -74,7 +51,6 @@ protected:
         std::size_t blocks;
     };
     std::vector<Opened> opened;
-    std::shared_ptr<UINavigationController> nav;
 };
 
 TEST_F(AffairOrderTest, EachInstitutionShowsAtMostThreeNewsAndItsHeaderOpensItsPage)

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "api/requests/api_request_layer.hpp"
 #include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/row_registry.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "government/hall/cells/is_affair_cell.hpp"
-#include "government/hall/channel_home_view_controller.hpp"
 #include "government/hall/detail_channel_view_controller.hpp"
 #include "news/legacy/cells/legacy_rows.hpp"
-#include "platform/core/user_defaults.hpp"
-#include "platform/ui/navigation_controller.hpp"
-#include "platform/ui/screen.hpp"
-#include "platform/ui/toast.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/government/hall/government_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -30,14 +24,11 @@ Json questions(int first, int count)
     return listOf(rows);
 }
 
-class InstitutionPageTest : public ApiUiTest {
+class InstitutionPageTest : public GovernmentScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        api::registerRequestLayer();
-        government::registerGovernmentScreens();
-        resetToasts();
+        GovernmentScreenTest::SetUp();
         for (const char* name :
              {"LoginViewController", "TopDetailTabViewController", "OfficialReplyDetailViewController",
               "AskQuestionViewController", "ReplyProgressViewController", "RQInsititutionDetailVC"})
@@ -52,41 +43,13 @@ protected:
                                            {{"infoid", 3}, {"title", "无图"}}})));
         transport().on("", "get.institutions.questionlist", Reply::json(questions(1, 20)));
     }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        UIScreen::setProfile(ScreenProfile::phone4());
-        ApiUiTest::TearDown();
-    }
-
-    static void signIn()
-    {
-        auto& defaults = NSUserDefaults::standardUserDefaults();
-        defaults.setObject(true, "isLogin");
-        defaults.setObject(Json{{"userid", "58"}}, "infoDic");
-    }
-
     // The page made through the registry, as the openers make it, pushed over a root.
     std::shared_ptr<DetailChannelViewController> showPage(const Json& record, std::function<void()> then = {})
     {
         ScreenBlocks::Blocks blocks;
         if (then) blocks["block"] = [then](const Json&) { then(); };
-        auto page = std::dynamic_pointer_cast<DetailChannelViewController>(
+        return push<DetailChannelViewController>(
             ScreenBlocks::make("DetailChannelViewController", {{"dataDic", record}}, blocks));
-        EXPECT_TRUE(page);
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(page, false);
-        page->view();
-        pump();
-        return page;
-    }
-
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& record : toastLog()) texts.push_back(record.text);
-        return texts;
     }
 
     struct Opened {
@@ -94,7 +57,6 @@ protected:
         Json arguments;
     };
     std::vector<Opened> opened;
-    std::shared_ptr<UINavigationController> nav;
     const Json institution = {{"id", "12"}, {"name", "市公安局"}, {"icon", ""}, {"ordernum", "3200"}, {"isorder", 0}};
 };
 

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "api/requests/api_request_layer.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "government/hall/channel_home_view_controller.hpp"
 #include "government/hall/rq_insititution_detail_vc.hpp"
-#include "platform/ui/navigation_controller.hpp"
-#include "platform/ui/toast.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/government/hall/government_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -14,35 +10,15 @@ namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
-class InstitutionProfileTest : public ApiUiTest {
+class InstitutionProfileTest : public GovernmentScreenTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        api::registerRequestLayer();
-        government::registerGovernmentScreens();
-        resetToasts();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
+    void SetUp() override { GovernmentScreenTest::SetUp(); }
     std::shared_ptr<RQInsititutionDetailVC> show()
     {
-        auto page = std::dynamic_pointer_cast<RQInsititutionDetailVC>(ScreenRegistry::make(
+        return push<RQInsititutionDetailVC>(ScreenRegistry::make(
             "RQInsititutionDetailVC",
             {{"recieveDic", {{"id", 12}, {"name", "市公安局"}, {"ordernum", "3200"}, {"icon", "not an address"}}}}));
-        EXPECT_TRUE(page);
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(page, false);
-        page->view();
-        pump();
-        return page;
     }
-    std::shared_ptr<UINavigationController> nav;
 };
 
 TEST_F(InstitutionProfileTest, TheHeaderShowsTheRecordHandedInWhateverTheCallGives)

@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "api/requests/api_request_layer.hpp"
 #include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "government/hall/channel_home_view_controller.hpp"
 #include "government/hall/top_detail_tab_view_controller.hpp"
-#include "platform/core/user_defaults.hpp"
-#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/photo_browser.hpp"
-#include "platform/ui/screen.hpp"
-#include "platform/ui/toast.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/government/hall/government_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -29,14 +23,11 @@ const Json kDetail = {
        {"shareurl", "http://m.test/a/9101"},
        {"indeximg", "http://pic.test/1.jpg"}}}}};
 
-class NewsDetailTest : public ApiUiTest {
+class NewsDetailTest : public GovernmentScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        api::registerRequestLayer();
-        government::registerGovernmentScreens();
-        resetToasts();
+        GovernmentScreenTest::SetUp();
         LoginScreen::setMaker([this](LoginContinuation continuation) {
             logins.push_back(continuation);
             return UIViewController::make<UIViewController>();
@@ -49,26 +40,16 @@ protected:
     void TearDown() override
     {
         LoginScreen::reset();
-        ScreenRegistry::reset();
-        UIScreen::setProfile(ScreenProfile::phone4());
-        ApiUiTest::TearDown();
+        GovernmentScreenTest::TearDown();
     }
 
     std::shared_ptr<TopDetailTabViewController> show(long detailType = 0)
     {
-        auto page = std::dynamic_pointer_cast<TopDetailTabViewController>(ScreenRegistry::make(
+        return push<TopDetailTabViewController>(ScreenRegistry::make(
             "TopDetailTabViewController", {{"dataDic", {{"infoid", "9101"}}}, {"detailType", detailType}}));
-        EXPECT_TRUE(page);
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(page, false);
-        page->view();
-        pump();
-        return page;
     }
 
     std::vector<LoginContinuation> logins;
-    std::shared_ptr<UINavigationController> nav;
 };
 
 TEST_F(NewsDetailTest, TimeTextFontSettingAndPinchSteps)

@@ -37,6 +37,7 @@ constexpr const char* kNewsDetailNoTitle = "暂无标题";
 constexpr const char* kNewsDetailLoading = "加载中";
 constexpr const char* kNewsDetailFontSetting = "font_type";
 constexpr const char* kNewsDetailRowId = "cellId";
+constexpr const char* kNewsDetailCommentRow = "cellId1";
 constexpr CGFloat kNewsDetailBar = 64, kNewsDetailReplyBar = 49, kNewsDetailHead = 64;
 constexpr CGFloat kNewsDetailStripTop = 40, kNewsDetailFooter = 200, kNewsDetailRowsExtra = 220;
 constexpr double kNewsDetailSmallest = 14, kNewsDetailLargest = 20;
@@ -148,6 +149,8 @@ void TopDetailTabViewController::initViews()
         self->view()->endEditing(true);
     }));
     view()->addSubview(coverView);
+    initComments();
+    view()->bringSubviewToFront(coverView);
 
     refershDada();
     TQTool::showHud(view(), kNewsDetailLoading, true);
@@ -166,7 +169,9 @@ void TopDetailTabViewController::refershDada()
 {
     const std::string call = mediaMode() ? "get.media.infodetail" : "get.institutions.infodetail";
     std::weak_ptr<TopDetailTabViewController> weak = sharedAs<TopDetailTabViewController>();
-    TQHTTPRequest::post({{"infoid", textOf(dataDic, "infoid")}}, call, "Method",
+    // The first comment page goes out right behind the detail.
+    const std::string infoid = textOf(dataDic, "infoid");
+    TQHTTPRequest::post({{"infoid", infoid}}, call, "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;
@@ -177,12 +182,20 @@ void TopDetailTabViewController::refershDada()
                             self->reloadHeadView();
                             self->loadWebView();
                         });
+    getInstutionComment(false);
 }
 
 void TopDetailTabViewController::reloadHeadView()
 {
     if (!newsDic) return;
     const CGFloat width = screenWidth();
+    if (replyView) {
+        replyView->markLabel->setHidden(false);
+        CGRect badge = replyView->markLabel->frame();
+        badge.size.width = 35;
+        replyView->markLabel->setFrame(badge);
+        replyView->markLabel->setText(badgeFor(textOf(*newsDic, "commentNum")));
+    }
     titleLab->setText(textOf(*newsDic, "title"));
     CGRect title = titleLab->frame();
     title.size.height = Unit::heightWithString(titleLab->text(), titleLab->font, title.size.width);
@@ -299,14 +312,24 @@ void TopDetailTabViewController::getInstutionsList(const std::string& name)
                         });
 }
 
-long TopDetailTabViewController::numberOfRowsInSection(UITableView&, long)
+long TopDetailTabViewController::numberOfRowsInSection(UITableView& tableView, long)
 {
-    return static_cast<long>(listArray.size());
+    return static_cast<long>((&tableView == myTableView.get() ? commentArray : listArray).size());
 }
 
 std::shared_ptr<UITableViewCell> TopDetailTabViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                    const NSIndexPath& indexPath)
 {
+    if (&tableView == myTableView.get()) {
+        auto comment = std::dynamic_pointer_cast<TQCommentCell>(
+            tableView.dequeueReusableCellWithIdentifier(kNewsDetailCommentRow));
+        if (!comment)
+            comment = UITableViewCell::withStyle<TQCommentCell>(UITableViewCellStyleDefault, kNewsDetailCommentRow);
+        comment->delegate = sharedAs<TopDetailTabViewController>();
+        comment->cellFrame(recordAt(commentArray, indexPath.row));
+        if (comment->tabView) comment->tabView->reloadData();
+        return comment;
+    }
     auto cell = std::dynamic_pointer_cast<DingyueCell>(tableView.dequeueReusableCellWithIdentifier(kNewsDetailRowId));
     if (!cell) cell = UITableViewCell::withStyle<DingyueCell>(UITableViewCellStyleDefault, kNewsDetailRowId);
     cell->delegate = sharedAs<TopDetailTabViewController>();
@@ -314,13 +337,18 @@ std::shared_ptr<UITableViewCell> TopDetailTabViewController::cellForRowAtIndexPa
     return cell;
 }
 
-std::optional<CGFloat> TopDetailTabViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+std::optional<CGFloat> TopDetailTabViewController::heightForRowAtIndexPath(UITableView& tableView,
+                                                                           const NSIndexPath& indexPath)
 {
+    if (&tableView == myTableView.get())
+        return TQCommentCell::commentCellHeightAtIndexPath(recordAt(commentArray, indexPath.row)) +
+               TQCommentCell::kRowExtra;
     return rowHeight();
 }
 
 void TopDetailTabViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
+    if (&tableView == myTableView.get()) return;
     tableView.deselectRowAtIndexPath(indexPath, true);
     std::weak_ptr<TopDetailTabViewController> weak = sharedAs<TopDetailTabViewController>();
     nw::ScreenBlocks::Blocks blocks;

@@ -9,6 +9,14 @@
 // Registry "TopDetailTabViewController": "dataDic" the list record (its "infoid" is read),
 // "detailType" 10 for media news.
 //
+// Comments: a swipe or the reply bar's comment button shows the comment list ("get.institutions.comment",
+// ten a page; media: "get.media.comment"); a tap on a comment opens the menu (reply and copy on a
+// comment, like and copy on a quoted one); the composer sends ("set.institutions.comment" or
+// "set.media.comment", "infotype" "1") with the member's id and name or empty texts. A send counts
+// only with "state" 1: then the reply target clears, the composer empties, the first page comes
+// again and the badge rises ("99+" from 99); another state shows its "msg" and keeps the rest.
+// Cancelling the composer clears the reply target.
+//
 // A failed or empty detail toasts "数据请求失败" (centre, 0.6 s) and the page keeps "暂无标题". A
 // guest's subscribe tap opens the login screen, which asks the detail again after a login. A
 // tapped body picture opens the photo browser at that picture; other links load in the page. The
@@ -19,10 +27,17 @@
 #include <vector>
 
 #include "app-kit/share/share_strips.hpp"
+#include "comments/views/tq_comment_cell.hpp"
+#include "comments/views/tq_comment_pop_view.hpp"
+#include "comments/views/tq_comment_view.hpp"
+#include "comments/views/tq_reply_view.hpp"
 #include "foundation/screens/base_screens.hpp"
 #include "government/hall/subscribe_table_view_cell.hpp"
 #include "platform/core/json.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/web/web_view.hpp"
@@ -33,7 +48,10 @@ class TopDetailTabViewController : public BaseNavViewController,
                                    public UIWebViewDelegate,
                                    public TQSubscribeDelegate,
                                    public XXSharePopDelagate,
-                                   public TQHeadShareDelegate {
+                                   public TQHeadShareDelegate,
+                                   public PullTableViewDelegate,
+                                   public TQCommentCellDelegate,
+                                   public UITextFieldDelegate {
 public:
     static constexpr const char* kClassName = "TopDetailTabViewController";
     static constexpr std::int64_t kMediaType = 10;
@@ -55,8 +73,24 @@ public:
     std::shared_ptr<TQHeadShareView> shareStrip;
     std::weak_ptr<XXSharePop> sharePop;
 
+    // ---- comments
+    std::shared_ptr<PullTableView> myTableView;
+    std::shared_ptr<TQReplyView> replyView;
+    std::shared_ptr<TQCommentView> commentView;
+    std::shared_ptr<UIView> dimView;
+    std::shared_ptr<TQCommentPopView> commentPopView;
+    std::shared_ptr<UITapGestureRecognizer> tableViewTap;
+    Json commentArray = Json::array();
+    // "comment": the next page to ask, once a first page has come.
+    Json pageDictionary = Json::object();
+    bool isReply = false;
+    Json currentDictionary = Json::object();
+    std::string copysString;
+
     void initViews() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void leftBarClicked() override;
     void btnRightClicked() override;
 
@@ -79,6 +113,28 @@ public:
     // ---- TQHeadShareDelegate
     void touchClicked() override;
     void ShowGoldAlertViewHeadShareView() override;
+    // ---- PullTableViewDelegate
+    void pullTableViewDidTriggerRefresh(PullTableView& tableView) override;
+    void pullTableViewDidTriggerLoadMore(PullTableView& tableView) override;
+    // ---- TQCommentCellDelegate
+    void commentCellTapPoint(TQCommentCell& cell, CGPoint tapPoint, const Json& dataDictionary, bool isFirst) override;
+    // ---- UITextFieldDelegate
+    bool textFieldShouldBeginEditing(UITextField& textField) override;
+    bool shouldChangeCharactersInRange(UITextField& textField, NSRange range, const std::string& replacement) override;
+
+    void getInstutionComment(bool loadMore);
+    void submit();
+    void replayComment();
+    void copyWord();
+    void likePress();
+    void sendReply();
+    // Ends editing; `cancelled` (the cancel button, the dim layer) also drops the reply target.
+    void endEdit(bool cancelled);
+    void setCommentPopViewHidden(bool hidden);
+    // The badge after an accepted send: one more below 99, else "99+".
+    static std::string raisedBadge(const std::string& badge);
+    // The badge for a comment count: "99+" from 100.
+    static std::string badgeFor(const std::string& count);
 
     void refershDada();
     void getInstutionsList(const std::string& name);
@@ -100,6 +156,9 @@ public:
 
 private:
     bool mediaMode() const { return detailType == kMediaType; }
+    void initComments();
+    void keyboardMoved(const NSNotification& notification, double duration);
+    void keyboardHides();
     void sizePage();
     void closeShare();
     void open(const std::shared_ptr<UIViewController>& screen);

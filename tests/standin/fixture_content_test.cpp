@@ -56,6 +56,8 @@ const std::set<std::string> kOtherCalls = {
     "get.institutions.subscribe",
     // An institution's introduction and its news details: pages of their own, which open nothing.
     "get.institutions.details", "get.institutions.infodetail", "get.media.infodetail",
+    // The news items' comments: names and texts, which open nothing.
+    "get.institutions.comment", "get.media.comment",
     // The interaction home's columns and a post's comments: names and texts, which open nothing.
     "get.interact.columnlist", "get.interact.commentlist"};
 

@@ -3,7 +3,9 @@
 #include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "government/hall/top_detail_tab_view_controller.hpp"
+#include "platform/ui/pasteboard.hpp"
 #include "platform/ui/photo_browser.hpp"
+#include "platform/ui/text_view.hpp"
 #include "tests/government/hall/government_screen_test.hpp"
 
 namespace nw::test {
@@ -151,6 +153,150 @@ TEST_F(NewsDetailTest, APictureLinkOpensTheBrowserThereAndOtherLinksLoad)
     EXPECT_EQ(PhotoBrowser::openedBrowsers()[0].startIndex, 1u);
     EXPECT_TRUE(link("http://m.test/other.html"));
     EXPECT_EQ(PhotoBrowser::openedBrowsers().size(), 1u);
+}
+
+Json comments(int first, int count)
+{
+    Json rows = Json::array();
+    for (int i = first; i < first + count; ++i)
+        rows.push_back({{"commentid", i}, {"comment", "评论" + std::to_string(i)}, {"username", "读者"}});
+    return {{"data", rows}};
+}
+
+TEST_F(NewsDetailTest, CommentPagesGoByTextThenNumbersAndOnlyPagesThatCameCount)
+{
+    transport().on("", "get.institutions.comment", Reply::json(comments(1, 10)));
+    transport().setHolding(true);
+    auto page = show();
+    // A pull-up before the first page has come asks for page 1.
+    page->pullTableViewDidTriggerLoadMore(*page->myTableView);
+    transport().setHolding(false);
+    transport().releaseAll();
+    pump();
+    auto sent = sentParameters(transport(), "get.institutions.comment");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (Json{{"infoid", "9101"}, {"infotype", "1"}, {"pageIndex", "1"}, {"pageSize", "10"}}));
+    EXPECT_EQ(sent[1]["pageIndex"], "1");
+
+    struct Step {
+        Reply reply;
+        Json asked;
+        std::size_t rows;
+        bool toast;
+    } steps[] = {{Reply::json(comments(11, 10)), 2, 20, false},
+                 {Reply::failure(HttpError::TimedOut), 3, 20, true},
+                 {Reply::json({{"data", Json::array()}}), 3, 20, false},
+                 {Reply::json(comments(21, 2)), 4, 22, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.asked.dump());
+        transport().clearRecord();
+        resetToasts();
+        transport().once("", "get.institutions.comment", step.reply);
+        page->pullTableViewDidTriggerLoadMore(*page->myTableView);
+        pump();
+        EXPECT_EQ(sentParameters(transport(), "get.institutions.comment").at(0)["pageIndex"], step.asked);
+        EXPECT_EQ(page->commentArray.size(), step.rows);
+        EXPECT_EQ(toastTexts(), step.toast ? std::vector<std::string>{"数据请求失败"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(NewsDetailTest, ASendCountsOnlyWithStateOneAndOtherwiseKeepsTheText)
+{
+    // Guards the send: blanks alone are refused, a reply names the tapped comment, only an accepted
+    // send empties the composer, clears the reply target, reloads and raises the badge.
+    transport().on("", "get.institutions.comment", Reply::json(comments(1, 3)));
+    auto page = show();
+    EXPECT_EQ(page->replyView->markLabel->text(), "99");
+    struct Case {
+        const char* text;
+        bool reply;
+        std::optional<Reply> answer;
+        const char* badgeBefore;
+        const char* badgeAfter;
+        std::vector<std::string> toasts;
+        bool textKept;
+    } cases[] = {
+        {"  ", false, std::nullopt, "98", "98", {"请输入回复内容"}, true},
+        {"\n", false, Reply::json({{"data", {{{"state", 1}, {"msg", "评论成功"}}}}}), "98", "99", {"评论成功"}, false},
+        {"好", true, Reply::json({{"data", {{{"state", 1}, {"msg", "评论成功"}}}}}), "99", "99+", {"评论成功"}, false},
+        {"好",
+         false,
+         Reply::json({{"data", {{{"state", 1}, {"msg", "评论成功"}}}}}),
+         "999+",
+         "99+",
+         {"评论成功"},
+         false},
+        {"好", true, Reply::json({{"data", {{{"state", 0}, {"msg", "评论待审核"}}}}}), "5", "5", {"评论待审核"}, true},
+        {"好", true, Reply::failure(HttpError::TimedOut), "5", "5", {"数据请求失败"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.badgeBefore);
+        const std::string text = c.text;
+        page->isReply = c.reply;
+        page->currentDictionary = {{"commentid", 42}, {"comment", "原评论"}};
+        page->replyView->markLabel->setText(c.badgeBefore);
+        page->commentView->textView()->setText(text);
+        transport().clearRecord();
+        resetToasts();
+        if (c.answer) transport().once("", "set.institutions.comment", *c.answer);
+        page->commentView->sureBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        pump();
+        auto sent = sentParameters(transport(), "set.institutions.comment");
+        ASSERT_EQ(sent.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(sent[0], (Json{{"infoid", "9101"},
+                                     {"headid", c.reply ? "42" : ""},
+                                     {"infotype", "1"},
+                                     {"userid", ""},
+                                     {"username", ""},
+                                     {"comment", text}}));
+            EXPECT_TRUE(page->commentView->hidden());
+        }
+        EXPECT_EQ(toastTexts(), c.toasts);
+        EXPECT_EQ(page->replyView->markLabel->text(), c.badgeAfter);
+        EXPECT_EQ(page->commentView->textView()->text(), c.textKept ? text : "");
+        const bool accepted = std::string(c.badgeBefore) != c.badgeAfter;
+        EXPECT_EQ(page->isReply, accepted ? false : c.reply);
+        EXPECT_EQ(transport().requestsNamed("get.institutions.comment").size(), accepted ? 1u : 0u);
+    }
+}
+
+TEST_F(NewsDetailTest, TheMenuTogglesAndCancellingTheComposerDropsTheReplyTarget)
+{
+    transport().on("", "get.institutions.comment", Reply::json(comments(1, 2)));
+    auto page = show();
+    auto cell = std::dynamic_pointer_cast<TQCommentCell>(
+        page->cellForRowAtIndexPath(*page->myTableView, NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(cell);
+    auto caption = [&](long tag) {
+        auto label = std::dynamic_pointer_cast<UILabel>(page->commentPopView->viewWithTag(tag));
+        return label && !label->hidden() ? label->text() : std::string("-");
+    };
+    const Json quoted = {{"commentid", 7}, {"comment", "引用的评论"}};
+    page->commentCellTapPoint(*cell, CGPoint{10, 10}, page->commentArray[0], true);
+    EXPECT_FALSE(page->commentPopView->hidden());
+    EXPECT_FALSE(page->commentPopView->replayButton->hidden());
+    EXPECT_EQ(caption(667) + caption(669), "回复复制");
+    page->commentCellTapPoint(*cell, CGPoint{10, 10}, quoted, false);
+    EXPECT_TRUE(page->commentPopView->hidden());
+    page->commentCellTapPoint(*cell, CGPoint{10, 10}, quoted, false);
+    EXPECT_EQ(caption(667) + caption(669), "赞复制");
+    EXPECT_TRUE(page->commentPopView->replayButton->hidden());
+
+    transport().clearRecord();
+    page->commentPopView->likeButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_TRUE(page->commentPopView->hidden());
+    EXPECT_TRUE(transport().requests().empty());
+    page->commentCellTapPoint(*cell, CGPoint{10, 10}, quoted, false);
+    page->commentPopView->showUserInfoButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(UIPasteboard::generalPasteboard()->string(), "引用的评论");
+
+    page->commentCellTapPoint(*cell, CGPoint{10, 10}, page->commentArray[1], true);
+    page->commentPopView->replayButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_TRUE(page->isReply);
+    page->commentView->cancelBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_FALSE(page->isReply);
+    EXPECT_TRUE(page->commentView->hidden());
 }
 
 }  // namespace NW_UNITY_ID

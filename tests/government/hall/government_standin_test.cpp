@@ -1,7 +1,6 @@
 // The government tab against the stand-in on loopback, over the real HTTP transport.
 #include <gtest/gtest.h>
 
-#include "api/requests/api_request_layer.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "government/hall/cells/institution_rows.hpp"
 #include "government/hall/channel_home_view_controller.hpp"
@@ -13,20 +12,17 @@
 #include "platform/ui/text_view.hpp"
 #include "platform/ui/toast.hpp"
 #include "standin/server.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/government/hall/government_screen_test.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class GovernmentStandinTest : public ApiUiTest {
+class GovernmentStandinTest : public GovernmentScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        api::registerRequestLayer();
-        government::registerGovernmentScreens();
-        resetToasts();
+        GovernmentScreenTest::SetUp();
         server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
         ASSERT_TRUE(server->start());
         const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
@@ -35,9 +31,8 @@ protected:
     }
     void TearDown() override
     {
-        ScreenRegistry::reset();
         if (server) server->stop();
-        ApiUiTest::TearDown();
+        GovernmentScreenTest::TearDown();
     }
 
     std::vector<Json> callsNamed(const std::string& name) const

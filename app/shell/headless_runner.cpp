@@ -26,6 +26,7 @@
 #include "platform/device/incoming_url.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/http.hpp"
+#include "platform/net/network_gate.hpp"
 #include "platform/net/tcp_socket.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/render.hpp"
@@ -423,7 +424,8 @@ int HeadlessRun::run()
     setBackgroundExecutor(std::make_shared<InlineExecutor>());
     setDeviceTimeZone("Asia/Shanghai");
     setDeviceLocale("zh_CN");
-    transport_ = std::make_shared<CountingTransport>(makeCurlTransport());
+    // The run fixes the network conditions: with the network off, requests fail as on a phone.
+    transport_ = std::make_shared<CountingTransport>(makeNetworkGatedTransport(makeCurlTransport()));
     setHttpTransport(transport_);
     loop.setWakeHandler([transport = transport_] { transport->signal(); });
     NetworkMonitor::shared().simulate(conditionsNamed(network_));

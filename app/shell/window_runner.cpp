@@ -3,6 +3,9 @@
 #include <iostream>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/net/http.hpp"
+#include "platform/net/network_gate.hpp"
+#include "platform/net/reachability.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/screen_host.hpp"
 #include "platform/window/sdl_sound.hpp"
@@ -16,6 +19,7 @@ int runWindow(const Options& options, const DelegateMaker& makeDelegate)
     loop.bindToCurrentThread();
     if (!options.network.empty()) {
         NetworkMonitor::shared().simulate(conditionsNamed(options.network));
+        setHttpTransport(makeNetworkGatedTransport(makeCurlTransport()));
     } else {
         NetworkMonitor::shared().startWatching();
     }

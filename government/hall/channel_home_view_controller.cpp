@@ -10,9 +10,14 @@
 #include "foundation/tools/unit.hpp"
 #include "government/hall/cells/hall_rows.hpp"
 #include "government/hall/cells/institution_rows.hpp"
+#include "government/hall/cells/is_affair_cell.hpp"
+#include "government/hall/detail_channel_view_controller.hpp"
 #include "government/hall/ding_yue_view_controller.hpp"
 #include "government/hall/directory_support.hpp"
+#include "government/hall/rq_affair_order_vc.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
+#include "government/hall/rq_insititution_detail_vc.hpp"
+#include "government/hall/top_detail_tab_view_controller.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -434,18 +439,7 @@ void ChannelHomeViewController::didSelectRowAtIndexPath(UITableView& tableView, 
 void ChannelHomeViewController::scrollViewDidScroll(UIScrollView& scrollView)
 {
     if (&scrollView != bgScrollerView.get() || !columnView) return;
-    const CGFloat width = screenWidth();
-    const CGFloat offset = scrollView.contentOffset().x;
-    CGRect line = columnView->lineLabel->frame();
-    line.origin.x = offset / width * width / 3 + columnView->spacing / 2;
-    columnView->lineLabel->setFrame(line);
-    const long page = static_cast<long>(std::floor(offset / width));
-    auto button =
-        std::dynamic_pointer_cast<UIButton>(columnView->viewWithTag(RQAffairColumnView::kButtonTagBase + page));
-    if (!button) return;
-    if (columnView->selectedBtn) columnView->selectedBtn->setSelected(false);
-    button->setSelected(true);
-    columnView->selectedBtn = button;
+    columnView->followPages(scrollView.contentOffset().x, screenWidth());
 }
 
 void ChannelHomeViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
@@ -694,10 +688,7 @@ bool ChannelHomeViewController::needsMember()
 
 void ChannelHomeViewController::open(const std::shared_ptr<UIViewController>& screen)
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::government::pushHidingTabBar(*this, screen);
 }
 
 void ChannelHomeViewController::askQuestion()
@@ -745,6 +736,11 @@ namespace nw::government {
 void registerGovernmentScreens()
 {
     registerSubscribeRow();
+    registerAffairRow();
+    registerInstitutionPage();
+    registerAffairOrderPage();
+    registerInstitutionProfile();
+    registerNewsDetail();
     ScreenRegistry::registerScreen(ChannelHomeViewController::kClassName, [](const Json&) {
         return std::static_pointer_cast<UIViewController>(UIViewController::make<ChannelHomeViewController>());
     });

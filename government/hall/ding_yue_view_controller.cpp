@@ -191,8 +191,5 @@ void DingYueViewController::searchBtn() { open(nw::ScreenRegistry::make("SearchV
 
 void DingYueViewController::open(const std::shared_ptr<UIViewController>& screen)
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::government::pushHidingTabBar(*this, screen);
 }

@@ -3,6 +3,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/values.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
@@ -25,6 +26,14 @@ CGFloat scaledV(CGFloat value)
 }
 
 CGFloat plusSize(CGFloat small, CGFloat large) { return isLargePhoneScreen() ? large : small; }
+
+void pushHidingTabBar(UIViewController& from, const std::shared_ptr<UIViewController>& screen)
+{
+    auto navigation = from.navigationController();
+    if (!screen || !navigation) return;
+    screen->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(screen, true);
+}
 
 std::string memberIdOrEmpty()
 {

@@ -12,6 +12,7 @@
 #include "platform/net/http.hpp"
 
 class UIView;
+class UIViewController;
 
 namespace nw::government {
 
@@ -46,6 +47,9 @@ struct PageCounter {
     void restart() { page = 1; }
     void arrived(long asked) { page = asked; }
 };
+
+// Pushes `screen` (when there is one) on `from`'s navigation stack, animated, the tab bar hidden.
+void pushHidingTabBar(UIViewController& from, const std::shared_ptr<UIViewController>& screen);
 
 void toast(const std::shared_ptr<UIView>& view, const std::string& text);
 void failedToast(const std::shared_ptr<UIView>& view);

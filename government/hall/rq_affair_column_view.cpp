@@ -1,5 +1,7 @@
 #include "government/hall/rq_affair_column_view.hpp"
 
+#include <cmath>
+
 #include "government/hall/hall_look.hpp"
 #include "platform/graphics/image.hpp"
 
@@ -101,4 +103,18 @@ void RQAffairNullView::build(CGFloat imgWidth, CGFloat imgHeight)
     setBackgroundColor(UIColor::colorWithHexString(kNullBackground));
     addSubview(imgView);
     addSubview(labTitle);
+}
+
+void RQAffairColumnView::followPages(CGFloat offset, CGFloat pageWidth)
+{
+    if (pageWidth <= 0 || titleCount <= 0 || !lineLabel) return;
+    CGRect line = lineLabel->frame();
+    line.origin.x = offset / pageWidth * (frame().size.width / titleCount) + spacing / 2;
+    lineLabel->setFrame(line);
+    const long page = static_cast<long>(std::floor(offset / pageWidth));
+    auto button = std::dynamic_pointer_cast<UIButton>(viewWithTag(kButtonTagBase + page));
+    if (!button) return;
+    if (selectedBtn) selectedBtn->setSelected(false);
+    button->setSelected(true);
+    selectedBtn = button;
 }

@@ -34,6 +34,10 @@ public:
     void initWithFrame(CGRect frame, const std::vector<std::string>& titleArray);
 
     void buttonClick(const std::shared_ptr<UIButton>& button);
+    // Follows a pager of one page per title scrolled to `offset` (pages `pageWidth` wide): the
+    // underline at offset / pageWidth x (the bar's width / titles) + spacing / 2, the title of the
+    // page under the offset's whole part selected.
+    void followPages(CGFloat offset, CGFloat pageWidth);
 
     long titleCount = 0;
     // The free width of each slot: (bar width - button width x n) / n.

@@ -1,12 +1,12 @@
 #include "government/hall/subscribe_table_view_cell.hpp"
 
 #include "foundation/screens/row_registry.hpp"
+#include "foundation/tools/unit.hpp"
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/table_view.hpp"
-#include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
 namespace {
@@ -14,12 +14,11 @@ namespace {
 constexpr const char* kSubscribeTitle = "订阅";
 constexpr const char* kUnsubscribeTitle = "退订";
 constexpr const char* kAskTitle = "提问";
-constexpr CGFloat kSubscribeRowHeight = 80, kSubscribeLargeRowHeight = 100;
-constexpr const char* kNameColour = "#333333";
 constexpr const char* kSubtitleColour = "#8C8C8C";
-constexpr const char* kLineColour = "#EEEEEE";
-constexpr CGFloat kMargin = 10;
-constexpr CGFloat kButtonWidth = 60, kButtonHeight = 28;
+constexpr CGFloat kIconOrigin = 10, kIconSide = 60, kLargeIconSide = 80, kRowGap = 10;
+constexpr CGFloat kButtonRight = 63, kButtonY = 27, kLargeButtonY = 37, kButtonWidth = 48, kButtonHeight = 26;
+constexpr CGFloat kNameGap = 10, kNameWidthLess = 103, kNameHeight = 20;
+constexpr CGFloat kSubtitleGap = 8, kSubtitleY = 51, kLargeSubtitleY = 71, kSubtitleHeight = 16;
 
 // Hands a row's button to the row registry's action.
 class RowReporter : public TQSubscribeDelegate {
@@ -41,70 +40,59 @@ void SubscribeTableViewCell::initWithStyle(UITableViewCellStyle style, const std
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     selectionStyle = UITableViewCellSelectionStyleNone;
-    const bool large = nw::isLargePhoneScreen();
+    using nw::government::plusSize;
+    const CGFloat width = nw::government::screenWidth();
+    const CGFloat side = plusSize(kIconSide, kLargeIconSide);
 
-    iconImage = UIView::make<UIImageView>(CGRect{});
-    iconImage->setClipsToBounds(true);
-    contentView()->addSubview(iconImage);
+    imgView = Unit::createImageView(CGRect{kIconOrigin, kIconOrigin, side, side}, false);
+    imgView->setImage(UIImage::imageNamed("list_default"));
+    contentView()->addSubview(imgView);
 
-    nameLabel = UIView::make<UILabel>(CGRect{});
-    nameLabel->font = UIFont::systemFontOfSize(large ? 18 : 16);
-    nameLabel->textColor = UIColor::colorWithHexString(kNameColour);
-    contentView()->addSubview(nameLabel);
-
-    subtitleLabel = UIView::make<UILabel>(CGRect{});
-    subtitleLabel->font = UIFont::systemFontOfSize(large ? 15 : 13);
-    subtitleLabel->textColor = UIColor::colorWithHexString(kSubtitleColour);
-    subtitleLabel->numberOfLines = 2;
-    contentView()->addSubview(subtitleLabel);
-
-    orderButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    buton = UIButton::buttonWithType(UIButtonTypeCustom);
+    buton->setFrame(CGRect{width - kButtonRight, plusSize(kButtonY, kLargeButtonY), kButtonWidth, kButtonHeight});
+    buton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     std::weak_ptr<SubscribeTableViewCell> weak = sharedAs<SubscribeTableViewCell>();
-    orderButton->addTarget(
-        nullptr, "subscribe",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->buttonTapped();
+    buton->addTarget(
+        nullptr, "dingyue:",
+        [weak](const std::shared_ptr<UIControl>& sender) {
+            if (auto self = weak.lock()) self->dingyue(std::dynamic_pointer_cast<UIButton>(sender));
         },
         UIControlEventTouchUpInside);
-    contentView()->addSubview(orderButton);
+    contentView()->addSubview(buton);
 
-    auto line = UIView::make<UIView>(CGRect{});
-    line->setBackgroundColor(UIColor::colorWithHexString(kLineColour));
-    line->tag = 1;
-    contentView()->addSubview(line);
+    titleLab = UIView::make<UILabel>(CGRect{CGRectGetMaxX(imgView->frame()) + kNameGap, kIconOrigin,
+                                            0.75 * width - kNameWidthLess, nw::government::scaledH(kNameHeight)});
+    titleLab->setText("暂无信息");
+    titleLab->numberOfLines = 2;
+    titleLab->font = UIFont::systemFontOfSize(plusSize(17, 18));
+    contentView()->addSubview(titleLab);
+
+    organizationSubmitLab = UIView::make<UILabel>(CGRect{CGRectGetMaxX(imgView->frame()) + kSubtitleGap,
+                                                         plusSize(kSubtitleY, kLargeSubtitleY),
+                                                         titleLab->frame().size.width, kSubtitleHeight});
+    organizationSubmitLab->setText("Tarnbury交通权威发布");
+    organizationSubmitLab->numberOfLines = 2;
+    organizationSubmitLab->textColor = UIColor::colorWithHexString(kSubtitleColour);
+    organizationSubmitLab->font = UIFont::systemFontOfSize(plusSize(15, 16));
+    contentView()->addSubview(organizationSubmitLab);
 }
 
 void SubscribeTableViewCell::refershCell(const Json& record, bool iaAsk)
 {
     record_ = record.is_object() ? record : Json::object();
-    nw::showWebPicture(iconImage, nw::government::textOf(record_, "icon"), "default_icon");
-    nameLabel->setText(nw::government::textOf(record_, "name"));
-    subtitleLabel->setText(nw::government::textOf(record_, "subtitle"));
+    nw::showWebPicture(imgView, nw::government::textOf(record_, "icon"), "default_icon");
+    const std::string name = nw::government::textOf(record_, "name");
+    titleLab->setText(name);
+    CGRect nameFrame = titleLab->frame();
+    nameFrame.size.height = Unit::heightWithString(name, titleLab->font, nameFrame.size.width);
+    titleLab->setFrame(nameFrame);
+    organizationSubmitLab->setText(nw::government::textOf(record_, "subtitle"));
     const bool subscribed = nw::integerValue(nw::objectForKey(record_, "isorder")) == 1;
     const char* picture = iaAsk ? "baoliao_ask_btn" : subscribed ? "tuiding_btn" : "dingyue_btn";
-    orderButton->setTitle(iaAsk ? kAskTitle : subscribed ? kUnsubscribeTitle : kSubscribeTitle, UIControlStateNormal);
-    orderButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    orderButton->titleLabel()->font = UIFont::systemFontOfSize(14);
-    orderButton->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
-    orderButton->setBackgroundImage(UIImage::imageNamed(std::string(picture) + "_h"), UIControlStateHighlighted);
-    cellHeigh = nw::isLargePhoneScreen() ? kSubscribeLargeRowHeight : kSubscribeRowHeight;
-    setNeedsLayout();
-}
-
-void SubscribeTableViewCell::layoutSubviews()
-{
-    UITableViewCell::layoutSubviews();
-    const CGRect bounds = contentView()->bounds();
-    const CGFloat side = bounds.size.height - 2 * kMargin;
-    iconImage->setFrame(CGRect{kMargin, kMargin, side, side});
-    const CGFloat textX = 2 * kMargin + side;
-    const CGFloat textWidth = bounds.size.width - textX - kButtonWidth - 2 * kMargin;
-    nameLabel->setFrame(CGRect{textX, kMargin + 2, textWidth, 20});
-    subtitleLabel->setFrame(CGRect{textX, kMargin + 26, textWidth, side - 26});
-    orderButton->setFrame(CGRect{bounds.size.width - kButtonWidth - kMargin, (bounds.size.height - kButtonHeight) / 2,
-                                 kButtonWidth, kButtonHeight});
-    if (auto line = contentView()->viewWithTag(1))
-        line->setFrame(CGRect{kMargin, bounds.size.height - 0.5, bounds.size.width - kMargin, 0.5});
+    buton->setTitle(iaAsk ? kAskTitle : subscribed ? kUnsubscribeTitle : kSubscribeTitle, UIControlStateNormal);
+    buton->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
+    buton->setBackgroundImage(UIImage::imageNamed(std::string(picture) + "_h"), UIControlStateHighlighted);
+    cellHeigh = CGRectGetMaxY(imgView->frame()) + kRowGap;
 }
 
 void SubscribeTableViewCell::reportTo(std::function<void(const std::string& action, const Json& record)> action)
@@ -113,11 +101,12 @@ void SubscribeTableViewCell::reportTo(std::function<void(const std::string& acti
     delegate = rowReporter_;
 }
 
-void SubscribeTableViewCell::buttonTapped()
+void SubscribeTableViewCell::dingyue(const std::shared_ptr<UIButton>& button)
 {
     // The button says what a tap means: an ask goes to the block, the rest to the delegate, as an
     // unsubscribe only while it reads "退订".
-    const std::string title = orderButton->currentTitle();
+    if (!button) return;
+    const std::string title = button->currentTitle();
     if (title == kAskTitle) {
         if (block) block(sharedAs<SubscribeTableViewCell>());
         return;

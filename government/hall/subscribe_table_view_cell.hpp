@@ -1,9 +1,11 @@
 #pragma once
 // The row of a media account or an institution: its picture ("icon", "default_icon" until it
-// loads), "name", "subtitle" and a button, "退订" when the member follows it ("isorder" 1 as a
-// number or a text), else "订阅"; in ask mode always "提问". A tap on the button tells the delegate
-// which of the two it was, or, in ask mode, calls `block`. The row is 80 points high, 100 on the
-// large phones (`cellHeigh`); its owner gives it that height.
+// loads) at (10, 10, 60, 60), 80 square on the large phones; "name" beside it in up to two lines,
+// as high as its text; "subtitle" under it at y 51 (71 on the large phones); and a 48 x 26 button
+// 63 from the right edge, "退订" when the member follows it ("isorder" 1 as a number or a text), else
+// "订阅"; in ask mode always "提问". A tap on the button tells the delegate which of the two it was,
+// or, in ask mode, calls `block`. The row is the picture's bottom + 10 high (`cellHeigh`: 80, 100
+// on the large phones); its owner gives it that height.
 //
 // Registered at launch as the list row "DingyueCell" (`registerSubscribeRow`), whose button
 // reports "unsubscribe" or "subscribe" with the row's record.
@@ -39,7 +41,6 @@ public:
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     // `refershCell:iaAsk:`; `iaAsk` shows the ask button whatever the record says.
     void refershCell(const Json& record, bool iaAsk);
-    void layoutSubviews() override;
 
     std::weak_ptr<TQSubscribeDelegate> delegate;
     // Called with the row on a tap of the ask button.
@@ -51,13 +52,13 @@ public:
     // with the record (the registered row's way of reporting).
     void reportTo(std::function<void(const std::string& action, const Json& record)> action);
 
-    std::shared_ptr<UIImageView> iconImage;
-    std::shared_ptr<UILabel> nameLabel, subtitleLabel;
-    std::shared_ptr<UIButton> orderButton;
+    std::shared_ptr<UIImageView> imgView;
+    std::shared_ptr<UILabel> titleLab, organizationSubmitLab;
+    std::shared_ptr<UIButton> buton;
+    // `dingyue:`, the button's action.
+    void dingyue(const std::shared_ptr<UIButton>& button);
 
 private:
-    void buttonTapped();
-
     Json record_ = Json::object();
     // The listener made by `reportTo`, kept as long as the row.
     std::shared_ptr<TQSubscribeDelegate> rowReporter_;

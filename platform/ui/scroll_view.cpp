@@ -86,6 +86,9 @@ void UIScrollView::setContentInset(UIEdgeInsets inset)
 {
     if (inset == contentInset_) return;
     contentInset_ = inset;
+    // A deceleration under way comes to rest within the range of the new insets: a pull control
+    // that ends before the bounce has (its inset going back) must not be left in view.
+    if (motion_.kind == MotionKind::Decelerate) motion_.to = clampOffset(motion_.to);
     notify("contentInset");
 }
 

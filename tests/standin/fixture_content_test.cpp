@@ -54,6 +54,10 @@ const std::set<std::string> kOtherCalls = {
     "get.institutions.governorlist", "get.institutions.governordetail", "get.institutions.infolist",
     "get.institutions.list", "get.institutions.classlist", "get.institutions.questionlist",
     "get.institutions.subscribe",
+    // An institution's introduction and its news details: pages of their own, which open nothing.
+    "get.institutions.details", "get.institutions.infodetail", "get.media.infodetail",
+    // The news items' comments: names and texts, which open nothing.
+    "get.institutions.comment", "get.media.comment",
     // The interaction home's columns and a post's comments: names and texts, which open nothing.
     "get.interact.columnlist", "get.interact.commentlist",
     // The questions to officials: the form's pickers and rules, a question's page and its

@@ -231,7 +231,7 @@ TEST_F(SubscriptionsTest, ARowButtonSendsItsTypeAndReloadsAndAGuestIsSentToLogin
                    Reply::json(page(Json::array({{{"id", 7}, {"name", "晚报民生"}, {"isorder", 1}},
                                                  {{"id", 8}, {"name", "城市文旅"}, {"isorder", 0}}}))));
     auto list = showList();
-    rowOf(*list, 0)->orderButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    rowOf(*list, 0)->buton->sendActionsForControlEvents(UIControlEventTouchUpInside);
     pump();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].className, "LoginViewController");
@@ -249,7 +249,7 @@ TEST_F(SubscriptionsTest, ARowButtonSendsItsTypeAndReloadsAndAGuestIsSentToLogin
         transport().clearRecord();
         transport().once("", "set.media.userorder",
                          Reply::json(page(Json::array({{{"state", 1}, {"msg", "操作成功"}}}))));
-        rowOf(*list, c.row)->orderButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        rowOf(*list, c.row)->buton->sendActionsForControlEvents(UIControlEventTouchUpInside);
         pump();
         auto sent = transport().requestsNamed("set.media.userorder");
         ASSERT_EQ(sent.size(), 1u);
@@ -259,7 +259,7 @@ TEST_F(SubscriptionsTest, ARowButtonSendsItsTypeAndReloadsAndAGuestIsSentToLogin
     }
     resetToasts();
     transport().once("", "set.media.userorder", Reply::failure(HttpError::TimedOut));
-    rowOf(*list, 1)->orderButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    rowOf(*list, 1)->buton->sendActionsForControlEvents(UIControlEventTouchUpInside);
     pump();
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"数据请求失败"});
 }

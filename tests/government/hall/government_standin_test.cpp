@@ -1,29 +1,28 @@
 // The government tab against the stand-in on loopback, over the real HTTP transport.
 #include <gtest/gtest.h>
 
-#include "api/requests/api_request_layer.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "government/hall/cells/institution_rows.hpp"
 #include "government/hall/channel_home_view_controller.hpp"
+#include "government/hall/detail_channel_view_controller.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
+#include "government/hall/top_detail_tab_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/text_view.hpp"
 #include "platform/ui/toast.hpp"
 #include "standin/server.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/government/hall/government_screen_test.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class GovernmentStandinTest : public ApiUiTest {
+class GovernmentStandinTest : public GovernmentScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        api::registerRequestLayer();
-        government::registerGovernmentScreens();
-        resetToasts();
+        GovernmentScreenTest::SetUp();
         server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
         ASSERT_TRUE(server->start());
         const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
@@ -32,9 +31,8 @@ protected:
     }
     void TearDown() override
     {
-        ScreenRegistry::reset();
         if (server) server->stop();
-        ApiUiTest::TearDown();
+        GovernmentScreenTest::TearDown();
     }
 
     std::vector<Json> callsNamed(const std::string& name) const
@@ -115,6 +113,47 @@ TEST_F(GovernmentStandinTest, TheTabFillsItsPagesAndASubscriptionShowsAfterTheRe
     EXPECT_EQ(row->buton->currentTitle(), "-退订");
     ASSERT_FALSE(toastLog().empty());
     EXPECT_EQ(toastLog().back().text, "订阅成功");
+}
+
+TEST_F(GovernmentStandinTest, AnInstitutionSubscribesAndItsNewsTakesAComment)
+{
+    // End to end: an institution page whose toggle the stand-in records, then one of its news
+    // items, whose comment goes out as institution news and brings the list again.
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(true, "isLogin");
+    defaults.setObject(Json{{"userid", "58"}}, "infoDic");
+    auto root = UIViewController::make<UIViewController>();
+    auto nav = UINavigationController::withRootViewController(root);
+    window->setRootViewController(nav);
+    auto page = std::dynamic_pointer_cast<DetailChannelViewController>(ScreenRegistry::make(
+        "DetailChannelViewController", {{"dataDic", {{"id", "11"}, {"name", "市公安局"}, {"isorder", 0}}}}));
+    ASSERT_TRUE(page);
+    nav->pushViewController(page, false);
+    page->view();
+    ASSERT_TRUE(pumpUntil([&] { return page->newsArray.size() == 4 && page->questionArray.size() == 20; }, 10.0));
+    page->dingyueBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(pumpUntil([&] { return page->dingyueBtn->currentTitle() == "-退订"; }, 10.0));
+    const auto orders = callsNamed("set.institutions.memberorder");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0]["params"].value("type", ""), "1");
+
+    auto detail = std::dynamic_pointer_cast<TopDetailTabViewController>(
+        ScreenRegistry::make("TopDetailTabViewController", {{"dataDic", page->newsArray[0]}}));
+    ASSERT_TRUE(detail);
+    nav->pushViewController(detail, false);
+    detail->view();
+    ASSERT_TRUE(pumpUntil([&] { return detail->newsDic && detail->commentArray.size() == 4; }, 10.0));
+    EXPECT_EQ(detail->titleLab->text(), "市公安局户政窗口推出周末预约办理服务");
+    server->clearCalls();
+    detail->commentView->textView()->setText("周末办证真方便");
+    detail->sendReply();
+    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("get.institutions.comment").empty(); }, 10.0));
+    const auto sent = callsNamed("set.institutions.comment");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["params"].value("infotype", ""), "1");
+    EXPECT_EQ(sent[0]["params"].value("infoid", ""), "9101");
+    EXPECT_EQ(sent[0]["params"].value("comment", ""), "周末办证真方便");
+    EXPECT_EQ(detail->replyView->markLabel->text(), "99+");
 }
 
 }  // namespace NW_UNITY_ID

@@ -57,10 +57,10 @@ TEST_F(SubscribeCellTest, TheButtonFollowsTheOrderFlagAndReportsWhichItWas)
         cell->setFrame(CGRectMake(0, 0, 320, 80));
         window->addSubview(cell);
         cell->layoutIfNeeded();
-        EXPECT_EQ(cell->nameLabel->text(), "塔恩伯里发布");
-        EXPECT_EQ(cell->subtitleLabel->text(), "市政府新闻办");
-        EXPECT_EQ(cell->orderButton->titleForState(UIControlStateNormal), c.title);
-        tapView(cell->orderButton);
+        EXPECT_EQ(cell->titleLab->text(), "塔恩伯里发布");
+        EXPECT_EQ(cell->organizationSubmitLab->text(), "市政府新闻办");
+        EXPECT_EQ(cell->buton->titleForState(UIControlStateNormal), c.title);
+        tapView(cell->buton);
         EXPECT_EQ(action, c.action);
         EXPECT_EQ(tapped, record);
         cell->removeFromSuperview();
@@ -81,11 +81,53 @@ TEST_F(SubscribeCellTest, AskModeGoesToTheBlockAndTheHeightFollowsThePhone)
         cell->reportTo([&](const std::string&, const Json&) { ++reported; });
         cell->block = [&](const std::shared_ptr<SubscribeTableViewCell>&) { ++asked; };
         cell->refershCell({{"name", "市公安局"}, {"isorder", 1}}, true);
-        EXPECT_EQ(cell->orderButton->currentTitle(), "提问");
+        EXPECT_EQ(cell->buton->currentTitle(), "提问");
         EXPECT_EQ(cell->cellHeigh, c.height);
-        cell->orderButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        cell->buton->sendActionsForControlEvents(UIControlEventTouchUpInside);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(reported, 0);
+    }
+    UIScreen::setProfile(ScreenProfile::phone4());
+}
+
+TEST_F(SubscribeCellTest, TheRowIsLaidOutByThePhoneAndTheNameTakesItsTextsHeight)
+{
+    // Guards the row's frames on each phone class: the large phones' bigger picture and lower
+    // button and second line, the name's width from three quarters of the screen, and the height
+    // that follows the picture.
+    useFixedTextMetric();
+    struct Case {
+        ScreenProfile profile;
+        CGRect icon, button, name;
+        CGFloat subtitleY, height;
+    } cases[] = {
+        {ScreenProfile::phone35(), {10, 10, 60, 60}, {257, 27, 48, 26}, {80, 10, 137, 0}, 51, 80},
+        {ScreenProfile::phone4(), {10, 10, 60, 60}, {257, 27, 48, 26}, {80, 10, 137, 0}, 51, 80},
+        {ScreenProfile::phone47(), {10, 10, 60, 60}, {312, 27, 48, 26}, {80, 10, 178.25, 0}, 51, 80},
+        {ScreenProfile::phone55(), {10, 10, 80, 80}, {351, 37, 48, 26}, {100, 10, 207.5, 0}, 71, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile.points.width);
+        UIScreen::setProfile(c.profile);
+        auto cell = UITableViewCell::withStyle<SubscribeTableViewCell>(UITableViewCellStyleDefault, "dingyueCell");
+        cell->refershCell({{"name", "市公安局"}, {"subtitle", "平安塔恩伯里"}}, false);
+        EXPECT_EQ(cell->imgView->frame(), c.icon);
+        EXPECT_EQ(cell->buton->frame(), c.button);
+        const CGRect name = cell->titleLab->frame();
+        EXPECT_EQ(name.origin, c.name.origin);
+        EXPECT_DOUBLE_EQ(name.size.width, c.name.size.width);
+        EXPECT_EQ(cell->organizationSubmitLab->frame(),
+                  CGRectMake(c.name.origin.x - 2, c.subtitleY, c.name.size.width, 16));
+        EXPECT_EQ(cell->cellHeigh, c.height);
+        EXPECT_EQ(cell->titleLab->numberOfLines, 2);
+
+        // A name too long for one line gets a label two lines high; the next short one shrinks it.
+        const CGFloat oneLine = name.size.height;
+        cell->refershCell({{"name", "塔恩伯里市人力资源和社会保障局信息中心"}}, false);
+        EXPECT_GT(cell->titleLab->frame().size.height, 1.5 * oneLine);
+        cell->refershCell({{"name", "市公安局"}}, false);
+        EXPECT_EQ(cell->titleLab->frame().size.height, oneLine);
+        EXPECT_GT(oneLine, 0);
     }
     UIScreen::setProfile(ScreenProfile::phone4());
 }
@@ -97,7 +139,7 @@ TEST_F(SubscribeCellTest, ATapWithoutADelegateDoesNothing)
     cell->setFrame(CGRectMake(0, 0, 320, 80));
     window->addSubview(cell);
     cell->layoutIfNeeded();
-    EXPECT_TRUE(tapView(cell->orderButton));
+    EXPECT_TRUE(tapView(cell->buton));
 }
 
 }  // namespace NW_UNITY_ID

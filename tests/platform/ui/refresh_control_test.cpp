@@ -90,6 +90,27 @@ TEST_F(RefreshControlTest, HeaderWalksItsStatesWhenPulledPastTheTrigger)
     EXPECT_NE(header->lastUpdatedTimeLabel()->text(), "最后更新：无记录");
 }
 
+TEST_F(RefreshControlTest, AnEndBeforeTheBounceHasRestedLeavesTheHeaderOutOfView)
+{
+    // Guards a quick reply (a failure without network, a cached answer): the list ends refreshing
+    // while the release's bounce still runs, and the bounce must not stop with the header shown.
+    for (double replyAfter : {0.0, 0.05}) {
+        SCOPED_TRACE(replyAfter);
+        auto header = nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>([] {});
+        scroll->setRefreshHeader(header);
+        scroll->setContentOffset({0, 0});
+        pull(120);
+        scroll->endDragging();
+        ASSERT_EQ(header->state(), RefreshStateRefreshing);
+        advance(replyAfter);
+        header->endRefreshing();
+        advance(1);
+        EXPECT_EQ(scroll->contentInset().top, 0);
+        EXPECT_EQ(scroll->contentOffset().y, 0);
+        EXPECT_FALSE(scroll->isDecelerating());
+    }
+}
+
 TEST_F(RefreshControlTest, ShortPullOrGoneTargetStartsNothing)
 {
     int loads = 0;

@@ -15,9 +15,9 @@ constexpr const char* kSubscribeTitle = "订阅";
 constexpr const char* kUnsubscribeTitle = "退订";
 constexpr const char* kAskTitle = "提问";
 constexpr const char* kSubtitleColour = "#8C8C8C";
-constexpr CGFloat kIconOrigin = 10, kIconSide = 60, kLargeIconSide = 80, kRowGap = 10;
-constexpr CGFloat kButtonRight = 63, kButtonY = 27, kLargeButtonY = 37, kButtonWidth = 48, kButtonHeight = 26;
-constexpr CGFloat kNameGap = 10, kNameWidthLess = 103, kNameHeight = 20;
+constexpr CGFloat kSubIconOrigin = 10, kSubIconSide = 60, kLargeIconSide = 80, kRowGap = 10;
+constexpr CGFloat kSubButtonRight = 63, kButtonY = 27, kLargeButtonY = 37, kButtonWidth = 48, kButtonHeight = 26;
+constexpr CGFloat kSubNameGap = 10, kNameWidthLess = 103, kNameHeight = 20;
 constexpr CGFloat kSubtitleGap = 8, kSubtitleY = 51, kLargeSubtitleY = 71, kSubtitleHeight = 16;
 
 // Hands a row's button to the row registry's action.
@@ -42,14 +42,14 @@ void SubscribeTableViewCell::initWithStyle(UITableViewCellStyle style, const std
     selectionStyle = UITableViewCellSelectionStyleNone;
     using nw::government::plusSize;
     const CGFloat width = nw::government::screenWidth();
-    const CGFloat side = plusSize(kIconSide, kLargeIconSide);
+    const CGFloat side = plusSize(kSubIconSide, kLargeIconSide);
 
-    imgView = Unit::createImageView(CGRect{kIconOrigin, kIconOrigin, side, side}, false);
+    imgView = Unit::createImageView(CGRect{kSubIconOrigin, kSubIconOrigin, side, side}, false);
     imgView->setImage(UIImage::imageNamed("list_default"));
     contentView()->addSubview(imgView);
 
     buton = UIButton::buttonWithType(UIButtonTypeCustom);
-    buton->setFrame(CGRect{width - kButtonRight, plusSize(kButtonY, kLargeButtonY), kButtonWidth, kButtonHeight});
+    buton->setFrame(CGRect{width - kSubButtonRight, plusSize(kButtonY, kLargeButtonY), kButtonWidth, kButtonHeight});
     buton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     std::weak_ptr<SubscribeTableViewCell> weak = sharedAs<SubscribeTableViewCell>();
     buton->addTarget(
@@ -60,7 +60,7 @@ void SubscribeTableViewCell::initWithStyle(UITableViewCellStyle style, const std
         UIControlEventTouchUpInside);
     contentView()->addSubview(buton);
 
-    titleLab = UIView::make<UILabel>(CGRect{CGRectGetMaxX(imgView->frame()) + kNameGap, kIconOrigin,
+    titleLab = UIView::make<UILabel>(CGRect{CGRectGetMaxX(imgView->frame()) + kSubNameGap, kSubIconOrigin,
                                             0.75 * width - kNameWidthLess, nw::government::scaledH(kNameHeight)});
     titleLab->setText("暂无信息");
     titleLab->numberOfLines = 2;

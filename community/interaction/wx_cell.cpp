@@ -1,6 +1,5 @@
 #include "community/interaction/wx_cell.hpp"
 
-#include "api/news/dovuza_data.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
@@ -34,11 +33,7 @@ constexpr const char* kLikeFailed = "点赞失败";
 constexpr const char* kCommentFailed = "评论失败";
 constexpr const char* kDeleteFailed = "删除失败";
 constexpr const char* kCommentEmpty = "请输入评论内容";
-constexpr const char* kReportTitle = "选择举报理由";
-constexpr const char* kReportThanks = "感谢您的举报";
-constexpr const char* kReportFailed = "举报失败";
 constexpr const char* kShareDone = "分享成功!";
-constexpr const char* kReasons[] = {"营销诈骗", "淫秽色情", "地域攻击", "其他理由"};
 constexpr double kSheetClose = 0.4, kShareScale = 1.2, kShareDimming = 0.8;
 constexpr CGFloat kReportWidth = 44, kReportHeight = 20, kDeleteSide = 30;
 
@@ -85,16 +80,6 @@ void actionToast(const std::string& text, double duration)
     if (auto window = UIWindow::keyWindow()) nw::makeToast(window, text, duration, nw::ToastPosition::center());
 }
 
-void sendReport(const std::string& targetId, std::int64_t reportType, const std::string& reason)
-{
-    DOVuzaData::commentReportUserWithCommentId(nw::integerValue(targetId), reportType, reason, [](auto records) {
-        bool taken = false;
-        if (records && !records->empty() && records->front())
-            taken = nw::integerValue(records->front()->valueForKey("state")) == 1;
-        TQTool::showAlert(taken ? kReportThanks : kReportFailed);
-    });
-}
-
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted)
 {
     if (!model || !model->wxDataModel()) return;
@@ -113,18 +98,6 @@ void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::func
                             });
     };
     alert->show();
-}
-
-void showReportSheet(const std::shared_ptr<UIView>& view, const std::string& targetId, std::int64_t reportType)
-{
-    if (!view) return;
-    auto sheet = UIActionSheet::make(kReportTitle, nullptr, "取消", "",
-                                     std::vector<std::string>(std::begin(kReasons), std::end(kReasons)));
-    sheet->onClick = [targetId, reportType](UIActionSheet& actionSheet, long index) {
-        if (index == actionSheet.cancelButtonIndex || index < 0) return;
-        sendReport(targetId, reportType, actionSheet.buttonTitleAtIndex(index));
-    };
-    sheet->showInView(view);
 }
 
 }  // namespace nw::interaction

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app-kit/share/share_strips.hpp"
+#include "comments/views/wx_detail_comment_cell.hpp"
 #include "community/interaction/wx_content_label.hpp"
 #include "community/interaction/wx_data_frame_model.hpp"
 #include "platform/ui/alert.hpp"
@@ -74,13 +75,11 @@ ActionReply actionReplyOf(const Json& reply);
 // The centred 1-second (or given) toast of the row actions, on the key window.
 void actionToast(const std::string& text, double duration = 1.0);
 
-// Sends a report of a post (type 1) or a comment (type 2) with the reason, then tells the member.
-void sendReport(const std::string& targetId, std::int64_t reportType, const std::string& reason);
 // Asks "是否要删除我秀" and deletes the member's own post ("set.interact.list"); when the server took
 // it, `deleted` runs and its message shows, otherwise "删除失败".
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted);
-// The report sheet "选择举报理由" in the view; a reason sends the report.
-void showReportSheet(const std::shared_ptr<UIView>& view, const std::string& targetId, std::int64_t reportType);
+// The report sheet shared with the comment rows.
+using nw::comments::showReportSheet;
 
 }  // namespace nw::interaction
 

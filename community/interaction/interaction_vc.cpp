@@ -4,6 +4,7 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "community/interaction/hu_dong_view_controller.hpp"
+#include "community/interaction/hudong_detail_controller.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/interaction_searches.hpp"
 #include "community/interaction/topic_detail_vc.hpp"
@@ -605,6 +606,7 @@ void registerInteractionScreens()
     registerTopicScreens();
     registerSearchScreens();
     registerOwnItemScreens();
+    registerItemDetailScreen();
     ScreenRegistry::registerScreen(InteractionVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<InteractionVC>();
         const Json* str = nw::objectForKey(arguments, "str");

@@ -202,7 +202,7 @@ void WXStatusToolBar::buttonClick(const std::shared_ptr<UIButton>& button)
         } else if (statusToolBarBelongTo == 1) {
             NSNotificationCenter::defaultCenter().postNotificationName(nw::interaction::kListNeedLoginNotification);
         } else if (statusToolBarBelongTo == 2) {
-            NSNotificationCenter::defaultCenter().postNotificationName(nw::interaction::kDetailNeedLoginNotification);
+            NSNotificationCenter::defaultCenter().postNotificationName(detailLoginNotification);
         }
         break;
     case kComment: popCommentView(); break;
@@ -233,12 +233,13 @@ void WXStatusToolBar::applyLike(const Json& reply)
     nw::interaction::actionToast(outcome.msg);
     if (outcome.state == 1 && !zanButton->selected()) {
         zanButton->setSelected(true);
-        zanButton->setTitle(std::to_string(countOf(zanButton) + 1), UIControlStateNormal);
+        if (showsCountTitles) zanButton->setTitle(std::to_string(countOf(zanButton) + 1), UIControlStateNormal);
         if (auto shown = post()) {
             shown->praisecount += 1;
             shown->isparised = 1;
         }
     }
+    if (tellsOnlyTakenLikes && outcome.state != 1) return;
     if (auto listener = delegate.lock()) listener->WXStatusToolBarClickButton(*this, zanButton);
 }
 
@@ -336,7 +337,7 @@ void WXStatusToolBar::applyComment(const Json& reply, const std::string& text)
     nw::interaction::actionToast(outcome.msg);
     if (outcome.state != 0) {
         if (auto shown = post()) shown->commentcount += 1;
-        commentButton->setTitle(std::to_string(countOf(commentButton) + 1), UIControlStateNormal);
+        if (showsCountTitles) commentButton->setTitle(std::to_string(countOf(commentButton) + 1), UIControlStateNormal);
     }
     if (auto listener = delegate.lock()) {
         auto told = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -361,7 +362,7 @@ void WXStatusToolBar::shareWXlistdata(const std::shared_ptr<WXDataModel>& shared
         UIControlEventTouchUpInside);
     sharePop_ = UIView::make<XXSharePop>(XXSharePop::standardFrame());
     sharePop_->mediaType = 2;
-    sharePop_->shareTitle = shared->details().value_or("") + "\n";
+    sharePop_->shareTitle = shared->details().value_or("") + shareSuffix;
     sharePop_->url = nw::share::downloadPage();
     sharePop_->delegate = sharedAs<XXSharePopDelagate>();
     const auto pictures = shared->images();

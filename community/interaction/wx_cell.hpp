@@ -100,6 +100,14 @@ public:
     // Looks up the row's frame model when wxDataFrameModel is unset.
     std::function<std::shared_ptr<WXDataFrameModel>()> rowModel;
 
+    // What a guest's like posts from a detail; what follows the post's text in a share; whether the
+    // buttons carry counts (the older bar's input box does not).
+    std::string detailLoginNotification = nw::interaction::kDetailNeedLoginNotification;
+    std::string shareSuffix = "\n";
+    bool showsCountTitles = true;
+    // The older bar tells its delegate of a like only when the server took it.
+    bool tellsOnlyTakenLikes = false;
+
     std::string sourceId;
     std::optional<std::string> userid;
     std::string userName;
@@ -123,13 +131,15 @@ public:
     bool shareClose() override;
     bool shareOver() override;
 
+protected:
+    std::shared_ptr<UIImageView> divider_[2];
+
 private:
     std::shared_ptr<WXDataModel> post() const;
     void sendLike();
     void applyLike(const Json& reply);
     void applyComment(const Json& reply, const std::string& text);
     void removeCommentSheet();
-    std::shared_ptr<UIImageView> divider_[2];
     std::shared_ptr<TQCommentView> commentView_;
     std::shared_ptr<UIView> clearColorView_;
     std::shared_ptr<UIControl> bgView_;

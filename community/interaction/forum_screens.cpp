@@ -6,6 +6,7 @@
 #include "api/session/member_session.hpp"
 #include "comments/views/comment_look.hpp"
 #include "community/interaction/interaction_look.hpp"
+#include "community/interaction/wx_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -65,15 +66,7 @@ std::shared_ptr<KWNavigationBar> forumBar(const std::shared_ptr<UIViewController
     bar->leftBtn->setHidden(false);
     bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
     bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
-    std::weak_ptr<UIViewController> weak = screen;
-    bar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    nw::interaction::popOnTap(bar->leftBtn, screen);
     return bar;
 }
 
@@ -241,9 +234,7 @@ void BBSDetialViewController::load(long page)
                                 self->dataArray.assign(reply["data"].begin(), reply["data"].end());
                                 self->pageSize = page;
                             }
-                            self->myTableView->reloadData();
-                            self->myTableView->setPullTableIsRefreshing(false);
-                            self->myTableView->setPullTableIsLoadingMore(false);
+                            nw::interaction::endPulls(*self->myTableView);
                         });
 }
 

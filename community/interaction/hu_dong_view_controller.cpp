@@ -3,6 +3,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/other_cell_data_model.hpp"
+#include "community/interaction/wx_cell.hpp"
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -169,14 +170,7 @@ void HuDongViewController::viewDidLoad()
     navBar->leftBtn->setHidden(false);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    navBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    nw::interaction::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
     root->addSubview(navBar);
 
     NSNotificationCenter::defaultCenter().addObserver(
@@ -229,10 +223,7 @@ void HuDongViewController::requestNetworkisload(bool isload)
 
 void HuDongViewController::endPulls()
 {
-    if (!tableView) return;
-    tableView->reloadData();
-    tableView->setPullTableIsRefreshing(false);
-    tableView->setPullTableIsLoadingMore(false);
+    if (tableView) nw::interaction::endPulls(*tableView);
 }
 
 void HuDongViewController::pullTableViewDidTriggerRefresh(PullTableView& table)

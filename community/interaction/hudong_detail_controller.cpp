@@ -341,14 +341,7 @@ void HudongDetailController::viewDidLoad()
     navBar->leftBtn->setHidden(false);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    navBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    nw::interaction::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
     navBar->rightBtn->setHidden(!ishuDongVC);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("lajixiang_btn"), UIControlStateNormal);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("lajixiang_btn"), UIControlStateHighlighted);
@@ -417,10 +410,7 @@ void HudongDetailController::requestDataButtonType(long tab, bool isAddData)
 
 void HudongDetailController::endPulls()
 {
-    if (!tableView) return;
-    tableView->reloadData();
-    tableView->setPullTableIsRefreshing(false);
-    tableView->setPullTableIsLoadingMore(false);
+    if (tableView) nw::interaction::endPulls(*tableView);
 }
 
 long HudongDetailController::numberOfRowsInSection(UITableView&, long)
@@ -543,20 +533,7 @@ void HudongDetailController::confirmedDelete()
                         });
 }
 
-void HudongDetailController::needLogin()
-{
-    auto alert = UIAlertView::make("温馨提示", "此功能需要登录使用", nullptr, "取消", {"去登录"});
-    std::weak_ptr<HudongDetailController> weak = sharedAs<HudongDetailController>();
-    alert->onClick = [weak](UIAlertView& shown, long index) {
-        auto self = weak.lock();
-        if (!self || index == shown.cancelButtonIndex) return;
-        auto login = nw::LoginScreen::make();
-        if (!login) return;
-        login->hidesBottomBarWhenPushed = true;
-        if (auto navigation = self->navigationController()) navigation->pushViewController(login, true);
-    };
-    alert->show();
-}
+void HudongDetailController::needLogin() { nw::interaction::offerLogin(sharedAs<UIViewController>()); }
 
 namespace nw::interaction {
 

@@ -8,6 +8,7 @@
 #include "comments/views/tq_comment_view.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "news/article/article_replies.hpp"
 #include "platform/core/dispatch.hpp"
@@ -18,6 +19,7 @@
 #include "platform/ui/control.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
@@ -78,6 +80,41 @@ ActionReply actionReplyOf(const Json& reply)
 void actionToast(const std::string& text, double duration)
 {
     if (auto window = UIWindow::keyWindow()) nw::makeToast(window, text, duration, nw::ToastPosition::center());
+}
+
+void endPulls(PullTableView& table)
+{
+    table.reloadData();
+    table.setPullTableIsRefreshing(false);
+    table.setPullTableIsLoadingMore(false);
+}
+
+void popOnTap(const std::shared_ptr<UIButton>& button, const std::shared_ptr<UIViewController>& screen)
+{
+    std::weak_ptr<UIViewController> weak = screen;
+    button->addTarget(
+        nullptr, "back",
+        [weak](const std::shared_ptr<UIControl>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+        },
+        UIControlEventTouchUpInside);
+}
+
+void offerLogin(const std::shared_ptr<UIViewController>& screen)
+{
+    auto alert = UIAlertView::make("温馨提示", "此功能需要登录使用", nullptr, "取消", {"去登录"});
+    std::weak_ptr<UIViewController> weak = screen;
+    alert->onClick = [weak](UIAlertView& shown, long index) {
+        auto self = weak.lock();
+        if (!self || index == shown.cancelButtonIndex) return;
+        auto login = nw::LoginScreen::make();
+        if (!login) return;
+        login->hidesBottomBarWhenPushed = true;
+        if (auto navigation = self->navigationController()) navigation->pushViewController(login, true);
+    };
+    alert->show();
 }
 
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted)

@@ -30,8 +30,10 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/table_view_cell.hpp"
+#include "platform/ui/view_controller.hpp"
 
 class TQCommentView;
 class WXCell;
@@ -78,6 +80,13 @@ void actionToast(const std::string& text, double duration = 1.0);
 // Asks "是否要删除我秀" and deletes the member's own post ("set.interact.list"); when the server took
 // it, `deleted` runs and its message shows, otherwise "删除失败".
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted);
+// Reloads the table and ends both of its pull indicators.
+void endPulls(PullTableView& table);
+// A tap on the button pops the screen, animated.
+void popOnTap(const std::shared_ptr<UIButton>& button, const std::shared_ptr<UIViewController>& screen);
+// "温馨提示" / "此功能需要登录使用" for a guest's like; "去登录" pushes the login screen over the screen.
+void offerLogin(const std::shared_ptr<UIViewController>& screen);
+
 // The report sheet shared with the comment rows.
 using nw::comments::showReportSheet;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kGuestName = "游客";
+constexpr const char* kCommentGuestName = "游客";
 constexpr const char* kReportTitle = "选择举报理由";
 constexpr const char* kReportThanks = "感谢您的举报";
 constexpr const char* kReportFailed = "举报失败";
@@ -23,7 +23,7 @@ constexpr std::int64_t kCommentReport = 2;
 
 UIColor replyBlue() { return UIColor::colorWithRed(88 / 255.0, 161 / 255.0, 253 / 255.0, 1); }
 UIColor lineColour() { return UIColor::colorWithRed(232 / 255.0, 233 / 255.0, 232 / 255.0, 1); }
-std::string shownName(const std::string& name) { return name.empty() ? std::string(kGuestName) : name; }
+std::string shownName(const std::string& name) { return name.empty() ? std::string(kCommentGuestName) : name; }
 
 }  // namespace
 

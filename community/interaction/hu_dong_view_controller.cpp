@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kDeleteFinished = "deleteCellFinish";
 constexpr CGFloat kBarHeight = 64, kMargin = 10, kCountWidth = 65, kCountHeight = 19;
 constexpr CGFloat kTextFont = 16, kColumnFont = 14, kDateFont = 13;
-constexpr const char* kPageSize = "10";
+constexpr const char* kOwnItemsPageSize = "10";
 constexpr const char* kAllKinds = "0";
 constexpr long kShowKind = 4;
 
@@ -198,7 +198,7 @@ void HuDongViewController::requestNetworkisload(bool isload)
     if (memberId_.empty()) return endPulls();
     const long page = isload ? pageIndex + 1 : 1;
     const Json parameters = {{"pageIndex", page},
-                             {"pageSize", kPageSize},
+                             {"pageSize", kOwnItemsPageSize},
                              {"sourcetype", kAllKinds},
                              {"userid", memberId_},
                              {"ownerid", memberId_}};

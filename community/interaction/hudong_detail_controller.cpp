@@ -30,13 +30,13 @@ constexpr const char* kDeleteQuestion = "确定要删除您发表的这条我秀
 constexpr const char* kNullIdentifier = "HuDongDetailZanNull";
 constexpr const char* kLikerIdentifier = "HuDongDetailZan";
 constexpr const char* kCommentIdentifier = "HuDongDetailCell";
-constexpr const char* kPageSize = "10";
+constexpr const char* kItemListPageSize = "10";
 
 CGFloat itemWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 CGFloat itemHeight() { return UIScreen::mainScreen()->bounds().size.height; }
 UIColor tabRed() { return UIColor::colorWithRed(0.714, 0.161, 0.184, 1); }
 
-std::shared_ptr<UILabel> greyLabel(CGFloat size)
+std::shared_ptr<UILabel> itemGreyLabel(CGFloat size)
 {
     auto label = UIView::make<UILabel>();
     label->font = UIFont::systemFontOfSize(size);
@@ -84,8 +84,8 @@ void TableHeaderView::initWithFrame(CGRect frame)
     iconView = UIView::make<UIImageView>();
     iconView->contentMode = UIViewContentModeScaleAspectFill;
     iconView->setClipsToBounds(true);
-    authorLabel = greyLabel(14);
-    timeLabel = greyLabel(13);
+    authorLabel = itemGreyLabel(14);
+    timeLabel = itemGreyLabel(13);
     contentLabel = UIView::make<WXContentLabel>();
     photosView = UIView::make<WXPhotosView>();
     for (const auto& view :
@@ -263,8 +263,8 @@ void HuDongDetailCell::initWithStyle(UITableViewCellStyle style, const std::stri
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     iconView = UIView::make<UIImageView>();
     iconView->setClipsToBounds(true);
-    authorLabel = greyLabel(14);
-    timeLabel = greyLabel(12);
+    authorLabel = itemGreyLabel(14);
+    timeLabel = itemGreyLabel(12);
     contentLabel = UIView::make<UILabel>();
     contentLabel->numberOfLines = 0;
     for (const auto& view :
@@ -369,7 +369,7 @@ void HudongDetailController::requestDataButtonType(long tab, bool isAddData)
 {
     if (!dataModelHD) return endPulls();
     const long page = isAddData ? (tab == kComments ? commentPage_ : likePage_) + 1 : 1;
-    Json parameters = {{"pageIndex", page}, {"pageSize", kPageSize}};
+    Json parameters = {{"pageIndex", page}, {"pageSize", kItemListPageSize}};
     parameters[tab == kComments ? "sourceid" : "clueid"] = dataModelHD->sourceid;
     const char* method = tab == kComments ? "get.interact.commentlist" : "get.source.praiselist";
     std::weak_ptr<HudongDetailController> weak = sharedAs<HudongDetailController>();

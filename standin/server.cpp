@@ -179,6 +179,13 @@ std::string requestKeyFromEnvironment()
     return value && *value ? value : api::kConfiguredRequestKey;
 }
 
+std::string forumSettingFromEnvironment(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    if (value && *value) return value;
+    return std::string(variable).ends_with("SECRET") ? api::kConfiguredForumApiSecret : api::kConfiguredForumApiKey;
+}
+
 // defaultDataFolder() and defaultMediaFolder() are in the source the build writes (see
 // CMakeLists.txt).
 
@@ -209,6 +216,7 @@ struct StandinServer::Impl {
     std::string livePlaylist() const;
     void answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res);
     void routes();
+    void answerForumSignOn(const httplib::Request& req, httplib::Response& res);
 };
 
 void StandinServer::Impl::answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res)
@@ -342,8 +350,55 @@ std::string StandinServer::Impl::livePlaylist() const
     return text;
 }
 
+// The forum's single sign-on: a signed "set.user.login" whose Params carry the forum key and
+// secret, the member's name and the page to land on. A good one gets that page (a file of the
+// stand-in's static folder); a wrong Sign, Params, key or secret, or a page elsewhere, gets an
+// error page. The call is recorded without the secret.
+void StandinServer::Impl::answerForumSignOn(const httplib::Request& req, httplib::Response& res)
+{
+    const std::string method = req.get_param_value("Method");
+    const std::string params = req.get_param_value("Params");
+    const std::string sign = req.get_param_value("Sign");
+    Json call = {{"api", "forum"}, {"httpMethod", req.method}, {"Method", method}, {"accepted", false}};
+    auto finish = [&](int status, const std::string& page, const std::string& error) {
+        if (!error.empty()) call["error"] = error;
+        {
+            std::lock_guard lock(mutex);
+            calls.push_back(call);
+        }
+        res.status = status;
+        res.set_content(page, "text/html; charset=utf-8");
+    };
+    auto refuse = [&](const std::string& error) {
+        finish(403,
+               "<html><head><meta charset=\"utf-8\"><title>登录失败</title></head><body><h2>登录失败</h2><p>" + error +
+                   "</p></body></html>",
+               error);
+    };
+    if (method != "set.user.login" || !signMatches(options.requestKey, method, params, sign))
+        return refuse("Sign does not match");
+    const auto fields = decryptParams(options.requestKey, params);
+    if (!fields) return refuse("Params cannot be read");
+    Json recorded = *fields;
+    recorded.erase("api_secret");
+    call["params"] = recorded;
+    if (fields->value("api_key", "") != options.forumApiKey ||
+        fields->value("api_secret", "") != options.forumApiSecret)
+        return refuse("api_key or api_secret is wrong");
+    const std::string backUrl = fields->value("back_url", "");
+    const std::string pages = base() + "/static/";
+    if (!backUrl.starts_with(pages)) return refuse("back_url is not a forum page");
+    const auto file = fileInside(options.dataFolder / "static", backUrl.substr(pages.size()));
+    const auto bytes = file ? readFile(*file) : std::nullopt;
+    if (!bytes) return refuse("no such page");
+    call["accepted"] = true;
+    finish(200, fillBase(*bytes, base()), "");
+}
+
 void StandinServer::Impl::routes()
 {
+    http.Get("/services/resetUserServer.aspx",
+             [this](const httplib::Request& req, httplib::Response& res) { answerForumSignOn(req, res); });
     auto news = [this](const httplib::Request& req, httplib::Response& res) { answerCall("news", req, res); };
     auto mall = [this](const httplib::Request& req, httplib::Response& res) { answerCall("mall", req, res); };
     http.Get("/", news);

@@ -36,6 +36,7 @@ namespace nw::standin {
 
 // The request key: NEARWELL_REQUEST_KEY, else the configured default. It is never printed.
 std::string requestKeyFromEnvironment();
+std::string forumSettingFromEnvironment(const char* variable);
 // The fixtures that ship with the source.
 std::filesystem::path defaultDataFolder();
 // The clips made at build time.
@@ -49,6 +50,9 @@ public:
         std::filesystem::path dataFolder = defaultDataFolder();
         std::filesystem::path mediaFolder = defaultMediaFolder();
         std::string requestKey = requestKeyFromEnvironment();
+        // What the forum's sign-on accepts (NEARWELL_FORUM_API_KEY / _SECRET, else the configured).
+        std::string forumApiKey = forumSettingFromEnvironment("NEARWELL_FORUM_API_KEY");
+        std::string forumApiSecret = forumSettingFromEnvironment("NEARWELL_FORUM_API_SECRET");
     };
 
     explicit StandinServer(Options options);

@@ -47,6 +47,8 @@ std::string forumSignOnPage()
     return address("NEARWELL_FORUM_HOST", kConfiguredForumHost) + "/services/resetUserServer.aspx?";
 }
 
+std::string forumApiKey() { return setting("NEARWELL_FORUM_API_KEY", kConfiguredForumApiKey); }
+std::string forumApiSecret() { return setting("NEARWELL_FORUM_API_SECRET", kConfiguredForumApiSecret); }
 std::string forumRoot() { return address("NEARWELL_FORUM_HOST", kConfiguredForumHost); }
 
 std::string readingRoot() { return address("NEARWELL_READING_HOST", kConfiguredReadingHost); }

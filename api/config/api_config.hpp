@@ -7,6 +7,9 @@
 //   NEARWELL_NEWS_API     root address of the news API   ("http://127.0.0.1:8080")
 //   NEARWELL_MALL_API     root address of the mall API   ("http://127.0.0.1:8080/mall")
 //   NEARWELL_FORUM_HOST   root address of the forum      ("http://127.0.0.1:8080")
+//   NEARWELL_FORUM_API_KEY, NEARWELL_FORUM_API_SECRET
+//                         the key and secret the forum issued for the sign-on (secrets: never
+//                         logged or printed)
 //   NEARWELL_READING_HOST root address of the reading channel's pages
 //   NEARWELL_PAPER_SITE   the paper's web site (the share platforms' return address)
 //   NEARWELL_LIVE_PUSH    IPv4 address and port of the live push socket ("127.0.0.1:5099")
@@ -36,6 +39,10 @@ inline constexpr const char* kConfiguredRequestKey = "abcd1234";
 inline constexpr const char* kConfiguredNewsAPI = "http://api.tarnwick.example";
 inline constexpr const char* kConfiguredMallAPI = "http://mall.tarnwick.example";
 inline constexpr const char* kConfiguredForumHost = "http://bbs.tarnwick.example";
+// The forum's sign-on key and secret, as the forum issued them (the stand-in's until a release
+// sets the real ones).
+inline constexpr const char* kConfiguredForumApiKey = "7c1e5a9f3b2d4c8e6a0f9b1d3e5c7a2b";
+inline constexpr const char* kConfiguredForumApiSecret = "e4a2c6b8d0f1a3c5e7b9d2f4a6c8e0b1";
 inline constexpr const char* kConfiguredReadingHost = "http://read.tarnwick.example";
 inline constexpr const char* kConfiguredPaperSite = "http://www.tarnwick.example";
 // The live push server is one fixed IPv4 address (a documentation address until a release sets it).
@@ -63,6 +70,8 @@ std::string mallAPIBase();
 // The forum's sign-on page: "<forum root>/services/resetUserServer.aspx?".
 std::string forumSignOnPage();
 std::string forumRoot();
+std::string forumApiKey();
+std::string forumApiSecret();
 std::string readingRoot();
 std::string paperWebSite();
 // The live push socket: NEARWELL_LIVE_PUSH as "HOST:PORT", else the configured host and port. A

@@ -26,6 +26,7 @@ void applyServerSettings(const Options& options)
         setenv("NEARWELL_EPAPER_HOST", (root + "/web/epaper").c_str(), 1);
         setenv("NEARWELL_SIBLING_SITE", (root + "/web/sibling").c_str(), 1);
         setenv("NEARWELL_INVITE_HOST", (root + "/web/invite").c_str(), 1);
+        setenv("NEARWELL_FORUM_HOST", root.c_str(), 1);
     }
     if (!options.push.empty()) setenv("NEARWELL_LIVE_PUSH", options.push.c_str(), 1);
 }

@@ -1,17 +1,29 @@
 #include "comments/views/wx_detail_comment_cell.hpp"
 
+#include <iterator>
+#include <vector>
+
+#include "api/news/dovuza_data.hpp"
 #include "comments/views/comment_look.hpp"
-#include "foundation/categories/layout_categories.hpp"
+#include "foundation/models/tq_tool.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/text_layout.hpp"
+#include "platform/ui/alert.hpp"
 
 namespace {
 
-constexpr CGFloat kSourceRowPortrait = 35, kSourceRowLeft = 55;
-constexpr const char* kSourceRowGrey = "#999999";
-constexpr const char* kSourceRowName = "#333333";
-constexpr const char* kSourceRowLine = "#EEEEEE";
+constexpr const char* kCommentGuestName = "游客";
+constexpr const char* kReportTitle = "选择举报理由";
+constexpr const char* kReportThanks = "感谢您的举报";
+constexpr const char* kReportFailed = "举报失败";
+constexpr const char* kReasons[] = {"营销诈骗", "淫秽色情", "地域攻击", "其他理由"};
+constexpr CGFloat kReportRight = 54, kReportTop = 10, kReportWidth = 44, kReportHeight = 20;
+constexpr std::int64_t kCommentReport = 2;
 
-UIColor sourceRowBlue() { return UIColor::colorWithRed(64 / 255.0, 135 / 255.0, 191 / 255.0, 1); }
+UIColor replyBlue() { return UIColor::colorWithRed(88 / 255.0, 161 / 255.0, 253 / 255.0, 1); }
+UIColor lineColour() { return UIColor::colorWithRed(232 / 255.0, 233 / 255.0, 232 / 255.0, 1); }
+std::string shownName(const std::string& name) { return name.empty() ? std::string(kCommentGuestName) : name; }
 
 }  // namespace
 
@@ -38,23 +50,38 @@ NSAttributedString WXDeatilCommentModel::commentAttributedText() const
     const UIFont font = UIFont::systemFontOfSize(16);
     if (bereply.empty()) return NSAttributedString(comment, {{NSFontAttributeName, font}});
     NSMutableAttributedString text("回复" + bereply + ":" + comment, {{NSFontAttributeName, font}});
-    text.addAttribute(NSForegroundColorAttributeName, sourceRowBlue(), NSRange{2, nw::length(bereply)});
+    text.addAttribute(NSForegroundColorAttributeName, replyBlue(), NSRange{2, nw::length(bereply)});
     return text;
+}
+
+void WXDeatilCommentModel::setIsBaoLiao(bool value)
+{
+    if (!value) return;
+    isBaoLiao = true;
+    commentid = replyid;
+    commenttime = replytime;
+    username = replyusername;
+    comment = replycontent;
 }
 
 void WXDeatilCommentFrameModel::setWxDeatilCommentDataModel(const std::shared_ptr<WXDeatilCommentModel>& model)
 {
     model_ = model;
     const CGFloat W = nw::comments::mainWidth();
-    portraitFrame = CGRectMake(10, 10, kSourceRowPortrait, kSourceRowPortrait);
-    nameFrame = CGRectMake(kSourceRowLeft, 10, W - kSourceRowLeft - 10, 20);
-    timeFrame = CGRectMake(kSourceRowLeft, 30, W - kSourceRowLeft - 10, 15);
-    const std::string text = model ? model->commentAttributedText().string() : std::string();
-    const CGFloat h = NSString_QJExt::sizeOfTextWithMaxSize(text, CGSizeMake(W - kSourceRowLeft - 10, 1e7),
-                                                            UIFont::systemFontOfSize(16)).height;
-    textFrame = CGRectMake(kSourceRowLeft, 50, W - kSourceRowLeft - 10, h);
-    lineFrame = CGRectMake(0, CGRectGetMaxY(textFrame) + 10, W, 1);
-    cellHeight = CGRectGetMaxY(lineFrame);
+    iconViewF = CGRectMake(kMargin, kMargin, kIconSide, kIconSide);
+    const std::string name = shownName(model ? model->username : std::string());
+    const CGSize nameSize = nw::sizeWithFont(name, UIFont::systemFontOfSize(14));
+    authorLabelF = CGRectMake(CGRectGetMaxX(iconViewF) + kMargin, iconViewF.origin.y, nameSize.width, nameSize.height);
+    const CGSize timeSize = nw::sizeWithFont(model ? model->commenttime : std::string(), UIFont::systemFontOfSize(12));
+    timeLabelF = CGRectMake(authorLabelF.origin.x, CGRectGetMaxY(authorLabelF), timeSize.width, timeSize.height);
+    const CGSize text = model
+                            ? nw::boundingRectWithSize(model->commentAttributedText(), CGSizeMake(W - 2 * kMargin, 1e9),
+                                                       NSStringDrawingUsesLineFragmentOrigin)
+                                  .size
+                            : CGSizeZero;
+    contentLabelF = CGRectMake(kMargin, CGRectGetMaxY(iconViewF) + 5, text.width, text.height);
+    bottomViewF = CGRectMake(kMargin, CGRectGetMaxY(contentLabelF) + kMargin, W - 2 * kMargin, 1);
+    cellHeight = CGRectGetMaxY(bottomViewF);
 }
 
 std::shared_ptr<WXDetailCommentCell> WXDetailCommentCell::cellWithTableView(UITableView& tableView)
@@ -68,35 +95,81 @@ void WXDetailCommentCell::initWithStyle(UITableViewCellStyle style, const std::s
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     selectionStyle = UITableViewCellSelectionStyleNone;
-    portraitView = UIView::make<UIImageView>();
-    portraitView->layer()->cornerRadius = kSourceRowPortrait / 2;
-    portraitView->setClipsToBounds(true);
-    nameLabel = nw::comments::commentLabel(UIFont::systemFontOfSize(14), UIColor::colorWithHexString(kSourceRowName));
-    timeLabel = nw::comments::commentLabel(UIFont::systemFontOfSize(12), UIColor::colorWithHexString(kSourceRowGrey));
-    textLabelView = nw::comments::commentLabel(UIFont::systemFontOfSize(16), UIColor::blackColor());
-    textLabelView->numberOfLines = 0;
-    lineView = UIView::make<UIView>();
-    lineView->setBackgroundColor(UIColor::colorWithHexString(kSourceRowLine));
-    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{portraitView, nameLabel, timeLabel,
-                                                                          textLabelView, lineView})
+    iconView = UIView::make<UIImageView>();
+    authorLabel = nw::comments::commentLabel(UIFont::systemFontOfSize(14), UIColor::grayColor());
+    timeLabel = nw::comments::commentLabel(UIFont::systemFontOfSize(12), UIColor::grayColor());
+    contentLabel = nw::comments::commentLabel(UIFont::systemFontOfSize(16), UIColor::blackColor());
+    contentLabel->numberOfLines = 0;
+    bottomView = UIView::make<UIView>();
+    bottomView->setBackgroundColor(lineColour());
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<UIView>>{iconView, authorLabel, timeLabel, contentLabel, bottomView})
         contentView()->addSubview(view);
+
+    const CGFloat W = nw::comments::mainWidth();
+    reportButton = UIButton::buttonWithType(UIButtonTypeCustom);
+    reportButton->setFrame(CGRectMake(W - kReportRight, kReportTop, kReportWidth, kReportHeight));
+    reportButton->setTitle("举报", UIControlStateNormal);
+    reportButton->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
+    reportButton->titleLabel()->font = nw::comments::fontByPhone(14, 12);
+    std::weak_ptr<WXDetailCommentCell> weak = sharedAs<WXDetailCommentCell>();
+    reportButton->addTarget(
+        nullptr, "btnClickedForReport",
+        [weak](const std::shared_ptr<UIControl>&) {
+            if (auto self = weak.lock()) self->btnClickedForReport();
+        },
+        UIControlEventTouchUpInside);
+    addSubview(reportButton);
 }
 
 void WXDetailCommentCell::setWxDeatilCommentFrameModel(const std::shared_ptr<WXDeatilCommentFrameModel>& frameModel)
 {
+    frameModel_ = frameModel;
     if (!frameModel || !frameModel->wxDeatilCommentDataModel()) return;
     const auto& model = *frameModel->wxDeatilCommentDataModel();
-    nw::comments::showPortrait(portraitView, model.portrait);
-    nameLabel->setText(model.username.empty() ? std::string("游客") : model.username);
+    iconView->setFrame(frameModel->iconViewF);
+    nw::comments::showPortrait(iconView, model.portrait, "circle");
+    iconView->layer()->cornerRadius = frameModel->iconViewF.size.width / 2;
+    iconView->setClipsToBounds(true);
+    authorLabel->setText(shownName(model.username));
+    authorLabel->setFrame(frameModel->authorLabelF);
     timeLabel->setText(model.commenttime);
-    textLabelView->setAttributedText(model.commentAttributedText());
-    portraitView->setFrame(frameModel->portraitFrame);
-    nameLabel->setFrame(frameModel->nameFrame);
-    timeLabel->setFrame(frameModel->timeFrame);
-    textLabelView->setFrame(frameModel->textFrame);
-    lineView->setFrame(frameModel->lineFrame);
+    timeLabel->setFrame(frameModel->timeLabelF);
+    contentLabel->setAttributedText(model.commentAttributedText());
+    contentLabel->setFrame(frameModel->contentLabelF);
+    bottomView->setFrame(frameModel->bottomViewF);
+}
+
+void WXDetailCommentCell::btnClickedForReport()
+{
+    if (!frameModel_ || !frameModel_->wxDeatilCommentDataModel()) return;
+    nw::comments::showReportSheet(sharedView(), frameModel_->wxDeatilCommentDataModel()->commentid, kCommentReport);
 }
 
 namespace nw::comments {
+
 void registerSourceCommentRecords() { registerModelClass<WXDeatilCommentModel>(); }
+
+void sendReport(const std::string& targetId, std::int64_t reportType, const std::string& reason)
+{
+    DOVuzaData::commentReportUserWithCommentId(nw::integerValue(targetId), reportType, reason, [](auto records) {
+        bool taken = false;
+        if (records && !records->empty() && records->front())
+            taken = nw::integerValue(records->front()->valueForKey("state")) == 1;
+        TQTool::showAlert(taken ? kReportThanks : kReportFailed);
+    });
+}
+
+void showReportSheet(const std::shared_ptr<UIView>& view, const std::string& targetId, std::int64_t reportType)
+{
+    if (!view) return;
+    auto sheet = UIActionSheet::make(kReportTitle, nullptr, "取消", "",
+                                     std::vector<std::string>(std::begin(kReasons), std::end(kReasons)));
+    sheet->onClick = [targetId, reportType](UIActionSheet& actionSheet, long index) {
+        if (index == actionSheet.cancelButtonIndex || index < 0) return;
+        sendReport(targetId, reportType, actionSheet.buttonTitleAtIndex(index));
+    };
+    sheet->showInView(view);
+}
+
 }  // namespace nw::comments

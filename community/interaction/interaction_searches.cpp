@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* kHotTitle = "热门搜索";
 
+constexpr double kTopicReloadDelay = 0.5;
+
 // The panel over the results table, as high as its keywords.
 std::shared_ptr<HotSeacherWXListCell> makePanel(const std::shared_ptr<UITableView>& table)
 {
@@ -26,9 +28,39 @@ std::shared_ptr<HotSeacherWXListCell> makePanel(const std::shared_ptr<UITableVie
     return panel;
 }
 
+// Pulling the results down calls `refresh`, pulling them up `more`.
+template <class Screen> void addPulls(const std::shared_ptr<Screen>& screen)
+{
+    std::weak_ptr<Screen> weak = screen;
+    auto table = screen->myTableView();
+    table->setRefreshHeader(nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
+        if (auto self = weak.lock()) self->loadNewData();
+    }));
+    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
+        if (auto self = weak.lock()) self->loadMoreData();
+    }));
+}
+
+void reloadAndEndPulls(UITableView& table)
+{
+    table.reloadData();
+    if (auto header = table.refreshHeader()) header->endRefreshing();
+    if (auto footer = table.refreshFooter()) footer->endRefreshing();
+}
+
 }  // namespace
 
-// ---- the keyword panel
+// ---- the keyword record and panel
+
+std::shared_ptr<HotSeacherWXListModel> HotSeacherWXListModel::withDictionary(const Json& record)
+{
+    if (!record.is_object()) return nullptr;
+    auto keyword = std::make_shared<HotSeacherWXListModel>();
+    keyword->ID = static_cast<int>(nw::integerValue(nw::objectForKey(record, "id")));
+    keyword->searchkey = textIn(record, "searchkey");
+    keyword->searchcount = static_cast<int>(nw::integerValue(nw::objectForKey(record, "searchcount")));
+    return keyword;
+}
 
 void HotSeacherWXListCell::initWithFrame(CGRect frame)
 {
@@ -87,28 +119,37 @@ void WXSeacherVC::viewDidLoad()
             if (auto self = weak.lock()) self->textFieldDidChange();
         },
         UIControlEventEditingChanged);
+    addPulls(sharedAs<WXSeacherVC>());
     addCommentSeacherData();
     TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}, {"type", columnid}}, "get.hotsearch.list", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self || error || !TQTool::checkData(reply)) return;
-                            self->hotKeywords.clear();
+                            self->hotSeacherWXListArrayModel.clear();
                             for (const auto& record : reply["data"])
-                                self->hotKeywords.push_back(textIn(record, "searchkey"));
-                            if (self->keywordPanel) self->keywordPanel->setTitles(self->hotKeywords);
+                                if (auto keyword = HotSeacherWXListModel::withDictionary(record))
+                                    self->hotSeacherWXListArrayModel.push_back(keyword);
+                            if (self->keywordPanel) self->keywordPanel->setTitles(self->keywordTitles());
                         });
+}
+
+std::vector<std::string> WXSeacherVC::keywordTitles() const
+{
+    std::vector<std::string> titles;
+    for (const auto& keyword : hotSeacherWXListArrayModel) titles.push_back(keyword->searchkey);
+    return titles;
 }
 
 void WXSeacherVC::addCommentSeacherData()
 {
     if (keywordPanel) return;
     keywordPanel = makePanel(myTableView());
-    keywordPanel->setTitles(hotKeywords);
+    keywordPanel->setTitles(keywordTitles());
     std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
     keywordPanel->onTap = [weak](std::size_t index) {
         auto self = weak.lock();
-        if (!self || index >= self->hotKeywords.size()) return;
-        self->textField->setText(self->hotKeywords[index]);
+        if (!self || index >= self->hotSeacherWXListArrayModel.size()) return;
+        self->textField->setText(self->hotSeacherWXListArrayModel[index]->searchkey);
         self->textFieldDidChange();
     };
     view()->addSubview(keywordPanel);
@@ -122,37 +163,41 @@ void WXSeacherVC::textFieldDidChange()
         keywordPanel.reset();
     }
     if (text.empty()) addCommentSeacherData();
-    requestMacthKeywordsData(text);
+    requestMacthKeywordsData(false, text);
 }
 
-void WXSeacherVC::requestMacthKeywordsData(const std::string& searchkey)
+void WXSeacherVC::requestMacthKeywordsData(bool isAddData, const std::string& searchkey)
 {
     const std::uint64_t search = ++latestSearch_;
+    const std::int64_t page = isAddData ? pageIndexWX + 1 : 1;
     Json parameters = {{"Method", "get.interact.list"},
-                       {"pageIndex", "1"},
+                       {"pageIndex", std::to_string(page)},
                        {"pageSize", "10"},
                        {"topicid", "0"},
                        {"sourcetype", columnid}};
     if (!searchkey.empty()) parameters["searchkey"] = searchkey;
     if (UserInfoToolHB::userIsLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
     std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, search] {
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, search, page, isAddData] {
         Json reply = TQHTTPRequset::requestForPostWithbodyDictionary(parameters, true, true);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply, search] {
+        dispatch_async(dispatch_get_main_queue(), [weak, reply, search, page, isAddData] {
             auto self = weak.lock();
+            if (!self) return;
             // Only the latest search's reply is shown: an older one must not replace it.
-            if (!self || search != self->latestSearch_) return;
-            if (nw::integerValue(nw::objectForKey(reply, "verification")) == 1) {
-                self->dataModelArray.clear();
-                for (const auto& record : reply.value("data", Json::array()))
-                    if (auto post = WXDataModel::withDictionary(record)) {
-                        auto frame = std::make_shared<WXDataFrameModel>();
-                        frame->isLimitTextLength = true;
-                        frame->setWxDataModel(post);
-                        self->dataModelArray.push_back(frame);
-                    }
+            if (search == self->latestSearch_ && nw::integerValue(nw::objectForKey(reply, "verification")) == 1) {
+                if (!isAddData) self->dataModelArray.clear();
+                const Json* data = nw::objectForKey(reply, "data");
+                if (data && data->is_array())
+                    for (const auto& record : *data)
+                        if (auto post = WXDataModel::withDictionary(record)) {
+                            auto frame = std::make_shared<WXDataFrameModel>();
+                            frame->isLimitTextLength = true;
+                            frame->setWxDataModel(post);
+                            self->dataModelArray.push_back(frame);
+                        }
+                self->pageIndexWX = page;
             }
-            self->myTableView()->reloadData();
+            reloadAndEndPulls(*self->myTableView());
         });
     });
 }
@@ -210,6 +255,7 @@ void HotTopicListSeacherVC::viewDidLoad()
             if (auto self = weak.lock()) self->textFieldDidChange();
         },
         UIControlEventEditingChanged);
+    addPulls(sharedAs<HotTopicListSeacherVC>());
     addPanel();
     TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}}, "get.interact.topiclist", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -249,24 +295,31 @@ void HotTopicListSeacherVC::textFieldDidChange()
         topicPanel.reset();
     }
     if (text.empty()) addPanel();
-    requestWXTopicData(text);
+    requestWXTopicData(false, text);
 }
 
-void HotTopicListSeacherVC::requestWXTopicData(const std::string& searchkey)
+void HotTopicListSeacherVC::requestWXTopicData(bool isAddData, const std::string& searchkey)
 {
     const std::uint64_t search = ++latestSearch_;
-    Json parameters = {{"pageIndex", "1"}, {"pageSize", "10"}, {"ishot", "1"}, {"orderkey", "1"}};
+    const std::int64_t page = isAddData ? hotTopicListPageIndex + 1 : 1;
+    Json parameters = {{"pageIndex", std::to_string(page)}, {"pageSize", "10"}, {"ishot", "1"}, {"orderkey", "1"}};
     if (!searchkey.empty()) parameters["searchkey"] = searchkey;
     std::weak_ptr<HotTopicListSeacherVC> weak = sharedAs<HotTopicListSeacherVC>();
     TQHTTPRequest::post(parameters, "get.interact.topiclist", "Method",
-                        [weak, search](const Json& reply, const std::optional<nw::HttpError>& error) {
+                        [weak, search, page, isAddData](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
-                            if (!self || search != self->latestSearch_ || error || !TQTool::checkData(reply)) return;
-                            self->wxListTopicArrayModel.clear();
-                            for (const auto& record : reply["data"])
-                                if (auto topic = WXListTopicModel::withDictionary(record))
-                                    self->wxListTopicArrayModel.push_back(topic);
-                            self->myTableView()->reloadData();
+                            if (!self) return;
+                            if (search == self->latestSearch_ && !error && TQTool::checkData(reply)) {
+                                if (!isAddData) self->wxListTopicArrayModel.clear();
+                                for (const auto& record : reply["data"])
+                                    if (auto topic = WXListTopicModel::withDictionary(record))
+                                        self->wxListTopicArrayModel.push_back(topic);
+                                self->hotTopicListPageIndex = page;
+                            }
+                            // The list shows the reply half a second later.
+                            dispatch_after(kTopicReloadDelay, dispatch_get_main_queue(), [weak] {
+                                if (auto later = weak.lock()) reloadAndEndPulls(*later->myTableView());
+                            });
                         });
 }
 

@@ -8,8 +8,11 @@
 //   while the box is empty the recommended topics stand over the results. A topic opens its
 //   page, or in picking mode goes back to the composer below the topic list (or one screen back
 //   when there is none).
-// Every edit searches page 1 at once. Each search is numbered and only the reply of the latest
-// one is shown; a failed or refused reply keeps the rows. An empty result is an empty table.
+// Every edit searches page 1 at once; pulling the results down searches page 1 again, pulling
+// them up asks the next page and appends it. A page becomes the list's page only when its reply is
+// taken, so a failed page is asked again. Each search is numbered and only the reply of the latest
+// one is shown; a failed or refused reply keeps the rows, and both pull indicators end on every
+// outcome. An empty result is an empty table.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,8 +20,20 @@
 #include <vector>
 
 #include "community/interaction/hot_topic_list_vc.hpp"
+#include "platform/core/json.hpp"
 #include "community/interaction/interactiton_seacher_base_vc.hpp"
 #include "community/interaction/wx_cell.hpp"
+
+// One hot keyword of a column ("get.hotsearch.list"): its id (key "id"), the keyword and how
+// often it was searched (not shown).
+class HotSeacherWXListModel {
+public:
+    int ID = 0;
+    std::string searchkey;
+    int searchcount = 0;
+    // Null for what is no dictionary.
+    static std::shared_ptr<HotSeacherWXListModel> withDictionary(const Json& record);
+};
 
 // A panel of keyword buttons over the results: a "热门搜索" header and two buttons a line.
 class HotSeacherWXListCell : public UIView {
@@ -41,7 +56,9 @@ public:
     ~WXSeacherVC() override;
 
     std::vector<std::shared_ptr<WXDataFrameModel>> dataModelArray;
-    std::vector<std::string> hotKeywords;
+    std::vector<std::shared_ptr<HotSeacherWXListModel>> hotSeacherWXListArrayModel;
+    // The results page last taken (0 before the first).
+    std::int64_t pageIndexWX = 0;
     std::shared_ptr<HotSeacherWXListCell> keywordPanel;
 
     // ---- UIViewController
@@ -58,10 +75,14 @@ public:
     void wxCellClickLookAllButton(WXCell& cell) override;
 
     void textFieldDidChange();
-    void requestMacthKeywordsData(const std::string& searchkey);
+    // Page 1, or with `isAddData` the page after the one last taken, of the results for the text.
+    void requestMacthKeywordsData(bool isAddData, const std::string& searchkey);
     void addCommentSeacherData();
+    void loadNewData() { requestMacthKeywordsData(false, textField->text()); }
+    void loadMoreData() { requestMacthKeywordsData(true, textField->text()); }
 
 private:
+    std::vector<std::string> keywordTitles() const;
     std::uint64_t latestSearch_ = 0;
 };
 
@@ -75,6 +96,8 @@ public:
     std::string reportNewsVCsourceType;
     std::vector<std::shared_ptr<WXListTopicModel>> wxListTopicArrayModel;
     std::vector<std::shared_ptr<WXListTopicModel>> recommended;
+    // The results page last taken (0 before the first).
+    std::int64_t hotTopicListPageIndex = 0;
     std::shared_ptr<HotSeacherWXListCell> topicPanel;
 
     // ---- UIViewController
@@ -91,7 +114,9 @@ public:
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
     void textFieldDidChange();
-    void requestWXTopicData(const std::string& searchkey);
+    void requestWXTopicData(bool isAddData, const std::string& searchkey);
+    void loadNewData() { requestWXTopicData(false, textField->text()); }
+    void loadMoreData() { requestWXTopicData(true, textField->text()); }
     void chooseTopic(const std::shared_ptr<WXListTopicModel>& topic);
 
 private:

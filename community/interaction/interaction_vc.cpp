@@ -3,6 +3,9 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
+#include "community/interaction/forum_screens.hpp"
+#include "community/interaction/hu_dong_view_controller.hpp"
+#include "community/interaction/hudong_detail_controller.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/interaction_searches.hpp"
 #include "community/interaction/topic_detail_vc.hpp"
@@ -603,6 +606,9 @@ void registerInteractionScreens()
     registerColumnRecords();
     registerTopicScreens();
     registerSearchScreens();
+    registerOwnItemScreens();
+    registerItemDetailScreen();
+    registerForumScreens();
     ScreenRegistry::registerScreen(InteractionVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<InteractionVC>();
         const Json* str = nw::objectForKey(arguments, "str");

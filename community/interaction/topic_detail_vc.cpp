@@ -149,14 +149,7 @@ void TopicDetailVC::viewDidLoad()
     bar->backButton->setFrame(CGRectMake(5, 20, 44, 44));
     bar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
     bar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
-    bar->backButton->addTarget(
-        nullptr, "popController",
-        [weak](const std::shared_ptr<UIControl>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    nw::interaction::popOnTap(bar->backButton, sharedAs<UIViewController>());
     root->addSubview(bar);
 
     editButton = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -177,10 +170,7 @@ void TopicDetailVC::viewDidLoad()
 
 void TopicDetailVC::endPulls()
 {
-    if (!tableView) return;
-    tableView->reloadData();
-    tableView->setPullTableIsRefreshing(false);
-    tableView->setPullTableIsLoadingMore(false);
+    if (tableView) nw::interaction::endPulls(*tableView);
 }
 
 void TopicDetailVC::requestWXTopicDetailData(bool more)

@@ -1,6 +1,5 @@
 #include "community/interaction/wx_cell.hpp"
 
-#include "api/news/dovuza_data.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
@@ -9,6 +8,7 @@
 #include "comments/views/tq_comment_view.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "news/article/article_replies.hpp"
 #include "platform/core/dispatch.hpp"
@@ -19,6 +19,7 @@
 #include "platform/ui/control.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
@@ -34,11 +35,7 @@ constexpr const char* kLikeFailed = "点赞失败";
 constexpr const char* kCommentFailed = "评论失败";
 constexpr const char* kDeleteFailed = "删除失败";
 constexpr const char* kCommentEmpty = "请输入评论内容";
-constexpr const char* kReportTitle = "选择举报理由";
-constexpr const char* kReportThanks = "感谢您的举报";
-constexpr const char* kReportFailed = "举报失败";
 constexpr const char* kShareDone = "分享成功!";
-constexpr const char* kReasons[] = {"营销诈骗", "淫秽色情", "地域攻击", "其他理由"};
 constexpr double kSheetClose = 0.4, kShareScale = 1.2, kShareDimming = 0.8;
 constexpr CGFloat kReportWidth = 44, kReportHeight = 20, kDeleteSide = 30;
 
@@ -85,14 +82,39 @@ void actionToast(const std::string& text, double duration)
     if (auto window = UIWindow::keyWindow()) nw::makeToast(window, text, duration, nw::ToastPosition::center());
 }
 
-void sendReport(const std::string& targetId, std::int64_t reportType, const std::string& reason)
+void endPulls(PullTableView& table)
 {
-    DOVuzaData::commentReportUserWithCommentId(nw::integerValue(targetId), reportType, reason, [](auto records) {
-        bool taken = false;
-        if (records && !records->empty() && records->front())
-            taken = nw::integerValue(records->front()->valueForKey("state")) == 1;
-        TQTool::showAlert(taken ? kReportThanks : kReportFailed);
-    });
+    table.reloadData();
+    table.setPullTableIsRefreshing(false);
+    table.setPullTableIsLoadingMore(false);
+}
+
+void popOnTap(const std::shared_ptr<UIButton>& button, const std::shared_ptr<UIViewController>& screen)
+{
+    std::weak_ptr<UIViewController> weak = screen;
+    button->addTarget(
+        nullptr, "back",
+        [weak](const std::shared_ptr<UIControl>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+        },
+        UIControlEventTouchUpInside);
+}
+
+void offerLogin(const std::shared_ptr<UIViewController>& screen)
+{
+    auto alert = UIAlertView::make("温馨提示", "此功能需要登录使用", nullptr, "取消", {"去登录"});
+    std::weak_ptr<UIViewController> weak = screen;
+    alert->onClick = [weak](UIAlertView& shown, long index) {
+        auto self = weak.lock();
+        if (!self || index == shown.cancelButtonIndex) return;
+        auto login = nw::LoginScreen::make();
+        if (!login) return;
+        login->hidesBottomBarWhenPushed = true;
+        if (auto navigation = self->navigationController()) navigation->pushViewController(login, true);
+    };
+    alert->show();
 }
 
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted)
@@ -113,18 +135,6 @@ void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::func
                             });
     };
     alert->show();
-}
-
-void showReportSheet(const std::shared_ptr<UIView>& view, const std::string& targetId, std::int64_t reportType)
-{
-    if (!view) return;
-    auto sheet = UIActionSheet::make(kReportTitle, nullptr, "取消", "",
-                                     std::vector<std::string>(std::begin(kReasons), std::end(kReasons)));
-    sheet->onClick = [targetId, reportType](UIActionSheet& actionSheet, long index) {
-        if (index == actionSheet.cancelButtonIndex || index < 0) return;
-        sendReport(targetId, reportType, actionSheet.buttonTitleAtIndex(index));
-    };
-    sheet->showInView(view);
 }
 
 }  // namespace nw::interaction
@@ -229,7 +239,7 @@ void WXStatusToolBar::buttonClick(const std::shared_ptr<UIButton>& button)
         } else if (statusToolBarBelongTo == 1) {
             NSNotificationCenter::defaultCenter().postNotificationName(nw::interaction::kListNeedLoginNotification);
         } else if (statusToolBarBelongTo == 2) {
-            NSNotificationCenter::defaultCenter().postNotificationName(nw::interaction::kDetailNeedLoginNotification);
+            NSNotificationCenter::defaultCenter().postNotificationName(detailLoginNotification);
         }
         break;
     case kComment: popCommentView(); break;
@@ -260,12 +270,13 @@ void WXStatusToolBar::applyLike(const Json& reply)
     nw::interaction::actionToast(outcome.msg);
     if (outcome.state == 1 && !zanButton->selected()) {
         zanButton->setSelected(true);
-        zanButton->setTitle(std::to_string(countOf(zanButton) + 1), UIControlStateNormal);
+        if (showsCountTitles) zanButton->setTitle(std::to_string(countOf(zanButton) + 1), UIControlStateNormal);
         if (auto shown = post()) {
             shown->praisecount += 1;
             shown->isparised = 1;
         }
     }
+    if (tellsOnlyTakenLikes && outcome.state != 1) return;
     if (auto listener = delegate.lock()) listener->WXStatusToolBarClickButton(*this, zanButton);
 }
 
@@ -363,7 +374,7 @@ void WXStatusToolBar::applyComment(const Json& reply, const std::string& text)
     nw::interaction::actionToast(outcome.msg);
     if (outcome.state != 0) {
         if (auto shown = post()) shown->commentcount += 1;
-        commentButton->setTitle(std::to_string(countOf(commentButton) + 1), UIControlStateNormal);
+        if (showsCountTitles) commentButton->setTitle(std::to_string(countOf(commentButton) + 1), UIControlStateNormal);
     }
     if (auto listener = delegate.lock()) {
         auto told = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -388,7 +399,7 @@ void WXStatusToolBar::shareWXlistdata(const std::shared_ptr<WXDataModel>& shared
         UIControlEventTouchUpInside);
     sharePop_ = UIView::make<XXSharePop>(XXSharePop::standardFrame());
     sharePop_->mediaType = 2;
-    sharePop_->shareTitle = shared->details().value_or("") + "\n";
+    sharePop_->shareTitle = shared->details().value_or("") + shareSuffix;
     sharePop_->url = nw::share::downloadPage();
     sharePop_->delegate = sharedAs<XXSharePopDelagate>();
     const auto pictures = shared->images();

@@ -23,14 +23,17 @@
 #include <string>
 
 #include "app-kit/share/share_strips.hpp"
+#include "comments/views/wx_detail_comment_cell.hpp"
 #include "community/interaction/wx_content_label.hpp"
 #include "community/interaction/wx_data_frame_model.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/table_view_cell.hpp"
+#include "platform/ui/view_controller.hpp"
 
 class TQCommentView;
 class WXCell;
@@ -74,13 +77,18 @@ ActionReply actionReplyOf(const Json& reply);
 // The centred 1-second (or given) toast of the row actions, on the key window.
 void actionToast(const std::string& text, double duration = 1.0);
 
-// Sends a report of a post (type 1) or a comment (type 2) with the reason, then tells the member.
-void sendReport(const std::string& targetId, std::int64_t reportType, const std::string& reason);
 // Asks "是否要删除我秀" and deletes the member's own post ("set.interact.list"); when the server took
 // it, `deleted` runs and its message shows, otherwise "删除失败".
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted);
-// The report sheet "选择举报理由" in the view; a reason sends the report.
-void showReportSheet(const std::shared_ptr<UIView>& view, const std::string& targetId, std::int64_t reportType);
+// Reloads the table and ends both of its pull indicators.
+void endPulls(PullTableView& table);
+// A tap on the button pops the screen, animated.
+void popOnTap(const std::shared_ptr<UIButton>& button, const std::shared_ptr<UIViewController>& screen);
+// "温馨提示" / "此功能需要登录使用" for a guest's like; "去登录" pushes the login screen over the screen.
+void offerLogin(const std::shared_ptr<UIViewController>& screen);
+
+// The report sheet shared with the comment rows.
+using nw::comments::showReportSheet;
 
 }  // namespace nw::interaction
 
@@ -100,6 +108,14 @@ public:
     std::weak_ptr<WXStatusToolBarButtonClickDelegate> delegate;
     // Looks up the row's frame model when wxDataFrameModel is unset.
     std::function<std::shared_ptr<WXDataFrameModel>()> rowModel;
+
+    // What a guest's like posts from a detail; what follows the post's text in a share; whether the
+    // buttons carry counts (the older bar's input box does not).
+    std::string detailLoginNotification = nw::interaction::kDetailNeedLoginNotification;
+    std::string shareSuffix = "\n";
+    bool showsCountTitles = true;
+    // The older bar tells its delegate of a like only when the server took it.
+    bool tellsOnlyTakenLikes = false;
 
     std::string sourceId;
     std::optional<std::string> userid;
@@ -124,13 +140,15 @@ public:
     bool shareClose() override;
     bool shareOver() override;
 
+protected:
+    std::shared_ptr<UIImageView> divider_[2];
+
 private:
     std::shared_ptr<WXDataModel> post() const;
     void sendLike();
     void applyLike(const Json& reply);
     void applyComment(const Json& reply, const std::string& text);
     void removeCommentSheet();
-    std::shared_ptr<UIImageView> divider_[2];
     std::shared_ptr<TQCommentView> commentView_;
     std::shared_ptr<UIView> clearColorView_;
     std::shared_ptr<UIControl> bgView_;

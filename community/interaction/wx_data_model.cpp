@@ -45,6 +45,22 @@ std::shared_ptr<WXDataModel> WXDataModel::withDictionary(const Json& record)
     return QJModel::modelOfDictionary<WXDataModel>(record);
 }
 
+const nw::ModelSchema& HuDongModel::modelSchema()
+{
+    static const nw::ModelSchema schema("HuDongModel", &WXDataModel::modelSchema(),
+                                        {
+                                            nw::property("sourceType", &HuDongModel::sourceType),
+                                            nw::property("columname", &HuDongModel::columname),
+                                        });
+    return schema;
+}
+
+std::shared_ptr<HuDongModel> HuDongModel::withDictionary(const Json& record)
+{
+    if (!record.is_object()) return nullptr;
+    return QJModel::modelOfDictionary<HuDongModel>(record);
+}
+
 void WXDataModel::setDetails(const std::optional<std::string>& details)
 {
     details_ = details;

@@ -60,6 +60,17 @@ private:
     std::optional<NSAttributedString> attributedText_;
 };
 
+// One item of the older generation, as the member's own list gets it: the post's fields with the
+// same topic-link rule, its kind ("sourceType": 1 to 3 little-reporter items, 4 a show post) and
+// the name of the column it belongs to.
+class HuDongModel : public WXDataModel {
+    NW_MODEL_SCHEMA
+public:
+    std::string sourceType, columname;
+    // Filled by key, then the styled text built; null for what is no dictionary.
+    static std::shared_ptr<HuDongModel> withDictionary(const Json& record);
+};
+
 // One topic link of a shown text: its id and name as the text carries them, its range and the
 // rectangles it covers in the label.
 class WXContentLink {

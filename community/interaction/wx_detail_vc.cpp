@@ -376,20 +376,7 @@ void WXDetailVC::commentViewHBDidCommentFinishSuccess(CommentViewHB&)
         statusToolBar->commentButton->setTitle(std::to_string(post_->commentcount), UIControlStateNormal);
 }
 
-void WXDetailVC::needLoginNotificationWXDetail()
-{
-    auto alert = UIAlertView::make("温馨提示", "此功能需要登录使用", nullptr, "取消", {"去登录"});
-    std::weak_ptr<WXDetailVC> weak = sharedAs<WXDetailVC>();
-    alert->onClick = [weak](UIAlertView& shown, long index) {
-        auto self = weak.lock();
-        if (!self || index == shown.cancelButtonIndex) return;
-        auto login = nw::LoginScreen::make();
-        if (!login) return;
-        login->hidesBottomBarWhenPushed = true;
-        if (auto navigation = self->navigationController()) navigation->pushViewController(login, true);
-    };
-    alert->show();
-}
+void WXDetailVC::needLoginNotificationWXDetail() { nw::interaction::offerLogin(sharedAs<UIViewController>()); }
 
 void WXDetailVC::popController()
 {

@@ -41,10 +41,12 @@ public:
     std::shared_ptr<UIButton> shareButton, commentButton, zanButton;
     std::weak_ptr<UIButton> lastSelectedButton;
 
+protected:
+    std::shared_ptr<UIView> verticalDivider_, horizontalDivider_;
+
 private:
     std::shared_ptr<UIButton> creatButtonWithTag(long tag);
     std::weak_ptr<WXDetailMiddleToolBarDelegate> delegate_;
-    std::shared_ptr<UIView> verticalDivider_, horizontalDivider_;
 };
 
 class WXDetailShareZanCell : public UITableViewCell {

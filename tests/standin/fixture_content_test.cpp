@@ -63,7 +63,9 @@ const std::set<std::string> kOtherCalls = {
     // The questions to officials: the form's pickers and rules, a question's page and its
     // comments, which open nothing further.
     "get.institutions.fieldlist", "get.institutions.questionclass", "get.mobile.protocol",
-    "get.institutions.questiondetail", "get.institutions.comment"};
+    "get.institutions.questiondetail",
+    // The forum's topics: each opens its forum page (a static page) through the sign-on.
+    "get.bbs.topiclist"};
 
 std::string readText(const fs::path& path)
 {

@@ -46,10 +46,7 @@ namespace nw::reports {
 std::shared_ptr<WXDeatilCommentModel> reportComment(const Json& record)
 {
     auto model = QJModel::modelOfDictionary<WXDeatilCommentModel>(record);
-    model->commentid = model->replyid;
-    model->commenttime = model->replytime;
-    model->username = model->replyusername;
-    model->comment = model->replycontent;
+    model->setIsBaoLiao(true);
     return model;
 }
 

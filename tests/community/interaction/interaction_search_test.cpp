@@ -4,6 +4,7 @@
 
 #include "community/interaction/interaction_searches.hpp"
 #include "community/interaction/interaction_vc.hpp"
+#include "community/interaction/topic_detail_vc.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -98,6 +99,110 @@ TEST_F(InteractionSearchTest, TheKeywordPanelIsAsHighAsItsLines)
     EXPECT_EQ(
         sent[0],
         (Json{{"pageIndex", "1"}, {"pageSize", "10"}, {"topicid", "0"}, {"sourcetype", "4"}, {"searchkey", "老街"}}));
+}
+
+TEST_F(InteractionSearchTest, PullsAskTheNextPageUntilItIsTakenAndAlwaysEnd)
+{
+    // Guards the searches' paging: pulling up asks the page after the one last taken and appends
+    // it; a failed page is asked again by the next pull; pulling down asks page 1 and replaces the
+    // rows; both pull indicators end on every outcome.
+    Json posts = {{"verification", 1},
+                  {"data", {{{"sourceid", 1}, {"details", "老街改造"}, {"topics", Json::array()}}}}};
+    struct Step {
+        const char* action;  // "up" or "down"
+        bool fails;
+        const char* page;
+        std::size_t rows;
+    };
+    const std::vector<Step> steps = {
+        {"up", false, "2", 2}, {"up", true, "3", 2}, {"up", false, "3", 3}, {"down", false, "1", 1}};
+    for (const bool topics : {false, true}) {
+        SCOPED_TRACE(topics ? "topic search" : "post search");
+        navigation->popToRootViewControllerAnimated(false);
+        const char* call = topics ? "get.interact.topiclist" : "get.interact.list";
+        const Json reply = topics ? topicReply({"老街"}) : posts;
+        transport().on("", call, Reply::json(reply));
+        std::shared_ptr<InteractitonSeacherBaseVC> screen;
+        std::function<std::size_t()> rows;
+        if (topics) {
+            auto search = push(UIViewController::make<HotTopicListSeacherVC>());
+            rows = [search] { return search->wxListTopicArrayModel.size(); };
+            screen = search;
+        } else {
+            auto search = UIViewController::make<WXSeacherVC>();
+            search->columnid = "4";
+            push(search);
+            rows = [search] { return search->dataModelArray.size(); };
+            screen = search;
+        }
+        screen->textField->setText("老");
+        screen->textField->sendActionsForControlEvents(UIControlEventEditingChanged);
+        pump();
+        advance(0.6);
+        ASSERT_EQ(rows(), 1u);
+        auto table = screen->myTableView();
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.action) + " page " + step.page);
+            transport().clearRecord();
+            if (step.fails) transport().once("", call, Reply::failure(HttpError::Code::TimedOut));
+            auto control = std::string(step.action) == "up"
+                               ? std::static_pointer_cast<nw::RefreshComponent>(table->refreshFooter())
+                               : std::static_pointer_cast<nw::RefreshComponent>(table->refreshHeader());
+            control->beginRefreshing();
+            pump();
+            advance(0.6);
+            const auto sent = sentParameters(transport(), call);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].value("pageIndex", ""), step.page);
+            EXPECT_EQ(sent[0].value("searchkey", ""), "老");
+            EXPECT_EQ(rows(), step.rows);
+            EXPECT_FALSE(control->isRefreshing());
+        }
+    }
+}
+
+TEST_F(InteractionSearchTest, TheTopicPageShowsItsHeaderAndPostsAndKeepsThemOnFailure)
+{
+    // Guards the topic page: the header and the topic's posts in the column come in with their
+    // exact parameters; a failed refresh keeps both, and the next pull-up asks page 2 again.
+    transport().on("", "get.interact.topicdetail",
+                   Reply::json({{"verification", 1},
+                                {"data", {{{"id", 12}, {"title", "冬日暖城"}, {"details", "说说你身边的暖心事"}}}}}));
+    transport().on("", "get.interact.list",
+                   Reply::json({{"verification", 1},
+                                {"data",
+                                 {{{"sourceid", 1}, {"details", "社区送来了热汤"}, {"topics", Json::array()}},
+                                  {{"sourceid", 2}, {"details", "公交站有了暖风"}, {"topics", Json::array()}}}}}));
+    auto page = UIViewController::make<TopicDetailVC>();
+    page->topicID = 12;
+    page->reportNewsVCsourceType = "4";
+    push(page);
+    ASSERT_EQ(page->topDetailModelArray.size(), 1u);
+    EXPECT_EQ(page->topDetailModelArray[0]->topicDetailModel()->title, "冬日暖城");
+    ASSERT_EQ(page->dataModelArray.size(), 2u);
+    EXPECT_EQ(sentParameters(transport(), "get.interact.topicdetail"), (std::vector<Json>{{{"id", "12"}}}));
+    EXPECT_EQ(sentParameters(transport(), "get.interact.list"),
+              (std::vector<Json>{{{"pageIndex", "1"}, {"pageSize", "10"}, {"topicid", "12"}, {"sourcetype", "4"}}}));
+
+    transport().clearRecord();
+    transport().once("", "get.interact.topicdetail", Reply::failure(HttpError::Code::NotConnectedToInternet));
+    page->pullTableViewDidTriggerRefresh(*page->tableView);
+    pump();
+    EXPECT_EQ(page->topDetailModelArray.size(), 1u);
+    EXPECT_EQ(page->dataModelArray.size(), 2u);
+    EXPECT_FALSE(page->tableView->pullTableIsRefreshing());
+
+    transport().once("", "get.interact.list", Reply::json({{"verification", 0}, {"data", Json::array()}}));
+    page->pullTableViewDidTriggerLoadMore(*page->tableView);
+    pump();
+    page->pullTableViewDidTriggerLoadMore(*page->tableView);
+    pump();
+    const auto sent = sentParameters(transport(), "get.interact.list");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].value("pageIndex", ""), "2");
+    EXPECT_EQ(sent[1].value("pageIndex", ""), "2");
+    EXPECT_EQ(page->dataModelArray.size(), 4u);
+    EXPECT_FALSE(page->tableView->pullTableIsLoadingMore());
 }
 
 TEST_F(InteractionSearchTest, PickingReturnsToTheComposerBelowTheListOrOneScreenBack)

@@ -5,6 +5,9 @@
 #include "mall/catalogue/cart/rq_mall_shop_cart_vc.hpp"
 #include "mall/catalogue/detail/rq_w_mall_details_vc.hpp"
 #include "mall/catalogue/home/rq_mall_home_vc.hpp"
+#include "mall/catalogue/search/rq_mall_classify_vc.hpp"
+#include "mall/catalogue/search/rq_mall_search_details_vc.hpp"
+#include "mall/catalogue/search/rq_mall_search_vc.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -97,6 +100,9 @@ void registerMallScreens()
             page->isDetailsPush = pushed.is_number_integer() ? pushed.get<long>() : 0;
             return page;
         });
+    registerSearchScreens();
+    registerSearchPage();
+    registerClassifyPage();
 }
 
 }  // namespace nw::mall

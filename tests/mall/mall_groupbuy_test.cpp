@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "api/requests/api_request_layer.hpp"
+
 #include "mall/catalogue/cart/rq_mall_collection_model.hpp"
 #include "mall/catalogue/detail/rq_bottom_buy_view.hpp"
 #include "mall/catalogue/groupbuy/time_cell.hpp"
 #include "mall/catalogue/reviews/rq_refund_view.hpp"
 #include "mall/catalogue/search/rq_category_model.hpp"
+#include "mall/catalogue/web/rq_new_goods_list_vc.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/screen.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/ui/touch.hpp"
@@ -193,6 +198,105 @@ TEST_F(MallTest, RecordsReadTheirOwnKeys)
         EXPECT_EQ(goods->marketPrice, 0);
         EXPECT_EQ(mall::goodsPageAddress(*goods), "http://shop.test/goods/105.html?isapp=1&siteid=10000");
     }
+}
+
+}  // namespace NW_UNITY_ID
+}  // namespace
+}  // namespace nw::test
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+// ---- the recommended goods list
+
+class GoodsListTest : public MallTest {
+protected:
+    void SetUp() override
+    {
+        MallTest::SetUp();
+        api::registerRequestLayer();
+        record("RQGoodsDetailVC");
+        mall::registerGoodsListScreen();
+        transport().on("", "get.goods.list", ScriptedTransport::Reply::json(page(3, 700)));
+    }
+    static Json page(int count, int first)
+    {
+        Json rows = Json::array();
+        for (int i = 0; i < count; ++i)
+            rows.push_back(
+                {{"goodsid", std::to_string(first + i)}, {"msid", "31"}, {"goodsname", "团购" + std::to_string(i)}});
+        return {{"data", rows}, {"verification", 1}};
+    }
+    std::shared_ptr<RQNewGoodsListVC> open(const Json& arguments)
+    {
+        auto list = std::dynamic_pointer_cast<RQNewGoodsListVC>(ScreenRegistry::make("RQNewGoodsListVC", arguments));
+        show(list);
+        pump();
+        return list;
+    }
+    std::vector<Json> requests() { return sentParameters(transport(), "get.goods.list"); }
+};
+
+// A store tile sends its id as "place", a row as "coulmntype"; each answer that is no error moves
+// the page on (an empty one too), an error keeps the rows; a refresh replaces them.
+TEST_F(GoodsListTest, TheIdGoesUnderItsKeyAndThePageMovesOnWithEveryAnswer)
+{
+    for (bool tile : {true, false}) {
+        transport().clearRecord();
+        auto list = open({{"recomment", tile}, {"titleName", "晚报优选"}, {"goodsListId", "7"}});
+        ASSERT_EQ(requests().size(), 1u);
+        EXPECT_EQ(requests()[0], Json({{"coulmntype", tile ? "" : "7"},
+                                       {"place", tile ? "7" : ""},
+                                       {"pageIndex", "1"},
+                                       {"pageSize", "10"},
+                                       {"picwidth", "600"},
+                                       {"picheight", "280"}}));
+    }
+    auto list = open({{"recomment", true}, {"goodsListId", "7"}});
+    EXPECT_EQ(list->dataArray.size(), 3u);
+    EXPECT_EQ(list->pageIndex, 2);
+    transport().once("", "get.goods.list", ScriptedTransport::Reply::json({{"data", Json::array()}}));
+    list->loadMoreData();
+    pump();
+    transport().once("", "get.goods.list", ScriptedTransport::Reply::failure(HttpError::Code::TimedOut));
+    list->loadMoreData();
+    pump();
+    EXPECT_EQ(list->pageIndex, 3);
+    EXPECT_EQ(list->dataArray.size(), 3u);
+    transport().clearRecord();
+    list->loadMoreData();
+    pump();
+    EXPECT_EQ(requests().back()["pageIndex"], "3");
+    EXPECT_EQ(list->dataArray.size(), 6u);
+    list->refershData();
+    pump();
+    EXPECT_EQ(list->dataArray.size(), 3u);
+    EXPECT_EQ(list->pageIndex, 2);
+
+    list->didSelectRowAtIndexPath(*list->myTableView(), NSIndexPath::indexPathForRow(1, 0));
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), (std::pair<std::string, Json>{"RQGoodsDetailVC", {{"goodsId", "701"}, {"shopId", "31"}}}));
+}
+
+// Rows scale with the screen width; a wide picture keeps its middle at 600 : 280.
+TEST_F(GoodsListTest, RowsScaleAndPicturesAreCutToTheirMiddle)
+{
+    UIScreen::setProfile(ScreenProfile::phone4());
+    EXPECT_EQ(RQNewGoodsListVC::rowHeight(), 150);
+    UIScreen::setProfile(ScreenProfile::phone47());
+    EXPECT_NEAR(RQNewGoodsListVC::rowHeight(), 175.78, 0.01);
+
+    auto bitmap = CGImage::create(1200, 400);
+    for (int x = 0; x < 1200; ++x)
+        bitmap->setPixel(x, 0, x < 150 || x >= 1050 ? RGBA8{255, 0, 0, 255} : RGBA8{0, 0, 255, 255});
+    auto cut = mall::goodsListPicture(UIImage::imageWithCGImage(bitmap));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->CGImage()->width(), 857);
+    EXPECT_EQ(cut->CGImage()->height(), 400);
+    // The red outer strips are cut away on both sides.
+    EXPECT_EQ(cut->CGImage()->pixelAt(0, 0)[2], 255);
+    EXPECT_EQ(cut->CGImage()->pixelAt(856, 0)[2], 255);
 }
 
 }  // namespace NW_UNITY_ID

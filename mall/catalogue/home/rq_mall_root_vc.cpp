@@ -10,6 +10,7 @@
 #include "mall/catalogue/search/rq_mall_search_details_vc.hpp"
 #include "mall/catalogue/search/rq_mall_search_vc.hpp"
 #include "mall/catalogue/web/mall_web_page.hpp"
+#include "mall/catalogue/web/rq_new_goods_list_vc.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -135,6 +136,7 @@ void registerMallScreens()
     registerSearchPage();
     registerClassifyPage();
     registerWebScreens();
+    registerGoodsListScreen();
 }
 
 }  // namespace nw::mall

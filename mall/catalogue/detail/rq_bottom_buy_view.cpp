@@ -10,9 +10,9 @@ using namespace nw::mall;
 namespace {
 
 constexpr const char* kBarRed = "#ee0c00";
-constexpr CGFloat kGap = 10, kAmountRightMargin = 150;
+constexpr CGFloat kBarGap = 10, kAmountRightMargin = 150;
 
-std::string textOf(const Json& goods, const char* key)
+std::string barTextOf(const Json& goods, const char* key)
 {
     const Json value = fieldOf(goods, key);
     if (value.is_string()) return value.get<std::string>();
@@ -83,7 +83,7 @@ void RQBottomBuyView::showAmount(const char* caption, const std::string& amount)
     left->textColor = hex(kBodyText);
     auto right = rightLab();
     right->textColor = hex(kBarRed);
-    const CGFloat x = CGRectGetMaxX(left->frame()) + kGap;
+    const CGFloat x = CGRectGetMaxX(left->frame()) + kBarGap;
     CGRect frame = right->frame();
     frame.origin.x = x;
     frame.size.width = screenW() - x - kAmountRightMargin;
@@ -95,18 +95,18 @@ void RQBottomBuyView::showAmount(const char* caption, const std::string& amount)
 void RQBottomBuyView::refeshData(const Json& goods, long barType)
 {
     if (barType == 3) {
-        showAmount("合计：", textOf(goods, "salePirce"));
+        showAmount("合计：", barTextOf(goods, "salePirce"));
         return;
     }
     if (barType != 1) return;
     auto left = leftLab();
-    left->setText("￥" + textOf(goods, "salePirce"));
+    left->setText("￥" + barTextOf(goods, "salePirce"));
     UILabel_AutoSize::resizeLabelHorizontal(*left);
     auto right = rightLab();
     right->textColor = hex(kGreyText);
-    right->setAttributedText(Unit::string("￥" + textOf(goods, "marketPrice")));
+    right->setAttributedText(Unit::string("￥" + barTextOf(goods, "marketPrice")));
     CGRect frame = right->frame();
-    frame.origin.x = CGRectGetMaxX(left->frame()) + kGap;
+    frame.origin.x = CGRectGetMaxX(left->frame()) + kBarGap;
     right->setFrame(frame);
     UILabel_AutoSize::resizeLabelHorizontal(*right);
 }

@@ -38,7 +38,7 @@ std::optional<std::int64_t> digits(const std::string& text, std::size_t at, std:
     return value;
 }
 
-std::string textOf(const Json& record, const char* key)
+std::string countdownTextOf(const Json& record, const char* key)
 {
     if (!record.is_object()) return {};
     auto found = record.find(key);
@@ -151,9 +151,9 @@ void TimeCell::refershDic(const Json& record)
     stopTimers();
     startHandled_ = endHandled_ = false;
     dateDic = record;
-    const auto start = getDateComponents(textOf(record, "statetime"));
-    const auto end = getDateComponents(textOf(record, "endtime"));
-    const auto now = getDataForm(textOf(record, "nowtime"));
+    const auto start = getDateComponents(countdownTextOf(record, "statetime"));
+    const auto end = getDateComponents(countdownTextOf(record, "endtime"));
+    const auto now = getDataForm(countdownTextOf(record, "nowtime"));
     if (!start || !end || !now) {
         showZeros();
         return;
@@ -194,7 +194,7 @@ bool TimeCell::showLeft(const std::optional<NSDate>& target)
 
 void TimeCell::timerFireMethod()
 {
-    if (showLeft(getDateComponents(textOf(dateDic, "statetime")))) return;
+    if (showLeft(getDateComponents(countdownTextOf(dateDic, "statetime")))) return;
     showZeros();
     if (startHandled_) return;
     startHandled_ = true;
@@ -206,7 +206,7 @@ void TimeCell::timerFireMethod()
 
 void TimeCell::timerFireMethod1()
 {
-    if (showLeft(getDateComponents(textOf(dateDic, "endtime")))) return;
+    if (showLeft(getDateComponents(countdownTextOf(dateDic, "endtime")))) return;
     showZeros();
     if (endHandled_) return;
     endHandled_ = true;

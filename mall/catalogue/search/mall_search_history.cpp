@@ -8,7 +8,7 @@
 namespace nw::mall::search_history {
 
 namespace {
-constexpr CGFloat kGap = 10, kFirstRowY = 15, kSecondRowY = 60;
+constexpr CGFloat kWordGap = 10, kFirstRowY = 15, kSecondRowY = 60;
 
 void store(const std::vector<std::string>& list) { NSUserDefaults::standardUserDefaults().setObject(Json(list), kKey); }
 }  // namespace
@@ -38,7 +38,7 @@ std::vector<std::optional<CGRect>> historyFrames(const std::vector<CGFloat>& wid
     std::vector<std::optional<CGRect>> frames;
     CGFloat right = 0;
     for (CGFloat width : widths) {
-        const CGFloat x = right + kGap;
+        const CGFloat x = right + kWordGap;
         if (x + width > limit) {
             frames.emplace_back();
             continue;
@@ -55,14 +55,14 @@ std::vector<CGRect> hotFrames(const std::vector<CGFloat>& widths, CGFloat limit,
     CGFloat sum = 0, secondRight = 0;
     bool second = false;
     for (CGFloat width : widths) {
-        sum += width + kGap;
+        sum += width + kWordGap;
         if (!second && sum <= limit) {
             frames.push_back(CGRectMake(sum - width, kFirstRowY, width, height));
             continue;
         }
         second = true;
-        frames.push_back(CGRectMake(secondRight + kGap, kSecondRowY, width, height));
-        secondRight += kGap + width;
+        frames.push_back(CGRectMake(secondRight + kWordGap, kSecondRowY, width, height));
+        secondRight += kWordGap + width;
     }
     return frames;
 }

@@ -16,11 +16,11 @@ using namespace nw::mall;
 
 namespace {
 
-constexpr CGFloat kMallTabBar = 49, kGridGap = 10, kItemInset = 5, kBoxHeight = 32, kItemLabel = 35;
+constexpr CGFloat kClassifyTabBar = 49, kClassifyGridGap = 10, kItemInset = 5, kClassifyBox = 32, kItemLabel = 35;
 constexpr CGSize kAdHeader{320, 100}, kNoHeader{10, 10};
 constexpr const char* kSearchHint = "搜索你想查找的商品";
 
-std::vector<Json> rowsOf(const Json& reply) { return reply.at("data").get<std::vector<Json>>(); }
+std::vector<Json> classRowsOf(const Json& reply) { return reply.at("data").get<std::vector<Json>>(); }
 
 std::int64_t classIdOf(const Json& row)
 {
@@ -66,10 +66,10 @@ void RQMallClassifyVC::makeTopBar()
     // The page's top 64 points: a white bar with the search box and a line under it.
     auto bar = UIView::make(CGRectMake(0, 0, screenW(), kBar));
     bar->setBackgroundColor(UIColor::whiteColor());
-    searchView = UIView::make<UIControl>(CGRectMake(15, 20 + (44 - kBoxHeight) / 2, screenW() - 30, kBoxHeight));
+    searchView = UIView::make<UIControl>(CGRectMake(15, 20 + (44 - kClassifyBox) / 2, screenW() - 30, kClassifyBox));
     searchView->layer()->borderWidth = 1;
     searchView->layer()->borderColor = hex(kLine);
-    searchView->layer()->cornerRadius = kBoxHeight / 2;
+    searchView->layer()->cornerRadius = kClassifyBox / 2;
     fillSearchBox(*searchView);
     onTouchUp(searchView, sharedAs<RQMallClassifyVC>(),
               "btnClickedForSearchVc:", [](RQMallClassifyVC& self, const auto&) { self.btnClickedForSearchVc(); });
@@ -82,7 +82,7 @@ void RQMallClassifyVC::makeTopBar()
 
 void RQMallClassifyVC::initViews()
 {
-    const CGFloat w = screenW(), h = screenH() - kBar - kMallTabBar;
+    const CGFloat w = screenW(), h = screenH() - kBar - kClassifyTabBar;
     view()->setBackgroundColor(UIColor::whiteColor());
     makeTopBar();
 
@@ -97,7 +97,8 @@ void RQMallClassifyVC::initViews()
     view()->addSubview(tableViewDefault);
 
     auto layout = std::make_shared<UICollectionViewFlowLayout>();
-    collect = UICollectionView::withLayout(CGRectMake(tableWidth() + kGridGap, kBar, w - tableWidth() - 20, h), layout);
+    collect = UICollectionView::withLayout(CGRectMake(tableWidth() + kClassifyGridGap, kBar, w - tableWidth() - 20, h),
+                                           layout);
     collect->showsVerticalScrollIndicator = false;
     collect->showsHorizontalScrollIndicator = false;
     collect->setBackgroundColor(UIColor::whiteColor());
@@ -127,7 +128,7 @@ void RQMallClassifyVC::initData()
     WHTTPRequest::getParameters(Json::object(), "get.goods.class", [weak](const Json& reply, const auto& error) {
         auto self = weak.lock();
         if (!self || error || !TQTool::checkData(reply)) return;
-        self->arrData = rowsOf(reply);
+        self->arrData = classRowsOf(reply);
         self->tableViewDefault->reloadData();
         self->isAd = 0;
         if (self->arrData.empty()) return;
@@ -164,7 +165,7 @@ void RQMallClassifyVC::initDataForGoodsCollection(std::int64_t classId)
         auto self = weak.lock();
         if (!self) return;
         if (!error && TQTool::checkData(reply)) {
-            self->arrGoods = rowsOf(reply);
+            self->arrGoods = classRowsOf(reply);
             self->collect->reloadData();
         }
         TQTool::hideHud(self->view(), true);

@@ -10,7 +10,7 @@ using namespace nw::mall;
 namespace {
 
 constexpr const char* kSearchGoodsPlaceholder = "shangpin";
-constexpr CGFloat kInset = 10;
+constexpr CGFloat kSearchCellInset = 10;
 
 }  // namespace
 
@@ -19,13 +19,13 @@ CGFloat RQMallSearchCell::rowHeight() { return H(110); }
 void RQMallSearchCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     BaseCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat h = rowHeight(), side = h - 2 * kInset, w = screenW();
+    const CGFloat h = rowHeight(), side = h - 2 * kSearchCellInset, w = screenW();
     setBackgroundColor(UIColor::whiteColor());
-    imgView = UIView::make<UIImageView>(CGRectMake(kInset, kInset, side, side));
+    imgView = UIView::make<UIImageView>(CGRectMake(kSearchCellInset, kSearchCellInset, side, side));
     imgView->contentMode = UIViewContentModeScaleAspectFill;
     imgView->setClipsToBounds(true);
     contentView()->addSubview(imgView);
-    markView = UIView::make<UILabel>(CGRectMake(kInset, kInset, 56, 18));
+    markView = UIView::make<UILabel>(CGRectMake(kSearchCellInset, kSearchCellInset, 56, 18));
     auto mark = std::static_pointer_cast<UILabel>(markView);
     mark->setText("特惠商品");
     mark->font = UIFont::systemFontOfSize(11);
@@ -35,15 +35,16 @@ void RQMallSearchCell::initWithStyle(UITableViewCellStyle style, const std::stri
     markView->setHidden(true);
     contentView()->addSubview(markView);
 
-    const CGFloat textLeft = kInset * 2 + side, textWidth = w - textLeft - kInset;
-    labTitle = UIView::make<UILabel>(CGRectMake(textLeft, kInset, textWidth, 40));
+    const CGFloat textLeft = kSearchCellInset * 2 + side, textWidth = w - textLeft - kSearchCellInset;
+    labTitle = UIView::make<UILabel>(CGRectMake(textLeft, kSearchCellInset, textWidth, 40));
     labTitle->numberOfLines = 2;
     labTitle->textColor = hex(kBodyText);
     contentView()->addSubview(labTitle);
-    labPrice = UIView::make<UILabel>(CGRectMake(textLeft, h - kInset - 24, textWidth / 2, 24));
+    labPrice = UIView::make<UILabel>(CGRectMake(textLeft, h - kSearchCellInset - 24, textWidth / 2, 24));
     labPrice->textColor = hex(kMallRed);
     contentView()->addSubview(labPrice);
-    labSellNum = UIView::make<UILabel>(CGRectMake(textLeft + textWidth / 2, h - kInset - 24, textWidth / 2, 24));
+    labSellNum =
+        UIView::make<UILabel>(CGRectMake(textLeft + textWidth / 2, h - kSearchCellInset - 24, textWidth / 2, 24));
     labSellNum->textAlignment = NSTextAlignmentRight;
     labSellNum->textColor = hex(kBodyText);
     contentView()->addSubview(labSellNum);

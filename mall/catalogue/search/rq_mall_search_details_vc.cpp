@@ -22,7 +22,7 @@ constexpr const char* kSortLine = "#f4f4f4";
 constexpr const char* kLoadingText = "加载中";
 constexpr const char* kEmptyTitle = "暂无符合您要求的商品";
 constexpr const char* kEmptyHint = "快去搜索其他商品吧";
-constexpr CGFloat kGridGap = 10, kBoxHeight = 32, kPriceImageGap = 5;
+constexpr CGFloat kResultGridGap = 10, kResultBox = 32, kPriceImageGap = 5;
 
 CGFloat sortBarHeight() { return H(40); }
 
@@ -41,7 +41,7 @@ void RQMallSearchDetailsVC::initViews()
     BaseTableViewController::initViews();
     query = Query::opened(classId, searchKey, isAdPush == 1);
     makeSortBar();
-    const CGFloat top = kBar + sortBarHeight() + kGridGap;
+    const CGFloat top = kBar + sortBarHeight() + kResultGridGap;
     tableViewDefault->setFrame(CGRectMake(0, top, screenW(), screenH() - top));
     std::weak_ptr<RQMallSearchDetailsVC> weak = sharedAs<RQMallSearchDetailsVC>();
     auto& provider = QJRefreshProvider::sharedInstance();
@@ -112,16 +112,16 @@ void RQMallSearchDetailsVC::makeSearchBox()
     const CGFloat left = CGRectGetMaxX(btnLeft->frame()) + 10;
     const CGFloat width = screenW() - left - 25;
     searchBox =
-        UIView::make<UIControl>(CGRectMake(left, CGRectGetMidY(btnLeft->frame()) - kBoxHeight / 2, width, kBoxHeight));
+        UIView::make<UIControl>(CGRectMake(left, CGRectGetMidY(btnLeft->frame()) - kResultBox / 2, width, kResultBox));
     searchBox->layer()->borderWidth = 1;
     searchBox->layer()->borderColor = hex(kLine);
-    searchBox->layer()->cornerRadius = kBoxHeight / 2;
+    searchBox->layer()->cornerRadius = kResultBox / 2;
     const CGFloat side = W(17);
-    auto picture = UIView::make<UIImageView>(CGRectMake(10, (kBoxHeight - side) / 2, side, side));
+    auto picture = UIView::make<UIImageView>(CGRectMake(10, (kResultBox - side) / 2, side, side));
     picture->setImage(UIImage::imageNamed("icon_search"));
     picture->userInteractionEnabled = false;
     searchBox->addSubview(picture);
-    auto field = UIView::make<UITextField>(CGRectMake(10 + side + 10, 0, width - side - 20, kBoxHeight));
+    auto field = UIView::make<UITextField>(CGRectMake(10 + side + 10, 0, width - side - 20, kResultBox));
     field->font = plusFont(16, 14);
     field->setPlaceholder(searchKey.value_or(""));
     field->userInteractionEnabled = false;
@@ -214,13 +214,13 @@ void RQMallSearchDetailsVC::btnClickedForTable()
     CGRect frame = tableViewDefault->frame();
     if (layoutButton->selected()) {
         isCollect = 1;
-        frame.origin.y += kGridGap;
-        frame.size.height -= kGridGap;
+        frame.origin.y += kResultGridGap;
+        frame.size.height -= kResultGridGap;
         layoutButton->setSelected(false);
     } else {
         isCollect = 0;
-        frame.origin.y -= kGridGap;
-        frame.size.height += kGridGap;
+        frame.origin.y -= kResultGridGap;
+        frame.size.height += kResultGridGap;
         layoutButton->setSelected(true);
     }
     tableViewDefault->setFrame(frame);

@@ -15,7 +15,7 @@ namespace nw::mall {
 
 namespace {
 constexpr const char* kMallQuery = "?isapp=1&siteid=10000";
-constexpr CGFloat kSharePopScale = 1.2;
+constexpr CGFloat kWebSharePopScale = 1.2;
 }  // namespace
 
 std::string mallHomeAddress() { return api::mallWebRoot() + kMallQuery; }
@@ -173,7 +173,7 @@ void MallWebPage::openSharePop(const std::shared_ptr<UIView>& host, const std::v
     sharePop->url = texts[0];
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
     host->addSubview(sharePop);
-    XXSharePop::fadeIn(sharePop, bgView, kSharePopScale, dimming);
+    XXSharePop::fadeIn(sharePop, bgView, kWebSharePopScale, dimming);
     std::weak_ptr<XXSharePop> pop = sharePop;
     share::downloadSharePicture(texts[3], [pop](std::shared_ptr<UIImage> image) {
         if (auto shown = pop.lock()) shown->image = std::move(image);

@@ -6,8 +6,8 @@
 #include "platform/core/log.hpp"
 
 namespace {
-constexpr CGFloat kStatusBar = 20;
-constexpr const char* kLoading = "加载中";
+constexpr CGFloat kGoodsPageStatusBar = 20;
+constexpr const char* kGoodsPageLoading = "加载中";
 }  // namespace
 
 void RQGoodsDetailsVC::viewDidLoad()
@@ -15,11 +15,11 @@ void RQGoodsDetailsVC::viewDidLoad()
     nw::mall::MallWebPage::viewDidLoad();
     using nw::mall::screenH, nw::mall::screenW;
     view()->setBackgroundColor(UIColor::whiteColor());
-    makeWebView(CGRectMake(0, kStatusBar, screenW(), screenH() - kStatusBar));
+    makeWebView(CGRectMake(0, kGoodsPageStatusBar, screenW(), screenH() - kGoodsPageStatusBar));
     reloadForMember();
-    hudView = UIView::make(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - kStatusBar));
+    hudView = UIView::make(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - kGoodsPageStatusBar));
     view()->addSubview(hudView);
-    TQTool::showHudView(hudView, kLoading, true);
+    TQTool::showHudView(hudView, kGoodsPageLoading, true);
 }
 
 void RQGoodsDetailsVC::didFailLoadWithError(UIWebView&, const nw::HttpError& error)

@@ -6,18 +6,18 @@
 #include "platform/core/log.hpp"
 
 namespace {
-constexpr CGFloat kStatusBar = 20, kListDimming = 0.6;
-constexpr const char* kLoading = "加载中";
+constexpr CGFloat kListStatusBar = 20, kListDimming = 0.6;
+constexpr const char* kListLoading = "加载中";
 }  // namespace
 
 void RQMallDetailsVC::viewDidLoad()
 {
     nw::mall::MallWebPage::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
-    makeWebView(CGRectMake(0, kStatusBar, nw::mall::screenW(), nw::mall::screenH() - kStatusBar));
+    makeWebView(CGRectMake(0, kListStatusBar, nw::mall::screenW(), nw::mall::screenH() - kListStatusBar));
     goodsUrl = nw::mall::mallWebAddress(goodsListType);
     reloadForMember();
-    TQTool::showHud(view(), kLoading, true);
+    TQTool::showHud(view(), kListLoading, true);
     hudShown_ = true;
 }
 

@@ -7,7 +7,7 @@
 #include "platform/ui/window.hpp"
 
 namespace {
-constexpr CGFloat kStatusBar = 20, kMallDimming = 0.8;
+constexpr CGFloat kMallPageStatusBar = 20, kMallDimming = 0.8;
 constexpr const char* kShared = "分享成功!";
 }  // namespace
 
@@ -22,8 +22,8 @@ void RQMallWebViewController::viewDidLoad()
     nw::mall::MallWebPage::viewDidLoad();
     using nw::mall::screenH, nw::mall::screenW;
     view()->setBackgroundColor(UIColor::whiteColor());
-    makeWebView(CGRectMake(0, kStatusBar, screenW(), screenH() - kStatusBar));
-    hudView = UIView::make<RQLoadingView>(CGRectMake(0, kStatusBar, screenW(), screenH() - kStatusBar));
+    makeWebView(CGRectMake(0, kMallPageStatusBar, screenW(), screenH() - kMallPageStatusBar));
+    hudView = UIView::make<RQLoadingView>(CGRectMake(0, kMallPageStatusBar, screenW(), screenH() - kMallPageStatusBar));
     view()->addSubview(hudView);
     loadAddress(nw::adpages::memberAddress(nw::mall::mallHomeAddress()));
     std::weak_ptr<RQMallWebViewController> weak = sharedAs<RQMallWebViewController>();

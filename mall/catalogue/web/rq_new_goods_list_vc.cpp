@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kGoodsRatio = 600.0 / 280.0;
 constexpr const char* kPageSize = "10";
-constexpr CGFloat kInset = 10;
+constexpr CGFloat kGoodsListInset = 10;
 
 // The largest centred part of the picture at the ratio, in whole pixels (1200 x 400 at 600 : 280
 // keeps 857 x 400).
@@ -98,28 +98,28 @@ void RQGoodsListCell::build(CGFloat rowHeight)
     shade->locations = {0.2, 1.0};
     goodsView->layer()->addSublayer(shade);
 
-    markView = UIView::make<UIImageView>(CGRectMake(kInset, kInset, 30, 30));
+    markView = UIView::make<UIImageView>(CGRectMake(kGoodsListInset, kGoodsListInset, 30, 30));
     markView->layer()->cornerRadius = 15;
     markView->setClipsToBounds(true);
     contentView()->addSubview(markView);
-    sellNameLab = UIView::make<UILabel>(CGRectMake(kInset + 36, kInset + 4, w / 2, 22));
+    sellNameLab = UIView::make<UILabel>(CGRectMake(kGoodsListInset + 36, kGoodsListInset + 4, w / 2, 22));
     sellNameLab->textColor = UIColor::whiteColor();
     sellNameLab->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
     sellNameLab->layer()->cornerRadius = 4;
     sellNameLab->setClipsToBounds(true);
     contentView()->addSubview(sellNameLab);
-    markLab = UIView::make<UILabel>(CGRectMake(w - 90, kInset + 5, 80, 20));
+    markLab = UIView::make<UILabel>(CGRectMake(w - 90, kGoodsListInset + 5, 80, 20));
     markLab->textAlignment = NSTextAlignmentCenter;
     markLab->font = UIFont::systemFontOfSize(12);
     markLab->textColor = UIColor::whiteColor();
     markLab->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
     contentView()->addSubview(markLab);
-    titleLab = UIView::make<UILabel>(CGRectMake(kInset, rowHeight - 64, w - 2 * kInset, 24));
+    titleLab = UIView::make<UILabel>(CGRectMake(kGoodsListInset, rowHeight - 64, w - 2 * kGoodsListInset, 24));
     titleLab->textColor = UIColor::whiteColor();
     contentView()->addSubview(titleLab);
-    sellLab = UIView::make<UILabel>(CGRectMake(kInset, rowHeight - 36, 110, 26));
+    sellLab = UIView::make<UILabel>(CGRectMake(kGoodsListInset, rowHeight - 36, 110, 26));
     contentView()->addSubview(sellLab);
-    marketLab = UIView::make<UILabel>(CGRectMake(kInset + 115, rowHeight - 32, 100, 20));
+    marketLab = UIView::make<UILabel>(CGRectMake(kGoodsListInset + 115, rowHeight - 32, 100, 20));
     contentView()->addSubview(marketLab);
 
     marketLab->font = UIFont::systemFontOfSize(marketFontSize());

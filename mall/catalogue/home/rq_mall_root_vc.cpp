@@ -6,6 +6,7 @@
 #include "mall/catalogue/detail/rq_w_mall_details_vc.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_home_vc.hpp"
+#include "mall/catalogue/reviews/wm_discuss_view_controller.hpp"
 #include "mall/catalogue/search/rq_mall_classify_vc.hpp"
 #include "mall/catalogue/search/rq_mall_search_details_vc.hpp"
 #include "mall/catalogue/search/rq_mall_search_vc.hpp"
@@ -137,6 +138,7 @@ void registerMallScreens()
     registerClassifyPage();
     registerWebScreens();
     registerGoodsListScreen();
+    registerReviewScreens();
 }
 
 }  // namespace nw::mall

@@ -4,6 +4,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/window.hpp"
 
 namespace {
@@ -42,6 +43,11 @@ void RQMallWebViewController::viewWillAppear(bool animated)
         isGoOnShopping = false;
         return;
     }
+    // The first showing follows the load the view started itself.
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        return;
+    }
     if (webView && webView->request()) webView->reload();
 }
 
@@ -50,6 +56,16 @@ bool RQMallWebViewController::shouldStartLoadWithRequest(UIWebView&, const NSURL
 {
     if (navigationType == UIWebViewNavigationTypeLinkClicked) currentURL = request.URL().absoluteString();
     return true;
+}
+
+void RQMallWebViewController::leavePage()
+{
+    auto navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() > 1 && navigation->topViewController().get() == this) {
+        navigation->popViewControllerAnimated(true);
+        return;
+    }
+    closePresentation();
 }
 
 void RQMallWebViewController::didInstallFunctions()

@@ -3,7 +3,7 @@
 // navigation controller, which the tab bar never shows (choosing the tab presents the native
 // mall). It offers its page the mall page functions (column M of mall_web_page.hpp) after every
 // load; the loading picture covers it until the first load ends. A followed link becomes the page
-// address. It reloads each time it comes into view, except once after "refreshMallView".
+// address. It reloads each time it comes back into view, except once after "refreshMallView".
 //
 // "refreshMallView" (from the payment result): userInfo {"reloadPage": 1} reloads the page
 // address and skips the next reload on showing; {"goOnShopping": 1} loads the mall home address
@@ -36,7 +36,11 @@ public:
 protected:
     Kind kind() const override { return Kind::Mall; }
     std::string& pageAddress() override { return currentURL; }
-    void leavePage() override { closePresentation(); }
+    // Closes the presentation it belongs to; pushed onto a stack (by class name), it pops.
+    void leavePage() override;
     void shareGoods(const std::vector<std::string>& texts) override;
     void didInstallFunctions() override;
+
+private:
+    bool shownBefore_ = false;
 };

@@ -11,6 +11,12 @@
 #include "mall/catalogue/detail/rq_w_mall_details_vc.hpp"
 #include "mall/catalogue/home/rq_mall_home_vc.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/catalogue/reviews/wm_discuss_view_controller.hpp"
+#include "mall/catalogue/search/mall_search_history.hpp"
+#include "mall/catalogue/search/rq_mall_search_details_vc.hpp"
+#include "mall/catalogue/search/rq_mall_search_vc.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/toast.hpp"
 #include "tests/support/build_paths.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
@@ -140,6 +146,72 @@ TEST(MallFixtures, EveryOfferedGoodsHasADetailAndEveryPictureExists)
             for (const auto& picture : RQMallDetailsModel::fromRow(row)->pictures())
                 EXPECT_TRUE(pictureExists(picture)) << picture;
     }
+}
+
+// A typed word is stored and its goods come sorted by price; a review of two goods reaches the
+// server with each goods' own score and pictures, and the refusal of one keeps the form.
+TEST_F(MallStandinTest, ASearchIsStoredAndSortedAndTwoGoodsAreReviewed)
+{
+    mall::registerSearchScreens();
+    auto search = UIViewController::make<RQMallSearchVC>();
+    show(search);
+    search->filedSearch->setText("茶");
+    search->btnRightClicked();
+    EXPECT_EQ(mall::search_history::words(), std::vector<std::string>{"茶"});
+    auto results = std::dynamic_pointer_cast<RQMallSearchDetailsVC>(
+        ScreenRegistry::make(RQMallSearchDetailsVC::kClassName, {{"searchKey", "茶"}}));
+    show(results);
+    ASSERT_TRUE(pumpUntil([&] { return results->goods.size() == 5; }, 10.0));
+    results->btnClickedForSortTable(results->sortButtons.back());
+    const auto nameAt = [&](std::size_t i) {
+        return i < results->goods.size() ? results->goods[i].value("goodsname", "") : std::string();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return results->goods.size() == 5 && nameAt(4) == "菊花枸杞茶 组合装"; }, 10.0));
+    EXPECT_EQ(nameAt(0), "西湖龙井明前茶 250g 罐装");
+
+    mall::registerReviewScreens();
+    signIn("880");
+    resetToasts();
+    auto form = std::dynamic_pointer_cast<WMDiscussViewController>(ScreenRegistry::make(
+        "WMDiscussViewController",
+        {{"model", {{"ordersid", "WB20261216008"}, {"ordergoods", {{{"goodsid", 101}}, {{"goodsid", 999}}}}}}}));
+    show(form);
+    form->tableViewDefault->layoutIfNeeded();
+    auto first = std::dynamic_pointer_cast<WMDiscussCell>(
+        form->tableViewDefault->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(first);
+    first->textView->setText("罐装很精致，茶香足");
+    form->selectIndex(*first->starView, 4);
+    auto bitmap = CGImage::create(16, 16);
+    form->addPicture(0, UIImage::imageWithCGImage(bitmap));
+    form->addPicture(0, UIImage::imageWithCGImage(bitmap));
+    server->clearCalls();
+    form->btnClickedForDisscuss();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            for (const auto& toast : toastLog())
+                if (toast.text == "该商品已评价，请勿重复提交") return true;
+            return false;
+        },
+        10.0));
+    std::vector<Json> reviews;
+    int uploads = 0;
+    for (const auto& call : server->calls()) {
+        if (call["Method"] == "set.picture.add") ++uploads;
+        if (call["Method"] == "set.onlineshop.mycomment") reviews.push_back(call["params"]);
+    }
+    EXPECT_EQ(uploads, 2);
+    ASSERT_EQ(reviews.size(), 2u);
+    // The two reviews travel side by side; they arrive in either order.
+    if (reviews[0]["gid"] != 101) std::swap(reviews[0], reviews[1]);
+    EXPECT_EQ(reviews[1]["gid"], 999);
+    const std::string picture = server->base() + "/pictures/goods-cake.jpg,";
+    EXPECT_EQ(reviews[0]["fen"], "4");
+    EXPECT_EQ(reviews[0]["images"], picture + picture);
+    EXPECT_EQ(reviews[1]["fen"], "5");
+    EXPECT_EQ(reviews[1]["images"], "");
+    advance(2);
+    EXPECT_EQ(form->reviews.size(), 2u);
 }
 
 }  // namespace NW_UNITY_ID

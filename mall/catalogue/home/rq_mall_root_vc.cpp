@@ -4,7 +4,15 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/cart/rq_mall_shop_cart_vc.hpp"
 #include "mall/catalogue/detail/rq_w_mall_details_vc.hpp"
+#include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_home_vc.hpp"
+#include "mall/catalogue/reviews/wm_discuss_view_controller.hpp"
+#include "mall/catalogue/search/rq_mall_classify_vc.hpp"
+#include "mall/catalogue/search/rq_mall_search_details_vc.hpp"
+#include "mall/catalogue/search/rq_mall_search_vc.hpp"
+#include "mall/catalogue/web/mall_web_page.hpp"
+#include "mall/catalogue/web/rq_new_goods_list_vc.hpp"
+#include "platform/core/notification_center.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -64,10 +72,38 @@ void RQMallRootVC::viewDidLoad()
     }
     setViewControllers(pages);
 
+    // A web goods list inside this mall asks for the cart tab ("gocarlist").
+    std::weak_ptr<RQMallRootVC> weak = sharedAs<RQMallRootVC>();
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification& notification) {
+            if (auto self = weak.lock()) self->refreshMallTabbar(notification);
+        },
+        nw::mall::MallWebPage::kCartNotification);
+
     auto systemBar = tabBar();
     mallTabbar = KWTabBar::make(systemBar->bounds(), items, titles);
     mallTabbar->delegate = sharedAs<KWTabBarDelegate>();
     systemBar->addSubview(mallTabbar);
+}
+
+RQMallRootVC::~RQMallRootVC() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+void RQMallRootVC::refreshMallTabbar(const NSNotification& notification)
+{
+    const Json& info = notification.userInfo;
+    const long index = info.is_object() ? static_cast<long>(nw::mall::integerOf(info.value("tabIndex", Json()))) : -1;
+    if (index < 0 || index >= static_cast<long>(std::size(kMallTabs))) return;
+    // Only a page inside this mall's own stacks may switch its tabs.
+    bool ours = false;
+    for (const auto& page : viewControllers())
+        if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(page))
+            for (const auto& screen : navigation->viewControllers()) ours = ours || screen.get() == notification.object;
+    if (!ours) return;
+    setSelectedIndex(static_cast<std::size_t>(index));
+    if (!mallTabbar) return;
+    mallTabbar->currentSelected = index;
+    mallTabbar->selectButton(index);
 }
 
 void RQMallRootVC::didSelectTabIndex(KWTabBar&, long index)
@@ -97,6 +133,12 @@ void registerMallScreens()
             page->isDetailsPush = pushed.is_number_integer() ? pushed.get<long>() : 0;
             return page;
         });
+    registerSearchScreens();
+    registerSearchPage();
+    registerClassifyPage();
+    registerWebScreens();
+    registerGoodsListScreen();
+    registerReviewScreens();
 }
 
 }  // namespace nw::mall

@@ -7,6 +7,7 @@
 // only way out is the home page's back button.
 #include <memory>
 
+#include "platform/core/notification_center.hpp"
 #include "platform/ui/tab_bar_controller.hpp"
 #include "ui-kit/bars/kw_tab_bar.hpp"
 
@@ -14,11 +15,16 @@ class RQMallRootVC : public UITabBarController, public KWTabBarDelegate {
 public:
     static constexpr const char* kClassName = "RQMallRootVC";
 
+    ~RQMallRootVC() override;
+
     std::shared_ptr<KWTabBar> mallTabbar;
 
     void viewDidLoad() override;
     // `tabBar:didSelectTabIndex:`.
     void didSelectTabIndex(KWTabBar& tabBar, long index) override;
+    // "refreshMallTabbar" from a page inside this mall, {"tabIndex": n}: selects tab n and its
+    // item in the mall's bar. Other senders change nothing.
+    void refreshMallTabbar(const NSNotification& notification);
 };
 
 namespace nw::mall {

@@ -41,10 +41,12 @@ std::string AlipayOrder::description() const
         {"it_b_pay", &itBPay},          {"show_url", &showURL},
         {"sign_date", &signDate},       {"app_id", &appID},
     };
+    // Every field but the first carries its "&" before it, so an order without a partner begins
+    // with "&seller_id=": the text the provider's own order writer makes.
     std::string text;
     auto append = [&text](const std::string& key, const std::string& value) {
         if (value.empty()) return;
-        if (!text.empty()) text += '&';
+        if (key != "partner") text += '&';
         text += key + "=\"" + value + "\"";
     };
     for (const auto& [key, value] : fields) append(key, *value);

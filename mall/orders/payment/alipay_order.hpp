@@ -3,8 +3,8 @@
 // through Alipay (reporter tips, mall orders).
 //
 // The text lists the fields in a fixed order, each written key="value" with the value as it stands
-// (the provider reads them unescaped), joined by "&"; a field without a value is left out with its
-// "&". It is signed with RSA (PKCS #1 v1.5, SHA-1) under the merchant key the server sent for this
+// (the provider reads them unescaped), each after the first preceded by "&"; a field without a
+// value is left out with its "&" (so an order without a partner begins with "&seller_id="). It is signed with RSA (PKCS #1 v1.5, SHA-1) under the merchant key the server sent for this
 // one order: the base64 body of a PKCS #8 private key, line breaks ignored. The signature, in
 // base64 and percent-encoded, follows as &sign="…"&sign_type="RSA".
 //

@@ -55,7 +55,9 @@ const std::set<std::string> kOtherCalls = {
     "get.institutions.list", "get.institutions.classlist", "get.institutions.questionlist",
     "get.institutions.subscribe",
     // The interaction home's columns and a post's comments: names and texts, which open nothing.
-    "get.interact.columnlist", "get.interact.commentlist"};
+    "get.interact.columnlist", "get.interact.commentlist",
+    // The member's shipping addresses: picked, never opened.
+    "get.useraddress.list"};
 
 std::string readText(const fs::path& path)
 {

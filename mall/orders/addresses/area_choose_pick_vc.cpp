@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr CGFloat kWheelHeight = 160, kBarHeight = 35, kButtonSize = 35, kFinishInset = 10;
+constexpr CGFloat kWheelHeight = 160, kPickerBarHeight = 35, kButtonSize = 35, kFinishInset = 10;
 constexpr const char* kFinishColour = "#E60006";
 
 const WMCityBaseClass* selectedIn(const std::vector<WMCityBaseClass>& column, long row)
@@ -36,7 +36,7 @@ void AreaChoosePickVC::viewDidLoad()
         UIControlEventTouchUpInside);
     view()->addSubview(coverButton);
 
-    menuView = UIView::make<UIView>(CGRectMake(0, h - kWheelHeight - kBarHeight, w, kBarHeight));
+    menuView = UIView::make<UIView>(CGRectMake(0, h - kWheelHeight - kPickerBarHeight, w, kPickerBarHeight));
     menuView->setBackgroundColor(UIColor::whiteColor());
     menuView->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin;
     closeButton = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -64,7 +64,7 @@ void AreaChoosePickVC::viewDidLoad()
         },
         UIControlEventTouchUpInside);
     menuView->addSubview(finishButton);
-    auto line = UIView::make<UIView>(CGRectMake(0, kBarHeight - 1, w, 1));
+    auto line = UIView::make<UIView>(CGRectMake(0, kPickerBarHeight - 1, w, 1));
     line->setBackgroundColor(UIColor::lightGrayColor());
     line->autoresizingMask = UIViewAutoresizingFlexibleWidth;
     menuView->addSubview(line);

@@ -9,7 +9,7 @@ using nw::orders::byWidth;
 
 namespace {
 
-constexpr CGFloat kButtonWidth = 100, kLabelHeight = 30, kLabelSide = 20;
+constexpr CGFloat kVerifyButtonWidth = 100, kLabelHeight = 30, kLabelSide = 20;
 constexpr const char* kPlaceholder = "合计：￥ 294";
 constexpr std::size_t kCaptionLength = 3;  // "合计："
 
@@ -22,7 +22,7 @@ void VerifyOrderView::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
     setBackgroundColor(UIColor::whiteColor());
-    const CGFloat W = UIScreen::mainScreen()->bounds().size.width, buttonWidth = byWidth(kButtonWidth);
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width, buttonWidth = byWidth(kVerifyButtonWidth);
     verifyBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     verifyBtn->setFrame(CGRectMake(W - buttonWidth, 1, buttonWidth, frame.size.height - 1));
     verifyBtn->setBackgroundColor(buttonRed());
@@ -38,8 +38,8 @@ std::shared_ptr<UILabel> VerifyOrderView::amountLB()
 {
     if (amount_) return amount_;
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width, height = byHeight(kLabelHeight);
-    amount_ = UIView::make<UILabel>(
-        CGRectMake(kLabelSide, (frame().size.height - height) / 2, W - byWidth(kButtonWidth) - 2 * kLabelSide, height));
+    amount_ = UIView::make<UILabel>(CGRectMake(kLabelSide, (frame().size.height - height) / 2,
+                                               W - byWidth(kVerifyButtonWidth) - 2 * kLabelSide, height));
     amount_->textColor = amountRed();
     amount_->font = UIFont::systemFontOfSize(nw::orders::largeOr(22, 20));
     amount_->textAlignment = NSTextAlignmentRight;

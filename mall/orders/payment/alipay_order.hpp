@@ -38,6 +38,14 @@ struct AlipayOrder {
     std::string description() const;
 };
 
+// An order of the app: the server's partner, seller, trade number, amount and notify address, the
+// subject without '"' and '&' (a quote would end the value and the rest pose as fields), the body
+// "支付宝支付", the service "mobile.securitypay.pay", payment type "1", character set "utf-8", the
+// 30-minute time-out and the provider's site.
+AlipayOrder appOrder(const std::string& partner, const std::string& seller, const std::string& tradeNO,
+                     const std::string& subject, const std::string& amount, const std::string& notifyURL,
+                     const std::string& showURL);
+
 // The base64 RSA-SHA1 signature of `text` under the key; none when the key cannot be read or
 // signing fails.
 std::optional<std::string> rsaSignature(const std::string& text, const std::string& privateKeyBase64);

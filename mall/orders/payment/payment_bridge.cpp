@@ -15,11 +15,6 @@ namespace nw::payment {
 namespace {
 
 constexpr const char* kAlipayReturnNotification = "AlipayReturn";
-constexpr const char* kAlipayBody = "支付宝支付";
-constexpr const char* kAlipayService = "mobile.securitypay.pay";
-constexpr const char* kAlipayPaymentType = "1";
-constexpr const char* kAlipayCharset = "utf-8";
-constexpr const char* kAlipayTimeout = "30m";
 
 std::string resultText(const Json& result, const char* key)
 {
@@ -42,22 +37,8 @@ PaymentBridge& PaymentBridge::shared()
 
 AlipayOrder PaymentBridge::alipayOrder(const RQAlipayBaseClass& record, const std::string& subject)
 {
-    AlipayOrder order;
-    order.partner = record.partner;
-    order.seller = record.seller;
-    order.tradeNO = record.outTradeNo;
-    // A quote would end the value and an ampersand start a field of its own.
-    for (char c : subject)
-        if (c != '"' && c != '&') order.productName += c;
-    order.productDescription = kAlipayBody;
-    order.amount = record.totalFee;
-    order.notifyURL = record.notifyUrl;
-    order.service = kAlipayService;
-    order.paymentType = kAlipayPaymentType;
-    order.inputCharset = kAlipayCharset;
-    order.itBPay = kAlipayTimeout;
-    order.showURL = nw::KitSettings::current().alipayShowURL;
-    return order;
+    return appOrder(record.partner, record.seller, record.outTradeNo, subject, record.totalFee, record.notifyUrl,
+                    nw::KitSettings::current().alipayShowURL);
 }
 
 std::optional<PayAttempt> PaymentBridge::payAlipay(const AlipayOrder& order, RQAlipayBaseClass& record,

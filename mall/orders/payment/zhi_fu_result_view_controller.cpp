@@ -15,13 +15,13 @@ using nw::orders::largeOr;
 
 namespace {
 
-constexpr CGFloat kBarHeight = 64, kHeaderHeight = 100, kButtonWidth = 100, kButtonHeight = 35;
+constexpr CGFloat kResultBarHeight = 64, kHeaderHeight = 100, kResultButtonWidth = 100, kButtonHeight = 35;
 constexpr const char* kPaidNote = "您的包裹已整装待发~";
 constexpr const char* kUnpaidNote = "请继续支付试试看吧~";
 constexpr const char* kSeeOrder = "查看订单";
 constexpr const char* kGoOnShopping = "继续购物";
 constexpr const char* kGoOnPay = "继续支付";
-constexpr const char* kMallOrder = "mallOrder";
+constexpr const char* kResultMallOrder = "mallOrder";
 constexpr const char* kOrderList = "WMMyOrderViewController";
 
 CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
@@ -31,7 +31,7 @@ CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 std::shared_ptr<KWNavigationBar> ZhiFuResultViewController::navBar()
 {
     if (navBar_) return navBar_;
-    navBar_ = UIView::make<KWNavigationBar>(CGRectMake(0, 0, screenWidth(), kBarHeight));
+    navBar_ = UIView::make<KWNavigationBar>(CGRectMake(0, 0, screenWidth(), kResultBarHeight));
     navBar_->backgroudView->setImage(UIImage::imageNamed("top_white_64"));
     navBar_->leftBtn->setHidden(false);
     navBar_->leftBtn->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
@@ -54,7 +54,7 @@ std::shared_ptr<UIView> ZhiFuResultViewController::headerView()
 {
     if (header_) return header_;
     const CGFloat W = screenWidth();
-    header_ = UIView::make<UIView>(CGRectMake(0, kBarHeight, W, byHeight(kHeaderHeight)));
+    header_ = UIView::make<UIView>(CGRectMake(0, kResultBarHeight, W, byHeight(kHeaderHeight)));
     header_->setBackgroundColor(UIColor::colorWithRed(214 / 255.0, 75 / 255.0, 73 / 255.0, 1));
     auto title = UIView::make<UILabel>(CGRectMake(byWidth(25), byHeight(30), byWidth(75), byHeight(25)));
     title->textColor = UIColor::whiteColor();
@@ -129,7 +129,7 @@ void ZhiFuResultViewController::seeOrder()
 {
     auto navigation = navigationController();
     if (!navigation) return;
-    if (backType == kMallOrder) {
+    if (backType == kResultMallOrder) {
         NSNotificationCenter::defaultCenter().postNotificationName(kRefreshMallNotification, nullptr,
                                                                    Json{{"object", "1"}});
         navigation->popToRootViewControllerAnimated(true);
@@ -153,7 +153,7 @@ std::shared_ptr<UIButton> ZhiFuResultViewController::makeButton(const std::strin
                                                                 CGFloat x, CGFloat y)
 {
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-    button->setFrame(CGRectMake(x, y, kButtonWidth, kButtonHeight));
+    button->setFrame(CGRectMake(x, y, kResultButtonWidth, kButtonHeight));
     button->setTitle(title, UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button->titleLabel()->font = UIFont::systemFontOfSize(largeOr(16, 14));

@@ -25,7 +25,7 @@ using nw::payment::PayWay;
 
 namespace {
 
-constexpr CGFloat kBarHeight = 64, kBottomBar = 50, kChoiceSize = 32;
+constexpr CGFloat kPayBarHeight = 64, kPayBottomBar = 50, kChoiceSize = 32;
 constexpr double kToastSeconds = 1.0;
 constexpr const char* kLoading = "加载中";
 constexpr const char* kAlipayTitle = "支付宝支付";
@@ -33,7 +33,7 @@ constexpr const char* kWeChatTitle = "微信支付";
 constexpr const char* kTipSubject = "悦读频道打赏";
 constexpr const char* kOrderSubject = "支付";  // after the order number
 constexpr const char* kRefreshRead = "refreshRead";
-constexpr const char* kMallOrder = "mallOrder";
+constexpr const char* kPayMallOrder = "mallOrder";
 
 // The first record of an accepted reply; null otherwise.
 Json firstRecord(const Json& reply, const std::optional<nw::HttpError>& error)
@@ -63,10 +63,10 @@ void ZhiFuStyleViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    const CGFloat W = screen.size.width, H = screen.size.height, bottom = nw::orders::byHeight(kBottomBar);
+    const CGFloat W = screen.size.width, H = screen.size.height, bottom = nw::orders::byHeight(kPayBottomBar);
     std::weak_ptr<ZhiFuStyleViewController> weak = sharedAs<ZhiFuStyleViewController>();
 
-    navView = UIView::make<MyCustomNavView>(CGRectMake(0, 0, W, kBarHeight));
+    navView = UIView::make<MyCustomNavView>(CGRectMake(0, 0, W, kPayBarHeight));
     navView->leftButton->addTarget(
         nullptr, "leftButtonClicked",
         [weak](const auto&) {
@@ -88,14 +88,15 @@ void ZhiFuStyleViewController::viewDidLoad()
     verifyView->showAmount(totalPrice);
     view()->addSubview(verifyView);
 
-    baseTable = UITableView::withStyle(CGRectMake(0, kBarHeight, W, H - kBarHeight - bottom), UITableViewStyleGrouped);
+    baseTable =
+        UITableView::withStyle(CGRectMake(0, kPayBarHeight, W, H - kPayBarHeight - bottom), UITableViewStyleGrouped);
     baseTable->setScrollEnabled(false);
     baseTable->setDataSource(sharedAs<UITableViewDataSource>());
     baseTable->setDelegate(sharedAs<UITableViewDelegate>());
     view()->addSubview(baseTable);
 
     payment = 0;
-    hudView = UIView::make<UIView>(CGRectMake(0, kBarHeight, W, H - kBarHeight));
+    hudView = UIView::make<UIView>(CGRectMake(0, kPayBarHeight, W, H - kPayBarHeight));
     hudView->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(hudView);
     TQTool::showHudView(hudView, kLoading, true);
@@ -141,7 +142,7 @@ void ZhiFuStyleViewController::selectButtonClicked(long tag)
 
 void ZhiFuStyleViewController::initData()
 {
-    if (strType == kMallOrder)
+    if (strType == kPayMallOrder)
         readOrder();
     else
         requestPayParameters();

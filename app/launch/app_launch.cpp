@@ -19,7 +19,9 @@
 #include "government/questions/question_screens.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
+#include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
+#include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
@@ -49,6 +51,8 @@ void registerScreens()
     nw::mall::registerMallScreens();
     nw::government::registerGovernmentScreens();
     nw::questions::registerQuestionScreens();
+    nw::payment::registerPaymentScreens();
+    nw::addresses::registerAddressScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -7,6 +7,8 @@
 #include "news/home/news_records.hpp"
 #include "community/reports/models/tip_records.hpp"
 #include "search/models/qj_search_key.hpp"
+#include "mall/orders/addresses/address_records.hpp"
+#include "mall/orders/payment/pay_records.hpp"
 
 namespace nw::app {
 
@@ -19,6 +21,8 @@ void registerModelClasses()
     nw::reports::registerTipRecords();
     nw::search::registerSearchRecords();
     registerAdRecords();
+    nw::payment::registerPayRecords();
+    nw::addresses::registerAddressRecords();
 }
 
 }  // namespace nw::app

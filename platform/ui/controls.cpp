@@ -31,6 +31,51 @@ void UISwitch::setOn(bool on, bool)
     setNeedsDisplay();
 }
 
+namespace {
+
+// A capsule filling the rectangle (its ends half circles).
+void addCapsule(CGContextRef context, CGRect r)
+{
+    const CGFloat radius = r.size.height / 2;
+    CGContextBeginPath(context);
+    CGContextAddArc(context, r.origin.x + radius, r.origin.y + radius, radius, std::numbers::pi / 2,
+                    3 * std::numbers::pi / 2, 0);
+    CGContextAddArc(context, CGRectGetMaxX(r) - radius, r.origin.y + radius, radius, -std::numbers::pi / 2,
+                    std::numbers::pi / 2, 0);
+    CGContextClosePath(context);
+}
+
+}  // namespace
+
+void UISwitch::drawRect(CGRect)
+{
+    CGContextRef context = UIGraphicsGetCurrentContext();
+    if (!context) return;
+    const CGRect b = bounds();
+    if (const auto& picture = on_ ? onImage : offImage) {
+        const CGSize size = picture->size();
+        picture->drawInRect(CGRectMake(b.origin.x + (b.size.width - size.width) / 2,
+                                       b.origin.y + (b.size.height - size.height) / 2, size.width, size.height));
+        return;
+    }
+    const UIColor edge = UIColor::colorWithWhite(0.85, 1);
+    CGContextSetFillColorWithColor(context,
+                                   on_ ? onTintColor.value_or(UIColor::colorWithRed(0.3, 0.85, 0.39, 1)) : edge);
+    addCapsule(context, b);
+    CGContextFillPath(context);
+    if (!on_) {
+        CGContextSetFillColorWithColor(context, UIColor::whiteColor());
+        addCapsule(context, CGRectInset(b, 1.5, 1.5));
+        CGContextFillPath(context);
+    }
+    const CGFloat thumb = b.size.height - 4;
+    const CGRect knob = CGRectMake(on_ ? CGRectGetMaxX(b) - thumb - 2 : b.origin.x + 2, b.origin.y + 2, thumb, thumb);
+    CGContextSetFillColorWithColor(context, edge);
+    CGContextFillEllipseInRect(context, knob);
+    CGContextSetFillColorWithColor(context, thumbTintColor.value_or(UIColor::whiteColor()));
+    CGContextFillEllipseInRect(context, CGRectInset(knob, 0.5, 0.5));
+}
+
 void UISwitch::endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
 {
     if (!liftedInside(*this, touch)) return;

@@ -25,6 +25,10 @@ public:
     std::shared_ptr<UIImage> onImage;
     std::shared_ptr<UIImage> offImage;
 
+    // The state's picture when one is set, else a rounded track (the on tint, or white with a grey
+    // edge) with the thumb at the end the state puts it.
+    void drawRect(CGRect rect) override;
+
 protected:
     void endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event) override;
 

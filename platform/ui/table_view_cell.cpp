@@ -89,7 +89,8 @@ std::shared_ptr<UIImageView> UITableViewCell::imageView()
 
 void UITableViewCell::setAccessoryView(const std::shared_ptr<UIView>& view)
 {
-    if (accessoryView_) accessoryView_->removeFromSuperview();
+    // A view that moved on to another cell (a table's one switch) stays where it is now.
+    if (accessoryView_ && accessoryView_->superview().get() == this) accessoryView_->removeFromSuperview();
     accessoryView_ = view;
     if (view) addSubview(view);
     setNeedsLayout();

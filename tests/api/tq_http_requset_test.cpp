@@ -103,7 +103,8 @@ TEST_F(TQHTTPRequsetTest, PaymentParametersNeverEnterOrComeFromTheCache)
 {
     // Guards the orders: an earlier order's parameters (and merchant key) must never answer a
     // later call, nor be kept on disk.
-    for (const char* call : {"get.reporter.alipayurl", "get.reporter.wxpayurl", "get.order.payuri"}) {
+    for (const char* call : {"get.reporter.alipayurl", "get.reporter.wxpayurl", "get.order.payuri", "get.order.pay",
+                             "get.onlineshop.orderpay"}) {
         EXPECT_FALSE(api::isReadCall(call)) << call;
         transport().setNetworkAvailable(true);
         transport().once("", call, Reply::json({{"data", {{{"privateKey", "secret"}}}}}));
@@ -117,6 +118,7 @@ TEST_F(TQHTTPRequsetTest, PaymentParametersNeverEnterOrComeFromTheCache)
     }
     EXPECT_TRUE(api::isReadCall("get.news.list"));
     EXPECT_TRUE(api::isReadCall("get.payurl.list"));
+    EXPECT_TRUE(api::isReadCall("get.order.paylist"));
 }
 
 TEST_F(TQHTTPRequsetTest, UploadsGoToTheirHostWithTheSameSignedFields)

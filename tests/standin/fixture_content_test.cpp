@@ -65,7 +65,9 @@ const std::set<std::string> kOtherCalls = {
     "get.institutions.fieldlist", "get.institutions.questionclass", "get.mobile.protocol",
     "get.institutions.questiondetail",
     // The forum's topics: each opens its forum page (a static page) through the sign-on.
-    "get.bbs.topiclist"};
+    "get.bbs.topiclist",
+    // The member's shipping addresses: picked, never opened.
+    "get.useraddress.list"};
 
 std::string readText(const fs::path& path)
 {

@@ -7,11 +7,6 @@ namespace nw::reports {
 namespace {
 
 constexpr const char* kTipSubject = "Tarnwick-订单";
-constexpr const char* kTipBody = "支付宝支付";
-constexpr const char* kTipService = "mobile.securitypay.pay";
-constexpr const char* kTipPaymentType = "1";
-constexpr const char* kTipCharset = "utf-8";
-constexpr const char* kTipTimeout = "30m";
 
 // A result value that must equal `expected`: the text itself or the same integer.
 bool resultIs(const Json& result, const char* key, const std::string& expected)
@@ -46,20 +41,8 @@ bool weChatPaid(const Json& result) { return resultIs(result, "result", "1"); }
 
 nw::payment::AlipayOrder tipAlipayOrder(const QJAlipay& record, const std::string& showURL)
 {
-    nw::payment::AlipayOrder order;
-    order.partner = record.partner;
-    order.seller = record.seller;
-    order.tradeNO = record.out_trade_no;
-    order.productName = kTipSubject + record.out_trade_no;
-    order.productDescription = kTipBody;
-    order.amount = record.total_fee;
-    order.notifyURL = record.notify_url;
-    order.service = kTipService;
-    order.paymentType = kTipPaymentType;
-    order.inputCharset = kTipCharset;
-    order.itBPay = kTipTimeout;
-    order.showURL = showURL;
-    return order;
+    return nw::payment::appOrder(record.partner, record.seller, record.out_trade_no, kTipSubject + record.out_trade_no,
+                                 record.total_fee, record.notify_url, showURL);
 }
 
 std::string tipAmountText(nw::money::Cents cents) { return "￥" + nw::money::yuanText(cents); }

@@ -14,6 +14,11 @@ namespace nw::payment {
 namespace {
 
 constexpr std::string_view kSignatureEscapes = "!*'();:@&=+$,/?%#[]";
+constexpr const char* kAlipayBody = "支付宝支付";
+constexpr const char* kAlipayService = "mobile.securitypay.pay";
+constexpr const char* kAlipayPaymentType = "1";
+constexpr const char* kAlipayCharset = "utf-8";
+constexpr const char* kAlipayTimeout = "30m";
 
 // The key body without line breaks or blanks, in 64-character lines between the PEM armour.
 std::string pemOfKeyBody(const std::string& body)
@@ -30,6 +35,27 @@ std::string pemOfKeyBody(const std::string& body)
 
 }  // namespace
 
+AlipayOrder appOrder(const std::string& partner, const std::string& seller, const std::string& tradeNO,
+                     const std::string& subject, const std::string& amount, const std::string& notifyURL,
+                     const std::string& showURL)
+{
+    AlipayOrder order;
+    order.partner = partner;
+    order.seller = seller;
+    order.tradeNO = tradeNO;
+    for (char c : subject)
+        if (c != '"' && c != '&') order.productName += c;
+    order.productDescription = kAlipayBody;
+    order.amount = amount;
+    order.notifyURL = notifyURL;
+    order.service = kAlipayService;
+    order.paymentType = kAlipayPaymentType;
+    order.inputCharset = kAlipayCharset;
+    order.itBPay = kAlipayTimeout;
+    order.showURL = showURL;
+    return order;
+}
+
 std::string AlipayOrder::description() const
 {
     const std::pair<const char*, const std::string*> fields[] = {
@@ -41,10 +67,12 @@ std::string AlipayOrder::description() const
         {"it_b_pay", &itBPay},          {"show_url", &showURL},
         {"sign_date", &signDate},       {"app_id", &appID},
     };
+    // Every field but the first carries its "&" before it, so an order without a partner begins
+    // with "&seller_id=": the text the provider's own order writer makes.
     std::string text;
     auto append = [&text](const std::string& key, const std::string& value) {
         if (value.empty()) return;
-        if (!text.empty()) text += '&';
+        if (key != "partner") text += '&';
         text += key + "=\"" + value + "\"";
     };
     for (const auto& [key, value] : fields) append(key, *value);

@@ -3,8 +3,8 @@
 // through Alipay (reporter tips, mall orders).
 //
 // The text lists the fields in a fixed order, each written key="value" with the value as it stands
-// (the provider reads them unescaped), joined by "&"; a field without a value is left out with its
-// "&". It is signed with RSA (PKCS #1 v1.5, SHA-1) under the merchant key the server sent for this
+// (the provider reads them unescaped), each after the first preceded by "&"; a field without a
+// value is left out with its "&" (so an order without a partner begins with "&seller_id="). It is signed with RSA (PKCS #1 v1.5, SHA-1) under the merchant key the server sent for this
 // one order: the base64 body of a PKCS #8 private key, line breaks ignored. The signature, in
 // base64 and percent-encoded, follows as &sign="…"&sign_type="RSA".
 //
@@ -37,6 +37,14 @@ struct AlipayOrder {
     // The order text in the fixed field order.
     std::string description() const;
 };
+
+// An order of the app: the server's partner, seller, trade number, amount and notify address, the
+// subject without '"' and '&' (a quote would end the value and the rest pose as fields), the body
+// "支付宝支付", the service "mobile.securitypay.pay", payment type "1", character set "utf-8", the
+// 30-minute time-out and the provider's site.
+AlipayOrder appOrder(const std::string& partner, const std::string& seller, const std::string& tradeNO,
+                     const std::string& subject, const std::string& amount, const std::string& notifyURL,
+                     const std::string& showURL);
 
 // The base64 RSA-SHA1 signature of `text` under the key; none when the key cannot be read or
 // signing fails.

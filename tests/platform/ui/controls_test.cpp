@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/ui/controls.hpp"
+#include "platform/ui/render.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -97,6 +98,24 @@ public:
     }
     void didSelectRow(UIPickerView&, long row, long c) override { picked.push_back(std::to_string(c) + ":" + std::to_string(row)); }
 };
+
+// Guards a switch that a form shows: it is drawn, its thumb at the end its state puts it, the
+// track in the on tint when on.
+TEST_F(ControlsTest, ASwitchIsDrawnWithItsThumbAtItsStatesEnd)
+{
+    auto toggle = UIView::make<UISwitch>(CGRectZero);
+    toggle->onTintColor = UIColor::colorWithRed(1, 0, 0, 1);
+    toggle->setOn(true);
+    auto on = nw::snapshotView(toggle, 1);
+    const auto track = on->pixelAt(10, 15);
+    EXPECT_GT(track[0], 200);
+    EXPECT_LT(track[1], 60);
+    EXPECT_GT(on->pixelAt(36, 15)[1], 200);  // the white thumb at the right
+    toggle->setOn(false);
+    auto off = nw::snapshotView(toggle, 1);
+    EXPECT_GT(off->pixelAt(14, 15)[1], 200);  // the thumb at the left, white
+    EXPECT_LT(off->pixelAt(50, 1)[3], 10);    // the corner outside the capsule: nothing drawn
+}
 
 TEST_F(ControlsTest, PickerSelectsByCodeSilentlyAndByTheMemberWithTheDelegate)
 {

@@ -405,6 +405,21 @@ TEST_F(TableViewTest, TheDisclosureIndicatorDrawsItsChevronAtTheRight)
     EXPECT_EQ(pixel(303, 22), white);
 }
 
+// Guards a form's one switch shown by whichever cell shows its row: the cell it left must not
+// take it away from the cell it moved to when that cell is given another accessory.
+TEST(TableViewCellAccessory, AnAccessoryThatMovedToAnotherCellStaysThere)
+{
+    auto toggle = UIView::make(CGRectMake(0, 0, 51, 31));
+    auto first = UITableViewCell::withStyle(UITableViewCellStyleDefault, "row");
+    auto second = UITableViewCell::withStyle(UITableViewCellStyleDefault, "row");
+    first->setAccessoryView(toggle);
+    second->setAccessoryView(toggle);
+    first->setAccessoryView(nullptr);
+    EXPECT_EQ(toggle->superview(), second);
+    second->setAccessoryView(nullptr);
+    EXPECT_EQ(toggle->superview(), nullptr);
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

@@ -1,0 +1,118 @@
+#include "mall/orders/payment/payment_bridge.hpp"
+
+#include <utility>
+
+#include "mall/orders/payment/pay_records.hpp"
+#include "mall/orders/payment/wx_api_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/core/values.hpp"
+#include "platform/vendor/alipay.hpp"
+#include "platform/vendor/kit_settings.hpp"
+
+namespace nw::payment {
+
+namespace {
+
+constexpr const char* kAlipayReturnNotification = "AlipayReturn";
+
+std::string resultText(const Json& result, const char* key)
+{
+    const Json* value = nw::objectForKey(result, key);
+    if (!value) return "";
+    if (value->is_string()) return value->get<std::string>();
+    if (value->is_number_integer()) return value->dump();
+    return "";
+}
+
+}  // namespace
+
+const char* payCode(PayWay way) { return way == PayWay::WeChat ? "weixinpay" : "Alipay"; }
+
+PaymentBridge& PaymentBridge::shared()
+{
+    static PaymentBridge bridge;
+    return bridge;
+}
+
+AlipayOrder PaymentBridge::alipayOrder(const RQAlipayBaseClass& record, const std::string& subject)
+{
+    return appOrder(record.partner, record.seller, record.outTradeNo, subject, record.totalFee, record.notifyUrl,
+                    nw::KitSettings::current().alipayShowURL);
+}
+
+std::optional<PayAttempt> PaymentBridge::payAlipay(const AlipayOrder& order, RQAlipayBaseClass& record,
+                                                   std::string payOrder, std::string amount, Completion completion)
+{
+    auto text = signedOrderText(order, record.privateKey);
+    // The key served this one signature.
+    record.wipe();
+    if (!text) {
+        NSLog("payment: the Alipay order could not be signed; nothing was paid");
+        return std::nullopt;
+    }
+    const PayAttempt attempt = handOver(PayWay::Alipay, std::move(payOrder), std::move(amount), std::move(completion));
+    AlipayClient::defaultService().payOrder(
+        *text, nw::KitSettings::current().alipayReturnScheme,
+        [number = attempt.number](const Json& result) { PaymentBridge::shared().alipayResult(result, number); });
+    return attempt;
+}
+
+std::optional<PayAttempt> PaymentBridge::payWeChat(const Json& parameters, std::string payOrder, std::string amount,
+                                                   Completion completion)
+{
+    if (!WXApiManager::payWXInfo(parameters)) return std::nullopt;
+    return handOver(PayWay::WeChat, std::move(payOrder), std::move(amount), std::move(completion));
+}
+
+PayAttempt PaymentBridge::handOver(PayWay way, std::string payOrder, std::string amount, Completion completion)
+{
+    observeResults();
+    waiting_ = PayAttempt{++last_, std::move(payOrder), way, std::move(amount)};
+    completion_ = std::move(completion);
+    return *waiting_;
+}
+
+void PaymentBridge::observeResults()
+{
+    // Observed afresh with every hand-over, so that a cleared centre does not lose the results.
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.removeObserver(this);
+    center.addObserver(
+        this, [](const NSNotification& notification) { PaymentBridge::shared().alipayResult(notification.userInfo); },
+        kAlipayReturnNotification);
+    center.addObserver(
+        this, [](const NSNotification& notification) { PaymentBridge::shared().weChatResult(notification.userInfo); },
+        WXApiManager::kReturnNotification);
+}
+
+void PaymentBridge::alipayResult(const Json& result, std::optional<std::uint64_t> number)
+{
+    settle(PayWay::Alipay, resultText(result, "resultStatus") == kAlipayPaid, number);
+}
+
+void PaymentBridge::weChatResult(const Json& result)
+{
+    settle(PayWay::WeChat, resultText(result, "result") == "1", {});
+}
+
+void PaymentBridge::settle(PayWay way, bool paid, std::optional<std::uint64_t> number)
+{
+    if (!waiting_ || waiting_->way != way || (number && *number != waiting_->number)) {
+        NSLog("payment: a result that no waiting payment owns was ignored");
+        return;
+    }
+    const PayAttempt attempt = std::move(*waiting_);
+    waiting_.reset();
+    auto completion = std::move(completion_);
+    completion_ = nullptr;
+    if (completion) completion(attempt, paid);
+}
+
+void PaymentBridge::reset()
+{
+    waiting_.reset();
+    completion_ = nullptr;
+}
+
+}  // namespace nw::payment

@@ -131,7 +131,7 @@ void ZhiFuResultViewController::seeOrder()
     if (!navigation) return;
     if (backType == kResultMallOrder) {
         NSNotificationCenter::defaultCenter().postNotificationName(kRefreshMallNotification, nullptr,
-                                                                   Json{{"object", "1"}});
+                                                                   Json{{"reloadPage", 1}});
         navigation->popToRootViewControllerAnimated(true);
     }
     if (auto list = nw::ScreenRegistry::make(kOrderList)) navigation->pushViewController(list, true);

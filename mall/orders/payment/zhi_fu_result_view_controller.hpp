@@ -4,10 +4,10 @@
 // paid in full). A red header says paid ("付款成功", "您的包裹已整装待发~") or not ("付款失败",
 // "请继续支付试试看吧~"); the bar's title follows it.
 //
-// Paid: "查看订单" (from a web mall payment it first tells the web mall to reload, object "1", and
-// returns to the root) pushes the mall order list; "继续购物" posts "refreshMallView" with
-// {"goOnShopping": 1} and returns to the root; back returns to the root. Not paid: "继续支付" and
-// back pop this page only, back to the payment screen.
+// Paid: "查看订单" (from a web mall payment it first tells the web mall to reload, posting
+// "refreshMallView" with {"reloadPage": 1}, and returns to the root) pushes the mall order list;
+// "继续购物" posts "refreshMallView" with {"goOnShopping": 1} and returns to the root; back returns
+// to the root. Not paid: "继续支付" and back pop this page only, back to the payment screen.
 #include <memory>
 #include <string>
 

@@ -13,6 +13,8 @@ namespace nw::interaction {
 inline CGFloat screenW() { return UIScreen::mainScreen()->bounds().size.width; }
 inline CGFloat screenH() { return UIScreen::mainScreen()->bounds().size.height; }
 inline UIColor rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
+// The round write button floating over the channel's lists, 63 points in from the right edge.
+inline constexpr CGFloat kWriteSide = 53;
 
 // The record's value under `key` as text: a string as it is, a number as written, nothing for a
 // missing or null value.

@@ -28,6 +28,7 @@
 using nw::interaction::rgb;
 using nw::interaction::screenH;
 using nw::interaction::screenW;
+using nw::interaction::kWriteSide;
 
 namespace {
 
@@ -35,7 +36,6 @@ using nw::interaction::ColumnKind;
 
 constexpr const char* kTitle = "互动";
 constexpr CGFloat kBarBottom = 64, kColumnBarHeight = 45, kTabBarHeight = 49;
-constexpr CGFloat kWriteSide = 53;
 constexpr long kTopicSection = 0, kNoticeSection = 0;
 constexpr double kLoadMoreDelay = 1.0;
 constexpr const char* kLoginTitle = "温馨提示";

@@ -20,9 +20,10 @@
 using nw::interaction::rgb;
 using nw::interaction::screenH;
 using nw::interaction::screenW;
+using nw::interaction::kWriteSide;
 
 namespace {
-constexpr CGFloat kTopicBarHeight = 64, kWriteSide = 53;
+constexpr CGFloat kTopicBarHeight = 64;
 constexpr long kHeaderSection = 0;
 
 std::shared_ptr<UILabel> greyLabel(CGFloat size)

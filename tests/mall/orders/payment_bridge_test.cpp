@@ -207,7 +207,7 @@ TEST_F(PaymentBridgeTest, WeChatRequestsTakeTheServersFieldsAndOnlyTheConfigured
         info["timestamp"] = c.timestamp;
         EXPECT_EQ(WXApiManager::payWXInfo(info), c.sent) << c.what;
         ASSERT_EQ(WeChatStandIn::sent().size(), 1u) << c.what;
-        const PayReq& request = WeChatStandIn::sent()[0].pay;
+        const PayReq request = WeChatStandIn::sent()[0].pay;
         EXPECT_EQ(request.partnerId, "1900000109");
         EXPECT_EQ(request.prepayId, "wx160000001");
         EXPECT_EQ(request.sign, "C380BEC2BF");

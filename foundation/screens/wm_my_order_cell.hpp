@@ -1,6 +1,6 @@
 #pragma once
-// One goods entry of a mall order, 120 points high: picture, title, spec, "x2" and the price, and
-// blocks each user switches on: a second price, a state mark, a refund mark, the buyer's message
+// One goods entry of a mall order, 120 points high: picture, title, chosen options, "x2" and the
+// price, and blocks each user switches on: a second price, a state mark, a refund mark, the buyer's message
 // input ("给卖家留言:", with a "完成" bar), the message shown under the row ("留言：…", which sets
 // `cellHeight`) and the edit-mode delete button left of the content. Shared by the order
 // confirmation, the order list and details, and the member's favourites; made from the layout

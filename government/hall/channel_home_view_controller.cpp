@@ -186,19 +186,13 @@ void ChannelHomeViewController::CreatQuestion()
     const CGFloat width = screenWidth(), height = screenHeight();
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
     auto make = [&](CGFloat bottom, const char* picture, long tag, void (ChannelHomeViewController::*action)()) {
-        auto button = UIButton::buttonWithType(UIButtonTypeSystem);
-        button->setFrame(CGRect{width - kFloatingRight, height - bottom - kTabBar, kFloatingSide, kFloatingSide});
-        button->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
-        button->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateSelected);
+        auto button =
+            makeFloatingButton(*view(), UIButtonTypeSystem,
+                               CGRect{width - kFloatingRight, height - bottom - kTabBar, kFloatingSide, kFloatingSide},
+                               picture, [weak, action] {
+                                   if (auto self = weak.lock()) ((*self).*action)();
+                               });
         button->tag = tag;
-        button->addTarget(
-            nullptr, picture,
-            [weak, action](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) ((*self).*action)();
-            },
-            UIControlEventTouchUpInside);
-        button->setHidden(true);
-        view()->addSubview(button);
         return button;
     };
     askButton = make(kAskBottom, "kw_fabiao", kAskTag, &ChannelHomeViewController::askQuestion);

@@ -159,20 +159,12 @@ void DetailChannelViewController::CreatQuestion()
     const CGFloat width = screenWidth(), height = screenHeight();
     std::weak_ptr<DetailChannelViewController> weak = sharedAs<DetailChannelViewController>();
     auto make = [&](CGFloat bottom, const char* picture, void (DetailChannelViewController::*action)()) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setFrame(CGRect{width - kInstitutionFloatingRight, height - bottom, kInstitutionFloatingSide,
-                                kInstitutionFloatingSide});
-        button->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
-        button->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateSelected);
-        button->addTarget(
-            nullptr, picture,
-            [weak, action](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) ((*self).*action)();
-            },
-            UIControlEventTouchUpInside);
-        button->setHidden(true);
-        view()->addSubview(button);
-        return button;
+        return makeFloatingButton(*view(), UIButtonTypeCustom,
+                                  CGRect{width - kInstitutionFloatingRight, height - bottom, kInstitutionFloatingSide,
+                                         kInstitutionFloatingSide},
+                                  picture, [weak, action] {
+                                      if (auto self = weak.lock()) ((*self).*action)();
+                                  });
     };
     KWTiWenBtn = make(kInstitutionAskBottom, "kw_fabiao", &DetailChannelViewController::askQuestion);
     KWHuiFuBtn = make(kInstitutionProgressBottom, "kw_huifu", &DetailChannelViewController::replyProgress);

@@ -3,6 +3,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
@@ -53,6 +54,21 @@ Json recordAt(const Json& list, long index)
 {
     const Json* record = index >= 0 ? objectAtIndex(list, static_cast<std::size_t>(index)) : nullptr;
     return record ? *record : Json::object();
+}
+
+std::shared_ptr<UIButton> makeFloatingButton(UIView& parent, UIButtonType type, CGRect frame, const char* picture,
+                                             std::function<void()> action)
+{
+    auto button = UIButton::buttonWithType(type);
+    button->setFrame(frame);
+    button->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateNormal);
+    button->setBackgroundImage(UIImage::imageNamed(picture), UIControlStateSelected);
+    button->addTarget(
+        nullptr, picture, [action = std::move(action)](const std::shared_ptr<UIControl>&) { action(); },
+        UIControlEventTouchUpInside);
+    button->setHidden(true);
+    parent.addSubview(button);
+    return button;
 }
 
 void toast(const std::shared_ptr<UIView>& view, const std::string& text)

@@ -3,6 +3,7 @@
 // v is v x W / 320 and a height-scaled v is v x H / 568 on screens taller than 480 points, v
 // itself on shorter ones), the large phones' fonts, the member's id for requests, the list
 // replies' check and the centre toasts ("数据请求失败", 0.6 s).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/core/json.hpp"
 #include "platform/graphics/geometry.hpp"
 #include "platform/net/http.hpp"
+
+#include "platform/ui/button.hpp"
 
 class UIView;
 class UIViewController;
@@ -50,6 +53,11 @@ struct PageCounter {
 
 // Pushes `screen` (when there is one) on `from`'s navigation stack, animated, the tab bar hidden.
 void pushHidingTabBar(UIViewController& from, const std::shared_ptr<UIViewController>& screen);
+
+// A floating round button over a page (ask, "回复进度"): `picture` in both its normal and selected
+// state, `action` on a tap, added to `parent` hidden, for the page to show when it may.
+std::shared_ptr<UIButton> makeFloatingButton(UIView& parent, UIButtonType type, CGRect frame, const char* picture,
+                                             std::function<void()> action);
 
 void toast(const std::shared_ptr<UIView>& view, const std::string& text);
 void failedToast(const std::shared_ptr<UIView>& view);

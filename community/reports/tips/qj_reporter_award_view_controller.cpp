@@ -5,7 +5,7 @@
 #include "community/reports/tips/qj_reporter_award_result_view_controller.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
-#include "mall/orders/payment/wx_api_manager.hpp"
+#include "mall/orders/payment/payment_bridge.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/control.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -13,7 +13,6 @@
 #include "platform/ui/layer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
-#include "platform/vendor/alipay.hpp"
 #include "platform/vendor/kit_settings.hpp"
 #include "platform/vendor/wechat.hpp"
 #include "ui-kit/alerts/qj_alert_view.hpp"
@@ -32,7 +31,6 @@ constexpr const char* kAlipayImage = "zhifubao";
 constexpr const char* kAlipayTitle = "支付宝支付";
 constexpr const char* kWeChatImage = "weixin";
 constexpr const char* kWeChatTitle = "微信支付";
-constexpr const char* kPayReturnNotification = "AlipayReturn";
 constexpr CGFloat kAwardBar = 64, kAwardRow = 44, kAwardButtonGap = 45, kAwardSide = 10;
 
 CGFloat awardScreenHeight() { return UIScreen::mainScreen()->bounds().size.height; }
@@ -130,18 +128,6 @@ void QJReporterAwardViewController::viewWillAppear(bool animated)
             if (auto self = weak.lock()) self->keyboardWillChange(notification);
         },
         UIKeyboardWillChangeFrameNotification);
-    center.addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->weixinPayReturn(notification.userInfo);
-        },
-        WXApiManager::kReturnNotification);
-    center.addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->aliPayReturn(notification.userInfo);
-        },
-        kPayReturnNotification);
 }
 
 void QJReporterAwardViewController::viewWillDisappear(bool animated)
@@ -209,14 +195,10 @@ void QJReporterAwardViewController::payWithChannel(TipWay way, nw::money::Cents 
         }
         if (way == TipWay::WeChat) {
             auto record = std::dynamic_pointer_cast<QJWeixinPay>(records->front());
-            if (!record) return;
-            self->orders.handOver(way, totalFee);
-            self->weixinPayWithModel(*record);
+            if (record) self->weixinPayWithModel(*record, totalFee);
         } else {
             auto record = std::dynamic_pointer_cast<QJAlipay>(records->front());
-            if (!record) return;
-            self->pendingAmount_ = totalFee;
-            self->alipayWithModel(*record);
+            if (record) self->alipayWithModel(*record, totalFee);
         }
     };
     if (way == TipWay::WeChat)
@@ -225,52 +207,32 @@ void QJReporterAwardViewController::payWithChannel(TipWay way, nw::money::Cents 
         DOVuzaData::reporterAlipayReporterid(model->reporterid, model->newsid, totalFee, std::move(arrived));
 }
 
-void QJReporterAwardViewController::weixinPayWithModel(const QJWeixinPay& record)
+nw::payment::PaymentBridge::Completion QJReporterAwardViewController::settles(nw::money::Cents amount)
+{
+    std::weak_ptr<QJReporterAwardViewController> weak = sharedAs<QJReporterAwardViewController>();
+    return [weak, amount](const nw::payment::PayAttempt&, bool paid) {
+        if (auto self = weak.lock()) self->settled(amount, paid);
+    };
+}
+
+void QJReporterAwardViewController::weixinPayWithModel(const QJWeixinPay& record, nw::money::Cents amount)
 {
     Json parameters = record.dictionary();
     parameters.erase("privateKey");
-    WXApiManager::payWXInfo(parameters);
+    if (!nw::payment::PaymentBridge::shared().payWeChat(parameters, record.out_trade_no, nw::money::yuanText(amount),
+                                                        settles(amount)))
+        NSLog("tip: WeChat Pay was not started; nothing was paid");
 }
 
-void QJReporterAwardViewController::alipayWithModel(QJAlipay& record)
+void QJReporterAwardViewController::alipayWithModel(QJAlipay& record, nw::money::Cents amount)
 {
     Unit::statusWithStyle(UIStatusBarStyleDefault);
     const auto order = nw::reports::tipAlipayOrder(record, nw::KitSettings::current().alipayShowURL);
-    const auto text = nw::payment::signedOrderText(order, record.privateKey);
-    // The merchant key served this one signature.
-    record.privateKey.assign(record.privateKey.size(), '\0');
-    record.privateKey.clear();
-    if (!text) {
-        NSLog("tip: the Alipay order could not be signed; nothing was paid");
-        return;
-    }
-    const auto handed = orders.handOver(TipWay::Alipay, pendingAmount_);
-    std::weak_ptr<QJReporterAwardViewController> weak = sharedAs<QJReporterAwardViewController>();
-    AlipayClient::defaultService().payOrder(*text, nw::KitSettings::current().alipayReturnScheme,
-                                            [weak, number = handed.number](const Json& result) {
-                                                if (auto self = weak.lock()) self->alipayReturnBack(result, number);
-                                            });
+    nw::payment::PaymentBridge::shared().payAlipay(order, record.privateKey, record.out_trade_no,
+                                                   nw::money::yuanText(amount), settles(amount));
 }
 
-void QJReporterAwardViewController::weixinPayReturn(const Json& result)
-{
-    if (auto order = orders.settle(TipWay::WeChat))
-        settled(*order, nw::reports::weChatPaid(result));
-    else
-        NSLog("tip: a WeChat Pay result without an order waiting was ignored");
-}
-
-void QJReporterAwardViewController::aliPayReturn(const Json& result) { alipayReturnBack(result); }
-
-void QJReporterAwardViewController::alipayReturnBack(const Json& result, std::optional<std::uint64_t> number)
-{
-    if (auto order = orders.settle(TipWay::Alipay, number))
-        settled(*order, nw::reports::alipayPaid(result));
-    else
-        NSLog("tip: an Alipay result that no waiting order owns was ignored");
-}
-
-void QJReporterAwardViewController::settled(const nw::reports::TipOrders::Order& order, bool paid)
+void QJReporterAwardViewController::settled(nw::money::Cents amount, bool paid)
 {
     if (!paid || !model) return jumpResultWithModel(nullptr);
     auto record = std::make_shared<QJReporterAwardMe>();
@@ -279,7 +241,7 @@ void QJReporterAwardViewController::settled(const nw::reports::TipOrders::Order&
     record->reporterportrait = model->reporterportrait;
     record->newsid = model->newsid;
     record->newsname = model->cellphonetlilte;
-    record->reward = nw::money::yuanText(order.amount);
+    record->reward = nw::money::yuanText(amount);
     jumpResultWithModel(record);
 }
 

@@ -11,17 +11,18 @@
 // nothing sent) and asks for the order: "get.reporter.alipayurl" or "get.reporter.wxpayurl"
 // {"userid", "reporterid", "newsid", "total_fee": yuan as a number} under the HUD "正在生成订单".
 // A failed call, a reply without a record or an Alipay order that cannot be signed end there with
-// the HUD gone (nothing was charged). Otherwise the order goes to the kit: Alipay gets the signed
-// order text (the merchant key is used for this signature and dropped), WeChat Pay the server's
-// parameters. The first result of that order (TipOrders) opens the result page: "赞赏成功" with
-// the order's amount and the article title, or "赞赏失败"; results while the screen is covered
-// wait for it.
+// the HUD gone (nothing was charged). Otherwise the order goes to the kit through the payment
+// bridge: Alipay gets the signed order text (the merchant key is used for this signature and
+// dropped), WeChat Pay the server's parameters when they name the configured WeChat app. The first
+// result of that order opens the result page: "赞赏成功" with the order's amount and the article
+// title, or "赞赏失败".
 #include <memory>
 
 #include "community/reports/models/tip_records.hpp"
 #include "community/reports/tips/award_bars.hpp"
 #include "community/reports/tips/award_views.hpp"
 #include "community/reports/tips/tip_payment.hpp"
+#include "mall/orders/payment/payment_bridge.hpp"
 #include "news/article/article_records.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/ui/scroll_view.hpp"
@@ -43,7 +44,6 @@ public:
     std::weak_ptr<QJReporterAwardPrice> price;
     std::weak_ptr<QJReporterAwardPayment> payment;
     std::weak_ptr<UIButton> confirmButton;
-    nw::reports::TipOrders orders;
 
     // ---- UIViewController
     void viewDidLoad() override;
@@ -58,18 +58,15 @@ public:
     void endEdit();
     void keyboardWillChange(const NSNotification& notification);
     void payWithChannel(nw::reports::TipWay way, nw::money::Cents totalFee);
-    void weixinPayWithModel(const QJWeixinPay& record);
-    void alipayWithModel(QJAlipay& record);
-    void weixinPayReturn(const Json& result);
-    void aliPayReturn(const Json& result);
-    // A result of the Alipay order `number` (its callback) or of whichever Alipay order waits.
-    void alipayReturnBack(const Json& result, std::optional<std::uint64_t> number = std::nullopt);
+    // Hand the order of `amount` to the kit through the payment bridge.
+    void weixinPayWithModel(const QJWeixinPay& record, nw::money::Cents amount);
+    void alipayWithModel(QJAlipay& record, nw::money::Cents amount);
     // Success with the tip record, failure with none.
     void jumpResultWithModel(const std::shared_ptr<QJReporterAwardMe>& record);
 
 private:
     void initConfig();
-    void settled(const nw::reports::TipOrders::Order& order, bool paid);
-    // The amount of the Alipay order whose parameters are being signed.
-    nw::money::Cents pendingAmount_ = 0;
+    // The bridge's completion for a tip of `amount`: it opens the result page.
+    nw::payment::PaymentBridge::Completion settles(nw::money::Cents amount);
+    void settled(nw::money::Cents amount, bool paid);
 };

@@ -44,9 +44,15 @@ AlipayOrder PaymentBridge::alipayOrder(const RQAlipayBaseClass& record, const st
 std::optional<PayAttempt> PaymentBridge::payAlipay(const AlipayOrder& order, RQAlipayBaseClass& record,
                                                    std::string payOrder, std::string amount, Completion completion)
 {
-    auto text = signedOrderText(order, record.privateKey);
+    return payAlipay(order, record.privateKey, std::move(payOrder), std::move(amount), std::move(completion));
+}
+
+std::optional<PayAttempt> PaymentBridge::payAlipay(const AlipayOrder& order, std::string& privateKey,
+                                                   std::string payOrder, std::string amount, Completion completion)
+{
+    auto text = signedOrderText(order, privateKey);
     // The key served this one signature.
-    record.wipe();
+    wipeText(privateKey);
     if (!text) {
         NSLog("payment: the Alipay order could not be signed; nothing was paid");
         return std::nullopt;

@@ -54,6 +54,9 @@ public:
     // client with the configured return scheme. None when the key cannot be read.
     std::optional<PayAttempt> payAlipay(const AlipayOrder& order, RQAlipayBaseClass& record, std::string payOrder,
                                         std::string amount, Completion completion);
+    // The same with the merchant key itself (a record of another shape): the key is wiped.
+    std::optional<PayAttempt> payAlipay(const AlipayOrder& order, std::string& privateKey, std::string payOrder,
+                                        std::string amount, Completion completion);
     // Hands the WeChat Pay parameters (a dictionary) to WeChat.
     std::optional<PayAttempt> payWeChat(const Json& parameters, std::string payOrder, std::string amount,
                                         Completion completion);

@@ -9,6 +9,7 @@
 #include "community/reports/tips/qj_reporter_award_result_view_controller.hpp"
 #include "community/reports/tips/qj_reporter_award_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "mall/orders/payment/payment_bridge.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "news/article/dovuza_reporter.hpp"
 #include "platform/core/log.hpp"
@@ -48,6 +49,7 @@ protected:
     void SetUp() override
     {
         ApiUiTest::SetUp();
+        payment::PaymentBridge::shared().reset();
         reports::registerReportScreens();
         reports::registerTipRecords();
         navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
@@ -174,6 +176,11 @@ TEST_F(ReporterTipTest, TheAlipayOrderIsSignedWithTheStandinKeyAndVerifiesWithOp
     const auto requests = AlipayStandIn::requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].fromScheme, "RovozOR");
+    const auto& bridge = payment::PaymentBridge::shared();
+    ASSERT_TRUE(bridge.waiting());
+    const auto handed = bridge.waiting()->number;
+    EXPECT_EQ(bridge.waiting()->order, "TP202612150001");
+    EXPECT_EQ(bridge.waiting()->amount, "1");
     const std::string order =
         "partner=\"2088000000000001\"&seller_id=\"tips@tarnwick-evening.example\"&out_trade_no=\"TP202612150001\""
         "&subject=\"Tarnwick-订单TP202612150001\"&body=\"支付宝支付\"&total_fee=\"1\""
@@ -207,8 +214,8 @@ TEST_F(ReporterTipTest, TheAlipayOrderIsSignedWithTheStandinKeyAndVerifiesWithOp
     pump();
     EXPECT_EQ(AlipayStandIn::requests().size(), 1u);
     EXPECT_FALSE(ProgressHud::HUDForView(window));
-    ASSERT_TRUE(screen->orders.waiting());
-    EXPECT_EQ(screen->orders.waiting()->number, 1u);
+    ASSERT_TRUE(bridge.waiting());
+    EXPECT_EQ(bridge.waiting()->number, handed);
 }
 
 TEST_F(ReporterTipTest, TheWeChatRequestCarriesTheServersParameters)
@@ -308,7 +315,7 @@ TEST_F(ReporterTipTest, EachOrderGetsOneResultPage)
         pump();
         EXPECT_FALSE(ProgressHud::HUDForView(window));
         EXPECT_EQ(navigation->topViewController(), screen);
-        EXPECT_FALSE(screen->orders.waiting());
+        EXPECT_FALSE(payment::PaymentBridge::shared().waiting());
     }
 }
 

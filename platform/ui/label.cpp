@@ -1,10 +1,12 @@
 #include "platform/ui/label.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <list>
 #include <mutex>
 #include <unordered_map>
+#include <variant>
 
 #include "platform/graphics/text_layout.hpp"
 
@@ -144,6 +146,39 @@ std::shared_ptr<const nw::TextFrame> UILabel::textFrame(CGFloat width) const
     kept_[1] = std::move(kept_[0]);
     kept_[0] = {frame, textVersion_, now, width};
     return frame;
+}
+
+UIFont UILabel::fittedFont(CGFloat width) const
+{
+    if (!adjustsFontSizeToFitWidth || numberOfLines != 1 || text_.empty() || width <= 0) return font;
+    const CGFloat natural = textFrame(CGFLOAT_MAX)->size(1, CGFLOAT_MAX).width;
+    if (natural <= width) return font;
+    const CGFloat scale = std::max(minimumScaleFactor, width / natural);
+    return font.fontWithSize(font.pointSize() * scale);
+}
+
+std::shared_ptr<const nw::TextFrame> UILabel::drawnFrame(CGFloat width) const
+{
+    const UIFont fitted = fittedFont(width);
+    if (fitted.pointSize() == font.pointSize()) return textFrame(width);
+    nw::TextLayoutOptions options;
+    options.font = fitted;
+    options.maxLines = numberOfLines;
+    options.lineBreakMode = lineBreakMode;
+    options.alignment = textAlignment;
+    options.width = width;
+    // Every run's font shrinks by the same factor as the label's.
+    const NSAttributedString drawn = drawnText();
+    NSMutableAttributedString text(drawn);
+    const CGFloat scale = fitted.pointSize() / font.pointSize();
+    drawn.enumerateAttribute(NSFontAttributeName, NSRange{0, drawn.length()},
+                             [&](const std::optional<NSAttributeValue>& value, NSRange range, bool*) {
+                                 const UIFont* runFont = value ? std::get_if<UIFont>(&*value) : nullptr;
+                                 if (runFont)
+                                     text.addAttribute(NSFontAttributeName,
+                                                       runFont->fontWithSize(runFont->pointSize() * scale), range);
+                             });
+    return nw::makeTextFrame(text, options);
 }
 
 bool UILabel::measuresWithKeptFrames() const

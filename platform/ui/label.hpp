@@ -53,6 +53,12 @@ public:
     NSAttributedString drawnText() const;
     // The drawn text laid out `width` wide (CGFLOAT_MAX: unbounded) by the real engine.
     std::shared_ptr<const nw::TextFrame> textFrame(CGFloat width) const;
+    // The font a one-line label draws with in `width`: with `adjustsFontSizeToFitWidth`, a text
+    // wider than `width` shrinks until it fits, but not below `minimumScaleFactor` of the font
+    // (0: no limit); otherwise the label's font.
+    UIFont fittedFont(CGFloat width) const;
+    // What `drawLabel` draws: `textFrame(width)`, or the text laid out in `fittedFont(width)`.
+    std::shared_ptr<const nw::TextFrame> drawnFrame(CGFloat width) const;
 
 private:
     // What the laid-out text depends on besides the text itself.

@@ -87,7 +87,7 @@ CGRect rectForContentMode(UIViewContentMode mode, CGSize image, CGRect bounds)
 void drawLabel(CGContext& c, const UILabel& label, CGRect bounds)
 {
     if (label.text().empty() || bounds.size.width <= 0 || bounds.size.height <= 0) return;
-    const auto frame = label.textFrame(bounds.size.width);
+    const auto frame = label.drawnFrame(bounds.size.width);
     const CGFloat h = frame->size(label.numberOfLines, bounds.size.height).height;
     c.saveGState();
     c.clipToRect(bounds);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "tests/support/ui_test.hpp"
@@ -105,6 +106,52 @@ TEST_F(ButtonLabelTest, AnImageTallerThanTheButtonShrinksKeepingItsShape)
         EXPECT_EQ(b->imageView()->frame(), c.imageFrame) << c.imageW << " x " << c.imageH;
         EXPECT_DOUBLE_EQ(b->titleLabel()->frame().origin.x, c.titleX) << c.imageW << " x " << c.imageH;
     }
+}
+
+TEST_F(ButtonLabelTest, AOneLineLabelThatMayShrinkFitsItsWidthDownToItsLeastScale)
+{
+    auto label = UIView::make<UILabel>(CGRectMake(0, 0, 1000, 20));
+    label->font = UIFont::boldSystemFontOfSize(15);
+    label->setText("59秒重新提交");
+    const CGFloat natural = label->sizeThatFits({1000, 1000}).width;
+    struct Case {
+        CGFloat widthShare;
+        bool adjusts;
+        int lines;
+        CGFloat least;
+        CGFloat scale;
+    };
+    const Case cases[] = {
+        {2.0, true, 1, 0.8, 1.0},   // fits: the label's own font
+        {0.9, true, 1, 0.8, 0.9},   // shrinks just enough
+        {0.5, true, 1, 0.8, 0.8},   // not below the least scale
+        {0.5, true, 1, 0, 0.5},     // no least scale: as far as it takes
+        {0.5, false, 1, 0.8, 1.0},  // not asked to shrink
+        {0.5, true, 0, 0.8, 1.0},   // several lines wrap instead
+    };
+    for (const auto& c : cases) {
+        label->adjustsFontSizeToFitWidth = c.adjusts;
+        label->numberOfLines = c.lines;
+        label->minimumScaleFactor = c.least;
+        const CGFloat width = natural * c.widthShare;
+        EXPECT_NEAR(label->fittedFont(width).pointSize(), 15 * c.scale, 0.2) << c.widthShare << " " << c.least;
+        if (c.adjusts && c.lines == 1 && c.scale > c.least) {
+            EXPECT_LE(label->drawnFrame(width)->size(1, CGFLOAT_MAX).width, width + 1) << c.widthShare;
+        }
+    }
+
+    // A countdown title a little wider than its 90-point button draws smaller, not cut.
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(0, 0, 90, 40));
+    button->titleLabel()->font = UIFont::boldSystemFontOfSize(15);
+    button->titleLabel()->adjustsFontSizeToFitWidth = true;
+    button->titleLabel()->minimumScaleFactor = 0.8;
+    button->setTitle("59秒重新提交", UIControlStateNormal);
+    button->layoutIfNeeded();
+    const CGFloat shown = button->titleLabel()->frame().size.width;
+    EXPECT_LE(shown, 90);
+    EXPECT_LT(button->titleLabel()->fittedFont(shown).pointSize(), 15);
+    EXPECT_LE(button->titleLabel()->drawnFrame(shown)->size(1, CGFLOAT_MAX).width, shown + 1);
 }
 
 }  // namespace NW_UNITY_ID

@@ -145,8 +145,8 @@ std::shared_ptr<UITableViewCell> WMVerifyOrderViewController::cellForRowAtIndexP
 
 std::shared_ptr<UITableViewCell> WMVerifyOrderViewController::goodsCell(UITableView& table, long row)
 {
-    keepRemarksOfShownRows();
     auto cell = WMMyOrderCell::cellWithTableView(table);
+    keepRemark(cell);  // a reused row still holds the message of the goods it showed
     const auto entry = RQSureGoodsBaseClass::modelObjectWithDictionary(goodsArr[static_cast<std::size_t>(row)]);
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     cell->labTitle->setText(RQSureGoodsBaseClass::text(entry.goodsname));
@@ -245,6 +245,12 @@ void WMVerifyOrderViewController::didSelectRowAtIndexPath(UITableView& table, co
     if (SureModel && nw::orders::OrderDeductions::shown(*SureModel, row) &&
         nw::orders::OrderDeductions::available(*SureModel, row))
         openDeductionPicker(row);
+}
+
+void WMVerifyOrderViewController::didEndDisplayingCell(UITableView&, const std::shared_ptr<UITableViewCell>& cell,
+                                                       const NSIndexPath&)
+{
+    keepRemark(cell);
 }
 
 // ---- the screen's own actions
@@ -376,16 +382,19 @@ void WMVerifyOrderViewController::answered(DeductionRow, const std::string&)
     if (tableView) tableView->reloadData();
 }
 
+void WMVerifyOrderViewController::keepRemark(const std::shared_ptr<UITableViewCell>& cell)
+{
+    auto goods = std::dynamic_pointer_cast<WMMyOrderCell>(cell);
+    if (!goods || !goods->messageTextView) return;
+    const long index = goods->messageTextView->tag - kMessageTag;
+    if (index >= 0 && index < static_cast<long>(remarks_.size()))
+        remarks_[static_cast<std::size_t>(index)] = goods->messageTextView->text();
+}
+
 void WMVerifyOrderViewController::keepRemarksOfShownRows()
 {
     if (!tableView) return;
-    for (const auto& cell : tableView->visibleCells()) {
-        auto goods = std::dynamic_pointer_cast<WMMyOrderCell>(cell);
-        if (!goods || !goods->messageTextView) continue;
-        const long index = goods->messageTextView->tag - kMessageTag;
-        if (index >= 0 && index < static_cast<long>(remarks_.size()))
-            remarks_[static_cast<std::size_t>(index)] = goods->messageTextView->text();
-    }
+    for (const auto& cell : tableView->visibleCells()) keepRemark(cell);
 }
 
 const std::vector<std::string>& WMVerifyOrderViewController::remarks()

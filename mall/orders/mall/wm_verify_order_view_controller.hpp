@@ -86,6 +86,7 @@ public:
         return section == goodsSection ? 10 : 0.1;
     }
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void didEndDisplayingCell(UITableView&, const std::shared_ptr<UITableViewCell>& cell, const NSIndexPath&) override;
 
     // ---- the screen's own actions
     void requestOrderSure();
@@ -103,6 +104,7 @@ private:
     void openDeductionPicker(nw::orders::DeductionRow row);
     void answered(nw::orders::DeductionRow row, const std::string& text);
     void keepRemarksOfShownRows();
+    void keepRemark(const std::shared_ptr<UITableViewCell>& cell);
     std::shared_ptr<UITableViewCell> goodsCell(UITableView& tableView, long row);
     std::shared_ptr<UITableViewCell> summaryCell(UITableView& tableView);
     std::shared_ptr<UITableViewCell> offerCell(UITableView& tableView, long row);

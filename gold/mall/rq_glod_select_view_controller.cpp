@@ -1,5 +1,8 @@
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/screens/screen_blocks.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -52,7 +55,10 @@ void RQGlodSelectViewController::viewDidLoad()
 void RQGlodSelectViewController::viewDidDisappear(bool animated)
 {
     UIViewController::viewDidDisappear(animated);
-    if (!navigationController()) answerOnce(0);
+    // Left some other way than its buttons (an edge drag): it answers "none".
+    auto navigation = navigationController();
+    const auto stack = navigation ? navigation->viewControllers() : std::vector<std::shared_ptr<UIViewController>>{};
+    if (std::find(stack.begin(), stack.end(), shared_from_this()) == stack.end()) answerOnce(0);
 }
 
 // ---- UITableViewDataSource

@@ -1,5 +1,8 @@
 #include "mall/coupons/deduction_pickers.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
@@ -98,7 +101,10 @@ void DeductionPicker::viewDidLoad()
 void DeductionPicker::viewDidDisappear(bool animated)
 {
     UIViewController::viewDidDisappear(animated);
-    if (!navigationController()) answerOnce(0, 0);
+    // Left some other way than its buttons (an edge drag): it answers "none".
+    auto navigation = navigationController();
+    const auto stack = navigation ? navigation->viewControllers() : std::vector<std::shared_ptr<UIViewController>>{};
+    if (std::find(stack.begin(), stack.end(), shared_from_this()) == stack.end()) answerOnce(0, 0);
 }
 
 // ---- UITableViewDataSource

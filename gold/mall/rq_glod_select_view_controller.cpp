@@ -47,6 +47,7 @@ void RQGlodSelectViewController::viewDidLoad()
     tableView = UITableView::withStyle(
         CGRectMake(0, kGoldBar + 10, screen.size.width, screen.size.height - kGoldBar - 10), UITableViewStylePlain);
     tableView->setBackgroundColor(UIColor::clearColor());
+    tableView->setTableFooterView(UIView::make<UIView>(CGRectZero));  // no lines under the two rows
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
     view()->addSubview(tableView);

@@ -21,6 +21,7 @@
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
 #include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
+#include "mall/coupons/deduction_pickers.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
@@ -56,6 +57,7 @@ void registerScreens()
     nw::payment::registerPaymentScreens();
     nw::addresses::registerAddressScreens();
     nw::orders::registerOrderScreens();
+    nw::coupons::registerCouponScreens();
     nw::gold::registerGoldScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }

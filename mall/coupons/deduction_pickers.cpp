@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/screens/screen_blocks.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
@@ -195,3 +196,46 @@ void MyRedEnvelopeViewController::answerWith(nw::money::Cents amount, std::int64
 {
     if (answer_) answer_(amount, id);
 }
+
+namespace nw::coupons {
+
+namespace {
+
+DeductionPicker::Answer blockAnswer(const ScreenBlocks::Blocks& blocks, const char* name)
+{
+    auto found = blocks.find(name);
+    if (found == blocks.end()) return {};
+    return [block = found->second](money::Cents amount, std::int64_t id) { block({{"amount", amount}, {"id", id}}); };
+}
+
+std::string typeArgument(const Json& arguments)
+{
+    const Json* type = objectForKey(arguments, "strType");
+    return type && type->is_string() ? type->get<std::string>() : "";
+}
+
+}  // namespace
+
+void registerCouponScreens()
+{
+    ScreenBlocks::registerScreen(MyCouponsViewController::kClassName,
+                                 [](const Json& arguments, const ScreenBlocks::Blocks& blocks) {
+                                     auto picker = UIViewController::make<MyCouponsViewController>();
+                                     picker->strType = typeArgument(arguments);
+                                     picker->arrCoupon = arguments.value("arrCoupon", Json::array());
+                                     picker->getCoupon(blockAnswer(blocks, "getCoupon"));
+                                     picker->hidesBottomBarWhenPushed = true;
+                                     return std::static_pointer_cast<UIViewController>(picker);
+                                 });
+    ScreenBlocks::registerScreen(MyRedEnvelopeViewController::kClassName,
+                                 [](const Json& arguments, const ScreenBlocks::Blocks& blocks) {
+                                     auto picker = UIViewController::make<MyRedEnvelopeViewController>();
+                                     picker->strType = typeArgument(arguments);
+                                     picker->arrMyRedPacket = arguments.value("arrMyRedPacket", Json::array());
+                                     picker->getRed(blockAnswer(blocks, "getRed"));
+                                     picker->hidesBottomBarWhenPushed = true;
+                                     return std::static_pointer_cast<UIViewController>(picker);
+                                 });
+}
+
+}  // namespace nw::coupons

@@ -5,6 +5,8 @@
 // "rpmoney", "productclass", "stoptime"); nothing is fetched. A tap marks a row; "确认" answers
 // with the marked entry's amount (cents) and id, or 0 and 0 when none is marked; back answers 0
 // and 0. The picker answers exactly once, however it is left (an edge drag answers as back).
+// Created without `strType` "1", the lists show without marks or "确认" (the member's own coupon
+// and red-packet pages, which fetch their lists, come with the coupons' own screens).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -97,3 +99,9 @@ protected:
 private:
     Answer answer_;
 };
+
+namespace nw::coupons {
+// Registers the two pickers with the screen blocks: arguments "strType" and "arrCoupon" or
+// "arrMyRedPacket", the block "getCoupon" or "getRed" told {"amount": cents, "id": id}.
+void registerCouponScreens();
+}  // namespace nw::coupons

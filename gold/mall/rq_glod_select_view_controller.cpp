@@ -1,18 +1,16 @@
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 
-#include <algorithm>
-#include <vector>
-
 #include "foundation/screens/screen_blocks.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/picker_bar.hpp"
 
 namespace {
 
-constexpr CGFloat kGoldBar = 64, kGoldMark = 22;
+constexpr CGFloat kGoldBar = nw::kPickerBarHeight, kGoldMark = 22;
 constexpr long kFamilyRow = 0;
 
 }  // namespace
@@ -25,23 +23,14 @@ void RQGlodSelectViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     const CGRect screen = UIScreen::mainScreen()->bounds();
     std::weak_ptr<RQGlodSelectViewController> weak = sharedAs<RQGlodSelectViewController>();
-    navView = UIView::make<MyCustomNavView>(CGRectMake(0, 0, screen.size.width, kGoldBar));
-    navView->setBackgroundColor(UIColor::whiteColor());
-    navView->titleLabel->setText(kTitle);
-    navView->leftButton->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
+    navView = nw::pickerBar(
+        kTitle, kConfirmTitle,
+        [weak] {
             if (auto self = weak.lock()) self->back();
         },
-        UIControlEventTouchUpInside);
-    navView->rightButton->setTitle(kConfirmTitle, UIControlStateNormal);
-    navView->rightButton->setTitleColor(UIColor::colorWithHexString("#D64B49"), UIControlStateNormal);
-    navView->rightButton->addTarget(
-        nullptr, "confirm",
-        [weak](const auto&) {
+        [weak] {
             if (auto self = weak.lock()) self->confirm();
-        },
-        UIControlEventTouchUpInside);
+        });
     view()->addSubview(navView);
 
     tableView = UITableView::withStyle(
@@ -57,9 +46,7 @@ void RQGlodSelectViewController::viewDidDisappear(bool animated)
 {
     UIViewController::viewDidDisappear(animated);
     // Left some other way than its buttons (an edge drag): it answers "none".
-    auto navigation = navigationController();
-    const auto stack = navigation ? navigation->viewControllers() : std::vector<std::shared_ptr<UIViewController>>{};
-    if (std::find(stack.begin(), stack.end(), shared_from_this()) == stack.end()) answerOnce(0);
+    if (nw::leftNavigationStack(sharedAs<UIViewController>())) answerOnce(0);
 }
 
 // ---- UITableViewDataSource

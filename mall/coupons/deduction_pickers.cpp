@@ -1,8 +1,5 @@
 #include "mall/coupons/deduction_pickers.hpp"
 
-#include <algorithm>
-#include <vector>
-
 #include "foundation/screens/screen_blocks.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -10,10 +7,11 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/picker_bar.hpp"
 
 namespace {
 
-constexpr CGFloat kTicketBar = 64, kTicketSide = 10, kTicketMark = 22, kTicketAmountWidth = 100;
+constexpr CGFloat kTicketBar = nw::kPickerBarHeight, kTicketSide = 10, kTicketMark = 22, kTicketAmountWidth = 100;
 
 // One entry on its card: the amount at the left, its kind and terms at the right, the mark.
 class DeductionTicketCell : public UITableViewCell {
@@ -69,25 +67,16 @@ void DeductionPicker::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    navView = UIView::make<MyCustomNavView>(CGRectMake(0, 0, screen.size.width, kTicketBar));
-    navView->setBackgroundColor(UIColor::whiteColor());
-    navView->titleLabel->setText(kind().title);
     std::weak_ptr<DeductionPicker> weak = sharedAs<DeductionPicker>();
-    navView->leftButton->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
+    navView = pickerBar(
+        kind().title, kConfirmTitle,
+        [weak] {
             if (auto self = weak.lock()) self->back();
         },
-        UIControlEventTouchUpInside);
-    navView->rightButton->setTitle(kConfirmTitle, UIControlStateNormal);
-    navView->rightButton->setTitleColor(UIColor::colorWithHexString("#D64B49"), UIControlStateNormal);
-    navView->rightButton->setHidden(strType != "1");
-    navView->rightButton->addTarget(
-        nullptr, "confirm",
-        [weak](const auto&) {
+        [weak] {
             if (auto self = weak.lock()) self->confirm();
-        },
-        UIControlEventTouchUpInside);
+        });
+    navView->rightButton->setHidden(strType != "1");
     view()->addSubview(navView);
 
     tableView = UITableView::withStyle(CGRectMake(0, kTicketBar, screen.size.width, screen.size.height - kTicketBar),
@@ -103,9 +92,7 @@ void DeductionPicker::viewDidDisappear(bool animated)
 {
     UIViewController::viewDidDisappear(animated);
     // Left some other way than its buttons (an edge drag): it answers "none".
-    auto navigation = navigationController();
-    const auto stack = navigation ? navigation->viewControllers() : std::vector<std::shared_ptr<UIViewController>>{};
-    if (std::find(stack.begin(), stack.end(), shared_from_this()) == stack.end()) answerOnce(0, 0);
+    if (leftNavigationStack(sharedAs<UIViewController>())) answerOnce(0, 0);
 }
 
 // ---- UITableViewDataSource

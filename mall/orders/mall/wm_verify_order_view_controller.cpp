@@ -26,7 +26,8 @@ using nw::orders::DeductionRow;
 
 namespace {
 
-constexpr CGFloat kConfirmBar = 64, kConfirmBottomBar = 50, kGoodsRowHeight = 170, kSummaryHeight = 44;
+constexpr CGFloat kConfirmBar = nw::orders::kOrderBarHeight, kConfirmBottomBar = 50, kGoodsRowHeight = 170,
+                  kSummaryHeight = 44;
 constexpr CGFloat kNoAddressHeight = 60, kOfferRowHeight = 44, kHiddenRowHeight = 0.0001;
 constexpr const char* kLoadingCover = "加载中";
 constexpr const char* kSummaryIdentifier = "goodsMessageCell";
@@ -64,17 +65,9 @@ void WMVerifyOrderViewController::viewDidLoad()
     const CGFloat W = screen.size.width, H = screen.size.height, bottom = nw::orders::byHeight(kConfirmBottomBar);
     std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
 
-    navView = UIView::make<MyCustomNavView>(CGRectMake(0, 0, W, kConfirmBar));
+    navView = nw::orders::addOrderBar(sharedAs<UIViewController>());
     navView->setBackgroundColor(UIColor::whiteColor());
     navView->titleLabel->setText(kTitle);
-    navView->leftButton->addTarget(
-        nullptr, "leftButtonClicked",
-        [weak](const auto&) {
-            if (auto self = weak.lock(); self && self->navigationController())
-                self->navigationController()->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(navView);
 
     tableView =
         UITableView::withStyle(CGRectMake(0, kConfirmBar, W, H - kConfirmBar - bottom), UITableViewStyleGrouped);

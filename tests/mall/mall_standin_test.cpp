@@ -15,6 +15,7 @@
 #include "mall/catalogue/search/mall_search_history.hpp"
 #include "mall/catalogue/search/rq_mall_search_details_vc.hpp"
 #include "mall/catalogue/search/rq_mall_search_vc.hpp"
+#include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/support/build_paths.hpp"
@@ -98,6 +99,39 @@ TEST_F(MallStandinTest, FromTheHomePageToCheckout)
     EXPECT_EQ(opened.back().first, "WMVerifyOrderViewController");
     EXPECT_EQ(opened.back().second["goodsArr"].size(), 2u);
     EXPECT_EQ(opened.back().second["shopCartIndex"], (Json{1, 0}));
+}
+
+// The confirmation against the stand-in: the default address and offer, another address picked,
+// a coupon, and the order created at the server's amount.
+TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
+{
+    orders::registerOrderScreens();
+    record("ZhiFuStyleViewController");
+    signIn();
+    const Json tea = {{"goodsid", 101},    {"pvids", "12"},     {"quantity", 1},
+                      {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 250g 罐装"},
+                      {"attrname", "250g"}};
+    auto root = UIViewController::make<UIViewController>();
+    auto navigation = show(root);
+    auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
+        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({tea})}}));
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(pumpUntil([&] { return screen->SureModel != nullptr; }, 10.0));
+    EXPECT_EQ(screen->SureModel->address()->receivename, "陈雨桐");
+    screen->addressID = 502;
+    screen->refresh = 1;
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(pumpUntil([&] { return screen->SureModel->address()->addressid == 502; }, 10.0));
+    screen->deductions.giveBack(orders::DeductionRow::coupon);
+    screen->deductions.answerCoupon(2000, 41001);
+    screen->verifyOrderBtnClicked();
+    pump();
+    advance(1.5);
+    ASSERT_TRUE(pumpUntil([&] { return !opened.empty() && opened.back().first == "ZhiFuStyleViewController"; }, 10.0));
+    EXPECT_EQ(opened.back().second["totalPrice"], "88.00");
+    EXPECT_EQ(opened.back().second["orderID"], "WM2026121641001");
+    EXPECT_EQ(screen->orderID, "WM2026121641001");
 }
 
 // Every goods the mall's lists and ads offer opens a detail answer of its own, and every picture

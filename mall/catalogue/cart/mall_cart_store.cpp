@@ -44,6 +44,16 @@ std::optional<std::size_t> lastMatch(const std::vector<Json>& items, std::int64_
     return found;
 }
 
+// The last stored item of the goods with the same spec key, an empty key included: goods without
+// specs are ordered from the cart too.
+std::optional<std::size_t> lastOrdered(const std::vector<Json>& items, std::int64_t goodsId, const std::string& key)
+{
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (goodsIdOf(items[i]) == goodsId && pvidsOf(items[i]) == key) found = i;
+    return found;
+}
+
 }  // namespace
 
 std::vector<Json> load()
@@ -136,7 +146,7 @@ void removeOrderedItems(const std::vector<Json>& ordered)
 {
     auto items = load();
     for (const auto& line : ordered) {
-        auto at = lastMatch(items, goodsIdOf(line), pvidsOf(line));
+        auto at = lastOrdered(items, goodsIdOf(line), pvidsOf(line));
         if (!at) continue;
         const std::int64_t left = quantityOf(items[*at]) - quantityOf(line);
         if (left > 0)

@@ -1,7 +1,9 @@
 #include "mall/orders/mall/order_look.hpp"
 
 #include "foundation/screens/screen_class.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
 
 namespace nw::orders {
 
@@ -24,5 +26,21 @@ CGFloat byWidth(CGFloat length)
 }
 
 CGFloat largeOr(CGFloat large, CGFloat other) { return nw::screenClass() == nw::ScreenClass::large ? large : other; }
+
+std::shared_ptr<MyCustomNavView> addOrderBar(const std::shared_ptr<UIViewController>& screen)
+{
+    auto bar =
+        UIView::make<MyCustomNavView>(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, kOrderBarHeight));
+    std::weak_ptr<UIViewController> weak = screen;
+    bar->leftButton->addTarget(
+        nullptr, "leftButtonClicked",
+        [weak](const auto&) {
+            if (auto self = weak.lock(); self && self->navigationController())
+                self->navigationController()->popViewControllerAnimated(true);
+        },
+        UIControlEventTouchUpInside);
+    screen->view()->addSubview(bar);
+    return bar;
+}
 
 }  // namespace nw::orders

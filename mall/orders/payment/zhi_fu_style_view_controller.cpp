@@ -66,15 +66,7 @@ void ZhiFuStyleViewController::viewDidLoad()
     const CGFloat W = screen.size.width, H = screen.size.height, bottom = nw::orders::byHeight(kPayBottomBar);
     std::weak_ptr<ZhiFuStyleViewController> weak = sharedAs<ZhiFuStyleViewController>();
 
-    navView = UIView::make<MyCustomNavView>(CGRectMake(0, 0, W, kPayBarHeight));
-    navView->leftButton->addTarget(
-        nullptr, "leftButtonClicked",
-        [weak](const auto&) {
-            if (auto self = weak.lock(); self && self->navigationController())
-                self->navigationController()->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
-    view()->addSubview(navView);
+    navView = nw::orders::addOrderBar(sharedAs<UIViewController>());
 
     verifyView = UIView::make<VerifyOrderView>(CGRectMake(0, H - bottom, W, bottom));
     verifyView->verifyBtn->setTitle(kPayTitle, UIControlStateNormal);

@@ -1,0 +1,120 @@
+#include "mall/orders/mall/order_deductions.hpp"
+
+#include <cmath>
+
+namespace nw::orders {
+
+namespace {
+
+std::int64_t familyPurse(const RQSureOrderModel& offer) { return offer.familyglod == -1 ? 0 : offer.familyglod; }
+
+// Worth more than one fen at the offer's rate.
+bool worthMoreThanAFen(std::int64_t purse, double rate) { return static_cast<double>(purse) * 100 > rate; }
+
+std::string minusYuan(money::Cents amount) { return "-￥" + money::yuanTextTwoDecimals(amount); }
+
+}  // namespace
+
+void OrderDeductions::workOutAllowance(const RQSureOrderModel& offer)
+{
+    glodMorePrice = std::llround(static_cast<double>(goodsTotal) * offer.moneypercentage);
+    glodMoreNum =
+        offer.moneytoglod > 0
+            ? static_cast<std::int64_t>(std::trunc(static_cast<double>(glodMorePrice) * offer.moneytoglod / 100))
+            : 0;
+}
+
+bool OrderDeductions::shown(const RQSureOrderModel& offer, DeductionRow row)
+{
+    if (offer.ordertype != 1) return false;
+    switch (row) {
+    case DeductionRow::redPacket: return offer.openredpacket != 0;
+    case DeductionRow::coupon: return offer.opencoupon != 0;
+    case DeductionRow::gold: return offer.openglod != 0;
+    }
+    return false;
+}
+
+bool OrderDeductions::available(const RQSureOrderModel& offer, DeductionRow row)
+{
+    switch (row) {
+    case DeductionRow::redPacket: return offer.packagedata.is_array() && !offer.packagedata.empty();
+    case DeductionRow::coupon: return offer.coupondata.is_array() && !offer.coupondata.empty();
+    case DeductionRow::gold:
+        return offer.moneytoglod > 0 && (worthMoreThanAFen(familyPurse(offer), offer.moneytoglod) ||
+                                         worthMoreThanAFen(offer.userglod, offer.moneytoglod));
+    }
+    return false;
+}
+
+std::string OrderDeductions::rowText(const RQSureOrderModel& offer, DeductionRow row) const
+{
+    if (!available(offer, row)) {
+        switch (row) {
+        case DeductionRow::redPacket: return "暂无红包可用";
+        case DeductionRow::coupon: return "暂无优惠券可用";
+        case DeductionRow::gold: return "暂无金币可用";
+        }
+    }
+    switch (row) {
+    case DeductionRow::redPacket: return redPrice != 0 ? minusYuan(redPrice) : kNotUsed;
+    case DeductionRow::coupon: return couponPrice != 0 ? minusYuan(couponPrice) : kNotUsed;
+    case DeductionRow::gold: return goldType != 0 ? goldLab : kNotUsed;
+    }
+    return kNotUsed;
+}
+
+void OrderDeductions::giveBack(DeductionRow row)
+{
+    switch (row) {
+    case DeductionRow::redPacket: goodsTotal += redPrice; break;
+    case DeductionRow::coupon: goodsTotal += couponPrice; break;
+    case DeductionRow::gold: goodsTotal += goldPrice; break;
+    }
+}
+
+std::string OrderDeductions::answerRedPacket(money::Cents amount, std::int64_t id)
+{
+    redPrice = amount;
+    redPacketID = id;
+    goodsTotal -= amount;
+    return amount != 0 ? minusYuan(amount) : kNotUsed;
+}
+
+std::string OrderDeductions::answerCoupon(money::Cents amount, std::int64_t id)
+{
+    couponPrice = amount;
+    couponID = id;
+    goodsTotal -= amount;
+    return amount != 0 ? minusYuan(amount) : kNotUsed;
+}
+
+std::string OrderDeductions::answerGold(long type, const RQSureOrderModel& offer)
+{
+    goldType = type;
+    std::string text;
+    if (type == 1 || type == 2) {
+        const std::int64_t purse = type == 1 ? offer.userglod : familyPurse(offer);
+        if (purse >= glodMoreNum) {
+            useGlodNum = glodMoreNum;
+            goldPrice = glodMorePrice;
+        } else {
+            useGlodNum = purse;
+            goldPrice = offer.moneytoglod > 0 ? std::llround(static_cast<double>(purse) * 100 / offer.moneytoglod) : 0;
+        }
+        text = "您用了" + std::to_string(useGlodNum) + "金币，抵" + money::yuanTextTwoDecimals(goldPrice) + "元";
+        goodsTotal -= goldPrice;
+    } else if (type == 0) {
+        text = kGoldNotUsed;
+        goldPrice = 0;
+    }
+    goldLab = text;
+    return text;
+}
+
+std::string OrderDeductions::payableText() const
+{
+    return "合计：￥" + money::yuanTextTwoDecimals(goodsTotal > 0 ? goodsTotal : 0);
+}
+
+}  // namespace nw::orders

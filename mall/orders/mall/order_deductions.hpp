@@ -1,0 +1,54 @@
+#pragma once
+// What the member takes off the confirmation's goods total: a red packet, a coupon and gold (from
+// the member's own purse or the family account's), and the payable total the bar shows. All money
+// in cents: the goods total, the three deductions, the gold allowance. The server decides the
+// amount really due when the order is created; this is the app's estimate.
+//
+// The gold allowance is worked out after each confirmation reply from the total then in force:
+// the most money gold may pay (total x "moneypercentage", to the nearest cent) and that money in
+// gold (x "moneytoglod", whole gold). A purse smaller than the allowance pays what it is worth.
+// An offer whose gold rate is not above 0 offers no gold.
+#include <cstdint>
+#include <string>
+
+#include "foundation/tools/money.hpp"
+#include "mall/orders/mall/order_records.hpp"
+
+namespace nw::orders {
+
+enum class DeductionRow { redPacket = 1, coupon = 2, gold = 3 };
+
+inline constexpr const char* kNotUsed = "暂未使用";
+inline constexpr const char* kGoldNotUsed = "暂不使用";
+
+struct OrderDeductions {
+    money::Cents goodsTotal = 0;  // after the deductions in force; may fall below 0
+    money::Cents redPrice = 0, couponPrice = 0, goldPrice = 0;
+    std::int64_t redPacketID = 0, couponID = 0;
+    long goldType = 0;  // 0 none, 1 personal, 2 family
+    std::int64_t useGlodNum = 0;
+    money::Cents glodMorePrice = 0;
+    std::int64_t glodMoreNum = 0;
+    std::string goldLab;
+
+    void workOutAllowance(const RQSureOrderModel& offer);
+
+    // Whether the row is shown for this offer (its switch on and order type 1), and whether it can
+    // be used (something to pick).
+    static bool shown(const RQSureOrderModel& offer, DeductionRow row);
+    static bool available(const RQSureOrderModel& offer, DeductionRow row);
+    // The row's value text as it is displayed now.
+    std::string rowText(const RQSureOrderModel& offer, DeductionRow row) const;
+
+    // Before the row's picker opens: its deduction goes back onto the total.
+    void giveBack(DeductionRow row);
+    // The pickers' answers; each gives the row's new text.
+    std::string answerRedPacket(money::Cents amount, std::int64_t id);
+    std::string answerCoupon(money::Cents amount, std::int64_t id);
+    std::string answerGold(long type, const RQSureOrderModel& offer);
+
+    // "合计：￥%.2f" of the total, "0.00" when it is not above 0.
+    std::string payableText() const;
+};
+
+}  // namespace nw::orders

@@ -1,0 +1,46 @@
+#pragma once
+// Creating a mall order, shared by the confirmation and the identity screen: a one-second notice
+// ("提示信息" with the screen's message) over the navigation controller, then "正在提交订单,请稍后。。。"
+// over the screen and one POST "set.onlineshop.createorder" with the order's parameters.
+//
+// The reply (accepted, data[0]): "orderid" is kept whatever the state. State 1: goods that came
+// from the cart leave the stored cart (by goods id and spec, as many as were ordered); an amount
+// due ("OrderPayPrice") not above 0 is settled at once ("get.onlineshop.orderpay", payfee "0",
+// paycode "userpay": "付款成功" on state 0 or 1, else "付款失败"); a larger amount opens the payment
+// screen with it ("%.2f"); an amount that cannot be read opens the payment screen for the order,
+// which reads what is due from the server. Any other state: the reply's "msg" as a toast in the
+// centre for a second. In every case, a failed request included, the indicator goes and
+// `finished` runs.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/json.hpp"
+
+class UIViewController;
+
+namespace nw::orders {
+
+inline constexpr const char* kNoticeTitle = "提示信息";
+inline constexpr const char* kSubmitting = "正在提交订单,请稍后。。。";
+inline constexpr double kNoticeSeconds = 1.0;
+
+struct OrderSubmission {
+    Json orderDic;
+    // The goods entries as the opener handed them; removed from the stored cart when `fromCart`.
+    std::vector<Json> goods;
+    bool fromCart = false;
+    // Told the order id of an accepted reply.
+    std::function<void(const std::string& orderID)> onOrderID;
+    std::function<void()> finished;
+};
+
+// Shows the notice, then sends the order. The screen is held weakly: a screen gone by then sends
+// nothing.
+void submitOrder(const std::shared_ptr<UIViewController>& screen, const std::string& notice, OrderSubmission order);
+
+// Settles an order the deductions paid in full and opens the result page.
+void settleZeroDue(const std::shared_ptr<UIViewController>& screen, const std::string& orderID);
+
+}  // namespace nw::orders

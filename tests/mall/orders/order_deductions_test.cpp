@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "mall/orders/mall/order_deductions.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+using orders::DeductionRow;
+using orders::OrderDeductions;
+
+RQSureOrderModel offer(std::int64_t userglod, std::int64_t familyglod, double moneytoglod, double percentage = 0.1)
+{
+    RQSureOrderModel record;
+    record.setValuesForKeysWithDictionary({{"ordertype", 1},
+                                           {"openredpacket", 1},
+                                           {"opencoupon", 1},
+                                           {"openglod", 1},
+                                           {"userglod", userglod},
+                                           {"familyglod", familyglod},
+                                           {"moneytoglod", moneytoglod},
+                                           {"moneypercentage", percentage},
+                                           {"coupondata", {{{"ucid", 7}, {"couponprices", 20}}}},
+                                           {"packagedata", {{{"myrpid", 9}, {"rpmoney", 5}}}}});
+    return record;
+}
+
+// Guards the deductions' sums and texts: each row's answer replaces the row's earlier deduction
+// (given back before the picker opens), gold pays at most the allowance or what the purse is
+// worth, and the bar never shows less than 0.00.
+TEST(OrderDeductionsTest, AnswersMoveTheTotalAsTheRowsSay)
+{
+    struct Case {
+        const char* what;
+        RQSureOrderModel record;
+        money::Cents total;
+        std::function<std::string(OrderDeductions&, const RQSureOrderModel&)> steps;
+        std::string text;
+        money::Cents left;
+        std::string bar;
+    } cases[] = {
+        {"a red packet, then back from its picker", offer(0, 0, 100), 10000,
+         [](OrderDeductions& d, const RQSureOrderModel&) {
+             d.giveBack(DeductionRow::redPacket);
+             d.answerRedPacket(500, 9);
+             d.giveBack(DeductionRow::redPacket);
+             return d.answerRedPacket(0, 0);
+         },
+         "暂未使用", 10000, "合计：￥100.00"},
+        {"a coupon above the total", offer(0, 0, 100), 1500,
+         [](OrderDeductions& d, const RQSureOrderModel&) { return d.answerCoupon(2000, 7); }, "-￥20.00", -500,
+         "合计：￥0.00"},
+        {"a purse of exactly the allowance", offer(880, 0, 100), 8800,
+         [](OrderDeductions& d, const RQSureOrderModel& r) { return d.answerGold(1, r); }, "您用了880金币，抵8.80元",
+         7920, "合计：￥79.20"},
+        {"a purse smaller than the allowance", offer(300, 0, 100), 8800,
+         [](OrderDeductions& d, const RQSureOrderModel& r) { return d.answerGold(1, r); }, "您用了300金币，抵3.00元",
+         8500, "合计：￥85.00"},
+        {"the empty family purse while the own one is full", offer(900, 0, 100), 8800,
+         [](OrderDeductions& d, const RQSureOrderModel& r) { return d.answerGold(2, r); }, "您用了0金币，抵0.00元",
+         8800, "合计：￥88.00"},
+        {"gold 1, then none", offer(900, 0, 100), 8800,
+         [](OrderDeductions& d, const RQSureOrderModel& r) {
+             d.answerGold(1, r);
+             d.giveBack(DeductionRow::gold);
+             return d.answerGold(0, r);
+         },
+         "暂不使用", 8800, "合计：￥88.00"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OrderDeductions deductions;
+        deductions.goodsTotal = c.total;
+        deductions.workOutAllowance(c.record);
+        EXPECT_EQ(c.steps(deductions, c.record), c.text);
+        EXPECT_EQ(deductions.goodsTotal, c.left);
+        EXPECT_EQ(deductions.payableText(), c.bar);
+    }
+}
+
+// Guards what goes to the server with the order: the ids of the last answers, and after gold 1
+// then 0 the type 0 with the earlier count.
+TEST(OrderDeductionsTest, TheLastAnswersAreWhatTheOrderCarries)
+{
+    const auto record = offer(900, 0, 100);
+    OrderDeductions deductions;
+    deductions.goodsTotal = 8800;
+    deductions.workOutAllowance(record);
+    EXPECT_EQ(deductions.glodMorePrice, 880);
+    EXPECT_EQ(deductions.glodMoreNum, 880);
+    deductions.answerRedPacket(500, 9);
+    deductions.answerCoupon(2000, 7);
+    deductions.giveBack(DeductionRow::redPacket);
+    deductions.answerRedPacket(0, 0);
+    deductions.answerGold(1, record);
+    deductions.giveBack(DeductionRow::gold);
+    deductions.answerGold(0, record);
+    EXPECT_EQ(deductions.redPacketID, 0);
+    EXPECT_EQ(deductions.couponID, 7);
+    EXPECT_EQ(deductions.goldType, 0);
+    EXPECT_EQ(deductions.useGlodNum, 880);
+    EXPECT_EQ(deductions.goodsTotal, 6800);
+    EXPECT_EQ(deductions.rowText(record, DeductionRow::gold), "暂未使用");
+    EXPECT_EQ(deductions.rowText(record, DeductionRow::coupon), "-￥20.00");
+}
+
+// Guards when the rows show and can be used: only order type 1 shows them; gold needs a purse
+// worth more than one fen, a family purse of -1 counts as empty, and an offer without a gold
+// rate offers no gold (it would pay the whole allowance for no gold at all).
+TEST(OrderDeductionsTest, RowsShowForOrderTypeOneAndGoldNeedsMoreThanAFen)
+{
+    struct Case {
+        const char* what;
+        std::int64_t ordertype, userglod, familyglod;
+        double rate;
+        bool shown, goldAvailable;
+        const char* goldText;
+    } cases[] = {
+        {"order type 2", 2, 900, 0, 100, false, true, "暂未使用"},
+        {"own purse of one fen, family -1", 1, 1, -1, 100, true, false, "暂无金币可用"},
+        {"own purse of two fen", 1, 2, -1, 100, true, true, "暂未使用"},
+        {"only the family purse", 1, 0, 2, 100, true, true, "暂未使用"},
+        {"no gold rate", 1, 900, 900, 0, true, false, "暂无金币可用"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record = offer(c.userglod, c.familyglod, c.rate);
+        record.ordertype = c.ordertype;
+        for (auto row : {DeductionRow::redPacket, DeductionRow::coupon, DeductionRow::gold})
+            EXPECT_EQ(OrderDeductions::shown(record, row), c.shown);
+        EXPECT_EQ(OrderDeductions::available(record, DeductionRow::gold), c.goldAvailable);
+        EXPECT_EQ(OrderDeductions().rowText(record, DeductionRow::gold), c.goldText);
+    }
+    auto empty = offer(0, 0, 100);
+    empty.coupondata = Json::array();
+    empty.packagedata = nullptr;
+    EXPECT_EQ(OrderDeductions().rowText(empty, DeductionRow::coupon), "暂无优惠券可用");
+    EXPECT_EQ(OrderDeductions().rowText(empty, DeductionRow::redPacket), "暂无红包可用");
+}
+
+}  // namespace NW_UNITY_ID
+}  // namespace
+}  // namespace nw::test

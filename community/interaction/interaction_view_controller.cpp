@@ -26,22 +26,22 @@ using nw::interaction::textIn;
 
 namespace {
 
-constexpr const char* kBarTitle = "互动";
-constexpr const char* kLoading = "正在请求数据";
-constexpr const char* kPlaceholder = "list_default@2x.png";
-constexpr const char* kBackground = "#F4F4F4";
-constexpr const char* kSectionColour = "#B6292F";
-constexpr const char* kSectionLine = "#EEEEEE";
-constexpr std::array<const char*, 3> kLiveSections{"今日直播", "预告", "往期"};
-constexpr CGFloat kTitleBesideBack = 50;
-constexpr CGFloat kBarHeight = 64, kStripHeight = 35, kTabBarRoom = 49;
-constexpr CGFloat kSectionHeader = 30, kGalleryRow = 115, kNewsRow = 80, kLiveRow = 80;
-constexpr std::size_t kSummaryLength = 28;
-constexpr std::int64_t kGallery = 10, kSpecialTopic = 11;
-constexpr long kLiveNow = 2, kLiveUpcoming = 0, kLivePast = 4;
+constexpr const char* kOlderBarTitle = "互动";
+constexpr const char* kOlderLoading = "正在请求数据";
+constexpr const char* kOlderPlaceholder = "list_default@2x.png";
+constexpr const char* kOlderBackground = "#F4F4F4";
+constexpr const char* kOlderSectionColour = "#B6292F";
+constexpr const char* kOlderSectionLine = "#EEEEEE";
+constexpr std::array<const char*, 3> kOlderLiveSections{"今日直播", "预告", "往期"};
+constexpr CGFloat kOlderTitleBesideBack = 50;
+constexpr CGFloat kOlderBarHeight = 64, kOlderStripHeight = 35, kOlderTabBarRoom = 49;
+constexpr CGFloat kOlderSectionHeader = 30, kOlderGalleryRow = 115, kOlderNewsRow = 80, kOlderLiveRow = 80;
+constexpr std::size_t kOlderSummaryLength = 28;
+constexpr std::int64_t kOlderGallery = 10, kOlderSpecialTopic = 11;
+constexpr long kOlderLiveNow = 2, kOlderLiveUpcoming = 0, kOlderLivePast = 4;
 
 // The first page's call of a tab and its next page's parameters (numbers for the page fields).
-Json firstPageParameters(long tab)
+Json olderFirstPageParameters(long tab)
 {
     if (tab == InteractionViewController::kActivityTab)
         return {{"coulmntype", "34"}, {"gallery", "2"},   {"articletype", "0"},
@@ -50,7 +50,7 @@ Json firstPageParameters(long tab)
     return {{"sourcetype", "3"}, {"pageSize", InteractionViewController::kPageSize}, {"pageIndex", 1}};
 }
 
-bool readMark(const Json& row) { return nw::boolValue(nw::objectForKey(row, "isReaded_tq_tq_tq")); }
+bool olderReadMark(const Json& row) { return nw::boolValue(nw::objectForKey(row, "isReaded_tq_tq_tq")); }
 
 }  // namespace
 
@@ -61,9 +61,9 @@ void sortLives(const Json& records, Json& now, Json& upcoming, Json& past)
     if (!records.is_array()) return;
     for (const auto& record : records) {
         switch (nw::integerValue(nw::objectForKey(record, "LiveState"))) {
-        case kLiveNow: now.push_back(record); break;
-        case kLiveUpcoming: upcoming.push_back(record); break;
-        case kLivePast: past.push_back(record); break;
+        case kOlderLiveNow: now.push_back(record); break;
+        case kOlderLiveUpcoming: upcoming.push_back(record); break;
+        case kOlderLivePast: past.push_back(record); break;
         default: break;
         }
     }
@@ -86,7 +86,8 @@ std::size_t appendNewRows(Json& rows, const Json& records)
 
 std::string summaryOf(const std::string& notes)
 {
-    const std::string cut = nw::length(notes) <= kSummaryLength ? notes : nw::substringToIndex(notes, kSummaryLength);
+    const std::string cut =
+        nw::length(notes) <= kOlderSummaryLength ? notes : nw::substringToIndex(notes, kOlderSummaryLength);
     return cut + "...";
 }
 
@@ -126,14 +127,14 @@ void InteractionViewController::setUp()
     for (long tab = 0; tab < kTabCount; ++tab) loadMarks[tab].isLoad = tab != kActivityTab;
     view()->addSubview(makeBar());
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-    view()->setBackgroundColor(UIColor::colorWithHexString(kBackground));
+    view()->setBackgroundColor(UIColor::colorWithHexString(kOlderBackground));
 }
 
 std::shared_ptr<UIView> InteractionViewController::makeBar()
 {
-    navBar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, screenW(), kBarHeight));
+    navBar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, screenW(), kOlderBarHeight));
     navBar->setBackgroundColor(UIColor::grayColor());
-    navBar->mainLable->setText(kBarTitle);
+    navBar->mainLable->setText(kOlderBarTitle);
     navBar->mainLable->setHidden(false);
     navBar->rightBtn->setHidden(false);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn"), UIControlStateNormal);
@@ -146,7 +147,7 @@ std::shared_ptr<UIView> InteractionViewController::makeBar()
         navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
         nw::interaction::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
         CGRect title = navBar->mainLable->frame();
-        title.origin.x = kTitleBesideBack;
+        title.origin.x = kOlderTitleBesideBack;
         navBar->mainLable->setFrame(title);
     }
     std::weak_ptr<InteractionViewController> weak = sharedAs<InteractionViewController>();
@@ -163,7 +164,7 @@ void InteractionViewController::creatTableViews()
 {
     const CGFloat W = screenW();
     auto root = view();
-    columnView = UIView::make<TQColumnView>(CGRectMake(0, kBarHeight, W, kStripHeight));
+    columnView = UIView::make<TQColumnView>(CGRectMake(0, kOlderBarHeight, W, kOlderStripHeight));
     columnView->setColumnArray({titleArray.begin(), titleArray.end()});
     columnView->delegate = sharedAs<TQColumnViewDelegate>();
     columnView->addButton->setFrame(CGRectMake(W - 40, 3, 30, 30));
@@ -172,8 +173,8 @@ void InteractionViewController::creatTableViews()
     columnView->addButton->setHidden(true);
     root->addSubview(columnView);
 
-    const CGFloat height = root->bounds().size.height - kBarHeight - kTabBarRoom - kStripHeight;
-    pager = UIView::make<UIScrollView>(CGRectMake(0, kBarHeight + kStripHeight, W, height));
+    const CGFloat height = root->bounds().size.height - kOlderBarHeight - kOlderTabBarRoom - kOlderStripHeight;
+    pager = UIView::make<UIScrollView>(CGRectMake(0, kOlderBarHeight + kOlderStripHeight, W, height));
     pager->pagingEnabled = true;
     pager->showsHorizontalScrollIndicator = false;
     pager->bounces = false;
@@ -243,10 +244,10 @@ void InteractionViewController::openMemberCentre() { push(nw::ScreenRegistry::ma
 void InteractionViewController::loadFirstPage(long tab)
 {
     if (tab == kLiveTab) return;
-    TQTool::showHud(view(), kLoading, true);
+    TQTool::showHud(view(), kOlderLoading, true);
     std::weak_ptr<InteractionViewController> weak = sharedAs<InteractionViewController>();
     const char* call = tab == kActivityTab ? "get.news.list" : "get.source.list";
-    TQHTTPRequest::post(firstPageParameters(tab), call, "Method",
+    TQHTTPRequest::post(olderFirstPageParameters(tab), call, "Method",
                         [weak, tab](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self) return;
@@ -266,8 +267,8 @@ void InteractionViewController::loadFirstPage(long tab)
 void InteractionViewController::loadNextPage(long tab)
 {
     if (tab == kLiveTab) return;
-    TQTool::showHud(view(), kLoading, true);
-    Json parameters = firstPageParameters(tab);
+    TQTool::showHud(view(), kOlderLoading, true);
+    Json parameters = olderFirstPageParameters(tab);
     if (tab == kActivityTab) parameters["place"] = "103";
     const auto stored = nextPages.find(titleArray[tab]);
     parameters["pageIndex"] = stored == nextPages.end() ? 1 : stored->second;
@@ -349,7 +350,7 @@ const Json& InteractionViewController::liveSection(long section) const
 
 long InteractionViewController::numberOfSectionsInTableView(UITableView& tableView)
 {
-    return tabOf(tableView) == kLiveTab ? static_cast<long>(kLiveSections.size()) : 1;
+    return tabOf(tableView) == kLiveTab ? static_cast<long>(kOlderLiveSections.size()) : 1;
 }
 
 long InteractionViewController::numberOfRowsInSection(UITableView& tableView, long section)
@@ -376,14 +377,14 @@ std::shared_ptr<UITableViewCell> InteractionViewController::cellForRowAtIndexPat
         return cell;
     }
     const Json& record = tab == kActivityTab ? dataListArray1[row] : dataListArray2[row];
-    if (tab == kActivityTab && nw::integerValue(nw::objectForKey(record, "articletype")) == kGallery) {
+    if (tab == kActivityTab && nw::integerValue(nw::objectForKey(record, "articletype")) == kOlderGallery) {
         auto cell = std::dynamic_pointer_cast<TQAtlasForThreePictureCell>(
             tableView.dequeueReusableCellWithIdentifier("atlasCell"));
         if (!cell)
             cell = UITableViewCell::withStyle<TQAtlasForThreePictureCell>(UITableViewCellStyleDefault, "atlasCell");
-        cell->fillPictures(textIn(record, "breviaryimges"), kPlaceholder);
+        cell->fillPictures(textIn(record, "breviaryimges"), kOlderPlaceholder);
         cell->titleLabel->setText(textIn(record, "tlilte"));
-        cell->setIsReaded(readMark(record));
+        cell->setIsReaded(olderReadMark(record));
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
         return cell;
     }
@@ -409,8 +410,8 @@ std::shared_ptr<UITableViewCell> InteractionViewController::cellForRowAtIndexPat
     cell->setMarkInteger(nw::integerValue(nw::objectForKey(record, "articletype")));
     cell->contentLabel->setText(nw::interaction::older::summaryOf(textIn(record, "notes")));
     const std::string picture = textIn(record, tab == kActivityTab ? "breviaryimges" : "image");
-    if (!picture.empty()) nw::showWebPicture(cell->imageView_TQ, picture, kPlaceholder);
-    cell->setIsReaded(readMark(record));
+    if (!picture.empty()) nw::showWebPicture(cell->imageView_TQ, picture, kOlderPlaceholder);
+    cell->setIsReaded(olderReadMark(record));
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     return cell;
 }
@@ -421,34 +422,35 @@ std::optional<CGFloat> InteractionViewController::heightForRowAtIndexPath(UITabl
                                                                           const NSIndexPath& indexPath)
 {
     const long tab = tabOf(tableView);
-    if (tab == kLiveTab) return kLiveRow;
+    if (tab == kLiveTab) return kOlderLiveRow;
     if (tab == kActivityTab) {
         const Json* record = nw::objectAtIndex(dataListArray1, static_cast<std::size_t>(indexPath.row));
-        if (record && nw::integerValue(nw::objectForKey(*record, "articletype")) == kGallery) return kGalleryRow;
+        if (record && nw::integerValue(nw::objectForKey(*record, "articletype")) == kOlderGallery)
+            return kOlderGalleryRow;
     }
-    return kNewsRow;
+    return kOlderNewsRow;
 }
 
 std::optional<CGFloat> InteractionViewController::heightForHeaderInSection(UITableView& tableView, long section)
 {
     if (tabOf(tableView) != kLiveTab) return 0;
-    return liveSection(section).empty() ? 0 : kSectionHeader;
+    return liveSection(section).empty() ? 0 : kOlderSectionHeader;
 }
 
 std::shared_ptr<UIView> InteractionViewController::viewForHeaderInSection(UITableView& tableView, long section)
 {
-    if (tabOf(tableView) != kLiveTab || section < 0 || section >= static_cast<long>(kLiveSections.size()))
+    if (tabOf(tableView) != kLiveTab || section < 0 || section >= static_cast<long>(kOlderLiveSections.size()))
         return nullptr;
     const CGFloat W = screenW();
-    auto header = UIView::make<UIView>(CGRectMake(0, 0, W, kSectionHeader));
-    header->setBackgroundColor(UIColor::colorWithHexString(kBackground));
+    auto header = UIView::make<UIView>(CGRectMake(0, 0, W, kOlderSectionHeader));
+    header->setBackgroundColor(UIColor::colorWithHexString(kOlderBackground));
     auto title = UIView::make<UILabel>(CGRectMake(20, 5, 200, 20));
-    title->setText(kLiveSections[static_cast<std::size_t>(section)]);
+    title->setText(kOlderLiveSections[static_cast<std::size_t>(section)]);
     title->font = UIFont::systemFontOfSize(14);
-    title->textColor = UIColor::colorWithHexString(kSectionColour);
+    title->textColor = UIColor::colorWithHexString(kOlderSectionColour);
     header->addSubview(title);
     auto line = UIView::make<UIView>(CGRectMake(0, 29, W, 1));
-    line->setBackgroundColor(UIColor::colorWithHexString(kSectionLine));
+    line->setBackgroundColor(UIColor::colorWithHexString(kOlderSectionLine));
     header->addSubview(line);
     return header;
 }
@@ -461,9 +463,9 @@ void InteractionViewController::didSelectRowAtIndexPath(UITableView& tableView, 
         const Json* record = nw::objectAtIndex(dataListArray1, row);
         if (!record) return;
         const std::int64_t type = nw::integerValue(nw::objectForKey(*record, "articletype"));
-        if (type == kSpecialTopic)
+        if (type == kOlderSpecialTopic)
             return push(nw::ScreenRegistry::make("TQNewsSpecialTopicViewController1", {{"dataDictionary", *record}}));
-        if (type == kGallery)
+        if (type == kOlderGallery)
             return push(nw::ScreenRegistry::make("TQAtlasDetailViewController", {{"dataDictionary", *record}}));
         return push(nw::ScreenRegistry::make("NVRNewsDetailViewController",
                                              {{"newsDictionary", *record}, {"isHUODONG", true}}));

@@ -8,7 +8,6 @@
 #include "api/requests/tq_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "government/hall/hall_look.hpp"
 #include "news/article/article_replies.hpp"
@@ -26,49 +25,37 @@ using nw::government::textOf;
 
 namespace {
 
-constexpr CGFloat kBarHeight = 64, kBottomBar = 49, kHeaderHeight = 80, kExtraHeight = 40;
-constexpr CGSize kLikeSize{95, 41};
-constexpr double kHudSeconds = 3.0, kStopObservingDelay = 0.3, kGoldDelay = 1.0;
-constexpr double kTrackingSeconds = 0.3, kFadeIn = 0.4;
-constexpr std::int64_t kDefaultFontSize = 18, kDefaultFontIndex = 1;
-constexpr int kShareMediaType = 2;
-enum RightIndex : long { kShareIndex = 0, kFontIndex = 1, kFavouriteIndex = 2 };
+constexpr CGFloat kAffairBarHeight = 64, kAffairBottomBar = 49, kAffairHeaderHeight = 80, kAffairExtraHeight = 40;
+constexpr CGSize kAffairLikeSize{95, 41};
+constexpr double kAffairHudSeconds = 3.0, kAffairStopObservingDelay = 0.3, kAffairGoldDelay = 1.0;
+constexpr double kAffairTrackingSeconds = 0.3, kAffairFadeIn = 0.4;
+constexpr std::int64_t kAffairDefaultFontSize = 18, kAffairDefaultFontIndex = 1;
+constexpr int kAffairShareMediaType = 2;
+enum AffairRightIndex : long { kAffairShareIndex = 0, kAffairFontIndex = 1, kAffairFavouriteIndex = 2 };
 
-constexpr const char* kEmptyComment = "评论内容不能为空";
-constexpr const char* kCommented = "评论成功";
-constexpr const char* kReplied = "回复成功";
-constexpr const char* kDeleted = "评论删除成功";
-constexpr const char* kLikedAlready = "  已经赞过啦  ";
-constexpr const char* kLiked = "  点赞成功  ";
-constexpr const char* kLikeFailed = "  点赞出错啦  ";
-constexpr const char* kFixedStyle =
+constexpr const char* kAffairEmptyComment = "评论内容不能为空";
+constexpr const char* kAffairCommented = "评论成功";
+constexpr const char* kAffairReplied = "回复成功";
+constexpr const char* kAffairDeleted = "评论删除成功";
+constexpr const char* kAffairLikedAlready = "  已经赞过啦  ";
+constexpr const char* kAffairLiked = "  点赞成功  ";
+constexpr const char* kAffairLikeFailed = "  点赞出错啦  ";
+constexpr const char* kAffairFixedStyle =
     "img{max-width:100%;height:auto;} body{background-color: white;margin-right:16px;margin-left:16px;}"
     ".font14 {font-size: 14px;}.font16 {font-size: 16px;}.font18 {font-size: 18px;}.font20 {font-size: 20px;}";
 
-bool endsWith(const std::string& text, const char* suffix)
-{
-    const std::string tail(suffix);
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Exact, lower-case picture ends only.
-bool isPictureLink(const std::string& href)
-{
-    return endsWith(href, ".jpg") || endsWith(href, ".png") || endsWith(href, ".gif");
-}
-
 // The "state", "msg" and "gift" of the first record of an article service's reply.
-struct ServiceReply {
+struct AffairServiceReply {
     std::int64_t state = 0;
     std::string msg, gift;
 };
 
-std::optional<ServiceReply> serviceReply(const std::optional<DOVuzaData::Records>& records)
+std::optional<AffairServiceReply> affairServiceReply(const std::optional<DOVuzaData::Records>& records)
 {
     if (!records || records->empty() || !records->front()) return std::nullopt;
     const auto& record = *records->front();
-    return ServiceReply{nw::integerValue(record.valueForKey("state")), nw::description(record.valueForKey("msg")),
-                        nw::description(record.valueForKey("gift"))};
+    return AffairServiceReply{nw::integerValue(record.valueForKey("state")), nw::description(record.valueForKey("msg")),
+                              nw::description(record.valueForKey("gift"))};
 }
 
 }  // namespace
@@ -91,8 +78,8 @@ std::string RQTopDetailAffairVC::pageHTML(const std::string& description, double
 {
     char sizeCss[64];
     std::snprintf(sizeCss, sizeof sizeCss, "*{font-size:%0.0fpx; } ", size);
-    return std::string("<html><head><style type=\"text/css\">") + kFixedStyle + "</style><style type=\"text/css\">" +
-           sizeCss + "</style></head><body>" + description + "</body></html>";
+    return std::string("<html><head><style type=\"text/css\">") + kAffairFixedStyle +
+           "</style><style type=\"text/css\">" + sizeCss + "</style></head><body>" + description + "</body></html>";
 }
 
 // ---- UIViewController
@@ -116,8 +103,8 @@ void RQTopDetailAffairVC::viewDidLoad()
     fontSize = DOVuzaDefault::newsFontSize();
     fontViewIndex = DOVuzaDefault::newsFontSizeIndex();
     if (fontSize == 0 && fontViewIndex == 0) {
-        fontSize = kDefaultFontSize;
-        fontViewIndex = kDefaultFontIndex;
+        fontSize = kAffairDefaultFontSize;
+        fontViewIndex = kAffairDefaultFontIndex;
         if (!DOVuzaDefault::hasNewsFont()) {
             DOVuzaDefault::newsFontSize(fontSize);
             DOVuzaDefault::newsFontSizeIndex(fontViewIndex);
@@ -134,7 +121,7 @@ void RQTopDetailAffairVC::viewWillAppear(bool animated)
     DOVuzaDetailBaseViewController::viewWillAppear(animated);
     Unit::statusWithStyle(UIStatusBarStyleDefault);
     const auto& buttons = rightViews();
-    for (long index : {kFontIndex, kFavouriteIndex})
+    for (long index : {kAffairFontIndex, kAffairFavouriteIndex})
         if (static_cast<std::size_t>(index) < buttons.size()) buttons[static_cast<std::size_t>(index)]->setHidden(true);
 }
 
@@ -143,12 +130,13 @@ void RQTopDetailAffairVC::buildViews()
     const CGRect screen = UIScreen::mainScreen()->bounds();
     const CGFloat W = screen.size.width, H = screen.size.height;
     auto root = view();
-    scrollView = UIView::make<UIScrollView>(CGRectMake(0, kBarHeight, W, H - kBarHeight - kBottomBar));
+    scrollView =
+        UIView::make<UIScrollView>(CGRectMake(0, kAffairBarHeight, W, H - kAffairBarHeight - kAffairBottomBar));
     root->addSubview(scrollView);
-    headerView = UIView::make<DOVuzaDetailHeaderView>(CGRectMake(0, 0, W, kHeaderHeight));
+    headerView = UIView::make<DOVuzaDetailHeaderView>(CGRectMake(0, 0, W, kAffairHeaderHeight));
     headerView->setHidden(true);
     scrollView->addSubview(headerView);
-    newsWebView = UIView::make<QJWebView>(CGRectMake(0, kHeaderHeight, W, 0.00001));
+    newsWebView = UIView::make<QJWebView>(CGRectMake(0, kAffairHeaderHeight, W, 0.00001));
     newsWebView->setDelegate(sharedAs<UIWebViewDelegate>());
     newsWebView->scrollView()->setScrollEnabled(false);
     newsWebView->setBackgroundColor(UIColor::clearColor());
@@ -172,8 +160,8 @@ void RQTopDetailAffairVC::buildViews()
         alert->show();
     });
     scrollView->addSubview(newsWebView);
-    btnSupport =
-        UIView::make<QJSupportButton>(CGRectMake(W / 2 - kLikeSize.width / 2, 0, kLikeSize.width, kLikeSize.height));
+    btnSupport = UIView::make<QJSupportButton>(
+        CGRectMake(W / 2 - kAffairLikeSize.width / 2, 0, kAffairLikeSize.width, kAffairLikeSize.height));
     btnSupport->setIsBigSupport(true);
     btnSupport->setHidden(true);
     btnSupport->addTarget(
@@ -195,7 +183,7 @@ void RQTopDetailAffairVC::buildViews()
     bottomTable->setDelegate(sharedAs<UITableViewDelegate>());
     scrollView->addSubview(bottomTable);
 
-    backBar = QJBackBar::make(CGRectMake(0, root->bounds().size.height - kBottomBar, W, kBottomBar), 0);
+    backBar = QJBackBar::make(CGRectMake(0, root->bounds().size.height - kAffairBottomBar, W, kAffairBottomBar), 0);
     backBar->delegate = sharedAs<QJBackBarDelegate>();
     root->addSubview(backBar);
     commentCover = nw::news::makeDimmingCover(CGRectMake(0, 0, W, H), [weak] {
@@ -212,7 +200,7 @@ void RQTopDetailAffairVC::loadInfo()
     // Without an item to show there is nothing to ask.
     if (infoid.empty()) return;
     QJNetworkHUD::showHud();
-    dispatch_after(kHudSeconds, dispatch_get_main_queue(), [] { QJNetworkHUD::hideHud(); });
+    dispatch_after(kAffairHudSeconds, dispatch_get_main_queue(), [] { QJNetworkHUD::hideHud(); });
     std::weak_ptr<RQTopDetailAffairVC> weak = sharedAs<RQTopDetailAffairVC>();
     DOVuzaData::newsDetailWithNewsId(newsId, [weak](std::optional<DOVuzaData::Records> records) {
         auto self = weak.lock();
@@ -237,7 +225,7 @@ void RQTopDetailAffairVC::applyInfo(const Json& record)
     headerView->initDataTitle(textOf(record, "title"), textOf(record, "institutionname"),
                               textOf(record, "releasetime"));
     headerView->setHidden(true);
-    shareView->mediaType = kShareMediaType;
+    shareView->mediaType = kAffairShareMediaType;
     shareView->shareString = textOf(record, "title") + nw::share::siteSuffix();
     shareView->url = textOf(record, "shareurl");
     nw::news::loadSharePicture(shareView, textOf(record, "indeximg"));
@@ -251,9 +239,7 @@ void RQTopDetailAffairVC::loadNewsWebViewWithFontSize(double size)
     const std::string description = textOf(dataDic, "description");
     if (description.empty()) return;
     newsWebView->dataDetectorTypes = UIDataDetectorTypeNone;
-    imgArray.clear();
-    for (const auto& href : QJTool::elementWithHtml(description, "a", std::string("href")))
-        if (isPictureLink(href)) imgArray.push_back(href);
+    imgArray = nw::news::bodyPictureLinks(description);
     newsWebView->loadHTMLString(pageHTML(description, size), std::nullopt);
 }
 
@@ -262,7 +248,7 @@ void RQTopDetailAffairVC::loadNewsWebViewWithFontSize(double size)
 bool RQTopDetailAffairVC::navgationBarPlusDidClicked(const std::shared_ptr<UIView>& view, long side, long index)
 {
     DOVuzaDetailBaseViewController::navgationBarPlusDidClicked(view, side, index);
-    if (side == QJNavgationBarProtocol::SideRight && index == kShareIndex) showSharePop();
+    if (side == QJNavgationBarProtocol::SideRight && index == kAffairShareIndex) showSharePop();
     return true;
 }
 
@@ -289,7 +275,7 @@ bool RQTopDetailAffairVC::shouldStartLoadWithRequest(UIWebView& webView, const N
         if (navigation) navigation->pushViewController(browser, true);
         return false;
     }
-    if (address.rfind("http", 0) == 0 || address.rfind("HTTP", 0) == 0) {
+    if (nw::news::isWebLink(address)) {
         auto page = nw::ScreenRegistry::make("KWAdViewController", {{"URL", address}, {"navigationPush", true}});
         if (page && navigation) navigation->pushViewController(page, true);
         return false;
@@ -317,7 +303,7 @@ void RQTopDetailAffairVC::webViewDidFinishLoad(UIWebView& webView)
     headerView->setHidden(false);
     if (!firstLoad) {
         std::weak_ptr<RQTopDetailAffairVC> weak = sharedAs<RQTopDetailAffairVC>();
-        UIView::animateWithDuration(kFadeIn, [weak] {
+        UIView::animateWithDuration(kAffairFadeIn, [weak] {
             if (auto self = weak.lock()) {
                 self->headerView->setAlpha(1);
                 self->newsWebView->setAlpha(1);
@@ -351,7 +337,7 @@ void RQTopDetailAffairVC::bodyHeightChanged()
     lastMeasuredHeight = height;
     if (loadArray.size() < 2) return;
     std::weak_ptr<RQTopDetailAffairVC> weak = sharedAs<RQTopDetailAffairVC>();
-    UIView::animateWithDuration(kTrackingSeconds, [weak, height] {
+    UIView::animateWithDuration(kAffairTrackingSeconds, [weak, height] {
         auto self = weak.lock();
         if (!self) return;
         CGRect body = self->newsWebView->frame();
@@ -369,7 +355,8 @@ void RQTopDetailAffairVC::resizeScrollViewContentSize()
     const CGFloat tableHeight = bottomTable->contentSize().height;
     bottomTable->setFrame(CGRectMake(0, CGRectGetMaxY(shareView->frame()), screen.size.width, tableHeight));
     const CGFloat total = headerView->frame().size.height + newsWebView->frame().size.height +
-                          btnSupport->frame().size.height + shareView->frame().size.height + tableHeight + kExtraHeight;
+                          btnSupport->frame().size.height + shareView->frame().size.height + tableHeight +
+                          kAffairExtraHeight;
     scrollView->setContentSize(CGSizeMake(screen.size.width, total < screen.size.height ? screen.size.height : total));
 }
 
@@ -392,7 +379,7 @@ void RQTopDetailAffairVC::btnSupportClicked()
     std::weak_ptr<QJSupportButton> weakButton = btnSupport;
     DOVuzaData::newsSupportWithNewsId(newsId, [weakButton](std::optional<DOVuzaData::Records> records) {
         auto button = weakButton.lock();
-        const auto reply = serviceReply(records);
+        const auto reply = affairServiceReply(records);
         if (!button || !reply) return;
         if (reply->state != 0)
             button->setTitle(std::to_string(std::strtoll(button->title().c_str(), nullptr, 10) + 1));
@@ -406,7 +393,7 @@ void RQTopDetailAffairVC::showSharePop()
 {
     if (dataDic.is_null()) return;
     sharePop = UIView::make<XXSharePop>(XXSharePop::standardFrame());
-    sharePop->mediaType = kShareMediaType;
+    sharePop->mediaType = kAffairShareMediaType;
     sharePop->shareTitle = sharePop->shareString = textOf(dataDic, "title") + nw::share::siteSuffix();
     sharePop->url = textOf(dataDic, "shareurl");
     nw::news::loadSharePicture(sharePop, textOf(dataDic, "indeximg"));
@@ -442,7 +429,8 @@ bool RQTopDetailAffairVC::shareOver()
                                            auto self = weak.lock();
                                            if (!self) return;
                                            self->closePop();
-                                           if (auto reply = serviceReply(records)) nw::news::showGold(reply->gift);
+                                           if (auto reply = affairServiceReply(records))
+                                               nw::news::showGold(reply->gift);
                                        });
     return true;
 }
@@ -488,7 +476,7 @@ void RQTopDetailAffairVC::commentViewButtonDidClicked(long index, const std::str
     if (index == 0) {
         view()->endEditing(true);
         std::weak_ptr<RQTopDetailAffairVC> weak = sharedAs<RQTopDetailAffairVC>();
-        dispatch_after(kStopObservingDelay, dispatch_get_main_queue(), [weak] {
+        dispatch_after(kAffairStopObservingDelay, dispatch_get_main_queue(), [weak] {
             if (auto self = weak.lock()) self->stopObserving();
         });
         return;
@@ -513,22 +501,22 @@ std::shared_ptr<RQAffairComment> RQTopDetailAffairVC::ownComment(const std::stri
 void RQTopDetailAffairVC::userComment(const std::string& content)
 {
     // Only the exact empty text is refused; blanks go as they are.
-    if (content.empty()) return QJNetworkHUD::showError(kEmptyComment);
+    if (content.empty()) return QJNetworkHUD::showError(kAffairEmptyComment);
     QJNetworkHUD::showHud();
     std::weak_ptr<RQTopDetailAffairVC> weak = sharedAs<RQTopDetailAffairVC>();
     DOVuzaData::commentReplyWithNewsId(newsId, 0, content, [weak, content](std::optional<DOVuzaData::Records> records) {
         QJNetworkHUD::hideHud();
         auto self = weak.lock();
-        const auto reply = serviceReply(records);
+        const auto reply = affairServiceReply(records);
         if (!self || !reply) return;
         if (reply->state == 0) return QJNetworkHUD::showError(reply->msg);
-        QJNetworkHUD::showError(kCommented);
+        QJNetworkHUD::showError(kAffairCommented);
         self->view()->endEditing(true);
         self->commentNewsArray.insert(self->commentNewsArray.begin(), self->ownComment(content, reply->state));
         self->bottomTable->reloadData();
         self->resizeScrollViewContentSize();
         self->stopObserving();
-        dispatch_after(kGoldDelay, dispatch_get_main_queue(), [gift = reply->gift] { nw::news::showGold(gift); });
+        dispatch_after(kAffairGoldDelay, dispatch_get_main_queue(), [gift = reply->gift] { nw::news::showGold(gift); });
     });
 }
 
@@ -541,10 +529,10 @@ void RQTopDetailAffairVC::userCommentReply(const std::shared_ptr<QJReplyModel>& 
         newsId, targetId, content, [weak, content, targetId](std::optional<DOVuzaData::Records> records) {
             QJNetworkHUD::hideHud();
             auto self = weak.lock();
-            const auto reply = serviceReply(records);
+            const auto reply = affairServiceReply(records);
             if (!self || !reply) return;
             if (reply->state == 0) return QJNetworkHUD::showError(reply->msg);
-            QJNetworkHUD::showError(kReplied);
+            QJNetworkHUD::showError(kAffairReplied);
             self->view()->endEditing(true);
             const auto made = self->ownComment(content, reply->state);
             for (auto* list : {&self->commentHotNewsArray, &self->commentNewsArray})
@@ -557,7 +545,8 @@ void RQTopDetailAffairVC::userCommentReply(const std::shared_ptr<QJReplyModel>& 
             self->bottomTable->reloadData();
             self->resizeScrollViewContentSize();
             self->stopObserving();
-            dispatch_after(kGoldDelay, dispatch_get_main_queue(), [gift = reply->gift] { nw::news::showGold(gift); });
+            dispatch_after(kAffairGoldDelay, dispatch_get_main_queue(),
+                           [gift = reply->gift] { nw::news::showGold(gift); });
         });
 }
 
@@ -611,11 +600,11 @@ void RQTopDetailAffairVC::userCommentDelete(std::int64_t commentId)
     DOVuzaData::commentDeleteWithCommentId(commentId, [weak, commentId](std::optional<DOVuzaData::Records> records) {
         QJNetworkHUD::hideHud();
         auto self = weak.lock();
-        const auto reply = serviceReply(records);
+        const auto reply = affairServiceReply(records);
         if (!self || !reply) return;
         // Only an accepted delete removes the comment.
         if (reply->state != 1) return QJNetworkHUD::showError(reply->msg);
-        QJNetworkHUD::showError(kDeleted);
+        QJNetworkHUD::showError(kAffairDeleted);
         for (auto* list : {&self->commentHotNewsArray, &self->commentNewsArray}) {
             const auto top = std::find_if(list->begin(), list->end(),
                                           [commentId](const auto& comment) { return comment->commentid == commentId; });
@@ -638,16 +627,16 @@ void RQTopDetailAffairVC::userCommentDelete(std::int64_t commentId)
 
 void RQTopDetailAffairVC::likeComment(std::int64_t commentId, const std::shared_ptr<UIView>& view)
 {
-    if (supportDict.count(commentId)) return QJNetworkHUD::showError(kLikedAlready);
+    if (supportDict.count(commentId)) return QJNetworkHUD::showError(kAffairLikedAlready);
     std::weak_ptr<RQTopDetailAffairVC> weak = sharedAs<RQTopDetailAffairVC>();
     std::weak_ptr<UIView> weakControl = view;
     DOVuzaData::commentSupportWithCommentId(
         commentId, [weak, weakControl, commentId](std::optional<DOVuzaData::Records> records) {
             auto self = weak.lock();
-            const auto reply = serviceReply(records);
+            const auto reply = affairServiceReply(records);
             if (!self || !reply) return;
-            if (reply->state == 0) return QJNetworkHUD::showError(kLikeFailed);
-            QJNetworkHUD::showError(kLiked);
+            if (reply->state == 0) return QJNetworkHUD::showError(kAffairLikeFailed);
+            QJNetworkHUD::showError(kAffairLiked);
             if (auto button = std::dynamic_pointer_cast<UIButton>(weakControl.lock()))
                 button->setTitle(std::to_string(std::strtoll(button->currentTitle().c_str(), nullptr, 10) + 1),
                                  UIControlStateNormal);

@@ -366,9 +366,18 @@ void CommunityViewController::viewDidLoad()
     auto root = view();
     root->setBackgroundColor(UIColor::whiteColor());
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-    auto strip = UIView::make<UIView>(CGRectMake(0, 0, forumWidth(), kStatusStrip));
+    auto strip = UIView::make<UIView>(CGRectMake(0, 0, forumWidth(), pageTop()));
     strip->setBackgroundColor(UIColor::colorWithHexString("#B6292F"));
     root->addSubview(strip);
+    // Pushed over another screen (not the root of its stack), the page goes back by a button.
+    if (pageTop() > kStatusStrip) {
+        backBtn = UIButton::buttonWithType(UIButtonTypeCustom);
+        backBtn->setFrame(CGRectMake(5, kStatusStrip, 44, 44));
+        backBtn->setImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
+        backBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
+        nw::interaction::popOnTap(backBtn, sharedAs<UIViewController>());
+        strip->addSubview(backBtn);
+    }
     std::weak_ptr<CommunityViewController> weak = sharedAs<CommunityViewController>();
     NSNotificationCenter::defaultCenter().addObserver(
         this,
@@ -377,6 +386,14 @@ void CommunityViewController::viewDidLoad()
         },
         kLoginNotification);
     checkLogin();
+}
+
+CGFloat CommunityViewController::pageTop() const
+{
+    auto navigation = navigationController();
+    const bool pushed =
+        navigation && navigation->viewControllers().size() > 1 && navigation->viewControllers().front().get() != this;
+    return pushed ? kForumBar : kStatusStrip;
 }
 
 void CommunityViewController::viewWillAppear(bool animated)
@@ -446,7 +463,7 @@ void CommunityViewController::configureWebViews()
         if (!self) return;
         if (self->webView) self->webView->removeFromSuperview();
         self->webView = UIView::make<UIWebView>(
-            CGRectMake(0, kStatusStrip, forumWidth(), forumHeight() - kStatusStrip - kTabBarRoom));
+            CGRectMake(0, self->pageTop(), forumWidth(), forumHeight() - self->pageTop() - kTabBarRoom));
         self->view()->addSubview(self->webView);
         self->automaticallyAdjustsScrollViewInsets = false;
         self->webView->setDelegate(self->sharedAs<UIWebViewDelegate>());

@@ -11,7 +11,8 @@
 //   (the member's nickname, "" for a guest).
 // - CommunityViewController: the forum's front page full-screen for members (the third column of
 //   "get.nextcolumn.list" for "mobilecolumnid" 0 names it); a guest is asked to log in, and a
-//   refusal or a failed call shows the picture with "点击重新加载".
+//   refusal or a failed call shows the picture with "点击重新加载". Pushed over another screen
+//   (not the root of its stack, as a tab hosts it) it goes back by a button over the page.
 // The sign-on address carries the forum's key and secret: it is read once right after it is made,
 // removed from the user defaults and never logged. Only http and https pages are signed on to.
 #include <memory>
@@ -122,6 +123,8 @@ public:
     bool appeareCheck = false, stateForCheck = false, checkS = false;
     std::weak_ptr<UIImageView> wellcomImgV;
     std::shared_ptr<UIButton> reloadBtn;
+    // Shown only when the page is pushed over another screen.
+    std::shared_ptr<UIButton> backBtn;
 
     // ---- UIViewController
     void viewDidLoad() override;
@@ -137,6 +140,8 @@ public:
     void loadURL();
     void fixBug();
     void clikedReloadButton();
+    // Where the page starts: under the status strip, or under the back button when pushed.
+    CGFloat pageTop() const;
 
 private:
     void removePlaceholder();

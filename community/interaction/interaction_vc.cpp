@@ -8,6 +8,7 @@
 #include "community/interaction/hudong_detail_controller.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/interaction_searches.hpp"
+#include "community/interaction/interaction_view_controller.hpp"
 #include "community/interaction/topic_detail_vc.hpp"
 #include "community/interaction/wx_detail_vc.hpp"
 #include "community/reports/list/other_cell.hpp"
@@ -609,6 +610,7 @@ void registerInteractionScreens()
     registerOwnItemScreens();
     registerItemDetailScreen();
     registerForumScreens();
+    registerOlderChannelScreen();
     ScreenRegistry::registerScreen(InteractionVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<InteractionVC>();
         const Json* str = nw::objectForKey(arguments, "str");

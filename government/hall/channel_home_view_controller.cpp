@@ -17,6 +17,7 @@
 #include "government/hall/rq_affair_order_vc.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
 #include "government/hall/rq_insititution_detail_vc.hpp"
+#include "government/hall/rq_top_detail_affair_vc.hpp"
 #include "government/hall/top_detail_tab_view_controller.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -735,6 +736,7 @@ void registerGovernmentScreens()
     registerAffairOrderPage();
     registerInstitutionProfile();
     registerNewsDetail();
+    registerSecondNewsPage();
     ScreenRegistry::registerScreen(ChannelHomeViewController::kClassName, [](const Json&) {
         return std::static_pointer_cast<UIViewController>(UIViewController::make<ChannelHomeViewController>());
     });

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "foundation/tools/qj_tool.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -75,5 +76,18 @@ std::string articleDocument(const std::string& bodys, double fontSize)
     return "<html><head>" + articleStyleElement(kArticleFixedStyle) + articleStyleElement(sizeCss) + "</head><body>" +
            bodys + "</body></html>";
 }
+
+std::vector<std::string> bodyPictureLinks(const std::string& bodys)
+{
+    auto endsWith = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    std::vector<std::string> links;
+    for (const auto& href : QJTool::elementWithHtml(bodys, "a", std::string("href")))
+        if (endsWith(href, ".jpg") || endsWith(href, ".png") || endsWith(href, ".gif")) links.push_back(href);
+    return links;
+}
+
+bool isWebLink(const std::string& address) { return address.rfind("http", 0) == 0 || address.rfind("HTTP", 0) == 0; }
 
 }  // namespace nw::news

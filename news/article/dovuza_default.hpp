@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class DOVuzaDefault {
 public:
@@ -35,5 +36,12 @@ ArticleFont articleStartFont();
 
 // The body document at a size: two style elements and the body fragment as it came.
 std::string articleDocument(const std::string& bodys, double fontSize);
+
+// The picture links of a body: the targets of its "a" elements that end in ".jpg", ".png" or
+// ".gif" (exact, lower-case ends: an upper-case ".JPG" link is a web address like any other), in
+// document order.
+std::vector<std::string> bodyPictureLinks(const std::string& bodys);
+// A link that leaves the body for the web: it starts with "http" or "HTTP".
+bool isWebLink(const std::string& address);
 
 }  // namespace nw::news

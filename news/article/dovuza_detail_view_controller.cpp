@@ -9,7 +9,6 @@
 #include "app-kit/routing/dovuza_jump_manager.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/article/album/dovuza_album_view_controller.hpp"
 #include "news/article/article_replies.hpp"
@@ -48,23 +47,6 @@ constexpr CGFloat kDetailVideoHeight = 150;
 // The photo count over the photo browser, level with the browser's close control.
 constexpr CGFloat kDetailBrowserCountTop = 27;
 enum DetailRightIndex : long { kDetailShareIndex = 0, kDetailFontIndex = 1, kDetailFavouriteIndex = 2 };
-
-bool detailEndsWith(const std::string& text, const char* suffix)
-{
-    const std::string tail(suffix);
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Exact, case-sensitive suffixes: an upper-case ".JPG" link is a web address like any other.
-bool detailIsPicture(const std::string& href)
-{
-    return detailEndsWith(href, ".jpg") || detailEndsWith(href, ".png") || detailEndsWith(href, ".gif");
-}
-
-bool detailStartsWithHttp(const std::string& address)
-{
-    return address.rfind("http", 0) == 0 || address.rfind("HTTP", 0) == 0;
-}
 
 }  // namespace
 
@@ -275,9 +257,7 @@ void DOVuzaDetailViewController::loadNewsWebViewWithFontSize(double size)
 {
     if (!newsDetail || newsDetail->bodys.empty()) return;
     newsWebView->dataDetectorTypes = UIDataDetectorTypeNone;
-    imgArray.clear();
-    for (const auto& href : QJTool::elementWithHtml(newsDetail->bodys, "a", std::string("href")))
-        if (detailIsPicture(href)) imgArray.push_back(href);
+    imgArray = nw::news::bodyPictureLinks(newsDetail->bodys);
     // No base address: the page has no host, so nothing of the app is reachable from it.
     newsWebView->loadHTMLString(nw::news::articleDocument(newsDetail->bodys, size), std::nullopt);
 }
@@ -356,7 +336,7 @@ bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, 
     }
     // Only web addresses leave the body, through the jump manager; anything else would replace the
     // article with what the server's HTML names, so it is refused.
-    if (detailStartsWithHttp(address)) DOVuzaJumpManager::jumpAdvWithVc(navigationController(), address);
+    if (nw::news::isWebLink(address)) DOVuzaJumpManager::jumpAdvWithVc(navigationController(), address);
     return false;
 }
 

@@ -32,6 +32,7 @@ void registerLegacyArticleScreens()
             const Json* record2 = objectForKey(arguments, "dataDictionary");
             if (record2 && record2->is_object()) page->dataDictionary = *record2;
         }
+        page->isHUODONG = boolValue(objectForKey(arguments, "isHUODONG"));
         return std::static_pointer_cast<UIViewController>(page);
     });
     ScreenRegistry::registerScreen("WebViewController", [](const Json& arguments) {

@@ -238,6 +238,32 @@ TEST_F(ForumTest, TheFrontPagesLoginChecks)
     EXPECT_TRUE(screen->webView);
 }
 
+TEST_F(ForumTest, TheFrontPageGoesBackOnlyWhenPushed)
+{
+    // Guards the way back: pushed over another screen the page has a back button that pops it
+    // and starts below it; as the root of its stack (a tab) it has none.
+    signIn("老街坊");
+    transport().on(
+        "", "get.nextcolumn.list",
+        Reply::json({{"verification", 1},
+                     {"data", {Json::object(), Json::object(), {{"bbscolumnurl", "http://bbs.test/index.html"}}}}}));
+    auto pushed = push(UIViewController::make<CommunityViewController>());
+    pump();
+    ASSERT_TRUE(pushed->backBtn && pushed->webView);
+    EXPECT_EQ(pushed->webView->frame().origin.y, 64);
+    pushed->backBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    pump();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+
+    auto root = UIViewController::make<CommunityViewController>();
+    window->setRootViewController(UINavigationController::withRootViewController(root));
+    root->view();
+    pump();
+    EXPECT_FALSE(root->backBtn);
+    ASSERT_TRUE(root->webView);
+    EXPECT_EQ(root->webView->frame().origin.y, 20);
+}
+
 }  // namespace NW_UNITY_ID
 }  // namespace
 }  // namespace nw::test

@@ -65,7 +65,9 @@ GroupBuyPriceBar makeGroupBuyPriceBar(const Json& record, SalePhase phase, std::
         bar.buyBtn->setEnabled(false);
         bar.endBtn = UIButton::buttonWithType(UIButtonTypeCustom);
         bar.endBtn->setFrame(CGRectMake(w - 110, 9, kButtonWidth, 30));
-        bar.endBtn->setBackgroundColor(UIColor::colorWithPatternImage("end_btn"));
+        // The pattern picture drawn across the button, as its background.
+        for (auto state : {UIControlStateNormal, UIControlStateDisabled})
+            bar.endBtn->setBackgroundImage(UIImage::imageNamed("end_btn"), state);
         for (auto state : {UIControlStateNormal, UIControlStateSelected}) bar.endBtn->setTitle("已结束", state);
         bar.endBtn->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         bar.endBtn->setEnabled(false);

@@ -104,12 +104,6 @@ protected:
     {
         return nw::mall::makeGroupBuyPriceBar(page.goodsRecord(), page.phase, [&page] { page.goShoping(); }).buyBtn;
     }
-    std::vector<std::string> alertMessages()
-    {
-        std::vector<std::string> messages;
-        for (const auto& alert : visibleAlerts()) messages.push_back(alert->alertMessage());
-        return messages;
-    }
     std::shared_ptr<UINavigationController> navigation;
 };
 

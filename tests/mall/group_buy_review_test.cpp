@@ -38,12 +38,6 @@ protected:
         page->table->layoutIfNeeded();
         return page;
     }
-    std::vector<std::string> alertMessages()
-    {
-        std::vector<std::string> messages;
-        for (const auto& alert : visibleAlerts()) messages.push_back(alert->alertMessage());
-        return messages;
-    }
     std::shared_ptr<UIViewController> list;
     std::shared_ptr<UINavigationController> navigation;
 };

@@ -13,6 +13,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "mall/catalogue/groupbuy/group_buy_bar.hpp"
 #include "mall/catalogue/groupbuy/group_buy_price_bar.hpp"
 #include "mall/catalogue/groupbuy/time_cell.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
@@ -143,15 +144,7 @@ void GoodsDetailViewController::viewDidLoad()
 void GoodsDetailViewController::setUp()
 {
     const CGFloat w = screenW();
-    navBar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, w, kBar));
-    navBar->backgroudView->setImage(UIImage::imageNamed("top_white_64"));
-    navBar->leftBtn->setHidden(false);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    onTouchUp(navBar->leftBtn, sharedAs<GoodsDetailViewController>(), "back",
-              [](GoodsDetailViewController& self, auto) {
-                  if (auto navigation = self.navigationController()) navigation->popViewControllerAnimated(true);
-              });
+    navBar = makeGroupBuyBar(sharedAs<UIViewController>());
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("like_btn"), UIControlStateNormal);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("like_btn_h"), UIControlStateHighlighted);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("like_btn_h"), UIControlStateSelected);

@@ -8,6 +8,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "mall/catalogue/groupbuy/group_buy_bar.hpp"
 #include "mall/catalogue/groupbuy/group_buy_record.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
@@ -77,13 +78,7 @@ void DiscussViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     const CGFloat w = screenW();
-    bar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, w, kBar));
-    bar->backgroudView->setImage(UIImage::imageNamed("top_white_64"));
-    bar->leftBtn->setHidden(false);
-    bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
-    bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    onTouchUp(bar->leftBtn, sharedAs<DiscussViewController>(), "back",
-              [](DiscussViewController& self, auto) { self.back(); });
+    bar = makeGroupBuyBar(sharedAs<UIViewController>());
     bar->titleLable->textColor = hex("#000000");
     bar->titleLable->setText("评价");
     bar->rightBtn->setFrame(CGRectMake(w - 54, 20, 44, 44));

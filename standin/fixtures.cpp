@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/date_format.hpp"
 #include "platform/net/url.hpp"
 
 namespace nw::standin {
@@ -131,6 +132,38 @@ std::string fillBase(std::string text, const std::string& base)
     if (auto host = otherBase.find("127.0.0.1"); host != std::string::npos) otherBase.replace(host, 9, "localhost");
     for (auto at = text.find(other); at != std::string::npos; at = text.find(other, at + otherBase.size())) {
         text.replace(at, other.size(), otherBase);
+    }
+    return text;
+}
+
+std::string fillTimes(std::string text, double now, const std::string& timeZone)
+{
+    static const std::string marker = "{{now";
+    NSDateFormatter formatter;
+    formatter.dateFormat = "yyyy-MM-dd HH:mm:ss";
+    formatter.locale = "zh_CN";
+    formatter.timeZone = timeZone;
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+        std::size_t cursor = at + marker.size();
+        long long shift = 0;
+        bool valid = true;
+        if (cursor < text.size() && (text[cursor] == '+' || text[cursor] == '-')) {
+            const bool negative = text[cursor++] == '-';
+            const std::size_t digitsStart = cursor;
+            while (cursor < text.size() && cursor - digitsStart < 12 &&
+                   std::isdigit(static_cast<unsigned char>(text[cursor])))
+                shift = shift * 10 + (text[cursor++] - '0');
+            valid = cursor > digitsStart;
+            if (negative) shift = -shift;
+        }
+        if (!valid || text.compare(cursor, 2, "}}") != 0) {
+            at += marker.size();
+            continue;
+        }
+        const std::string written =
+            formatter.stringFromDate(NSDate::dateWithTimeIntervalSince1970(now + static_cast<double>(shift)));
+        text.replace(at, cursor + 2 - at, written);
+        at += written.size();
     }
     return text;
 }

@@ -39,6 +39,14 @@ std::optional<FixtureAnswer> pickFixture(const std::filesystem::path& apiFolder,
 // "localhost" in place of "127.0.0.1" (the same server under a name that is not one of the client's).
 std::string fillBase(std::string text, const std::string& base);
 
+// Replaces every "{{now}}", "{{now+N}}" and "{{now-N}}" (N whole seconds) in `text` by the time
+// `now` (seconds since 1970) moved by N, written "yyyy-MM-dd HH:mm:ss" in `timeZone`, as the
+// server writes its times: a flash sale's start and end stay around the moment they are asked
+// for. A marker that is not one of these forms stays as it is.
+std::string fillTimes(std::string text, double now, const std::string& timeZone);
+// The zone the stand-in writes its times in: the paper's.
+inline constexpr const char* kServerTimeZone = "Asia/Shanghai";
+
 // A call name is three or so dot-separated words; anything else never names a fixture file.
 bool isPlainCallName(const std::string& name);
 

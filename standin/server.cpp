@@ -311,7 +311,9 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
         calls.push_back(call);
     }
     res.status = 200;
-    res.set_content(fillBase(*body, base()), kJsonType);
+    // Times around now: the stand-in's own clock, as a server's.
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    res.set_content(fillTimes(fillBase(*body, base()), now, kServerTimeZone), kJsonType);
 }
 
 std::optional<std::string> StandinServer::Impl::takeOneOff(const std::string& api, const std::string& method)

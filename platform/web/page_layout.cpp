@@ -807,6 +807,13 @@ std::shared_ptr<HtmlNode> PageLayout::elementAt(CGPoint point) const
         if (box.kind == LayoutBox::Kind::Image && CGRectContainsPoint(box.rect, point)) return box.node;
     for (const auto& box : boxes)
         if (box.kind == LayoutBox::Kind::Text && CGRectContainsPoint(box.rect, point)) return box.node;
+    // Beside a block's text but inside the block's lines: the block holding the text, as a
+    // finger on a paragraph's empty end of line touches the paragraph.
+    for (const auto& box : boxes) {
+        if (box.kind != LayoutBox::Kind::Text || box.wrapWidth <= 0) continue;
+        const CGRect lines = CGRectMake(box.wrapX, box.rect.origin.y, box.wrapWidth, box.rect.size.height);
+        if (CGRectContainsPoint(lines, point)) return box.node;
+    }
     return nullptr;
 }
 

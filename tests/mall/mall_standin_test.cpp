@@ -19,6 +19,8 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/support/build_paths.hpp"
+#include "mall/catalogue/groupbuy/group_buy_record.hpp"
+#include "standin/fixtures.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
 
@@ -246,6 +248,46 @@ TEST_F(MallStandinTest, ASearchIsStoredAndSortedAndTwoGoodsAreReviewed)
     EXPECT_EQ(reviews[1]["images"], "");
     advance(2);
     EXPECT_EQ(form->reviews.size(), 2u);
+}
+
+// Every group-buy offer the goods page lists (the merchant's other group-buys, the goods near the
+// phone, both pages) opens a goods of its own with the same name, and the flash sales' times come
+// around the moment they are asked for.
+TEST(GroupBuyFixturesTest, EveryListedOfferHasADetailOfItsOwn)
+{
+    const auto news = standin::defaultDataFolder() / "news";
+    const std::pair<const char*, Json> lists[] = {
+        {"get.merchanttuan.list", {{"merchantid", 43100}, {"topnum", 0}}},
+        {"get.goods.list", {{"place", "5"}, {"picwidth", "160"}, {"picheight", "120"}}},
+        {"get.goods.list", {{"place", "5"}, {"pageIndex", 2}}},
+    };
+    std::size_t offers = 0;
+    for (const auto& [call, parameters] : lists) {
+        auto list = standin::pickFixture(news, call, parameters);
+        ASSERT_TRUE(list) << call;
+        for (const auto& offer : Json::parse(list->body).value("data", Json::array())) {
+            ++offers;
+            SCOPED_TRACE(offer.dump());
+            auto detail = standin::pickFixture(news, "get.goods.detial", {{"goodid", offer["id"]}, {"userid", ""}});
+            ASSERT_TRUE(detail);
+            const Json reply = Json::parse(standin::fillTimes(detail->body, kTestEpoch, standin::kServerTimeZone));
+            ASSERT_EQ(reply.value("verification", 0), 1);
+            const Json goods = reply["data"][0];
+            EXPECT_EQ(goods["name"], offer["name"]);
+            EXPECT_EQ(goods["id"], offer["id"]);
+            EXPECT_TRUE(mall::saleTimesOf(goods).toEnd != 0) << "unreadable sale times";
+        }
+    }
+    EXPECT_GE(offers, 10u);
+
+    const std::pair<int, mall::SalePhase> sales[] = {
+        {43001, mall::SalePhase::running}, {43002, mall::SalePhase::beforeStart}, {43003, mall::SalePhase::ended}};
+    for (const auto& [id, phase] : sales) {
+        auto detail = standin::pickFixture(news, "get.goods.detial", {{"goodid", id}});
+        ASSERT_TRUE(detail);
+        const Json reply = Json::parse(standin::fillTimes(detail->body, kTestEpoch, standin::kServerTimeZone));
+        EXPECT_EQ(mall::saleTimesOf(reply["data"][0]).phase, phase) << id;
+    }
 }
 
 }  // namespace NW_UNITY_ID

@@ -9,6 +9,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
 
@@ -57,6 +58,14 @@ protected:
     {
         NSUserDefaults::standardUserDefaults().setObject(true, "isLogin");
         NSUserDefaults::standardUserDefaults().setObject(userId, "userid");
+    }
+
+    // The messages of the alerts on screen, oldest first.
+    static std::vector<std::string> alertMessages()
+    {
+        std::vector<std::string> messages;
+        for (const auto& alert : visibleAlerts()) messages.push_back(alert->alertMessage());
+        return messages;
     }
 
     std::vector<std::pair<std::string, Json>> opened;

@@ -67,7 +67,10 @@ const std::set<std::string> kOtherCalls = {
     // The forum's topics: each opens its forum page (a static page) through the sign-on.
     "get.bbs.topiclist",
     // The member's shipping addresses: picked, never opened.
-    "get.useraddress.list"};
+    "get.useraddress.list",
+    // The group-buy goods page: a goods and the merchant's other offers, each offer with a detail
+    // answer of its own, which the mall tests check.
+    "get.goods.detial", "get.merchanttuan.list"};
 
 std::string readText(const fs::path& path)
 {
@@ -352,6 +355,7 @@ TEST_F(FixtureContentTest, AnUnknownIdIsRefused)
         {"get.project.detial", {{"projectid", 987654}}},
         {"get.video.detial", {{"videoid", 987654}}},
         {"get.live.detial", {{"liveid", "987654"}, {"userid", "0"}}},
+        {"get.goods.detial", {{"goodid", "987654"}, {"userid", ""}, {"picwidth", "640"}, {"picheight", "300"}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.method);

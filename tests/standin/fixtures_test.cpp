@@ -99,6 +99,26 @@ TEST_F(FixturesTest, BasePlaceholderBecomesTheAddressEverywhere)
               "http://localhost:9/static/a.html http://127.0.0.1:9");
 }
 
+// Flash-sale times in answers are written around the moment of asking, in the server's zone;
+// anything that is not one of the three forms is left alone.
+TEST_F(FixturesTest, TimePlaceholdersBecomeTimesAroundNow)
+{
+    // 2026-12-14 08:00:00 UTC is 16:00 in Shanghai (checked with `TZ=Asia/Shanghai date -d @1797235200`).
+    const double now = 1797235200.0;
+    const struct {
+        const char* text;
+        const char* filled;
+    } cases[] = {
+        {R"({"nowtime":"{{now}}"})", R"({"nowtime":"2026-12-14 16:00:00"})"},
+        {"{{now+90061}} {{now-3600}}", "2026-12-15 17:01:01 2026-12-14 15:00:00"},
+        {"{{now}}{{now}}", "2026-12-14 16:00:002026-12-14 16:00:00"},
+        {"{{now+}} {{now+5 {{nowtime}} {{now", "{{now+}} {{now+5 {{nowtime}} {{now"},
+        {"{{now-x}}{{now+1}}", "{{now-x}}2026-12-14 16:00:01"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(standin::fillTimes(c.text, now, "Asia/Shanghai"), c.filled) << c.text;
+    EXPECT_EQ(standin::fillTimes("{{now}}", now, "UTC"), "2026-12-14 08:00:00");
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

@@ -1,11 +1,14 @@
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
 
+#include "mall/catalogue/groupbuy/goods_detail_view_controller.hpp"
+
 #include "foundation/screens/base_screens.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/cart/rq_mall_shop_cart_vc.hpp"
 #include "mall/catalogue/detail/rq_w_mall_details_vc.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_home_vc.hpp"
+#include "mall/catalogue/reviews/discuss_view_controller.hpp"
 #include "mall/catalogue/reviews/wm_discuss_view_controller.hpp"
 #include "mall/catalogue/search/rq_mall_classify_vc.hpp"
 #include "mall/catalogue/search/rq_mall_search_details_vc.hpp"
@@ -139,6 +142,8 @@ void registerMallScreens()
     registerWebScreens();
     registerGoodsListScreen();
     registerReviewScreens();
+    registerGroupBuyScreens();
+    registerGroupBuyReviewScreen();
 }
 
 }  // namespace nw::mall

@@ -8,6 +8,7 @@
 #include "platform/graphics/image_cache.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/web/page_layout.hpp"
 #include "platform/web/script_engine.hpp"
 #include "tests/platform/web/web_test_support.hpp"
 
@@ -527,6 +528,38 @@ TEST_F(WebTest, TheRegisteredAgentIsSentByWebViewsMadeAfterwards)
     std::ifstream saved(NSUserDefaults::standardFilePath());
     std::string content((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content.find("DOVuza"), std::string::npos);
+}
+
+// A finger on a paragraph beside its short text (the empty end of its line) touches the
+// paragraph, as in a browser: a page's "◀ 返回" line answers a tap anywhere across it. Between
+// paragraphs and beside a picture nothing but the body is touched.
+TEST_F(WebTest, ATapBesideAParagraphsTextTouchesTheParagraph)
+{
+    show("<body style='margin:8px'><p id='back' onclick=\"hit='back'\">◀ 返回</p>"
+         "<p id='other' onclick=\"hit='other'\">第二行比较长的一段文字</p></body>");
+    const PageLayout* layout = webView->pageLayout();
+    ASSERT_TRUE(layout);
+    CGRect back = CGRectZero;
+    for (const auto& box : layout->boxes)
+        if (box.kind == LayoutBox::Kind::Text && box.node && box.node->attributeValue("id") == "back") back = box.rect;
+    ASSERT_GT(back.size.width, 0);
+    const CGFloat middle = CGRectGetMidY(back);
+    const struct {
+        CGFloat x, y;
+        const char* title;
+    } taps[] = {
+        {back.origin.x + 2, middle, "back"},
+        {CGRectGetMaxX(back) + 40, middle, "back"},
+        {300, middle, "back"},
+        {2, middle, ""},
+        {150, CGRectGetMaxY(back) + 2, ""},
+    };
+    for (const auto& tap : taps) {
+        js("hit = ''");
+        webView->tapAtPoint(CGPointMake(tap.x, tap.y));
+        pump();
+        EXPECT_EQ(js("hit"), tap.title) << tap.x << ", " << tap.y;
+    }
 }
 
 }  // namespace NW_UNITY_ID

@@ -20,6 +20,8 @@
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
 #include "mall/orders/addresses/user_address_list_vc.hpp"
+#include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
+#include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
@@ -53,6 +55,8 @@ void registerScreens()
     nw::questions::registerQuestionScreens();
     nw::payment::registerPaymentScreens();
     nw::addresses::registerAddressScreens();
+    nw::orders::registerMallOrderScreens();
+    nw::orders::registerOrderEntryScreen();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -21,6 +21,7 @@
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
 #include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
+#include "mall/orders/groupbuy/rq_order_list_view.hpp"
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
@@ -57,6 +58,7 @@ void registerScreens()
     nw::addresses::registerAddressScreens();
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
+    nw::groupbuy::registerGroupOrderScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -67,7 +67,9 @@ const std::set<std::string> kOtherCalls = {
     // The forum's topics: each opens its forum page (a static page) through the sign-on.
     "get.bbs.topiclist",
     // The member's shipping addresses: picked, never opened.
-    "get.useraddress.list"};
+    "get.useraddress.list",
+    // The member's group-buy orders: each opens its state page from its own order answer.
+    "get.order.list", "get.order.detial"};
 
 std::string readText(const fs::path& path)
 {

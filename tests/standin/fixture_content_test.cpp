@@ -69,7 +69,9 @@ const std::set<std::string> kOtherCalls = {
     // The member's shipping addresses: picked, never opened.
     "get.useraddress.list",
     // The member's group-buy orders: each opens its state page from its own order answer.
-    "get.order.list", "get.order.detial"};
+    "get.order.list", "get.order.detial",
+    // A group-buy payment's parameters and report: they open nothing.
+    "get.tb.payuri", "get.wx.payuri", "get.order.pay"};
 
 std::string readText(const fs::path& path)
 {

@@ -54,6 +54,22 @@ const nw::ModelSchema& RQPayStateModel::modelSchema()
     static const nw::ModelSchema schema("RQPayStateModel", &RQModel::modelSchema(), {
         nw::property("state", &RQPayStateModel::state),
         nw::property("msg", &RQPayStateModel::msg),
+        nw::property("recode", &RQPayStateModel::recode),
+        nw::property("userid", &RQPayStateModel::userid),
+        nw::property("gift", &RQPayStateModel::gift),
+    });
+    return schema;
+}
+
+const nw::ModelSchema& RQOrderInfoModel::modelSchema()
+{
+    static const nw::ModelSchema schema("RQOrderInfoModel", &RQModel::modelSchema(), {
+        nw::property("state", &RQOrderInfoModel::state),
+        nw::property("msg", &RQOrderInfoModel::msg),
+        nw::property("orderid", &RQOrderInfoModel::orderid),
+        nw::property("orderamount", &RQOrderInfoModel::orderamount),
+        nw::property("goodsid", &RQOrderInfoModel::goodsid),
+        nw::property("Orderfreight", &RQOrderInfoModel::Orderfreight),
     });
     return schema;
 }
@@ -141,6 +157,7 @@ void registerGroupOrderRecords()
     nw::registerModelClass<Orderitem>();
     nw::registerModelClass<RQOrderListModel>();
     nw::registerModelClass<RQPayStateModel>();
+    nw::registerModelClass<RQOrderInfoModel>();
 }
 
 }  // namespace nw::groupbuy

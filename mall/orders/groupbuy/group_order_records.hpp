@@ -50,7 +50,14 @@ class RQPayStateModel : public RQModel {
     NW_MODEL_SCHEMA
 public:
     std::int64_t state = 0;
-    std::string msg;
+    std::string msg, recode, userid, gift;
+};
+
+// A created order ("set.order.create"): "state" 1 when created, its id and amount due.
+class RQOrderInfoModel : public RQModel {
+    NW_MODEL_SCHEMA
+public:
+    std::string state, msg, orderid, orderamount, goodsid, Orderfreight;
 };
 
 namespace nw::groupbuy {

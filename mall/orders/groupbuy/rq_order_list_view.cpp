@@ -7,6 +7,8 @@
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/orders/groupbuy/rq_order_info_vc.hpp"
+#include "mall/orders/groupbuy/rq_order_pay_way_vc.hpp"
 #include "mall/orders/groupbuy/rq_order_state_vc.hpp"
 #include "platform/core/values.hpp"
 #include "platform/ui/screen.hpp"
@@ -379,28 +381,3 @@ void RQOrderListView::act(const char* call, const Json& parameters, bool alertTo
         if (alertToo) TQTool::showAlertViewWithTitle("温馨提示", reply.msg);
     });
 }
-
-namespace nw::groupbuy {
-
-void registerGroupOrderScreens()
-{
-    registerGroupOrderRecords();
-    ScreenRegistry::registerScreen(RQOrderListView::kClassName, [](const Json&) -> std::shared_ptr<UIViewController> {
-        if (nw::mall::storedUserId().empty()) return nw::mall::loginScreen();
-        auto list = UIViewController::make<RQOrderListView>();
-        list->hidesBottomBarWhenPushed = true;
-        return list;
-    });
-    ScreenRegistry::registerScreen(
-        RQOrderStateVC::kClassName, [](const Json& arguments) -> std::shared_ptr<UIViewController> {
-            if (nw::mall::storedUserId().empty()) return nw::mall::loginScreen();
-            auto page = UIViewController::make<RQOrderStateVC>();
-            const Json* id = nw::objectForKey(arguments, "orderid");
-            page->orderid = id ? nw::description(id) : "";
-            page->state = static_cast<long>(nw::integerValue(nw::objectForKey(arguments, "state")));
-            page->hidesBottomBarWhenPushed = true;
-            return page;
-        });
-}
-
-}  // namespace nw::groupbuy

@@ -1,6 +1,4 @@
-#include "foundation/screens/screen_registry.hpp"
-#include "mall/catalogue/home/mall_look.hpp"
-#include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/orders/mall/member_screens.hpp"
 #include "mall/orders/mall/apply_return_view_controller.hpp"
 #include "mall/orders/mall/check_logistics_view_controller.hpp"
 #include "mall/orders/mall/wm_my_order_details_view_controller.hpp"
@@ -9,28 +7,13 @@
 
 namespace nw::orders {
 
-namespace {
-
 std::string textArgument(const Json& arguments, const char* key)
 {
     const Json* value = nw::objectForKey(arguments, key);
     if (!value || value->is_null()) return "";
-    return value->is_string() ? value->get<std::string>() : nw::description(value);
+    if (value->is_string()) return value->get<std::string>();
+    return value->is_number() ? nw::description(value) : "";
 }
-
-// A member's screen: a guest gets the login screen in its place.
-template <class Screen, class Fill> void registerMemberScreen(const char* className, Fill fill)
-{
-    ScreenRegistry::registerScreen(className, [fill](const Json& arguments) -> std::shared_ptr<UIViewController> {
-        if (nw::mall::storedUserId().empty()) return nw::mall::loginScreen();
-        auto screen = UIViewController::make<Screen>();
-        fill(*screen, arguments.is_object() ? arguments : Json::object());
-        screen->hidesBottomBarWhenPushed = true;
-        return screen;
-    });
-}
-
-}  // namespace
 
 void registerMallOrderScreens()
 {

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "api/requests/api_request_layer.hpp"
 #include "api/session/member_session.hpp"
 #include "mall/orders/groupbuy/group_order_cells.hpp"
 #include "mall/orders/groupbuy/group_order_records.hpp"
+#include "mall/orders/groupbuy/rq_order_info_vc.hpp"
 #include "mall/orders/groupbuy/rq_order_list_view.hpp"
+#include "mall/orders/groupbuy/rq_order_pay_way_vc.hpp"
+#include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
+#include "mall/orders/payment/payment_bridge.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/ui/alert.hpp"
+#include "platform/vendor/alipay.hpp"
+#include "platform/vendor/wechat.hpp"
+#include "standin/server.hpp"
 #include "mall/orders/groupbuy/rq_order_state_vc.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/mall/mall_test.hpp"
@@ -228,6 +239,197 @@ TEST_F(GroupOrdersTest, ListActionsActOnTheOrderTapped)
     EXPECT_EQ(sent[0]["orderid"], "TG0");
     EXPECT_FALSE(list->view()->viewWithTag(RQOrderListView::kCancelCardTag));
     EXPECT_EQ(toastLog().back().text, RQOrderListView::kActionFailed);
+}
+
+}  // namespace NW_UNITY_ID
+}  // namespace
+}  // namespace nw::test
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+Json newsFixture(const std::string& call)
+{
+    std::ifstream in(standin::defaultDataFolder() / "news" / (call + ".json"));
+    return Json::parse(in);
+}
+
+class GroupPaymentTest : public GroupOrdersTest {
+protected:
+    void SetUp() override
+    {
+        GroupOrdersTest::SetUp();
+        nw::groupbuy::registerGroupOrderScreens();
+        payment::registerPayRecords();
+        AlipayStandIn::reset();
+        WeChatStandIn::reset();
+        WeChatStandIn::setInstalled(true);
+        payment::PaymentBridge::shared().reset();
+        transport().on("", "get.tb.payuri", ScriptedReply::json(newsFixture("get.tb.payuri")));
+        transport().on("", "get.wx.payuri", ScriptedReply::json(newsFixture("get.wx.payuri")));
+    }
+    void TearDown() override
+    {
+        payment::PaymentBridge::shared().reset();
+        AlipayStandIn::reset();
+        WeChatStandIn::reset();
+        GroupOrdersTest::TearDown();
+    }
+
+    std::shared_ptr<RQOrderPayWayVC> payWay()
+    {
+        auto root = UIViewController::make<UIViewController>();
+        navigation = show(root);
+        auto way = std::dynamic_pointer_cast<RQOrderPayWayVC>(ScreenRegistry::make(
+            RQOrderPayWayVC::kClassName, {{"orderid", "TG9"}, {"totalPrice", "29.70"}, {"goodName", "招牌奶茶"}}));
+        navigation->pushViewController(way, false);
+        pump();
+        return way;
+    }
+    // Presses "确定" of the confirmation, when it shows.
+    static bool confirm()
+    {
+        auto alert = findAlert(RQOrderPayWayVC::kConfirmQuestion);
+        if (!alert) return false;
+        alert->pressButton(1);
+        return true;
+    }
+    std::shared_ptr<RQPayStateVC> statePage() const
+    {
+        return std::dynamic_pointer_cast<RQPayStateVC>(navigation->viewControllers().back());
+    }
+    std::shared_ptr<UINavigationController> navigation;
+};
+
+// Guards the group-buy payment's outcome: one state page per payment of this screen, "付款成功" only
+// on the server's word (the report's state 1, else the order's own state 3 to 5), the refusal's
+// message otherwise, and no report for a payment not made.
+TEST_F(GroupPaymentTest, TheStatePageFollowsTheServerOncePerPayment)
+{
+    struct Case {
+        const char* what;
+        const char* outcome;  // Alipay's
+        std::optional<Json> report;
+        std::optional<Json> order;  // the order's own state, when it is asked
+        std::optional<bool> paid;
+        const char* toast;
+    } cases[] = {
+        {"9000, report 1", "9000", stateReply(1, "付款成功"), std::nullopt, true, ""},
+        {"6001", "6001", std::nullopt, std::nullopt, false, ""},
+        {"9000, refused, order paid", "9000", stateReply(0, "重复付款"), reply({groupOrder("TG9", "3")}), true, ""},
+        {"9000, refused, order unpaid", "9000", stateReply(0, "订单已关闭"), reply({groupOrder("TG9", "0")}), false,
+         "订单已关闭"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport().clearRecord();
+        resetToasts();
+        AlipayStandIn::reset();
+        if (c.report) transport().once("", "get.order.pay", ScriptedReply::json(*c.report));
+        if (c.order) transport().once("", "get.order.detial", ScriptedReply::json(*c.order));
+        auto way = payWay();
+        AlipayStandIn::scriptOutcome(c.outcome);
+        way->pay();
+        pump();
+        ASSERT_TRUE(confirm());
+        pump();
+        // The same result again, and another screen's: nothing more happens.
+        NSNotificationCenter::defaultCenter().postNotificationName("AlipayReturn", nullptr, {{"resultStatus", "9000"}});
+        pump();
+        const auto reports = sentParameters(transport(), "get.order.pay");
+        ASSERT_EQ(reports.size(), c.report ? 1u : 0u);
+        if (!reports.empty()) {
+            EXPECT_EQ(reports[0], (Json{{"userid", "880"},
+                                        {"orderid", "TG9"},
+                                        {"payfee", "29.70"},
+                                        {"source", "Alipay"},
+                                        {"description", ""}}));
+        }
+        EXPECT_EQ(transport().requestsNamed("get.order.detial").size(), c.order ? 1u : 0u);
+        ASSERT_TRUE(statePage());
+        EXPECT_EQ(statePage()->payState == 0, *c.paid);
+        EXPECT_EQ(navigation->viewControllers().size(), 3u);
+        if (*c.toast) {
+            ASSERT_FALSE(toastLog().empty());
+            EXPECT_EQ(toastLog().back().text, c.toast);
+        }
+        const auto asked = sentParameters(transport(), "get.tb.payuri");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], (Json{{"userid", "880"}, {"ordersid", "TG9"}, {"total_fee", "29.70"}}));
+    }
+}
+
+// Guards the way rows and the parameters: "alipay" once the row was tapped, one row without
+// WeChat, and parameters without a key or prepay id asking nothing of the member.
+TEST_F(GroupPaymentTest, WaysAndParameters)
+{
+    transport().once("", "get.order.pay", ScriptedReply::json(stateReply(1, "付款成功")));
+    auto way = payWay();
+    EXPECT_EQ(way->numberOfSectionsInTableView(*way->myTableView()), 2);
+    way->didSelectRowAtIndexPath(*way->myTableView(), {0, 0});
+    AlipayStandIn::scriptOutcome("9000");
+    way->pay();
+    pump();
+    ASSERT_TRUE(confirm());
+    pump();
+    EXPECT_EQ(sentParameters(transport(), "get.order.pay").at(0)["source"], "alipay");
+
+    WeChatStandIn::setInstalled(false);
+    auto plain = payWay();
+    EXPECT_EQ(plain->numberOfSectionsInTableView(*plain->myTableView()), 1);
+
+    for (const char* call : {"get.tb.payuri", "get.wx.payuri"}) {
+        SCOPED_TRACE(call);
+        WeChatStandIn::setInstalled(true);
+        transport().once("", call, ScriptedReply::json(reply({{{"partner", "2088"}, {"seller", "s"}}})));
+        auto screen = payWay();
+        if (std::string(call) == "get.wx.payuri") screen->didSelectRowAtIndexPath(*screen->myTableView(), {1, 0});
+        screen->pay();
+        pump();
+        EXPECT_FALSE(findAlert(RQOrderPayWayVC::kConfirmQuestion));
+    }
+}
+
+// Guards the order info: the total is quantity × price in whole cents, the order carries the
+// quantity, one creation per request, and the pay way gets the server's amount.
+TEST_F(GroupPaymentTest, TheOrderInfoCreatesOneOrderAtTheServersAmount)
+{
+    EXPECT_EQ(RQOrderInfoVC::totalText("9.90", 3), "￥29.70");
+    EXPECT_EQ(RQOrderInfoVC::totalText("0.1", 3), "￥0.30");
+    record("RQOrderPayWayVC");
+    auto root = UIViewController::make<UIViewController>();
+    navigation = show(root);
+    auto info = std::dynamic_pointer_cast<RQOrderInfoVC>(
+        ScreenRegistry::make(RQOrderInfoVC::kClassName, {{"infoArray",
+                                                          {{{"goodsid", "8807"},
+                                                            {"sid", "3107"},
+                                                            {"salePirce", "9.90"},
+                                                            {"goodsname", "招牌奶茶"},
+                                                            {"maxibuynum", 3}}}}}));
+    navigation->pushViewController(info, false);
+    pump();
+    auto stepper =
+        std::dynamic_pointer_cast<RQOtherInfoCell>(info->cellForRowAtIndexPath(*info->myTableView(), {0, 1}));
+    stepper->addNumber();
+    stepper->addNumber();
+    EXPECT_EQ(info->bottomView()->rightLab()->text(), "￥29.70");
+    transport().once("", "set.order.create",
+                     ScriptedReply::json(reply({{{"state", "1"}, {"orderid", "TG9"}, {"orderamount", "27.00"}}})));
+    transport().setHolding(true);
+    info->submit();
+    info->submit();
+    EXPECT_EQ(transport().heldCount(), 1u);
+    transport().setHolding(false);
+    transport().releaseAll();
+    pump();
+    const auto sent = sentParameters(transport(), "set.order.create");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["products"], "[{'productid':'8807','skuid':'0','quetity':'3'}]");
+    EXPECT_EQ(sent[0]["merchantid"], "3107");
+    EXPECT_EQ(sent[0]["usermobile"], "13812345678");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].second, (Json{{"orderid", "TG9"}, {"totalPrice", "27.00"}, {"goodName", "招牌奶茶"}}));
 }
 
 }  // namespace NW_UNITY_ID

@@ -4,6 +4,7 @@
 #include "foundation/screens/screen_class.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "ui-kit/alerts/qj_alert_view.hpp"
@@ -14,22 +15,12 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr const char* kDark = "#333333";
-constexpr const char* kRed = "#ee0c00";
-constexpr const char* kGrey = "#999999";
+constexpr const char* kRowDark = "#333333";
+constexpr const char* kRowRed = "#ee0c00";
+constexpr const char* kRowGrey = "#999999";
 constexpr const char* kLine = "#EEEEEE";
 constexpr const char* kMarkOrange = "#ff8500";
-constexpr const char* kPlaceholder = "dingdan_moren";
-
-// large / medium / small.
-CGFloat sized(CGFloat large, CGFloat medium, CGFloat small)
-{
-    switch (nw::screenClass()) {
-    case nw::ScreenClass::large: return large;
-    case nw::ScreenClass::medium: return medium;
-    default: return small;
-    }
-}
+constexpr const char* kRowPlaceholder = "dingdan_moren";
 
 std::shared_ptr<UILabel> rowLabel(CGRect frame, const char* colour, CGFloat size)
 {
@@ -39,21 +30,18 @@ std::shared_ptr<UILabel> rowLabel(CGRect frame, const char* colour, CGFloat size
     return label;
 }
 
-template <class Cell> std::shared_ptr<Cell> queued(UITableView& tableView, const char* identifier, CGFloat height)
+// A new row of the screen's width, without selection highlight.
+void prepareOrderRow(UITableViewCell& cell, CGFloat height)
 {
-    if (auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
-        return cell;
-    auto cell = UITableViewCell::withStyle<Cell>(UITableViewCellStyleDefault, identifier);
-    cell->setFrame(CGRectMake(0, 0, screenW(), height));
-    cell->selectionStyle = UITableViewCellSelectionStyleNone;
-    return cell;
+    cell.setFrame(CGRectMake(0, 0, screenW(), height));
+    cell.selectionStyle = UITableViewCellSelectionStyleNone;
 }
 
 template <class Cell>
 void twoTexts(Cell& cell, CGFloat height, CGFloat leftSize, CGFloat rightSize, const char* rightColour)
 {
     const CGFloat W = screenW();
-    cell.leftLab = rowLabel(CGRectMake(10, 0, W * 0.6, height), kDark, leftSize);
+    cell.leftLab = rowLabel(CGRectMake(10, 0, W * 0.6, height), kRowDark, leftSize);
     cell.contentView()->addSubview(cell.leftLab);
     cell.rightLab = rowLabel(CGRectMake(W * 0.4, 0, W * 0.6 - 10, height), rightColour, rightSize);
     cell.rightLab->textAlignment = NSTextAlignmentRight;
@@ -71,70 +59,66 @@ NSAttributedString struck(const std::string& text) { return Unit::string(text); 
 
 std::shared_ptr<RQOrderCell> RQOrderCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell = std::dynamic_pointer_cast<RQOrderCell>(tableView.dequeueReusableCellWithIdentifier("RQOrderCell")))
-        return cell;
-    auto cell = queued<RQOrderCell>(tableView, "RQOrderCell", 35);
-    twoTexts(*cell, 35, sized(16, 15, 14), sized(16, 15, 14), kRed);
-    return cell;
+    return nw::orders::reusedCell<RQOrderCell>(tableView, "RQOrderCell", [](const std::shared_ptr<RQOrderCell>& cell) {
+        prepareOrderRow(*cell, 35);
+        twoTexts(*cell, 35, nw::orders::bySizeClass(16, 15, 14), nw::orders::bySizeClass(16, 15, 14), kRowRed);
+    });
 }
 
 std::shared_ptr<RQOrderCell1> RQOrderCell1::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell =
-            std::dynamic_pointer_cast<RQOrderCell1>(tableView.dequeueReusableCellWithIdentifier("RQOrderCell1")))
-        return cell;
-    auto cell = queued<RQOrderCell1>(tableView, "RQOrderCell1", 35);
-    twoTexts(*cell, 35, sized(14, 13, 12), sized(18, 17, 16), kDark);
-    return cell;
+    return nw::orders::reusedCell<RQOrderCell1>(
+        tableView, "RQOrderCell1", [](const std::shared_ptr<RQOrderCell1>& cell) {
+            prepareOrderRow(*cell, 35);
+            twoTexts(*cell, 35, nw::orders::bySizeClass(14, 13, 12), nw::orders::bySizeClass(18, 17, 16), kRowDark);
+        });
 }
 
 std::shared_ptr<RQOrderCell3> RQOrderCell3::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell =
-            std::dynamic_pointer_cast<RQOrderCell3>(tableView.dequeueReusableCellWithIdentifier("RQOrderCell3")))
-        return cell;
-    auto cell = queued<RQOrderCell3>(tableView, "RQOrderCell3", 90);
-    const CGFloat W = screenW();
-    cell->setBackgroundColor(hex("#F8F8F8"));
-    cell->photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
-    cell->photoView->contentMode = UIViewContentModeScaleAspectFill;
-    cell->photoView->setClipsToBounds(true);
-    cell->contentView()->addSubview(cell->photoView);
-    cell->titleLab = rowLabel(CGRectMake(120, 10, W - 130, 44), kDark, sized(18, 17, 16));
-    cell->titleLab->numberOfLines = 2;
-    cell->contentView()->addSubview(cell->titleLab);
-    cell->priceLab = rowLabel(CGRectMake(120, 58, 120, 22), kRed, sized(18, 17, 16));
-    cell->contentView()->addSubview(cell->priceLab);
-    cell->countLab = rowLabel(CGRectMake(W - 80, 58, 70, 22), kGrey, sized(16, 15, 14));
-    cell->countLab->textAlignment = NSTextAlignmentRight;
-    cell->contentView()->addSubview(cell->countLab);
-    return cell;
+    return nw::orders::reusedCell<RQOrderCell3>(
+        tableView, "RQOrderCell3", [](const std::shared_ptr<RQOrderCell3>& cell) {
+            prepareOrderRow(*cell, 90);
+            const CGFloat W = screenW();
+            cell->setBackgroundColor(hex("#F8F8F8"));
+            cell->photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
+            cell->photoView->contentMode = UIViewContentModeScaleAspectFill;
+            cell->photoView->setClipsToBounds(true);
+            cell->contentView()->addSubview(cell->photoView);
+            cell->titleLab = rowLabel(CGRectMake(120, 10, W - 130, 44), kRowDark, nw::orders::bySizeClass(18, 17, 16));
+            cell->titleLab->numberOfLines = 2;
+            cell->contentView()->addSubview(cell->titleLab);
+            cell->priceLab = rowLabel(CGRectMake(120, 58, 120, 22), kRowRed, nw::orders::bySizeClass(18, 17, 16));
+            cell->contentView()->addSubview(cell->priceLab);
+            cell->countLab = rowLabel(CGRectMake(W - 80, 58, 70, 22), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
+            cell->countLab->textAlignment = NSTextAlignmentRight;
+            cell->contentView()->addSubview(cell->countLab);
+        });
 }
 
 std::shared_ptr<RQOrderCell2> RQOrderCell2::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell =
-            std::dynamic_pointer_cast<RQOrderCell2>(tableView.dequeueReusableCellWithIdentifier("RQOrderCell2")))
-        return cell;
-    auto cell = queued<RQOrderCell2>(tableView, "RQOrderCell2", 50);
-    const CGFloat W = screenW();
-    auto makeButton = [&](CGFloat x) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setFrame(CGRectMake(x, 10, 80, 30));
-        button->titleLabel()->font = UIFont::systemFontOfSize(sized(16, 15, 14));
-        button->layer()->cornerRadius = 4;
-        button->setClipsToBounds(true);
-        cell->contentView()->addSubview(button);
-        return button;
-    };
-    cell->button1 = makeButton(W - 90);
-    cell->button2 = makeButton(W - 180);
-    nw::mall::onTouchUp(cell->button1, cell, "Click1", [](RQOrderCell2& self, const auto&) { self.Click1(); });
-    nw::mall::onTouchUp(cell->button2, cell, "Click2", [](RQOrderCell2& self, const auto&) { self.Click2(); });
-    auto gap = UIView::make<UIView>(CGRectMake(0, 49, W, 1));
-    gap->setBackgroundColor(hex(kLine));
-    cell->contentView()->addSubview(gap);
-    return cell;
+    return nw::orders::reusedCell<RQOrderCell2>(
+        tableView, "RQOrderCell2", [](const std::shared_ptr<RQOrderCell2>& cell) {
+            prepareOrderRow(*cell, 50);
+            const CGFloat W = screenW();
+            auto makeButton = [&](CGFloat x) {
+                auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+                button->setFrame(CGRectMake(x, 10, 80, 30));
+                button->titleLabel()->font = UIFont::systemFontOfSize(nw::orders::bySizeClass(16, 15, 14));
+                button->layer()->cornerRadius = 4;
+                button->setClipsToBounds(true);
+                cell->contentView()->addSubview(button);
+                return button;
+            };
+            cell->button1 = makeButton(W - 90);
+            cell->button2 = makeButton(W - 180);
+            nw::mall::onTouchUp(cell->button1, cell, "Click1", [](RQOrderCell2& self, const auto&) { self.Click1(); });
+            nw::mall::onTouchUp(cell->button2, cell, "Click2", [](RQOrderCell2& self, const auto&) { self.Click2(); });
+            auto gap = UIView::make<UIView>(CGRectMake(0, 49, W, 1));
+            gap->setBackgroundColor(hex(kLine));
+            cell->contentView()->addSubview(gap);
+        });
 }
 
 void RQOrderCell2::refershCell(const RQOrderListModel& order)
@@ -157,7 +141,7 @@ void RQOrderCell2::refershCell(const RQOrderListModel& order)
     button2->setHidden(!look->shown2);
     if (look->shown2) {
         button2->setTitle(look->title2, UIControlStateNormal);
-        button2->setTitleColor(hex(kDark), UIControlStateNormal);
+        button2->setTitleColor(hex(kRowDark), UIControlStateNormal);
         button2->setBackgroundColor(UIColor::whiteColor());
         button2->layer()->borderWidth = 1;
         button2->layer()->borderColor = hex(kLine);
@@ -178,39 +162,38 @@ void RQOrderCell2::Click2()
 
 std::shared_ptr<RQGoodsInfoCell> RQGoodsInfoCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell =
-            std::dynamic_pointer_cast<RQGoodsInfoCell>(tableView.dequeueReusableCellWithIdentifier("RQGoodsInfoCell")))
-        return cell;
-    auto cell = queued<RQGoodsInfoCell>(tableView, "RQGoodsInfoCell", kHeight);
-    const CGFloat W = screenW();
-    cell->photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
-    cell->photoView->contentMode = UIViewContentModeScaleAspectFill;
-    cell->photoView->setClipsToBounds(true);
-    cell->contentView()->addSubview(cell->photoView);
-    cell->titleLab = rowLabel(CGRectMake(120, 10, W - 130, 44), kDark, sized(18, 17, 16));
-    cell->titleLab->numberOfLines = 2;
-    cell->contentView()->addSubview(cell->titleLab);
-    cell->sellLab = rowLabel(CGRectMake(120, 58, 90, 22), kRed, sized(19, 18, 17));
-    cell->contentView()->addSubview(cell->sellLab);
-    cell->marketLab = rowLabel(CGRectMake(210, 58, 80, 22), kGrey, sized(16, 15, 14));
-    cell->contentView()->addSubview(cell->marketLab);
-    cell->rightMark = rowLabel(CGRectMake(W - 60, 60, 50, 18), kRed, 12);
-    cell->rightMark->setText("退款中");
-    cell->rightMark->textAlignment = NSTextAlignmentCenter;
-    cell->rightMark->layer()->borderWidth = 0.5;
-    cell->rightMark->layer()->borderColor = hex(kRed);
-    cell->rightMark->setHidden(true);
-    cell->contentView()->addSubview(cell->rightMark);
-    auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
-    line->setBackgroundColor(hex(kLine));
-    cell->contentView()->addSubview(line);
-    return cell;
+    return nw::orders::reusedCell<RQGoodsInfoCell>(
+        tableView, "RQGoodsInfoCell", [](const std::shared_ptr<RQGoodsInfoCell>& cell) {
+            prepareOrderRow(*cell, kHeight);
+            const CGFloat W = screenW();
+            cell->photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
+            cell->photoView->contentMode = UIViewContentModeScaleAspectFill;
+            cell->photoView->setClipsToBounds(true);
+            cell->contentView()->addSubview(cell->photoView);
+            cell->titleLab = rowLabel(CGRectMake(120, 10, W - 130, 44), kRowDark, nw::orders::bySizeClass(18, 17, 16));
+            cell->titleLab->numberOfLines = 2;
+            cell->contentView()->addSubview(cell->titleLab);
+            cell->sellLab = rowLabel(CGRectMake(120, 58, 90, 22), kRowRed, nw::orders::bySizeClass(19, 18, 17));
+            cell->contentView()->addSubview(cell->sellLab);
+            cell->marketLab = rowLabel(CGRectMake(210, 58, 80, 22), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
+            cell->contentView()->addSubview(cell->marketLab);
+            cell->rightMark = rowLabel(CGRectMake(W - 60, 60, 50, 18), kRowRed, 12);
+            cell->rightMark->setText("退款中");
+            cell->rightMark->textAlignment = NSTextAlignmentCenter;
+            cell->rightMark->layer()->borderWidth = 0.5;
+            cell->rightMark->layer()->borderColor = hex(kRowRed);
+            cell->rightMark->setHidden(true);
+            cell->contentView()->addSubview(cell->rightMark);
+            auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
+            line->setBackgroundColor(hex(kLine));
+            cell->contentView()->addSubview(line);
+        });
 }
 
 void RQGoodsInfoCell::refershCellWithData(const RQGoodsDetailModel& goods)
 {
     const auto pictures = nw::componentsSeparatedByString(goods.indexpic, ",");
-    nw::showWebPicture(photoView, pictures.empty() ? "" : pictures.front(), kPlaceholder);
+    nw::showWebPicture(photoView, pictures.empty() ? "" : pictures.front(), kRowPlaceholder);
     titleLab->setText(goods.goodsname);
     rightMark->setHidden(true);
     sellLab->setHidden(false);
@@ -222,7 +205,7 @@ void RQGoodsInfoCell::refershCellWithData(const RQGoodsDetailModel& goods)
 void RQGoodsInfoCell::refershCellWithCommetData(const RQOrderListModel& order)
 {
     const Orderitem line = order.line();
-    nw::showWebPicture(photoView, line.ProductPic, kPlaceholder);
+    nw::showWebPicture(photoView, line.ProductPic, kRowPlaceholder);
     titleLab->setText(line.ProductName);
     sellLab->setHidden(true);
     marketLab->setHidden(true);
@@ -232,7 +215,7 @@ void RQGoodsInfoCell::refershCellWithCommetData(const RQOrderListModel& order)
 void RQGoodsInfoCell::refershCellWithCommetData1(const RQOrderListModel& order)
 {
     const Orderitem line = order.line();
-    nw::showWebPicture(photoView, line.ProductPic, kPlaceholder);
+    nw::showWebPicture(photoView, line.ProductPic, kRowPlaceholder);
     titleLab->setText(line.ProductName);
     sellLab->setHidden(false);
     marketLab->setHidden(false);
@@ -245,26 +228,26 @@ void RQGoodsInfoCell::refershCellWithCommetData1(const RQOrderListModel& order)
 
 std::shared_ptr<RQOtherInfoCell> RQOtherInfoCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell =
-            std::dynamic_pointer_cast<RQOtherInfoCell>(tableView.dequeueReusableCellWithIdentifier("RQOtherInfoCell")))
-        return cell;
-    auto cell = queued<RQOtherInfoCell>(tableView, "RQOtherInfoCell", kHeight);
-    const CGFloat W = screenW();
-    cell->letfLab = rowLabel(CGRectMake(10, 0, 120, kHeight), kDark, sized(16, 15, 14));
-    cell->contentView()->addSubview(cell->letfLab);
-    cell->rightLab = rowLabel(CGRectMake(W - 230, 0, 220, kHeight), kGrey, sized(16, 15, 14));
-    cell->rightLab->textAlignment = NSTextAlignmentRight;
-    cell->contentView()->addSubview(cell->rightLab);
-    cell->markLab = rowLabel(CGRectMake(110, 13, 50, 18), kMarkOrange, 12);
-    cell->markLab->textAlignment = NSTextAlignmentCenter;
-    cell->markLab->layer()->borderWidth = 0.5;
-    cell->markLab->layer()->borderColor = hex(kMarkOrange);
-    cell->markLab->setHidden(true);
-    cell->contentView()->addSubview(cell->markLab);
-    auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
-    line->setBackgroundColor(hex(kLine));
-    cell->contentView()->addSubview(line);
-    return cell;
+    return nw::orders::reusedCell<RQOtherInfoCell>(
+        tableView, "RQOtherInfoCell", [](const std::shared_ptr<RQOtherInfoCell>& cell) {
+            prepareOrderRow(*cell, kHeight);
+            const CGFloat W = screenW();
+            cell->letfLab = rowLabel(CGRectMake(10, 0, 120, kHeight), kRowDark, nw::orders::bySizeClass(16, 15, 14));
+            cell->contentView()->addSubview(cell->letfLab);
+            cell->rightLab =
+                rowLabel(CGRectMake(W - 230, 0, 220, kHeight), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
+            cell->rightLab->textAlignment = NSTextAlignmentRight;
+            cell->contentView()->addSubview(cell->rightLab);
+            cell->markLab = rowLabel(CGRectMake(110, 13, 50, 18), kMarkOrange, 12);
+            cell->markLab->textAlignment = NSTextAlignmentCenter;
+            cell->markLab->layer()->borderWidth = 0.5;
+            cell->markLab->layer()->borderColor = hex(kMarkOrange);
+            cell->markLab->setHidden(true);
+            cell->contentView()->addSubview(cell->markLab);
+            auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
+            line->setBackgroundColor(hex(kLine));
+            cell->contentView()->addSubview(line);
+        });
 }
 
 std::shared_ptr<RQBuyToolView> RQOtherInfoCell::buyToolView()

@@ -88,11 +88,11 @@ namespace nw::groupbuy {
 
 namespace {
 
-constexpr const char* kRed = "#ee0c00";
-constexpr const char* kYellow = "#ffbc00";
-constexpr const char* kGrey = "#999999";
-constexpr const char* kDark = "#333333";
-constexpr const char* kWhite = "#ffffff";
+constexpr const char* kButtonRed = "#ee0c00";
+constexpr const char* kButtonYellow = "#ffbc00";
+constexpr const char* kButtonGrey = "#999999";
+constexpr const char* kButtonDark = "#333333";
+constexpr const char* kButtonWhite = "#ffffff";
 constexpr const char* kClear = "";
 
 }  // namespace
@@ -116,13 +116,13 @@ std::string stateText(const std::string& orderstate)
 std::optional<OrderButtons> orderButtons(long state)
 {
     switch (state) {
-    case 0: return OrderButtons{"付款", kRed, kWhite, true, true, "取消订单"};
-    case 3: return OrderButtons{"退款", kYellow, kWhite, true, false, ""};
-    case 4: return OrderButtons{"评价", kRed, kWhite, true, true, "删除订单"};
+    case 0: return OrderButtons{"付款", kButtonRed, kButtonWhite, true, true, "取消订单"};
+    case 3: return OrderButtons{"退款", kButtonYellow, kButtonWhite, true, false, ""};
+    case 4: return OrderButtons{"评价", kButtonRed, kButtonWhite, true, true, "删除订单"};
     case 5:
     case -1:
-    case -4: return OrderButtons{"删除订单", kClear, kDark, true, false, ""};
-    case -3: return OrderButtons{"退款", kGrey, kWhite, false, false, ""};
+    case -4: return OrderButtons{"删除订单", kClear, kButtonDark, true, false, ""};
+    case -3: return OrderButtons{"退款", kButtonGrey, kButtonWhite, false, false, ""};
     default: return std::nullopt;
     }
 }

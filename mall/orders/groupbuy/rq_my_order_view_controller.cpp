@@ -10,10 +10,13 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kRowHeight = 50;
+constexpr CGFloat kEntryRowHeight = 50;
 constexpr std::array<const char*, 2> kLists = {"WMMyOrderViewController", "RQOrderListView"};
 
-CGFloat entryRowHeight() { return nw::mall::screenH() > 480 ? nw::mall::screenH() / 568 * kRowHeight : kRowHeight; }
+CGFloat entryRowHeight()
+{
+    return nw::mall::screenH() > 480 ? nw::mall::screenH() / 568 * kEntryRowHeight : kEntryRowHeight;
+}
 
 }  // namespace
 

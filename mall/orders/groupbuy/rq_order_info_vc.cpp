@@ -14,8 +14,7 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kBarBottom = 64;
-constexpr const char* kTitle = "订单信息";
+constexpr const char* kOrderInfoTitle = "订单信息";
 constexpr const char* kCreating = "提交订单...";
 constexpr const char* kCreateCall = "set.order.create";
 
@@ -36,8 +35,8 @@ std::string RQOrderInfoVC::totalText(const std::string& salePrice, long count)
 std::shared_ptr<UITableView> RQOrderInfoVC::myTableView()
 {
     if (table_) return table_;
-    table_ =
-        UITableView::withStyle(CGRectMake(0, kBarBottom, screenW(), screenH() - kBarBottom), UITableViewStylePlain);
+    table_ = UITableView::withStyle(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar),
+                                    UITableViewStylePlain);
     table_->separatorStyle = UITableViewCellSeparatorStyleNone;
     table_->setTableFooterView(UIView::make<UIView>(CGRectZero));
     table_->setDataSource(sharedAs<UITableViewDataSource>());
@@ -61,7 +60,7 @@ void RQOrderInfoVC::viewDidLoad()
     RQBaseVC::viewDidLoad();
     addBackEventTouch();
     if (const Json* first = nw::objectAtIndex(infoArray, 0)) model.initWithDictionary(*first);
-    setTitleString(kTitle);
+    setTitleString(kOrderInfoTitle);
     count = 1;
     view()->addSubview(myTableView());
     view()->addSubview(bottomView());

@@ -6,6 +6,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/groupbuy/rq_order_info_vc.hpp"
 #include "mall/orders/groupbuy/rq_order_pay_way_vc.hpp"
@@ -23,25 +24,17 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kBarBottom = 64, kMenuHeight = 40;
-constexpr const char* kTitle = "团购订单";
-constexpr const char* kListCall = "get.order.list";
+constexpr CGFloat kMenuHeight = 40;
+constexpr const char* kGroupListTitle = "团购订单";
+constexpr const char* kGroupListCall = "get.order.list";
 constexpr const char* kCancelQuestion = "确定取消此订单吗？？";
 constexpr const char* kDeleteQuestion = "确定删除此订单吗？？";
-constexpr double kToastSeconds = 1.0;
+constexpr double kGroupToastSeconds = 1.0;
 
-CGFloat menuFontSize()
+void toastOnWindow(const std::string& text)
 {
-    switch (nw::screenClass()) {
-    case nw::ScreenClass::large: return 16;
-    case nw::ScreenClass::medium: return 15;
-    default: return 14;
-    }
-}
-
-void toast(const std::string& text)
-{
-    if (auto window = UIWindow::keyWindow()) nw::makeToast(window, text, kToastSeconds, nw::ToastPosition::center());
+    if (auto window = UIWindow::keyWindow())
+        nw::makeToast(window, text, kGroupToastSeconds, nw::ToastPosition::center());
 }
 
 }  // namespace
@@ -61,7 +54,7 @@ void RQOrderMeunView::initWithFrame(CGRect frame)
         button->setTitle(RQOrderListView::titles()[i], UIControlStateSelected);
         button->setTitleColor(hex("#999999"), UIControlStateNormal);
         button->setTitleColor(hex(nw::mall::kTabRed), UIControlStateSelected);
-        button->titleLabel()->font = UIFont::systemFontOfSize(menuFontSize());
+        button->titleLabel()->font = UIFont::systemFontOfSize(nw::orders::bySizeClass(16, 15, 14));
         button->tag = kTagBase + static_cast<long>(i);
         nw::mall::onTouchUp(
             button, sharedAs<RQOrderMeunView>(), "clicked",
@@ -117,14 +110,14 @@ void RQOrderListView::viewDidLoad()
 {
     RQBaseVC::viewDidLoad();
     addBackEventTouch();
-    setTitleString(kTitle);
+    setTitleString(kGroupListTitle);
     selectIndex = 0;
     view()->setBackgroundColor(hex("#f4f4f4"));
     const CGFloat W = screenW(), H = screenH();
-    meunView = UIView::make<RQOrderMeunView>(CGRectMake(0, kBarBottom, W, kMenuHeight));
+    meunView = UIView::make<RQOrderMeunView>(CGRectMake(0, nw::mall::kBar, W, kMenuHeight));
     meunView->delegate = std::static_pointer_cast<RQOrderMenuViewDelegate>(sharedAs<RQOrderListView>());
     view()->addSubview(meunView);
-    const CGFloat top = kBarBottom + kMenuHeight;
+    const CGFloat top = nw::mall::kBar + kMenuHeight;
     myScrollView = UIView::make<UIScrollView>(CGRectMake(0, top, W, H - top));
     myScrollView->setBackgroundColor(UIColor::whiteColor());
     myScrollView->pagingEnabled = true;
@@ -325,7 +318,7 @@ void RQOrderListView::load(const nw::orders::OrderTabPages::Request& request)
                              {"picwidth", "400"},
                              {"picheight", "0"}};
     std::weak_ptr<RQOrderListView> weak = sharedAs<RQOrderListView>();
-    RQModel::postCacheParames<RQOrderListModel>(parameters, kListCall, [weak, request](auto models, auto error) {
+    RQModel::postCacheParames<RQOrderListModel>(parameters, kGroupListCall, [weak, request](auto models, auto error) {
         auto self = weak.lock();
         if (!self) return;
         const auto& table = self->tables[request.tab];
@@ -372,10 +365,10 @@ void RQOrderListView::act(const char* call, const Json& parameters, bool alertTo
     RQModel::postParames<RQPayStateModel>(parameters, call, [weak, tab, alertToo](auto models, auto error) {
         auto self = weak.lock();
         if (!self) return;
-        if (error) return toast(kActionFailed);
+        if (error) return toastOnWindow(kActionFailed);
         if (models.empty()) return;
         const auto& reply = *models.front();
-        toast(reply.msg);
+        toastOnWindow(reply.msg);
         if (reply.state == 1)
             if (auto header = self->tables[tab]->refreshHeader()) header->beginRefreshing();
         if (alertToo) TQTool::showAlertViewWithTitle("温馨提示", reply.msg);

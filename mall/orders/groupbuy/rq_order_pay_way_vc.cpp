@@ -22,7 +22,6 @@ using nw::payment::PaymentBridge;
 
 namespace {
 
-constexpr CGFloat kBarBottom = 64;
 constexpr const char* kFetching = "正在生成订单";
 constexpr const char* kReporting = "正在确认付款";
 constexpr double kRefusalSeconds = 0.8;
@@ -65,8 +64,8 @@ std::shared_ptr<UITableView> RQOrderPayWayVC::myTableView()
 {
     if (table_) return table_;
     const CGRect bounds = view()->bounds();
-    table_ = UITableView::withStyle(CGRectMake(0, kBarBottom, bounds.size.width, bounds.size.height - kBarBottom),
-                                    UITableViewStylePlain);
+    table_ = UITableView::withStyle(
+        CGRectMake(0, nw::mall::kBar, bounds.size.width, bounds.size.height - nw::mall::kBar), UITableViewStylePlain);
     table_->setTableFooterView(UIView::make<UIView>(CGRectZero));
     table_->setBackgroundColor(hex(nw::mall::kPageGrey));
     table_->setDataSource(sharedAs<UITableViewDataSource>());

@@ -11,8 +11,8 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kBarBottom = 64, kBottomBand = 59;
-constexpr const char* kDetailCall = "get.order.detial";
+constexpr CGFloat kBottomBand = 59;
+constexpr const char* kGroupDetailCall = "get.order.detial";
 
 }  // namespace
 
@@ -21,7 +21,7 @@ std::shared_ptr<UITableView> RQOrderStateVC::myTableView()
     if (table_) return table_;
     const CGRect bounds = view()->bounds();
     table_ = UITableView::withStyle(
-        CGRectMake(0, kBarBottom, bounds.size.width, bounds.size.height - kBarBottom - kBottomBand),
+        CGRectMake(0, nw::mall::kBar, bounds.size.width, bounds.size.height - nw::mall::kBar - kBottomBand),
         UITableViewStylePlain);
     table_->separatorStyle = UITableViewCellSeparatorStyleNone;
     table_->setTableFooterView(UIView::make<UIView>(CGRectZero));
@@ -100,7 +100,7 @@ void RQOrderStateVC::didSelectRowAtIndexPath(UITableView& tableView, const NSInd
 void RQOrderStateVC::getOrderDetail()
 {
     std::weak_ptr<RQOrderStateVC> weak = sharedAs<RQOrderStateVC>();
-    RQModel::postParames<RQOrderListModel>({{"orderid", orderid}}, kDetailCall, [weak](auto models, auto error) {
+    RQModel::postParames<RQOrderListModel>({{"orderid", orderid}}, kGroupDetailCall, [weak](auto models, auto error) {
         auto self = weak.lock();
         if (!self) return;
         if (auto header = self->myTableView()->refreshHeader()) header->endRefreshing();

@@ -14,8 +14,8 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kRowHeight = 50, kButtonBand = 60, kHeadHeight = 40;
-constexpr const char* kTitle = "申请退款";
+constexpr CGFloat kReasonRowHeight = 50, kButtonBand = 60, kReasonHeadHeight = 40;
+constexpr const char* kRefundTitle = "申请退款";
 constexpr const char* kHeadText = "请选择退款理由";
 constexpr const char* kSubmit = "提交申请";
 constexpr const char* kRefundCall = "set.onlineshop.orderrefund";
@@ -31,9 +31,9 @@ std::shared_ptr<WMApplyRCell> WMApplyRCell::cellWithTableView(UITableView& table
         return queued;
     auto cell = UITableViewCell::withStyle<WMApplyRCell>(UITableViewCellStyleDefault, kReuseIdentifier);
     const CGFloat W = screenW();
-    cell->setFrame(CGRectMake(0, 0, W, kRowHeight));
+    cell->setFrame(CGRectMake(0, 0, W, kReasonRowHeight));
     cell->btnState = UIButton::buttonWithType(UIButtonTypeCustom);
-    cell->btnState->setFrame(CGRectMake(15, (kRowHeight - 22) / 2, 22, 22));
+    cell->btnState->setFrame(CGRectMake(15, (kReasonRowHeight - 22) / 2, 22, 22));
     cell->btnState->setImage(UIImage::imageNamed("change_no"), UIControlStateNormal);
     // The whole row picks the reason.
     cell->btnState->userInteractionEnabled = false;
@@ -42,7 +42,7 @@ std::shared_ptr<WMApplyRCell> WMApplyRCell::cellWithTableView(UITableView& table
     cell->labTitle->font = nw::mall::plusFont(16, 14);
     cell->labTitle->textColor = hex(nw::mall::kBodyText);
     cell->contentView()->addSubview(cell->labTitle);
-    auto line = UIView::make<UIView>(CGRectMake(15, kRowHeight - 1, W - 15, 1));
+    auto line = UIView::make<UIView>(CGRectMake(15, kReasonRowHeight - 1, W - 15, 1));
     line->setBackgroundColor(hex(nw::mall::kLine));
     cell->contentView()->addSubview(line);
     return cell;
@@ -94,14 +94,14 @@ const std::array<const char*, 5>& ApplyReturnViewController::reasons()
 void ApplyReturnViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    labelTitle->setText(kTitle);
+    labelTitle->setText(kRefundTitle);
 }
 
 void ApplyReturnViewController::initViews()
 {
     BaseTableViewController::initViews();
     const CGFloat W = screenW(), H = screenH();
-    headView = UIView::make<UIView>(CGRectMake(0, 0, W, kHeadHeight));
+    headView = UIView::make<UIView>(CGRectMake(0, 0, W, kReasonHeadHeight));
     headView->setBackgroundColor(hex(nw::mall::kPageGrey));
     auto head = UIView::make<UILabel>(CGRectMake(15, 10, W - 30, 20));
     head->font = nw::mall::plusFont(15, 13);

@@ -12,8 +12,8 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kHeadHeight = 130, kPicture = 80;
-constexpr const char* kTitle = "查看物流";
+constexpr CGFloat kTraceHeadHeight = 130, kPicture = 80;
+constexpr const char* kLogisticsTitle = "查看物流";
 constexpr const char* kLogisticsCall = "get.onlineshop.orderlogistics";
 constexpr const char* kSampleStation = "感谢您的使用";
 constexpr const char* kSampleTime = "2016-01-05 12:30:47";
@@ -130,7 +130,7 @@ nw::FixedBarViewController::Look CheckLogisticsViewController::look() const
 void CheckLogisticsViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    labelTitle->setText(kTitle);
+    labelTitle->setText(kLogisticsTitle);
 }
 
 void CheckLogisticsViewController::initViews()
@@ -138,7 +138,7 @@ void CheckLogisticsViewController::initViews()
     BaseTableViewController::initViews();
     const CGFloat W = screenW();
     view()->setBackgroundColor(UIColor::whiteColor());
-    headview = UIView::make<UIView>(CGRectMake(0, 0, W, kHeadHeight));
+    headview = UIView::make<UIView>(CGRectMake(0, 0, W, kTraceHeadHeight));
     headview->setBackgroundColor(UIColor::whiteColor());
     imgView = UIView::make<UIImageView>(CGRectMake(15, 15, kPicture, kPicture));
     imgView->contentMode = UIViewContentModeScaleAspectFill;
@@ -159,7 +159,7 @@ void CheckLogisticsViewController::initViews()
     headview->addSubview(labCompany);
     labNumber = headLabel(CGRectMake(textX, 74, textW, 20), "运单编号：", hex(nw::mall::kBodyText));
     headview->addSubview(labNumber);
-    auto band = UIView::make<UIView>(CGRectMake(0, kHeadHeight - 10, W, 10));
+    auto band = UIView::make<UIView>(CGRectMake(0, kTraceHeadHeight - 10, W, 10));
     band->setBackgroundColor(hex(nw::mall::kPageGrey));
     headview->addSubview(band);
     tableViewDefault->setTableHeaderView(headview);

@@ -25,4 +25,13 @@ CGFloat byWidth(CGFloat length)
 
 CGFloat largeOr(CGFloat large, CGFloat other) { return nw::screenClass() == nw::ScreenClass::large ? large : other; }
 
+CGFloat bySizeClass(CGFloat large, CGFloat medium, CGFloat small)
+{
+    switch (nw::screenClass()) {
+    case nw::ScreenClass::large: return large;
+    case nw::ScreenClass::medium: return medium;
+    default: return small;
+    }
+}
+
 }  // namespace nw::orders

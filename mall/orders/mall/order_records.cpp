@@ -174,10 +174,10 @@ namespace nw::orders {
 
 namespace {
 
-constexpr const char* kRed = "#ee0c00";
-constexpr const char* kYellow = "#ffbc00";
-constexpr const char* kGrey = "#999999";
-constexpr const char* kWhite = "#ffffff";
+constexpr const char* kLookRed = "#ee0c00";
+constexpr const char* kLookYellow = "#ffbc00";
+constexpr const char* kLookGrey = "#999999";
+constexpr const char* kLookWhite = "#ffffff";
 constexpr const char* kBlack = "#000000";
 constexpr const char* kBorderGrey = "#cccccc";  // 0.8 grey
 
@@ -186,18 +186,18 @@ constexpr const char* kBorderGrey = "#cccccc";  // 0.8 grey
 std::optional<FooterLook> footerLook(long state)
 {
     switch (state) {
-    case 0: return FooterLook{"付款", kWhite, kRed, kRed, true, "取消订单"};
-    case 1: return FooterLook{"退款", kWhite, kYellow, kYellow, false, ""};
+    case 0: return FooterLook{"付款", kLookWhite, kLookRed, kLookRed, true, "取消订单"};
+    case 1: return FooterLook{"退款", kLookWhite, kLookYellow, kLookYellow, false, ""};
     case 2:
-    case 3: return FooterLook{"确定收货", kWhite, kRed, kRed, true, "查看物流"};
-    case 4: return FooterLook{"评价", kWhite, kRed, kRed, true, "删除订单"};
-    case -5: return FooterLook{"退款", kWhite, kGrey, kGrey, false, ""};
+    case 3: return FooterLook{"确定收货", kLookWhite, kLookRed, kLookRed, true, "查看物流"};
+    case 4: return FooterLook{"评价", kLookWhite, kLookRed, kLookRed, true, "删除订单"};
+    case -5: return FooterLook{"退款", kLookWhite, kLookGrey, kLookGrey, false, ""};
     case 5:
     case -1:
     case -2:
     case -3:
     case -4:
-    case -6: return FooterLook{"删除订单", kBlack, kWhite, kBorderGrey, false, ""};
+    case -6: return FooterLook{"删除订单", kBlack, kLookWhite, kBorderGrey, false, ""};
     default: return std::nullopt;
     }
 }

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr CGFloat kFooterHeight = 80, kControlWidth = 70, kControlHeight = 30, kGap = 10;
+constexpr CGFloat kFooterRowHeight = 80, kControlWidth = 70, kControlHeight = 30, kGap = 10;
 constexpr const char* kFooterGrey = "#cccccc";
 
-UIColor colour(const std::string& hex) { return UIColor::colorWithHexString(hex); }
+UIColor footerColour(const std::string& hex) { return UIColor::colorWithHexString(hex); }
 
 }  // namespace
 
@@ -24,7 +24,7 @@ std::shared_ptr<WMFooterCell> WMFooterCell::cellWithTableView(UITableView& table
     return cell;
 }
 
-CGFloat WMFooterCell::height() { return nw::orders::byHeight(kFooterHeight); }
+CGFloat WMFooterCell::height() { return nw::orders::byHeight(kFooterRowHeight); }
 
 void WMFooterCell::build()
 {
@@ -35,12 +35,12 @@ void WMFooterCell::build()
     const UIFont font = UIFont::systemFontOfSize(nw::orders::largeOr(16, 14));
     labGoodsNum = UIView::make<UILabel>(CGRectMake(kGap, kGap, 200, 20));
     labGoodsNum->font = font;
-    labGoodsNum->textColor = colour("#333333");
+    labGoodsNum->textColor = footerColour("#333333");
     content->addSubview(labGoodsNum);
     labTotalPrice = UIView::make<UILabel>(CGRectMake(W - 110, kGap, 100, 20));
     labTotalPrice->font = font;
     labTotalPrice->textAlignment = NSTextAlignmentRight;
-    labTotalPrice->textColor = colour("#ee0c00");
+    labTotalPrice->textColor = footerColour("#ee0c00");
     content->addSubview(labTotalPrice);
     const CGFloat controlY = H - kControlHeight - kGap;
     rightView = UIView::make<UIControl>(CGRectMake(W - kControlWidth - kGap, controlY, kControlWidth, kControlHeight));
@@ -60,7 +60,7 @@ void WMFooterCell::build()
          {std::static_pointer_cast<UIView>(rightView), std::static_pointer_cast<UIView>(btnLeft)}) {
         control->layer()->cornerRadius = 4;
         control->layer()->borderWidth = 1;
-        control->layer()->borderColor = colour(kFooterGrey);
+        control->layer()->borderColor = footerColour(kFooterGrey);
         control->setClipsToBounds(true);
     }
     std::weak_ptr<WMFooterCell> weak = sharedAs<WMFooterCell>();
@@ -87,10 +87,10 @@ void WMFooterCell::refershCellUI(long state)
     const auto look = nw::orders::footerLook(state);
     if (!look) return;
     labRight->setText(look->rightText);
-    labRight->textColor = colour(look->textColour);
-    rightView->setBackgroundColor(colour(look->background));
+    labRight->textColor = footerColour(look->textColour);
+    rightView->setBackgroundColor(footerColour(look->background));
     rightView->layer()->borderWidth = 1;
-    rightView->layer()->borderColor = colour(look->border);
+    rightView->layer()->borderColor = footerColour(look->border);
     btnLeft->setHidden(!look->leftShown);
     if (look->leftShown) btnLeft->setTitle(look->leftText, UIControlStateNormal);
 }

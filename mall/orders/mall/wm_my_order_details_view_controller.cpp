@@ -17,11 +17,11 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kBarBottom = 64, kSectionGap = 10, kFooterHeight = 30, kNoticeHeight = 40;
-constexpr const char* kTitle = "订单详情";
-constexpr const char* kLoading = "加载中";
-constexpr const char* kDetailCall = "get.onlineshop.myorderdetail";
-constexpr const char* kDark = "#333333";
+constexpr CGFloat kSectionGap = 10, kDetailFooterHeight = 30, kNoticeHeight = 40;
+constexpr const char* kDetailTitle = "订单详情";
+constexpr const char* kDetailLoading = "加载中";
+constexpr const char* kMallDetailCall = "get.onlineshop.myorderdetail";
+constexpr const char* kDetailDark = "#333333";
 constexpr const char* kLight = "#999999";
 constexpr const char* kPaidRed = "#ee0c00";
 
@@ -69,9 +69,9 @@ std::shared_ptr<RQOrderPriceCell> RQOrderPriceCell::cellWithTableView(UITableVie
     const CGFloat W = screenW();
     cell->setFrame(CGRectMake(0, 0, W, kHeight));
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
-    cell->labTitle = detailLabel(CGRectMake(15, 5, 120, 20), hex(kDark));
+    cell->labTitle = detailLabel(CGRectMake(15, 5, 120, 20), hex(kDetailDark));
     cell->contentView()->addSubview(cell->labTitle);
-    cell->labPrice = detailLabel(CGRectMake(W - 165, 5, 150, 20), hex(kDark));
+    cell->labPrice = detailLabel(CGRectMake(W - 165, 5, 150, 20), hex(kDetailDark));
     cell->labPrice->textAlignment = NSTextAlignmentRight;
     cell->contentView()->addSubview(cell->labPrice);
     return cell;
@@ -95,7 +95,7 @@ std::string WMMyOrderDetailsViewController::amountText(const RQOrderDetailModel&
 void WMMyOrderDetailsViewController::viewDidLoad()
 {
     BaseTableViewController::viewDidLoad();
-    labelTitle->setText(kTitle);
+    labelTitle->setText(kDetailTitle);
     arrPriceTitle = {"商品总价", "运费", "红包", "优惠券", "金币抵扣", "实付金额"};
     arrSerialNum = {"订单编号：", "交易号：", "创建时间：", "付款时间：", "退款时间："};
 }
@@ -110,9 +110,9 @@ void WMMyOrderDetailsViewController::initViews()
     headView->setBackgroundColor(hex("#FFF6E5"));
     labRemaining = detailLabel(CGRectMake(15, 10, W - 30, 20), hex("#F5A623"));
     headView->addSubview(labRemaining);
-    hudView = UIView::make<UIView>(CGRectMake(0, kBarBottom, W, screenH() - kBarBottom));
+    hudView = UIView::make<UIView>(CGRectMake(0, nw::mall::kBar, W, screenH() - nw::mall::kBar));
     view()->addSubview(hudView);
-    TQTool::showHudView(hudView, kLoading, true);
+    TQTool::showHudView(hudView, kDetailLoading, true);
 }
 
 void WMMyOrderDetailsViewController::initData()
@@ -120,7 +120,7 @@ void WMMyOrderDetailsViewController::initData()
     BaseTableViewController::initData();
     std::weak_ptr<WMMyOrderDetailsViewController> weak = sharedAs<WMMyOrderDetailsViewController>();
     WHTTPRequest::postParameters(
-        {{"userid", nw::mall::storedUserId()}, {"ordersid", orderID}, {"siteid", nw::mall::kSiteId}}, kDetailCall,
+        {{"userid", nw::mall::storedUserId()}, {"ordersid", orderID}, {"siteid", nw::mall::kSiteId}}, kMallDetailCall,
         [weak](const Json& reply, const auto& error) {
             auto self = weak.lock();
             if (!self) return;
@@ -183,9 +183,9 @@ std::shared_ptr<UITableViewCell> WMMyOrderDetailsViewController::cellForRowAtInd
         const auto row = static_cast<std::size_t>(indexPath.row);
         const bool strong = row == 0 || row == 5;
         cell->labTitle->setText(arrPriceTitle.at(row));
-        cell->labTitle->textColor = hex(strong ? kDark : kLight);
+        cell->labTitle->textColor = hex(strong ? kDetailDark : kLight);
         cell->labPrice->setText(amountText(detail, indexPath.row));
-        cell->labPrice->textColor = hex(row == 5 ? kPaidRed : (strong ? kDark : kLight));
+        cell->labPrice->textColor = hex(row == 5 ? kPaidRed : (strong ? kDetailDark : kLight));
         return cell;
     }
     default: {
@@ -255,16 +255,16 @@ std::shared_ptr<UIView> WMMyOrderDetailsViewController::viewForHeaderInSection(U
 
 std::optional<CGFloat> WMMyOrderDetailsViewController::heightForFooterInSection(UITableView&, long section)
 {
-    return section == numbers ? kFooterHeight : 0;
+    return section == numbers ? kDetailFooterHeight : 0;
 }
 
 std::shared_ptr<UIView> WMMyOrderDetailsViewController::viewForFooterInSection(UITableView&, long section)
 {
     if (section != numbers) return nullptr;
     const CGFloat W = screenW();
-    auto footer = UIView::make<UIView>(CGRectMake(0, 0, W, kFooterHeight));
+    auto footer = UIView::make<UIView>(CGRectMake(0, 0, W, kDetailFooterHeight));
     footer->setBackgroundColor(UIColor::whiteColor());
-    auto note = detailLabel(CGRectMake(10, 10, 170, 20), hex(kDark));
+    auto note = detailLabel(CGRectMake(10, 10, 170, 20), hex(kDetailDark));
     note->setText(order().otherinfo);
     footer->addSubview(note);
     auto phone = UIButton::buttonWithType(UIButtonTypeCustom);

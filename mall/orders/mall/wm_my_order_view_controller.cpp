@@ -25,14 +25,14 @@ using nw::orders::OrderAction;
 
 namespace {
 
-constexpr CGFloat kBarBottom = 64, kStripHeight = 44, kHeaderHeight = 50, kBandTop = 10;
-constexpr const char* kTitle = "商城订单";
-constexpr const char* kLoading = "加载中";
+constexpr CGFloat kStripHeight = 44, kOrderHeaderHeight = 50, kBandTop = 10;
+constexpr const char* kListTitle = "商城订单";
+constexpr const char* kOrdersLoading = "加载中";
 constexpr const char* kOrderNumber = "订单编号：";
 constexpr const char* kInvalid = "已失效";
 constexpr const char* kRefundMark = "退款";
-constexpr const char* kPageSize = "10";
-constexpr const char* kListCall = "get.onlineshop.myorderlist";
+constexpr const char* kListPageSize = "10";
+constexpr const char* kMallListCall = "get.onlineshop.myorderlist";
 constexpr double kActionToastSeconds = 1.0;
 constexpr long kRefundedState = -6;
 
@@ -56,7 +56,7 @@ const std::array<const char*, WMMyOrderViewController::kTabs>& WMMyOrderViewCont
 void WMMyOrderViewController::viewDidLoad()
 {
     BaseNavViewController::viewDidLoad();
-    labelTitle->setText(kTitle);
+    labelTitle->setText(kListTitle);
     btnRight->setHidden(true);
 }
 
@@ -81,7 +81,7 @@ void WMMyOrderViewController::initViews()
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<WMMyOrderViewController> weak = sharedAs<WMMyOrderViewController>();
 
-    scrView = UIView::make<UIScrollView>(CGRectMake(0, kBarBottom, W, kStripHeight));
+    scrView = UIView::make<UIScrollView>(CGRectMake(0, nw::mall::kBar, W, kStripHeight));
     scrView->setBackgroundColor(UIColor::whiteColor());
     scrView->setContentSize(CGSizeMake(W, kStripHeight));
     scrView->showsHorizontalScrollIndicator = false;
@@ -111,7 +111,7 @@ void WMMyOrderViewController::initViews()
     }
     view()->addSubview(scrView);
 
-    const CGFloat top = kBarBottom + kStripHeight, height = H - top;
+    const CGFloat top = nw::mall::kBar + kStripHeight, height = H - top;
     bgScrView = UIView::make<UIScrollView>(CGRectMake(0, top, W, height));
     bgScrView->pagingEnabled = true;
     bgScrView->bounces = false;
@@ -138,14 +138,14 @@ void WMMyOrderViewController::initViews()
         tables[i] = table;
     }
 
-    hudView = UIView::make<UIView>(CGRectMake(0, kBarBottom, W, H - kBarBottom));
+    hudView = UIView::make<UIView>(CGRectMake(0, nw::mall::kBar, W, H - nw::mall::kBar));
     view()->addSubview(hudView);
 }
 
 void WMMyOrderViewController::initData()
 {
     orderState = 0;
-    TQTool::showHudView(hudView, kLoading, true);
+    TQTool::showHudView(hudView, kOrdersLoading, true);
     if (auto request = pages.show(0)) load(*request);
 }
 
@@ -208,13 +208,13 @@ std::optional<CGFloat> WMMyOrderViewController::heightForRowAtIndexPath(UITableV
 
 std::optional<CGFloat> WMMyOrderViewController::heightForHeaderInSection(UITableView&, long)
 {
-    return byHeight(kHeaderHeight);
+    return byHeight(kOrderHeaderHeight);
 }
 
 std::shared_ptr<UIView> WMMyOrderViewController::viewForHeaderInSection(UITableView& tableView, long section)
 {
     const auto order = orderOfTable(tableView, section).value_or(RQMyOrderBaseClass{});
-    const CGFloat W = screenW(), height = byHeight(kHeaderHeight);
+    const CGFloat W = screenW(), height = byHeight(kOrderHeaderHeight);
     auto header = UIView::make<UIView>(CGRectMake(0, 0, W, height));
     header->setBackgroundColor(hex(nw::mall::kPageGrey));
     auto band = UIView::make<UIView>(CGRectMake(0, byHeight(kBandTop), W, height - byHeight(kBandTop)));
@@ -374,14 +374,14 @@ void WMMyOrderViewController::load(const nw::orders::OrderTabPages::Request& req
 {
     Json parameters = {{"userid", nw::mall::storedUserId()},
                        {"orderstate", static_cast<long>(request.tab)},
-                       {"pageSize", kPageSize},
+                       {"pageSize", kListPageSize},
                        {"siteid", nw::mall::kSiteId}};
     if (request.page == 1)
         parameters["pageIndex"] = "1";
     else
         parameters["pageIndex"] = request.page;
     std::weak_ptr<WMMyOrderViewController> weak = sharedAs<WMMyOrderViewController>();
-    WHTTPRequest::getParameters(parameters, kListCall, [weak, request](const Json& reply, const auto& error) {
+    WHTTPRequest::getParameters(parameters, kMallListCall, [weak, request](const Json& reply, const auto& error) {
         auto self = weak.lock();
         if (!self) return;
         if (!error && TQTool::checkData(reply))
@@ -420,7 +420,7 @@ void WMMyOrderViewController::landed(std::size_t tab)
 void WMMyOrderViewController::showTab(std::size_t tab, bool coverAlways)
 {
     const auto request = pages.show(tab);
-    if (request || coverAlways) TQTool::showHudView(hudView, kLoading, true);
+    if (request || coverAlways) TQTool::showHudView(hudView, kOrdersLoading, true);
     if (request) load(*request);
 }
 

@@ -23,6 +23,9 @@
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 #include "mall/coupons/deduction_pickers.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
+#include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
+#include "mall/orders/groupbuy/rq_order_list_view.hpp"
+#include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
@@ -59,6 +62,9 @@ void registerScreens()
     nw::orders::registerOrderScreens();
     nw::coupons::registerCouponScreens();
     nw::gold::registerGoldScreens();
+    nw::orders::registerMallOrderScreens();
+    nw::orders::registerOrderEntryScreen();
+    nw::groupbuy::registerGroupOrderScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

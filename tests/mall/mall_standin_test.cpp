@@ -16,6 +16,15 @@
 #include "mall/catalogue/search/rq_mall_search_details_vc.hpp"
 #include "mall/catalogue/search/rq_mall_search_vc.hpp"
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
+#include "api/session/member_session.hpp"
+#include "mall/orders/groupbuy/rq_order_info_vc.hpp"
+#include "mall/orders/groupbuy/rq_order_list_view.hpp"
+#include "mall/orders/groupbuy/rq_order_pay_way_vc.hpp"
+#include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
+#include "mall/orders/mall/wm_my_order_view_controller.hpp"
+#include "mall/orders/payment/payment_bridge.hpp"
+#include "platform/ui/alert.hpp"
+#include "platform/vendor/alipay.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/support/build_paths.hpp"
@@ -288,6 +297,72 @@ TEST(GroupBuyFixturesTest, EveryListedOfferHasADetailOfItsOwn)
         const Json reply = Json::parse(standin::fillTimes(detail->body, kTestEpoch, standin::kServerTimeZone));
         EXPECT_EQ(mall::saleTimesOf(reply["data"][0]).phase, phase) << id;
     }
+// A group-buy goods bought against the stand-in: the order is created, its Alipay parameters
+// asked, the kit's success reported, and "付款成功" shown; a mall order is cancelled from the list.
+TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
+{
+    const auto callsNamed = [this](const std::string& name) {
+        std::vector<Json> found;
+        for (const auto& call : server->calls())
+            if (call.value("Method", "") == name) found.push_back(call);
+        return found;
+    };
+    signIn("880");
+    RQUser::saveUserInfo({{"userid", "880"}, {"usermobile", "13812345678"}});
+    groupbuy::registerGroupOrderScreens();
+    orders::registerMallOrderScreens();
+    payment::registerPayRecords();
+    payment::PaymentBridge::shared().reset();
+    AlipayStandIn::reset();
+    auto root = UIViewController::make<UIViewController>();
+    auto navigation = show(root);
+    auto info = ScreenRegistry::make(RQOrderInfoVC::kClassName, {{"infoArray",
+                                                                  {{{"goodsid", "8807"},
+                                                                    {"sid", "3107"},
+                                                                    {"salePirce", "9.90"},
+                                                                    {"goodsname", "招牌奶茶"},
+                                                                    {"maxibuynum", "3"}}}}});
+    navigation->pushViewController(info, false);
+    pump();
+    std::dynamic_pointer_cast<RQOrderInfoVC>(info)->submit();
+    ASSERT_TRUE(pumpUntil([&] { return navigation->viewControllers().size() == 3; }, 10.0));
+    auto way = std::dynamic_pointer_cast<RQOrderPayWayVC>(navigation->viewControllers().back());
+    ASSERT_TRUE(way);
+    EXPECT_EQ(way->orderid, "TG2026121642109");
+    AlipayStandIn::scriptOutcome("9000");
+    way->pay();
+    ASSERT_TRUE(pumpUntil([] { return findAlert(RQOrderPayWayVC::kConfirmQuestion) != nullptr; }, 10.0));
+    findAlert(RQOrderPayWayVC::kConfirmQuestion)->pressButton(1);
+    ASSERT_TRUE(pumpUntil(
+        [&] { return std::dynamic_pointer_cast<RQPayStateVC>(navigation->viewControllers().back()) != nullptr; },
+        10.0));
+    EXPECT_EQ(std::dynamic_pointer_cast<RQPayStateVC>(navigation->viewControllers().back())->titleLab->text(),
+              "付款成功");
+    const auto created = callsNamed("set.order.create");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]["params"].value("products", ""), "[{'productid':'8807','skuid':'0','quetity':'1'}]");
+    ASSERT_EQ(callsNamed("get.tb.payuri").size(), 1u);
+    const auto reports = callsNamed("get.order.pay");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["params"].value("orderid", ""), "TG2026121642109");
+    EXPECT_EQ(reports[0]["params"].value("payfee", ""), "29.70");
+
+    auto list =
+        std::dynamic_pointer_cast<WMMyOrderViewController>(ScreenRegistry::make(WMMyOrderViewController::kClassName));
+    navigation = show(list);
+    ASSERT_TRUE(pumpUntil([&] { return list->pages.orders(0).size() == 5; }, 10.0));
+    server->clearCalls();
+    auto& table = *list->tables[0];
+    auto footer = std::dynamic_pointer_cast<WMFooterCell>(list->cellForRowAtIndexPath(table, {0, 2}));
+    ASSERT_TRUE(footer);
+    footer->btnLeft->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(list->deView);
+    list->deView->btnSure()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("get.onlineshop.myorderlist").empty(); }, 10.0));
+    const auto cancelled = callsNamed("set.onlineshop.ordercancel");
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0]["params"].value("orderid", ""), "WM2026121642001");
+    EXPECT_EQ(cancelled[0]["params"].value("userid", ""), "880");
 }
 
 }  // namespace NW_UNITY_ID

@@ -70,7 +70,11 @@ const std::set<std::string> kOtherCalls = {
     "get.useraddress.list",
     // The group-buy goods page: a goods and the merchant's other offers, each offer with a detail
     // answer of its own, which the mall tests check.
-    "get.goods.detial", "get.merchanttuan.list"};
+    "get.goods.detial", "get.merchanttuan.list",
+    // The member's group-buy orders: each opens its state page from its own order answer.
+    "get.order.list", "get.order.detial",
+    // A group-buy payment's parameters and report: they open nothing.
+    "get.tb.payuri", "get.wx.payuri", "get.order.pay"};
 
 std::string readText(const fs::path& path)
 {

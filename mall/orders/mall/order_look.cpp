@@ -43,4 +43,13 @@ std::shared_ptr<MyCustomNavView> addOrderBar(const std::shared_ptr<UIViewControl
     return bar;
 }
 
+CGFloat bySizeClass(CGFloat large, CGFloat medium, CGFloat small)
+{
+    switch (nw::screenClass()) {
+    case nw::ScreenClass::large: return large;
+    case nw::ScreenClass::medium: return medium;
+    default: return small;
+    }
+}
+
 }  // namespace nw::orders

@@ -1,0 +1,365 @@
+#include "mall/orders/groupbuy/group_order_cells.hpp"
+
+#include "api/session/member_session.hpp"
+#include "foundation/screens/screen_class.hpp"
+#include "foundation/tools/unit.hpp"
+#include "mall/catalogue/home/mall_look.hpp"
+#include "mall/orders/mall/order_look.hpp"
+#include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
+#include "ui-kit/alerts/qj_alert_view.hpp"
+#include "ui-kit/lists/image_views.hpp"
+
+using nw::mall::hex;
+using nw::mall::screenW;
+
+namespace {
+
+constexpr const char* kRowDark = "#333333";
+constexpr const char* kRowRed = "#ee0c00";
+constexpr const char* kRowGrey = "#999999";
+constexpr const char* kLine = "#EEEEEE";
+constexpr const char* kMarkOrange = "#ff8500";
+constexpr const char* kRowPlaceholder = "dingdan_moren";
+
+std::shared_ptr<UILabel> rowLabel(CGRect frame, const char* colour, CGFloat size)
+{
+    auto label = UIView::make<UILabel>(frame);
+    label->textColor = hex(colour);
+    label->font = UIFont::systemFontOfSize(size);
+    return label;
+}
+
+// A new row of the screen's width, without selection highlight.
+void prepareOrderRow(UITableViewCell& cell, CGFloat height)
+{
+    cell.setFrame(CGRectMake(0, 0, screenW(), height));
+    cell.selectionStyle = UITableViewCellSelectionStyleNone;
+}
+
+template <class Cell>
+void twoTexts(Cell& cell, CGFloat height, CGFloat leftSize, CGFloat rightSize, const char* rightColour)
+{
+    const CGFloat W = screenW();
+    cell.leftLab = rowLabel(CGRectMake(10, 0, W * 0.6, height), kRowDark, leftSize);
+    cell.contentView()->addSubview(cell.leftLab);
+    cell.rightLab = rowLabel(CGRectMake(W * 0.4, 0, W * 0.6 - 10, height), rightColour, rightSize);
+    cell.rightLab->textAlignment = NSTextAlignmentRight;
+    cell.contentView()->addSubview(cell.rightLab);
+    auto line = UIView::make<UIView>(CGRectMake(0, height - 1, W, 1));
+    line->setBackgroundColor(hex(kLine));
+    cell.contentView()->addSubview(line);
+}
+
+NSAttributedString struck(const std::string& text) { return Unit::string(text); }
+
+}  // namespace
+
+// ---- the list's rows
+
+std::shared_ptr<RQOrderCell> RQOrderCell::cellWithTableView(UITableView& tableView)
+{
+    return nw::orders::reusedCell<RQOrderCell>(tableView, "RQOrderCell", [](const std::shared_ptr<RQOrderCell>& cell) {
+        prepareOrderRow(*cell, 35);
+        twoTexts(*cell, 35, nw::orders::bySizeClass(16, 15, 14), nw::orders::bySizeClass(16, 15, 14), kRowRed);
+    });
+}
+
+std::shared_ptr<RQOrderCell1> RQOrderCell1::cellWithTableView(UITableView& tableView)
+{
+    return nw::orders::reusedCell<RQOrderCell1>(
+        tableView, "RQOrderCell1", [](const std::shared_ptr<RQOrderCell1>& cell) {
+            prepareOrderRow(*cell, 35);
+            twoTexts(*cell, 35, nw::orders::bySizeClass(14, 13, 12), nw::orders::bySizeClass(18, 17, 16), kRowDark);
+        });
+}
+
+std::shared_ptr<RQOrderCell3> RQOrderCell3::cellWithTableView(UITableView& tableView)
+{
+    return nw::orders::reusedCell<RQOrderCell3>(
+        tableView, "RQOrderCell3", [](const std::shared_ptr<RQOrderCell3>& cell) {
+            prepareOrderRow(*cell, 90);
+            const CGFloat W = screenW();
+            cell->setBackgroundColor(hex("#F8F8F8"));
+            cell->photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
+            cell->photoView->contentMode = UIViewContentModeScaleAspectFill;
+            cell->photoView->setClipsToBounds(true);
+            cell->contentView()->addSubview(cell->photoView);
+            cell->titleLab = rowLabel(CGRectMake(120, 10, W - 130, 44), kRowDark, nw::orders::bySizeClass(18, 17, 16));
+            cell->titleLab->numberOfLines = 2;
+            cell->contentView()->addSubview(cell->titleLab);
+            cell->priceLab = rowLabel(CGRectMake(120, 58, 120, 22), kRowRed, nw::orders::bySizeClass(18, 17, 16));
+            cell->contentView()->addSubview(cell->priceLab);
+            cell->countLab = rowLabel(CGRectMake(W - 80, 58, 70, 22), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
+            cell->countLab->textAlignment = NSTextAlignmentRight;
+            cell->contentView()->addSubview(cell->countLab);
+        });
+}
+
+std::shared_ptr<RQOrderCell2> RQOrderCell2::cellWithTableView(UITableView& tableView)
+{
+    return nw::orders::reusedCell<RQOrderCell2>(
+        tableView, "RQOrderCell2", [](const std::shared_ptr<RQOrderCell2>& cell) {
+            prepareOrderRow(*cell, 50);
+            const CGFloat W = screenW();
+            auto makeButton = [&](CGFloat x) {
+                auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+                button->setFrame(CGRectMake(x, 10, 80, 30));
+                button->titleLabel()->font = UIFont::systemFontOfSize(nw::orders::bySizeClass(16, 15, 14));
+                button->layer()->cornerRadius = 4;
+                button->setClipsToBounds(true);
+                cell->contentView()->addSubview(button);
+                return button;
+            };
+            cell->button1 = makeButton(W - 90);
+            cell->button2 = makeButton(W - 180);
+            nw::mall::onTouchUp(cell->button1, cell, "Click1", [](RQOrderCell2& self, const auto&) { self.Click1(); });
+            nw::mall::onTouchUp(cell->button2, cell, "Click2", [](RQOrderCell2& self, const auto&) { self.Click2(); });
+            auto gap = UIView::make<UIView>(CGRectMake(0, 49, W, 1));
+            gap->setBackgroundColor(hex(kLine));
+            cell->contentView()->addSubview(gap);
+        });
+}
+
+void RQOrderCell2::refershCell(const RQOrderListModel& order)
+{
+    state = order.state();
+    const auto look = nw::groupbuy::orderButtons(state);
+    if (!look) return;
+    button1->setHidden(false);
+    button1->setTitle(look->title1, UIControlStateNormal);
+    button1->setTitleColor(hex(look->titleColour1.c_str()), UIControlStateNormal);
+    if (look->background1.empty()) {
+        button1->setBackgroundColor(UIColor::whiteColor());
+        button1->layer()->borderWidth = 1;
+        button1->layer()->borderColor = hex(kLine);
+    } else {
+        button1->setBackgroundColor(hex(look->background1.c_str()));
+        button1->layer()->borderWidth = 0;
+    }
+    button1->setEnabled(look->enabled1);
+    button2->setHidden(!look->shown2);
+    if (look->shown2) {
+        button2->setTitle(look->title2, UIControlStateNormal);
+        button2->setTitleColor(hex(kRowDark), UIControlStateNormal);
+        button2->setBackgroundColor(UIColor::whiteColor());
+        button2->layer()->borderWidth = 1;
+        button2->layer()->borderColor = hex(kLine);
+    }
+}
+
+void RQOrderCell2::Click1()
+{
+    if (auto listener = delegate.lock()) listener->orderCellClick(*this, nw::groupbuy::click1Action(state));
+}
+
+void RQOrderCell2::Click2()
+{
+    if (auto listener = delegate.lock()) listener->orderCellClick(*this, nw::groupbuy::click2Action(state));
+}
+
+// ---- RQGoodsInfoCell
+
+std::shared_ptr<RQGoodsInfoCell> RQGoodsInfoCell::cellWithTableView(UITableView& tableView)
+{
+    return nw::orders::reusedCell<RQGoodsInfoCell>(
+        tableView, "RQGoodsInfoCell", [](const std::shared_ptr<RQGoodsInfoCell>& cell) {
+            prepareOrderRow(*cell, kHeight);
+            const CGFloat W = screenW();
+            cell->photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
+            cell->photoView->contentMode = UIViewContentModeScaleAspectFill;
+            cell->photoView->setClipsToBounds(true);
+            cell->contentView()->addSubview(cell->photoView);
+            cell->titleLab = rowLabel(CGRectMake(120, 10, W - 130, 44), kRowDark, nw::orders::bySizeClass(18, 17, 16));
+            cell->titleLab->numberOfLines = 2;
+            cell->contentView()->addSubview(cell->titleLab);
+            cell->sellLab = rowLabel(CGRectMake(120, 58, 90, 22), kRowRed, nw::orders::bySizeClass(19, 18, 17));
+            cell->contentView()->addSubview(cell->sellLab);
+            cell->marketLab = rowLabel(CGRectMake(210, 58, 80, 22), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
+            cell->contentView()->addSubview(cell->marketLab);
+            cell->rightMark = rowLabel(CGRectMake(W - 60, 60, 50, 18), kRowRed, 12);
+            cell->rightMark->setText("退款中");
+            cell->rightMark->textAlignment = NSTextAlignmentCenter;
+            cell->rightMark->layer()->borderWidth = 0.5;
+            cell->rightMark->layer()->borderColor = hex(kRowRed);
+            cell->rightMark->setHidden(true);
+            cell->contentView()->addSubview(cell->rightMark);
+            auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
+            line->setBackgroundColor(hex(kLine));
+            cell->contentView()->addSubview(line);
+        });
+}
+
+void RQGoodsInfoCell::refershCellWithData(const RQGoodsDetailModel& goods)
+{
+    const auto pictures = nw::componentsSeparatedByString(goods.indexpic, ",");
+    nw::showWebPicture(photoView, pictures.empty() ? "" : pictures.front(), kRowPlaceholder);
+    titleLab->setText(goods.goodsname);
+    rightMark->setHidden(true);
+    sellLab->setHidden(false);
+    marketLab->setHidden(false);
+    sellLab->setText("￥" + goods.salePirce);
+    marketLab->setAttributedText(struck("￥" + goods.marketPrice));
+}
+
+void RQGoodsInfoCell::refershCellWithCommetData(const RQOrderListModel& order)
+{
+    const Orderitem line = order.line();
+    nw::showWebPicture(photoView, line.ProductPic, kRowPlaceholder);
+    titleLab->setText(line.ProductName);
+    sellLab->setHidden(true);
+    marketLab->setHidden(true);
+    rightMark->setHidden(true);
+}
+
+void RQGoodsInfoCell::refershCellWithCommetData1(const RQOrderListModel& order)
+{
+    const Orderitem line = order.line();
+    nw::showWebPicture(photoView, line.ProductPic, kRowPlaceholder);
+    titleLab->setText(line.ProductName);
+    sellLab->setHidden(false);
+    marketLab->setHidden(false);
+    sellLab->setText("￥" + line.actualprice);
+    marketLab->setAttributedText(struck("￥" + line.MarketPrice));
+    rightMark->setHidden(order.state() != -3);
+}
+
+// ---- RQOtherInfoCell
+
+std::shared_ptr<RQOtherInfoCell> RQOtherInfoCell::cellWithTableView(UITableView& tableView)
+{
+    return nw::orders::reusedCell<RQOtherInfoCell>(
+        tableView, "RQOtherInfoCell", [](const std::shared_ptr<RQOtherInfoCell>& cell) {
+            prepareOrderRow(*cell, kHeight);
+            const CGFloat W = screenW();
+            cell->letfLab = rowLabel(CGRectMake(10, 0, 120, kHeight), kRowDark, nw::orders::bySizeClass(16, 15, 14));
+            cell->contentView()->addSubview(cell->letfLab);
+            cell->rightLab =
+                rowLabel(CGRectMake(W - 230, 0, 220, kHeight), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
+            cell->rightLab->textAlignment = NSTextAlignmentRight;
+            cell->contentView()->addSubview(cell->rightLab);
+            cell->markLab = rowLabel(CGRectMake(110, 13, 50, 18), kMarkOrange, 12);
+            cell->markLab->textAlignment = NSTextAlignmentCenter;
+            cell->markLab->layer()->borderWidth = 0.5;
+            cell->markLab->layer()->borderColor = hex(kMarkOrange);
+            cell->markLab->setHidden(true);
+            cell->contentView()->addSubview(cell->markLab);
+            auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
+            line->setBackgroundColor(hex(kLine));
+            cell->contentView()->addSubview(line);
+        });
+}
+
+std::shared_ptr<RQBuyToolView> RQOtherInfoCell::buyToolView()
+{
+    if (buyToolView_) return buyToolView_;
+    buyToolView_ = UIView::make<RQBuyToolView>(CGRectMake(screenW() - 110, 10, 100, 25));
+    auto self = sharedAs<RQOtherInfoCell>();
+    nw::mall::onTouchUp(buyToolView_->cutBtn, self, "cutNumber",
+                        [](RQOtherInfoCell& cell, const auto&) { cell.cutNumber(); });
+    nw::mall::onTouchUp(buyToolView_->addBtn, self, "addNumber",
+                        [](RQOtherInfoCell& cell, const auto&) { cell.addNumber(); });
+    return buyToolView_;
+}
+
+void RQOtherInfoCell::refershCellWithData(const RQGoodsDetailModel& goods, long row)
+{
+    maxNumber = static_cast<long>(nw::integerValue(goods.maxibuynum));
+    markLab->setHidden(true);
+    if (row == 1) {
+        letfLab->setText("数量");
+        contentView()->addSubview(buyToolView());
+        buyToolView()->setHidden(false);
+        rightLab->setHidden(true);
+        return;
+    }
+    if (buyToolView_) buyToolView_->setHidden(true);
+    rightLab->setHidden(false);
+    letfLab->setText("绑定手机号码");
+    rightLab->setText(RQUser::share()->usermobile);
+}
+
+void RQOtherInfoCell::show(const std::string& caption, const std::string& value)
+{
+    if (buyToolView_) buyToolView_->setHidden(true);
+    rightLab->setHidden(false);
+    letfLab->setText(caption);
+    rightLab->setText(value);
+}
+
+void RQOtherInfoCell::refershCellNoPayWithData(const RQOrderListModel& order, long row)
+{
+    markLab->setHidden(true);
+    const Orderitem line = order.line();
+    switch (row) {
+    case 1: return show("数量", line.BuyCount);
+    case 2: return show("应付金额", line.actualprice);
+    case 3: return show("订单号", order.orderid);
+    case 4: return show("下单时间", order.createtime);
+    case 5: return show("手机号码", RQUser::share()->usermobile);
+    default: return show("", "");
+    }
+}
+
+void RQOtherInfoCell::refershCellOtherWithData(const RQOrderListModel& order, long row)
+{
+    markLab->setHidden(true);
+    const Orderitem line = order.line();
+    switch (row) {
+    case 1: return show("数量", line.BuyCount);
+    case 2: return show("应付金额", line.actualprice);
+    case 3: return show("订单号", order.orderid);
+    case 4: return show("下单时间", order.createtime);
+    case 5: {
+        show("消费码", order.CouponSN);
+        const long state = order.state();
+        if (state == 3 || state == 4 || state == 5) {
+            markLab->setText(state == 3 ? "未使用" : "已消费");
+            markLab->setHidden(false);
+        }
+        return;
+    }
+    case 6: return show("手机号码", RQUser::share()->usermobile);
+    default: return show("", "");
+    }
+}
+
+long RQOtherInfoCell::number() const
+{
+    return buyToolView_ ? static_cast<long>(nw::integerValue(buyToolView_->numberLab->text())) : 1;
+}
+
+void RQOtherInfoCell::cutNumber()
+{
+    const long current = number();
+    if (current < 2) return;
+    buyToolView()->numberLab->setText(std::to_string(current - 1));
+    if (auto listener = delegate.lock()) listener->cutGoodsNumber(current - 1);
+}
+
+void RQOtherInfoCell::addNumber()
+{
+    const long current = number();
+    if (current < maxNumber) {
+        buyToolView()->numberLab->setText(std::to_string(current + 1));
+        if (auto listener = delegate.lock()) listener->addGoodsNumber(current + 1);
+        return;
+    }
+    auto alert = QJAlertView::initWithIcon(std::nullopt, std::string("温馨提示"),
+                                           nw::format("每个用户最多购买%ld个商品", maxNumber), std::nullopt,
+                                           std::string("知道了"), nullptr);
+    alert->animateType = 1;
+    alert->setMessageTextAlignment(1);
+    alert->setTitleTextAlignment(1);
+    alert->buttonSeparator = true;
+    alert->setTitleFontSize(17);
+    alert->setConfirmTitleBackgroundColor(UIColor::clearColor());
+    alert->setConfirmTitleColor(hex("#2595e3"));
+    alert->setConfirmTitleFontSize(16);
+    const bool tall = nw::mall::screenH() > 480;
+    alert->insetForLeftAndRight = tall ? screenW() / 320 * 30 : 30;
+    alert->marginForTopAndBottom = tall ? nw::mall::screenH() / 568 * 30 : 30;
+    alert->marginJustApplyMessage = true;
+    alert->show();
+    buyToolView()->numberLab->setText(std::to_string(maxNumber));
+}

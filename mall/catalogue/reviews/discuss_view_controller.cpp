@@ -26,11 +26,11 @@ using namespace nw::mall;
 
 namespace {
 
-constexpr CGFloat kStarRow = 44, kTextRow = 100, kSlot = 52, kSlotRow = 70, kFooterHeight = 15;
+constexpr CGFloat kStarRow = 44, kTextRow = 100, kSlot = 52, kSlotRow = 70, kReviewFooterHeight = 15;
 constexpr long kSlotsPerRow = 5;
 constexpr const char* kFormLine = "#EEEEEE";
 constexpr const char* kPlaceholder = "写点什么给小伙伴分享吧!";
-constexpr const char* kNeedText = "说几句吧！";
+constexpr const char* kReviewNeedText = "说几句吧！";
 constexpr const char* kTakePhoto = "拍照";
 constexpr const char* kFromAlbum = "从手机相册选择";
 
@@ -206,14 +206,14 @@ std::optional<CGFloat> DiscussViewController::heightForRowAtIndexPath(UITableVie
     return indexPath.row == (expanded ? 4 : 1) ? kTextRow : kStarRow;
 }
 
-std::optional<CGFloat> DiscussViewController::heightForFooterInSection(UITableView&, long) { return kFooterHeight; }
+std::optional<CGFloat> DiscussViewController::heightForFooterInSection(UITableView&, long) { return kReviewFooterHeight; }
 
 std::shared_ptr<UIView> DiscussViewController::viewForFooterInSection(UITableView&, long)
 {
-    auto footer = UIView::make(CGRectMake(0, 0, screenW(), kFooterHeight));
+    auto footer = UIView::make(CGRectMake(0, 0, screenW(), kReviewFooterHeight));
     footer->setBackgroundColor(hex(kPageGrey));
     footer->addSubview(formLine(0));
-    footer->addSubview(formLine(kFooterHeight - 1));
+    footer->addSubview(formLine(kReviewFooterHeight - 1));
     return footer;
 }
 
@@ -315,7 +315,7 @@ void DiscussViewController::sentInfo()
 {
     const std::string text = currentText();
     if (text.empty()) {
-        Unit::showAlert(kNeedText);
+        Unit::showAlert(kReviewNeedText);
         return;
     }
     const Json product = firstProduct(dataDic);

@@ -297,6 +297,8 @@ TEST(GroupBuyFixturesTest, EveryListedOfferHasADetailOfItsOwn)
         const Json reply = Json::parse(standin::fillTimes(detail->body, kTestEpoch, standin::kServerTimeZone));
         EXPECT_EQ(mall::saleTimesOf(reply["data"][0]).phase, phase) << id;
     }
+}
+
 // A group-buy goods bought against the stand-in: the order is created, its Alipay parameters
 // asked, the kit's success reported, and "付款成功" shown; a mall order is cancelled from the list.
 TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)

@@ -38,8 +38,8 @@ namespace {
 
 constexpr CGFloat kTitleRow = 33, kLineWidth = 1, kFooter = 10, kBranchFooter = 40, kSeenHeader = 30;
 constexpr double kFavouriteToast = 0.6;
-constexpr const char* kRowLine = "#EEEEEE";
-constexpr const char* kGroupGrey = "#8C8C8C";
+constexpr const char* kDetailRowLine = "#EEEEEE";
+constexpr const char* kDetailGrey = "#8C8C8C";
 constexpr const char* kLoading = "正在加载数据";
 constexpr const char* kNoAnswer = "服务器无响应，请稍后重试";
 constexpr const char* kRemoved = "删除成功";
@@ -52,7 +52,7 @@ enum Section : long { kPicture, kPrice, kMerchant, kNotes, kDescription, kReview
 std::shared_ptr<UIView> line(CGFloat y, CGFloat height)
 {
     auto view = UIView::make(CGRectMake(0, y, screenW(), height));
-    view->setBackgroundColor(hex(kRowLine));
+    view->setBackgroundColor(hex(kDetailRowLine));
     return view;
 }
 
@@ -359,7 +359,7 @@ std::shared_ptr<UITableViewCell> GoodsDetailViewController::cellForRowAtIndexPat
     }
     if (section == kPrice)
         return row == 1 ? textCell(table, "name", recordText(record, "name"), 16, introLabelHeight, kBodyText)
-                        : textCell(table, "intro", recordText(record, "intro"), 13, nameLabelHeight + 10, kGroupGrey);
+                        : textCell(table, "intro", recordText(record, "intro"), 13, nameLabelHeight + 10, kDetailGrey);
     if (section == kMerchant && row == 1) {
         auto cell = std::dynamic_pointer_cast<SellerInfoCell>(
             table.dequeueReusableCellWithIdentifier(SellerInfoCell::kIdentifier));
@@ -459,7 +459,7 @@ std::shared_ptr<UIView> GoodsDetailViewController::viewForHeaderInSection(UITabl
     auto header = UIView::make(CGRectMake(0, 0, screenW(), kSeenHeader));
     header->setBackgroundColor(UIColor::whiteColor());
     auto label = Unit::createLable(CGRectMake(15, 5, 100, 20), kSeenTitle, 15);
-    label->textColor = hex(kGroupGrey);
+    label->textColor = hex(kDetailGrey);
     header->addSubview(label);
     header->addSubview(line(kSeenHeader - 0.5, 0.5));
     return header;
@@ -478,7 +478,7 @@ std::shared_ptr<UIView> GoodsDetailViewController::viewForFooterInSection(UITabl
     const CGFloat w = screenW();
     if (section == kMerchant && otherArr1.size() >= 2) {
         auto footer = UIView::make(CGRectMake(0, 0, w, kBranchFooter));
-        footer->setBackgroundColor(hex(kRowLine));
+        footer->setBackgroundColor(hex(kDetailRowLine));
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(CGRectMake(0, 0, w, 30));
         button->setBackgroundColor(UIColor::whiteColor());

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kRowDark = "#333333";
 constexpr const char* kRowRed = "#ee0c00";
 constexpr const char* kRowGrey = "#999999";
-constexpr const char* kLine = "#EEEEEE";
+constexpr const char* kGroupLine = "#EEEEEE";
 constexpr const char* kMarkOrange = "#ff8500";
 constexpr const char* kRowPlaceholder = "dingdan_moren";
 
@@ -47,7 +47,7 @@ void twoTexts(Cell& cell, CGFloat height, CGFloat leftSize, CGFloat rightSize, c
     cell.rightLab->textAlignment = NSTextAlignmentRight;
     cell.contentView()->addSubview(cell.rightLab);
     auto line = UIView::make<UIView>(CGRectMake(0, height - 1, W, 1));
-    line->setBackgroundColor(hex(kLine));
+    line->setBackgroundColor(hex(kGroupLine));
     cell.contentView()->addSubview(line);
 }
 
@@ -116,7 +116,7 @@ std::shared_ptr<RQOrderCell2> RQOrderCell2::cellWithTableView(UITableView& table
             nw::mall::onTouchUp(cell->button1, cell, "Click1", [](RQOrderCell2& self, const auto&) { self.Click1(); });
             nw::mall::onTouchUp(cell->button2, cell, "Click2", [](RQOrderCell2& self, const auto&) { self.Click2(); });
             auto gap = UIView::make<UIView>(CGRectMake(0, 49, W, 1));
-            gap->setBackgroundColor(hex(kLine));
+            gap->setBackgroundColor(hex(kGroupLine));
             cell->contentView()->addSubview(gap);
         });
 }
@@ -132,7 +132,7 @@ void RQOrderCell2::refershCell(const RQOrderListModel& order)
     if (look->background1.empty()) {
         button1->setBackgroundColor(UIColor::whiteColor());
         button1->layer()->borderWidth = 1;
-        button1->layer()->borderColor = hex(kLine);
+        button1->layer()->borderColor = hex(kGroupLine);
     } else {
         button1->setBackgroundColor(hex(look->background1.c_str()));
         button1->layer()->borderWidth = 0;
@@ -144,7 +144,7 @@ void RQOrderCell2::refershCell(const RQOrderListModel& order)
         button2->setTitleColor(hex(kRowDark), UIControlStateNormal);
         button2->setBackgroundColor(UIColor::whiteColor());
         button2->layer()->borderWidth = 1;
-        button2->layer()->borderColor = hex(kLine);
+        button2->layer()->borderColor = hex(kGroupLine);
     }
 }
 
@@ -185,7 +185,7 @@ std::shared_ptr<RQGoodsInfoCell> RQGoodsInfoCell::cellWithTableView(UITableView&
             cell->rightMark->setHidden(true);
             cell->contentView()->addSubview(cell->rightMark);
             auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
-            line->setBackgroundColor(hex(kLine));
+            line->setBackgroundColor(hex(kGroupLine));
             cell->contentView()->addSubview(line);
         });
 }
@@ -245,7 +245,7 @@ std::shared_ptr<RQOtherInfoCell> RQOtherInfoCell::cellWithTableView(UITableView&
             cell->markLab->setHidden(true);
             cell->contentView()->addSubview(cell->markLab);
             auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
-            line->setBackgroundColor(hex(kLine));
+            line->setBackgroundColor(hex(kGroupLine));
             cell->contentView()->addSubview(line);
         });
 }

@@ -22,6 +22,7 @@
 #include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
+#include "me/centre/me_screens.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
@@ -53,6 +54,7 @@ void registerScreens()
     nw::questions::registerQuestionScreens();
     nw::payment::registerPaymentScreens();
     nw::addresses::registerAddressScreens();
+    nw::me::registerMeScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

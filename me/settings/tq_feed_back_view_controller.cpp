@@ -99,7 +99,8 @@ void TQFeedBackViewController::viewDidLoad()
     contentTextView->setFont(UIFont::systemFontOfSize(14));
     contentTextView->setDelegate(std::dynamic_pointer_cast<UITextViewDelegate>(shared_from_this()));
     textBox->addSubview(contentTextView);
-    placeholderLabel = UIView::make<UILabel>(CGRectMake(15, 12, boxW - picture - 40, 20));
+    placeholderLabel = UIView::make<UILabel>(CGRectMake(15, 12, boxW - picture - 40, 40));
+    placeholderLabel->numberOfLines = 2;
     placeholderLabel->setText("请输入您的建议，我们将不断改进");
     placeholderLabel->font = UIFont::systemFontOfSize(14);
     placeholderLabel->textColor = UIColor::colorWithHexString("#BBBBBB");

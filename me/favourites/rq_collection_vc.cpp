@@ -10,6 +10,8 @@
 #include "mall/catalogue/cart/rq_mall_collection_model.hpp"
 #include "me/centre/me_look.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
+#include "me/favourites/two_list_area.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/color.hpp"
@@ -20,7 +22,6 @@
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
-#include "ui-kit/lists/refresh_gif.hpp"
 
 using nw::me::PagedList;
 
@@ -94,30 +95,17 @@ void RQCollectionVC::initViews()
         "商品", W / 2 + 30, kFavGrey, [](RQCollectionVC& me) { me.btnClickedForGoods(); }, imgGoods);
     imgGoods->setHidden(true);
 
-    scrView = UIView::make<UIScrollView>(CGRectMake(0, 64, W, screen.height - 64));
-    scrView->setContentSize(CGSizeMake(2 * W, screen.height - 64));
-    scrView->pagingEnabled = true;
-    scrView->showsHorizontalScrollIndicator = false;
-    scrView->bounces = false;
-    scrView->setDelegate(std::dynamic_pointer_cast<UIScrollViewDelegate>(shared_from_this()));
-    view()->addSubview(scrView);
-
-    auto& provider = QJRefreshProvider::sharedInstance();
-    for (long i = 0; i < 2; ++i) {
-        auto list = UITableView::withStyle(CGRectMake(i * W, 5, W, screen.height - 64 - 5), UITableViewStylePlain);
-        list->setBackgroundColor(UIColor::whiteColor());
-        list->separatorStyle = UITableViewCellSeparatorStyleNone;
-        list->tag = kNewsTable + i;
-        list->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
-        list->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
-        list->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
+    const CGFloat height = screen.height - 64;
+    scrView = nw::me::makeTwoListArea(
+        self<UIViewController>(),
+        {{CGRectMake(0, 5, W, height - 5), CGRectMake(W, 5, W, height - 5)}, UIColor::whiteColor(), kNewsTable},
+        [weak] {
             if (auto me = weak.lock()) me->loadNewData();
-        }));
-        list->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
+        },
+        [weak] {
             if (auto me = weak.lock()) me->loadMoreData();
-        }));
-        scrView->addSubview(list);
-    }
+        });
+    view()->addSubview(scrView);
     const auto emptyView = [&](const char* picture, const char* text) {
         auto empty = RQNoDataView::make(CGRectMake(0, 0, W, screen.height - 64), nw::me::scaledW(130),
                                         nw::me::scaledH(105), nw::me::scaledW(125));
@@ -140,7 +128,7 @@ void RQCollectionVC::initData()
 
 std::shared_ptr<UITableView> RQCollectionVC::table(long index) const
 {
-    return std::dynamic_pointer_cast<UITableView>(scrView->viewWithTag(kNewsTable + index));
+    return nw::me::listTable(*scrView, kNewsTable, index);
 }
 
 void RQCollectionVC::initDataForNewsCollection() { request(0, news.again()); }
@@ -224,7 +212,7 @@ void RQCollectionVC::btnClickedForGoods()
 void RQCollectionVC::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {
     if (&scrollView != scrView.get()) return;
-    if (static_cast<long>(scrollView.contentOffset().x / nw::screenWidth()) != 0)
+    if (nw::me::settledList(scrollView) == 1)
         btnClickedForGoods();
     else
         btnClickedForNews();

@@ -8,6 +8,8 @@
 #include "foundation/tools/qj_tool.hpp"
 #include "me/centre/me_look.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
+#include "me/favourites/two_list_area.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "me/messages/push_content.hpp"
 #include "me/messages/rq_system_msg_cell.hpp"
 #include "platform/core/values.hpp"
@@ -15,7 +17,6 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
-#include "ui-kit/lists/refresh_gif.hpp"
 
 using nw::me::PagedList;
 
@@ -65,30 +66,16 @@ void RQMsgViewController::initViews()
     btnSystem = makeTitle("系统通知", W / 2 + 40, false, &RQMsgViewController::btnClickedForSystem, imgSystem);
 
     const CGFloat height = screen.height - 64;
-    scrView = UIView::make<UIScrollView>(CGRectMake(0, 64, W, height));
-    scrView->setContentSize(CGSizeMake(2 * W, height));
-    scrView->pagingEnabled = true;
-    scrView->showsHorizontalScrollIndicator = false;
-    scrView->bounces = false;
-    scrView->setDelegate(std::dynamic_pointer_cast<UIScrollViewDelegate>(shared_from_this()));
-    view()->addSubview(scrView);
-    auto& provider = QJRefreshProvider::sharedInstance();
-    for (long i = 0; i < 2; ++i) {
-        auto list = UITableView::withStyle(i == 0 ? CGRectMake(0, 5, W, height - 5) : CGRectMake(W, 0, W, height),
-                                           UITableViewStylePlain);
-        list->setBackgroundColor(UIColor::clearColor());
-        list->separatorStyle = UITableViewCellSeparatorStyleNone;
-        list->tag = kPushTable + i;
-        list->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
-        list->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
-        list->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
+    scrView = nw::me::makeTwoListArea(
+        self<UIViewController>(),
+        {{CGRectMake(0, 5, W, height - 5), CGRectMake(W, 0, W, height)}, UIColor::clearColor(), kPushTable},
+        [weak] {
             if (auto me = weak.lock()) me->loadNewData();
-        }));
-        list->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
+        },
+        [weak] {
             if (auto me = weak.lock()) me->loadMoreData();
-        }));
-        scrView->addSubview(list);
-    }
+        });
+    view()->addSubview(scrView);
 }
 
 void RQMsgViewController::initData()
@@ -101,7 +88,7 @@ void RQMsgViewController::initData()
 
 std::shared_ptr<UITableView> RQMsgViewController::table(long index) const
 {
-    return std::dynamic_pointer_cast<UITableView>(scrView->viewWithTag(kPushTable + index));
+    return nw::me::listTable(*scrView, kPushTable, index);
 }
 
 void RQMsgViewController::initDataForPush() { request(0, pushes.again()); }
@@ -164,7 +151,7 @@ void RQMsgViewController::btnClickedForSystem()
 void RQMsgViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {
     if (&scrollView != scrView.get()) return;
-    if (static_cast<long>(scrollView.contentOffset().x / nw::screenWidth()) != 0)
+    if (nw::me::settledList(scrollView) == 1)
         btnClickedForSystem();
     else
         btnClickedForPush();

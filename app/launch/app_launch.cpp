@@ -28,6 +28,7 @@
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
+#include "me/centre/me_screens.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
@@ -65,6 +66,7 @@ void registerScreens()
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();
+    nw::me::registerMeScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -54,6 +54,14 @@ bool KWLibrarySqlite::open()
     return database_->open();
 }
 
+void KWLibrarySqlite::closeDataBase() { database_->close(); }
+
+bool KWLibrarySqlite::reopen()
+{
+    database_->close();
+    return open() && creatTable();
+}
+
 bool KWLibrarySqlite::creatTable()
 {
     static const char* const statements[] = {

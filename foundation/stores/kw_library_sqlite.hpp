@@ -33,6 +33,10 @@ public:
     KWLibrarySqlite& operator=(const KWLibrarySqlite&) = delete;
 
     bool isOpen() const { return database_->isOpen(); }
+    // Closes the file (before its folder is emptied); reopen() opens what the path holds then and
+    // makes the tables anew.
+    void closeDataBase();
+    bool reopen();
     std::filesystem::path filePath() const { return database_->databasePath(); }
 
     // The four tables in the order news, album, live, report; true when all were made.

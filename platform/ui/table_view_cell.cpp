@@ -11,20 +11,31 @@ namespace {
 class DisclosureChevron : public UIView {
 public:
     static constexpr CGSize kSize{8, 13};
+    static constexpr CGSize kCheckSize{14, 11};
+
+    // The check mark's tick in the tint colour instead of the grey chevron.
+    bool check = false;
 
     void drawRect(CGRect rect) override
     {
         CGContextRef context = UIGraphicsGetCurrentContext();
         if (!context) return;
         context->saveGState();
-        context->setStrokeColor(UIColor::colorWithRed(199 / 255.0, 199 / 255.0, 204 / 255.0, 1));
+        context->setStrokeColor(check ? tintColor().value_or(UIColor::colorWithRed(0, 122 / 255.0, 1, 1))
+                                      : UIColor::colorWithRed(199 / 255.0, 199 / 255.0, 204 / 255.0, 1));
         context->setLineWidth(2);
         context->setLineCap(kCGLineCapRound);
         context->setLineJoin(kCGLineJoinRound);
         context->beginPath();
-        context->moveToPoint(rect.origin.x + 1.5, rect.origin.y + 1.5);
-        context->addLineToPoint(CGRectGetMaxX(rect) - 1.5, CGRectGetMidY(rect));
-        context->addLineToPoint(rect.origin.x + 1.5, CGRectGetMaxY(rect) - 1.5);
+        if (check) {
+            context->moveToPoint(rect.origin.x + 1.5, CGRectGetMidY(rect));
+            context->addLineToPoint(rect.origin.x + rect.size.width * 0.38, CGRectGetMaxY(rect) - 1.5);
+            context->addLineToPoint(CGRectGetMaxX(rect) - 1.5, rect.origin.y + 1.5);
+        } else {
+            context->moveToPoint(rect.origin.x + 1.5, rect.origin.y + 1.5);
+            context->addLineToPoint(CGRectGetMaxX(rect) - 1.5, CGRectGetMidY(rect));
+            context->addLineToPoint(rect.origin.x + 1.5, CGRectGetMaxY(rect) - 1.5);
+        }
         context->strokePath();
         context->restoreGState();
     }
@@ -156,18 +167,26 @@ CGFloat UITableViewCell::accessoryWidth() const
     return accessoryType == UITableViewCellAccessoryNone ? 0 : 33;
 }
 
+// How far a cell's content moves right while editing: the width of the editing control.
+constexpr CGFloat kCellEditingIndent = 38;
+
 void UITableViewCell::layoutSubviews()
 {
     UIView::layoutSubviews();
     CGRect b = bounds();
     CGFloat accessory = accessoryWidth();
-    contentView_->setFrame({0, 0, std::max<CGFloat>(0, b.size.width - accessory), b.size.height});
+    // While editing, the content moves right by the editing control's width (also for rows whose
+    // editing style shows no control), unless the cell asks not to indent.
+    const CGFloat indent = editing_ && shouldIndentWhileEditing ? kCellEditingIndent : 0;
+    contentView_->setFrame({indent, 0, std::max<CGFloat>(0, b.size.width - accessory - indent), b.size.height});
     if (accessoryView_) {
         CGSize s = accessoryView_->frame().size;
         accessoryView_->setFrame({b.size.width - 15 - s.width, (b.size.height - s.height) / 2, s.width, s.height});
     }
-    // The disclosure indicator draws its chevron where an accessory view would sit.
-    const bool chevron = !accessoryView_ && accessoryType == UITableViewCellAccessoryDisclosureIndicator;
+    // The disclosure indicator draws its chevron, the check mark its tick, where an accessory view
+    // would sit.
+    const bool check = !accessoryView_ && accessoryType == UITableViewCellAccessoryCheckmark;
+    const bool chevron = check || (!accessoryView_ && accessoryType == UITableViewCellAccessoryDisclosureIndicator);
     std::shared_ptr<UIView> disclosure;
     for (const auto& view : subviews())
         if (std::dynamic_pointer_cast<DisclosureChevron>(view)) disclosure = view;
@@ -178,7 +197,12 @@ void UITableViewCell::layoutSubviews()
     }
     if (disclosure) {
         disclosure->setHidden(!chevron);
-        const CGSize s = DisclosureChevron::kSize;
+        auto mark = std::static_pointer_cast<DisclosureChevron>(disclosure);
+        if (mark->check != check) {
+            mark->check = check;
+            mark->setNeedsDisplay();
+        }
+        const CGSize s = check ? DisclosureChevron::kCheckSize : DisclosureChevron::kSize;
         disclosure->setFrame({b.size.width - 15 - s.width, (b.size.height - s.height) / 2, s.width, s.height});
     }
     if (backgroundView_) backgroundView_->setFrame(b);

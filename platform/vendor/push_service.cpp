@@ -18,6 +18,7 @@ struct PushState {
     std::set<std::string> tags;
     std::string alias;
     int badge = 0;
+    int unregistrations = 0;
 };
 
 PushState& pushState()
@@ -29,6 +30,8 @@ PushState& pushState()
 }  // namespace
 
 void PushService::registerForRemoteNotificationTypes(unsigned types, const Json&) { pushState().types.push_back(types); }
+
+void PushService::unregisterForRemoteNotifications() { ++pushState().unregistrations; }
 
 void PushService::setupWithOption(const Json& launchOptions) { pushState().setups.push_back(launchOptions); }
 
@@ -89,6 +92,7 @@ void PushStandIn::deliverNotification(const Json& payload)
 std::vector<int> PushStandIn::fetchResults() { return pushState().fetchResults; }
 
 std::vector<unsigned> PushStandIn::registeredTypes() { return pushState().types; }
+int PushStandIn::unregistrations() { return pushState().unregistrations; }
 std::vector<Json> PushStandIn::setups() { return pushState().setups; }
 std::vector<Json> PushStandIn::handledPayloads() { return pushState().handled; }
 std::string PushStandIn::deviceToken() { return pushState().token; }

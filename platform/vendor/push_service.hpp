@@ -24,6 +24,8 @@ enum UIRemoteNotificationType : unsigned {
 class PushService {
 public:
     static void registerForRemoteNotificationTypes(unsigned types, const Json& categories);
+    // The device stops receiving remote notifications until it registers again.
+    static void unregisterForRemoteNotifications();
     static void setupWithOption(const Json& launchOptions);
     static void registerDeviceToken(const std::string& deviceToken);
     static void handleRemoteNotification(const Json& payload);
@@ -50,6 +52,8 @@ public:
     static std::vector<int> fetchResults();
 
     static std::vector<unsigned> registeredTypes();
+    // How often the client unregistered the device.
+    static int unregistrations();
     static std::vector<Json> setups();
     static std::vector<Json> handledPayloads();
     static std::string deviceToken();

@@ -3,6 +3,7 @@
 // stand-in serves), the way the newer and the older news lists open it; an unknown id is refused.
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -74,7 +75,11 @@ const std::set<std::string> kOtherCalls = {
     // The member's group-buy orders: each opens its state page from its own order answer.
     "get.order.list", "get.order.detial",
     // A group-buy payment's parameters and report: they open nothing.
-    "get.tb.payuri", "get.wx.payuri", "get.order.pay"};
+    "get.tb.payuri", "get.wx.payuri", "get.order.pay",
+    // The member centre: the contact number, the new-message flags, the about record and system
+    // notices open nothing; the favourites and push messages are walked by their own test below.
+    "get.contact.us", "get.member.messagecheck", "get.mnew.aboutorguide", "get.member.systemnotify",
+    "get.member.collection", "get.mobile.pushmsg"};
 
 std::string readText(const fs::path& path)
 {
@@ -346,6 +351,48 @@ TEST_F(FixtureContentTest, EveryListItemOpensContentOfItsOwn)
                                        for (std::size_t i = 0; i < faults.size() && i < 20; ++i) text += faults[i] + "\n";
                                        return text;
                                    }();
+}
+
+TEST_F(FixtureContentTest, EveryFavouriteAndPushMessageOpensContentOfItsOwn)
+{
+    // A favourite opens its article, album or live by "othertype" (0 opens nothing); a push message
+    // opens the article, topic or live its content's first two fields name.
+    std::size_t items = 0;
+    for (const auto& file : {"get.member.collection/collectiontype=1,pageindex=1.json",
+                             "get.member.collection/collectiontype=1,pageindex=2.json"}) {
+        const Json reply = Json::parse(readText(news / file));
+        for (const auto& row : reply["data"]) {
+            const std::string where = std::string(file) + " " + textOf(row, "connectname");
+            switch (numberOf(row, "othertype")) {
+            case 1: article(where, numberOf(row, "connectid"), Json::object()); break;
+            case 2: album(where, numberOf(row, "aboutnewsid"), numberOf(row, "connectid")); break;
+            case 3: live(where, numberOf(row, "connectid")); break;
+            default: continue;
+            }
+            ++items;
+        }
+    }
+    for (const auto& file : {"get.mobile.pushmsg.json", "get.mobile.pushmsg/pageIndex=2.json"}) {
+        const Json reply = Json::parse(readText(news / file));
+        for (const auto& row : reply["data"]) {
+            std::vector<std::string> fields;
+            std::stringstream content(textOf(row, "content"));
+            for (std::string field; std::getline(content, field, '|');) fields.push_back(field);
+            if (fields.size() < 4) continue;
+            const std::string where = std::string(file) + " " + fields[2];
+            const std::int64_t id = std::strtoll(fields[0].c_str(), nullptr, 10);
+            served(where, fields.back());
+            switch (std::strtoll(fields[1].c_str(), nullptr, 10)) {
+            case 0: article(where, id, Json::object()); break;
+            case 11: topic(where, id); break;
+            case 5: live(where, id); break;
+            default: continue;
+            }
+            ++items;
+        }
+    }
+    EXPECT_GE(items, 8u);
+    EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 TEST_F(FixtureContentTest, AnUnknownIdIsRefused)

@@ -33,3 +33,10 @@ void TQLevelView::levelImage(const Json& level)
         icons_.push_back(icon);
     }
 }
+
+std::string TQLevelView::ringColourText(long level)
+{
+    if (level >= -3 && level <= 5) return "fd98c2";
+    if ((level >= 6 && level <= 10) || (level >= 16 && level <= 20) || (level >= 26 && level <= 30)) return "ffbc00";
+    return "#2595e3";
+}

@@ -3,6 +3,7 @@
 // min((L - 1) / 5 + 1, 6), 24 points apart, from the left; a missing or zero level shows none. The
 // caller sets the frame.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/json.hpp"
@@ -19,6 +20,9 @@ public:
     // How many icons a level shows and of which tier (1 to 6); {0, 0} for none.
     static std::pair<int, int> iconsOf(long level);
     const std::vector<std::shared_ptr<UIImageView>>& icons() const { return icons_; }
+    // The colour of the round level button beside the badge: "fd98c2" for -3 to 5; "ffbc00" for
+    // 6-10, 16-20 and 26-30; "#2595e3" for any other level.
+    static std::string ringColourText(long level);
 
 private:
     std::vector<std::shared_ptr<UIImageView>> icons_;

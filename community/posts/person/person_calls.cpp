@@ -9,6 +9,7 @@
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
+#include "ui-kit/controls/tq_level_view.hpp"
 #include "platform/ui/window.hpp"
 
 namespace nw::posts::person {
@@ -89,10 +90,7 @@ std::int64_t reportTypeOfKind(std::int64_t mainclass)
 
 UIColor levelRingColor(std::int64_t level)
 {
-    if (level >= -3 && level <= 5) return UIColor::colorWithHexString("#fd98c2");
-    if ((level >= 6 && level <= 10) || (level >= 16 && level <= 20) || (level >= 26 && level <= 30))
-        return UIColor::colorWithHexString("#ffbc00");
-    return UIColor::colorWithHexString("#2595e3");
+    return UIColor::colorWithHexString(TQLevelView::ringColourText(static_cast<long>(level)));
 }
 
 void toast(const std::shared_ptr<UIView>& over, const std::string& text)

@@ -1,0 +1,35 @@
+#include "me/centre/me_screens.hpp"
+
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/core/values.hpp"
+#include "me/centre/rq_my_view_controller.hpp"
+#include "me/favourites/rq_collection_vc.hpp"
+#include "me/messages/rq_msg_view_controller.hpp"
+#include "me/settings/rq_about_news_vc.hpp"
+#include "me/settings/rq_set_view_controller.hpp"
+#include "me/settings/tq_feed_back_view_controller.hpp"
+
+namespace nw::me {
+
+void registerMeScreens()
+{
+    ScreenRegistry::registerScreen("RQMyViewController",
+                                   [](const Json&) { return UIViewController::make<RQMyViewController>(); });
+    ScreenRegistry::registerScreen("RQSetViewController",
+                                   [](const Json&) { return UIViewController::make<RQSetViewController>(); });
+    ScreenRegistry::registerScreen("RQSetFontVC", [](const Json& arguments) {
+        auto choice = UIViewController::make<RQSetFontVC>();
+        choice->setType = static_cast<long>(integerValue(objectForKey(arguments, "setType")));
+        return choice;
+    });
+    ScreenRegistry::registerScreen("TQFeedBackViewController",
+                                   [](const Json&) { return UIViewController::make<TQFeedBackViewController>(); });
+    ScreenRegistry::registerScreen("RQCollectionVC",
+                                   [](const Json&) { return UIViewController::make<RQCollectionVC>(); });
+    ScreenRegistry::registerScreen("RQMsgViewController",
+                                   [](const Json&) { return UIViewController::make<RQMsgViewController>(); });
+    ScreenRegistry::registerScreen("RQAboutNewsVC",
+                                   [](const Json&) { return UIViewController::make<RQAboutNewsVC>(); });
+}
+
+}  // namespace nw::me

@@ -1,10 +1,11 @@
 #include "platform/graphics/image_cache.hpp"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string_view>
-#include <vector>
 
 #include "platform/graphics/context.hpp"
 #include "platform/graphics/image.hpp"
@@ -17,83 +18,27 @@ int pixelsOf(CGFloat length)
     return length > 0 ? static_cast<int>(std::ceil(length - 1e-6)) : 0;
 }
 
-// Where each source pixel along one axis lands when `from` pixels shrink to `to` (to <= from): the
-// kept pixel it starts in and the share of itself (in kept pixels) it gives that one and the next.
-struct Spread {
-    std::vector<int> first;
-    std::vector<float> here, next;
-};
-
-Spread spreadOf(int from, int to)
-{
-    Spread s;
-    s.first.resize(static_cast<std::size_t>(from));
-    s.here.resize(static_cast<std::size_t>(from));
-    s.next.resize(static_cast<std::size_t>(from));
-    const double scale = static_cast<double>(to) / from;
-    for (int x = 0; x < from; ++x) {
-        const double start = x * scale, end = (x + 1) * scale;
-        const int i = std::min(to - 1, static_cast<int>(start));
-        const double split = std::min(end, static_cast<double>(i + 1));
-        const auto k = static_cast<std::size_t>(x);
-        s.first[k] = i;
-        s.here[k] = static_cast<float>(split - start);
-        s.next[k] = i + 1 < to ? static_cast<float>(end - split) : 0.0f;
-    }
-    return s;
-}
-
-// `from` brought down to width x height (each no larger than `from`'s), every kept pixel the
-// average of the pixels it covers, weighted by how much of each it covers. One pass over the
-// source, two rows of sums beside it.
+// `from` drawn into a fresh bitmap of width x height, filtered as Cairo brings pictures down.
 CGImageRef resampled(const CGImageRef& from, int width, int height)
 {
     auto to = CGImage::createForOverwrite(width, height);
     if (!to) return nullptr;
-    const Spread across = spreadOf(from->width(), width), down = spreadOf(from->height(), height);
-    const auto row = static_cast<std::size_t>(width) * 4;
-    std::vector<float> line(row), sums(2 * row, 0.0f);
-    float* here = sums.data();
-    float* next = sums.data() + row;
-    int filling = 0;  // the kept row `here` sums
-    auto store = [&](int y) {
-        std::uint32_t* out = to->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x) {
-            const float* c = here + 4 * x;
-            auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
-            const std::uint32_t a = channel(c[0]);
-            // Premultiplied: no colour above its alpha, whatever the rounding.
-            out[x] = (a << 24) | (std::min(a, channel(c[1])) << 16) | (std::min(a, channel(c[2])) << 8) |
-                     std::min(a, channel(c[3]));
-        }
-    };
-    for (int y = 0; y < from->height(); ++y) {
-        std::fill(line.begin(), line.end(), 0.0f);
-        const std::uint32_t* in = from->data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(from->width());
-        for (int x = 0; x < from->width(); ++x) {
-            const auto k = static_cast<std::size_t>(x);
-            const std::uint32_t p = in[x];
-            const float v[4] = {static_cast<float>(p >> 24), static_cast<float>((p >> 16) & 0xFF),
-                                static_cast<float>((p >> 8) & 0xFF), static_cast<float>(p & 0xFF)};
-            float* a = line.data() + 4 * static_cast<std::size_t>(across.first[k]);
-            const float wa = across.here[k], wb = across.next[k];
-            for (int c = 0; c < 4; ++c) a[c] += v[c] * wa;
-            if (wb > 0)
-                for (int c = 0; c < 4; ++c) a[4 + c] += v[c] * wb;
-        }
-        const auto k = static_cast<std::size_t>(y);
-        if (down.first[k] != filling) {  // this source row starts the next kept row
-            store(filling);
-            std::swap(here, next);
-            std::fill(next, next + row, 0.0f);
-            filling = down.first[k];
-        }
-        const float wa = down.here[k], wb = down.next[k];
-        for (std::size_t i = 0; i < row; ++i) here[i] += line[i] * wa;
-        if (wb > 0)
-            for (std::size_t i = 0; i < row; ++i) next[i] += line[i] * wb;
-    }
-    store(filling);
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(from->data())), CAIRO_FORMAT_ARGB32,
+        from->width(), from->height(), from->stride());
+    cairo_surface_t* target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(to->data()),
+                                                                  CAIRO_FORMAT_ARGB32, width, height, to->stride());
+    cairo_t* cr = cairo_create(target);
+    cairo_scale(cr, static_cast<double>(width) / from->width(), static_cast<double>(height) / from->height());
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(target);
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(source);
     return to;
 }
 

@@ -71,8 +71,12 @@ std::shared_ptr<CGImage> CGImage::fromRGBA(const std::uint8_t* rgba, int width, 
 {
     auto image = createForOverwrite(width, height);
     if (!image || !rgba) return nullptr;
-    for (std::size_t i = 0; i < image->pixels_.size(); ++i)
-        image->pixels_[i] = pack({rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2], rgba[4 * i + 3]});
+    for (std::size_t i = 0; i < image->pixels_.size(); ++i) {
+        const std::uint8_t* p = rgba + 4 * i;
+        // Most pixels are opaque, and premultiplying leaves those as they are.
+        image->pixels_[i] = p[3] == 0xFF ? 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]
+                                         : pack({p[0], p[1], p[2], p[3]});
+    }
     return image;
 }
 

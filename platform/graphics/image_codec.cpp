@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -454,7 +455,6 @@ struct JpegDecode {
     jpeg_decompress_struct info{};
     JpegFailure failure{};
     CGImageRef image;
-    std::vector<std::uint8_t> rows;
 };
 
 bool decodeJpeg(JpegDecode& d, const std::string& bytes, int wide, int high, bool sideways)
@@ -478,22 +478,19 @@ bool decodeJpeg(JpegDecode& d, const std::string& bytes, int wide, int high, boo
         denom *= 2;
     d.info.scale_num = 1;
     d.info.scale_denom = denom;
-    d.info.out_color_space = JCS_EXT_RGBA;
+    // A bitmap's pixel is 0xAARRGGBB in memory order: blue, green, red, alpha on this little-endian
+    // machine, which libjpeg writes straight into the rows (alpha 0xFF).
+    static_assert(std::endian::native == std::endian::little);
+    d.info.out_color_space = JCS_EXT_BGRA;
     if (!jpeg_start_decompress(&d.info)) return false;
     const int outW = static_cast<int>(d.info.output_width), outH = static_cast<int>(d.info.output_height);
-    d.rows.resize(static_cast<std::size_t>(outW) * 4);
     d.image = CGImage::createForOverwrite(outW, outH);
     if (!d.image) return false;
     std::uint32_t* out = d.image->data();
     while (d.info.output_scanline < d.info.output_height) {
-        JSAMPROW row = d.rows.data();
-        const int y = static_cast<int>(d.info.output_scanline);
+        const auto y = static_cast<std::size_t>(d.info.output_scanline);
+        auto row = reinterpret_cast<JSAMPROW>(out + y * static_cast<std::size_t>(outW));
         if (jpeg_read_scanlines(&d.info, &row, 1) != 1) return false;
-        std::uint32_t* line = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(outW);
-        for (int x = 0; x < outW; ++x) {
-            const std::uint8_t* p = d.rows.data() + 4 * x;
-            line[x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        }
     }
     jpeg_finish_decompress(&d.info);
     return true;

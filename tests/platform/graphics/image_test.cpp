@@ -461,6 +461,52 @@ TEST_F(DecodedImageCacheTest, APictureKeepsThePixelsItIsDrawnOnAndItsOwnSizeInPo
     EXPECT_EQ(pictureForView(*view, "row", quarters(640, 480))->CGImage()->width(), 226);
 }
 
+TEST_F(DecodedImageCacheTest, AKeptPixelIsTheAverageOfThePixelsItCoversByTheShareItCovers)
+{
+    // The wanted pixels are ImageMagick's (`convert IN -scale WxH`, its area average).
+    const RGBA8 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    const RGBA8 white{255, 255, 255, 255}, black{0, 0, 0, 255}, clear{0, 0, 0, 0};
+    auto columns = CGImage::create(3, 3);    // red, green and blue columns
+    auto checker = CGImage::create(5, 5);    // white where x + y is even
+    auto halfClear = CGImage::create(2, 2);  // a white column and a clear one
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) {
+            columns->setPixel(x, y, x == 0 ? red : x == 1 ? green : blue);
+            checker->setPixel(x, y, (x + y) % 2 == 0 ? white : black);
+            halfClear->setPixel(x, y, x == 0 ? white : clear);
+        }
+    struct Case {
+        const char* what;
+        CGImageRef picture;
+        CGSize points;      // at 2 pixels a point
+        RGBA8 left, right;  // every row's first and last kept pixel
+    };
+    const Case cases[] = {
+        // A kept pixel covers one column and half the next: two thirds of one, a third of the other.
+        {"three columns into two", columns, {1, 1}, {170, 85, 0, 255}, {0, 85, 170, 255}},
+        // 2.5 x 2.5 pixels each, 3.25 of their 6.25 white.
+        {"a checkerboard by 2.5", checker, {1, 1}, {133, 133, 133, 255}, {133, 133, 133, 255}},
+        // Half covered: half as opaque, still white (no dark fringe from the clear pixels).
+        {"half clear", halfClear, {0.5, 0.5}, {255, 255, 255, 128}, {255, 255, 255, 128}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache().reset();
+        auto image =
+            cache().imageForData(c.what, UIImagePNGRepresentation(UIImage::imageWithCGImage(c.picture)), c.points, 2);
+        ASSERT_TRUE(image);
+        const int w = image->CGImage()->width(), h = image->CGImage()->height();
+        ASSERT_EQ(w, static_cast<int>(c.points.width * 2));
+        ASSERT_EQ(h, static_cast<int>(c.points.height * 2));
+        for (int y = 0; y < h; ++y) {
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(image->pixelAt(0, y)[i], c.left[i], 1) << "left, row " << y << ", channel " << i;
+                EXPECT_NEAR(image->pixelAt(w - 1, y)[i], c.right[i], 1) << "right, row " << y << ", channel " << i;
+            }
+        }
+    }
+}
+
 TEST_F(DecodedImageCacheTest, AJpegDrawnSmallIsReadAtAReducedSizeAndTurnedUpright)
 {
     auto image = cache().imageForData("photo", quarters(640, 480, true), {113, 80}, 2);

@@ -90,7 +90,9 @@ void XTNetReloader::dismiss()
 
 void XTNetReloader::reloadButtonClicked()
 {
-    if (reloadButtonClickBlock) reloadButtonClickBlock();
+    // A copy runs, so that a block which lets go of the reloader (and with it the block) finishes.
+    const auto block = reloadButtonClickBlock;
+    if (block) block();
 }
 
 std::shared_ptr<UIImageView> XTNetReloader::nowifiImgView()

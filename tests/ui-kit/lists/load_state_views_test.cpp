@@ -45,6 +45,20 @@ TEST_F(LoadStateViewsTest, ReloaderCentresItsBlockAndReloadsOnTheButton)
 
     auto withoutBlock = XTNetReloader::make(rect(0, 0, 320, 504), nullptr);
     withoutBlock->reloadButtonClicked();  // nothing to run, nothing breaks
+
+    // A block that lets go of its reloader (the only owner) runs to its end: under ASan a block
+    // freed while it ran reads its captures after their release.
+    auto owner = std::make_shared<std::shared_ptr<XTNetReloader>>();
+    std::string after = "unset";
+    *owner = XTNetReloader::make(rect(0, 64, 320, 504), [owner, &after, text = std::string("ran to its end")] {
+        owner->reset();
+        after = text;
+    });
+    std::weak_ptr<XTNetReloader> gone = *owner;
+    XTNetReloader* reloaderItself = owner->get();  // as a screen calls it through its own member
+    reloaderItself->reloadButtonClicked();
+    EXPECT_EQ(after, "ran to its end");
+    EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(LoadStateViewsTest, EmptyListViewCentresThePictureOverTheTextAndSizesTheTextByPhone)

@@ -1,5 +1,7 @@
 #include "foundation/screens/wm_my_order_cell.hpp"
 
+#include <algorithm>
+
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/screens/screen_class.hpp"
 #include "platform/core/log.hpp"
@@ -181,6 +183,19 @@ void WMMyOrderCell::btnClickedForDeleteGoods()
         return;
     }
     listener->btnClicked(btnEdit, sharedAs<BaseCell>());
+}
+
+void WMMyOrderCell::layoutSubviews()
+{
+    BaseCell::layoutSubviews();
+    if (!labTitle || !priceView) return;
+    CGRect title = labTitle->frame();
+    // The second price is right-aligned in its view: the title may run up to its text.
+    const CGFloat priceText = labPrice ? std::min(labPrice->sizeThatFits({0, 0}).width, priceView->frame().size.width) : 0;
+    const CGFloat right = priceView->hidden() ? goodsRowWidth() - kSide
+                                              : CGRectGetMaxX(priceView->frame()) - priceText - kSide / 2;
+    title.size.width = std::max<CGFloat>(0, right - title.origin.x);
+    labTitle->setFrame(title);
 }
 
 std::shared_ptr<UIView> WMMyOrderCell::hitTest(CGPoint point, const std::shared_ptr<UIEvent>& event)

@@ -42,6 +42,9 @@ public:
     void hideKeyboard();
     void btnClickedForDeleteGoods();
     std::shared_ptr<UIView> hitTest(CGPoint point, const std::shared_ptr<UIEvent>& event) override;
+    // The title keeps clear of the second price while that shows (top right), and takes the row's
+    // width when it does not.
+    void layoutSubviews() override;
 
     // ---- UITextViewDelegate
     void textViewDidBeginEditing(UITextView& textView) override;

@@ -40,6 +40,28 @@ TEST_F(WMMyOrderCellTest, TheShownMessageSetsTheRowsHeight)
 }
 
 // Guards the message input's placeholder and the edit button with nobody listening.
+// Guards the title beside the second price (favourites and orders show it top right): the title
+// stops short of the price's text while it shows and takes the row's width again when it hides.
+TEST_F(WMMyOrderCellTest, TheTitleKeepsClearOfTheSecondPrice)
+{
+    auto row = cell();
+    ASSERT_TRUE(row);
+    row->labTitle->setText("西湖龙井明前茶 250g 罐装");
+    row->labPrice->setText("￥218.50");
+    row->priceView->setHidden(false);
+    row->setNeedsLayout();
+    row->layoutIfNeeded();
+    const CGRect price = row->priceView->frame();
+    const CGFloat priceTextLeft = CGRectGetMaxX(price) - row->labPrice->sizeThatFits({0, 0}).width;
+    EXPECT_LE(CGRectGetMaxX(row->labTitle->frame()), priceTextLeft);
+    EXPECT_GT(row->labTitle->frame().size.width, 100);  // room for more than a few characters
+
+    row->priceView->setHidden(true);
+    row->setNeedsLayout();
+    row->layoutIfNeeded();
+    EXPECT_GT(CGRectGetMaxX(row->labTitle->frame()), priceTextLeft);
+}
+
 TEST_F(WMMyOrderCellTest, ThePlaceholderReturnsOnlyToAnEmptyInput)
 {
     auto row = cell();

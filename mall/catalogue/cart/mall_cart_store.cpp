@@ -44,8 +44,8 @@ std::optional<std::size_t> lastMatch(const std::vector<Json>& items, std::int64_
     return found;
 }
 
-// The last stored item of the goods with the same spec key, an empty key included: goods without
-// specs are ordered from the cart too.
+// The last stored item of the goods with the same options key, an empty key included: goods without
+// chosen options are ordered from the cart too.
 std::optional<std::size_t> lastOrdered(const std::vector<Json>& items, std::int64_t goodsId, const std::string& key)
 {
     std::optional<std::size_t> found;

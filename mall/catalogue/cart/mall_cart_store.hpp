@@ -74,8 +74,9 @@ Json withQuantity(const Json& item, std::int64_t quantity);
 Json withSelect(const Json& item, bool selected);
 
 // After an order was created from these items: each ordered item removes the stored item with its
-// "goodsid" and "pvids" (the last such; goods without specs match by an empty "pvids"), or lowers its quantity when more is stored. Items changed
-// or added meanwhile stay. Writes the cart back.
+// "goodsid" and "pvids" (the last such; goods without chosen options match by an empty "pvids"), or
+// lowers its quantity when more is stored. Items changed or added meanwhile stay. Writes the cart
+// back.
 void removeOrderedItems(const std::vector<Json>& ordered);
 
 }  // namespace nw::mall::cart

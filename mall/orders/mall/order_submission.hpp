@@ -4,7 +4,7 @@
 // over the screen and one POST "set.onlineshop.createorder" with the order's parameters.
 //
 // The reply (accepted, data[0]): "orderid" is kept whatever the state. State 1: goods that came
-// from the cart leave the stored cart (by goods id and spec, as many as were ordered); an amount
+// from the cart leave the stored cart (by goods id and chosen options, as many as were ordered); an amount
 // due ("OrderPayPrice") not above 0 is settled at once ("get.onlineshop.orderpay", payfee "0",
 // paycode "userpay": "付款成功" on state 0 or 1, else "付款失败"); a larger amount opens the payment
 // screen with it ("%.2f"); an amount that cannot be read opens the payment screen for the order,

@@ -1,6 +1,6 @@
 #pragma once
 // "确认订单": the step between choosing mall goods and paying. From the top: the delivery address
-// (or the hint to add one), the goods (picture, name, spec, price, quantity and a message to the
+// (or the hint to add one), the goods (picture, name, chosen options, price, quantity and a message to the
 // seller each) with a summary row, the freight, the red-packet, coupon and gold rows the server
 // offers, its notice, and the bar with the amount to pay and "提交订单".
 //

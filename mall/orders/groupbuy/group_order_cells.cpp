@@ -37,6 +37,19 @@ void prepareOrderRow(UITableViewCell& cell, CGFloat height)
     cell.selectionStyle = UITableViewCellSelectionStyleNone;
 }
 
+// The goods picture at the left and its two-line title beside it.
+template <class Cell>
+void pictureAndTitle(Cell& cell)
+{
+    cell.photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
+    cell.photoView->contentMode = UIViewContentModeScaleAspectFill;
+    cell.photoView->setClipsToBounds(true);
+    cell.contentView()->addSubview(cell.photoView);
+    cell.titleLab = rowLabel(CGRectMake(120, 10, screenW() - 130, 44), kRowDark, nw::orders::bySizeClass(18, 17, 16));
+    cell.titleLab->numberOfLines = 2;
+    cell.contentView()->addSubview(cell.titleLab);
+}
+
 template <class Cell>
 void twoTexts(Cell& cell, CGFloat height, CGFloat leftSize, CGFloat rightSize, const char* rightColour)
 {
@@ -81,13 +94,7 @@ std::shared_ptr<RQOrderCell3> RQOrderCell3::cellWithTableView(UITableView& table
             prepareOrderRow(*cell, 90);
             const CGFloat W = screenW();
             cell->setBackgroundColor(hex("#F8F8F8"));
-            cell->photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
-            cell->photoView->contentMode = UIViewContentModeScaleAspectFill;
-            cell->photoView->setClipsToBounds(true);
-            cell->contentView()->addSubview(cell->photoView);
-            cell->titleLab = rowLabel(CGRectMake(120, 10, W - 130, 44), kRowDark, nw::orders::bySizeClass(18, 17, 16));
-            cell->titleLab->numberOfLines = 2;
-            cell->contentView()->addSubview(cell->titleLab);
+            pictureAndTitle(*cell);
             cell->priceLab = rowLabel(CGRectMake(120, 58, 120, 22), kRowRed, nw::orders::bySizeClass(18, 17, 16));
             cell->contentView()->addSubview(cell->priceLab);
             cell->countLab = rowLabel(CGRectMake(W - 80, 58, 70, 22), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
@@ -166,13 +173,7 @@ std::shared_ptr<RQGoodsInfoCell> RQGoodsInfoCell::cellWithTableView(UITableView&
         tableView, "RQGoodsInfoCell", [](const std::shared_ptr<RQGoodsInfoCell>& cell) {
             prepareOrderRow(*cell, kHeight);
             const CGFloat W = screenW();
-            cell->photoView = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
-            cell->photoView->contentMode = UIViewContentModeScaleAspectFill;
-            cell->photoView->setClipsToBounds(true);
-            cell->contentView()->addSubview(cell->photoView);
-            cell->titleLab = rowLabel(CGRectMake(120, 10, W - 130, 44), kRowDark, nw::orders::bySizeClass(18, 17, 16));
-            cell->titleLab->numberOfLines = 2;
-            cell->contentView()->addSubview(cell->titleLab);
+            pictureAndTitle(*cell);
             cell->sellLab = rowLabel(CGRectMake(120, 58, 90, 22), kRowRed, nw::orders::bySizeClass(19, 18, 17));
             cell->contentView()->addSubview(cell->sellLab);
             cell->marketLab = rowLabel(CGRectMake(210, 58, 80, 22), kRowGrey, nw::orders::bySizeClass(16, 15, 14));

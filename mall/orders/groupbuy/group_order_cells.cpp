@@ -304,13 +304,10 @@ void RQOtherInfoCell::refershCellNoPayWithData(const RQOrderListModel& order, lo
 
 void RQOtherInfoCell::refershCellOtherWithData(const RQOrderListModel& order, long row)
 {
+    // Rows 1 to 4 are an unpaid order's; the consumption code and the phone follow.
+    if (row >= 1 && row <= 4) return refershCellNoPayWithData(order, row);
     markLab->setHidden(true);
-    const Orderitem line = order.line();
     switch (row) {
-    case 1: return show("数量", line.BuyCount);
-    case 2: return show("应付金额", line.actualprice);
-    case 3: return show("订单号", order.orderid);
-    case 4: return show("下单时间", order.createtime);
     case 5: {
         show("消费码", order.CouponSN);
         const long state = order.state();

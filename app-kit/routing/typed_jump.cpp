@@ -87,7 +87,14 @@ std::map<std::string, Opener> sharedWords()
         {"votelist", plain("CastVoteViewController")},
         {"enrolllist", plain("SignUpViewController")},
         {"livelist", plain("RQLiveListController")},
-        {"showlist", [](const Json&) { return screenOf("InteractionVC", {{"str", "1"}}); }},
+        {"showlist",
+         [](const Json&) {
+             return screenOf("InteractionVC", {{"str", "1"}});
+         }},
+        {"shopdetail",
+         [](const Json& jump) {
+             return screenOf("SellerDetailViewController", {{"goodID", jumpIdText(jump)}, {"strType", "1"}});
+         }},
     };
 }
 
@@ -136,9 +143,9 @@ Screen open(const std::map<std::string, Opener>& table, const Json& jump)
 const std::vector<std::string>& jumpWords()
 {
     static const std::vector<std::string> words{
-        "newsdetail", "goodsdetail", "surveydetail", "drawdetail", "baoliaodetail", "votedetail",
-        "enrolldetail", "livedetail", "goodslist", "surveylist", "drawlist", "baoliao",
-        "votelist", "enrolllist", "livelist", "showlist", "newslist",
+        "newsdetail",   "goodsdetail", "surveydetail", "drawdetail", "baoliaodetail", "votedetail",
+        "enrolldetail", "livedetail",  "goodslist",    "surveylist", "drawlist",      "baoliao",
+        "votelist",     "enrolllist",  "livelist",     "showlist",   "newslist",      "shopdetail",
     };
     return words;
 }

@@ -19,6 +19,7 @@
 #include "government/questions/question_screens.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
+#include "mall/merchants/legacy/legacy_merchant_screens.hpp"
 #include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 #include "mall/coupons/deduction_pickers.hpp"
@@ -56,6 +57,7 @@ void registerScreens()
     nw::square::registerSubscriptionScreens();
     nw::square::registerOlderSquareScreens();
     nw::mall::registerMallScreens();
+    nw::merchants::registerLegacyMerchantScreens();
     nw::government::registerGovernmentScreens();
     nw::questions::registerQuestionScreens();
     nw::payment::registerPaymentScreens();

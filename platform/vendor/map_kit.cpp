@@ -1,8 +1,10 @@
 #include "platform/vendor/map_kit.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/graphics/context.hpp"
 
 namespace {
 std::vector<std::string>& keys()
@@ -54,6 +56,52 @@ void VendorMapView::removeAnnotation(const std::shared_ptr<VendorPointAnnotation
 void VendorMapView::removeAnnotations(const std::vector<std::shared_ptr<VendorPointAnnotation>>& annotations)
 {
     for (const auto& a : annotations) removeAnnotation(a);
+}
+
+CGPoint VendorMapView::pointForCoordinate(CLLocationCoordinate2D coordinate) const
+{
+    const double perDegree = 256 * std::pow(2.0, zoomLevel_) / 360;
+    const CGRect b = bounds();
+    return CGPointMake(b.origin.x + b.size.width / 2 + (coordinate.longitude - center_.longitude) * perDegree,
+                       b.origin.y + b.size.height / 2 - (coordinate.latitude - center_.latitude) * perDegree);
+}
+
+void VendorMapView::drawRect(CGRect)
+{
+    CGContextRef context = UIGraphicsGetCurrentContext();
+    if (!context) return;
+    const CGRect b = bounds();
+    CGContextSetFillColorWithColor(context, UIColor::colorWithRGB(0xEEEAE2));
+    CGContextFillRect(context, b);
+    // Streets every 80 points, wider every third.
+    CGContextSetStrokeColorWithColor(context, UIColor::whiteColor());
+    for (int i = 0; i * 80 < b.size.width + b.size.height; ++i) {
+        CGContextSetLineWidth(context, i % 3 == 1 ? 10 : 4);
+        const CGFloat at = 40 + i * 80;
+        if (at < b.size.width) {
+            CGContextMoveToPoint(context, b.origin.x + at, b.origin.y);
+            CGContextAddLineToPoint(context, b.origin.x + at, CGRectGetMaxY(b));
+            CGContextStrokePath(context);
+        }
+        if (at < b.size.height) {
+            CGContextMoveToPoint(context, b.origin.x, b.origin.y + at);
+            CGContextAddLineToPoint(context, CGRectGetMaxX(b), b.origin.y + at);
+            CGContextStrokePath(context);
+        }
+    }
+    // A pin: a red head on a point at the coordinate.
+    for (const auto& annotation : annotations_) {
+        const CGPoint tip = pointForCoordinate(annotation->coordinate);
+        CGContextSetFillColorWithColor(context, UIColor::colorWithRGB(0xE53935));
+        CGContextMoveToPoint(context, tip.x, tip.y);
+        CGContextAddLineToPoint(context, tip.x - 9, tip.y - 22);
+        CGContextAddLineToPoint(context, tip.x + 9, tip.y - 22);
+        CGContextClosePath(context);
+        CGContextFillPath(context);
+        CGContextFillEllipseInRect(context, CGRectMake(tip.x - 12, tip.y - 40, 24, 24));
+        CGContextSetFillColorWithColor(context, UIColor::whiteColor());
+        CGContextFillEllipseInRect(context, CGRectMake(tip.x - 5, tip.y - 33, 10, 10));
+    }
 }
 
 void VendorMapView::selectAnnotation(const std::shared_ptr<VendorPointAnnotation>& annotation)

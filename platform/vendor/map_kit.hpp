@@ -1,6 +1,7 @@
 #pragma once
 // The vendor map kit: a manager started with the map key, a map view that keeps its zoom level,
-// centre and annotations (nothing is drawn), and the kit's location service.
+// centre and annotations and draws a plain street grid with a pin for each annotation, and the
+// kit's location service.
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,11 @@ public:
     void removeAnnotations(const std::vector<std::shared_ptr<VendorPointAnnotation>>& annotations);
     // The member taps an annotation (tests and runs).
     void selectAnnotation(const std::shared_ptr<VendorPointAnnotation>& annotation);
+    // Where an annotation's coordinate stands in the view, at the zoom level about the centre (256
+    // points a world at level 0, doubling with each level; north up).
+    CGPoint pointForCoordinate(CLLocationCoordinate2D coordinate) const;
+
+    void drawRect(CGRect rect) override;
 
     // The kit asks screens to forward their appearance; counted.
     void viewWillAppear() { ++appearances; }

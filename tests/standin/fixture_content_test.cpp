@@ -79,7 +79,11 @@ const std::set<std::string> kOtherCalls = {
     // The member centre: the contact number, the new-message flags, the about record and system
     // notices open nothing; the favourites and push messages are walked by their own test below.
     "get.contact.us", "get.member.messagecheck", "get.mnew.aboutorguide", "get.member.systemnotify",
-    "get.member.collection", "get.mobile.pushmsg"};
+    "get.member.collection", "get.mobile.pushmsg",
+    // The older merchant screens: every merchant and deal of their lists has a detail answer of its
+    // own, which the merchant tests check; reviews, recommendations and areas open nothing.
+    "get.merchant.list", "get.merchant.detial", "get.goodsgroup.list", "get.goodsgroup.more", "get.area.list",
+    "get.merchantcommend.list", "get.userrecommend.list", "get.merchantreply.list", "get.goodscomment.list"};
 
 std::string readText(const fs::path& path)
 {

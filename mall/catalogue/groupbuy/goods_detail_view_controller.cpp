@@ -18,7 +18,7 @@
 #include "mall/catalogue/groupbuy/time_cell.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
-#include "mall/merchants/groupbuy/group_buy_rows.hpp"
+#include "mall/merchants/legacy/cells/merchant_rows.hpp"
 #include "mall/orders/groupbuy/group_buy_order_rows.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"

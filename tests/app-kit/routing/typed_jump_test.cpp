@@ -56,20 +56,26 @@ TEST_F(TypedJumpTest, EveryWordOpensItsScreenInBothRouters)
         return j;
     };
     const std::vector<Case> cases{
-        {"newsdetail", {"NVRNewsDetailViewController", {{"dataDictionary", with("newsdetail")}}},
+        {"newsdetail",
+         {"NVRNewsDetailViewController", {{"dataDictionary", with("newsdetail")}}},
          {"DOVuzaDetailViewController", {{"newsId", 12}}}},
-        {"goodsdetail", {"GoodsDetailViewController", {{"dataDic", with("goodsdetail")}}},
+        {"goodsdetail",
+         {"GoodsDetailViewController", {{"dataDic", with("goodsdetail")}}},
          {"GoodsDetailViewController", {{"dataDic", with("goodsdetail")}}}},
         {"surveydetail", {"SurveyViewController", {{"str", "12"}}}, {"SurveyViewController", {{"str", "12"}}}},
-        {"drawdetail", {"PrizeBrowseViewController", {{"stateType", 0}, {"prizeID", 12.0}}},
+        {"drawdetail",
+         {"PrizeBrowseViewController", {{"stateType", 0}, {"prizeID", 12.0}}},
          {"QJPrizeShowViewController", {{"id", 12}}}},
         {"baoliaodetail", {"HHReportDetailVC", {{"str", "12"}}}, {"HHReportDetailVC", {{"str", "12"}}}},
         {"votedetail", {"VoteDetailsViewController", {{"str", "12"}}}, {"VoteDetailsViewController", {{"str", "12"}}}},
-        {"enrolldetail", {"SignUpDetailViewController", {{"str", "12"}}},
+        {"enrolldetail",
+         {"SignUpDetailViewController", {{"str", "12"}}},
          {"SignUpDetailViewController", {{"str", "12"}}}},
-        {"livedetail", {"RQLiveListDetailController", {{"liveID", "12"}, {"isSquare", "1"}}},
+        {"livedetail",
+         {"RQLiveListDetailController", {{"liveID", "12"}, {"isSquare", "1"}}},
          {"RQLiveListDetailController", {{"liveID", "12"}, {"isSquare", "1"}}}},
-        {"goodslist", {"GoodsListViewController", {{"dataDic", with("goodslist")}}},
+        {"goodslist",
+         {"GoodsListViewController", {{"dataDic", with("goodslist")}}},
          {"GoodsListViewController", {{"dataDic", with("goodslist")}}}},
         {"surveylist", {"CastVoteViewController"}, {"CastVoteViewController"}},
         {"drawlist", {"ShakeTableViewController"}, {"ShakeTableViewController"}},
@@ -79,6 +85,9 @@ TEST_F(TypedJumpTest, EveryWordOpensItsScreenInBothRouters)
         {"livelist", {"RQLiveListController"}, {"RQLiveListController"}},
         {"showlist", {"InteractionVC", {{"str", "1"}}}, {"InteractionVC", {{"str", "1"}}}},
         {"newslist", {"NewsViewController"}, {}},
+        {"shopdetail",
+         {"SellerDetailViewController", {{"goodID", "12"}, {"strType", "1"}}},
+         {"SellerDetailViewController", {{"goodID", "12"}, {"strType", "1"}}}},
     };
     ASSERT_EQ(cases.size(), app::jumpWords().size());
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -1,0 +1,333 @@
+#include "mall/merchants/legacy/cells/merchant_rows.hpp"
+
+#include <algorithm>
+
+#include "foundation/screens/row_registry.hpp"
+#include "foundation/tools/unit.hpp"
+#include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/table_view.hpp"
+#include "ui-kit/bars/screen_size_class.hpp"
+
+using namespace nw::merchants;
+using nw::description;
+using nw::doubleValue;
+using nw::integerValue;
+
+namespace {
+
+constexpr const char* kRowRed = "#E60006";
+constexpr const char* kRowGrey = "#8C8C8C";
+constexpr const char* kRowLine = "#EEEEEE";
+
+CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
+bool tallScreen() { return UIScreen::mainScreen()->bounds().size.height > 480; }
+// Width / 320 on screens taller than 480 points, else 1.
+CGFloat widthScale() { return tallScreen() ? screenWidth() / 320 : 1; }
+CGFloat heightScale() { return tallScreen() ? UIScreen::mainScreen()->bounds().size.height / 568 : 1; }
+CGFloat plus(CGFloat large, CGFloat other) { return nw::isLargePhoneScreen() ? large : other; }
+
+UIColor colour(const char* text) { return UIColor::colorWithHexString(text); }
+
+std::shared_ptr<UILabel> label(CGRect frame, UIFont font, UIColor textColour,
+                               NSTextAlignment alignment = NSTextAlignmentLeft)
+{
+    auto made = UIView::make<UILabel>(frame);
+    made->font = font;
+    made->textColor = textColour;
+    made->textAlignment = alignment;
+    made->setBackgroundColor(UIColor::clearColor());
+    return made;
+}
+
+std::shared_ptr<UIImageView> pictureView(CGRect frame, const char* image)
+{
+    auto made = UIView::make<UIImageView>(frame);
+    if (image) made->setImage(UIImage::imageNamed(image));
+    return made;
+}
+
+// The row height of the older lists: the picture's plus 20 points.
+CGFloat listRowHeight() { return tallScreen() ? screenWidth() / 320 * 60 + 20 : 80; }
+
+}  // namespace
+
+// ---- ChannelDetailCell
+
+void ChannelDetailCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
+{
+    UITableViewCell::initWithStyle(style, reuseIdentifier);
+    const CGFloat W = screenWidth();
+    const bool tall = tallScreen();
+    const CGFloat pictureW = tall ? W / 320 * 80 : 80, pictureH = tall ? W / 320 * 60 : 60;
+    const CGFloat textX = 10 + pictureW + 10;
+    auto content = contentView();
+
+    imgView = pictureView(CGRectMake(10, 10, pictureW, pictureH), "list_default");
+    imgView->setBackgroundColor(UIColor::redColor());
+    imgView->contentMode = UIViewContentModeScaleAspectFill;
+    imgView->setClipsToBounds(true);
+    titleLab = label(CGRectMake(textX, plus(14, 10), tall ? W / 320 * 160 : 160, 20),
+                     UIFont::systemFontOfSize(plus(17, 14)), UIColor::blackColor());
+    starImgBG = pictureView(CGRectMake(textX, plus(37, 33), kStarWidth, 17), "star_gray");
+    starImg = pictureView(starImgBG->frame(), "star");
+    starImg->contentMode = UIViewContentModeLeft;
+    starImg->setClipsToBounds(true);
+    buinessImg = pictureView(CGRectMake(W - 120, plus(16, 12), 47, 15), "att_saler_pic");
+    googsLab = label(CGRectMake(textX, plus(56, 52), W - 160, 20), UIFont::systemFontOfSize(plus(15, 14)),
+                     UIColor::blackColor());
+    priceLab = label(CGRectMake(W - 80, 20, 70, 20), UIFont::systemFontOfSize(12), UIColor::lightGrayColor(),
+                     NSTextAlignmentRight);
+    otherPrice = label(CGRectMake(10 + pictureW + 79, 33, 70, 20), UIFont::systemFontOfSize(12), UIColor::blackColor(),
+                       NSTextAlignmentRight);
+    distanceLab = label(CGRectMake(W - 80, plus(15, 11), 75, 18), UIFont::systemFontOfSize(plus(13, 12)),
+                        UIColor::blackColor(), NSTextAlignmentRight);
+    markImg0 = pictureView(CGRectMake(W - 50, plus(49, 45), 19, 15), "order_pic");
+    markImg = pictureView(CGRectMake(W - 29, plus(49, 45), 19, 15), "group_pic");
+    lineImageView = pictureView(CGRectMake(0, pictureH + 19, W, 1), "line_cell");
+    commend =
+        label(CGRectMake(W - 80, 40, 70, 20), UIFont::systemFontOfSize(15), colour(kRowRed), NSTextAlignmentCenter);
+    commend->setText("推荐");
+    commend->setHidden(true);
+    for (const std::shared_ptr<UIView>& part : std::initializer_list<std::shared_ptr<UIView>>{
+             imgView, titleLab, starImgBG, starImg, buinessImg, googsLab, priceLab, otherPrice, distanceLab, markImg0,
+             markImg, lineImageView, commend})
+        content->addSubview(part);
+    setProgressImgview(Json(4));
+}
+
+CGFloat ChannelDetailCell::rowHeight() { return listRowHeight(); }
+
+void ChannelDetailCell::setProgressImgview(const Json& level)
+{
+    CGRect frame = starImg->frame();
+    frame.size.width = litStarWidth(level, starImgBG->frame().size.width);
+    starImg->setFrame(frame);
+}
+
+void ChannelDetailCell::setImageWithMark(long mark)
+{
+    markImg->setImage(UIImage::imageNamed(mark ? "group_pic" : "order_pic"));
+}
+
+void ChannelDetailCell::fillMarks(const Json& record)
+{
+    const RowMarks marks = rowMarks(record);
+    markImg0->setHidden(!marks.leftShown);
+    markImg0->setImage(UIImage::imageNamed("order_pic"));
+    markImg->setHidden(!marks.rightShown);
+    if (marks.rightShown) markImg->setImage(UIImage::imageNamed(marks.rightImage));
+}
+
+void ChannelDetailCell::refershCell(const Json& record)
+{
+    buinessImg->setHidden(true);
+    showRowPicture(imgView, textOf(record, "img"));
+    titleLab->setText(textOf(record, "name"));
+    googsLab->setText(textOf(record, "tag"));
+    commend->setHidden(integerValue(valueOf(record, "iscommend")) == 0);
+    distanceLab->setText(merchantDistanceText(valueOf(record, "distance")));
+    setProgressImgview(valueOf(record, "starlevel"));
+    const std::string price = perCapitaText(valueOf(record, "renjun"));
+    priceLab->setText(price);
+    priceLab->setHidden(price.empty());
+    otherPrice->setHidden(true);
+    fillMarks(record);
+}
+
+void ChannelDetailCell::refershCell1(const Json& record)
+{
+    buinessImg->setHidden(true);
+    showRowPicture(imgView, textOf(record, "img"));
+    titleLab->setText(textOf(record, "sname"));
+    googsLab->setText(textOf(record, "address"));
+    commend->setHidden(integerValue(valueOf(record, "iscommend")) == 0);
+    distanceLab->setText(branchDistanceText(valueOf(record, "distance")));
+    const std::string price = perCapitaText(valueOf(record, "renjun"));
+    otherPrice->setText(price);
+    otherPrice->setHidden(price.empty());
+    priceLab->setHidden(true);
+    setProgressImgview(valueOf(record, "starlevel"));
+    fillMarks(record);
+}
+
+void ChannelDetailCell::refershDetailCell(const Json& record)
+{
+    buinessImg->setHidden(true);
+    const std::string pictures = textOf(record, "pics");
+    showRowPicture(imgView, pictures.substr(0, pictures.find(',')));
+    titleLab->setText(textOf(record, "name"));
+    googsLab->setText("");
+    commend->setHidden(true);
+    const std::string price = perCapitaText(valueOf(record, "renjun"));
+    priceLab->setText(price);
+    priceLab->setHidden(price.empty());
+    otherPrice->setHidden(true);
+    setProgressImgview(valueOf(record, "starlevel"));
+    fillMarks(record);
+}
+
+// ---- GoodsCell
+
+void GoodsCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
+{
+    UITableViewCell::initWithStyle(style, reuseIdentifier);
+    const CGFloat W = screenWidth(), sx = widthScale(), sy = heightScale();
+    const CGFloat pictureW = 80 * sx, right = 10 + pictureW;
+    imgView = pictureView(CGRectMake(10, 10, pictureW, 60 * sx), "list_default");
+    imgView->contentMode = UIViewContentModeScaleAspectFill;
+    imgView->setClipsToBounds(true);
+    contentView()->addSubview(imgView);
+    lineImageView = pictureView(CGRectMake(0, 60 * sx + 19, W, 1), "line_cell");
+    contentView()->addSubview(lineImageView);
+
+    titleLab = label(CGRectMake(right + 10, plus(10, 5), (W - pictureW - 30), 20),
+                     UIFont::systemFontOfSize(plus(18, 15)), UIColor::blackColor());
+    titleLab->numberOfLines = 1;
+    const CGFloat titleBottom = titleLab->frame().origin.y + 20;
+    WIFILab = label(CGRectMake(right + 5, titleBottom * sy, W - right - 20, 32), UIFont::systemFontOfSize(plus(13, 12)),
+                    colour(kRowGrey));
+    WIFILab->numberOfLines = 0;
+    const CGFloat subtitleBottom = WIFILab->frame().origin.y + 32;
+    priceLab = label(CGRectMake(right + 10, (subtitleBottom + plus(-7, 0)) * sy - 4, 60, 18),
+                     UIFont::boldSystemFontOfSize(plus(17, 16)), colour(kRowRed));
+    costPriceLab = label(CGRectMake(right + 10 + 60, (subtitleBottom + plus(-5, 2)) * sy - 3, 80, 14),
+                         UIFont::systemFontOfSize(plus(15, 14)), UIColor::lightGrayColor());
+    buyNumLabel =
+        label(CGRectMake(W - 60, soldTop(), 80, 14), UIFont::systemFontOfSize(plus(15, 14)), UIColor::lightGrayColor());
+    distanceLabel = label(CGRectMake(W - 80, plus(14, 6), 75, 18), UIFont::systemFontOfSize(plus(15, 14)),
+                          UIColor::lightGrayColor(), NSTextAlignmentRight);
+    for (const auto& part : {titleLab, WIFILab, priceLab, costPriceLab, buyNumLabel, distanceLabel})
+        contentView()->addSubview(part);
+}
+
+CGFloat GoodsCell::rowHeight() { return listRowHeight(); }
+
+CGFloat GoodsCell::soldTop() const
+{
+    const CGFloat subtitleBottom = WIFILab->frame().origin.y + WIFILab->frame().size.height;
+    return (subtitleBottom + plus(-5, 2)) * heightScale() - 4;
+}
+
+void GoodsCell::fillPrices(const Json& price, const Json& market, bool groupBuy)
+{
+    priceLab->setText(goodsPriceText(price));
+    CGRect frame = priceLab->frame();
+    frame.size.width = Unit::widthWithString(priceLab->text(), priceLab->font) + 2;
+    priceLab->setFrame(frame);
+    const std::string marketText = goodsPriceText(market);
+    costPriceLab->setAttributedText(Unit::string(marketText));
+    CGRect cost = costPriceLab->frame();
+    cost.origin.x = frame.origin.x + frame.size.width + 2;
+    cost.size.width =
+        groupBuy && nw::isScreenMode(640, 1136) ? 70 : Unit::widthWithString(marketText, costPriceLab->font) + 2;
+    costPriceLab->setFrame(cost);
+}
+
+void GoodsCell::refershCell1(const Json& record)
+{
+    const Json sold = valueOf(record, "buypeople");
+    buyNumLabel->setText(sold.is_null() ? std::string() : "已售:" + description(&sold));
+    const CGFloat soldWidth = Unit::widthWithString(buyNumLabel->text(), buyNumLabel->font);
+    buyNumLabel->setFrame(CGRectMake(screenWidth() - 5 - soldWidth, soldTop(), soldWidth, 14));
+    distanceLabel->setText(goodsDistanceText(valueOf(record, "distance")));
+    showRowPicture(imgView, textOf(record, "pics"));
+    const std::string brand = textOf(record, "brandname");
+    titleLab->setText(brand.empty() ? textOf(record, "mshopname") : brand);
+    WIFILab->setText(goodsSubtitle(record));
+    fillPrices(valueOf(record, "salePirce"), valueOf(record, "marketPrice"), true);
+}
+
+void GoodsCell::refershCell(const Json& record)
+{
+    const Json sold = valueOf(record, "ActualBuyNum");
+    buyNumLabel->setText(sold.is_null() ? std::string() : "已售:" + description(&sold));
+    showRowPicture(imgView, textOf(record, "img"));
+    titleLab->setText(textOf(record, "name"));
+    WIFILab->setText("");
+    fillPrices(valueOf(record, "GroupPrice"), valueOf(record, "MarketPrice"), false);
+}
+
+// ---- SellerInfoCell
+
+void SellerInfoCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
+{
+    UITableViewCell::initWithStyle(style, reuseIdentifier);
+    selectionStyle = UITableViewCellSelectionStyleNone;
+    const CGFloat W = screenWidth();
+    titleLab = label(CGRectMake(15, 10, W - 76, 20), UIFont::systemFontOfSize(16), UIColor::blackColor());
+    addressLab = label(CGRectMake(15, 35, W - 16, 0), UIFont::systemFontOfSize(14), colour(kRowGrey));
+    addressLab->numberOfLines = 0;
+    addressLab->lineBreakMode = NSLineBreakByWordWrapping;
+    auto divider = UIView::make(CGRectMake(W - 60, 10, 1, 30));
+    divider->setBackgroundColor(colour(kRowLine));
+    auto bottom = UIView::make(CGRectMake(0, kHeight - 1, W, 1));
+    bottom->setBackgroundColor(colour(kRowLine));
+    auto circle = UIView::make(CGRectMake(W - 45, 10, 30, 30));
+    circle->layer()->cornerRadius = 15;
+    circle->setClipsToBounds(true);
+    circle->layer()->borderWidth = 2;
+    circle->layer()->borderColor = colour(kRowRed);
+    CallBtn = Unit::creatButton(CGRectMake(5, 5, 20, 20), "", UIImage::imageNamed("phone_btn_after@2x"),
+                                UIImage::imageNamed("phone_btn_after@2x"), nullptr);
+    CallBtn->setBackgroundColor(UIColor::whiteColor());
+    circle->addSubview(CallBtn);
+    for (const std::shared_ptr<UIView>& part :
+         std::initializer_list<std::shared_ptr<UIView>>{titleLab, addressLab, divider, bottom, circle})
+        contentView()->addSubview(part);
+}
+
+void SellerInfoCell::refersh(const Json& record)
+{
+    const std::string address = textOf(record, "address");
+    addressLab->setText(address);
+    refershLableFrame(address);
+    titleLab->setText(textOf(record, "sname"));
+}
+
+void SellerInfoCell::refershLableFrame(const std::string& text)
+{
+    CGRect frame = addressLab->frame();
+    frame.size.width = screenWidth() - 16;
+    frame.size.height =
+        text.empty() ? 0 : Unit::heightWithString(text, addressLab->font, screenWidth() - 1 - frame.origin.x);
+    addressLab->setFrame(frame);
+}
+
+// ---- registration
+
+namespace nw::merchants {
+
+void registerMerchantRows()
+{
+    RowRegistry::registerRow(ChannelDetailCell::kClassName, [](UITableView& tableView, const RowRequest& request) {
+        auto cell = std::dynamic_pointer_cast<ChannelDetailCell>(
+            tableView.dequeueReusableCellWithIdentifier(request.identifier));
+        if (!cell)
+            cell = UITableViewCell::withStyle<ChannelDetailCell>(UITableViewCellStyleDefault, request.identifier);
+        const std::string fill = textOf(request.options, "fill");
+        if (fill == "refershCell1")
+            cell->refershCell1(request.record);
+        else if (fill == "refershDetailCell")
+            cell->refershDetailCell(request.record);
+        else
+            cell->refershCell(request.record);
+        cell->setFrame(CGRectMake(0, 0, screenWidth(), ChannelDetailCell::rowHeight()));
+        return std::shared_ptr<UITableViewCell>(cell);
+    });
+    RowRegistry::registerRow(GoodsCell::kClassName, [](UITableView& tableView, const RowRequest& request) {
+        auto cell =
+            std::dynamic_pointer_cast<GoodsCell>(tableView.dequeueReusableCellWithIdentifier(request.identifier));
+        if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, request.identifier);
+        if (textOf(request.options, "fill") == "refershCell")
+            cell->refershCell(request.record);
+        else
+            cell->refershCell1(request.record);
+        cell->setFrame(CGRectMake(0, 0, screenWidth(), GoodsCell::rowHeight()));
+        return std::shared_ptr<UITableViewCell>(cell);
+    });
+}
+
+}  // namespace nw::merchants

@@ -1,0 +1,408 @@
+#include "mall/merchants/legacy/seller_list_view_controller.hpp"
+
+#include <cstdio>
+
+#include "api/requests/tq_http_request.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
+#include "mall/merchants/legacy/cells/merchant_rows.hpp"
+#include "platform/core/date.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/refresh_control.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
+
+using namespace nw::merchants;
+using nw::description;
+using nw::doubleValue;
+using nw::integerValue;
+
+namespace {
+
+constexpr CGFloat kBar = 64, kGroupGap = 5;
+constexpr long kMerchantTag = 100, kGroupTag = 101;
+constexpr const char* kPageGrey = "#F4F4F4";
+constexpr const char* kRed = "#E60006";
+constexpr const char* kRequesting = "正在请求数据";
+constexpr const char* kNoData = "暂无数据";
+constexpr const char* kMerchantRow = "cell3";
+constexpr const char* kGoodsRow = "goodCell";
+const char* const kSwitchTitles[] = {"商户", "团购"};
+const char* const kFilterTitles[] = {"区域", "智能排序", "附近"};
+
+CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
+UIColor colour(const char* text) { return UIColor::colorWithHexString(text); }
+
+bool validReply(const Json& reply, bool failed) { return !failed && TQTool::checkData(reply); }
+
+std::vector<Json> rowsOf(const Json& reply) { return reply["data"].get<std::vector<Json>>(); }
+
+// A menu row as the decimal text the calls carry.
+std::string rowText(long row)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%ld", row);
+    return text;
+}
+
+}  // namespace
+
+SellerListViewController::Mode SellerListViewController::mode() const
+{
+    if (otherArr.is_array()) return Mode::branch;
+    return integerValue(valueOf(dataDic, "showinshop")) == 1 ? Mode::switcher : Mode::groupBuy;
+}
+
+// ---- UIViewController
+
+void SellerListViewController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    hidesBottomBarWhenPushed = true;
+    view()->setBackgroundColor(colour(kPageGrey));
+    const Mode shown = mode();
+    navBar = makeMerchantBar(sharedAs<UIViewController>(), shown == Mode::branch);
+    if (shown == Mode::branch) {
+        navBar->rightBtn->setHidden(true);
+    } else {
+        navBar->rightBtn->setHidden(false);
+        navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("search_btn"), UIControlStateNormal);
+        navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("search_btn_h"), UIControlStateHighlighted);
+        std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
+        navBar->rightBtn->addTarget(
+            nullptr, "searchGoods",
+            [weak](const std::shared_ptr<UIControl>&) {
+                if (auto self = weak.lock()) self->searchGoods();
+            },
+            UIControlEventTouchUpInside);
+    }
+    view()->addSubview(navBar);
+
+    std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
+    location_ = FirstFix::start([weak](double latitude, double longitude) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->latitude = latitude;
+        self->longitude = longitude;
+        self->refershData();
+    });
+    pageIndex = 1;
+    makeFilterBar();
+    merchantTable = makeTable(UITableViewStylePlain);
+    emptyLabel = UIView::make<UILabel>(CGRectMake(0, merchantTable->frame().size.height / 2, screenWidth(), 20));
+    emptyLabel->font = UIFont::systemFontOfSize(16);
+    emptyLabel->textColor = colour(kRed);
+    emptyLabel->textAlignment = NSTextAlignmentCenter;
+    emptyLabel->setText(kNoData);
+    merchantTable->addSubview(emptyLabel);
+    refershData();
+    if (shown == Mode::switcher) {
+        makeSwitch();
+        groupTable = makeTable(UITableViewStyleGrouped);
+        view()->bringSubviewToFront(merchantTable);
+    } else if (shown == Mode::groupBuy) {
+        auto title = UIView::make<UILabel>(CGRectMake((screenWidth() - 160) / 2, 27, 160, 32));
+        title->setText("团购");
+        title->textColor = UIColor::whiteColor();
+        title->textAlignment = NSTextAlignmentCenter;
+        navBar->addSubview(title);
+        groupTable = makeTable(UITableViewStyleGrouped);
+        refershData1();
+    }
+}
+
+std::shared_ptr<UITableView> SellerListViewController::makeTable(UITableViewStyle style)
+{
+    const CGFloat top = kBar + filterBar->frame().size.height;
+    auto table = UITableView::withStyle(CGRectMake(0, top, screenWidth(), view()->frame().size.height - top), style);
+    table->setBackgroundColor(colour(kPageGrey));
+    table->setTableFooterView(UIView::make(CGRectZero));
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
+    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
+        if (auto self = weak.lock()) self->pullDown();
+    });
+    header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
+    table->setRefreshHeader(header);
+    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
+        if (auto self = weak.lock()) self->pullUp();
+    }));
+    view()->addSubview(table);
+    return table;
+}
+
+void SellerListViewController::makeSwitch()
+{
+    auto frame = UIView::make<UIImageView>(CGRectMake((screenWidth() - 160) / 2, 27, 160, 32));
+    frame->setImage(UIImage::imageNamed("top_xuanze_bg"));
+    frame->userInteractionEnabled = true;
+    std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
+    for (long i = 0; i < 2; ++i) {
+        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+        button->setFrame(CGRectMake(80 * i, 0, 80, 32));
+        button->tag = kMerchantTag + i;
+        button->setTitle(kSwitchTitles[i], UIControlStateNormal);
+        button->titleLabel()->font = UIFont::systemFontOfSize(14);
+        button->setTitleColor(colour("#333333"), UIControlStateNormal);
+        // The selected half is white: its title shows in the paper's red there.
+        button->setTitleColor(colour(kRed), UIControlStateSelected);
+        button->setBackgroundImage(UIImage::imageNamed("top_xuanze_btn"), UIControlStateHighlighted);
+        button->setBackgroundImage(UIImage::imageNamed("top_xuanze_btn"), UIControlStateSelected);
+        button->addTarget(
+            nullptr, "channelDetail:",
+            [weak, tag = button->tag](const std::shared_ptr<UIControl>&) {
+                if (auto self = weak.lock()) self->channelDetail(tag);
+            },
+            UIControlEventTouchUpInside);
+        frame->addSubview(button);
+        (i == 0 ? merchantButton : groupButton) = button;
+    }
+    merchantButton->setSelected(true);
+    navBar->addSubview(frame);
+}
+
+// The filter bar stays hidden at height 0: every call carries the filters' first values.
+void SellerListViewController::makeFilterBar()
+{
+    const CGFloat width = screenWidth();
+    filterBar = UIView::make(CGRectMake(0, kBar, width, 0));
+    filterBar->setBackgroundColor(UIColor::whiteColor());
+    for (long i = 0; i < 3; ++i) {
+        auto control = UIView::make<UIControl>(CGRectMake(width / 3 * i, 0, width / 3, 36));
+        control->tag = 1314 + i;
+        auto title = UIView::make<UILabel>(CGRectMake(0, 0, width / 3, 36));
+        title->setText(kFilterTitles[i]);
+        title->font = UIFont::systemFontOfSize(14);
+        title->textAlignment = NSTextAlignmentCenter;
+        title->tag = 121 + i;
+        control->addSubview(title);
+        filterBar->addSubview(control);
+    }
+    filterBar->setHidden(true);
+    view()->addSubview(filterBar);
+}
+
+// ---- UITableViewDataSource / UITableViewDelegate
+
+long SellerListViewController::numberOfSectionsInTableView(UITableView& tableView)
+{
+    return &tableView == groupTable.get() ? static_cast<long>(groups.size()) : 1;
+}
+
+long SellerListViewController::numberOfRowsInSection(UITableView& tableView, long section)
+{
+    if (&tableView == groupTable.get())
+        return section < static_cast<long>(groups.size()) ? static_cast<long>(groups[section].size()) : 0;
+    return static_cast<long>(merchants.size());
+}
+
+std::shared_ptr<UITableViewCell> SellerListViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                 const NSIndexPath& indexPath)
+{
+    if (&tableView == groupTable.get()) {
+        auto cell = std::dynamic_pointer_cast<GoodsCell>(tableView.dequeueReusableCellWithIdentifier(kGoodsRow));
+        if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, kGoodsRow);
+        cell->refershCell(groups[indexPath.section][indexPath.row]);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<ChannelDetailCell>(tableView.dequeueReusableCellWithIdentifier(kMerchantRow));
+    if (!cell) cell = UITableViewCell::withStyle<ChannelDetailCell>(UITableViewCellStyleDefault, kMerchantRow);
+    if (mode() == Mode::branch)
+        cell->refershCell1(merchants[indexPath.row]);
+    else
+        cell->refershCell(merchants[indexPath.row]);
+    return cell;
+}
+
+std::optional<CGFloat> SellerListViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return ChannelDetailCell::rowHeight();
+}
+
+std::optional<CGFloat> SellerListViewController::heightForHeaderInSection(UITableView& tableView, long)
+{
+    if (&tableView == groupTable.get()) return kGroupGap;
+    return std::nullopt;
+}
+
+std::optional<CGFloat> SellerListViewController::heightForFooterInSection(UITableView& tableView, long)
+{
+    if (&tableView == groupTable.get()) return kGroupGap;
+    return std::nullopt;
+}
+
+void SellerListViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    if (&tableView == groupTable.get()) {
+        tableView.deselectRowAtIndexPath(indexPath, true);
+        pushScreen(*this, "GoodsDetailViewController", {{"dataDic", groups[indexPath.section][indexPath.row]}});
+        return;
+    }
+    if (mode() == Mode::branch) {
+        pushScreen(*this, "SellerDetailViewController",
+                   {{"otherID", textOf(merchants[indexPath.row], "sid")}, {"getDic", dataDic}});
+        return;
+    }
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    pushScreen(*this, "SellerDetailViewController", {{"dataDic", merchants[indexPath.row]}, {"getDic", dataDic}});
+}
+
+// ---- the screen's own steps
+
+void SellerListViewController::refershData()
+{
+    TQTool::showHud(view(), kRequesting, true);
+    Json parameters = Json::object();
+    if (Json column = valueOf(dataDic, "mobilecolumnid"); !column.is_null()) parameters["coulmntype"] = column;
+    parameters["area"] = areaId;
+    parameters["bscircleid"] = circleId;
+    parameters["iscommend"] = 0;
+    parameters["searchkey"] = searchKey;
+    parameters["pageSize"] = 10;
+    parameters["pageIndex"] = pageIndex;
+    parameters["picwidth"] = "160";
+    parameters["picheight"] = "120";
+    parameters["lat"] = coordinateText(latitude);
+    parameters["lng"] = coordinateText(longitude);
+    parameters["ordertype"] = orderType;
+    parameters["searchlimit"] = searchLimit;
+    std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
+    const auto turn = merchantTurns_.next();
+    TQHTTPRequest::post(parameters, "get.merchant.list", "Method",
+                        [weak, turn, page = pageIndex, more = moreDataFlag](const Json& reply,
+                                                                            const std::optional<nw::HttpError>& error) {
+                            if (auto self = weak.lock())
+                                self->merchantReply(turn, page, more, reply, error.has_value());
+                        });
+    TQTool::hideHud(view(), true);
+}
+
+void SellerListViewController::refershData1()
+{
+    TQTool::showHud(view(), kRequesting, true);
+    Json parameters = Json::object();
+    if (Json column = valueOf(dataDic, "mobilecolumnid"); !column.is_null()) parameters["coulmntype"] = column;
+    parameters["pageIndex"] = pageIndex;
+    parameters["picwidth"] = "160";
+    parameters["picheight"] = "120";
+    parameters["lat"] = coordinateText(latitude);
+    parameters["lng"] = coordinateText(longitude);
+    parameters["ordertype"] = orderType;
+    std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
+    const auto turn = groupTurns_.next();
+    TQHTTPRequest::post(parameters, "get.goodsgroup.list", "Method",
+                        [weak, turn, page = pageIndex, more = moreDataFlag](const Json& reply,
+                                                                            const std::optional<nw::HttpError>& error) {
+                            if (auto self = weak.lock()) self->groupReply(turn, page, more, reply, error.has_value());
+                        });
+    TQTool::hideHud(view(), true);
+}
+
+void SellerListViewController::stepBackAfterFailedPage(long page, bool more)
+{
+    if (more && pageIndex == page && page > 1) pageIndex = page - 1;
+}
+
+void SellerListViewController::merchantReply(std::uint64_t turn, long page, bool more, const Json& reply, bool failed)
+{
+    if (merchantTurns_.isCurrent(turn) && !validReply(reply, failed)) {
+        stepBackAfterFailedPage(page, more);
+    } else if (merchantTurns_.isCurrent(turn)) {
+        if (mode() == Mode::branch) {
+            merchants = otherArr.get<std::vector<Json>>();
+            branchIds.clear();
+            for (const auto& branch : merchants) branchIds.push_back(valueOf(branch, "sid"));
+            emptyLabel->setHidden(!merchants.empty());
+        } else if (more) {
+            for (auto& row : rowsOf(reply)) merchants.push_back(std::move(row));
+        } else {
+            merchants = rowsOf(reply);
+            emptyLabel->setHidden(!merchants.empty());
+        }
+    }
+    if (auto header = merchantTable->refreshHeader()) header->endRefreshing();
+    if (auto footer = merchantTable->refreshFooter()) footer->endRefreshing();
+    merchantTable->reloadData();
+}
+
+void SellerListViewController::groupReply(std::uint64_t turn, long page, bool more, const Json& reply, bool failed)
+{
+    if (!groupTable) return;
+    if (groupTurns_.isCurrent(turn) && !validReply(reply, failed)) {
+        stepBackAfterFailedPage(page, more);
+    } else if (groupTurns_.isCurrent(turn)) {
+        if (!more) {
+            groups.clear();
+            groupIds.clear();
+        }
+        for (const auto& group : rowsOf(reply)) {
+            const Json products = valueOf(group, "products");
+            groups.push_back(products.is_array() ? products.get<std::vector<Json>>() : std::vector<Json>{});
+            groupIds.push_back(valueOf(group, "msid"));
+        }
+    }
+    if (auto header = groupTable->refreshHeader()) header->endRefreshing();
+    if (auto footer = groupTable->refreshFooter()) footer->endRefreshing();
+    groupTable->reloadData();
+}
+
+void SellerListViewController::channelDetail(long tag)
+{
+    if (!merchantButton || !groupButton) return;
+    merchantButton->setSelected(tag == kMerchantTag);
+    groupButton->setSelected(tag == kGroupTag);
+    if (tag == kMerchantTag) {
+        view()->bringSubviewToFront(merchantTable);
+        refershData();
+        merchantTable->reloadData();
+    } else if (tag == kGroupTag) {
+        view()->bringSubviewToFront(groupTable);
+        refershData1();
+        groups.clear();
+        groupIds.clear();
+        groupTable->reloadData();
+    }
+}
+
+void SellerListViewController::pullDown()
+{
+    refreshData = true;
+    moreDataFlag = false;
+    pageIndex = 1;
+    refershData();
+    if (groupTable) refershData1();
+}
+
+void SellerListViewController::pullUp()
+{
+    refreshData = false;
+    moreDataFlag = true;
+    ++pageIndex;
+    refershData();
+    if (groupTable) refershData1();
+}
+
+void SellerListViewController::searchGoods() { pushScreen(*this, "SearchViewController1", {{"mytype", 1}}); }
+
+void SellerListViewController::chooseSort(long row)
+{
+    orderType = rowText(row);
+    // "离我最近" also narrows the search.
+    if (row == 1) searchLimit = rowText(5);
+    pageIndex = 1;
+    moreDataFlag = false;
+    refershData();
+}
+
+void SellerListViewController::chooseDistance(long row)
+{
+    searchLimit = rowText(row);
+    pageIndex = 1;
+    moreDataFlag = false;
+    refershData();
+}

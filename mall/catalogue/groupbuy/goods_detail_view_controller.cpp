@@ -628,15 +628,7 @@ void GoodsDetailViewController::callPhone()
 {
     const std::string tel = recordText(goodsRecord(), "tel");
     if (!isDiallable(tel)) return;
-    auto alert = UIAlertView::make("提示", tel + "\n确定拨打电话?", nullptr, "取消", {"确定"});
-    alert->onClick = [tel](UIAlertView& shown, long index) {
-        if (index == shown.cancelButtonIndex) return;
-        std::string number;
-        for (char c : tel)
-            if (c != ' ') number += c;
-        UIApplication::sharedApplication()->openURL("tel://" + number);
-    };
-    alert->show();
+    askToDial(tel);
 }
 
 void GoodsDetailViewController::goShoping()
@@ -666,6 +658,19 @@ void GoodsDetailViewController::goShoping()
 }
 
 namespace nw::mall {
+
+void askToDial(const std::string& tel)
+{
+    auto alert = UIAlertView::make("提示", tel + "\n确定拨打电话?", nullptr, "取消", {"确定"});
+    alert->onClick = [tel](UIAlertView& shown, long index) {
+        if (index == shown.cancelButtonIndex) return;
+        std::string number;
+        for (char c : tel)
+            if (c != ' ') number += c;
+        UIApplication::sharedApplication()->openURL("tel://" + number);
+    };
+    alert->show();
+}
 
 bool isDiallable(const std::string& tel)
 {

@@ -130,4 +130,6 @@ namespace nw::mall {
 void registerGroupBuyScreens();
 // Whether a merchant's "tel" may be dialled: digits, "+", "-" and blanks, at least one digit.
 bool isDiallable(const std::string& tel);
+// Asks "提示" / "<tel>\n确定拨打电话?" and on "确定" dials the number without its blanks.
+void askToDial(const std::string& tel);
 }  // namespace nw::mall

@@ -19,12 +19,9 @@ using nw::integerValue;
 
 namespace {
 
-constexpr CGFloat kBar = 64, kStarWidth = 79;
-constexpr const char* kPageGrey = "#F4F4F4";
+constexpr CGFloat kReviewStarWidth = 79;
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-
-std::shared_ptr<UILabel> rowLabel(CGRect frame)
+std::shared_ptr<UILabel> reviewLabel(CGRect frame)
 {
     auto label = UIView::make<UILabel>(frame);
     label->font = UIFont::systemFontOfSize(14);
@@ -38,22 +35,22 @@ std::shared_ptr<UILabel> rowLabel(CGRect frame)
 void EpalsCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat W = screenWidth();
+    const CGFloat W = merchantScreenWidth();
     headImgView = UIView::make<UIImageView>(CGRectMake(15, 10, 44, 44));
     headImgView->layer()->cornerRadius = 22;
     headImgView->setClipsToBounds(true);
-    starImgBG = UIView::make<UIImageView>(CGRectMake(W - 99, 10, kStarWidth, 17));
+    starImgBG = UIView::make<UIImageView>(CGRectMake(W - 99, 10, kReviewStarWidth, 17));
     starImgBG->setImage(UIImage::imageNamed("star_gray"));
-    starImg = UIView::make<UIImageView>(CGRectMake(W - 99, 10, kStarWidth, 17));
+    starImg = UIView::make<UIImageView>(CGRectMake(W - 99, 10, kReviewStarWidth, 17));
     starImg->setImage(UIImage::imageNamed("star"));
     starImg->contentMode = UIViewContentModeLeft;
     starImg->setClipsToBounds(true);
-    nameLable = rowLabel(CGRectMake(69, 15, 200, 18));
+    nameLable = reviewLabel(CGRectMake(69, 15, 200, 18));
     nameLable->setText("天下无双");
-    contentLable = rowLabel(CGRectMake(69, 15 + 18 + 3, 200, 18));
+    contentLable = reviewLabel(CGRectMake(69, 15 + 18 + 3, 200, 18));
     contentLable->numberOfLines = 0;
     contentLable->setText("我比较喜欢吃辣椒炒鸡蛋");
-    dataLabel = rowLabel(CGRectMake(W - 139, 36 + 18 + 3, 200, 18));
+    dataLabel = reviewLabel(CGRectMake(W - 139, 36 + 18 + 3, 200, 18));
     auto line = UIView::make(CGRectMake(0, kHeight - 1, W, 1));
     line->setBackgroundColor(UIColor::colorWithHexString("#EEEEEE"));
     for (const std::shared_ptr<UIView>& part : std::initializer_list<std::shared_ptr<UIView>>{
@@ -65,7 +62,7 @@ void EpalsCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
 void EpalsCell::setProgressImgview(const Json& score)
 {
     CGRect frame = starImg->frame();
-    frame.size.width = litStarWidth(score, kStarWidth);
+    frame.size.width = litStarWidth(score, kReviewStarWidth);
     starImg->setFrame(frame);
 }
 
@@ -92,11 +89,12 @@ void GoodCommentViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     hidesBottomBarWhenPushed = true;
-    view()->setBackgroundColor(UIColor::colorWithHexString(kPageGrey));
+    view()->setBackgroundColor(UIColor::colorWithHexString(kMerchantPageGrey));
     view()->addSubview(makeMerchantBar(sharedAs<UIViewController>(), true));
-    tableView = UITableView::withStyle(CGRectMake(0, kBar, screenWidth(), view()->frame().size.height - kBar),
-                                       UITableViewStylePlain);
-    tableView->setBackgroundColor(UIColor::colorWithHexString(kPageGrey));
+    tableView = UITableView::withStyle(
+        CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
+        UITableViewStylePlain);
+    tableView->setBackgroundColor(UIColor::colorWithHexString(kMerchantPageGrey));
     tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());

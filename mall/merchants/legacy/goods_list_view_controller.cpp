@@ -3,6 +3,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
+#include "mall/merchants/legacy/legacy_support.hpp"
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/date.hpp"
@@ -19,13 +20,7 @@ using nw::integerValue;
 
 namespace {
 
-constexpr CGFloat kBar = 64;
-constexpr const char* kPageGrey = "#F4F4F4";
-constexpr const char* kRed = "#E60006";
-constexpr const char* kRequesting = "正在请求数据";
-constexpr const char* kRowIdentifier = "cell3";
-
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
+constexpr const char* kGoodsListRow = "cell3";
 
 }  // namespace
 
@@ -70,7 +65,7 @@ void GoodsListViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     hidesBottomBarWhenPushed = true;
-    view()->setBackgroundColor(UIColor::colorWithHexString(kPageGrey));
+    view()->setBackgroundColor(UIColor::colorWithHexString(kMerchantPageGrey));
     pageIndex = 1;
     const bool merchantMode = mode() == Mode::merchant;
     navBar = makeMerchantBar(sharedAs<UIViewController>(), merchantMode);
@@ -90,9 +85,10 @@ void GoodsListViewController::viewDidLoad()
     }
     view()->addSubview(navBar);
 
-    tableView = UITableView::withStyle(CGRectMake(0, kBar, screenWidth(), view()->frame().size.height - kBar),
-                                       UITableViewStylePlain);
-    tableView->setBackgroundColor(UIColor::colorWithHexString(kPageGrey));
+    tableView = UITableView::withStyle(
+        CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
+        UITableViewStylePlain);
+    tableView->setBackgroundColor(UIColor::colorWithHexString(kMerchantPageGrey));
     tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     tableView->setTableFooterView(UIView::make(CGRectZero));
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
@@ -107,10 +103,10 @@ void GoodsListViewController::viewDidLoad()
     }));
     view()->addSubview(tableView);
 
-    noDataLab = UIView::make<UILabel>(CGRectMake(0, tableView->frame().size.height / 2, screenWidth(), 20));
+    noDataLab = UIView::make<UILabel>(CGRectMake(0, tableView->frame().size.height / 2, merchantScreenWidth(), 20));
     noDataLab->setText("暂无数据");
     noDataLab->font = UIFont::systemFontOfSize(16);
-    noDataLab->textColor = UIColor::colorWithHexString(kRed);
+    noDataLab->textColor = UIColor::colorWithHexString(kMerchantRed);
     noDataLab->textAlignment = NSTextAlignmentCenter;
     tableView->addSubview(noDataLab);
 
@@ -131,8 +127,8 @@ long GoodsListViewController::numberOfRowsInSection(UITableView&, long) { return
 std::shared_ptr<UITableViewCell> GoodsListViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                 const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<GoodsCell>(table.dequeueReusableCellWithIdentifier(kRowIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, kRowIdentifier);
+    auto cell = std::dynamic_pointer_cast<GoodsCell>(table.dequeueReusableCellWithIdentifier(kGoodsListRow));
+    if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, kGoodsListRow);
     const Json& record = dataArray1[indexPath.row];
     if (strType == "1") cell->refershCell1(record);
     if (textOf(dataDic, "type") == "goodslist" || !textOf(record, "salePirce").empty())
@@ -157,7 +153,7 @@ void GoodsListViewController::didSelectRowAtIndexPath(UITableView& table, const 
 
 void GoodsListViewController::getGoodsGroupList()
 {
-    TQTool::showHud(view(), kRequesting, true);
+    TQTool::showHud(view(), kMerchantRequesting, true);
     const auto [name, parameters] = call();
     std::weak_ptr<GoodsListViewController> weak = sharedAs<GoodsListViewController>();
     const auto turn = turns_.next();

@@ -9,11 +9,23 @@
 
 #include "platform/core/json.hpp"
 #include "platform/device/location.hpp"
+#include "platform/graphics/color.hpp"
+#include "platform/ui/screen.hpp"
 
 class KWNavigationBar;
 class UIViewController;
 
 namespace nw::merchants {
+
+// The screens' measures and colours.
+inline constexpr CGFloat kMerchantBar = 64;
+inline constexpr const char* kMerchantPageGrey = "#F4F4F4";
+inline constexpr const char* kMerchantRed = "#E60006";
+inline constexpr const char* kMerchantLine = "#EEEEEE";
+inline constexpr const char* kMerchantRequesting = "正在请求数据";
+inline CGFloat merchantScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
+inline CGFloat merchantScreenHeight() { return UIScreen::mainScreen()->bounds().size.height; }
+inline UIColor merchantColour(const char* text) { return UIColor::colorWithHexString(text); }
 
 // The screen's own bar, screen wide and 64 points: the back button ("back_btn_black") pops the
 // screen; `white` gives it the white background "top_white_64".

@@ -14,7 +14,6 @@ using nw::integerValue;
 
 namespace {
 
-constexpr CGFloat kBar = 64;
 
 }  // namespace
 
@@ -35,7 +34,8 @@ void MapViewController::viewDidLoad()
 void MapViewController::initMapView()
 {
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    mapView = UIView::make<VendorMapView>(CGRectMake(0, kBar, screen.size.width, view()->frame().size.height - kBar));
+    mapView = UIView::make<VendorMapView>(
+        CGRectMake(0, kMerchantBar, screen.size.width, view()->frame().size.height - kMerchantBar));
     mapView->setZoomLevel(kZoom);
     mapView->delegate = sharedAs<VendorMapViewDelegate>();
     view()->addSubview(mapView);

@@ -24,20 +24,15 @@ using nw::integerValue;
 
 namespace {
 
-constexpr CGFloat kBar = 64, kRow = 50, kPickerHeight = 200, kKeyboardBar = 30;
-constexpr long kLadyTag = 1000, kGentlemanTag = 1001;
-constexpr const char* kPageGrey = "#F4F4F4";
-constexpr const char* kGrey = "#8C8C8C";
-constexpr const char* kRed = "#E60006";
-constexpr const char* kSubmitting = "正在提交订座信息";
-constexpr const char* kFailed = "订座失败";
-const char* const kFirstTitles[] = {"日期:", "时间:", "人数:"};
-const char* const kSecondTitles[] = {"订餐人姓名", "请输入手机号码"};
+constexpr CGFloat kBookRow = 50, kBookPickerHeight = 200, kBookKeyboardBar = 30;
+constexpr long kBookLadyTag = 1000, kBookGentlemanTag = 1001;
+constexpr const char* kBookGrey = "#8C8C8C";
+constexpr const char* kBookSubmitting = "正在提交订座信息";
+constexpr const char* kBookFailed = "订座失败";
+const char* const kBookFirstTitles[] = {"日期:", "时间:", "人数:"};
+const char* const kBookSecondTitles[] = {"订餐人姓名", "请输入手机号码"};
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-UIColor colour(const char* text) { return UIColor::colorWithHexString(text); }
-
-std::string formatted(NSDate date, const char* format)
+std::string bookDateText(NSDate date, const char* format)
 {
     NSDateFormatter formatter;
     formatter.dateFormat = format;
@@ -45,7 +40,7 @@ std::string formatted(NSDate date, const char* format)
 }
 
 // The picker's years: 1970 to 2049.
-NSDate pickerLimit(const char* text)
+NSDate bookPickerLimit(const char* text)
 {
     NSDateFormatter formatter;
     formatter.dateFormat = "yyyy-MM-dd HH:mm";
@@ -93,14 +88,14 @@ void OnlineBookViewController::viewDidLoad()
 void OnlineBookViewController::initData()
 {
     const NSDate now = NSDate::date();
-    startDate_ = formatted(now, "yyyy-MM-dd");
-    startTime_ = formatted(now, "HH:mm");
+    startDate_ = bookDateText(now, "yyyy-MM-dd");
+    startTime_ = bookDateText(now, "HH:mm");
 }
 
 std::shared_ptr<UITextField> OnlineBookViewController::field(CGRect frame, const std::string& placeholder, bool numbers)
 {
     auto made = Unit::createTextField(frame, placeholder);
-    made->textColor = colour(kGrey);
+    made->textColor = merchantColour(kBookGrey);
     made->font = UIFont::systemFontOfSize(14);
     if (numbers) made->keyboardType = UIKeyboardTypeNumberPad;
     made->inputAccessoryView = keyboardBar();
@@ -110,10 +105,10 @@ std::shared_ptr<UITextField> OnlineBookViewController::field(CGRect frame, const
 
 std::shared_ptr<UIView> OnlineBookViewController::keyboardBar()
 {
-    auto bar = UIView::make(CGRectMake(0, 0, screenWidth(), kKeyboardBar));
-    bar->setBackgroundColor(colour(kPageGrey));
+    auto bar = UIView::make(CGRectMake(0, 0, merchantScreenWidth(), kBookKeyboardBar));
+    bar->setBackgroundColor(merchantColour(kMerchantPageGrey));
     auto done = UIButton::buttonWithType(UIButtonTypeCustom);
-    done->setFrame(CGRectMake(screenWidth() - 50, 0, 40, kKeyboardBar));
+    done->setFrame(CGRectMake(merchantScreenWidth() - 50, 0, 40, kBookKeyboardBar));
     done->setTitle("完成", UIControlStateNormal);
     done->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
     done->titleLabel()->font = UIFont::boldSystemFontOfSize(16);
@@ -130,27 +125,27 @@ std::shared_ptr<UIView> OnlineBookViewController::keyboardBar()
 
 void OnlineBookViewController::initView()
 {
-    const CGFloat W = screenWidth();
-    view()->setBackgroundColor(colour(kPageGrey));
+    const CGFloat W = merchantScreenWidth();
+    view()->setBackgroundColor(merchantColour(kMerchantPageGrey));
     auto bar = makeMerchantBar(sharedAs<UIViewController>(), true);
     bar->titleLable->setText("在线订座");
-    bar->titleLable->textColor = colour("#333333");
+    bar->titleLable->textColor = merchantColour("#333333");
     view()->addSubview(bar);
 
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
-    dateField = field(CGRectMake(W - 220, 0, 200, kRow), "请输入日期", false);
+    dateField = field(CGRectMake(W - 220, 0, 200, kBookRow), "请输入日期", false);
     dateField->setText(startDate_);
-    timeField = field(CGRectMake(W - 220, 0, 200, kRow), "请输入时间", false);
+    timeField = field(CGRectMake(W - 220, 0, 200, kBookRow), "请输入时间", false);
     timeField->setText(startTime_);
-    peopleField = field(CGRectMake(W - 220, 0, 200, kRow), "请输入人数", true);
+    peopleField = field(CGRectMake(W - 220, 0, 200, kBookRow), "请输入人数", true);
     for (const auto& right : {dateField, timeField, peopleField}) right->textAlignment = NSTextAlignmentRight;
-    datePicker = UIView::make<UIDatePicker>(CGRectMake(0, 0, W, kPickerHeight));
+    datePicker = UIView::make<UIDatePicker>(CGRectMake(0, 0, W, kBookPickerHeight));
     datePicker->datePickerMode = UIDatePickerModeDate;
-    timePicker = UIView::make<UIDatePicker>(CGRectMake(0, 0, W, kPickerHeight));
+    timePicker = UIView::make<UIDatePicker>(CGRectMake(0, 0, W, kBookPickerHeight));
     timePicker->datePickerMode = UIDatePickerModeTime;
     for (const auto& picker : {datePicker, timePicker}) {
-        picker->minimumDate = pickerLimit("1970-01-01 00:00");
-        picker->maximumDate = pickerLimit("2049-12-31 23:59");
+        picker->minimumDate = bookPickerLimit("1970-01-01 00:00");
+        picker->maximumDate = bookPickerLimit("2049-12-31 23:59");
         std::weak_ptr<UIDatePicker> weakPicker = picker;
         const bool isDate = picker == datePicker;
         picker->addTarget(
@@ -160,22 +155,22 @@ void OnlineBookViewController::initView()
                 auto shown = weakPicker.lock();
                 if (!self || !shown) return;
                 if (isDate)
-                    self->dateField->setText(formatted(shown->date(), "yyyy-MM-dd"));
+                    self->dateField->setText(bookDateText(shown->date(), "yyyy-MM-dd"));
                 else
-                    self->timeField->setText(formatted(shown->date(), "HH:mm"));
+                    self->timeField->setText(bookDateText(shown->date(), "HH:mm"));
             },
             UIControlEventValueChanged);
     }
     dateField->inputView = datePicker;
     timeField->inputView = timePicker;
 
-    nameField = field(CGRectMake(95, 0, 85, kRow), "姓名", false);
-    mobileField = field(CGRectMake(125, 0, W - 130, kRow), "请输入手机号码", true);
+    nameField = field(CGRectMake(95, 0, 85, kBookRow), "姓名", false);
+    mobileField = field(CGRectMake(125, 0, W - 130, kBookRow), "请输入手机号码", true);
     const CGFloat nameRight = 95 + 85;
     for (long i = 0; i < 2; ++i) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(CGRectMake(nameRight + i * (26 + 5 + 30 + 5), 12, 26, 26));
-        button->tag = kLadyTag + i;
+        button->tag = kBookLadyTag + i;
         button->addTarget(
             nullptr, "btn_chooseClick:",
             [weak, tag = button->tag](const std::shared_ptr<UIControl>&) {
@@ -184,14 +179,14 @@ void OnlineBookViewController::initView()
             UIControlEventTouchUpInside);
         (i == 0 ? ladyButton : gentlemanButton) = button;
     }
-    btn_chooseClick(kLadyTag);
+    btn_chooseClick(kBookLadyTag);
 
-    tableView = Unit::createTableView(CGRectMake(0, kBar, W, view()->frame().size.height - kBar),
+    tableView = Unit::createTableView(CGRectMake(0, kMerchantBar, W, view()->frame().size.height - kMerchantBar),
                                       sharedAs<UITableViewDelegate>(), sharedAs<UITableViewDataSource>());
-    tableView->setBackgroundColor(colour(kPageGrey));
+    tableView->setBackgroundColor(merchantColour(kMerchantPageGrey));
     tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     auto footer = UIView::make(CGRectMake(0, 0, W, 200));
-    footer->setBackgroundColor(colour(kPageGrey));
+    footer->setBackgroundColor(merchantColour(kMerchantPageGrey));
     noteView = UIView::make<UITextView>(CGRectMake(10, 10, W - 20, 80));
     noteView->setFont(UIFont::systemFontOfSize(14));
     UITextView_PlaceHolder::addPlaceHolder(*noteView, "备注");
@@ -223,16 +218,16 @@ std::shared_ptr<UITableViewCell> OnlineBookViewController::cellForRowAtIndexPath
 {
     auto cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "entry");
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
-    cell->textLabel()->textColor = colour(kGrey);
+    cell->textLabel()->textColor = merchantColour(kBookGrey);
     cell->textLabel()->font = UIFont::systemFontOfSize(14);
     if (indexPath.section == 0) {
-        cell->textLabel()->setText(kFirstTitles[indexPath.row]);
+        cell->textLabel()->setText(kBookFirstTitles[indexPath.row]);
         const std::shared_ptr<UITextField> fields[] = {dateField, timeField, peopleField};
         fields[indexPath.row]->removeFromSuperview();
         cell->contentView()->addSubview(fields[indexPath.row]);
         return cell;
     }
-    cell->textLabel()->setText(kSecondTitles[indexPath.row]);
+    cell->textLabel()->setText(kBookSecondTitles[indexPath.row]);
     if (indexPath.row == 1) {
         mobileField->removeFromSuperview();
         cell->contentView()->addSubview(mobileField);
@@ -245,9 +240,9 @@ std::shared_ptr<UITableViewCell> OnlineBookViewController::cellForRowAtIndexPath
         const auto& button = i == 0 ? ladyButton : gentlemanButton;
         button->removeFromSuperview();
         cell->contentView()->addSubview(button);
-        auto title = UIView::make<UILabel>(CGRectMake(button->frame().origin.x + 26 + 5, 0, 30, kRow));
+        auto title = UIView::make<UILabel>(CGRectMake(button->frame().origin.x + 26 + 5, 0, 30, kBookRow));
         title->setText(titles[i]);
-        title->textColor = colour(kRed);
+        title->textColor = merchantColour(kMerchantRed);
         title->font = UIFont::systemFontOfSize(14);
         cell->contentView()->addSubview(title);
     }
@@ -256,11 +251,11 @@ std::shared_ptr<UITableViewCell> OnlineBookViewController::cellForRowAtIndexPath
 
 std::shared_ptr<UIView> OnlineBookViewController::viewForFooterInSection(UITableView&, long)
 {
-    auto footer = UIView::make(CGRectMake(0, 0, screenWidth(), 10));
-    footer->setBackgroundColor(colour(kPageGrey));
+    auto footer = UIView::make(CGRectMake(0, 0, merchantScreenWidth(), 10));
+    footer->setBackgroundColor(merchantColour(kMerchantPageGrey));
     for (CGFloat y : {0.0, 9.0}) {
-        auto line = UIView::make(CGRectMake(0, y, screenWidth(), 1));
-        line->setBackgroundColor(colour("#EEEEEE"));
+        auto line = UIView::make(CGRectMake(0, y, merchantScreenWidth(), 1));
+        line->setBackgroundColor(merchantColour("#EEEEEE"));
         footer->addSubview(line);
     }
     return footer;
@@ -292,10 +287,10 @@ bool OnlineBookViewController::textFieldShouldReturn(UITextField&)
 
 void OnlineBookViewController::btn_chooseClick(long tag)
 {
-    sex = tag == kLadyTag ? "2" : "1";
-    ladyButton->setImage(UIImage::imageNamed(tag == kLadyTag ? "choose_btn_01_after" : "choose_btn_03"),
+    sex = tag == kBookLadyTag ? "2" : "1";
+    ladyButton->setImage(UIImage::imageNamed(tag == kBookLadyTag ? "choose_btn_01_after" : "choose_btn_03"),
                          UIControlStateNormal);
-    gentlemanButton->setImage(UIImage::imageNamed(tag == kGentlemanTag ? "choose_btn_01_after" : "choose_btn_03"),
+    gentlemanButton->setImage(UIImage::imageNamed(tag == kBookGentlemanTag ? "choose_btn_01_after" : "choose_btn_03"),
                               UIControlStateNormal);
 }
 
@@ -312,7 +307,7 @@ void OnlineBookViewController::btn_submitClick()
         return;
     }
     const Json parameters = reservation();
-    TQTool::showHud(view(), kSubmitting, true);
+    TQTool::showHud(view(), kBookSubmitting, true);
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         const Json reply = TQHTTPRequset::setReservationList(parameters);
@@ -327,7 +322,7 @@ void OnlineBookViewController::applyReply(const Json& reply)
     TQTool::hideHud(view(), true);
     const Json data = valueOf(reply, "data");
     if (!data.is_array()) {
-        TQTool::showAlert(kFailed);
+        TQTool::showAlert(kBookFailed);
         return;
     }
     const Json first = data.empty() ? Json() : data.front();

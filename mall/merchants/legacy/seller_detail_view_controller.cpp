@@ -11,6 +11,7 @@
 #include "mall/catalogue/groupbuy/goods_detail_view_controller.hpp"
 #include "mall/merchants/legacy/cells/merchant_page_cells.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
+#include "mall/merchants/legacy/legacy_support.hpp"
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/dispatch.hpp"
@@ -20,7 +21,6 @@
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/alert.hpp"
-#include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
@@ -35,65 +35,60 @@ using nw::integerValue;
 
 namespace {
 
-constexpr CGFloat kBar = 64, kSpacer = 10, kTitledHeader = 40, kTitleRow = 30, kOfferRow = 40, kTileRow = 102;
-constexpr double kRemovedToast = 0.6;
-constexpr const char* kPageGrey = "#F4F4F4";
-constexpr const char* kLine = "#EEEEEE";
-constexpr const char* kContactGrey = "#8C8C8C";
-constexpr const char* kLoading = "正在加载数据";
-constexpr const char* kDetailFailed = "数据请求失败";
-constexpr const char* kNoAnswer = "服务器无响应，请稍后重试";
-constexpr const char* kRemoved = "删除成功";
-constexpr const char* kRemovedNotice = "shanchu";
-const char* const kContactIcons[] = {"location_pic", "time_pic", "phone_pic"};
-const char* const kContactKeys[] = {"address", "worktime", "tel"};
+constexpr CGFloat kPageSpacer = 10, kPageTitledHeader = 40, kPageTitleRow = 30, kPageOfferRow = 40, kPageTileRow = 102;
+constexpr double kPageRemovedToast = 0.6;
+constexpr const char* kPageContactGrey = "#8C8C8C";
+constexpr const char* kPageLoading = "正在加载数据";
+constexpr const char* kPageDetailFailed = "数据请求失败";
+constexpr const char* kPageNoAnswer = "服务器无响应，请稍后重试";
+constexpr const char* kPageRemoved = "删除成功";
+constexpr const char* kPageRemovedNotice = "shanchu";
+const char* const kPageContactIcons[] = {"location_pic", "time_pic", "phone_pic"};
+const char* const kPageContactKeys[] = {"address", "worktime", "tel"};
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-CGFloat screenHeight() { return UIScreen::mainScreen()->bounds().size.height; }
-// Lengths scaled by the screen's height on screens taller than 480 points.
-CGFloat scaled(CGFloat x) { return screenHeight() > 480 ? x * screenHeight() / 568 : x; }
-CGFloat goodsHeight() { return screenHeight() > 480 ? 60 * screenHeight() / 568 + 20 : 80; }
-UIColor colour(const char* text) { return UIColor::colorWithHexString(text); }
+// Lengths pageScaled by the screen's height on screens taller than 480 points.
+CGFloat pageScaled(CGFloat x) { return merchantScreenHeight() > 480 ? x * merchantScreenHeight() / 568 : x; }
+CGFloat pageGoodsHeight() { return merchantScreenHeight() > 480 ? 60 * merchantScreenHeight() / 568 + 20 : 80; }
 
-std::shared_ptr<UIView> line(CGFloat y)
+std::shared_ptr<UIView> pageLine(CGFloat y)
 {
-    auto view = UIView::make(CGRectMake(0, y, screenWidth(), 1));
-    view->setBackgroundColor(colour(kLine));
+    auto view = UIView::make(CGRectMake(0, y, merchantScreenWidth(), 1));
+    view->setBackgroundColor(merchantColour(kMerchantLine));
     return view;
 }
 
-std::vector<Json> listOf(const Json& reply)
+std::vector<Json> pageListOf(const Json& reply)
 {
     return TQTool::checkData(reply) ? reply["data"].get<std::vector<Json>>() : std::vector<Json>{};
 }
 
-Json firstOf(const Json& reply)
+Json pageFirstOf(const Json& reply)
 {
     const Json data = valueOf(reply, "data");
     return data.is_array() && !data.empty() ? data.front() : Json();
 }
 
-std::string memberUserId()
+std::string pageMemberUserId()
 {
     if (!TQUser::isLogin()) return {};
     return textOf(NSUserDefaults::standardUserDefaults().objectForKey("infoDic"), "userid");
 }
 
 // The headers of sections 6 and 7: a grey strip, a white band with the title.
-std::shared_ptr<UIView> titledHeader(const std::string& title, bool withImageLine)
+std::shared_ptr<UIView> pageTitledHeader(const std::string& title, bool withImageLine)
 {
-    auto header = UIView::make(CGRectMake(0, 0, screenWidth(), kTitledHeader));
-    header->setBackgroundColor(colour(kLine));
-    auto band = UIView::make(CGRectMake(0, 10, screenWidth(), 30));
+    auto header = UIView::make(CGRectMake(0, 0, merchantScreenWidth(), kPageTitledHeader));
+    header->setBackgroundColor(merchantColour(kMerchantLine));
+    auto band = UIView::make(CGRectMake(0, 10, merchantScreenWidth(), 30));
     band->setBackgroundColor(UIColor::whiteColor());
     auto label = UIView::make<UILabel>(CGRectMake(15, 5, 100, 20));
     label->font = UIFont::systemFontOfSize(15);
     label->setText(title);
     band->addSubview(label);
     header->addSubview(band);
-    header->addSubview(line(kTitledHeader - 1));
+    header->addSubview(pageLine(kPageTitledHeader - 1));
     if (withImageLine) {
-        auto image = UIView::make<UIImageView>(CGRectMake(0, 39, screenWidth(), 1));
+        auto image = UIView::make<UIImageView>(CGRectMake(0, 39, merchantScreenWidth(), 1));
         image->setImage(UIImage::imageNamed("tg_line_long"));
         header->addSubview(image);
     }
@@ -128,12 +123,13 @@ void SellerDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     hidesBottomBarWhenPushed = true;
-    view()->setBackgroundColor(colour(kPageGrey));
+    view()->setBackgroundColor(merchantColour(kMerchantPageGrey));
     if (Json name = valueOf(dataDic, "name"); !name.is_null()) mapDictionary["name"] = name;
     makeBar();
-    tableView = UITableView::withStyle(CGRectMake(0, kBar, screenWidth(), view()->frame().size.height - kBar),
-                                       UITableViewStylePlain);
-    tableView->setBackgroundColor(colour(kPageGrey));
+    tableView = UITableView::withStyle(
+        CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
+        UITableViewStylePlain);
+    tableView->setBackgroundColor(merchantColour(kMerchantPageGrey));
     tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
@@ -152,7 +148,7 @@ void SellerDetailViewController::viewDidLoad()
     }));
     view()->addSubview(tableView);
 
-    descriptionView = UIView::make<UIWebView>(CGRectMake(0, 0, screenWidth(), descriptionHeight));
+    descriptionView = UIView::make<UIWebView>(CGRectMake(0, 0, merchantScreenWidth(), descriptionHeight));
     descriptionView->pageScriptsEnabled = false;
     descriptionView->scrollView()->setScrollEnabled(false);
     descriptionView->scrollView()->showsVerticalScrollIndicator = false;
@@ -184,7 +180,7 @@ void SellerDetailViewController::makeBar()
         },
         UIControlEventTouchUpInside);
     shareButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    shareButton->setFrame(CGRectMake(screenWidth() - 84, 26, 32, 32));
+    shareButton->setFrame(CGRectMake(merchantScreenWidth() - 84, 26, 32, 32));
     shareButton->setBackgroundImage(UIImage::imageNamed("share_btn"), UIControlStateNormal);
     shareButton->setBackgroundImage(UIImage::imageNamed("share_btn_h"), UIControlStateHighlighted);
     shareButton->addTarget(
@@ -201,12 +197,12 @@ void SellerDetailViewController::makeBar()
 
 void SellerDetailViewController::reload1()
 {
-    TQTool::showHud(view(), kLoading, true);
+    TQTool::showHud(view(), kPageLoading, true);
     merchantId = resolveMerchantId();
     const auto turn = turns_.next();
     Json detail = Json::object();
     if (!merchantId.empty()) detail["merchantid"] = merchantId;
-    if (otherID.empty()) detail["userid"] = memberUserId();
+    if (otherID.empty()) detail["userid"] = pageMemberUserId();
     detail["picwidth"] = "160";
     detail["picheight"] = "120";
     Json lists = Json::object();
@@ -239,7 +235,7 @@ void SellerDetailViewController::reload1()
         dispatch_async(dispatch_get_main_queue(), [weak, turn, reply] {
             auto self = weak.lock();
             if (!self || !self->turns_.isCurrent(turn) || !TQTool::checkData(reply)) return;
-            self->nearbyGoods = listOf(reply);
+            self->nearbyGoods = pageListOf(reply);
         });
     });
 }
@@ -249,10 +245,10 @@ void SellerDetailViewController::applyDetail(std::uint64_t turn, const Json& rep
     if (auto header = tableView->refreshHeader()) header->endRefreshing();
     if (!turns_.isCurrent(turn)) return;
     if (!TQTool::checkData(reply)) {
-        TQTool::showAlert(kDetailFailed);
+        TQTool::showAlert(kPageDetailFailed);
         return;
     }
-    detailRecords = listOf(reply);
+    detailRecords = pageListOf(reply);
     if (!detailRecords.empty() && integerValue(valueOf(detailRecords.front(), "iscollection")) == 1)
         navBar->rightBtn->setSelected(true);
     tableView->reloadData();
@@ -265,7 +261,7 @@ void SellerDetailViewController::applyLists(std::uint64_t turn, const std::vecto
     if (!turns_.isCurrent(turn)) return;
     std::vector<Json>* lists[] = {&tuanList, &commendList, &replyList, &userRecommendList};
     for (std::size_t i = 0; i < replies.size() && i < 4; ++i)
-        if (TQTool::checkData(replies[i])) *lists[i] = listOf(replies[i]);
+        if (TQTool::checkData(replies[i])) *lists[i] = pageListOf(replies[i]);
     reviewCount = std::to_string(replyList.size());
     tableView->reloadData();
 }
@@ -299,7 +295,7 @@ std::shared_ptr<UITableViewCell> SellerDetailViewController::titleCell(UITableVi
     label->font = UIFont::systemFontOfSize(16);
     label->setText(title);
     cell->contentView()->addSubview(label);
-    cell->contentView()->addSubview(line(lineY));
+    cell->contentView()->addSubview(pageLine(lineY));
     cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
     (void)table;
     return cell;
@@ -311,19 +307,19 @@ std::shared_ptr<UITableViewCell> SellerDetailViewController::contactCell(UITable
     auto cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "contact");
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     auto icon = UIView::make<UIImageView>(CGRectMake(15, 7.5, 25, 25));
-    icon->setImage(UIImage::imageNamed(kContactIcons[row - 1]));
+    icon->setImage(UIImage::imageNamed(kPageContactIcons[row - 1]));
     auto text = UIView::make<UILabel>(CGRectMake(45, 12, 255, 18));
     text->font = UIFont::systemFontOfSize(14);
-    text->textColor = colour(kContactGrey);
-    text->setText(textOf(record, kContactKeys[row - 1]));
+    text->textColor = merchantColour(kPageContactGrey);
+    text->setText(textOf(record, kPageContactKeys[row - 1]));
     cell->contentView()->addSubview(icon);
     cell->contentView()->addSubview(text);
-    cell->contentView()->addSubview(line(scaled(39)));
+    cell->contentView()->addSubview(pageLine(pageScaled(39)));
     if (row == 3) {
         mapDictionary["lat"] = valueOf(record, "lat");
         mapDictionary["lon"] = valueOf(record, "lon");
         auto book = UIButton::buttonWithType(UIButtonTypeCustom);
-        book->setFrame(CGRectMake(screenWidth() - 82, 6.5, 62, 27));
+        book->setFrame(CGRectMake(merchantScreenWidth() - 82, 6.5, 62, 27));
         book->setImage(UIImage::imageNamed("book_btn"), UIControlStateNormal);
         book->setImage(UIImage::imageNamed("book_btn"), UIControlStateHighlighted);
         book->setHidden(integerValue(valueOf(record, "allowonlineorder")) < 1);
@@ -367,10 +363,10 @@ std::shared_ptr<UITableViewCell> SellerDetailViewController::cellForRowAtIndexPa
         note->setBackgroundColor(UIColor::clearColor());
         note->setText(textOf(offer, "note"));
         cell->contentView()->addSubview(note);
-        cell->contentView()->addSubview(line(39));
+        cell->contentView()->addSubview(pageLine(39));
         return cell;
     }
-    if (section == kGroupBuys && row == 0) return titleCell(table, textOf(files, "ext12"), scaled(29));
+    if (section == kGroupBuys && row == 0) return titleCell(table, textOf(files, "ext12"), pageScaled(29));
     if (section == kGroupBuys || section == kNearby) {
         // The two goods sections fill their rows differently: each keeps rows of its own.
         const char* identifier = section == kGroupBuys ? "tuan" : "nearby";
@@ -385,7 +381,7 @@ std::shared_ptr<UITableViewCell> SellerDetailViewController::cellForRowAtIndexPa
     if (section == kRecommends && row == 0) return titleCell(table, textOf(files, "ext9"), 29);
     if (section == kRecommends) {
         auto cell = UITableViewCell::withStyle<RecommendGoodsCell>(UITableViewCellStyleDefault, "recommend");
-        cell->contentView()->addSubview(line(101));
+        cell->contentView()->addSubview(pageLine(101));
         cell->refershCellUI(commendList);
         return cell;
     }
@@ -406,21 +402,21 @@ std::shared_ptr<UITableViewCell> SellerDetailViewController::cellForRowAtIndexPa
 std::optional<CGFloat> SellerDetailViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     switch (indexPath.section) {
-    case kMerchant: return indexPath.row == 0 ? goodsHeight() : scaled(40);
-    case kOffer: return kOfferRow;
+    case kMerchant: return indexPath.row == 0 ? pageGoodsHeight() : pageScaled(40);
+    case kOffer: return kPageOfferRow;
     case kGroupBuys:
         if (tuanList.empty()) return 0;
-        return indexPath.row == 0 ? scaled(30) : goodsHeight();
-    case kRecommends: return indexPath.row == 0 ? kTitleRow : kTileRow;
-    case kReviews: return judgeIsHaveComment() ? kTitleRow : 0;
+        return indexPath.row == 0 ? pageScaled(30) : pageGoodsHeight();
+    case kRecommends: return indexPath.row == 0 ? kPageTitleRow : kPageTileRow;
+    case kReviews: return judgeIsHaveComment() ? kPageTitleRow : 0;
     case kUserRecommends: {
-        if (indexPath.row == 0) return kTitleRow;
+        if (indexPath.row == 0) return kPageTitleRow;
         auto cell = UITableViewCell::withStyle<CommandCell>(UITableViewCellStyleDefault, "measure");
         cell->refershUI(userRecommendList);
         return cell->cellHiegh();
     }
     case kDescription: return 0;
-    default: return goodsHeight();
+    default: return pageGoodsHeight();
     }
 }
 
@@ -428,19 +424,19 @@ std::optional<CGFloat> SellerDetailViewController::heightForHeaderInSection(UITa
 {
     switch (section) {
     case kMerchant: return 0;
-    case kOffer: return numberOfRowsInSection(*tableView, kOffer) ? kSpacer : 0;
-    case kGroupBuys: return tuanList.empty() ? 0 : kSpacer;
-    case kRecommends: return commendList.empty() ? 0 : kSpacer;
-    case kReviews: return judgeIsHaveComment() ? kSpacer : 0;
-    case kUserRecommends: return userRecommendList.empty() ? 0 : kSpacer;
-    case kDescription: return textOf(merchant(), "bewrite").empty() ? 0 : kTitledHeader;
-    default: return nearbyGoods.empty() ? 0 : kTitledHeader;
+    case kOffer: return numberOfRowsInSection(*tableView, kOffer) ? kPageSpacer : 0;
+    case kGroupBuys: return tuanList.empty() ? 0 : kPageSpacer;
+    case kRecommends: return commendList.empty() ? 0 : kPageSpacer;
+    case kReviews: return judgeIsHaveComment() ? kPageSpacer : 0;
+    case kUserRecommends: return userRecommendList.empty() ? 0 : kPageSpacer;
+    case kDescription: return textOf(merchant(), "bewrite").empty() ? 0 : kPageTitledHeader;
+    default: return nearbyGoods.empty() ? 0 : kPageTitledHeader;
     }
 }
 
 std::optional<CGFloat> SellerDetailViewController::heightForFooterInSection(UITableView&, long section)
 {
-    if (section == kGroupBuys) return tuanList.size() >= 3 ? scaled(30) : 0;
+    if (section == kGroupBuys) return tuanList.size() >= 3 ? pageScaled(30) : 0;
     if (section == kDescription) return textOf(merchant(), "bewrite").empty() ? 0 : descriptionHeight;
     return 0;
 }
@@ -448,24 +444,24 @@ std::optional<CGFloat> SellerDetailViewController::heightForFooterInSection(UITa
 std::shared_ptr<UIView> SellerDetailViewController::viewForHeaderInSection(UITableView& table, long section)
 {
     const CGFloat height = heightForHeaderInSection(table, section).value_or(0);
-    if (section == kDescription && height > 0) return titledHeader("商家信息", true);
-    if (section == kNearby && height > 0) return titledHeader("其他人还看了", false);
-    auto spacer = UIView::make(CGRectMake(0, 0, screenWidth(), kSpacer));
-    spacer->setBackgroundColor(colour(kPageGrey));
-    spacer->addSubview(line(9));
+    if (section == kDescription && height > 0) return pageTitledHeader("商家信息", true);
+    if (section == kNearby && height > 0) return pageTitledHeader("其他人还看了", false);
+    auto spacer = UIView::make(CGRectMake(0, 0, merchantScreenWidth(), kPageSpacer));
+    spacer->setBackgroundColor(merchantColour(kMerchantPageGrey));
+    spacer->addSubview(pageLine(9));
     return spacer;
 }
 
 std::shared_ptr<UIView> SellerDetailViewController::viewForFooterInSection(UITableView& table, long section)
 {
     if (section == kGroupBuys && tuanList.size() >= 3) {
-        auto footer = UIView::make(CGRectMake(0, 0, screenWidth(), scaled(30)));
+        auto footer = UIView::make(CGRectMake(0, 0, merchantScreenWidth(), pageScaled(30)));
         footer->setBackgroundColor(UIColor::whiteColor());
         auto more = UIButton::buttonWithType(UIButtonTypeCustom);
-        more->setFrame(CGRectMake(screenWidth() / 2 - 50, 0, 100, 30));
+        more->setFrame(CGRectMake(merchantScreenWidth() / 2 - 50, 0, 100, 30));
         more->setBackgroundColor(UIColor::whiteColor());
         more->setTitle("查看更多", UIControlStateNormal);
-        more->setTitleColor(colour(kLine), UIControlStateNormal);
+        more->setTitleColor(merchantColour(kMerchantLine), UIControlStateNormal);
         more->titleLabel()->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 20 : 18);
         more->tag = 102;
         std::weak_ptr<SellerDetailViewController> weak = sharedAs<SellerDetailViewController>();
@@ -479,7 +475,7 @@ std::shared_ptr<UIView> SellerDetailViewController::viewForFooterInSection(UITab
         return footer;
     }
     if (section == kDescription && heightForFooterInSection(table, section).value_or(0) > 0) {
-        auto container = UIView::make(CGRectMake(0, 0, screenWidth(), descriptionHeight));
+        auto container = UIView::make(CGRectMake(0, 0, merchantScreenWidth(), descriptionHeight));
         container->setBackgroundColor(UIColor::whiteColor());
         if (!descriptionLoaded && !pageIsLoading_) {
             pageIsLoading_ = true;
@@ -578,9 +574,9 @@ void SellerDetailViewController::collection()
 
 void SellerDetailViewController::applyCollection(bool removing, const Json& reply)
 {
-    const Json first = firstOf(reply);
+    const Json first = pageFirstOf(reply);
     std::string message = textOf(first, "msg");
-    if (message.empty()) message = kNoAnswer;
+    if (message.empty()) message = kPageNoAnswer;
     const bool done = integerValue(valueOf(first, "state")) == 1;
     if (!removing) {
         if (done) navBar->rightBtn->setSelected(true);
@@ -592,8 +588,8 @@ void SellerDetailViewController::applyCollection(bool removing, const Json& repl
         return;
     }
     navBar->rightBtn->setSelected(false);
-    nw::makeToast(view(), kRemoved, kRemovedToast, nw::ToastPosition::center());
-    NSNotificationCenter::defaultCenter().postNotificationName(kRemovedNotice);
+    nw::makeToast(view(), kPageRemoved, kPageRemovedToast, nw::ToastPosition::center());
+    NSNotificationCenter::defaultCenter().postNotificationName(kPageRemovedNotice);
     auto navigation = navigationController();
     if (!navigation) return;
     if (auto favourites = nw::ScreenRegistry::findInStack(navigation->viewControllers(), "CollectionViewController"))
@@ -635,15 +631,7 @@ void SellerDetailViewController::callSellerPhone()
         UIAlertView::make("提示", tel, nullptr, "取消", {})->show();
         return;
     }
-    auto alert = UIAlertView::make("提示", tel + "\n确定拨打电话?", nullptr, "取消", {"确定"});
-    alert->onClick = [tel](UIAlertView& shown, long index) {
-        if (index == shown.cancelButtonIndex) return;
-        std::string number;
-        for (char c : tel)
-            if (c != ' ') number += c;
-        UIApplication::sharedApplication()->openURL("tel://" + number);
-    };
-    alert->show();
+    nw::mall::askToDial(tel);
 }
 
 void SellerDetailViewController::callPhone()

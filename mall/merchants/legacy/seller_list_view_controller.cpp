@@ -5,6 +5,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
+#include "mall/merchants/legacy/legacy_support.hpp"
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/values.hpp"
@@ -22,26 +23,20 @@ using nw::integerValue;
 
 namespace {
 
-constexpr CGFloat kBar = 64, kGroupGap = 5;
-constexpr long kMerchantTag = 100, kGroupTag = 101;
-constexpr const char* kPageGrey = "#F4F4F4";
-constexpr const char* kRed = "#E60006";
-constexpr const char* kRequesting = "正在请求数据";
-constexpr const char* kNoData = "暂无数据";
-constexpr const char* kMerchantRow = "cell3";
-constexpr const char* kGoodsRow = "goodCell";
-const char* const kSwitchTitles[] = {"商户", "团购"};
-const char* const kFilterTitles[] = {"区域", "智能排序", "附近"};
+constexpr CGFloat kDirectoryGroupGap = 5;
+constexpr long kDirectoryMerchantTag = 100, kDirectoryGroupTag = 101;
+constexpr const char* kDirectoryNoData = "暂无数据";
+constexpr const char* kDirectoryMerchantRow = "cell3";
+constexpr const char* kDirectoryGoodsRow = "goodCell";
+const char* const kDirectorySwitchTitles[] = {"商户", "团购"};
+const char* const kDirectoryFilterTitles[] = {"区域", "智能排序", "附近"};
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-UIColor colour(const char* text) { return UIColor::colorWithHexString(text); }
+bool directoryValidReply(const Json& reply, bool failed) { return !failed && TQTool::checkData(reply); }
 
-bool validReply(const Json& reply, bool failed) { return !failed && TQTool::checkData(reply); }
-
-std::vector<Json> rowsOf(const Json& reply) { return reply["data"].get<std::vector<Json>>(); }
+std::vector<Json> directoryRowsOf(const Json& reply) { return reply["data"].get<std::vector<Json>>(); }
 
 // A menu row as the decimal text the calls carry.
-std::string rowText(long row)
+std::string directoryRowText(long row)
 {
     char text[24];
     std::snprintf(text, sizeof text, "%ld", row);
@@ -62,7 +57,7 @@ void SellerListViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     hidesBottomBarWhenPushed = true;
-    view()->setBackgroundColor(colour(kPageGrey));
+    view()->setBackgroundColor(merchantColour(kMerchantPageGrey));
     const Mode shown = mode();
     navBar = makeMerchantBar(sharedAs<UIViewController>(), shown == Mode::branch);
     if (shown == Mode::branch) {
@@ -92,11 +87,12 @@ void SellerListViewController::viewDidLoad()
     pageIndex = 1;
     makeFilterBar();
     merchantTable = makeTable(UITableViewStylePlain);
-    emptyLabel = UIView::make<UILabel>(CGRectMake(0, merchantTable->frame().size.height / 2, screenWidth(), 20));
+    emptyLabel =
+        UIView::make<UILabel>(CGRectMake(0, merchantTable->frame().size.height / 2, merchantScreenWidth(), 20));
     emptyLabel->font = UIFont::systemFontOfSize(16);
-    emptyLabel->textColor = colour(kRed);
+    emptyLabel->textColor = merchantColour(kMerchantRed);
     emptyLabel->textAlignment = NSTextAlignmentCenter;
-    emptyLabel->setText(kNoData);
+    emptyLabel->setText(kDirectoryNoData);
     merchantTable->addSubview(emptyLabel);
     refershData();
     if (shown == Mode::switcher) {
@@ -104,7 +100,7 @@ void SellerListViewController::viewDidLoad()
         groupTable = makeTable(UITableViewStyleGrouped);
         view()->bringSubviewToFront(merchantTable);
     } else if (shown == Mode::groupBuy) {
-        auto title = UIView::make<UILabel>(CGRectMake((screenWidth() - 160) / 2, 27, 160, 32));
+        auto title = UIView::make<UILabel>(CGRectMake((merchantScreenWidth() - 160) / 2, 27, 160, 32));
         title->setText("团购");
         title->textColor = UIColor::whiteColor();
         title->textAlignment = NSTextAlignmentCenter;
@@ -116,9 +112,10 @@ void SellerListViewController::viewDidLoad()
 
 std::shared_ptr<UITableView> SellerListViewController::makeTable(UITableViewStyle style)
 {
-    const CGFloat top = kBar + filterBar->frame().size.height;
-    auto table = UITableView::withStyle(CGRectMake(0, top, screenWidth(), view()->frame().size.height - top), style);
-    table->setBackgroundColor(colour(kPageGrey));
+    const CGFloat top = kMerchantBar + filterBar->frame().size.height;
+    auto table =
+        UITableView::withStyle(CGRectMake(0, top, merchantScreenWidth(), view()->frame().size.height - top), style);
+    table->setBackgroundColor(merchantColour(kMerchantPageGrey));
     table->setTableFooterView(UIView::make(CGRectZero));
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     table->setDataSource(sharedAs<UITableViewDataSource>());
@@ -138,19 +135,19 @@ std::shared_ptr<UITableView> SellerListViewController::makeTable(UITableViewStyl
 
 void SellerListViewController::makeSwitch()
 {
-    auto frame = UIView::make<UIImageView>(CGRectMake((screenWidth() - 160) / 2, 27, 160, 32));
+    auto frame = UIView::make<UIImageView>(CGRectMake((merchantScreenWidth() - 160) / 2, 27, 160, 32));
     frame->setImage(UIImage::imageNamed("top_xuanze_bg"));
     frame->userInteractionEnabled = true;
     std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
     for (long i = 0; i < 2; ++i) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(CGRectMake(80 * i, 0, 80, 32));
-        button->tag = kMerchantTag + i;
-        button->setTitle(kSwitchTitles[i], UIControlStateNormal);
+        button->tag = kDirectoryMerchantTag + i;
+        button->setTitle(kDirectorySwitchTitles[i], UIControlStateNormal);
         button->titleLabel()->font = UIFont::systemFontOfSize(14);
-        button->setTitleColor(colour("#333333"), UIControlStateNormal);
+        button->setTitleColor(merchantColour("#333333"), UIControlStateNormal);
         // The selected half is white: its title shows in the paper's red there.
-        button->setTitleColor(colour(kRed), UIControlStateSelected);
+        button->setTitleColor(merchantColour(kMerchantRed), UIControlStateSelected);
         button->setBackgroundImage(UIImage::imageNamed("top_xuanze_btn"), UIControlStateHighlighted);
         button->setBackgroundImage(UIImage::imageNamed("top_xuanze_btn"), UIControlStateSelected);
         button->addTarget(
@@ -169,14 +166,14 @@ void SellerListViewController::makeSwitch()
 // The filter bar stays hidden at height 0: every call carries the filters' first values.
 void SellerListViewController::makeFilterBar()
 {
-    const CGFloat width = screenWidth();
-    filterBar = UIView::make(CGRectMake(0, kBar, width, 0));
+    const CGFloat width = merchantScreenWidth();
+    filterBar = UIView::make(CGRectMake(0, kMerchantBar, width, 0));
     filterBar->setBackgroundColor(UIColor::whiteColor());
     for (long i = 0; i < 3; ++i) {
         auto control = UIView::make<UIControl>(CGRectMake(width / 3 * i, 0, width / 3, 36));
         control->tag = 1314 + i;
         auto title = UIView::make<UILabel>(CGRectMake(0, 0, width / 3, 36));
-        title->setText(kFilterTitles[i]);
+        title->setText(kDirectoryFilterTitles[i]);
         title->font = UIFont::systemFontOfSize(14);
         title->textAlignment = NSTextAlignmentCenter;
         title->tag = 121 + i;
@@ -205,13 +202,15 @@ std::shared_ptr<UITableViewCell> SellerListViewController::cellForRowAtIndexPath
                                                                                  const NSIndexPath& indexPath)
 {
     if (&tableView == groupTable.get()) {
-        auto cell = std::dynamic_pointer_cast<GoodsCell>(tableView.dequeueReusableCellWithIdentifier(kGoodsRow));
-        if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, kGoodsRow);
+        auto cell =
+            std::dynamic_pointer_cast<GoodsCell>(tableView.dequeueReusableCellWithIdentifier(kDirectoryGoodsRow));
+        if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, kDirectoryGoodsRow);
         cell->refershCell(groups[indexPath.section][indexPath.row]);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<ChannelDetailCell>(tableView.dequeueReusableCellWithIdentifier(kMerchantRow));
-    if (!cell) cell = UITableViewCell::withStyle<ChannelDetailCell>(UITableViewCellStyleDefault, kMerchantRow);
+    auto cell = std::dynamic_pointer_cast<ChannelDetailCell>(
+        tableView.dequeueReusableCellWithIdentifier(kDirectoryMerchantRow));
+    if (!cell) cell = UITableViewCell::withStyle<ChannelDetailCell>(UITableViewCellStyleDefault, kDirectoryMerchantRow);
     if (mode() == Mode::branch)
         cell->refershCell1(merchants[indexPath.row]);
     else
@@ -226,13 +225,13 @@ std::optional<CGFloat> SellerListViewController::heightForRowAtIndexPath(UITable
 
 std::optional<CGFloat> SellerListViewController::heightForHeaderInSection(UITableView& tableView, long)
 {
-    if (&tableView == groupTable.get()) return kGroupGap;
+    if (&tableView == groupTable.get()) return kDirectoryGroupGap;
     return std::nullopt;
 }
 
 std::optional<CGFloat> SellerListViewController::heightForFooterInSection(UITableView& tableView, long)
 {
-    if (&tableView == groupTable.get()) return kGroupGap;
+    if (&tableView == groupTable.get()) return kDirectoryGroupGap;
     return std::nullopt;
 }
 
@@ -256,7 +255,7 @@ void SellerListViewController::didSelectRowAtIndexPath(UITableView& tableView, c
 
 void SellerListViewController::refershData()
 {
-    TQTool::showHud(view(), kRequesting, true);
+    TQTool::showHud(view(), kMerchantRequesting, true);
     Json parameters = Json::object();
     if (Json column = valueOf(dataDic, "mobilecolumnid"); !column.is_null()) parameters["coulmntype"] = column;
     parameters["area"] = areaId;
@@ -284,7 +283,7 @@ void SellerListViewController::refershData()
 
 void SellerListViewController::refershData1()
 {
-    TQTool::showHud(view(), kRequesting, true);
+    TQTool::showHud(view(), kMerchantRequesting, true);
     Json parameters = Json::object();
     if (Json column = valueOf(dataDic, "mobilecolumnid"); !column.is_null()) parameters["coulmntype"] = column;
     parameters["pageIndex"] = pageIndex;
@@ -310,7 +309,7 @@ void SellerListViewController::stepBackAfterFailedPage(long page, bool more)
 
 void SellerListViewController::merchantReply(std::uint64_t turn, long page, bool more, const Json& reply, bool failed)
 {
-    if (merchantTurns_.isCurrent(turn) && !validReply(reply, failed)) {
+    if (merchantTurns_.isCurrent(turn) && !directoryValidReply(reply, failed)) {
         stepBackAfterFailedPage(page, more);
     } else if (merchantTurns_.isCurrent(turn)) {
         if (mode() == Mode::branch) {
@@ -319,9 +318,9 @@ void SellerListViewController::merchantReply(std::uint64_t turn, long page, bool
             for (const auto& branch : merchants) branchIds.push_back(valueOf(branch, "sid"));
             emptyLabel->setHidden(!merchants.empty());
         } else if (more) {
-            for (auto& row : rowsOf(reply)) merchants.push_back(std::move(row));
+            for (auto& row : directoryRowsOf(reply)) merchants.push_back(std::move(row));
         } else {
-            merchants = rowsOf(reply);
+            merchants = directoryRowsOf(reply);
             emptyLabel->setHidden(!merchants.empty());
         }
     }
@@ -333,14 +332,14 @@ void SellerListViewController::merchantReply(std::uint64_t turn, long page, bool
 void SellerListViewController::groupReply(std::uint64_t turn, long page, bool more, const Json& reply, bool failed)
 {
     if (!groupTable) return;
-    if (groupTurns_.isCurrent(turn) && !validReply(reply, failed)) {
+    if (groupTurns_.isCurrent(turn) && !directoryValidReply(reply, failed)) {
         stepBackAfterFailedPage(page, more);
     } else if (groupTurns_.isCurrent(turn)) {
         if (!more) {
             groups.clear();
             groupIds.clear();
         }
-        for (const auto& group : rowsOf(reply)) {
+        for (const auto& group : directoryRowsOf(reply)) {
             const Json products = valueOf(group, "products");
             groups.push_back(products.is_array() ? products.get<std::vector<Json>>() : std::vector<Json>{});
             groupIds.push_back(valueOf(group, "msid"));
@@ -354,13 +353,13 @@ void SellerListViewController::groupReply(std::uint64_t turn, long page, bool mo
 void SellerListViewController::channelDetail(long tag)
 {
     if (!merchantButton || !groupButton) return;
-    merchantButton->setSelected(tag == kMerchantTag);
-    groupButton->setSelected(tag == kGroupTag);
-    if (tag == kMerchantTag) {
+    merchantButton->setSelected(tag == kDirectoryMerchantTag);
+    groupButton->setSelected(tag == kDirectoryGroupTag);
+    if (tag == kDirectoryMerchantTag) {
         view()->bringSubviewToFront(merchantTable);
         refershData();
         merchantTable->reloadData();
-    } else if (tag == kGroupTag) {
+    } else if (tag == kDirectoryGroupTag) {
         view()->bringSubviewToFront(groupTable);
         refershData1();
         groups.clear();
@@ -391,9 +390,9 @@ void SellerListViewController::searchGoods() { pushScreen(*this, "SearchViewCont
 
 void SellerListViewController::chooseSort(long row)
 {
-    orderType = rowText(row);
+    orderType = directoryRowText(row);
     // "离我最近" also narrows the search.
-    if (row == 1) searchLimit = rowText(5);
+    if (row == 1) searchLimit = directoryRowText(5);
     pageIndex = 1;
     moreDataFlag = false;
     refershData();
@@ -401,7 +400,7 @@ void SellerListViewController::chooseSort(long row)
 
 void SellerListViewController::chooseDistance(long row)
 {
-    searchLimit = rowText(row);
+    searchLimit = directoryRowText(row);
     pageIndex = 1;
     moreDataFlag = false;
     refershData();

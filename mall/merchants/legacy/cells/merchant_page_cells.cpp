@@ -2,6 +2,7 @@
 
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
+#include "mall/merchants/legacy/legacy_support.hpp"
 #include "platform/core/values.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -13,7 +14,6 @@ using nw::integerValue;
 
 namespace {
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 void CommandCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    titleLab = UIView::make<UILabel>(CGRectMake(10, 5, screenWidth() - 20, 20));
+    titleLab = UIView::make<UILabel>(CGRectMake(10, 5, merchantScreenWidth() - 20, 20));
     titleLab->font = UIFont::systemFontOfSize(14);
     titleLab->numberOfLines = 0;
     contentView()->addSubview(titleLab);
@@ -36,9 +36,9 @@ void CommandCell::refershUI(const std::vector<Json>& records)
     std::string text;
     for (const auto& record : records) text += "   " + textOf(record, "title");
     titleLab->setText(text);
-    const CGFloat height = Unit::heightWithString(text, titleLab->font, screenWidth() - 20);
-    titleLab->setFrame(CGRectMake(10, 5, screenWidth() - 10, height));
-    lineView->setFrame(CGRectMake(0, 5 + height + 4, screenWidth(), 1));
+    const CGFloat height = Unit::heightWithString(text, titleLab->font, merchantScreenWidth() - 20);
+    titleLab->setFrame(CGRectMake(10, 5, merchantScreenWidth() - 10, height));
+    lineView->setFrame(CGRectMake(0, 5 + height + 4, merchantScreenWidth(), 1));
     cellHiegh_ = 5 + height + 5;
 }
 

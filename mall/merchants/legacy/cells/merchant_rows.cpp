@@ -5,6 +5,7 @@
 #include "foundation/screens/row_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
+#include "mall/merchants/legacy/legacy_support.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
@@ -18,21 +19,18 @@ using nw::integerValue;
 
 namespace {
 
-constexpr const char* kRowRed = "#E60006";
-constexpr const char* kRowGrey = "#8C8C8C";
-constexpr const char* kRowLine = "#EEEEEE";
+constexpr const char* kMerchantRowRed = "#E60006";
+constexpr const char* kMerchantRowGrey = "#8C8C8C";
+constexpr const char* kMerchantRowLine = "#EEEEEE";
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
-bool tallScreen() { return UIScreen::mainScreen()->bounds().size.height > 480; }
+bool rowTallScreen() { return UIScreen::mainScreen()->bounds().size.height > 480; }
 // Width / 320 on screens taller than 480 points, else 1.
-CGFloat widthScale() { return tallScreen() ? screenWidth() / 320 : 1; }
-CGFloat heightScale() { return tallScreen() ? UIScreen::mainScreen()->bounds().size.height / 568 : 1; }
-CGFloat plus(CGFloat large, CGFloat other) { return nw::isLargePhoneScreen() ? large : other; }
+CGFloat rowWidthScale() { return rowTallScreen() ? merchantScreenWidth() / 320 : 1; }
+CGFloat rowHeightScale() { return rowTallScreen() ? UIScreen::mainScreen()->bounds().size.height / 568 : 1; }
+CGFloat rowPlus(CGFloat large, CGFloat other) { return nw::isLargePhoneScreen() ? large : other; }
 
-UIColor colour(const char* text) { return UIColor::colorWithHexString(text); }
-
-std::shared_ptr<UILabel> label(CGRect frame, UIFont font, UIColor textColour,
-                               NSTextAlignment alignment = NSTextAlignmentLeft)
+std::shared_ptr<UILabel> rowLabelOf(CGRect frame, UIFont font, UIColor textColour,
+                                    NSTextAlignment alignment = NSTextAlignmentLeft)
 {
     auto made = UIView::make<UILabel>(frame);
     made->font = font;
@@ -42,15 +40,15 @@ std::shared_ptr<UILabel> label(CGRect frame, UIFont font, UIColor textColour,
     return made;
 }
 
-std::shared_ptr<UIImageView> pictureView(CGRect frame, const char* image)
+std::shared_ptr<UIImageView> rowPictureView(CGRect frame, const char* image)
 {
     auto made = UIView::make<UIImageView>(frame);
     if (image) made->setImage(UIImage::imageNamed(image));
     return made;
 }
 
-// The row height of the older lists: the picture's plus 20 points.
-CGFloat listRowHeight() { return tallScreen() ? screenWidth() / 320 * 60 + 20 : 80; }
+// The row height of the older lists: the picture's rowPlus 20 points.
+CGFloat rowListHeight() { return rowTallScreen() ? merchantScreenWidth() / 320 * 60 + 20 : 80; }
 
 }  // namespace
 
@@ -59,36 +57,36 @@ CGFloat listRowHeight() { return tallScreen() ? screenWidth() / 320 * 60 + 20 : 
 void ChannelDetailCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat W = screenWidth();
-    const bool tall = tallScreen();
+    const CGFloat W = merchantScreenWidth();
+    const bool tall = rowTallScreen();
     const CGFloat pictureW = tall ? W / 320 * 80 : 80, pictureH = tall ? W / 320 * 60 : 60;
     const CGFloat textX = 10 + pictureW + 10;
     auto content = contentView();
 
-    imgView = pictureView(CGRectMake(10, 10, pictureW, pictureH), "list_default");
+    imgView = rowPictureView(CGRectMake(10, 10, pictureW, pictureH), "list_default");
     imgView->setBackgroundColor(UIColor::redColor());
     imgView->contentMode = UIViewContentModeScaleAspectFill;
     imgView->setClipsToBounds(true);
-    titleLab = label(CGRectMake(textX, plus(14, 10), tall ? W / 320 * 160 : 160, 20),
-                     UIFont::systemFontOfSize(plus(17, 14)), UIColor::blackColor());
-    starImgBG = pictureView(CGRectMake(textX, plus(37, 33), kStarWidth, 17), "star_gray");
-    starImg = pictureView(starImgBG->frame(), "star");
+    titleLab = rowLabelOf(CGRectMake(textX, rowPlus(14, 10), tall ? W / 320 * 160 : 160, 20),
+                          UIFont::systemFontOfSize(rowPlus(17, 14)), UIColor::blackColor());
+    starImgBG = rowPictureView(CGRectMake(textX, rowPlus(37, 33), kStarWidth, 17), "star_gray");
+    starImg = rowPictureView(starImgBG->frame(), "star");
     starImg->contentMode = UIViewContentModeLeft;
     starImg->setClipsToBounds(true);
-    buinessImg = pictureView(CGRectMake(W - 120, plus(16, 12), 47, 15), "att_saler_pic");
-    googsLab = label(CGRectMake(textX, plus(56, 52), W - 160, 20), UIFont::systemFontOfSize(plus(15, 14)),
-                     UIColor::blackColor());
-    priceLab = label(CGRectMake(W - 80, 20, 70, 20), UIFont::systemFontOfSize(12), UIColor::lightGrayColor(),
-                     NSTextAlignmentRight);
-    otherPrice = label(CGRectMake(10 + pictureW + 79, 33, 70, 20), UIFont::systemFontOfSize(12), UIColor::blackColor(),
-                       NSTextAlignmentRight);
-    distanceLab = label(CGRectMake(W - 80, plus(15, 11), 75, 18), UIFont::systemFontOfSize(plus(13, 12)),
-                        UIColor::blackColor(), NSTextAlignmentRight);
-    markImg0 = pictureView(CGRectMake(W - 50, plus(49, 45), 19, 15), "order_pic");
-    markImg = pictureView(CGRectMake(W - 29, plus(49, 45), 19, 15), "group_pic");
-    lineImageView = pictureView(CGRectMake(0, pictureH + 19, W, 1), "line_cell");
-    commend =
-        label(CGRectMake(W - 80, 40, 70, 20), UIFont::systemFontOfSize(15), colour(kRowRed), NSTextAlignmentCenter);
+    buinessImg = rowPictureView(CGRectMake(W - 120, rowPlus(16, 12), 47, 15), "att_saler_pic");
+    googsLab = rowLabelOf(CGRectMake(textX, rowPlus(56, 52), W - 160, 20), UIFont::systemFontOfSize(rowPlus(15, 14)),
+                          UIColor::blackColor());
+    priceLab = rowLabelOf(CGRectMake(W - 80, 20, 70, 20), UIFont::systemFontOfSize(12), UIColor::lightGrayColor(),
+                          NSTextAlignmentRight);
+    otherPrice = rowLabelOf(CGRectMake(10 + pictureW + 79, 33, 70, 20), UIFont::systemFontOfSize(12),
+                            UIColor::blackColor(), NSTextAlignmentRight);
+    distanceLab = rowLabelOf(CGRectMake(W - 80, rowPlus(15, 11), 75, 18), UIFont::systemFontOfSize(rowPlus(13, 12)),
+                             UIColor::blackColor(), NSTextAlignmentRight);
+    markImg0 = rowPictureView(CGRectMake(W - 50, rowPlus(49, 45), 19, 15), "order_pic");
+    markImg = rowPictureView(CGRectMake(W - 29, rowPlus(49, 45), 19, 15), "group_pic");
+    lineImageView = rowPictureView(CGRectMake(0, pictureH + 19, W, 1), "line_cell");
+    commend = rowLabelOf(CGRectMake(W - 80, 40, 70, 20), UIFont::systemFontOfSize(15), merchantColour(kMerchantRowRed),
+                         NSTextAlignmentCenter);
     commend->setText("推荐");
     commend->setHidden(true);
     for (const std::shared_ptr<UIView>& part : std::initializer_list<std::shared_ptr<UIView>>{
@@ -98,7 +96,7 @@ void ChannelDetailCell::initWithStyle(UITableViewCellStyle style, const std::str
     setProgressImgview(Json(4));
 }
 
-CGFloat ChannelDetailCell::rowHeight() { return listRowHeight(); }
+CGFloat ChannelDetailCell::rowHeight() { return rowListHeight(); }
 
 void ChannelDetailCell::setProgressImgview(const Json& level)
 {
@@ -174,41 +172,41 @@ void ChannelDetailCell::refershDetailCell(const Json& record)
 void GoodsCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat W = screenWidth(), sx = widthScale(), sy = heightScale();
+    const CGFloat W = merchantScreenWidth(), sx = rowWidthScale(), sy = rowHeightScale();
     const CGFloat pictureW = 80 * sx, right = 10 + pictureW;
-    imgView = pictureView(CGRectMake(10, 10, pictureW, 60 * sx), "list_default");
+    imgView = rowPictureView(CGRectMake(10, 10, pictureW, 60 * sx), "list_default");
     imgView->contentMode = UIViewContentModeScaleAspectFill;
     imgView->setClipsToBounds(true);
     contentView()->addSubview(imgView);
-    lineImageView = pictureView(CGRectMake(0, 60 * sx + 19, W, 1), "line_cell");
+    lineImageView = rowPictureView(CGRectMake(0, 60 * sx + 19, W, 1), "line_cell");
     contentView()->addSubview(lineImageView);
 
-    titleLab = label(CGRectMake(right + 10, plus(10, 5), (W - pictureW - 30), 20),
-                     UIFont::systemFontOfSize(plus(18, 15)), UIColor::blackColor());
+    titleLab = rowLabelOf(CGRectMake(right + 10, rowPlus(10, 5), (W - pictureW - 30), 20),
+                          UIFont::systemFontOfSize(rowPlus(18, 15)), UIColor::blackColor());
     titleLab->numberOfLines = 1;
     const CGFloat titleBottom = titleLab->frame().origin.y + 20;
-    WIFILab = label(CGRectMake(right + 5, titleBottom * sy, W - right - 20, 32), UIFont::systemFontOfSize(plus(13, 12)),
-                    colour(kRowGrey));
+    WIFILab = rowLabelOf(CGRectMake(right + 5, titleBottom * sy, W - right - 20, 32),
+                         UIFont::systemFontOfSize(rowPlus(13, 12)), merchantColour(kMerchantRowGrey));
     WIFILab->numberOfLines = 0;
     const CGFloat subtitleBottom = WIFILab->frame().origin.y + 32;
-    priceLab = label(CGRectMake(right + 10, (subtitleBottom + plus(-7, 0)) * sy - 4, 60, 18),
-                     UIFont::boldSystemFontOfSize(plus(17, 16)), colour(kRowRed));
-    costPriceLab = label(CGRectMake(right + 10 + 60, (subtitleBottom + plus(-5, 2)) * sy - 3, 80, 14),
-                         UIFont::systemFontOfSize(plus(15, 14)), UIColor::lightGrayColor());
-    buyNumLabel =
-        label(CGRectMake(W - 60, soldTop(), 80, 14), UIFont::systemFontOfSize(plus(15, 14)), UIColor::lightGrayColor());
-    distanceLabel = label(CGRectMake(W - 80, plus(14, 6), 75, 18), UIFont::systemFontOfSize(plus(15, 14)),
-                          UIColor::lightGrayColor(), NSTextAlignmentRight);
+    priceLab = rowLabelOf(CGRectMake(right + 10, (subtitleBottom + rowPlus(-7, 0)) * sy - 4, 60, 18),
+                          UIFont::boldSystemFontOfSize(rowPlus(17, 16)), merchantColour(kMerchantRowRed));
+    costPriceLab = rowLabelOf(CGRectMake(right + 10 + 60, (subtitleBottom + rowPlus(-5, 2)) * sy - 3, 80, 14),
+                              UIFont::systemFontOfSize(rowPlus(15, 14)), UIColor::lightGrayColor());
+    buyNumLabel = rowLabelOf(CGRectMake(W - 60, soldTop(), 80, 14), UIFont::systemFontOfSize(rowPlus(15, 14)),
+                             UIColor::lightGrayColor());
+    distanceLabel = rowLabelOf(CGRectMake(W - 80, rowPlus(14, 6), 75, 18), UIFont::systemFontOfSize(rowPlus(15, 14)),
+                               UIColor::lightGrayColor(), NSTextAlignmentRight);
     for (const auto& part : {titleLab, WIFILab, priceLab, costPriceLab, buyNumLabel, distanceLabel})
         contentView()->addSubview(part);
 }
 
-CGFloat GoodsCell::rowHeight() { return listRowHeight(); }
+CGFloat GoodsCell::rowHeight() { return rowListHeight(); }
 
 CGFloat GoodsCell::soldTop() const
 {
     const CGFloat subtitleBottom = WIFILab->frame().origin.y + WIFILab->frame().size.height;
-    return (subtitleBottom + plus(-5, 2)) * heightScale() - 4;
+    return (subtitleBottom + rowPlus(-5, 2)) * rowHeightScale() - 4;
 }
 
 void GoodsCell::fillPrices(const Json& price, const Json& market, bool groupBuy)
@@ -231,7 +229,7 @@ void GoodsCell::refershCell1(const Json& record)
     const Json sold = valueOf(record, "buypeople");
     buyNumLabel->setText(sold.is_null() ? std::string() : "已售:" + description(&sold));
     const CGFloat soldWidth = Unit::widthWithString(buyNumLabel->text(), buyNumLabel->font);
-    buyNumLabel->setFrame(CGRectMake(screenWidth() - 5 - soldWidth, soldTop(), soldWidth, 14));
+    buyNumLabel->setFrame(CGRectMake(merchantScreenWidth() - 5 - soldWidth, soldTop(), soldWidth, 14));
     distanceLabel->setText(goodsDistanceText(valueOf(record, "distance")));
     showRowPicture(imgView, textOf(record, "pics"));
     const std::string brand = textOf(record, "brandname");
@@ -256,20 +254,21 @@ void SellerInfoCell::initWithStyle(UITableViewCellStyle style, const std::string
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     selectionStyle = UITableViewCellSelectionStyleNone;
-    const CGFloat W = screenWidth();
-    titleLab = label(CGRectMake(15, 10, W - 76, 20), UIFont::systemFontOfSize(16), UIColor::blackColor());
-    addressLab = label(CGRectMake(15, 35, W - 16, 0), UIFont::systemFontOfSize(14), colour(kRowGrey));
+    const CGFloat W = merchantScreenWidth();
+    titleLab = rowLabelOf(CGRectMake(15, 10, W - 76, 20), UIFont::systemFontOfSize(16), UIColor::blackColor());
+    addressLab =
+        rowLabelOf(CGRectMake(15, 35, W - 16, 0), UIFont::systemFontOfSize(14), merchantColour(kMerchantRowGrey));
     addressLab->numberOfLines = 0;
     addressLab->lineBreakMode = NSLineBreakByWordWrapping;
     auto divider = UIView::make(CGRectMake(W - 60, 10, 1, 30));
-    divider->setBackgroundColor(colour(kRowLine));
+    divider->setBackgroundColor(merchantColour(kMerchantRowLine));
     auto bottom = UIView::make(CGRectMake(0, kHeight - 1, W, 1));
-    bottom->setBackgroundColor(colour(kRowLine));
+    bottom->setBackgroundColor(merchantColour(kMerchantRowLine));
     auto circle = UIView::make(CGRectMake(W - 45, 10, 30, 30));
     circle->layer()->cornerRadius = 15;
     circle->setClipsToBounds(true);
     circle->layer()->borderWidth = 2;
-    circle->layer()->borderColor = colour(kRowRed);
+    circle->layer()->borderColor = merchantColour(kMerchantRowRed);
     CallBtn = Unit::creatButton(CGRectMake(5, 5, 20, 20), "", UIImage::imageNamed("phone_btn_after@2x"),
                                 UIImage::imageNamed("phone_btn_after@2x"), nullptr);
     CallBtn->setBackgroundColor(UIColor::whiteColor());
@@ -290,9 +289,9 @@ void SellerInfoCell::refersh(const Json& record)
 void SellerInfoCell::refershLableFrame(const std::string& text)
 {
     CGRect frame = addressLab->frame();
-    frame.size.width = screenWidth() - 16;
+    frame.size.width = merchantScreenWidth() - 16;
     frame.size.height =
-        text.empty() ? 0 : Unit::heightWithString(text, addressLab->font, screenWidth() - 1 - frame.origin.x);
+        text.empty() ? 0 : Unit::heightWithString(text, addressLab->font, merchantScreenWidth() - 1 - frame.origin.x);
     addressLab->setFrame(frame);
 }
 
@@ -314,7 +313,7 @@ void registerMerchantRows()
             cell->refershDetailCell(request.record);
         else
             cell->refershCell(request.record);
-        cell->setFrame(CGRectMake(0, 0, screenWidth(), ChannelDetailCell::rowHeight()));
+        cell->setFrame(CGRectMake(0, 0, merchantScreenWidth(), ChannelDetailCell::rowHeight()));
         return std::shared_ptr<UITableViewCell>(cell);
     });
     RowRegistry::registerRow(GoodsCell::kClassName, [](UITableView& tableView, const RowRequest& request) {
@@ -325,7 +324,7 @@ void registerMerchantRows()
             cell->refershCell(request.record);
         else
             cell->refershCell1(request.record);
-        cell->setFrame(CGRectMake(0, 0, screenWidth(), GoodsCell::rowHeight()));
+        cell->setFrame(CGRectMake(0, 0, merchantScreenWidth(), GoodsCell::rowHeight()));
         return std::shared_ptr<UITableViewCell>(cell);
     });
 }

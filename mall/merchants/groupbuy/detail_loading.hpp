@@ -23,6 +23,30 @@ void loadFirstReviews(const Json& parameters,
 // Three group buys of the merchant; `apply` runs only on success.
 void loadGroupBuys(const std::string& goodsId, const std::string& merchantId,
                    std::function<void(std::vector<std::shared_ptr<RQGroupBuyModel>> records)> apply);
+// The first reviews into the page's `commentArray` and `avgModel`, and three group buys into its
+// `recomendArray`; each redraws the page's table on success (the page held weakly).
+template <class Page> void loadReviewsInto(const std::shared_ptr<Page>& page, const Json& parameters)
+{
+    std::weak_ptr<Page> weak = page;
+    loadFirstReviews(parameters, [weak](std::vector<std::shared_ptr<RQCommentModel>> reviews, RQAvgModel avg) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->commentArray = std::move(reviews);
+        self->avgModel = std::move(avg);
+        self->myTableView()->reloadData();
+    });
+}
+template <class Page>
+void loadGroupBuysInto(const std::shared_ptr<Page>& page, const std::string& goodsId, const std::string& merchantId)
+{
+    std::weak_ptr<Page> weak = page;
+    loadGroupBuys(goodsId, merchantId, [weak](std::vector<std::shared_ptr<RQGroupBuyModel>> records) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->recomendArray = std::move(records);
+        self->myTableView()->reloadData();
+    });
+}
 // The body's offset height + 20, set as the web view's height.
 double measureDescription(UIWebView& webView);
 

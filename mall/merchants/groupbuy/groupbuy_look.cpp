@@ -2,7 +2,7 @@
 
 #include "foundation/tools/unit.hpp"
 #include "platform/graphics/image.hpp"
-#include "platform/net/web_image.hpp"
+#include "mall/catalogue/web/rq_new_goods_list_vc.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
 namespace nw::groupbuy {
@@ -15,27 +15,12 @@ std::shared_ptr<UILabel> makeLabel(const UIFont& font, const char* colour)
     return label;
 }
 
-void showCutPicture(const std::shared_ptr<UIImageView>& view, const std::string& url, const char* placeholder,
-                    double ratio)
+void showCroppedPicture(const std::shared_ptr<UIImageView>& view, const std::string& url, const char* placeholder,
+                        double ratio)
 {
-    view->setImage(UIImage::imageNamed(placeholder));
-    auto& loader = nw::WebImageManager::shared();
-    const nw::WebImageOwner owner{view.get(), 0};
-    if (url.empty()) {
-        loader.cancelLoad(owner);
-        return;
-    }
-    std::weak_ptr<UIImageView> weak = view;
-    loader.loadImage(owner, url,
-                     [weak, ratio](const nw::WebImageRef& image, const auto&, nw::ImageCacheType, const std::string&) {
-                         auto shown = weak.lock();
-                         if (!shown || !image) return;
-                         auto picture = UIImage::imageWithData(image->data);
-                         if (!picture) return;
-                         if (ratio > 0)
-                             if (auto cut = Unit::imageWithScale(ratio, picture)) picture = cut;
-                         shown->setImage(picture);
-                     });
+    nw::mall::showPictureCut(view, url, placeholder, [ratio](const std::shared_ptr<UIImage>& picture) {
+        return ratio > 0 ? Unit::imageWithScale(ratio, picture) : picture;
+    });
 }
 
 std::string dialNumber(const std::string& number)

@@ -53,8 +53,8 @@ template <class Cell> std::shared_ptr<Cell> dequeue(UITableView& tableView, cons
 }
 // Shows the placeholder, then the picture at `url` cut to the centred part of the ratio (width to
 // height) once it arrives; ratio 0 shows it uncut. A new load for the view replaces the last one.
-void showCutPicture(const std::shared_ptr<UIImageView>& view, const std::string& url, const char* placeholder,
-                    double ratio);
+void showCroppedPicture(const std::shared_ptr<UIImageView>& view, const std::string& url, const char* placeholder,
+                        double ratio);
 
 // The number as dialled (blanks left out).
 std::string dialNumber(const std::string& number);

@@ -14,14 +14,14 @@ namespace nw::groupbuy {
 
 namespace {
 
-std::string textArgument(const Json& arguments, const char* key)
+std::string argumentText(const Json& arguments, const char* key)
 {
     const Json* value = nw::objectForKey(arguments, key);
     if (!value || value->is_null() || value->is_object() || value->is_array()) return "";
     return nw::description(value);
 }
 
-bool flagArgument(const Json& arguments, const char* key)
+bool argumentFlag(const Json& arguments, const char* key)
 {
     const Json* value = nw::objectForKey(arguments, key);
     return value && nw::boolValue(value);
@@ -42,30 +42,30 @@ template <class Screen, class Fill> void registerScreen(const char* className, F
 void registerMerchantGroupBuyScreens()
 {
     registerScreen<RQGoodsDetailVC>(RQGoodsDetailVC::kClassName, [](RQGoodsDetailVC& page, const Json& arguments) {
-        page.goodsId = textArgument(arguments, "goodsId");
-        page.shopId = textArgument(arguments, "shopId");
+        page.goodsId = argumentText(arguments, "goodsId");
+        page.shopId = argumentText(arguments, "shopId");
     });
     registerScreen<RQShopDetailVC>(RQShopDetailVC::kClassName, [](RQShopDetailVC& page, const Json& arguments) {
-        page.goodsId = textArgument(arguments, "goodsId");
-        page.shopLogo = textArgument(arguments, "shopLogo");
+        page.goodsId = argumentText(arguments, "goodsId");
+        page.shopLogo = argumentText(arguments, "shopLogo");
     });
     registerScreen<RQShopAddressVC>(RQShopAddressVC::kClassName, [](RQShopAddressVC& page, const Json& arguments) {
-        page.isAllShop = flagArgument(arguments, "isAllShop");
-        page.shopId = textArgument(arguments, "shopId");
+        page.isAllShop = argumentFlag(arguments, "isAllShop");
+        page.shopId = argumentText(arguments, "shopId");
         const Json* list = nw::objectForKey(arguments, "dataArray");
         if (list && list->is_array()) page.dataArray = *list;
     });
     registerScreen<RQcommetListVC>(RQcommetListVC::kClassName, [](RQcommetListVC& page, const Json& arguments) {
         const Json* list = nw::objectForKey(arguments, "commentArray");
         if (list) page.commentArray = RQCommentModel::jsonArray(*list);
-        page.isShop = flagArgument(arguments, "isShop");
-        page.commentId = textArgument(arguments, "commentId");
-        page.avg = textArgument(arguments, "avg");
+        page.isShop = argumentFlag(arguments, "isShop");
+        page.commentId = argumentText(arguments, "commentId");
+        page.avg = argumentText(arguments, "avg");
     });
     registerScreen<RQRecomentListVC>(RQRecomentListVC::kClassName, [](RQRecomentListVC& page, const Json& arguments) {
-        page.goodsListId = textArgument(arguments, "goodsListId");
-        page.titleName = textArgument(arguments, "titleName");
-        page.recomment = flagArgument(arguments, "recomment");
+        page.goodsListId = argumentText(arguments, "goodsListId");
+        page.titleName = argumentText(arguments, "titleName");
+        page.recomment = argumentFlag(arguments, "recomment");
     });
     registerScreen<RQCommentVC>(RQCommentVC::kClassName, [](RQCommentVC& page, const Json& arguments) {
         const Json* order = nw::objectForKey(arguments, "model");

@@ -17,14 +17,14 @@ using namespace nw::groupbuy;
 
 namespace {
 
-constexpr CGFloat kGoodsRow = 90;
+constexpr CGFloat kComposerGoodsRow = 90;
 constexpr CGFloat kTextRow = 100;
 constexpr CGFloat kScoreHeader = 40;
 constexpr CGFloat kSubmitArea = 59;
 constexpr CGFloat kFoot = 300;
-constexpr double kToastSeconds = 1.0;
-constexpr const char* kPlaceholder = "商品是否令您满意呢，快快写下您对商品的评价吧！！";
-constexpr const char* kUploadFailed = "图片上传失败";
+constexpr double kComposerToast = 1.0;
+constexpr const char* kComposerHint = "商品是否令您满意呢，快快写下您对商品的评价吧！！";
+constexpr const char* kPhotoUploadFailed = "图片上传失败";
 
 }  // namespace
 
@@ -40,7 +40,7 @@ void RQCommetTextCell::initWithStyle(UITableViewCellStyle style, const std::stri
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     selectionStyle = UITableViewCellSelectionStyleNone;
     auto text = UIView::make<CustomTextView>(CGRectMake(10, 5, screenW() - 20, kTextRow - 10));
-    text->setPlacehoder(kPlaceholder);
+    text->setPlacehoder(kComposerHint);
     text->textColor = UIColor::colorWithHexString(kText);
     text->setFont(font(16, 15, 14));
     contentView()->addSubview(text);
@@ -158,7 +158,7 @@ std::shared_ptr<UITableViewCell> RQCommentVC::cellForRowAtIndexPath(UITableView&
 
 std::optional<CGFloat> RQCommentVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
-    return indexPath.section == 0 ? kGoodsRow : indexPath.section == 1 ? kTextRow : 44;
+    return indexPath.section == 0 ? kComposerGoodsRow : indexPath.section == 1 ? kTextRow : 44;
 }
 
 std::optional<CGFloat> RQCommentVC::heightForFooterInSection(UITableView&, long section)
@@ -230,7 +230,7 @@ void RQCommentVC::selectName() { selectBtn()->setSelected(!selectBtn()->selected
 void RQCommentVC::toast(const std::string& text, bool onWindow)
 {
     std::shared_ptr<UIView> host = onWindow ? std::static_pointer_cast<UIView>(UIWindow::keyWindow()) : view();
-    if (host) nw::makeToast(host, text, kToastSeconds, nw::ToastPosition::center());
+    if (host) nw::makeToast(host, text, kComposerToast, nw::ToastPosition::center());
 }
 
 void RQCommentVC::submit()
@@ -288,7 +288,7 @@ void RQCommentVC::updataPic()
 void RQCommentVC::uploadFailed()
 {
     submitting_ = false;
-    toast(kUploadFailed, false);
+    toast(kPhotoUploadFailed, false);
 }
 
 void RQCommentVC::updataComment(const std::string& imglist)

@@ -14,7 +14,7 @@ using namespace nw::groupbuy;
 
 namespace {
 
-constexpr CGFloat kHeadHeight = 40;
+constexpr CGFloat kScoreHeadHeight = 40;
 constexpr CGFloat kStarsWidth = 100;
 constexpr CGFloat kStarsHeight = 18;
 constexpr CGFloat kScoreWidth = 60;
@@ -170,7 +170,7 @@ void RQCommentCell::initWithStyle(UITableViewCellStyle style, const std::string&
 
 void RQCommentCell::refershCellWithData(const RQCommentModel& review)
 {
-    showCutPicture(headImgView, review.portrait, "user_default_btn_after", 1.0);
+    showCroppedPicture(headImgView, review.portrait, "user_default_btn_after", 1.0);
     goodsNameLab->setText(review.shownName());
     titleLab->setText(review.comment);
     timeLab->setText(review.commenttime);
@@ -182,7 +182,7 @@ void RQCommentCell::refershCellWithData(const RQCommentModel& review)
     for (std::size_t index = 0; index < kPictureViews; ++index) {
         const bool shown = index < images.size();
         imgViews[index]->setHidden(!shown);
-        if (shown) showCutPicture(imgViews[index], images[index], "pingjia_moren", 1.0);
+        if (shown) showCroppedPicture(imgViews[index], images[index], "pingjia_moren", 1.0);
     }
     setNeedsLayout();
 }

@@ -7,7 +7,7 @@
 using namespace nw::groupbuy;
 
 namespace {
-constexpr CGFloat kHeadHeight = 40;
+constexpr CGFloat kListHeadHeight = 40;
 constexpr CGFloat kLastHeight = 45;
 // A page of more than this many reviews may have a next one.
 constexpr std::size_t kFullPage = 9;
@@ -15,7 +15,7 @@ constexpr std::size_t kFullPage = 9;
 
 std::shared_ptr<RQGoodsHeadView> RQcommetListVC::headView()
 {
-    if (!headView_) headView_ = RQGoodsHeadView::make(CGRectMake(0, 0, screenW(), kHeadHeight), 1);
+    if (!headView_) headView_ = RQGoodsHeadView::make(CGRectMake(0, 0, screenW(), kListHeadHeight), 1);
     return headView_;
 }
 

@@ -21,7 +21,7 @@ constexpr CGFloat kTitleGap = 10;
 constexpr const char* kMarks[] = {"套餐", "须知", "评价", "其他团购"};
 
 // A label row's one label across the row, with the mark's left margin.
-std::shared_ptr<UILabel> rowLabel(UITableViewCell& cell, const UIFont& font, const char* colour, CGFloat height)
+std::shared_ptr<UILabel> markRowLabel(UITableViewCell& cell, const UIFont& font, const char* colour, CGFloat height)
 {
     cell.selectionStyle = UITableViewCellSelectionStyleNone;
     auto label = makeLabel(font, colour);
@@ -119,7 +119,7 @@ std::shared_ptr<RQMarkCell> RQMarkCell::cellWithTableView(UITableView& tableView
 void RQMarkCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    markLab = rowLabel(*this, font(16, 15, 14), kGrey, kMarkHeight);
+    markLab = markRowLabel(*this, font(16, 15, 14), kGrey, kMarkHeight);
 }
 
 void RQMarkCell::markType(long type) { markLab->setText(type >= 0 && type < 4 ? kMarks[type] : ""); }
@@ -156,7 +156,7 @@ std::shared_ptr<RQIntroducCell> RQIntroducCell::cellWithTableView(UITableView& t
 void RQIntroducCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    contentLab = rowLabel(*this, font(17, 16, 15), kText, 0);
+    contentLab = markRowLabel(*this, font(17, 16, 15), kText, 0);
     contentLab->numberOfLines = 0;
 }
 
@@ -181,7 +181,7 @@ std::shared_ptr<RQMoreCell> RQMoreCell::cellWithTableView(UITableView& tableView
 void RQMoreCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    titleLab = rowLabel(*this, font(16, 15, 14), kRed, kMarkHeight);
+    titleLab = markRowLabel(*this, font(16, 15, 14), kRed, kMarkHeight);
 }
 
 // ---- RQGoodsWebCell
@@ -267,7 +267,7 @@ void RQAddressCell::refershCellWithData(const RQGoodsDetailModel& goods, long in
 {
     if (index == 0) {
         showShop(goods.sname, goods.renjun);
-        showCutPicture(photoView, goods.simg, "pingjia_moren", 1.0);
+        showCroppedPicture(photoView, goods.simg, "pingjia_moren", 1.0);
         return;
     }
     photoView->setHidden(true);
@@ -283,7 +283,7 @@ void RQAddressCell::refershCellWithData(const RQGoodsDetailModel& goods, long in
 void RQAddressCell::refershCellWithData(const RQShopDetailModel& shop)
 {
     showShop(shop.shop("name"), shop.shop("renjun"));
-    showCutPicture(photoView, shop.shop("pics"), "pingjia_moren", 0);
+    showCroppedPicture(photoView, shop.shop("pics"), "pingjia_moren", 0);
 }
 
 namespace nw::groupbuy {

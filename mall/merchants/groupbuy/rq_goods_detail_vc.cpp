@@ -22,16 +22,16 @@ using namespace nw::groupbuy;
 
 namespace {
 
-enum Section : long { kPictures, kShop, kPackage, kNotes, kReviews, kOthers };
+enum Section : long { kGoodsPictures, kGoodsShop, kGoodsPackage, kGoodsNotes, kGoodsReviews, kGoodsOthers };
 
-constexpr CGFloat kMarkRow = 45;
-constexpr CGFloat kFooter = 10;
-constexpr double kToast = 0.8;
+constexpr CGFloat kGoodsMarkRow = 45;
+constexpr CGFloat kGoodsFooter = 10;
+constexpr double kFavouriteToast = 0.8;
 constexpr CGFloat kPopStartScale = 1.2;
 constexpr CGFloat kCoverDimming = 0.25;
 constexpr const char* kSoldOut = "此商品已经售完";
 
-std::string memberId()
+std::string signedInMemberId()
 {
     auto member = RQUser::share();
     return member ? member->userid : "";
@@ -106,7 +106,8 @@ void RQGoodsDetailVC::refershData()
 {
     QJNetworkHUD::showHudTitle("加载中");
     const std::string width = nw::format("%0.0f", screenW());
-    const Json parameters = {{"userid", memberId()}, {"picheight", width}, {"picwidth", width}, {"goodid", goodsId}};
+    const Json parameters = {
+        {"userid", signedInMemberId()}, {"picheight", width}, {"picwidth", width}, {"goodid", goodsId}};
     std::weak_ptr<RQGoodsDetailVC> weak = sharedAs<RQGoodsDetailVC>();
     RQModel::postCacheParames<RQGoodsDetailModel>(
         parameters, "get.goods.detial",
@@ -129,27 +130,11 @@ void RQGoodsDetailVC::refershData()
 
 void RQGoodsDetailVC::recomendList()
 {
-    std::weak_ptr<RQGoodsDetailVC> weak = sharedAs<RQGoodsDetailVC>();
-    loadFirstReviews({{"goodsid", goodsId}, {"merchantid", ""}, {"pageindex", ""}, {"pagesize", ""}},
-                     [weak](std::vector<std::shared_ptr<RQCommentModel>> reviews, RQAvgModel avg) {
-                         auto self = weak.lock();
-                         if (!self) return;
-                         self->commentArray = std::move(reviews);
-                         self->avgModel = std::move(avg);
-                         self->myTableView()->reloadData();
-                     });
+    loadReviewsInto(sharedAs<RQGoodsDetailVC>(),
+                    {{"goodsid", goodsId}, {"merchantid", ""}, {"pageindex", ""}, {"pagesize", ""}});
 }
 
-void RQGoodsDetailVC::groupBuyGoodsList()
-{
-    std::weak_ptr<RQGoodsDetailVC> weak = sharedAs<RQGoodsDetailVC>();
-    loadGroupBuys(goodsId, shopId, [weak](std::vector<std::shared_ptr<RQGroupBuyModel>> records) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->recomendArray = std::move(records);
-        self->myTableView()->reloadData();
-    });
-}
+void RQGoodsDetailVC::groupBuyGoodsList() { loadGroupBuysInto(sharedAs<RQGoodsDetailVC>(), goodsId, shopId); }
 
 void RQGoodsDetailVC::refershBottom()
 {
@@ -166,12 +151,12 @@ long RQGoodsDetailVC::numberOfRowsInSection(UITableView&, long section)
     auto record = goods();
     if (!record) return 0;
     switch (section) {
-    case kPictures: return 1;
-    case kShop: return record->othershop.is_array() && !record->othershop.empty() ? 2 : 1;
-    case kPackage: return record->goodsdescription.empty() ? 0 : 2;
-    case kNotes: return record->intro.empty() ? 0 : 2;
-    case kReviews: return reviewRows(commentArray.size(), kShown);
-    case kOthers: return groupBuyRows(recomendArray.size());
+    case kGoodsPictures: return 1;
+    case kGoodsShop: return record->othershop.is_array() && !record->othershop.empty() ? 2 : 1;
+    case kGoodsPackage: return record->goodsdescription.empty() ? 0 : 2;
+    case kGoodsNotes: return record->intro.empty() ? 0 : 2;
+    case kGoodsReviews: return reviewRows(commentArray.size(), kShown);
+    case kGoodsOthers: return groupBuyRows(recomendArray.size());
     default: return 0;
     }
 }
@@ -193,18 +178,18 @@ std::shared_ptr<UITableViewCell> RQGoodsDetailVC::cellForRowAtIndexPath(UITableV
         return cell;
     };
     switch (indexPath.section) {
-    case kPictures: {
+    case kGoodsPictures: {
         auto cell = RQTopImgCell::cellWithTableView(tableView);
         cell->refershCellWithData(*record);
         return cell;
     }
-    case kShop: {
+    case kGoodsShop: {
         if (row == 1) return more("查看可用分店 >>");
         auto cell = RQAddressCell::cellWithTableView(tableView);
         cell->refershCellWithData(*record, 0);
         return cell;
     }
-    case kPackage: {
+    case kGoodsPackage: {
         if (row == 0) return mark(0);
         auto cell = RQGoodsWebCell::cellWithTableView(tableView);
         if (cellWebHeight <= 0) {
@@ -217,17 +202,17 @@ std::shared_ptr<UITableViewCell> RQGoodsDetailVC::cellForRowAtIndexPath(UITableV
         }
         return cell;
     }
-    case kNotes: {
+    case kGoodsNotes: {
         if (row == 0) return mark(1);
         auto cell = RQIntroducCell::cellWithTableView(tableView);
         cell->refershCell(record->purchaseinfo);
         cell->cellHeigh();
         return cell;
     }
-    case kReviews:
+    case kGoodsReviews:
         if (row == 0) return mark(2);
         return reviews_.cell(tableView, row, avgModel, commentArray, kShown);
-    case kOthers:
+    case kGoodsOthers:
         if (row == 0) return mark(3);
         return others_.cell(tableView, row, recomendArray);
     default: return more("");
@@ -240,23 +225,23 @@ std::optional<CGFloat> RQGoodsDetailVC::heightForRowAtIndexPath(UITableView&, co
     if (!record) return 0;
     const long row = indexPath.row;
     switch (indexPath.section) {
-    case kPictures:
+    case kGoodsPictures:
         if (!measureTop_)
             measureTop_ =
                 UITableViewCell::withStyle<RQTopImgCell>(UITableViewCellStyleDefault, RQTopImgCell::kIdentifier);
         measureTop_->titleLab->setText(record->goodsname);
         return measureTop_->cellHeight();
-    case kShop: return row == 0 ? S(60) : kMarkRow;
-    case kPackage: return row == 0 ? kMarkRow : cellWebHeight;
-    case kNotes:
-        if (row == 0) return kMarkRow;
+    case kGoodsShop: return row == 0 ? S(60) : kGoodsMarkRow;
+    case kGoodsPackage: return row == 0 ? kGoodsMarkRow : cellWebHeight;
+    case kGoodsNotes:
+        if (row == 0) return kGoodsMarkRow;
         if (!measureNotes_)
             measureNotes_ =
                 UITableViewCell::withStyle<RQIntroducCell>(UITableViewCellStyleDefault, RQIntroducCell::kIdentifier);
         measureNotes_->refershCell(record->purchaseinfo);
         return measureNotes_->cellHeigh();
-    case kReviews: return row == 0 ? kMarkRow : reviews_.height(row, commentArray, kShown);
-    case kOthers: return row == 0 ? kMarkRow : others_.height(row, recomendArray);
+    case kGoodsReviews: return row == 0 ? kGoodsMarkRow : reviews_.height(row, commentArray, kShown);
+    case kGoodsOthers: return row == 0 ? kGoodsMarkRow : others_.height(row, recomendArray);
     default: return 0;
     }
 }
@@ -266,10 +251,10 @@ std::optional<CGFloat> RQGoodsDetailVC::heightForFooterInSection(UITableView&, l
     auto record = goods();
     if (!record) return 0;
     switch (section) {
-    case kPackage: return record->goodsdescription.empty() ? 0 : kFooter;
-    case kNotes: return record->intro.empty() ? 0 : kFooter;
-    case kOthers: return 0;
-    default: return kFooter;
+    case kGoodsPackage: return record->goodsdescription.empty() ? 0 : kGoodsFooter;
+    case kGoodsNotes: return record->intro.empty() ? 0 : kGoodsFooter;
+    case kGoodsOthers: return 0;
+    default: return kGoodsFooter;
     }
 }
 
@@ -279,15 +264,15 @@ void RQGoodsDetailVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIn
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
     switch (indexPath.section) {
-    case kShop:
+    case kGoodsShop:
         if (indexPath.row == 0) {
             didAddressAtIndex(indexPath);
         } else if (auto record = goods()) {
             push("RQShopAddressVC", {{"dataArray", record->othershop}, {"isAllShop", false}});
         }
         break;
-    case kReviews: didCommentAtIndex(indexPath); break;
-    case kOthers: didGoodsAtIndex(indexPath); break;
+    case kGoodsReviews: didCommentAtIndex(indexPath); break;
+    case kGoodsOthers: didGoodsAtIndex(indexPath); break;
     default: break;
     }
 }
@@ -339,9 +324,9 @@ void RQGoodsDetailVC::collectGoods()
     auto record = goods();
     if (!record) return;
     QJNetworkHUD::showHudTitle("加载中");
-    const Json parameters = {
-        {"userid", memberId()}, {"ShareCollectType", "1"},          {"connectid", record->goodsid},
-        {"connecttype", "2"},   {"connectname", record->goodsname}, {"breviaryimges", record->indexpic}};
+    const Json parameters = {{"userid", signedInMemberId()},     {"ShareCollectType", "1"},
+                             {"connectid", record->goodsid},     {"connecttype", "2"},
+                             {"connectname", record->goodsname}, {"breviaryimges", record->indexpic}};
     std::weak_ptr<RQGoodsDetailVC> weak = sharedAs<RQGoodsDetailVC>();
     RQModel::postParames<RQPayStateModel>(
         parameters, "set.member.collection",
@@ -357,7 +342,7 @@ void RQGoodsDetailVC::collectGoods()
             } else if (!records.empty() && records[0] && !records[0]->msg.empty()) {
                 message = records[0]->msg;
             }
-            nw::makeToast(self->view(), message, kToast, nw::ToastPosition::center());
+            nw::makeToast(self->view(), message, kFavouriteToast, nw::ToastPosition::center());
         });
 }
 
@@ -400,7 +385,7 @@ void RQGoodsDetailVC::openSharePanel(const std::shared_ptr<UIImage>& image)
     sharePop_->mediaType = 2;
     sharePop_->shareTitle = record->goodsname;
     sharePop_->shareString = record->goodsname + "【来自Tarnwick的分享】";
-    sharePop_->url = shareLink(record->url, RQUser::isLogin() ? nw::integerValue(memberId()) : 0);
+    sharePop_->url = shareLink(record->url, RQUser::isLogin() ? nw::integerValue(signedInMemberId()) : 0);
     sharePop_->image = image;
     sharePop_->delegate = sharedAs<XXSharePopDelagate>();
     auto cover = commentCover();

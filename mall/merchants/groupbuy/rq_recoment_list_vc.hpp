@@ -21,7 +21,7 @@ public:
 
     std::string goodsListId, titleName;
     bool recomment = false;
-    std::vector<std::shared_ptr<RQGoodsListModel>> records;
+    std::vector<std::shared_ptr<RQGoodsListModel>> dataArray;
     long pageIndex = 0;
 
     std::shared_ptr<UITableView> myTableView();
@@ -30,7 +30,7 @@ public:
     void viewDidLoad() override;
 
     // ---- UITableViewDataSource / UITableViewDelegate
-    long numberOfRowsInSection(UITableView&, long) override { return static_cast<long>(records.size()); }
+    long numberOfRowsInSection(UITableView&, long) override { return static_cast<long>(dataArray.size()); }
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;

@@ -11,8 +11,8 @@
 using namespace nw::groupbuy;
 
 namespace {
-constexpr CGFloat kHead = 40;
-constexpr CGFloat kPhone = 44;
+constexpr CGFloat kBranchHead = 40;
+constexpr CGFloat kBranchPhone = 44;
 constexpr CGFloat kBranchInset = 15;
 }  // namespace
 
@@ -27,7 +27,7 @@ void RQTShopAddressCell::initWithStyle(UITableViewCellStyle style, const std::st
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     const CGFloat w = screenW();
-    const CGFloat textWidth = w - 2 * kBranchInset - kPhone - 10;
+    const CGFloat textWidth = w - 2 * kBranchInset - kBranchPhone - 10;
     nameLab = makeLabel(font(18, 17, 16), kText);
     nameLab->setFrame(CGRectMake(kBranchInset, 12, textWidth, 24));
     contentView()->addSubview(nameLab);
@@ -36,8 +36,8 @@ void RQTShopAddressCell::initWithStyle(UITableViewCellStyle style, const std::st
     addressLab->setFrame(CGRectMake(kBranchInset, 38, textWidth, 30));
     contentView()->addSubview(addressLab);
     phoneBtn = UIButton::buttonWithType(UIButtonTypeCustom);
-    phoneBtn->setFrame(
-        CGRectMake(w - kBranchInset - kPhone, (RQShopAddressVC::kRowHeight - kPhone) / 2, kPhone, kPhone));
+    phoneBtn->setFrame(CGRectMake(w - kBranchInset - kBranchPhone, (RQShopAddressVC::kRowHeight - kBranchPhone) / 2,
+                                  kBranchPhone, kBranchPhone));
     phoneBtn->setImage(UIImage::imageNamed("icon_phone"), UIControlStateNormal);
     nw::mall::onTouchUp(phoneBtn, sharedAs<RQTShopAddressCell>(),
                         "callPhone:", [](RQTShopAddressCell& self, auto) { self.callPhone(); });
@@ -61,7 +61,7 @@ void RQTShopAddressCell::callPhone()
 
 std::shared_ptr<RQGoodsHeadView> RQShopAddressVC::headView()
 {
-    if (!headView_) headView_ = RQGoodsHeadView::make(CGRectMake(0, 0, screenW(), kHead), 0);
+    if (!headView_) headView_ = RQGoodsHeadView::make(CGRectMake(0, 0, screenW(), kBranchHead), 0);
     return headView_;
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 enum ShopSection : long { kShopRows, kIntroduction, kGroupBuys, kShopReviews };
 
-constexpr CGFloat kLink = 45;
-constexpr CGFloat kSectionGap = 10;
+constexpr CGFloat kShopLinkRow = 45;
+constexpr CGFloat kShopSectionGap = 10;
 
 }  // namespace
 
@@ -87,27 +87,11 @@ void RQShopDetailVC::getShopDetail()
 
 void RQShopDetailVC::recomendList()
 {
-    std::weak_ptr<RQShopDetailVC> weak = sharedAs<RQShopDetailVC>();
-    loadFirstReviews({{"merchantid", goodsId}, {"goodid", ""}, {"pageindex", ""}, {"pagesize", ""}},
-                     [weak](std::vector<std::shared_ptr<RQCommentModel>> reviews, RQAvgModel avg) {
-                         auto self = weak.lock();
-                         if (!self) return;
-                         self->commentArray = std::move(reviews);
-                         self->avgModel = std::move(avg);
-                         self->myTableView()->reloadData();
-                     });
+    loadReviewsInto(sharedAs<RQShopDetailVC>(),
+                    {{"merchantid", goodsId}, {"goodid", ""}, {"pageindex", ""}, {"pagesize", ""}});
 }
 
-void RQShopDetailVC::groupBuyGoodsList()
-{
-    std::weak_ptr<RQShopDetailVC> weak = sharedAs<RQShopDetailVC>();
-    loadGroupBuys("", goodsId, [weak](std::vector<std::shared_ptr<RQGroupBuyModel>> records) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->recomendArray = std::move(records);
-        self->myTableView()->reloadData();
-    });
-}
+void RQShopDetailVC::groupBuyGoodsList() { loadGroupBuysInto(sharedAs<RQShopDetailVC>(), "", goodsId); }
 
 // ---- UITableViewDataSource
 
@@ -140,14 +124,14 @@ std::shared_ptr<UITableViewCell> RQShopDetailVC::cellForRowAtIndexPath(UITableVi
         if (row == 0) {
             auto cell = RQTopImgCell::cellWithTableView(tableView);
             cell->titleLab->setHidden(true);
-            showCutPicture(cell->imgView, record->shop("pics"), "list_moren", 0);
+            showCroppedPicture(cell->imgView, record->shop("pics"), "list_moren", 0);
             return cell;
         }
         if (row == 1) {
             auto cell = RQAddressCell::cellWithTableView(tableView);
             cell->refershCellWithData(*record);
             cell->accessoryType = UITableViewCellAccessoryNone;
-            showCutPicture(cell->photoView, shopLogo, "pingjia_moren", 1.0);
+            showCroppedPicture(cell->photoView, shopLogo, "pingjia_moren", 1.0);
             return cell;
         }
         {
@@ -182,17 +166,17 @@ std::optional<CGFloat> RQShopDetailVC::heightForRowAtIndexPath(UITableView&, con
 {
     const long row = indexPath.row;
     switch (indexPath.section) {
-    case kShopRows: return row == 0 ? S(150) : row == 1 ? S(60) : row == 2 ? kLink : 100;
-    case kIntroduction: return row == 0 ? kLink : cellWebHeight;
-    case kGroupBuys: return row == 0 ? kLink : others_.height(row, recomendArray);
-    case kShopReviews: return row == 0 ? kLink : reviews_.height(row, commentArray, kShown);
+    case kShopRows: return row == 0 ? S(150) : row == 1 ? S(60) : row == 2 ? kShopLinkRow : 100;
+    case kIntroduction: return row == 0 ? kShopLinkRow : cellWebHeight;
+    case kGroupBuys: return row == 0 ? kShopLinkRow : others_.height(row, recomendArray);
+    case kShopReviews: return row == 0 ? kShopLinkRow : reviews_.height(row, commentArray, kShown);
     default: return 0;
     }
 }
 
 std::optional<CGFloat> RQShopDetailVC::heightForFooterInSection(UITableView&, long section)
 {
-    return section == kShopRows || section == kIntroduction ? kSectionGap : 0;
+    return section == kShopRows || section == kIntroduction ? kShopSectionGap : 0;
 }
 
 std::shared_ptr<UIView> RQShopDetailVC::viewForFooterInSection(UITableView&, long) { return greyFooter(); }

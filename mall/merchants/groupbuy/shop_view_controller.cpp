@@ -9,10 +9,10 @@
 using namespace nw::groupbuy;
 
 namespace {
-constexpr CGFloat kStatusBar = 20;
-constexpr CGFloat kTabBar = 49;
-constexpr CGFloat kPictureWidth = 280, kPictureHeight = 250;
-constexpr CGFloat kButtonWidth = 130, kButtonHeight = 30;
+constexpr CGFloat kShopStatusBar = 20;
+constexpr CGFloat kShopTabBar = 49;
+constexpr CGFloat kFailurePictureWidth = 280, kFailurePictureHeight = 250;
+constexpr CGFloat kReloadWidth = 130, kReloadHeight = 30;
 }  // namespace
 
 void ShopViewController::viewDidLoad()
@@ -34,13 +34,13 @@ void ShopViewController::viewDidAppear(bool animated)
 void ShopViewController::makeFailureViews()
 {
     if (wellcomImgV) return;
-    wellcomImgV = UIView::make<UIImageView>(CGRectMake(0, 0, kPictureWidth, kPictureHeight));
+    wellcomImgV = UIView::make<UIImageView>(CGRectMake(0, 0, kFailurePictureWidth, kFailurePictureHeight));
     wellcomImgV->setImage(UIImage::imageNamed("my-order_pic"));
     wellcomImgV->setCenter(CGPointMake(screenW() / 2, screenH() / 2));
     wellcomImgV->userInteractionEnabled = true;
     reloadBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     reloadBtn->setFrame(
-        CGRectMake(screenW() / 2 - kButtonWidth / 2, CGRectGetMaxY(wellcomImgV->frame()), kButtonWidth, kButtonHeight));
+        CGRectMake(screenW() / 2 - kReloadWidth / 2, CGRectGetMaxY(wellcomImgV->frame()), kReloadWidth, kReloadHeight));
     reloadBtn->setTitle(kReloadTitle, UIControlStateNormal);
     reloadBtn->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
     reloadBtn->setTitleColor(UIColor::grayColor(), UIControlStateHighlighted);
@@ -54,7 +54,8 @@ void ShopViewController::reconfigureView()
     makeFailureViews();
     wellcomImgV->removeFromSuperview();
     reloadBtn->removeFromSuperview();
-    webView = UIView::make<UIWebView>(CGRectMake(0, kStatusBar, screenW(), screenH() - kStatusBar - kTabBar));
+    webView =
+        UIView::make<UIWebView>(CGRectMake(0, kShopStatusBar, screenW(), screenH() - kShopStatusBar - kShopTabBar));
     webView->setDelegate(sharedAs<UIWebViewDelegate>());
     view()->addSubview(webView);
     if (auto request = NSURLRequest::requestWithString(nw::api::webShopAddress()))

@@ -109,6 +109,10 @@ std::string siblingSiteRoot() { return address("NEARWELL_SIBLING_SITE", kConfigu
 
 std::string invitationRoot() { return address("NEARWELL_INVITE_HOST", kConfiguredInvitationHost); }
 
+std::string webShopAddress() { return setting("NEARWELL_WEB_SHOP", kConfiguredWebShop); }
+
+std::string merchantHotline() { return setting("NEARWELL_MERCHANT_HOTLINE", kConfiguredMerchantHotline); }
+
 std::vector<std::string> ownOrigins()
 {
     std::vector<std::string> entries;

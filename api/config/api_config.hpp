@@ -20,6 +20,9 @@
 //   NEARWELL_SIBLING_SITE root address of the sibling paper's site (its download page is
 //                         "/down/pc" under it)
 //   NEARWELL_INVITE_HOST  root address of the invitation server ("/download/share.aspx")
+//   NEARWELL_WEB_SHOP     the paper's shop on the outside micro-shop service (its query carries
+//                         the shop's "userid" and "wfr=c")
+//   NEARWELL_MERCHANT_HOTLINE the group-buy hotline offered on the newer shop page
 //   NEARWELL_OWN_HOSTS    the client's own origins, separated by commas or spaces
 //                         ("http://127.0.0.1:8080,paper.example"; see ownOrigins)
 //   NEARWELL_PARTNER_BNO, NEARWELL_PARTNER_SECRET, NEARWELL_PARTNER_SALT, NEARWELL_PARTNER_HOST
@@ -53,6 +56,9 @@ inline constexpr const char* kConfiguredMobileSite = "http://m.tarnwick.example"
 inline constexpr const char* kConfiguredEpaperHost = "http://epaper.tarnwick.example";
 inline constexpr const char* kConfiguredSiblingSite = "http://www.tarnwick-morning.example";
 inline constexpr const char* kConfiguredInvitationHost = "http://invite.tarnwick.example";
+// Placeholders until a release sets the real shop address and hotline.
+inline constexpr const char* kConfiguredWebShop = "https://shop.weidian.example/?userid=1000&wfr=c";
+inline constexpr const char* kConfiguredMerchantHotline = "0571-8888 0000";
 // Placeholders of the partner shop's account binding; a release sets the real ones.
 inline constexpr const char* kConfiguredPartnerBusinessNumber = "20180001";
 inline constexpr const char* kConfiguredPartnerSecret = "5f2b8c3e9a1d4e7f6b0c2d8e1f3a5b7c";
@@ -84,6 +90,9 @@ std::string mobileSiteRoot();
 std::string epaperRoot();
 // Shared texts name these two; neither is one of the client's own hosts.
 std::string siblingSiteRoot();
+// The web shop page's address (not one of the client's own hosts) and the group-buy hotline.
+std::string webShopAddress();
+std::string merchantHotline();
 std::string invitationRoot();
 
 // The partner shop's account binding. The secret and the salt are never logged or shown; the

@@ -25,6 +25,7 @@
 #include "mall/coupons/deduction_pickers.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 #include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
+#include "mall/merchants/groupbuy/groupbuy_screens.hpp"
 #include "mall/orders/groupbuy/rq_order_list_view.hpp"
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
@@ -68,6 +69,7 @@ void registerScreens()
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();
+    nw::groupbuy::registerMerchantGroupBuyScreens();
     nw::me::registerMeScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }

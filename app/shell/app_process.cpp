@@ -27,6 +27,10 @@ void applyServerSettings(const Options& options)
         setenv("NEARWELL_SIBLING_SITE", (root + "/web/sibling").c_str(), 1);
         setenv("NEARWELL_INVITE_HOST", (root + "/web/invite").c_str(), 1);
         setenv("NEARWELL_FORUM_HOST", root.c_str(), 1);
+        // The outside shop as the stand-in under its other name (not one of the client's hosts).
+        std::string other = root;
+        if (const auto at = other.find("127.0.0.1"); at != std::string::npos) other.replace(at, 9, "localhost");
+        setenv("NEARWELL_WEB_SHOP", (other + "/static/web-shop.html?userid=1000&wfr=c").c_str(), 1);
     }
     if (!options.push.empty()) setenv("NEARWELL_LIVE_PUSH", options.push.c_str(), 1);
 }

@@ -72,6 +72,8 @@ const std::set<std::string> kOtherCalls = {
     // The group-buy goods page: a goods and the merchant's other offers, each offer with a detail
     // answer of its own, which the mall tests check.
     "get.goods.detial", "get.merchanttuan.list",
+    // The newer group buying: reviews, a shop and a brand's branches, which the merchant tests check.
+    "get.merchantreply.list", "get.merchant.detial", "get.square.shopbrandname",
     // The member's group-buy orders: each opens its state page from its own order answer.
     "get.order.list", "get.order.detial",
     // A group-buy payment's parameters and report: they open nothing.

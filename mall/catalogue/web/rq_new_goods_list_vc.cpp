@@ -19,7 +19,6 @@ using namespace nw::mall;
 namespace {
 
 constexpr double kGoodsRatio = 600.0 / 280.0;
-constexpr const char* kPageSize = "10";
 constexpr CGFloat kGoodsListInset = 10;
 
 // The largest centred part of the picture at the ratio, in whole pixels (1200 x 400 at 600 : 280
@@ -35,25 +34,10 @@ std::shared_ptr<UIImage> pictureCut(const std::shared_ptr<UIImage>& picture, dou
         picture, CGRectMake(std::floor((w - cutWidth) / 2), std::floor((h - cutHeight) / 2), cutWidth, cutHeight));
 }
 
-// Loads the address into the view, shown through `cut` once it arrives; the placeholder stays on
-// failure.
 void showCutPicture(const std::shared_ptr<UIImageView>& view, const std::string& url, const char* placeholder,
                     double ratio)
 {
-    view->setImage(UIImage::imageNamed(placeholder));
-    auto& loader = nw::WebImageManager::shared();
-    const nw::WebImageOwner owner{view.get(), 0};
-    if (url.empty()) {
-        loader.cancelLoad(owner);
-        return;
-    }
-    std::weak_ptr<UIImageView> weak = view;
-    loader.loadImage(owner, url,
-                     [weak, ratio](const nw::WebImageRef& image, const auto&, nw::ImageCacheType, const std::string&) {
-                         auto shown = weak.lock();
-                         if (!shown || !image) return;
-                         if (auto cut = pictureCut(UIImage::imageWithData(image->data), ratio)) shown->setImage(cut);
-                     });
+    showPictureCut(view, url, placeholder, [ratio](const auto& picture) { return pictureCut(picture, ratio); });
 }
 
 CGFloat classSize(CGFloat large, CGFloat middle, CGFloat small)
@@ -186,34 +170,7 @@ void RQNewGoodsListVC::refershData()
 
 void RQNewGoodsListVC::loadMoreData() { loadData(true); }
 
-void RQNewGoodsListVC::loadData(bool more)
-{
-    const Json parameters = {{"coulmntype", recomment ? "" : goodsListId},
-                             {"place", recomment ? goodsListId : ""},
-                             {"pageIndex", std::to_string(pageIndex)},
-                             {"pageSize", kPageSize},
-                             {"picwidth", "600"},
-                             {"picheight", "280"}};
-    std::weak_ptr<RQNewGoodsListVC> weak = sharedAs<RQNewGoodsListVC>();
-    RQModel::postCacheParames<RQGoodsListModel>(
-        parameters, "get.goods.list",
-        [weak, more](std::vector<std::shared_ptr<RQGoodsListModel>> models, std::optional<nw::HttpError> error) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto table = self->myTableView();
-            if (auto header = table->refreshHeader()) header->endRefreshing();
-            if (auto footer = table->refreshFooter()) footer->endRefreshing();
-            if (error) return;
-            if (more) {
-                for (auto& goods : models) self->dataArray.push_back(std::move(goods));
-                ++self->pageIndex;
-            } else {
-                self->dataArray = std::move(models);
-                self->pageIndex = 2;
-            }
-            table->reloadData();
-        });
-}
+void RQNewGoodsListVC::loadData(bool more) { loadGoodsListPage(sharedAs<RQNewGoodsListVC>(), more); }
 
 long RQNewGoodsListVC::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(dataArray.size()); }
 
@@ -244,6 +201,29 @@ void RQNewGoodsListVC::didSelectRowAtIndexPath(UITableView& tableView, const NSI
 }
 
 namespace nw::mall {
+
+void showPictureCut(const std::shared_ptr<UIImageView>& view, const std::string& url, const char* placeholder,
+                    std::function<std::shared_ptr<UIImage>(const std::shared_ptr<UIImage>&)> cut)
+{
+    view->setImage(UIImage::imageNamed(placeholder));
+    auto& loader = nw::WebImageManager::shared();
+    const nw::WebImageOwner owner{view.get(), 0};
+    if (url.empty()) {
+        loader.cancelLoad(owner);
+        return;
+    }
+    std::weak_ptr<UIImageView> weak = view;
+    loader.loadImage(owner, url,
+                     [weak, cut = std::move(cut)](const nw::WebImageRef& image, const auto&, nw::ImageCacheType,
+                                                  const std::string&) {
+                         auto shown = weak.lock();
+                         if (!shown || !image) return;
+                         auto picture = UIImage::imageWithData(image->data);
+                         if (!picture) return;
+                         auto cutPicture = cut ? cut(picture) : nullptr;
+                         shown->setImage(cutPicture ? cutPicture : picture);
+                     });
+}
 
 std::shared_ptr<UIImage> goodsListPicture(const std::shared_ptr<UIImage>& picture)
 {

@@ -4,13 +4,18 @@
 // ("coulmntype" = the id), ten a page, pulled down from page 1 and up for the next. The page index
 // moves on with every answer that is no error (an empty page too); an error keeps the rows and
 // only ends the pull. A row opens RQGoodsDetailVC with its goods and shop ids.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "foundation/screens/rq_base_vc.hpp"
+#include "foundation/models/rq_model.hpp"
 #include "mall/catalogue/web/rq_goods_list_model.hpp"
 #include "platform/core/json.hpp"
+#include "platform/ui/refresh_control.hpp"
+#include "platform/ui/table_view.hpp"
 
 class RQGoodsListCell : public UITableViewCell {
 public:
@@ -60,6 +65,42 @@ private:
 };
 
 namespace nw::mall {
+// Shows the placeholder, then the picture at `url` through `cut` once it arrives (the picture as
+// it is when the cut gives nothing); the placeholder stays on failure. A new load for the view
+// replaces its last one.
+void showPictureCut(const std::shared_ptr<UIImageView>& view, const std::string& url, const char* placeholder,
+                    std::function<std::shared_ptr<UIImage>(const std::shared_ptr<UIImage>&)> cut);
+// One page of a goods list ("get.goods.list", cached GET): the list's id as "coulmntype", or as
+// "place" with `recomment`; ten a page at the list's `pageIndex`. Every answer ends the pulls; an
+// answer without error replaces the rows (page index 2) or appends them (index + 1) and redraws.
+template <class List> void loadGoodsListPage(const std::shared_ptr<List>& list, bool more)
+{
+    const Json parameters = {{"coulmntype", list->recomment ? "" : list->goodsListId},
+                             {"place", list->recomment ? list->goodsListId : ""},
+                             {"pageIndex", std::to_string(list->pageIndex)},
+                             {"pageSize", "10"},
+                             {"picwidth", "600"},
+                             {"picheight", "280"}};
+    std::weak_ptr<List> weak = list;
+    RQModel::postCacheParames<RQGoodsListModel>(
+        parameters, "get.goods.list",
+        [weak, more](std::vector<std::shared_ptr<RQGoodsListModel>> models, std::optional<nw::HttpError> error) {
+            auto self = weak.lock();
+            if (!self) return;
+            auto table = self->myTableView();
+            if (auto header = table->refreshHeader()) header->endRefreshing();
+            if (auto footer = table->refreshFooter()) footer->endRefreshing();
+            if (error) return;
+            if (more) {
+                for (auto& goods : models) self->dataArray.push_back(std::move(goods));
+                ++self->pageIndex;
+            } else {
+                self->dataArray = std::move(models);
+                self->pageIndex = 2;
+            }
+            table->reloadData();
+        });
+}
 // The goods picture's cut: the middle of the picture at 600 : 280.
 std::shared_ptr<UIImage> goodsListPicture(const std::shared_ptr<UIImage>& picture);
 // Registers RQNewGoodsListVC ("goodsListId", "titleName", "recomment").

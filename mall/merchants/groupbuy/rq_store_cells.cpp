@@ -1,5 +1,10 @@
 #include "mall/merchants/groupbuy/rq_store_cells.hpp"
 
+#include "foundation/tools/unit.hpp"
+#include "mall/merchants/groupbuy/rq_comment_model.hpp"
+#include "mall/merchants/rq_shop_class_model.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/screen.hpp"
@@ -239,6 +244,20 @@ void RQRecommendCell::refershCellWithData(const std::shared_ptr<RQGoodsListModel
     labShop->setText(goods->mshopname);
     labPrice->setText("¥" + goods->salePirce);
     labMarket->setText(goods->marketPrice.empty() ? std::string() : "门市价 ¥" + goods->marketPrice);
+    cellHeight = kRowPicture + 2 * kRowInset;
+    setNeedsLayout();
+}
+
+void RQRecommendCell::refershCellWithData(const std::shared_ptr<RQGroupBuyModel>& goods, long /*type*/)
+{
+    if (!goods) return;
+    nw::showWebPicture(imgView, goods->img, kShopPlaceholder);
+    labName->setText(goods->name);
+    const Json classes = NSUserDefaults::standardUserDefaults().objectForKey(RQShopClassModel::kDefaultsKey);
+    const Json* name = nw::objectForKey(classes, goods->classid);
+    labShop->setText(name && name->is_string() ? name->get<std::string>() : "");
+    labPrice->setText("￥" + goods->GroupPrice);
+    labMarket->setAttributedText(Unit::string("￥" + goods->MarketPrice));
     cellHeight = kRowPicture + 2 * kRowInset;
     setNeedsLayout();
 }

@@ -86,6 +86,9 @@ public:
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     void layoutSubviews() override;
     void refershCellWithData(const std::shared_ptr<RQGoodsListModel>& goods, long type);
+    // A group buy of a merchant (any type but 0): name, picture, group and market prices, and the
+    // name of its shop class from the stored class table.
+    void refershCellWithData(const std::shared_ptr<class RQGroupBuyModel>& goods, long type);
     // The height of the row as configured.
     CGFloat cellHeight = 0;
 

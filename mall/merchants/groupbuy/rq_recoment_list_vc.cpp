@@ -1,0 +1,78 @@
+#include "mall/merchants/groupbuy/rq_recoment_list_vc.hpp"
+
+#include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/catalogue/web/rq_new_goods_list_vc.hpp"
+#include "mall/merchants/groupbuy/groupbuy_look.hpp"
+#include "mall/merchants/groupbuy/rq_store_cells.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
+
+using namespace nw::groupbuy;
+
+std::shared_ptr<UITableView> RQRecomentListVC::myTableView()
+{
+    if (!myTableView_) {
+        myTableView_ = UITableView::withStyle(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar),
+                                              UITableViewStylePlain);
+        myTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
+        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
+        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
+        std::weak_ptr<RQRecomentListVC> weak = sharedAs<RQRecomentListVC>();
+        auto& provider = QJRefreshProvider::sharedInstance();
+        myTableView_->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refershData:", [weak] {
+            if (auto self = weak.lock()) self->refershData();
+        }));
+        myTableView_->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData:", [weak] {
+            if (auto self = weak.lock()) self->loadMoreData();
+        }));
+    }
+    return myTableView_;
+}
+
+void RQRecomentListVC::viewDidLoad()
+{
+    RQBaseVC::viewDidLoad();
+    dataArray.clear();
+    setTitleString(titleName);
+    auto table = myTableView();
+    view()->insertSubview(table, 0);
+    table->refreshHeader()->beginRefreshing();
+}
+
+void RQRecomentListVC::refershData()
+{
+    pageIndex = 1;
+    loadData(false);
+}
+
+void RQRecomentListVC::loadMoreData() { loadData(true); }
+
+void RQRecomentListVC::loadData(bool more) { nw::mall::loadGoodsListPage(sharedAs<RQRecomentListVC>(), more); }
+
+std::shared_ptr<UITableViewCell> RQRecomentListVC::cellForRowAtIndexPath(UITableView& tableView,
+                                                                         const NSIndexPath& indexPath)
+{
+    auto cell = RQRecommendCell::cellWithTableView(tableView);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row < dataArray.size()) cell->refershCellWithData(dataArray[row], 0);
+    return cell;
+}
+
+std::optional<CGFloat> RQRecomentListVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= dataArray.size()) return 0;
+    if (!measure_)
+        measure_ =
+            UITableViewCell::withStyle<RQRecommendCell>(UITableViewCellStyleDefault, RQRecommendCell::kIdentifier);
+    measure_->refershCellWithData(dataArray[row], 0);
+    return measure_->cellHeight;
+}
+
+void RQRecomentListVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (row >= dataArray.size() || !dataArray[row]) return;
+    nw::mall::pushScreen(*this, nw::mall::registeredScreen("RQGoodsDetailVC", {{"goodsId", dataArray[row]->goodsid},
+                                                                               {"shopId", dataArray[row]->msid}}));
+}

@@ -28,6 +28,7 @@
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
+#include "mall/orders/wallet/rq_wallet_view_controller.hpp"
 #include "me/centre/me_screens.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
@@ -66,6 +67,7 @@ void registerScreens()
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();
+    nw::wallet::registerWalletScreens();
     nw::me::registerMeScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }

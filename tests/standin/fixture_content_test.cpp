@@ -79,7 +79,9 @@ const std::set<std::string> kOtherCalls = {
     // The member centre: the contact number, the new-message flags, the about record and system
     // notices open nothing; the favourites and push messages are walked by their own test below.
     "get.contact.us", "get.member.messagecheck", "get.mnew.aboutorguide", "get.member.systemnotify",
-    "get.member.collection", "get.mobile.pushmsg"};
+    "get.member.collection", "get.mobile.pushmsg",
+    // The wallet: the balance, a withdrawal's answer and the income and expense records open nothing.
+    "get.member.balance", "update.member.balance", "get.member.tradrecords"};
 
 std::string readText(const fs::path& path)
 {

@@ -326,11 +326,15 @@ void RQOrderListView::load(const nw::orders::OrderTabPages::Request& request)
         if (auto footer = table->refreshFooter()) footer->endRefreshing();
         if (error) {
             self->pages.failed(request);
-            return;
+        } else {
+            std::vector<Json> orders;
+            for (const auto& model : models) orders.push_back(model->dictionary());
+            if (self->pages.accept(request, orders)) table->reloadData();
         }
-        std::vector<Json> orders;
-        for (const auto& model : models) orders.push_back(model->dictionary());
-        if (self->pages.accept(request, orders)) table->reloadData();
+        const std::size_t tab = request.tab;
+        self->reloaders.update(tab, self->pages.failedEmpty(tab), table->frame(), self->myScrollView, [weak, tab] {
+            if (auto list = weak.lock()) list->load(list->pages.refresh(tab));
+        });
     });
 }
 

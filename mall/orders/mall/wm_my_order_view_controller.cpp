@@ -398,22 +398,10 @@ void WMMyOrderViewController::landed(std::size_t tab)
     const auto& table = tables[tab];
     if (auto header = table->refreshHeader()) header->endRefreshing();
     if (auto footer = table->refreshFooter()) footer->endRefreshing();
-    if (pages.failedEmpty(tab)) {
-        if (!reloaders[tab]) {
-            std::weak_ptr<WMMyOrderViewController> weak = sharedAs<WMMyOrderViewController>();
-            reloaders[tab] = XTNetReloader::make(table->frame(), [weak, tab] {
-                auto self = weak.lock();
-                if (!self) return;
-                if (self->reloaders[tab]) self->reloaders[tab]->dismiss();
-                self->reloaders[tab] = nullptr;
-                self->load(self->pages.refresh(tab));
-            });
-            reloaders[tab]->showInView(bgScrView);
-        }
-    } else if (reloaders[tab]) {
-        reloaders[tab]->dismiss();
-        reloaders[tab] = nullptr;
-    }
+    std::weak_ptr<WMMyOrderViewController> weak = sharedAs<WMMyOrderViewController>();
+    reloaders.update(tab, pages.failedEmpty(tab), table->frame(), bgScrView, [weak, tab] {
+        if (auto self = weak.lock()) self->load(self->pages.refresh(tab));
+    });
     table->reloadData();
 }
 

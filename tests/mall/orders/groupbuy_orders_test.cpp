@@ -241,6 +241,38 @@ TEST_F(GroupOrdersTest, ListActionsActOnTheOrderTapped)
     EXPECT_EQ(toastLog().back().text, RQOrderListView::kActionFailed);
 }
 
+// Guards the reload view: a tab whose first page failed offers "重新加载", whose tap asks page 1
+// again and takes the view away; an accepted empty page stays an empty table, and a failed
+// pull-up keeps the orders without the view.
+TEST_F(GroupOrdersTest, AFailedFirstPageOffersAReload)
+{
+    transport().once("", "get.order.list", ScriptedReply::failure(HttpError::Code::NotConnectedToInternet));
+    auto list = UIViewController::make<RQOrderListView>();
+    show(list);
+    pump();
+    ASSERT_TRUE(list->reloaders[0]);
+    EXPECT_TRUE(list->reloaders[0]->superview());
+
+    transport().once("", "get.order.list", ScriptedReply::json(reply(Json::array())));
+    list->reloaders[0]->reloadButtonClicked();
+    pump();
+    EXPECT_FALSE(list->reloaders[0]);
+    EXPECT_EQ(list->numberOfSectionsInTableView(*list->tables[0]), 0);
+
+    transport().once("", "get.order.list", ScriptedReply::json(reply({groupOrder("TG0", "0")})));
+    list->refershData(0);
+    pump();
+    transport().once("", "get.order.list", ScriptedReply::failure(HttpError::Code::NotConnectedToInternet));
+    list->loadData(0);
+    pump();
+    EXPECT_FALSE(list->reloaders[0]);
+    EXPECT_EQ(list->numberOfSectionsInTableView(*list->tables[0]), 1);
+    const auto asked = sentParameters(transport(), "get.order.list");
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[1]["pageIndex"], "1");
+    EXPECT_EQ(asked[3]["pageIndex"], "2");
+}
+
 }  // namespace NW_UNITY_ID
 }  // namespace
 }  // namespace nw::test

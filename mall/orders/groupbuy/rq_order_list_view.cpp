@@ -15,7 +15,6 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
-#include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using nw::mall::hex;
@@ -186,7 +185,7 @@ std::shared_ptr<UITableViewCell> RQOrderListView::cellForRowAtIndexPath(UITableV
     }
     case 1: {
         auto cell = RQOrderCell3::cellWithTableView(tableView);
-        nw::showWebPicture(cell->photoView, line.ProductPic, "dingdan_moren");
+        nw::groupbuy::showGoodsPicture(cell->photoView, line.ProductPic, true);
         cell->titleLab->setText(line.ProductName);
         cell->priceLab->setText(line.actualprice);
         cell->countLab->setText("x" + line.BuyCount);

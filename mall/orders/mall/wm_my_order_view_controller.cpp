@@ -246,7 +246,18 @@ void WMMyOrderViewController::didSelectRowAtIndexPath(UITableView& tableView, co
     pushNamed("WMMyOrderDetailsViewController", {{"orderID", order->ordersid}, {"statusid", order->statusid}});
 }
 
-void WMMyOrderViewController::scrollViewDidScroll(UIScrollView&) {}
+// The order headers scroll away with their orders instead of staying pinned at the top: while an
+// order table's offset lies within the first header's height its top inset follows the offset,
+// beyond it the inset stays at minus the header's height.
+void WMMyOrderViewController::scrollViewDidScroll(UIScrollView& scrollView)
+{
+    if (&scrollView == bgScrView.get()) return;
+    const CGFloat header = byHeight(kOrderHeaderHeight), y = scrollView.contentOffset().y;
+    if (y < 0) return;
+    UIEdgeInsets inset = scrollView.contentInset();
+    inset.top = y <= header ? -y : -header;
+    scrollView.setContentInset(inset);
+}
 
 void WMMyOrderViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {

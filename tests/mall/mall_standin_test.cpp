@@ -35,6 +35,7 @@
 #include "standin/fixtures.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
@@ -47,12 +48,8 @@ protected:
         MallTest::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setHttpTransport(makeCurlTransport());
+        server = startStandinSession();
+        ASSERT_TRUE(server);
     }
     void TearDown() override
     {
@@ -306,12 +303,7 @@ TEST(GroupBuyFixturesTest, EveryListedOfferHasADetailOfItsOwn)
 // asked, the kit's success reported, and "付款成功" shown; a mall order is cancelled from the list.
 TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
 {
-    const auto callsNamed = [this](const std::string& name) {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
-    };
+    const auto callsNamed = [this](const std::string& name) { return standinCallsNamed(*server, name); };
     signIn("880");
     RQUser::saveUserInfo({{"userid", "880"}, {"usermobile", "13812345678"}});
     groupbuy::registerGroupOrderScreens();
@@ -374,12 +366,7 @@ TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
 // shows the server's answer, and the records come ten, then three, then none.
 TEST_F(MallStandinTest, TheBalanceIsWithdrawnAndTheRecordsPaged)
 {
-    const auto callsNamed = [this](const std::string& name) {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
-    };
+    const auto callsNamed = [this](const std::string& name) { return standinCallsNamed(*server, name); };
     signIn("10086");
     NSUserDefaults::standardUserDefaults().setObject(Json{{"userid", "10086"}}, "infoDic");
     wallet::registerWalletScreens();

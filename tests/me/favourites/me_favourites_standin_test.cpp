@@ -4,9 +4,8 @@
 #include "api/requests/api_request_layer.hpp"
 #include "me/favourites/rq_collection_vc.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
-#include "platform/net/http.hpp"
-#include "standin/server.hpp"
 #include "tests/me/me_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
@@ -18,12 +17,8 @@ protected:
     {
         MeTest::SetUp();
         api::registerRequestLayer();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setHttpTransport(makeCurlTransport());
+        server = startStandinSession();
+        ASSERT_TRUE(server);
     }
     void TearDown() override
     {
@@ -31,13 +26,7 @@ protected:
         MeTest::TearDown();
     }
 
-    std::vector<Json> callsNamed(const std::string& name) const
-    {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
-    }
+    std::vector<Json> callsNamed(const std::string& name) const { return standinCallsNamed(*server, name); }
 
     std::unique_ptr<standin::StandinServer> server;
 };

@@ -1,10 +1,10 @@
 #include "mall/orders/wallet/rq_payment_details_vc.hpp"
 
 #include "api/requests/h_http_request.hpp"
-#include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/orders/wallet/wallet_look.hpp"
 #include "platform/core/text.hpp"
 #include "platform/graphics/image.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -15,6 +15,8 @@ using nw::mall::hex;
 using nw::mall::plusFont;
 using nw::mall::screenH;
 using nw::mall::screenW;
+using nw::wallet::kLargeFrom;
+using nw::wallet::kRecordsTitle;
 
 // clang-format off
 const nw::ModelSchema& RQPaymentModel::modelSchema()
@@ -34,14 +36,13 @@ const nw::ModelSchema& RQPaymentModel::modelSchema()
 
 namespace {
 
-constexpr const char* kRecordsTitle = "收支明细";
 constexpr const char* kRecordsCall = "get.member.tradrecords";
-constexpr const char* kLoadingText = "加载中";
+constexpr const char* kRecordsLoading = "加载中";
 constexpr const char* kRecordRed = "#ee0c00";
 constexpr const char* kRecordGrey = "#999999";
 constexpr const char* kNameDark = "#333333";
-constexpr const char* kRowLine = "#f4f4f4";
-constexpr CGFloat kSmallScreen = 480, kLargeFrom = 736, kRow = 60;
+constexpr const char* kRecordLine = "#f4f4f4";
+constexpr CGFloat kSmallScreen = 480, kRow = 60;
 
 bool smallScreen() { return screenH() <= kSmallScreen; }
 // The avatar's side.
@@ -88,7 +89,7 @@ void RQPaymentDetailsCell::build()
     content->addSubview(labMoney);
     const CGFloat lineY = smallScreen() ? 59 : screenH() / 568 * kRow - 1;
     auto line = UIView::make<UIView>(CGRectMake(0, lineY, W, 1));
-    line->setBackgroundColor(hex(kRowLine));
+    line->setBackgroundColor(hex(kRecordLine));
     content->addSubview(line);
 }
 
@@ -135,7 +136,7 @@ void RQPaymentDetailsVC::initViews()
     BaseTableViewController::initViews();
     makeEmptyView();
     tableViewDefault->setHidden(true);
-    TQTool::showHud(view(), kLoadingText, true);
+    TQTool::showHud(view(), kRecordsLoading, true);
     std::weak_ptr<RQPaymentDetailsVC> weak = sharedAs<RQPaymentDetailsVC>();
     auto& provider = QJRefreshProvider::sharedInstance();
     tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
@@ -175,9 +176,7 @@ void RQPaymentDetailsVC::loadMoreData() { load(pages.more(0)); }
 
 void RQPaymentDetailsVC::load(const nw::orders::OrderTabPages::Request& request)
 {
-    auto user = TQUser::sharedUser();
-    const Json parameters = {
-        {"userid", user ? user->userid : std::string()}, {"pagesize", kPageSize}, {"pageindex", request.page}};
+    const Json parameters = {{"userid", nw::wallet::memberId()}, {"pagesize", kPageSize}, {"pageindex", request.page}};
     std::weak_ptr<RQPaymentDetailsVC> weak = sharedAs<RQPaymentDetailsVC>();
     HHTTPRequest::getParameters(parameters, kRecordsCall, [weak, request](const Json& reply, const auto& error) {
         auto self = weak.lock();

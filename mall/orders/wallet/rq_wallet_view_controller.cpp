@@ -1,13 +1,13 @@
 #include "mall/orders/wallet/rq_wallet_view_controller.hpp"
 
 #include "api/requests/h_http_request.hpp"
-#include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/orders/mall/member_screens.hpp"
 #include "mall/orders/wallet/rq_payment_details_vc.hpp"
+#include "mall/orders/wallet/wallet_look.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
@@ -18,11 +18,13 @@ using nw::mall::hex;
 using nw::mall::plusFont;
 using nw::mall::screenH;
 using nw::mall::screenW;
+using nw::wallet::kLargeFrom;
+using nw::wallet::kRecordsTitle;
+using nw::wallet::memberId;
 
 namespace {
 
 constexpr const char* kWalletTitle = "我的钱包";
-constexpr const char* kRecordsTitle = "收支明细";
 constexpr const char* kBalanceCall = "get.member.balance";
 constexpr const char* kWithdrawCall = "update.member.balance";
 constexpr const char* kBarColour = "#54565D";
@@ -30,7 +32,7 @@ constexpr const char* kNoBalance = "￥--";
 constexpr CGFloat kRightWidth = 88;
 // The balance area: caption, balance and the withdrawal button on the bar's colour.
 constexpr CGFloat kGoldHeight = 170, kRefundWidth = 110, kRefundHeight = 34;
-constexpr CGFloat kDesignHeight = 667, kDesignWidth = 375, kLargeFrom = 736;
+constexpr CGFloat kDesignHeight = 667, kDesignWidth = 375;
 constexpr CGFloat kPanel = 133, kIcon = 51, kTitleHeight = 21;
 
 UIColor tileLine() { return UIColor::colorWithRed(230 / 255.0, 230 / 255.0, 230 / 255.0, 1); }
@@ -40,12 +42,6 @@ struct Tile {
     const char* image;
 };
 constexpr Tile kTiles[] = {{"红包", "qianbao_hongbao"}, {"优惠券", "qianbao_youhuiquan"}, {"敬请期待", "qianbao_more"}};
-
-std::string memberId()
-{
-    auto user = TQUser::sharedUser();
-    return user ? user->userid : std::string();
-}
 
 }  // namespace
 

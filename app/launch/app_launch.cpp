@@ -30,6 +30,7 @@
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
+#include "mall/orders/wallet/rq_wallet_view_controller.hpp"
 #include "me/centre/me_screens.hpp"
 #include "news/article/dovuza_detail_view_controller.hpp"
 #include "news/home/dovuza_view_controller.hpp"
@@ -70,6 +71,7 @@ void registerScreens()
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();
     nw::groupbuy::registerMerchantGroupBuyScreens();
+    nw::wallet::registerWalletScreens();
     nw::me::registerMeScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }

@@ -7,6 +7,7 @@
 #include "me/messages/rq_msg_view_controller.hpp"
 #include "me/settings/rq_about_news_vc.hpp"
 #include "me/settings/rq_set_view_controller.hpp"
+#include "me/settings/tq_about_me_view_controller.hpp"
 #include "me/settings/tq_feed_back_view_controller.hpp"
 
 namespace nw::me {
@@ -30,6 +31,8 @@ void registerMeScreens()
                                    [](const Json&) { return UIViewController::make<RQMsgViewController>(); });
     ScreenRegistry::registerScreen("RQAboutNewsVC",
                                    [](const Json&) { return UIViewController::make<RQAboutNewsVC>(); });
+    ScreenRegistry::registerScreen(TQAboutMeViewController::kClassName,
+                                   [](const Json&) { return UIViewController::make<TQAboutMeViewController>(); });
 }
 
 }  // namespace nw::me

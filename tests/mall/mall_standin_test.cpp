@@ -23,6 +23,9 @@
 #include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/payment_bridge.hpp"
+#include "mall/orders/wallet/rq_payment_details_vc.hpp"
+#include "mall/orders/wallet/rq_wallet_view_controller.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/vendor/alipay.hpp"
 #include "platform/graphics/image.hpp"
@@ -32,6 +35,7 @@
 #include "standin/fixtures.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
@@ -44,12 +48,8 @@ protected:
         MallTest::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setHttpTransport(makeCurlTransport());
+        server = startStandinSession();
+        ASSERT_TRUE(server);
     }
     void TearDown() override
     {
@@ -303,12 +303,7 @@ TEST(GroupBuyFixturesTest, EveryListedOfferHasADetailOfItsOwn)
 // asked, the kit's success reported, and "付款成功" shown; a mall order is cancelled from the list.
 TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
 {
-    const auto callsNamed = [this](const std::string& name) {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
-    };
+    const auto callsNamed = [this](const std::string& name) { return standinCallsNamed(*server, name); };
     signIn("880");
     RQUser::saveUserInfo({{"userid", "880"}, {"usermobile", "13812345678"}});
     groupbuy::registerGroupOrderScreens();
@@ -365,6 +360,50 @@ TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
     ASSERT_EQ(cancelled.size(), 1u);
     EXPECT_EQ(cancelled[0]["params"].value("orderid", ""), "WM2026121642001");
     EXPECT_EQ(cancelled[0]["params"].value("userid", ""), "880");
+}
+
+// The wallet shows the stand-in's balance, a confirmed withdrawal asks for exactly that text and
+// shows the server's answer, and the records come ten, then three, then none.
+TEST_F(MallStandinTest, TheBalanceIsWithdrawnAndTheRecordsPaged)
+{
+    const auto callsNamed = [this](const std::string& name) { return standinCallsNamed(*server, name); };
+    signIn("10086");
+    NSUserDefaults::standardUserDefaults().setObject(Json{{"userid", "10086"}}, "infoDic");
+    wallet::registerWalletScreens();
+    auto navigation = show(UIViewController::make<UIViewController>());
+    auto wallet =
+        std::dynamic_pointer_cast<RQWalletViewController>(ScreenRegistry::make(RQWalletViewController::kClassName));
+    navigation->pushViewController(wallet, false);
+    ASSERT_TRUE(pumpUntil([&] { return wallet->strMoney.has_value(); }, 10.0));
+    EXPECT_EQ(wallet->labMoney->text(), "￥12.30");
+    wallet->btnRefund->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(wallet->refundView);
+    wallet->refundView->btnSure()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(pumpUntil([] { return !visibleAlerts().empty(); }, 10.0));
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"提现申请已提交，客服人员将在3个工作日内与您联系"});
+    const auto asked = callsNamed("update.member.balance");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]["params"].value("account", ""), "12.30");
+    EXPECT_EQ(asked[0]["params"].value("userid", ""), "10086");
+
+    wallet->btnRightClicked();
+    auto records = std::dynamic_pointer_cast<RQPaymentDetailsVC>(navigation->viewControllers().back());
+    ASSERT_TRUE(records);
+    records->view();
+    ASSERT_TRUE(pumpUntil([&] { return records->pages.orders(0).size() == 10; }, 10.0));
+    auto footer = records->tableViewDefault->refreshFooter();
+    ASSERT_TRUE(footer);
+    for (std::size_t expected : {13u, 13u}) {
+        footer->beginRefreshing();
+        ASSERT_TRUE(pumpUntil([&] { return !footer->isRefreshing(); }, 10.0));
+        EXPECT_EQ(records->pages.orders(0).size(), expected);
+    }
+    std::vector<std::string> pages;
+    for (const auto& call : callsNamed("get.member.tradrecords")) {
+        const Json& page = call["params"]["pageindex"];
+        pages.push_back(page.is_string() ? page.get<std::string>() : page.dump());
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 }  // namespace NW_UNITY_ID

@@ -85,7 +85,9 @@ const std::set<std::string> kOtherCalls = {
     // The older merchant screens: every merchant and deal of their lists has a detail answer of its
     // own, which the merchant tests check; reviews, recommendations and areas open nothing.
     "get.merchant.list", "get.merchant.detial", "get.goodsgroup.list", "get.goodsgroup.more", "get.area.list",
-    "get.merchantcommend.list", "get.userrecommend.list", "get.merchantreply.list", "get.goodscomment.list"};
+    "get.merchantcommend.list", "get.userrecommend.list", "get.merchantreply.list", "get.goodscomment.list",
+    // The wallet: the balance, a withdrawal's answer and the income and expense records open nothing.
+    "get.member.balance", "update.member.balance", "get.member.tradrecords"};
 
 std::string readText(const fs::path& path)
 {

@@ -140,6 +140,12 @@ namespace nw {
 
 void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder)
 {
+    showWebPicture(imageView, url, placeholder, nullptr, "");
+}
+
+void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
+                    const std::string& placeholder, PictureShape shape, const std::string& failed)
+{
     if (!imageView) return;
     imageView->setImage(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder));
     auto& manager = WebImageManager::shared();
@@ -147,11 +153,18 @@ void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::st
     if (url.empty()) return;
     std::weak_ptr<UIImageView> weak = imageView;
     manager.loadImage({imageView.get(), 0}, url,
-                      [weak](const WebImageRef& image, const std::optional<WebImageError>&, ImageCacheType,
-                             const std::string&) {
+                      [weak, shape = std::move(shape), failed](const WebImageRef& image,
+                                                               const std::optional<WebImageError>& error,
+                                                               ImageCacheType, const std::string&) {
                           auto view = weak.lock();
-                          if (!view || !image) return;
-                          if (auto picture = pictureForView(*view, image->url, image->data)) view->setImage(picture);
+                          if (!view) return;
+                          if (!image) {
+                              if (error && !failed.empty()) view->setImage(UIImage::imageNamed(failed));
+                              return;
+                          }
+                          auto picture = pictureForView(*view, image->url, image->data);
+                          if (picture && shape) picture = shape(picture);
+                          if (picture) view->setImage(picture);
                       });
 }
 

@@ -9,6 +9,7 @@
 //
 // TQImageView: a white card with a thin white border and rounded corners around an image view
 // inset by 3 points, optionally loaded from an address by the web image loader.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,11 @@ namespace nw {
 // it. A new load for the view replaces its last one, so a reused row never gets an old picture.
 void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
                     const std::string& placeholder);
+// The same, the loaded picture first passed through `shape` (a crop, say); a failed load shows the
+// picture named `failed` when one is given, else keeps the placeholder.
+using PictureShape = std::function<std::shared_ptr<UIImage>(const std::shared_ptr<UIImage>&)>;
+void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
+                    const std::string& placeholder, PictureShape shape, const std::string& failed);
 // The same for a button's normal-state background picture.
 void showWebBackground(const std::shared_ptr<UIButton>& button, const std::string& url, const std::string& placeholder);
 // The same for a button's image in one control state (one load per button and state).

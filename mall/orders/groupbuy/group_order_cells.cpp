@@ -194,7 +194,7 @@ std::shared_ptr<RQGoodsInfoCell> RQGoodsInfoCell::cellWithTableView(UITableView&
 void RQGoodsInfoCell::refershCellWithData(const RQGoodsDetailModel& goods)
 {
     const auto pictures = nw::componentsSeparatedByString(goods.indexpic, ",");
-    nw::showWebPicture(photoView, pictures.empty() ? "" : pictures.front(), kRowPlaceholder);
+    nw::groupbuy::showGoodsPicture(photoView, pictures.empty() ? "" : pictures.front(), false);
     titleLab->setText(goods.goodsname);
     rightMark->setHidden(true);
     sellLab->setHidden(false);
@@ -206,7 +206,7 @@ void RQGoodsInfoCell::refershCellWithData(const RQGoodsDetailModel& goods)
 void RQGoodsInfoCell::refershCellWithCommetData(const RQOrderListModel& order)
 {
     const Orderitem line = order.line();
-    nw::showWebPicture(photoView, line.ProductPic, kRowPlaceholder);
+    nw::groupbuy::showGoodsPicture(photoView, line.ProductPic, false);
     titleLab->setText(line.ProductName);
     sellLab->setHidden(true);
     marketLab->setHidden(true);
@@ -216,7 +216,7 @@ void RQGoodsInfoCell::refershCellWithCommetData(const RQOrderListModel& order)
 void RQGoodsInfoCell::refershCellWithCommetData1(const RQOrderListModel& order)
 {
     const Orderitem line = order.line();
-    nw::showWebPicture(photoView, line.ProductPic, kRowPlaceholder);
+    nw::groupbuy::showGoodsPicture(photoView, line.ProductPic, true);
     titleLab->setText(line.ProductName);
     sellLab->setHidden(false);
     marketLab->setHidden(false);
@@ -361,3 +361,16 @@ void RQOtherInfoCell::addNumber()
     alert->show();
     buyToolView()->numberLab->setText(std::to_string(maxNumber));
 }
+
+namespace nw::groupbuy {
+
+void showGoodsPicture(const std::shared_ptr<UIImageView>& view, const std::string& url, bool placeholder)
+{
+    constexpr CGFloat kTenBySeven = 10.0 / 7.0;
+    nw::showWebPicture(
+        view, url, placeholder ? kRowPlaceholder : "",
+        [](const std::shared_ptr<UIImage>& picture) { return Unit::imageWithScale(kTenBySeven, picture); },
+        kRowPlaceholder);
+}
+
+}  // namespace nw::groupbuy

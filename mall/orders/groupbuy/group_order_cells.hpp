@@ -107,3 +107,10 @@ private:
     void show(const std::string& caption, const std::string& value);
     std::shared_ptr<RQBuyToolView> buyToolView_;
 };
+
+namespace nw::groupbuy {
+// An order row's goods picture, cut to its centred 10:7 band once loaded (the rows' picture views
+// are 100 x 70). With `placeholder` "dingdan_moren" shows while it loads; a failed load shows it
+// in any case.
+void showGoodsPicture(const std::shared_ptr<UIImageView>& view, const std::string& url, bool placeholder);
+}  // namespace nw::groupbuy

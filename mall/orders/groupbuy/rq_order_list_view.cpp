@@ -15,7 +15,6 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
-#include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using nw::mall::hex;
@@ -186,7 +185,7 @@ std::shared_ptr<UITableViewCell> RQOrderListView::cellForRowAtIndexPath(UITableV
     }
     case 1: {
         auto cell = RQOrderCell3::cellWithTableView(tableView);
-        nw::showWebPicture(cell->photoView, line.ProductPic, "dingdan_moren");
+        nw::groupbuy::showGoodsPicture(cell->photoView, line.ProductPic, true);
         cell->titleLab->setText(line.ProductName);
         cell->priceLab->setText(line.actualprice);
         cell->countLab->setText("x" + line.BuyCount);
@@ -326,11 +325,15 @@ void RQOrderListView::load(const nw::orders::OrderTabPages::Request& request)
         if (auto footer = table->refreshFooter()) footer->endRefreshing();
         if (error) {
             self->pages.failed(request);
-            return;
+        } else {
+            std::vector<Json> orders;
+            for (const auto& model : models) orders.push_back(model->dictionary());
+            if (self->pages.accept(request, orders)) table->reloadData();
         }
-        std::vector<Json> orders;
-        for (const auto& model : models) orders.push_back(model->dictionary());
-        if (self->pages.accept(request, orders)) table->reloadData();
+        const std::size_t tab = request.tab;
+        self->reloaders.update(tab, self->pages.failedEmpty(tab), table->frame(), self->myScrollView, [weak, tab] {
+            if (auto list = weak.lock()) list->load(list->pages.refresh(tab));
+        });
     });
 }
 

@@ -12,7 +12,8 @@
 // "pageIndex", "pageSize" "10", "picwidth" "400", "picheight" "0"; the cached GET); the actions
 // "set.order.cancel", "set.order.delete" ("orderid", "userid") and "set.order.refundapply"
 // ("orderid", "uid", "admin", "money", "appremark"). A tab loads page 1 the first time it is shown
-// and keeps its orders; pull-down asks page 1 afresh, pull-up the next page (OrderTabPages). An
+// and keeps its orders; pull-down asks page 1 afresh, pull-up the next page (OrderTabPages). A tab
+// whose first page failed and that holds no orders shows the kit's reload view (TabReloaders). An
 // action that fails toasts "数据加载失败..."; otherwise its "msg", and a success reloads the tab
 // that was current when it started.
 #include <array>
@@ -22,6 +23,7 @@
 #include "foundation/screens/rq_base_vc.hpp"
 #include "mall/orders/groupbuy/group_order_cells.hpp"
 #include "mall/orders/mall/order_tab_pages.hpp"
+#include "mall/orders/mall/tab_reloaders.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "ui-kit/alerts/confirm_cards.hpp"
 
@@ -61,6 +63,7 @@ public:
 
     long selectIndex = 0;
     nw::orders::OrderTabPages pages{kTabs};
+    nw::orders::TabReloaders reloaders{kTabs};
     // The order whose cancel or delete is being asked.
     std::string pendingOrderId;
     std::shared_ptr<RQOrderMeunView> meunView;

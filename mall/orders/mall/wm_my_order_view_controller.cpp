@@ -246,7 +246,18 @@ void WMMyOrderViewController::didSelectRowAtIndexPath(UITableView& tableView, co
     pushNamed("WMMyOrderDetailsViewController", {{"orderID", order->ordersid}, {"statusid", order->statusid}});
 }
 
-void WMMyOrderViewController::scrollViewDidScroll(UIScrollView&) {}
+// The order headers scroll away with their orders instead of staying pinned at the top: while an
+// order table's offset lies within the first header's height its top inset follows the offset,
+// beyond it the inset stays at minus the header's height.
+void WMMyOrderViewController::scrollViewDidScroll(UIScrollView& scrollView)
+{
+    if (&scrollView == bgScrView.get()) return;
+    const CGFloat header = byHeight(kOrderHeaderHeight), y = scrollView.contentOffset().y;
+    if (y < 0) return;
+    UIEdgeInsets inset = scrollView.contentInset();
+    inset.top = y <= header ? -y : -header;
+    scrollView.setContentInset(inset);
+}
 
 void WMMyOrderViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
 {
@@ -398,22 +409,10 @@ void WMMyOrderViewController::landed(std::size_t tab)
     const auto& table = tables[tab];
     if (auto header = table->refreshHeader()) header->endRefreshing();
     if (auto footer = table->refreshFooter()) footer->endRefreshing();
-    if (pages.failedEmpty(tab)) {
-        if (!reloaders[tab]) {
-            std::weak_ptr<WMMyOrderViewController> weak = sharedAs<WMMyOrderViewController>();
-            reloaders[tab] = XTNetReloader::make(table->frame(), [weak, tab] {
-                auto self = weak.lock();
-                if (!self) return;
-                if (self->reloaders[tab]) self->reloaders[tab]->dismiss();
-                self->reloaders[tab] = nullptr;
-                self->load(self->pages.refresh(tab));
-            });
-            reloaders[tab]->showInView(bgScrView);
-        }
-    } else if (reloaders[tab]) {
-        reloaders[tab]->dismiss();
-        reloaders[tab] = nullptr;
-    }
+    std::weak_ptr<WMMyOrderViewController> weak = sharedAs<WMMyOrderViewController>();
+    reloaders.update(tab, pages.failedEmpty(tab), table->frame(), bgScrView, [weak, tab] {
+        if (auto self = weak.lock()) self->load(self->pages.refresh(tab));
+    });
     table->reloadData();
 }
 

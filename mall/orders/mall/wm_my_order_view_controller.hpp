@@ -27,6 +27,7 @@
 #include "foundation/screens/base_screens.hpp"
 #include "mall/orders/mall/order_list_records.hpp"
 #include "mall/orders/mall/order_tab_pages.hpp"
+#include "mall/orders/mall/tab_reloaders.hpp"
 #include "mall/orders/mall/wm_footer_cell.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "ui-kit/alerts/confirm_cards.hpp"
@@ -57,7 +58,7 @@ public:
     std::shared_ptr<UIScrollView> scrView, bgScrView;
     std::array<std::shared_ptr<UIButton>, kTabs> tabButtons;
     std::array<std::shared_ptr<UITableView>, kTabs> tables;
-    std::array<std::shared_ptr<XTNetReloader>, kTabs> reloaders;
+    nw::orders::TabReloaders reloaders{kTabs};
     std::shared_ptr<UIView> hudView;
 
     // ---- UIViewController

@@ -12,6 +12,8 @@
 #include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
 #include "mall/orders/payment/payment_bridge.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/graphics/context.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/vendor/alipay.hpp"
 #include "platform/vendor/wechat.hpp"
@@ -239,6 +241,72 @@ TEST_F(GroupOrdersTest, ListActionsActOnTheOrderTapped)
     EXPECT_EQ(sent[0]["orderid"], "TG0");
     EXPECT_FALSE(list->view()->viewWithTag(RQOrderListView::kCancelCardTag));
     EXPECT_EQ(toastLog().back().text, RQOrderListView::kActionFailed);
+}
+
+// Guards the goods pictures: a loaded picture is cut to its centred 10:7 band (not left to the
+// view to fill), the list row shows the placeholder while loading and the order info's row none,
+// and a failed load shows the placeholder picture in both.
+TEST_F(GroupOrdersTest, GoodsPicturesAreCutToTenBySeven)
+{
+    UIGraphicsBeginImageContext(CGSizeMake(200, 100));
+    const std::string wide = UIImagePNGRepresentation(UIGraphicsGetImageFromCurrentImageContext());
+    UIGraphicsEndImageContext();
+    transport().onURL("http://pics.test/wide.png", ScriptedReply::text(wide, "image/png"));
+    transport().onURL("http://pics.test/gone.png", ScriptedReply::failure(HttpError::Code::NotConnectedToInternet));
+    const auto placeholderSize = UIImage::imageNamed("dingdan_moren")->size();
+    struct Case {
+        const char* url;
+        bool listRow;
+        bool placeholderWhileLoading;
+        CGSize loaded;
+    } cases[] = {
+        {"http://pics.test/wide.png", true, true, CGSizeMake(100 * 10.0 / 7, 100)},
+        {"http://pics.test/wide.png", false, false, CGSizeMake(100 * 10.0 / 7, 100)},
+        {"http://pics.test/gone.png", true, true, placeholderSize},
+        {"http://pics.test/gone.png", false, false, placeholderSize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + (c.listRow ? " list" : " order info"));
+        auto view = UIView::make<UIImageView>(CGRectMake(10, 10, 100, 70));
+        nw::groupbuy::showGoodsPicture(view, c.url, c.listRow);
+        EXPECT_EQ(view->image() != nullptr, c.placeholderWhileLoading);
+        pump();
+        ASSERT_TRUE(view->image());
+        EXPECT_NEAR(view->image()->size().width, c.loaded.width, 2.0);
+        EXPECT_NEAR(view->image()->size().height, c.loaded.height, 2.0);
+    }
+}
+
+// Guards the reload view: a tab whose first page failed offers "重新加载", whose tap asks page 1
+// again and takes the view away; an accepted empty page stays an empty table, and a failed
+// pull-up keeps the orders without the view.
+TEST_F(GroupOrdersTest, AFailedFirstPageOffersAReload)
+{
+    transport().once("", "get.order.list", ScriptedReply::failure(HttpError::Code::NotConnectedToInternet));
+    auto list = UIViewController::make<RQOrderListView>();
+    show(list);
+    pump();
+    ASSERT_TRUE(list->reloaders[0]);
+    EXPECT_TRUE(list->reloaders[0]->superview());
+
+    transport().once("", "get.order.list", ScriptedReply::json(reply(Json::array())));
+    list->reloaders[0]->reloadButtonClicked();
+    pump();
+    EXPECT_FALSE(list->reloaders[0]);
+    EXPECT_EQ(list->numberOfSectionsInTableView(*list->tables[0]), 0);
+
+    transport().once("", "get.order.list", ScriptedReply::json(reply({groupOrder("TG0", "0")})));
+    list->refershData(0);
+    pump();
+    transport().once("", "get.order.list", ScriptedReply::failure(HttpError::Code::NotConnectedToInternet));
+    list->loadData(0);
+    pump();
+    EXPECT_FALSE(list->reloaders[0]);
+    EXPECT_EQ(list->numberOfSectionsInTableView(*list->tables[0]), 1);
+    const auto asked = sentParameters(transport(), "get.order.list");
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[1]["pageIndex"], "1");
+    EXPECT_EQ(asked[3]["pageIndex"], "2");
 }
 
 }  // namespace NW_UNITY_ID

@@ -259,6 +259,43 @@ TEST_F(MallOrderListTest, AFailedPageIsAskedAgainAndAnEmptyFirstPageFailureOffer
     EXPECT_EQ(list->numberOfSectionsInTableView(*list->tables[2]), 0);
 }
 
+// Guards the order headers: they scroll away with their orders (the top inset follows the offset
+// within the first header's height and stays at minus that height beyond it), so no header stays
+// pinned over the rows at the top of the table.
+TEST_F(MallOrderListTest, OrderHeadersScrollAwayWithTheirOrders)
+{
+    std::vector<Json> orders;
+    for (int i = 0; i < 8; ++i) orders.push_back(order("WM" + std::to_string(i), 0));
+    transport().on("", "get.onlineshop.myorderlist", ScriptedReply::json(listReply(orders)));
+    auto list = open();
+    auto& table = *list->tables[0];
+    ASSERT_EQ(list->numberOfSectionsInTableView(table), 8);
+    struct Step {
+        CGFloat offset;
+        CGFloat inset;
+    } steps[] = {{30, -30}, {50, -50}, {400, -50}, {0, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.offset);
+        table.setContentOffset(CGPointMake(0, step.offset));
+        table.layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(table.contentInset().top, step.inset);
+        long shown = 0;
+        for (long section = 0; section < 8; ++section) {
+            auto header = table.headerViewForSection(section);
+            if (!header) continue;
+            ++shown;
+            // At its section's top, or pushed wholly above the visible top: never pinned in view.
+            const CGRect frame = header->frame();
+            EXPECT_TRUE(frame.origin.y == table.rectForSection(section).origin.y || CGRectGetMaxY(frame) <= step.offset)
+                << section << " at " << frame.origin.y;
+        }
+        EXPECT_GT(shown, 0);
+    }
+    // A pull-down leaves the inset to the refresh control.
+    table.setContentOffset(CGPointMake(0, -20));
+    EXPECT_DOUBLE_EQ(table.contentInset().top, 0);
+}
+
 // Guards replies landing where they were asked: a page of one tab arriving after the member moved
 // to another fills the tab that asked.
 TEST_F(MallOrderListTest, AReplyLandsInTheTabThatAsked)

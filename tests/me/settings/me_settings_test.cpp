@@ -10,6 +10,7 @@
 #include "me/settings/rq_about_news_vc.hpp"
 #include "me/settings/rq_set_view_controller.hpp"
 #include "me/settings/rq_wset_cell.hpp"
+#include "me/settings/tq_about_me_view_controller.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/vendor/push_service.hpp"
@@ -187,6 +188,39 @@ TEST_F(MeSettingsTest, TheAboutPageShowsItsVersionAtOnceAndTheRecordWhenItComes)
     EXPECT_EQ(page->contentView->text(), "创刊于1983年");
     EXPECT_EQ(page->myScrollerView->contentSize().height, 700);
     EXPECT_EQ(sentParameters(transport(), "get.mnew.aboutorguide").back(), (Json{{"aboutorguide", "1"}}));
+}
+
+// Guards the older about page: the version line "当前版本：3.1" (no space) only once the reply is
+// in, whatever the reply; a reply read by type, so that a missing "data", a "data" that is no list
+// or a field that is no text leaves that part empty instead of failing.
+TEST_F(MeSettingsTest, TheOlderAboutPageReadsTheReplyByType)
+{
+    NSBundle::mainBundle().setInfoDictionary(Json{{"CFBundleShortVersionString", "3.1"}});
+    struct Case {
+        const char* what;
+        Reply reply;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {"no reply", Reply::failure(nw::HttpError::Code::NotConnectedToInternet), "", ""},
+        {"no list", Reply::json({{"verification", 1}, {"data", {{"aboutorguidetitle", "塔恩威克晚报"}}}}), "", ""},
+        {"no record", Reply::json(meEnvelope(Json::array())), "", ""},
+        {"a number", Reply::json(meEnvelope({{{"aboutorguidetitle", 1983}, {"aboutorguidetext", "创刊于1983年"}}})), "",
+         "创刊于1983年"},
+        {"the record",
+         Reply::json(meEnvelope({{{"aboutorguidetitle", "塔恩威克晚报"}, {"aboutorguidetext", "创刊于1983年"}}})),
+         "塔恩威克晚报", "创刊于1983年"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport().once("", "get.mnew.aboutorguide", c.reply);
+        auto page = open(UIViewController::make<TQAboutMeViewController>());
+        ASSERT_TRUE(pumpUntil([&] { return !page->versionLab->text().empty(); }));
+        EXPECT_EQ(page->versionLab->text(), "当前版本：3.1");
+        EXPECT_EQ(page->titlelable->text(), c.title);
+        EXPECT_EQ(page->aboutTextView->text(), c.text);
+        EXPECT_EQ(sentParameters(transport(), "get.mnew.aboutorguide").back(), (Json{{"aboutorguide", "1"}}));
+    }
 }
 
 }  // namespace NW_UNITY_ID

@@ -37,8 +37,8 @@ function(nearwell_build_settings target)
     set(unity OFF)
   endif()
   if(unity)
-    set_target_properties(${target} PROPERTIES
-      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NEARWELL_UNITY_BATCH})
+    # At the end of the target's folder, once its sources' properties are all set.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL nearwell_unity_batches [[${target}]])")
   endif()
   if(NEARWELL_PCH)
     # The test programs (the only callers naming extra headers) share one precompiled header,
@@ -50,6 +50,69 @@ function(nearwell_build_settings target)
       nearwell_pch_owner(nearwell_pch)
       target_precompile_headers(${target} REUSE_FROM nearwell_pch)
     endif()
+  endif()
+endfunction()
+
+# nearwell_unity_batches(TARGET)
+# Puts the target's C++ sources together NEARWELL_UNITY_BATCH at a time, each batch one generated
+# source that includes them. CMake's own unity build would include them by absolute path, and the
+# compiler cache keys an object on its source's text: a clone at another path would then miss
+# every batch. These batches name their sources by path inside the checkout (found through the
+# checkout's include folder), so with CCACHE_BASEDIR a batch compiled in one clone is a cache hit
+# in the next. Left out, as CMake leaves them out: sources marked SKIP_UNITY_BUILD_INCLUSION or
+# with compile settings of their own, sources outside the checkout (generated ones), C sources.
+# A target's UNITY_BUILD_UNIQUE_ID names a macro that each source in a batch sees defined to a
+# name of its own (see nearwell_add_tests).
+function(nearwell_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(unique ${target} UNITY_BUILD_UNIQUE_ID)
+  set(batched)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE
+               OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${path}" NORMALIZE inside)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${path}" NORMALIZE generated)
+    if(NOT inside OR generated OR NOT path MATCHES "\\.cpp$")
+      continue()
+    endif()
+    set(own FALSE)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                     INCLUDE_DIRECTORIES)
+      get_source_file_property(value "${source}" ${property})
+      if(value)
+        set(own TRUE)
+      endif()
+    endforeach()
+    if(NOT own)
+      list(APPEND batched "${source}")
+    endif()
+  endforeach()
+  set(index 0)
+  set(text "")
+  set(batches)
+  list(LENGTH batched count)
+  math(EXPR last "${NEARWELL_UNITY_BATCH} - 1")
+  foreach(source IN LISTS batched)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE
+               OUTPUT_VARIABLE path)
+    cmake_path(RELATIVE_PATH path BASE_DIRECTORY "${PROJECT_SOURCE_DIR}")
+    math(EXPR place "${index} % ${NEARWELL_UNITY_BATCH}")
+    if(unique)
+      string(APPEND text "#undef ${unique}\n#define ${unique} nw_unity_${place}\n")
+    endif()
+    string(APPEND text "#include \"${path}\"\n")
+    math(EXPR index "${index} + 1")
+    if(place EQUAL last OR index EQUAL count)
+      list(LENGTH batches number)
+      set(batch "${CMAKE_CURRENT_BINARY_DIR}/${target}_unity/batch_${number}.cpp")
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "// Generated: one unity batch of ${target}.\n${text}" @ONLY)
+      list(APPEND batches "${batch}")
+      set(text "")
+    endif()
+  endforeach()
+  if(batches)
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${batches})
   endif()
 endfunction()
 

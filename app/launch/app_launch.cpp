@@ -25,6 +25,7 @@
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 #include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
 #include "mall/orders/groupbuy/rq_order_list_view.hpp"
+#include "mall/orders/older/my_orde_view_controller.hpp"
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
@@ -66,6 +67,7 @@ void registerScreens()
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();
+    nw::older::registerOlderOrderScreens();
     nw::me::registerMeScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }

@@ -23,7 +23,7 @@ constexpr std::array<const char*, 13> kNegativeStates = {
     "用户取消", "管理员取消", "收到申请退款", "退款完成",   "申请退货中", "已退货",  "商家取消",
     "审核完成", "已换货",     "申请报修",     "已完成报修", "同意退货",   "同意换货"};
 
-std::shared_ptr<UILabel> rowLabel(CGRect frame)
+std::shared_ptr<UILabel> orderRowLabel(CGRect frame)
 {
     auto label = UIView::make<UILabel>(frame);
     label->font = UIFont::systemFontOfSize(kRowFont);
@@ -58,17 +58,17 @@ void MyOrderCell::initWithStyle(UITableViewCellStyle style, const std::string& r
     img_big->setImage(UIImage::imageNamed(kPlaceholder));
     addSubview(img_big);
 
-    nameLable = rowLabel(CGRectMake(100, 10, w - 110, 20));
+    nameLable = orderRowLabel(CGRectMake(100, 10, w - 110, 20));
     nameLable->numberOfLines = 0;
     addSubview(nameLable);
-    stateLable = rowLabel(CGRectMake(100, 50, 100, 20));
+    stateLable = orderRowLabel(CGRectMake(100, 50, 100, 20));
     stateLable->textColor = hex(kStateGrey);
     addSubview(stateLable);
-    numberLable = rowLabel(CGRectMake(100, 30, w - 100, 20));
+    numberLable = orderRowLabel(CGRectMake(100, 30, w - 100, 20));
     numberLable->textColor = UIColor::grayColor();
     addSubview(numberLable);
     // Filled with the order number but, as in the row's design, never placed.
-    orderLable = rowLabel(CGRectZero);
+    orderLable = orderRowLabel(CGRectZero);
 
     payButton = UIButton::buttonWithType(UIButtonTypeCustom);
     payButton->setFrame(CGRectMake(w - 84, 46, 64, 24));

@@ -11,15 +11,10 @@
 #include "platform/core/values.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "ui-kit/bars/screen_bars.hpp"
-
-using nw::mall::hex;
-using nw::mall::screenH;
-using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kConfirmBarHeight = 64, kReceiverHeader = 15;
+constexpr CGFloat kReceiverHeader = 15;
 
 std::string textOf(const Json& record, const char* key)
 {
@@ -32,25 +27,12 @@ std::string textOf(const Json& record, const char* key)
 void ConfirmOrderViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
-    const CGFloat w = screenW();
-    view()->setBackgroundColor(hex(nw::mall::kPageGrey));
-    std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    navBar = TQBarView::make(CGRectMake(0, 0, w, kConfirmBarHeight), "提交订单");
-    navBar->myblock = [weak](const std::shared_ptr<UIButton>&) {
-        if (auto self = weak.lock()) self->back();
-    };
-    view()->addSubview(navBar);
-    tableView = UITableView::withStyle(CGRectMake(0, kConfirmBarHeight, w, screenH() - kConfirmBarHeight),
-                                       UITableViewStylePlain);
-    tableView->setBackgroundColor(hex(nw::mall::kPageGrey));
-    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    tableView->setTableFooterView(nw::older::submitFooter("提交订单", submitButton));
+    auto parts = nw::older::buildPayScreen(*this, "提交订单", "提交订单");
+    navBar = parts.bar;
+    tableView = parts.table;
+    submitButton = parts.button;
     nw::mall::onTouchUp(submitButton, sharedAs<ConfirmOrderViewController>(), "btn_submitClick",
                         [](ConfirmOrderViewController& self, const auto&) { self.btn_submitClick(); });
-    view()->addSubview(tableView);
 }
 
 bool ConfirmOrderViewController::receiverHidden() const
@@ -115,10 +97,7 @@ void ConfirmOrderViewController::didSelectRowAtIndexPath(UITableView& table, con
 
 void ConfirmOrderViewController::scrollViewDidScroll(UIScrollView& scrollView)
 {
-    const CGFloat offset = scrollView.contentOffset().y;
-    UIEdgeInsets inset = scrollView.contentInset();
-    inset.top = offset <= 0 ? 0 : offset >= kReceiverHeader ? -kReceiverHeader : -offset;
-    scrollView.setContentInset(inset);
+    nw::older::unstickHeader(scrollView, kReceiverHeader);
 }
 
 // ---- the screen's own actions
@@ -196,19 +175,16 @@ void ConfirmOrderViewController::orderList()
 
 void ConfirmOrderViewController::showINfo()
 {
-    auto alert = UIAlertView::make("温馨提示", nw::older::kPayQuestion, nullptr, "取消", {"确定"});
-    alert->tag = nw::older::kPayAlertTag;
     std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    alert->onClick = [weak](UIAlertView&, long index) {
+    nw::older::askToPay([weak](bool pay) {
         auto self = weak.lock();
         if (!self) return;
         self->ISFIRSTCLICKED = false;
-        if (index == 1)
+        if (pay)
             self->paygoods();
         else
             nw::older::popToFirst(*self, {"GoodsListViewController"});
-    };
-    alert->show();
+    });
 }
 
 void ConfirmOrderViewController::paygoods()
@@ -252,9 +228,4 @@ void ConfirmOrderViewController::selectPayWay(long tag)
 {
     payRows.select(tag);
     tableView->reloadData();
-}
-
-void ConfirmOrderViewController::back()
-{
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

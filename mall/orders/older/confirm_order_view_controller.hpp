@@ -59,7 +59,6 @@ public:
     void btn_submitClick();
     void creatOrder(const Json& reply);
     void selectPayWay(long tag);
-    void back();
 
 private:
     bool receiverHidden() const;

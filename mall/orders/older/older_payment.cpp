@@ -12,7 +12,10 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/alert.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "platform/vendor/wechat.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
 
 using nw::mall::hex;
 using nw::mall::screenW;
@@ -144,6 +147,47 @@ std::shared_ptr<UIView> submitFooter(const std::string& title, std::shared_ptr<U
     button->titleLabel()->font = UIFont::boldSystemFontOfSize(20);
     footer->addSubview(button);
     return footer;
+}
+
+PayScreenParts buildPayScreen(UIViewController& screen, const std::string& title, const std::string& buttonTitle)
+{
+    constexpr CGFloat kPayBar = 64;
+    const CGFloat w = screenW();
+    PayScreenParts parts;
+    screen.hidesBottomBarWhenPushed = true;
+    screen.view()->setBackgroundColor(hex(kHeaderGrey));
+    parts.bar = TQBarView::make(CGRectMake(0, 0, w, kPayBar), title);
+    std::weak_ptr<UIViewController> weak = screen.sharedAs<UIViewController>();
+    parts.bar->myblock = [weak](const std::shared_ptr<UIButton>&) {
+        auto self = weak.lock();
+        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+    };
+    screen.view()->addSubview(parts.bar);
+    parts.table =
+        UITableView::withStyle(CGRectMake(0, kPayBar, w, nw::mall::screenH() - kPayBar), UITableViewStylePlain);
+    parts.table->setBackgroundColor(hex(kHeaderGrey));
+    parts.table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    parts.table->setDataSource(screen.sharedAs<UITableViewDataSource>());
+    parts.table->setDelegate(screen.sharedAs<UITableViewDelegate>());
+    parts.table->setTableFooterView(submitFooter(buttonTitle, parts.button));
+    screen.view()->addSubview(parts.table);
+    return parts;
+}
+
+void unstickHeader(UIScrollView& scrollView, CGFloat height)
+{
+    const CGFloat offset = scrollView.contentOffset().y;
+    UIEdgeInsets inset = scrollView.contentInset();
+    inset.top = offset <= 0 ? 0 : offset >= height ? -height : -offset;
+    scrollView.setContentInset(inset);
+}
+
+void askToPay(std::function<void(bool)> answer)
+{
+    auto alert = UIAlertView::make("温馨提示", kPayQuestion, nullptr, "取消", {"确定"});
+    alert->tag = kPayAlertTag;
+    alert->onClick = [answer](UIAlertView&, long index) { answer(index == 1); };
+    alert->show();
 }
 
 std::string totalYuan(const Json* price, std::int64_t count)

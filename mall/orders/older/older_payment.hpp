@@ -26,6 +26,9 @@
 #include "platform/core/json.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/view.hpp"
+#include "platform/ui/view_controller.hpp"
+
+class TQBarView;
 
 namespace nw::older {
 
@@ -57,6 +60,18 @@ std::shared_ptr<UITableViewCell> captionRow(UITableView& table, const std::strin
                                             bool red = false);
 // The 80-point footer with the red full-width button (bold 20 points).
 std::shared_ptr<UIView> submitFooter(const std::string& title, std::shared_ptr<UIButton>& button);
+// The pay screens' frame: the "#F4F4F4" view, the white bar titled `title` whose back button pops
+// the screen, and the table under it without separators, ending in the red `buttonTitle` footer.
+struct PayScreenParts {
+    std::shared_ptr<TQBarView> bar;
+    std::shared_ptr<UITableView> table;
+    std::shared_ptr<UIButton> button;
+};
+PayScreenParts buildPayScreen(UIViewController& screen, const std::string& title, const std::string& buttonTitle);
+// Keeps a section header of `height` from sticking: the top inset follows the offset up to it.
+void unstickHeader(UIScrollView& scrollView, CGFloat height);
+// "温馨提示" / "订单已提交现在是否支付" with "取消" and "确定"; `answer(true)` for "确定".
+void askToPay(std::function<void(bool pay)> answer);
 // "%.2f元" of a price times a count, in whole cents.
 std::string totalYuan(const Json* price, std::int64_t count);
 

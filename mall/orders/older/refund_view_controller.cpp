@@ -32,27 +32,27 @@ Json firstGoodsLine(const Json& order)
     return first && first->is_object() ? *first : Json::object();
 }
 
-// The white bar titled "申请退款" whose back button pops the screen.
-std::shared_ptr<TQBarView> refundBar(const std::shared_ptr<UIViewController>& screen)
+// Both screens' frame on a white view: the bar titled "申请退款" whose back button pops the screen,
+// and the table under it. Returns the order's first goods line.
+Json buildRefundScreen(UIViewController& screen, const Json& order, std::shared_ptr<TQBarView>& bar,
+                       std::shared_ptr<UITableView>& table)
 {
-    auto bar = TQBarView::make(CGRectMake(0, 0, screenW(), kRefundBar), RefundViewController::kTitle);
-    std::weak_ptr<UIViewController> weak = screen;
+    screen.hidesBottomBarWhenPushed = true;
+    screen.view()->setBackgroundColor(UIColor::whiteColor());
+    bar = TQBarView::make(CGRectMake(0, 0, screenW(), kRefundBar), RefundViewController::kTitle);
+    std::weak_ptr<UIViewController> weak = screen.sharedAs<UIViewController>();
     bar->myblock = [weak](const std::shared_ptr<UIButton>&) {
         auto self = weak.lock();
         if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
     };
-    return bar;
-}
-
-std::shared_ptr<UITableView> refundTable(UIViewController& screen)
-{
-    auto table =
-        UITableView::withStyle(CGRectMake(0, kRefundBar, screenW(), screenH() - kRefundBar), UITableViewStylePlain);
+    screen.view()->addSubview(bar);
+    table = UITableView::withStyle(CGRectMake(0, kRefundBar, screenW(), screenH() - kRefundBar), UITableViewStylePlain);
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     table->setTableFooterView(UIView::make<UIView>());
     table->setDataSource(screen.sharedAs<UITableViewDataSource>());
     table->setDelegate(screen.sharedAs<UITableViewDelegate>());
-    return table;
+    screen.view()->addSubview(table);
+    return firstGoodsLine(order);
 }
 
 std::shared_ptr<UITableViewCell> plainRow(UITableView& table, const std::string& text)
@@ -75,13 +75,7 @@ std::shared_ptr<UITableViewCell> plainRow(UITableView& table, const std::string&
 void RefundViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
-    view()->setBackgroundColor(UIColor::whiteColor());
-    line_ = firstGoodsLine(dataDic);
-    navBar = refundBar(sharedAs<UIViewController>());
-    view()->addSubview(navBar);
-    refundTableView = refundTable(*this);
-    view()->addSubview(refundTableView);
+    line_ = buildRefundScreen(*this, dataDic, navBar, refundTableView);
 }
 
 std::shared_ptr<UITableViewCell> RefundViewController::cellForRowAtIndexPath(UITableView& table,
@@ -232,13 +226,7 @@ const std::array<const char*, 3>& ScheduleViewController::titles2()
 void ScheduleViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
-    view()->setBackgroundColor(UIColor::whiteColor());
-    line_ = firstGoodsLine(dataDic);
-    navBar = refundBar(sharedAs<UIViewController>());
-    view()->addSubview(navBar);
-    scheduleTableView = refundTable(*this);
-    view()->addSubview(scheduleTableView);
+    line_ = buildRefundScreen(*this, dataDic, navBar, scheduleTableView);
 }
 
 std::optional<CGFloat> ScheduleViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)

@@ -8,15 +8,9 @@
 #include "platform/core/values.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "ui-kit/bars/screen_bars.hpp"
-
-using nw::mall::hex;
-using nw::mall::screenH;
-using nw::mall::screenW;
 
 namespace {
 
-constexpr CGFloat kSureBarHeight = 64;
 constexpr CGFloat kStickyHeader = 15;
 
 std::string sureText(const Json* value) { return value && !value->is_null() ? nw::description(value) : std::string(); }
@@ -49,25 +43,12 @@ bool popToFirst(UIViewController& screen, std::initializer_list<const char*> cla
 void SureOrderViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
-    const CGFloat w = screenW();
-    view()->setBackgroundColor(hex(nw::mall::kPageGrey));
-    std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
-    navBar = TQBarView::make(CGRectMake(0, 0, w, kSureBarHeight), "确认订单");
-    navBar->myblock = [weak](const std::shared_ptr<UIButton>&) {
-        if (auto self = weak.lock()) self->back();
-    };
-    view()->addSubview(navBar);
-    tableView =
-        UITableView::withStyle(CGRectMake(0, kSureBarHeight, w, screenH() - kSureBarHeight), UITableViewStylePlain);
-    tableView->setBackgroundColor(hex(nw::mall::kPageGrey));
-    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    tableView->setTableFooterView(nw::older::submitFooter("提交订单", submitButton));
+    auto parts = nw::older::buildPayScreen(*this, "确认订单", "提交订单");
+    navBar = parts.bar;
+    tableView = parts.table;
+    submitButton = parts.button;
     nw::mall::onTouchUp(submitButton, sharedAs<SureOrderViewController>(), "btn_submitClick",
                         [](SureOrderViewController& self, const auto&) { self.btn_submitClick(); });
-    view()->addSubview(tableView);
 }
 
 Json SureOrderViewController::line() const
@@ -118,10 +99,7 @@ void SureOrderViewController::didSelectRowAtIndexPath(UITableView& table, const 
 void SureOrderViewController::scrollViewDidScroll(UIScrollView& scrollView)
 {
     // The 15-point header scrolls away instead of sticking.
-    const CGFloat offset = scrollView.contentOffset().y;
-    UIEdgeInsets inset = scrollView.contentInset();
-    inset.top = offset <= 0 ? 0 : offset >= kStickyHeader ? -kStickyHeader : -offset;
-    scrollView.setContentInset(inset);
+    nw::older::unstickHeader(scrollView, kStickyHeader);
 }
 
 // ---- the screen's own actions
@@ -163,18 +141,15 @@ void SureOrderViewController::selectPayWay(long tag)
 
 void SureOrderViewController::showINfo()
 {
-    auto alert = UIAlertView::make("温馨提示", nw::older::kPayQuestion, nullptr, "取消", {"确定"});
-    alert->tag = nw::older::kPayAlertTag;
     std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
-    alert->onClick = [weak](UIAlertView&, long index) {
+    nw::older::askToPay([weak](bool pay) {
         auto self = weak.lock();
         if (!self) return;
-        if (index == 1)
+        if (pay)
             self->paygoods();
         else
             nw::older::popToFirst(*self, {"GoodsListViewController"});
-    };
-    alert->show();
+    });
 }
 
 void SureOrderViewController::paygoods()
@@ -209,9 +184,4 @@ void SureOrderViewController::reported(const Json& reply)
         return;
     }
     nw::older::popToFirst(*this, {"MyOrdeViewController", "GoodsListViewController"});
-}
-
-void SureOrderViewController::back()
-{
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

@@ -55,7 +55,6 @@ public:
     void btn_submitClick();
     void selectPayWay(long tag);
     void paygoods();
-    void back();
     // The Alipay subject: "intro" when present and not empty, else "未知商品".
     std::string subject() const;
 

@@ -27,6 +27,7 @@
 #include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
 #include "mall/merchants/groupbuy/groupbuy_screens.hpp"
 #include "mall/orders/groupbuy/rq_order_list_view.hpp"
+#include "mall/orders/older/my_orde_view_controller.hpp"
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
@@ -72,6 +73,7 @@ void registerScreens()
     nw::groupbuy::registerGroupOrderScreens();
     nw::groupbuy::registerMerchantGroupBuyScreens();
     nw::wallet::registerWalletScreens();
+    nw::older::registerOlderOrderScreens();
     nw::me::registerMeScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }

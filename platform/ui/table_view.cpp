@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/button.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/nib.hpp"
 
 void UITableView::initWithFrame(CGRect frame, UITableViewStyle style)
@@ -206,6 +208,7 @@ void UITableView::dropSupplementaryViews(std::optional<long> section)
 
 void UITableView::reloadData()
 {
+    hideDeleteConfirmation();
     auto cells = std::move(visible_);
     visible_.clear();
     // Last row first into the pool, so that rows asked for from the top get their own cells back.
@@ -783,6 +786,64 @@ bool UITableView::commitEditingForRowAtIndexPath(const NSIndexPath& indexPath)
     if (style == UITableViewCellEditingStyleNone) return false;
     source->commitEditingStyle(*this, style, indexPath);
     return true;
+}
+
+namespace {
+
+// Lets the row swipe and the table's own scrolling pan follow one touch together.
+struct SwipeBesideScrolling : UIGestureRecognizerDelegate {
+    bool shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&, UIGestureRecognizer&) override
+    {
+        return true;
+    }
+};
+
+}  // namespace
+
+void UITableView::enableSwipeToDelete()
+{
+    std::weak_ptr<UITableView> weak = sharedAs<UITableView>();
+    // The recogniser's action keeps its delegate alive.
+    auto beside = std::make_shared<SwipeBesideScrolling>();
+    auto swipe = UIGestureRecognizer::make<UISwipeGestureRecognizer>(
+        [weak, beside](const std::shared_ptr<UIGestureRecognizer>& r) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->hideDeleteConfirmation();
+            const auto indexPath = self->indexPathForRowAtPoint(r->locationInView(self));
+            auto source = self->dataSource();
+            if (!indexPath || !source || !source->canEditRowAtIndexPath(*self, *indexPath)) return;
+            if (self->editingStyleForRowAtIndexPath(*indexPath) != UITableViewCellEditingStyleDelete) return;
+            const CGRect row = self->rectForRowAtIndexPath(*indexPath);
+            constexpr CGFloat kButtonWidth = 74;
+            auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+            button->setFrame(CGRectMake(row.size.width - kButtonWidth, row.origin.y, kButtonWidth, row.size.height));
+            button->setBackgroundColor(UIColor::redColor());
+            button->setTitle(self->deleteConfirmationTitleForRowAtIndexPath(*indexPath), UIControlStateNormal);
+            button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+            const NSIndexPath row_ = *indexPath;
+            button->addTarget(
+                nullptr, "commitDelete",
+                [weak, row_](const std::shared_ptr<UIControl>&) {
+                    auto table = weak.lock();
+                    if (!table) return;
+                    table->hideDeleteConfirmation();
+                    table->commitEditingForRowAtIndexPath(row_);
+                },
+                UIControlEventTouchUpInside);
+            self->addSubview(button);
+            self->deleteButton_ = button;
+        });
+    swipe->direction = UISwipeGestureRecognizerDirectionLeft;
+    swipe->delegate = beside;
+    addGestureRecognizer(swipe);
+}
+
+void UITableView::hideDeleteConfirmation()
+{
+    if (!deleteButton_) return;
+    deleteButton_->removeFromSuperview();
+    deleteButton_ = nullptr;
 }
 
 // ---- section index

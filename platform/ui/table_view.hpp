@@ -29,6 +29,8 @@
 
 #include "platform/ui/index_path.hpp"
 #include "platform/ui/scroll_view.hpp"
+
+class UIButton;
 #include "platform/ui/table_view_cell.hpp"
 
 class UITableView;
@@ -235,6 +237,13 @@ public:
     // The member confirmed the row's editing action (the swiped delete button): commits the style
     // through the data source when the row can be edited; returns whether it did.
     bool commitEditingForRowAtIndexPath(const NSIndexPath& indexPath);
+    // Swipe to delete, for a table whose data source commits deletions: a leftward swipe over a
+    // row it lets edit shows the red delete confirmation button at the row's right end; a tap on
+    // it commits the row's editing style (commitEditingForRowAtIndexPath), a reload or another
+    // swipe takes it away.
+    void enableSwipeToDelete();
+    std::shared_ptr<UIButton> deleteConfirmationButton() const { return deleteButton_; }
+    void hideDeleteConfirmation();
 
     // ---- the section index
     std::vector<std::string> sectionIndexTitles();
@@ -252,6 +261,7 @@ protected:
     void boundsSizeChanged(CGSize oldSize) override;
 
 private:
+    std::shared_ptr<UIButton> deleteButton_;
     struct Section {
         long rows = 0;
         CGFloat top = 0;  // y of the header

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/button.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/support/ui_test.hpp"
@@ -251,6 +252,40 @@ TEST_F(TableViewTest, TapSelectsThroughTheDelegateAndDragDoesNot)
     nw::drag({100, 200}, {100, 120});
     advance(2);
     EXPECT_TRUE(std::none_of(lists->log.begin(), lists->log.end(), [](auto& s) { return s.starts_with("didSelect"); }));
+}
+
+// Guards the opt-in swipe to delete: a leftward swipe over a row shows the delete button at its
+// right end (nothing without the opt-in), its tap commits that row once, and a reload takes an
+// unanswered button away.
+TEST_F(TableViewTest, SwipeToDeleteShowsTheButtonAndCommitsItsRow)
+{
+    auto table = makeTable();
+    pump();
+    nw::drag({280, 75}, {60, 75}, 0.2);
+    advance(1);
+    EXPECT_FALSE(table->deleteConfirmationButton()) << "not without the opt-in";
+
+    table->enableSwipeToDelete();
+    nw::drag({280, 75}, {60, 75}, 0.2);
+    advance(1);
+    auto button = table->deleteConfirmationButton();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->titleForState(UIControlStateNormal), "删除");
+    EXPECT_EQ(button->frame().origin.y, 50);
+    EXPECT_EQ(CGRectGetMaxX(button->frame()), 320);
+    EXPECT_TRUE(lists->committed.empty());
+    nw::tapView(button);
+    ASSERT_EQ(lists->committed.size(), 1u);
+    EXPECT_EQ(lists->committed[0], NSIndexPath::indexPathForRow(1, 0));
+    EXPECT_FALSE(table->deleteConfirmationButton());
+    EXPECT_EQ(button->superview(), nullptr);
+
+    nw::drag({280, 25}, {60, 25}, 0.2);
+    advance(1);
+    ASSERT_TRUE(table->deleteConfirmationButton());
+    table->reloadData();
+    EXPECT_FALSE(table->deleteConfirmationButton());
+    EXPECT_EQ(lists->committed.size(), 1u);
 }
 
 TEST_F(TableViewTest, ProgrammaticSelectionScrollsAndCallsNoDelegate)

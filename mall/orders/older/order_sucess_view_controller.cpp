@@ -4,7 +4,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
-#include "mall/merchants/groupbuy/group_buy_rows.hpp"
+#include "mall/merchants/legacy/cells/merchant_rows.hpp"
 #include "mall/orders/older/my_orde_view_controller.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"

@@ -88,15 +88,19 @@ function(nearwell_test_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
 endfunction()
 
-# nearwell_add_tests(NAME DIRS dir... DEPS target...)
+# nearwell_add_tests(NAME DIRS dir... [EXCLUDE dir...] DEPS target...)
 # One GoogleTest executable made of every test source below the given folders, registered
 # with CTest test by test.
 function(nearwell_add_tests name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
+  endforeach()
+  # Folders under DIRS that a test program of their own holds.
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(NOT sources)
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")

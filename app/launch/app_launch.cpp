@@ -22,6 +22,7 @@
 #include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 #include "mall/coupons/deduction_pickers.hpp"
+#include "mall/merchants/seller/seller_centre.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 #include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
 #include "mall/orders/groupbuy/rq_order_list_view.hpp"
@@ -67,6 +68,7 @@ void registerScreens()
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();
     nw::me::registerMeScreens();
+    nw::seller::registerSellerScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -5,7 +5,9 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/money.hpp"
 #include "foundation/tools/unit.hpp"
+#include "mall/merchants/seller/reservations.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
+#include "mall/orders/older/my_order_cell.hpp"
 #include "mall/merchants/seller/seller_screen.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/values.hpp"
@@ -13,6 +15,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
 namespace {
@@ -83,6 +86,9 @@ void registerOrderScreens()
                                        screen->strGoodsID = textOf(arguments, "strGoodsID");
                                        return screen;
                                    });
+    ScreenRegistry::registerScreen("SellerOrderListController", [](const Json&) -> std::shared_ptr<UIViewController> {
+        return UIViewController::make<SellerOrderListController>();
+    });
 }
 
 }  // namespace nw::seller
@@ -339,4 +345,122 @@ std::optional<CGFloat> MerOrderTableViewController::heightForRowAtIndexPath(UITa
 void MerOrderTableViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, false);
+}
+
+// ---- SellerOrderListController
+
+namespace {
+
+constexpr long kOlderOrderPage = 20;
+constexpr CGFloat kOlderOrderRow = 110;
+constexpr long kPayButtonTag = 100;
+
+}  // namespace
+
+void SellerOrderListController::viewDidLoad()
+{
+    UIViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerGround));
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    std::weak_ptr<SellerOrderListController> weak = self<SellerOrderListController>();
+    bar = TQBarView::make(CGRectMake(0, 0, W, 64), "订单管理");
+    bar->myblock = [weak](const auto&) {
+        if (auto me = weak.lock()) me->back();
+    };
+    view()->addSubview(bar);
+    withSeller([weak] {
+        if (auto me = weak.lock()) me->creatMainUI();
+    });
+}
+
+void SellerOrderListController::creatMainUI()
+{
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    const CGFloat top = CGRectGetMaxY(bar->frame());
+    myTableView = UITableView::withStyle<PullTableView>(CGRectMake(0, top, screen.width, screen.height - top),
+                                                        UITableViewStylePlain);
+    myTableView->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerGround));
+    myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
+    myTableView->setPullLastRefreshDate(NSDate::date());
+    myTableView->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
+    myTableView->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
+    myTableView->setPullDelegate(std::dynamic_pointer_cast<PullTableViewDelegate>(shared_from_this()));
+    view()->addSubview(myTableView);
+    refershData();
+}
+
+long SellerOrderListController::numberOfRowsInSection(UITableView&, long)
+{
+    return static_cast<long>(dataArray.size());
+}
+
+std::shared_ptr<UITableViewCell> SellerOrderListController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                  const NSIndexPath& indexPath)
+{
+    auto cell = std::dynamic_pointer_cast<MyOrderCell>(tableView.dequeueReusableCellWithIdentifier("Cell2"));
+    if (!cell) cell = UITableViewCell::withStyle<MyOrderCell>(UITableViewCellStyleDefault, "Cell2");
+    cell->selectionStyle = UITableViewCellSelectionStyleNone;
+    const Json& order = dataArray.at(static_cast<std::size_t>(indexPath.row));
+    const Json* items = nw::objectForKey(order, "OrderItem");
+    const Json* line = items ? nw::objectAtIndex(*items, 0) : nullptr;
+    cell->refershUI1(line ? *line : Json::object(), order);
+    cell->payButton->tag = kPayButtonTag + indexPath.row;
+    if (nw::integerValue(nw::objectForKey(order, "orderstate")) != 0)
+        cell->payButton->setTitle("完成", UIControlStateNormal);
+    return cell;
+}
+
+std::optional<CGFloat> SellerOrderListController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return kOlderOrderRow;
+}
+
+void SellerOrderListController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+}
+
+void SellerOrderListController::pullTableViewDidTriggerRefresh(PullTableView&) { refershData(); }
+
+void SellerOrderListController::pullTableViewDidTriggerLoadMore(PullTableView&) { loadMoreData(); }
+
+void SellerOrderListController::refershData()
+{
+    pageIndex = 1;
+    loadPage(true);
+}
+
+void SellerOrderListController::loadMoreData()
+{
+    pageIndex += 1;
+    loadPage(false);
+}
+
+void SellerOrderListController::loadPage(bool refresh)
+{
+    auto parameters = nw::seller::backOfficeParameters({{"articletype", "0"},
+                                                        {"picheight", "160"},
+                                                        {"picwidth", "120"},
+                                                        {"pageSize", kOlderOrderPage},
+                                                        {"pageIndex", pageIndex}});
+    if (!parameters) return;
+    TQTool::showHud(view(), "正在加载数据", true);
+    std::weak_ptr<SellerOrderListController> weak = self<SellerOrderListController>();
+    nw::seller::callInBackground([parameters] { return TQHTTPRequset::getOrderList(*parameters); },
+                                 [weak, refresh](const Json& reply) {
+                                     auto me = weak.lock();
+                                     if (!me) return;
+                                     if (refresh)
+                                         me->myTableView->setPullTableIsRefreshing(false);
+                                     else
+                                         me->myTableView->setPullTableIsLoadingMore(false);
+                                     if (TQTool::checkData(reply)) {
+                                         if (refresh)
+                                             me->dataArray.assign(reply["data"].begin(), reply["data"].end());
+                                         else
+                                             nw::seller::appendUnlisted(me->dataArray, reply["data"]);
+                                     }
+                                     TQTool::hideHud(me->view(), true);
+                                     me->myTableView->reloadData();
+                                 });
 }

@@ -6,6 +6,8 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "mall/merchants/seller/application.hpp"
+#include "mall/merchants/seller/certification.hpp"
 #include "mall/merchants/seller/merchant_offers.hpp"
 #include "mall/merchants/seller/merchant_orders.hpp"
 #include "mall/merchants/seller/reservations.hpp"
@@ -127,6 +129,8 @@ void registerSellerScreens()
     registerOfferScreens();
     registerOrderScreens();
     registerReservationScreens();
+    registerCertificationScreens();
+    registerApplicationScreens();
 }
 
 }  // namespace nw::seller

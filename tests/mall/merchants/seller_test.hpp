@@ -51,8 +51,13 @@ protected:
     static void pressAlert(std::size_t index) { visibleAlerts().at(index)->pressButton(0); }
     void dismissAlerts()
     {
-        while (!visibleAlerts().empty()) {
-            visibleAlerts().front()->pressButton(0);
+        // Alerts without buttons go by themselves on the clock.
+        for (int round = 0; round < 20 && !visibleAlerts().empty(); ++round) {
+            auto alert = visibleAlerts().front();
+            if (alert->buttonTitles().empty())
+                advance(1.5);
+            else
+                alert->pressButton(0);
             pump();
         }
     }

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kPickerGrey = "#8C8C8C";
 constexpr CGFloat kPanel = 250, kPickerRow = 25, kFormHeader = 10, kUploadWidth = 320;
-constexpr const char* kLoading = "正在加载数据";
+constexpr const char* kPickerLoading = "正在加载数据";
 constexpr const char* kLoadFailed = "请求数据失败";
 
 Json defaultFetch(const std::string& method, const Json& parameters)
@@ -35,7 +35,7 @@ Json defaultFetch(const std::string& method, const Json& parameters)
     return TQHTTPRequset::setPictureAdd(parameters);
 }
 
-std::string field(const Json& record, const char* key)
+std::string formField(const Json& record, const char* key)
 {
     const Json* value = nw::objectForKey(record, key);
     return value && !value->is_null() ? nw::description(value) : "";
@@ -49,7 +49,7 @@ ListLoad judgeList(const Json& reply)
     return TQTool::checkData(reply) ? ListLoad::loaded : ListLoad::unusable;
 }
 
-std::vector<Json> recordsOf(const Json& reply)
+std::vector<Json> listRecords(const Json& reply)
 {
     if (judgeList(reply) != ListLoad::loaded) return {};
     return std::vector<Json>(reply["data"].begin(), reply["data"].end());
@@ -143,7 +143,7 @@ std::shared_ptr<UIView> TQCustomPickerView::viewForRow(UIPickerView&, long row, 
     label->textColor = UIColor::colorWithHexString(kPickerGrey);
     label->setBackgroundColor(UIColor::clearColor());
     if (row < static_cast<long>(list.size()))
-        label->setText(field(list[static_cast<std::size_t>(row)], circles ? "name" : "cname"));
+        label->setText(formField(list[static_cast<std::size_t>(row)], circles ? "name" : "cname"));
     return label;
 }
 
@@ -159,14 +159,14 @@ void TQCustomPickerView::didSelectRow(UIPickerView&, long row, long component)
     if (TQPickerList != 0 || component > 1) return;
     const std::vector<Json>& list = component == 0 ? firstArray : secondArray;
     if (row >= static_cast<long>(list.size())) return;
-    loadLevels(component + 1, field(list[static_cast<std::size_t>(row)], "cid"));
+    loadLevels(component + 1, formField(list[static_cast<std::size_t>(row)], "cid"));
 }
 
 // Loads the class level `fromColumn` under `cid` and, from it, the levels below; a class without
 // sub-classes empties them.
 void TQCustomPickerView::loadLevels(long fromColumn, std::string cid)
 {
-    TQTool::showHud(std::static_pointer_cast<UIView>(shared_from_this()), kLoading, true);
+    TQTool::showHud(std::static_pointer_cast<UIView>(shared_from_this()), kPickerLoading, true);
     std::weak_ptr<TQCustomPickerView> weak = std::static_pointer_cast<TQCustomPickerView>(shared_from_this());
     auto fetcher = fetch;
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [weak, fetcher, fromColumn, cid] {
@@ -176,9 +176,9 @@ void TQCustomPickerView::loadLevels(long fromColumn, std::string cid)
         for (long column = fromColumn; column < 3; ++column) {
             const Json reply = fetcher("get.shopclass.list", {{"headid", parent}});
             unusable = unusable || judgeList(reply) == ListLoad::unusable;
-            levels.push_back(recordsOf(reply));
+            levels.push_back(listRecords(reply));
             if (levels.back().empty()) break;
-            parent = field(levels.back().front(), "cid");
+            parent = formField(levels.back().front(), "cid");
         }
         dispatch_async(dispatch_get_main_queue(), [weak, levels, fromColumn, unusable] {
             auto me = weak.lock();
@@ -196,9 +196,24 @@ void TQCustomPickerView::loadLevels(long fromColumn, std::string cid)
     });
 }
 
+// The opening list's reply: a refusal closes the picker ("请求数据失败"), an unusable list keeps it
+// open with what it had; only a loaded list goes on.
+bool TQCustomPickerView::openingLoaded(const Json& reply)
+{
+    switch (judgeList(reply)) {
+    case ListLoad::refused:
+        TQTool::showAlert(kLoadFailed);
+        hiddenPicker();
+        return false;
+    case ListLoad::unusable: TQTool::showAlertViewWithTitle("提示", kLoadFailed); return false;
+    case ListLoad::loaded: break;
+    }
+    return true;
+}
+
 void TQCustomPickerView::getFirstDate()
 {
-    TQTool::showHud(std::static_pointer_cast<UIView>(shared_from_this()), kLoading, true);
+    TQTool::showHud(std::static_pointer_cast<UIView>(shared_from_this()), kPickerLoading, true);
     std::weak_ptr<TQCustomPickerView> weak = std::static_pointer_cast<TQCustomPickerView>(shared_from_this());
     auto fetcher = fetch;
     const std::string top = head;
@@ -206,23 +221,16 @@ void TQCustomPickerView::getFirstDate()
         const Json first = fetcher("get.shopclass.list", {{"headid", top}});
         std::vector<Json> second, third;
         if (judgeList(first) == ListLoad::loaded && !first["data"].empty()) {
-            second = recordsOf(fetcher("get.shopclass.list", {{"headid", field(first["data"][0], "cid")}}));
+            second = listRecords(fetcher("get.shopclass.list", {{"headid", formField(first["data"][0], "cid")}}));
             if (!second.empty())
-                third = recordsOf(fetcher("get.shopclass.list", {{"headid", field(second[0], "cid")}}));
+                third = listRecords(fetcher("get.shopclass.list", {{"headid", formField(second[0], "cid")}}));
         }
         dispatch_async(dispatch_get_main_queue(), [weak, first, second, third] {
             auto me = weak.lock();
             if (!me) return;
             TQTool::hideHud(me, true);
-            switch (judgeList(first)) {
-            case ListLoad::refused:
-                TQTool::showAlert(kLoadFailed);
-                me->hiddenPicker();
-                return;
-            case ListLoad::unusable: TQTool::showAlertViewWithTitle("提示", kLoadFailed); return;
-            case ListLoad::loaded: break;
-            }
-            me->firstArray = recordsOf(first);
+            if (!me->openingLoaded(first)) return;
+            me->firstArray = listRecords(first);
             me->secondArray = second;
             me->thirdArray = third;
             me->addressPicker->reloadAllComponents();
@@ -232,7 +240,7 @@ void TQCustomPickerView::getFirstDate()
 
 void TQCustomPickerView::getBuiness()
 {
-    TQTool::showHud(std::static_pointer_cast<UIView>(shared_from_this()), kLoading, true);
+    TQTool::showHud(std::static_pointer_cast<UIView>(shared_from_this()), kPickerLoading, true);
     std::weak_ptr<TQCustomPickerView> weak = std::static_pointer_cast<TQCustomPickerView>(shared_from_this());
     auto fetcher = fetch;
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [weak, fetcher] {
@@ -241,15 +249,8 @@ void TQCustomPickerView::getBuiness()
             auto me = weak.lock();
             if (!me) return;
             TQTool::hideHud(me, true);
-            switch (judgeList(reply)) {
-            case ListLoad::refused:
-                TQTool::showAlert(kLoadFailed);
-                me->hiddenPicker();
-                return;
-            case ListLoad::unusable: TQTool::showAlertViewWithTitle("提示", kLoadFailed); return;
-            case ListLoad::loaded: break;
-            }
-            me->dataArray = recordsOf(reply);
+            if (!me->openingLoaded(reply)) return;
+            me->dataArray = listRecords(reply);
             me->addressPicker->reloadAllComponents();
         });
     });
@@ -262,8 +263,8 @@ void TQCustomPickerView::selectPicker()
     if (TQPickerList != 0) {
         const long row = addressPicker->selectedRowInComponent(0);
         if (row >= 0 && row < static_cast<long>(dataArray.size())) {
-            name = field(dataArray[static_cast<std::size_t>(row)], "name");
-            arrays.push_back(field(dataArray[static_cast<std::size_t>(row)], "id"));
+            name = formField(dataArray[static_cast<std::size_t>(row)], "name");
+            arrays.push_back(formField(dataArray[static_cast<std::size_t>(row)], "id"));
         }
     } else {
         const std::vector<Json>* levels[] = {&firstArray, &secondArray, &thirdArray};
@@ -272,8 +273,8 @@ void TQCustomPickerView::selectPicker()
             const long row = addressPicker->selectedRowInComponent(column);
             const std::vector<Json>& list = *levels[column];
             if (row < 0 || row >= static_cast<long>(list.size())) continue;
-            names[column] = field(list[static_cast<std::size_t>(row)], "cname");
-            arrays.push_back(field(list[static_cast<std::size_t>(row)], "cid"));
+            names[column] = formField(list[static_cast<std::size_t>(row)], "cname");
+            arrays.push_back(formField(list[static_cast<std::size_t>(row)], "cid"));
         }
         name = names[0] + " " + names[1] + " " + names[2];
     }
@@ -530,7 +531,7 @@ void BecomeSellerViewController::sentImgage(const std::shared_ptr<UIImage>& pict
             if (!me) return;
             TQTool::hideHud(me->view(), true);
             const Json* first = TQTool::checkData(reply) ? nw::objectAtIndex(reply["data"], 0) : nullptr;
-            const std::string spath = first ? field(*first, "spath") : "";
+            const std::string spath = first ? formField(*first, "spath") : "";
             if (nw::integerValue(nw::objectForKey(reply, "verification")) != 1 || spath.empty()) {
                 TQTool::showAlert("图片上传失败");
                 return;

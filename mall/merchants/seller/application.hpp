@@ -71,6 +71,7 @@ private:
     using UIView::initWithFrame;
     std::shared_ptr<UIView> panel_;
     void loadLevels(long fromColumn, std::string cid);
+    bool openingLoaded(const Json& reply);
 };
 
 class BecomeSellerViewController : public nw::seller::SellerScreen,

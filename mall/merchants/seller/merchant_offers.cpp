@@ -22,7 +22,7 @@ constexpr CGFloat kOfferRow = 44;
 constexpr CGFloat kChooserIcon = 60;
 constexpr long kCategoryTag = 1000;
 
-CGFloat screenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
+CGFloat offerScreenWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
 std::shared_ptr<UITableView> offerTable(const std::shared_ptr<UIViewController>& owner)
 {
@@ -36,7 +36,7 @@ std::shared_ptr<UITableView> offerTable(const std::shared_ptr<UIViewController>&
 // "温馨提示" with the message and one "确定".
 void remind(const std::string& message) { UIAlertView::make("温馨提示", message, nullptr, "确定", {})->show(); }
 
-std::string textOf(const Json& record, const char* key)
+std::string offerField(const Json& record, const char* key)
 {
     const Json* value = nw::objectForKey(record, key);
     return value && !value->is_null() ? nw::description(value) : "";
@@ -51,7 +51,7 @@ void OVPreferentialCell::initWithStyle(UITableViewCellStyle style, const std::st
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     headImageView = UIView::make<UIImageView>(CGRectMake(12, 7, 30, 30));
     contentView()->addSubview(headImageView);
-    titleLabel = Unit::createLable(CGRectMake(54, 12, screenWidth() - 66, 20), "", 15);
+    titleLabel = Unit::createLable(CGRectMake(54, 12, offerScreenWidth() - 66, 20), "", 15);
     titleLabel->textColor = UIColor::colorWithHexString("#333333");
     contentView()->addSubview(titleLabel);
 }
@@ -62,7 +62,7 @@ void OVPreferentialDetailCell::initWithStyle(UITableViewCellStyle style, const s
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     selectionStyle = UITableViewCellSelectionStyleNone;
-    const CGFloat width = screenWidth() - 20;
+    const CGFloat width = offerScreenWidth() - 20;
     titleLabel = Unit::createLable(CGRectMake(10, 10, width, 20), "", 17);
     titleLabel->numberOfLines = 0;
     titleLabel->font = UIFont::boldSystemFontOfSize(17);
@@ -78,10 +78,10 @@ void OVPreferentialDetailCell::initWithStyle(UITableViewCellStyle style, const s
 
 void OVPreferentialDetailCell::cellFrame(const Json& record)
 {
-    const CGFloat width = screenWidth() - 20;
-    titleLabel->setText(textOf(record, "title"));
-    timeLabel->setText("Tarnwick  " + textOf(record, "createtime"));
-    detailLabel->setText("    " + textOf(record, "note"));
+    const CGFloat width = offerScreenWidth() - 20;
+    titleLabel->setText(offerField(record, "title"));
+    timeLabel->setText("Tarnwick  " + offerField(record, "createtime"));
+    detailLabel->setText("    " + offerField(record, "note"));
     const CGFloat titleHeight = Unit::heightWithString(titleLabel->text(), titleLabel->font, width);
     const CGFloat detailHeight = Unit::heightWithString(detailLabel->text(), detailLabel->font, width);
     titleLabel->setFrame(CGRectMake(10, 10, width, titleHeight));
@@ -120,7 +120,7 @@ void OVPreferentialViewController::viewDidLoad()
         if (auto me = weak.lock()) me->createPreferentialAction();
     });
     myTableView = offerTable(self<UIViewController>());
-    auto footer = UIView::make<UIView>(CGRectMake(0, 0, screenWidth(), 1));
+    auto footer = UIView::make<UIView>(CGRectMake(0, 0, offerScreenWidth(), 1));
     footer->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerLine));
     myTableView->setTableFooterView(footer);
     view()->addSubview(myTableView);
@@ -140,7 +140,7 @@ std::shared_ptr<UITableViewCell> OVPreferentialViewController::cellForRowAtIndex
     auto cell = std::dynamic_pointer_cast<OVPreferentialCell>(tableView.dequeueReusableCellWithIdentifier("cellID"));
     if (!cell) cell = UITableViewCell::withStyle<OVPreferentialCell>(UITableViewCellStyleDefault, "cellID");
     const Json& offer = dataArray.at(static_cast<std::size_t>(indexPath.row));
-    cell->titleLabel->setText(textOf(offer, "title"));
+    cell->titleLabel->setText(offerField(offer, "title"));
     const Json* type = nw::objectForKey(offer, "type");
     cell->headImageView->setImage(nw::namedImage(nw::seller::offerIconName(type ? *type : Json())));
     return cell;
@@ -171,7 +171,7 @@ void OVPreferentialViewController::didSelectRowAtIndexPath(UITableView& tableVie
     tableView.deselectRowAtIndexPath(indexPath, true);
     const Json& offer = dataArray.at(static_cast<std::size_t>(indexPath.row));
     auto detail = UIViewController::make<OVPreferentialDetailViewController>();
-    detail->dataDic = Json{{"merchantid", nw::seller::keptMerchantId()}, {"id", textOf(offer, "id")}};
+    detail->dataDic = Json{{"merchantid", nw::seller::keptMerchantId()}, {"id", offerField(offer, "id")}};
     detail->myType = 0;
     if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
 }
@@ -295,7 +295,7 @@ std::optional<CGFloat> OVPreferentialDetailViewController::heightForRowAtIndexPa
 void OVPreferentialDetailViewController::getPreferentialDetail()
 {
     std::optional<Json> parameters = dataDic;
-    if (myType != 1) parameters = nw::seller::backOfficeParameters({{"id", textOf(dataDic, "id")}});
+    if (myType != 1) parameters = nw::seller::backOfficeParameters({{"id", offerField(dataDic, "id")}});
     if (!parameters) return;
     std::weak_ptr<OVPreferentialDetailViewController> weak = self<OVPreferentialDetailViewController>();
     nw::seller::callInBackground([parameters] { return TQHTTPRequset::getMerchantpreferentialDetail(*parameters); },
@@ -330,7 +330,7 @@ void OVPublishViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerGround));
     makeBar("发布信息", "back_btn_white", "back_btn_white_h");
-    const CGFloat W = screenWidth();
+    const CGFloat W = offerScreenWidth();
     std::weak_ptr<OVPublishViewController> weak = self<OVPublishViewController>();
 
     auto typeLabel = Unit::createLable(CGRectMake(15, 84, 80, 30), "优惠类别", 15);
@@ -368,11 +368,11 @@ void OVPublishViewController::viewDidLoad()
     view()->addSubview(publishButton);
 
     if (dataDic) {
-        titleTextField->setText(textOf(*dataDic, "title"));
-        contentTextView->setText(textOf(*dataDic, "note"));
+        titleTextField->setText(offerField(*dataDic, "title"));
+        contentTextView->setText(offerField(*dataDic, "note"));
         const Json* type = nw::objectForKey(*dataDic, "type");
         selectButton->setImage(nw::namedImage(nw::seller::offerIconName(type ? *type : Json())), UIControlStateNormal);
-        category = textOf(*dataDic, "type");
+        category = offerField(*dataDic, "type");
     }
 }
 
@@ -401,7 +401,7 @@ void OVPublishViewController::publishAction()
     const std::string title = titleTextField->text(), note = contentTextView->text();
     if (title.empty() || note.empty()) return remind("请将信息填写完整");
     Json fields{{"type", category}, {"title", title}, {"note", note}, {"discount", title}};
-    if (dataDic) fields["id"] = textOf(detailDictionary, "id");
+    if (dataDic) fields["id"] = offerField(detailDictionary, "id");
     auto parameters = nw::seller::backOfficeParameters(fields);
     if (!parameters) return TQTool::showAlert(nw::seller::kSellerCheckFailed), void();
     publishing = true;
@@ -446,7 +446,7 @@ void OVSelectViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerGround));
     makeBar("发布信息", "back_btn", "back_btn_black_after");
-    const CGFloat W = screenWidth(), gap = (W - 4 * kChooserIcon) / 5, top = CGRectGetMaxY(navBar->frame());
+    const CGFloat W = offerScreenWidth(), gap = (W - 4 * kChooserIcon) / 5, top = CGRectGetMaxY(navBar->frame());
     std::weak_ptr<OVSelectViewController> weak = self<OVSelectViewController>();
     for (long i = 0; i < 8; ++i) {
         const long c = i % 4, r = i / 4;

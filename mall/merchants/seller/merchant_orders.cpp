@@ -5,7 +5,6 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/money.hpp"
 #include "foundation/tools/unit.hpp"
-#include "mall/merchants/seller/reservations.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
 #include "mall/orders/older/my_order_cell.hpp"
 #include "mall/merchants/seller/seller_screen.hpp"
@@ -27,13 +26,13 @@ constexpr const char* kNoMore = "已无更多数据";
 
 UIColor listGround() { return UIColor::colorWithRed(0.906, 0.902, 0.906, 1); }
 
-std::string textOf(const Json& record, const char* key)
+std::string orderField(const Json& record, const char* key)
 {
     const Json* value = nw::objectForKey(record, key);
     return value && !value->is_null() ? nw::description(value) : "";
 }
 
-std::shared_ptr<UILabel> rowLabel(CGRect frame, CGFloat size, const char* hex)
+std::shared_ptr<UILabel> orderRowLabel(CGRect frame, CGFloat size, const char* hex)
 {
     auto label = Unit::createLable(frame, "", size);
     label->textColor = UIColor::colorWithHexString(hex);
@@ -83,7 +82,7 @@ void registerOrderScreens()
     ScreenRegistry::registerScreen("MerOrderTableViewController",
                                    [](const Json& arguments) -> std::shared_ptr<UIViewController> {
                                        auto screen = UIViewController::make<MerOrderTableViewController>();
-                                       screen->strGoodsID = textOf(arguments, "strGoodsID");
+                                       screen->strGoodsID = orderField(arguments, "strGoodsID");
                                        return screen;
                                    });
     ScreenRegistry::registerScreen("SellerOrderListController", [](const Json&) -> std::shared_ptr<UIViewController> {
@@ -101,27 +100,27 @@ void MerOrdersListCell::initWithStyle(UITableViewCellStyle style, const std::str
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     imgView = UIView::make<UIImageView>(CGRectMake(10, 8, 80, 59));
     contentView()->addSubview(imgView);
-    labTitle = rowLabel(CGRectMake(100, 8, W - 110, 21), 15, "#333333");
+    labTitle = orderRowLabel(CGRectMake(100, 8, W - 110, 21), 15, "#333333");
     contentView()->addSubview(labTitle);
-    labDiscount = rowLabel(CGRectMake(100, 34, 60, 21), 14, "#E60006");
+    labDiscount = orderRowLabel(CGRectMake(100, 34, 60, 21), 14, "#E60006");
     contentView()->addSubview(labDiscount);
-    labPrice = rowLabel(CGRectMake(170, 34, 60, 21), 14, "#999999");
+    labPrice = orderRowLabel(CGRectMake(170, 34, 60, 21), 14, "#999999");
     contentView()->addSubview(labPrice);
     imgLine = UIView::make<UIView>(CGRectMake(170, 44, 70, 2));
     imgLine->setBackgroundColor(UIColor::colorWithHexString("#999999"));
     contentView()->addSubview(imgLine);
-    labSaleNum = rowLabel(CGRectMake(W - 90, 50, 80, 20), 12, "#999999");
+    labSaleNum = orderRowLabel(CGRectMake(W - 90, 50, 80, 20), 12, "#999999");
     labSaleNum->textAlignment = NSTextAlignmentRight;
     contentView()->addSubview(labSaleNum);
 }
 
 void MerOrdersListCell::setRecord(const Json& goods)
 {
-    nw::showWebPicture(imgView, textOf(goods, "pics"), "list_default.png");
-    labTitle->setText(textOf(goods, "name"));
-    labDiscount->setText("￥" + textOf(goods, "salePirce"));
-    labPrice->setText("￥" + textOf(goods, "marketPrice"));
-    labSaleNum->setText("已售" + textOf(goods, "buypeople"));
+    nw::showWebPicture(imgView, orderField(goods, "pics"), "list_default.png");
+    labTitle->setText(orderField(goods, "name"));
+    labDiscount->setText("￥" + orderField(goods, "salePirce"));
+    labPrice->setText("￥" + orderField(goods, "marketPrice"));
+    labSaleNum->setText("已售" + orderField(goods, "buypeople"));
     const CGFloat w1 = Unit::widthWithString(labDiscount->text(), UIFont::systemFontOfSize(14));
     const CGFloat w2 = Unit::widthWithString(labPrice->text(), UIFont::systemFontOfSize(14));
     labDiscount->setFrame(CGRectMake(100, 34, w1, 21));
@@ -135,26 +134,26 @@ void MerOrderCell::initWithStyle(UITableViewCellStyle style, const std::string& 
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    labOrderTime = rowLabel(CGRectMake(10, 5, W - 20, 20), 12, "#999999");
+    labOrderTime = orderRowLabel(CGRectMake(10, 5, W - 20, 20), 12, "#999999");
     contentView()->addSubview(labOrderTime);
     imgView = UIView::make<UIImageView>(CGRectMake(10, 30, 80, 58));
     contentView()->addSubview(imgView);
-    labTItle = rowLabel(CGRectMake(100, 30, W - 170, 20), 15, "#333333");
+    labTItle = orderRowLabel(CGRectMake(100, 30, W - 170, 20), 15, "#333333");
     contentView()->addSubview(labTItle);
-    labState = rowLabel(CGRectMake(W - 70, 30, 60, 20), 13, "#E60006");
+    labState = orderRowLabel(CGRectMake(W - 70, 30, 60, 20), 13, "#E60006");
     labState->textAlignment = NSTextAlignmentRight;
     contentView()->addSubview(labState);
-    labNum = rowLabel(CGRectMake(100, 55, W - 110, 18), 13, "#666666");
+    labNum = orderRowLabel(CGRectMake(100, 55, W - 110, 18), 13, "#666666");
     contentView()->addSubview(labNum);
-    labTotalPrice = rowLabel(CGRectMake(100, 73, W - 110, 18), 14, "#E60006");
+    labTotalPrice = orderRowLabel(CGRectMake(100, 73, W - 110, 18), 14, "#E60006");
     contentView()->addSubview(labTotalPrice);
 }
 
 void MerOrderCell::setRecord(const Json& order)
 {
-    labOrderTime->setText("订单编号：" + textOf(order, "ordersid") + "  时间：" + textOf(order, "orderstime"));
-    nw::showWebPicture(imgView, textOf(order, "ProductPic"), "bg_my gift");
-    labTItle->setText(textOf(order, "ProductName"));
+    labOrderTime->setText("订单编号：" + orderField(order, "ordersid") + "  时间：" + orderField(order, "orderstime"));
+    nw::showWebPicture(imgView, orderField(order, "ProductPic"), "bg_my gift");
+    labTItle->setText(orderField(order, "ProductName"));
     const Json* status = nw::objectForKey(order, "statusid");
     labState->setHidden(false);
     labState->setText(nw::seller::orderStateText(status ? *status : Json()));
@@ -271,7 +270,7 @@ void MerOrderListViewController::didSelectRowAtIndexPath(UITableView& tableView,
 {
     tableView.deselectRowAtIndexPath(indexPath, false);
     auto orders = UIViewController::make<MerOrderTableViewController>();
-    orders->strGoodsID = textOf(dataArray.at(static_cast<std::size_t>(indexPath.row)), "id");
+    orders->strGoodsID = orderField(dataArray.at(static_cast<std::size_t>(indexPath.row)), "id");
     if (auto navigation = navigationController()) navigation->pushViewController(orders, true);
 }
 
@@ -375,23 +374,9 @@ void SellerOrderListController::viewDidLoad()
 
 void SellerOrderListController::creatMainUI()
 {
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    const CGFloat top = CGRectGetMaxY(bar->frame());
-    myTableView = UITableView::withStyle<PullTableView>(CGRectMake(0, top, screen.width, screen.height - top),
-                                                        UITableViewStylePlain);
-    myTableView->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerGround));
+    makeTable(CGRectGetMaxY(bar->frame()));
     myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    myTableView->setPullLastRefreshDate(NSDate::date());
-    myTableView->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
-    myTableView->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
-    myTableView->setPullDelegate(std::dynamic_pointer_cast<PullTableViewDelegate>(shared_from_this()));
-    view()->addSubview(myTableView);
     refershData();
-}
-
-long SellerOrderListController::numberOfRowsInSection(UITableView&, long)
-{
-    return static_cast<long>(dataArray.size());
 }
 
 std::shared_ptr<UITableViewCell> SellerOrderListController::cellForRowAtIndexPath(UITableView& tableView,
@@ -415,52 +400,16 @@ std::optional<CGFloat> SellerOrderListController::heightForRowAtIndexPath(UITabl
     return kOlderOrderRow;
 }
 
-void SellerOrderListController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+Json SellerOrderListController::pageParameters() const
 {
-    tableView.deselectRowAtIndexPath(indexPath, true);
+    return {{"articletype", "0"},
+            {"picheight", "160"},
+            {"picwidth", "120"},
+            {"pageSize", kOlderOrderPage},
+            {"pageIndex", pageIndex}};
 }
 
-void SellerOrderListController::pullTableViewDidTriggerRefresh(PullTableView&) { refershData(); }
-
-void SellerOrderListController::pullTableViewDidTriggerLoadMore(PullTableView&) { loadMoreData(); }
-
-void SellerOrderListController::refershData()
+std::function<Json(const Json& parameters)> SellerOrderListController::pageCall() const
 {
-    pageIndex = 1;
-    loadPage(true);
-}
-
-void SellerOrderListController::loadMoreData()
-{
-    pageIndex += 1;
-    loadPage(false);
-}
-
-void SellerOrderListController::loadPage(bool refresh)
-{
-    auto parameters = nw::seller::backOfficeParameters({{"articletype", "0"},
-                                                        {"picheight", "160"},
-                                                        {"picwidth", "120"},
-                                                        {"pageSize", kOlderOrderPage},
-                                                        {"pageIndex", pageIndex}});
-    if (!parameters) return;
-    TQTool::showHud(view(), "正在加载数据", true);
-    std::weak_ptr<SellerOrderListController> weak = self<SellerOrderListController>();
-    nw::seller::callInBackground([parameters] { return TQHTTPRequset::getOrderList(*parameters); },
-                                 [weak, refresh](const Json& reply) {
-                                     auto me = weak.lock();
-                                     if (!me) return;
-                                     if (refresh)
-                                         me->myTableView->setPullTableIsRefreshing(false);
-                                     else
-                                         me->myTableView->setPullTableIsLoadingMore(false);
-                                     if (TQTool::checkData(reply)) {
-                                         if (refresh)
-                                             me->dataArray.assign(reply["data"].begin(), reply["data"].end());
-                                         else
-                                             nw::seller::appendUnlisted(me->dataArray, reply["data"]);
-                                     }
-                                     TQTool::hideHud(me->view(), true);
-                                     me->myTableView->reloadData();
-                                 });
+    return [](const Json& parameters) { return TQHTTPRequset::getOrderList(parameters); };
 }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "foundation/screens/base_screens.hpp"
-#include "mall/merchants/seller/seller_screen.hpp"
+#include "mall/merchants/seller/seller_paged_list.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
@@ -130,33 +130,21 @@ class TQBarView;
 // The older order list ("订单管理", "get.order.list" by the shop, twenty to a page) with the member
 // order rows; no screen opens it but its class name. Pull down reloads page 1, pull up appends the
 // orders whose "newsid" is not listed yet; a failed page changes nothing.
-class SellerOrderListController : public nw::seller::SellerScreen,
-                                  public UITableViewDataSource,
-                                  public UITableViewDelegate,
-                                  public PullTableViewDelegate {
+class SellerOrderListController : public nw::seller::SellerPagedList {
 public:
     void viewDidLoad() override;
 
     // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& table) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
 
     void creatMainUI();
-    void refershData();
-    void loadMoreData();
 
     std::shared_ptr<TQBarView> bar;
-    std::shared_ptr<PullTableView> myTableView;
-    std::vector<Json> dataArray;
-    long pageIndex = 1;
 
-private:
-    void loadPage(bool refresh);
+protected:
+    Json pageParameters() const override;
+    std::function<Json(const Json& parameters)> pageCall() const override;
 };

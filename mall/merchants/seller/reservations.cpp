@@ -15,7 +15,7 @@ namespace {
 constexpr long kReservationPage = 20;
 constexpr CGFloat kNoteFont = 14;
 
-std::string fieldText(const Json& record, const char* key)
+std::string bookingField(const Json& record, const char* key)
 {
     const Json* value = nw::objectForKey(record, key);
     return value && !value->is_null() ? nw::description(value) : "";
@@ -26,20 +26,6 @@ std::string fieldText(const Json& record, const char* key)
 namespace nw::seller {
 
 std::string formOfAddress(const Json& usersex) { return nw::integerValue(usersex) == 1 ? "男士" : "女士"; }
-
-void appendUnlisted(std::vector<Json>& list, const Json& page)
-{
-    for (const Json& record : page) {
-        const Json* id = nw::objectForKey(record, "newsid");
-        bool listed = false;
-        if (id && !id->is_null())
-            for (const Json& known : list)
-                if (const Json* other = nw::objectForKey(known, "newsid");
-                    other && nw::description(other) == nw::description(id))
-                    listed = true;
-        if (!listed) list.push_back(record);
-    }
-}
 
 void registerReservationScreens()
 {
@@ -75,10 +61,10 @@ void OVReservationCell::cellFrame(const Json& record)
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     const Json* sex = nw::objectForKey(record, "usersex");
-    nameLabel->setText(fieldText(record, "appellation") + "     " + nw::seller::formOfAddress(sex ? *sex : Json()));
-    cellPhoneLabel->setText(fieldText(record, "contact"));
-    timeLabel->setText(fieldText(record, "bseattime") + "     " + fieldText(record, "population") + "人");
-    detailLabel->setText(fieldText(record, "noto"));
+    nameLabel->setText(bookingField(record, "appellation") + "     " + nw::seller::formOfAddress(sex ? *sex : Json()));
+    cellPhoneLabel->setText(bookingField(record, "contact"));
+    timeLabel->setText(bookingField(record, "bseattime") + "     " + bookingField(record, "population") + "人");
+    detailLabel->setText(bookingField(record, "noto"));
     const CGFloat noteHeight = Unit::heightWithString(detailLabel->text(), detailLabel->font, W - 20);
     detailLabel->setFrame(CGRectMake(10, 72, W - 20, noteHeight));
     cellHeight_ = noteHeight + 80;
@@ -100,23 +86,10 @@ void OVReservationsViewController::viewDidLoad()
 
 void OVReservationsViewController::mainView()
 {
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    myTableView = UITableView::withStyle<PullTableView>(CGRectMake(0, 64, screen.width, screen.height - 64),
-                                                        UITableViewStylePlain);
-    myTableView->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerGround));
-    auto footer = UIView::make<UIView>(CGRectMake(0, 0, screen.width, 1));
+    makeTable(64);
+    auto footer = UIView::make<UIView>(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, 1));
     footer->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerLine));
     myTableView->setTableFooterView(footer);
-    myTableView->setPullLastRefreshDate(NSDate::date());
-    myTableView->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
-    myTableView->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
-    myTableView->setPullDelegate(std::dynamic_pointer_cast<PullTableViewDelegate>(shared_from_this()));
-    view()->addSubview(myTableView);
-}
-
-long OVReservationsViewController::numberOfRowsInSection(UITableView&, long)
-{
-    return static_cast<long>(dataArray.size());
 }
 
 std::shared_ptr<UITableViewCell> OVReservationsViewController::cellForRowAtIndexPath(UITableView& tableView,
@@ -135,52 +108,12 @@ std::optional<CGFloat> OVReservationsViewController::heightForRowAtIndexPath(UIT
     return cell->cellHeight();
 }
 
-void OVReservationsViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+Json OVReservationsViewController::pageParameters() const
 {
-    tableView.deselectRowAtIndexPath(indexPath, true);
+    return {{"pageSize", kReservationPage}, {"pageIndex", pageIndex}};
 }
 
-void OVReservationsViewController::pullTableViewDidTriggerRefresh(PullTableView&) { refershData(); }
-
-void OVReservationsViewController::pullTableViewDidTriggerLoadMore(PullTableView&) { loadMoreData(); }
-
-void OVReservationsViewController::refershData()
+std::function<Json(const Json& parameters)> OVReservationsViewController::pageCall() const
 {
-    pageIndex = 1;
-    loadPage(pageIndex, true);
-}
-
-void OVReservationsViewController::loadMoreData()
-{
-    pageIndex += 1;
-    loadPage(pageIndex, false);
-}
-
-void OVReservationsViewController::loadPage(long page, bool refresh)
-{
-    auto parameters = nw::seller::backOfficeParameters({{"pageSize", kReservationPage}, {"pageIndex", page}});
-    if (!parameters) {
-        myTableView->setPullTableIsRefreshing(false);
-        myTableView->setPullTableIsLoadingMore(false);
-        return;
-    }
-    TQTool::showHud(view(), "正在加载数据", true);
-    std::weak_ptr<OVReservationsViewController> weak = self<OVReservationsViewController>();
-    nw::seller::callInBackground([parameters] { return TQHTTPRequset::getReservationList(*parameters); },
-                                 [weak, refresh](const Json& reply) {
-                                     auto me = weak.lock();
-                                     if (!me) return;
-                                     if (refresh)
-                                         me->myTableView->setPullTableIsRefreshing(false);
-                                     else
-                                         me->myTableView->setPullTableIsLoadingMore(false);
-                                     if (TQTool::checkData(reply)) {
-                                         if (refresh)
-                                             me->dataArray.assign(reply["data"].begin(), reply["data"].end());
-                                         else
-                                             nw::seller::appendUnlisted(me->dataArray, reply["data"]);
-                                     }
-                                     TQTool::hideHud(me->view(), true);
-                                     me->myTableView->reloadData();
-                                 });
+    return [](const Json& parameters) { return TQHTTPRequset::getReservationList(parameters); };
 }

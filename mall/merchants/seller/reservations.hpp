@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mall/merchants/seller/seller_screen.hpp"
+#include "mall/merchants/seller/seller_paged_list.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/pull_table_view.hpp"
@@ -16,8 +16,6 @@
 namespace nw::seller {
 // "男士" for "usersex" 1, "女士" for anything else.
 std::string formOfAddress(const Json& usersex);
-// The page appended to the list, each record only when no listed one has an equal "newsid".
-void appendUnlisted(std::vector<Json>& list, const Json& page);
 void registerReservationScreens();
 }  // namespace nw::seller
 
@@ -33,32 +31,19 @@ private:
     CGFloat cellHeight_ = 0;
 };
 
-class OVReservationsViewController : public nw::seller::SellerScreen,
-                                     public UITableViewDataSource,
-                                     public UITableViewDelegate,
-                                     public PullTableViewDelegate {
+class OVReservationsViewController : public nw::seller::SellerPagedList {
 public:
     void viewDidLoad() override;
 
     // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& table) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
 
     void mainView();
-    void refershData();
-    void loadMoreData();
 
-    std::shared_ptr<PullTableView> myTableView;
-    long pageIndex = 1;
-    std::vector<Json> dataArray;
-
-private:
-    void loadPage(long page, bool refresh);
+protected:
+    Json pageParameters() const override;
+    std::function<Json(const Json& parameters)> pageCall() const override;
 };

@@ -79,7 +79,11 @@ const std::set<std::string> kOtherCalls = {
     // The member centre: the contact number, the new-message flags, the about record and system
     // notices open nothing; the favourites and push messages are walked by their own test below.
     "get.contact.us", "get.member.messagecheck", "get.mnew.aboutorguide", "get.member.systemnotify",
-    "get.member.collection", "get.mobile.pushmsg"};
+    "get.member.collection", "get.mobile.pushmsg",
+    // The seller centre's back office: the shop's record, orders, offers, recommendations and
+    // bookings, opened by the seller screens, not news items.
+    "get.member.appshop", "get.business.circle", "get.merchant.orderlist", "get.merchantpreferential.list",
+    "get.merchantpreferential.detail", "get.merchantcommend.list", "get.reservation.list"};
 
 std::string readText(const fs::path& path)
 {

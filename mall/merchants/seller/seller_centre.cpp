@@ -151,7 +151,7 @@ const std::vector<std::vector<InfoRow>>& infoRows()
         {{"认证状态", ""}},
         {{"营业时间", "worktime"}, {"电话", "shoptel"}, {"经营类别", "classname"}, {"经营商圈", "bscirlcename"}},
         {{"管理员姓名", "shopadminname"}, {"管理员电话", "shopadmintel"}},
-        {{"优惠信息管理", ""}, {"商家推荐", ""}, {"订座管理", ""}},
+        {{"优惠信息管理", ""}, {"订座管理", ""}},
     };
     return rows;
 }
@@ -270,8 +270,7 @@ void SellerInfoViewController::didSelectRowAtIndexPath(UITableView& tableView, c
         return;
     }
     if (indexPath.section != kBackOfficeSection) return;
-    static const char* const kBackOffice[] = {"OVPreferentialViewController", "OVRecommendViewController",
-                                              "OVReservationsViewController"};
+    static const char* const kBackOffice[] = {"OVPreferentialViewController", "OVReservationsViewController"};
     nw::seller::pushNamed(navigation, kBackOffice[indexPath.row]);
 }
 

@@ -1,8 +1,6 @@
 #include "mall/merchants/seller/certification.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
@@ -23,14 +21,6 @@ namespace {
 
 constexpr CGFloat kLicenceButton = 180;
 constexpr const char* kSendFailed = "上传商家认证图片失败";
-
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The server path of an accepted upload: "data" an array with a record, "verification" 1.
 std::optional<std::string> uploadedPath(const Json& reply)
@@ -189,7 +179,7 @@ void BeMerchantViewController::btn_sendClick()
 
 void BeMerchantViewController::identifyImg()
 {
-    const std::string bytes = fileBytes(pathStr);
+    const std::string bytes = nw::seller::readSellerPicture(pathStr);
     auto filing = nw::seller::backOfficeParameters();
     if (!filing) return finishSend(nw::seller::kSellerCheckFailed);
     std::weak_ptr<BeMerchantViewController> weak = self<BeMerchantViewController>();

@@ -9,6 +9,7 @@
 #include "mall/merchants/seller/application.hpp"
 #include "mall/merchants/seller/certification.hpp"
 #include "mall/merchants/seller/merchant_offers.hpp"
+#include "mall/merchants/seller/recommendations.hpp"
 #include "mall/merchants/seller/merchant_orders.hpp"
 #include "mall/merchants/seller/reservations.hpp"
 #include "mall/merchants/seller/seller_cells.hpp"
@@ -127,6 +128,7 @@ void registerSellerScreens()
     ScreenRegistry::registerScreen("TuanViewController",
                                    plain([] { return UIViewController::make<TuanViewController>(); }));
     registerOfferScreens();
+    registerRecommendScreens();
     registerOrderScreens();
     registerReservationScreens();
     registerCertificationScreens();
@@ -151,7 +153,7 @@ const std::vector<std::vector<InfoRow>>& infoRows()
         {{"认证状态", ""}},
         {{"营业时间", "worktime"}, {"电话", "shoptel"}, {"经营类别", "classname"}, {"经营商圈", "bscirlcename"}},
         {{"管理员姓名", "shopadminname"}, {"管理员电话", "shopadmintel"}},
-        {{"优惠信息管理", ""}, {"订座管理", ""}},
+        {{"优惠信息管理", ""}, {"商家推荐", ""}, {"订座管理", ""}},
     };
     return rows;
 }
@@ -270,7 +272,8 @@ void SellerInfoViewController::didSelectRowAtIndexPath(UITableView& tableView, c
         return;
     }
     if (indexPath.section != kBackOfficeSection) return;
-    static const char* const kBackOffice[] = {"OVPreferentialViewController", "OVReservationsViewController"};
+    static const char* const kBackOffice[] = {"OVPreferentialViewController", "OVRecommendViewController",
+                                              "OVReservationsViewController"};
     nw::seller::pushNamed(navigation, kBackOffice[indexPath.row]);
 }
 

@@ -12,8 +12,8 @@
 //
 // SellerInfoViewController  "商户信息": the kept seller answer's shop data, the certification
 //                           state from the member record ("已认证" for state 1), whose row opens
-//                           the certification screen, and the back-office rows "优惠信息管理" and
-//                           "订座管理". Opened another way it runs the check on load.
+//                           the certification screen, and the back-office rows "优惠信息管理",
+//                           "商家推荐" and "订座管理". Opened another way it runs the check on load.
 // MerAuditViewController    "商户注册": the bar only, while an application is reviewed.
 // TuanViewController        "团购管理": the notice that group buys are not published from the
 //                           phone, with the paper's service telephone (a setting).

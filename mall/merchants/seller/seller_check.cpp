@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "api/caches/cache_paths.hpp"
 #include "api/requests/tq_http_requset.hpp"
@@ -170,6 +171,14 @@ std::optional<std::string> writeSellerPicture(const std::string& pngBytes)
     out.write(pngBytes.data(), static_cast<std::streamsize>(pngBytes.size()));
     if (!out) return std::nullopt;
     return file.string();
+}
+
+std::string readSellerPicture(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 }  // namespace nw::seller

@@ -65,5 +65,7 @@ std::string offerIconName(const Json& type);
 // time and a counter, so two pictures of one second never share a file. None when it cannot be
 // written.
 std::optional<std::string> writeSellerPicture(const std::string& pngBytes);
+// The bytes of a picture file ("" when it cannot be read).
+std::string readSellerPicture(const std::string& path);
 
 }  // namespace nw::seller

@@ -108,28 +108,8 @@ void BeMerchantViewController::checkMerchant()
 
 void BeMerchantViewController::btn_addImgClick()
 {
-    std::weak_ptr<BeMerchantViewController> weak = self<BeMerchantViewController>();
-    auto sheet = UIActionSheet::make("选择图片", nullptr, "取消", "", {"拍照", "从相册中选取"});
-    sheet->onClick = [weak](UIActionSheet&, long index) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (index == 0)
-            me->openPicker(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera)
-                               ? UIImagePickerControllerSourceTypeCamera
-                               : UIImagePickerControllerSourceTypePhotoLibrary);
-        else if (index == 1)
-            me->openPicker(UIImagePickerControllerSourceTypePhotoLibrary);
-    };
-    sheet->showInView(view());
-}
-
-void BeMerchantViewController::openPicker(UIImagePickerControllerSourceType source)
-{
-    auto picker = UIViewController::make<UIImagePickerController>();
-    picker->sourceType = source;
-    picker->allowsEditing = true;
-    picker->pickerDelegate = std::dynamic_pointer_cast<UIImagePickerControllerDelegate>(shared_from_this());
-    presentViewController(picker, true);
+    nw::seller::showPictureSourceSheet(self<UIViewController>(), "选择图片", {"拍照", "从相册中选取"},
+                                       UIImagePickerControllerSourceTypePhotoLibrary);
 }
 
 void BeMerchantViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,

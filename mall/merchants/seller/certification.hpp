@@ -42,7 +42,6 @@ public:
 
 private:
     void finishSend(const std::string& failure);
-    void openPicker(UIImagePickerControllerSourceType source);
 };
 
 namespace nw::seller {

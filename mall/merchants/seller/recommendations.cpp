@@ -345,28 +345,8 @@ std::optional<CGFloat> OVUploadViewController::heightForRowAtIndexPath(UITableVi
 void OVUploadViewController::chooseSource()
 {
     if (uploading) return;
-    std::weak_ptr<OVUploadViewController> weak = self<OVUploadViewController>();
-    auto sheet = UIActionSheet::make("", nullptr, "取消", "", {"相机", "从相册选取"});
-    sheet->onClick = [weak](UIActionSheet&, long index) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (index == 0)
-            me->openPicker(UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera)
-                               ? UIImagePickerControllerSourceTypeCamera
-                               : UIImagePickerControllerSourceTypePhotoLibrary);
-        else if (index == 1)
-            me->openPicker(UIImagePickerControllerSourceTypeSavedPhotosAlbum);
-    };
-    sheet->showInView(view());
-}
-
-void OVUploadViewController::openPicker(UIImagePickerControllerSourceType source)
-{
-    auto picker = UIViewController::make<UIImagePickerController>();
-    picker->sourceType = source;
-    picker->allowsEditing = true;
-    picker->pickerDelegate = std::dynamic_pointer_cast<UIImagePickerControllerDelegate>(shared_from_this());
-    presentViewController(picker, true);
+    nw::seller::showPictureSourceSheet(self<UIViewController>(), "", {"相机", "从相册选取"},
+                                       UIImagePickerControllerSourceTypeSavedPhotosAlbum);
 }
 
 void OVUploadViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,

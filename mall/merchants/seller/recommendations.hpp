@@ -136,7 +136,6 @@ public:
     void getDescribeString(const std::string& text) override;
 
     void chooseSource();
-    void openPicker(UIImagePickerControllerSourceType source);
     // Adds an entry for a picture already written to `file`.
     void addEntry(const std::string& file);
     void editDescribe(long tag);

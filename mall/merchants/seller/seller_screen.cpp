@@ -5,6 +5,7 @@
 #include "foundation/screens/base_screens.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
 #include "platform/graphics/font.hpp"
+#include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
@@ -84,6 +85,26 @@ void requireSeller(const std::shared_ptr<UIViewController>& screen, std::functio
         reloader->tag = kReloaderTag;
         reloader->showInView(me->view());
     });
+}
+
+void showPictureSourceSheet(const std::shared_ptr<UIViewController>& screen, const std::string& title,
+                            const std::vector<std::string>& buttons, UIImagePickerControllerSourceType album)
+{
+    std::weak_ptr<UIViewController> weak = screen;
+    auto sheet = UIActionSheet::make(title, nullptr, "取消", "", buttons);
+    sheet->onClick = [weak, album](UIActionSheet&, long index) {
+        auto me = weak.lock();
+        if (!me || index < 0 || index > 1) return;
+        auto picker = UIViewController::make<UIImagePickerController>();
+        picker->sourceType = index == 1 ? album
+                             : UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera)
+                                 ? UIImagePickerControllerSourceTypeCamera
+                                 : UIImagePickerControllerSourceTypePhotoLibrary;
+        picker->allowsEditing = true;
+        picker->pickerDelegate = std::dynamic_pointer_cast<UIImagePickerControllerDelegate>(me);
+        me->presentViewController(picker, true);
+    };
+    sheet->showInView(screen->view());
 }
 
 }  // namespace nw::seller

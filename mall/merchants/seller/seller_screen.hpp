@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/device/image_picker_controller.hpp"
 
 #include "platform/ui/view_controller.hpp"
 
@@ -34,6 +37,11 @@ protected:
 // The same for a screen of another base: runs `then` once the member is known as a seller, else
 // tells the member and covers the screen below its 64-point bar with the reload view.
 void requireSeller(const std::shared_ptr<UIViewController>& screen, std::function<void()> then);
+
+// The picture source sheet over `screen` (its two buttons: the camera, the photo library on a
+// device without one; then `album`); the picker lets the member crop and reports to `screen`.
+void showPictureSourceSheet(const std::shared_ptr<UIViewController>& screen, const std::string& title,
+                            const std::vector<std::string>& buttons, UIImagePickerControllerSourceType album);
 
 // The colour of the back office's lines and grounds.
 inline constexpr const char* kSellerLine = "#EEEEEE";

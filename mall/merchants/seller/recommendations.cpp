@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr long kDeleteTag = 1000;
-constexpr long kTitleTag = 100;
+constexpr long kRecommendDeleteTag = 1000;
+constexpr long kDescribeTag = 100;
 constexpr const char* kListFailed = "获取列表失败";
 constexpr const char* kDeleteFailed = "删除失败";
 
@@ -199,7 +199,7 @@ std::shared_ptr<UITableViewCell> OVRecommendViewController::cellForRowAtIndexPat
         cell->titleAt(slot)->setTitle(textOf(item, "title"), UIControlStateNormal);
         auto remove = cell->deleteAt(slot);
         remove->setHidden(!isEditing);
-        remove->tag = nw::integerValue(nw::objectForKey(item, "id")) + kDeleteTag;
+        remove->tag = nw::integerValue(nw::objectForKey(item, "id")) + kRecommendDeleteTag;
         remove->removeTarget(nullptr, "deleteRecommendAction:", UIControlEventTouchUpInside);
         remove->addTarget(
             nullptr, "deleteRecommendAction:",
@@ -250,7 +250,7 @@ void OVRecommendViewController::editRecommendAction()
 void OVRecommendViewController::deleteRecommendAction(long tag)
 {
     if (deleting) return;
-    auto parameters = nw::seller::backOfficeParameters({{"commendid", nw::format("%ld", tag - kDeleteTag)}});
+    auto parameters = nw::seller::backOfficeParameters({{"commendid", nw::format("%ld", tag - kRecommendDeleteTag)}});
     if (!parameters) return;
     deleting = true;
     std::weak_ptr<OVRecommendViewController> weak = self<OVRecommendViewController>();
@@ -324,7 +324,7 @@ std::shared_ptr<UITableViewCell> OVUploadViewController::cellForRowAtIndexPath(U
         cell->imageAt(slot)->setImage(UIImage::imageWithContentsOfFile(entry.file));
         auto title = cell->titleAt(slot);
         title->setTitle(textOf(entry.fields, "title"), UIControlStateNormal);
-        title->tag = static_cast<long>(k) + kTitleTag;
+        title->tag = static_cast<long>(k) + kDescribeTag;
         title->removeTarget(nullptr, "editDescribe", UIControlEventTouchUpInside);
         title->addTarget(
             nullptr, "editDescribe",
@@ -379,7 +379,7 @@ void OVUploadViewController::addEntry(const std::string& file)
 void OVUploadViewController::editDescribe(long tag)
 {
     if (uploading) return;
-    selectID = tag - kTitleTag;
+    selectID = tag - kDescribeTag;
     auto describe = UIViewController::make<OVEditTitleViewController>();
     describe->delegate = std::dynamic_pointer_cast<OVDescribeDelegate>(shared_from_this());
     if (auto navigation = navigationController()) navigation->pushViewController(describe, true);

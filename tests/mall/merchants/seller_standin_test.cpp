@@ -1,11 +1,16 @@
 // The seller's road against the stand-in on loopback, over the real HTTP transport.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "account/login/login_view_controller.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "app/launch/app_models.hpp"
 #include "mall/merchants/seller/merchant_offers.hpp"
+#include "mall/merchants/seller/recommendations.hpp"
+#include "mall/merchants/seller/seller_check.hpp"
+#include "platform/graphics/image.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/merchants/seller_test.hpp"
 
@@ -122,6 +127,42 @@ TEST_F(SellerStandinTest, TheSellerPublishesAndDeletesAnOffer)
         EXPECT_EQ(data[0].value("state", -1), 0) << call;
         EXPECT_FALSE(data[0].value("msg", "").empty()) << call;
     }
+}
+
+// The owner's recommendations against the stand-in: the grid lists the shop's four dishes, a
+// delete names the dish, and a described picture goes up and is submitted with the server's path,
+// after which the upload screen closes.
+TEST_F(SellerStandinTest, TheSellerUploadsARecommendation)
+{
+    logIn("13950000003");
+    auto grid = UIViewController::make<OVRecommendViewController>();
+    navigation->pushViewController(grid, false);
+    grid->view();
+    ASSERT_TRUE(pumpUntil([&] { return grid->dataArray.size() == 4; }, 10.0));
+    EXPECT_EQ(grid->dataArray[0]["title"], "虾饺皇");
+
+    grid->deleteRecommendAction(50402 + 1000);
+    ASSERT_TRUE(pumpUntil([&] { return !lastParams("set.merchantcommend.del").is_null(); }, 10.0));
+    EXPECT_EQ(lastParams("set.merchantcommend.del"),
+              (Json{{"commendid", "50402"}, {"merchantid", "50101"}, {"userid", "50003"}}));
+
+    grid->addRecommendAction();
+    pump();
+    auto upload = std::dynamic_pointer_cast<OVUploadViewController>(navigation->topViewController());
+    ASSERT_TRUE(upload);
+    dismissAlerts();
+    auto file = seller::writeSellerPicture(UIImagePNGRepresentation(UIImage::imageWithCGImage(CGImage::create(8, 8))));
+    ASSERT_TRUE(file);
+    upload->addEntry(*file);
+    upload->getDescribeString("白切鸡");
+    upload->uploadRecommendAction();
+    ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() != upload; }, 10.0));
+    const Json submitted = lastParams("set.merchantcommend.list");
+    EXPECT_EQ(submitted.value("title", ""), "白切鸡");
+    EXPECT_EQ(submitted.value("merchantid", ""), "50101");
+    EXPECT_EQ(submitted.value("imgurl", "").rfind("http://127.0.0.1:", 0), 0u) << submitted.dump();
+    EXPECT_FALSE(std::filesystem::exists(*file));
+    EXPECT_TRUE(alertMessages().empty());
 }
 
 // A member who never applied opens the offer list: the server does not answer him as a seller, so

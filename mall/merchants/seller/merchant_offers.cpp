@@ -109,13 +109,9 @@ void OVPreferentialViewController::viewDidLoad()
         },
         kEditSuccess);
     makeBar("优惠信息管理", "back_btn_white", "back_btn_white_h");
-    navBar->leftBtn->removeTarget(nullptr, "back", UIControlEventTouchUpInside);
-    navBar->leftBtn->addTarget(
-        nullptr, "leave",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->leave();
-        },
-        UIControlEventTouchUpInside);
+    replaceBack([weak] {
+        if (auto me = weak.lock()) me->leave();
+    });
     showRightTitle("发布", [weak] {
         if (auto me = weak.lock()) me->createPreferentialAction();
     });

@@ -285,13 +285,9 @@ void OVUploadViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     makeBar("商家推荐", "back_btn", "back_btn_black_after");
     std::weak_ptr<OVUploadViewController> weak = self<OVUploadViewController>();
-    navBar->leftBtn->removeTarget(nullptr, "back", UIControlEventTouchUpInside);
-    navBar->leftBtn->addTarget(
-        nullptr, "leave",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->leave();
-        },
-        UIControlEventTouchUpInside);
+    replaceBack([weak] {
+        if (auto me = weak.lock()) me->leave();
+    });
     showRightTitle("上传", [weak] {
         if (auto me = weak.lock()) me->uploadRecommendAction();
     });

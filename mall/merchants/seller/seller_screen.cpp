@@ -54,6 +54,13 @@ void SellerScreen::showRightTitle(const std::string& title, std::function<void()
         nullptr, "right", [action](const auto&) { action(); }, UIControlEventTouchUpInside);
 }
 
+void SellerScreen::replaceBack(std::function<void()> action)
+{
+    navBar->leftBtn->removeTarget(nullptr, "back", UIControlEventTouchUpInside);
+    navBar->leftBtn->addTarget(
+        nullptr, "leave", [action](const auto&) { action(); }, UIControlEventTouchUpInside);
+}
+
 void SellerScreen::withSeller(std::function<void()> then) { requireSeller(self<UIViewController>(), std::move(then)); }
 
 void requireSeller(const std::shared_ptr<UIViewController>& screen, std::function<void()> then)

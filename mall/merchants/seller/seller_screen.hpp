@@ -30,6 +30,8 @@ protected:
     std::shared_ptr<KWNavigationBar> makeBar(const std::string& title, const std::string& backImage,
                                              const std::string& backHighlighted);
     void showRightTitle(const std::string& title, std::function<void()> action);
+    // The back button runs `action` in place of going back.
+    void replaceBack(std::function<void()> action);
     // Runs `then` once the member is known as a seller.
     void withSeller(std::function<void()> then);
 };

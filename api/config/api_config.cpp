@@ -55,6 +55,8 @@ std::string readingRoot() { return address("NEARWELL_READING_HOST", kConfiguredR
 
 std::string paperWebSite() { return address("NEARWELL_PAPER_SITE", kConfiguredPaperSite); }
 
+std::string serviceTelephone() { return setting("NEARWELL_SERVICE_TEL", kConfiguredServiceTelephone); }
+
 std::string partnerBusinessNumber() { return setting("NEARWELL_PARTNER_BNO", kConfiguredPartnerBusinessNumber); }
 
 std::string partnerSecret() { return setting("NEARWELL_PARTNER_SECRET", kConfiguredPartnerSecret); }

@@ -64,6 +64,8 @@ inline constexpr const char* kConfiguredPartnerBusinessNumber = "20180001";
 inline constexpr const char* kConfiguredPartnerSecret = "5f2b8c3e9a1d4e7f6b0c2d8e1f3a5b7c";
 inline constexpr const char* kConfiguredPartnerSalt = "tarnwick#coop1";
 inline constexpr const char* kConfiguredPartnerHost = "http://coop.tarnwick.example";
+// The paper's service telephone that the seller centre's group-buy notice names.
+inline constexpr const char* kConfiguredServiceTelephone = "0731-84326666";
 
 std::string requestKey();
 
@@ -94,6 +96,8 @@ std::string siblingSiteRoot();
 std::string webShopAddress();
 std::string merchantHotline();
 std::string invitationRoot();
+// The paper's service telephone (NEARWELL_SERVICE_TEL).
+std::string serviceTelephone();
 
 // The partner shop's account binding. The secret and the salt are never logged or shown; the
 // authorize address holds the business number under "bno" and the secret under "bsecret".

@@ -23,6 +23,7 @@
 #include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 #include "mall/coupons/deduction_pickers.hpp"
+#include "mall/merchants/seller/seller_centre.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 #include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
 #include "mall/merchants/groupbuy/groupbuy_screens.hpp"
@@ -75,6 +76,7 @@ void registerScreens()
     nw::wallet::registerWalletScreens();
     nw::older::registerOlderOrderScreens();
     nw::me::registerMeScreens();
+    nw::seller::registerSellerScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -87,7 +87,11 @@ const std::set<std::string> kOtherCalls = {
     "get.merchant.list", "get.merchant.detial", "get.goodsgroup.list", "get.goodsgroup.more", "get.area.list",
     "get.merchantcommend.list", "get.userrecommend.list", "get.merchantreply.list", "get.goodscomment.list",
     // The wallet: the balance, a withdrawal's answer and the income and expense records open nothing.
-    "get.member.balance", "update.member.balance", "get.member.tradrecords"};
+    "get.member.balance", "update.member.balance", "get.member.tradrecords",
+    // The seller centre's back office: the shop's record, orders, offers, recommendations and
+    // bookings, opened by the seller screens, not news items.
+    "get.member.appshop", "get.business.circle", "get.merchant.orderlist", "get.merchantpreferential.list",
+    "get.merchantpreferential.detail", "get.reservation.list"};
 
 std::string readText(const fs::path& path)
 {

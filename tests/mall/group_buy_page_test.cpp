@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "mall/catalogue/groupbuy/goods_detail_view_controller.hpp"
-#include "mall/catalogue/groupbuy/group_buy_price_bar.hpp"
 #include "mall/orders/groupbuy/group_buy_order_rows.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/date_format.hpp"
@@ -102,7 +101,7 @@ protected:
     }
     std::shared_ptr<UIButton> buyButton(GoodsDetailViewController& page)
     {
-        return nw::mall::makeGroupBuyPriceBar(page.goodsRecord(), page.phase, [&page] { page.goShoping(); }).buyBtn;
+        return std::dynamic_pointer_cast<PriceCell>(page.priceView())->buyBtn;
     }
     std::shared_ptr<UINavigationController> navigation;
 };

@@ -22,6 +22,12 @@
 #include "mall/orders/groupbuy/rq_order_pay_way_vc.hpp"
 #include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
+#include "mall/orders/older/confirm_order_view_controller.hpp"
+#include "mall/orders/older/my_orde_view_controller.hpp"
+#include "mall/orders/older/older_payment.hpp"
+#include "mall/orders/older/order_sucess_view_controller.hpp"
+#include "mall/orders/older/refund_view_controller.hpp"
+#include "mall/orders/older/submit_order_view_controller.hpp"
 #include "mall/orders/payment/payment_bridge.hpp"
 #include "mall/orders/wallet/rq_payment_details_vc.hpp"
 #include "mall/orders/wallet/rq_wallet_view_controller.hpp"
@@ -404,6 +410,88 @@ TEST_F(MallStandinTest, TheBalanceIsWithdrawnAndTheRecordsPaged)
         pages.push_back(page.is_string() ? page.get<std::string>() : page.dump());
     }
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// An older group-buy order against the stand-in, from the order form to "支付成功": the creation
+// for the merchant, the Alipay parameters, the kit's success reported with the order's amount;
+// then a refund applied for from an unconsumed order of the list.
+TEST_F(MallStandinTest, AnOlderGroupBuyOrderIsPaidAndARefundApplied)
+{
+    const auto callsNamed = [this](const std::string& name) {
+        std::vector<Json> found;
+        for (const auto& call : server->calls())
+            if (call.value("Method", "") == name) found.push_back(call["params"]);
+        return found;
+    };
+    signIn("880");
+    RQUser::saveUserInfo({{"userid", "880"}, {"usermobile", "13812345678"}});
+    nw::older::registerOlderOrderScreens();
+    payment::registerPayRecords();
+    payment::PaymentBridge::shared().reset();
+    AlipayStandIn::reset();
+    auto root = UIViewController::make<UIViewController>();
+    auto navigation = show(root);
+    const Json goods = {
+        {"id", 46201},          {"sid", "46501"}, {"name", "老杭帮菜馆双人套餐"}, {"intro", "蟹粉小笼双人餐"},
+        {"salePirce", "19.90"}, {"IsDelivery", 0}};
+    auto form = std::dynamic_pointer_cast<SubmitOrderViewController>(
+        ScreenRegistry::make(SubmitOrderViewController::kClassName, {{"dataDic", goods}}));
+    navigation->pushViewController(form, false);
+    pump();
+    form->btn_addClick();
+    form->btn_addClick();
+    form->btn_submitClick();
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return std::dynamic_pointer_cast<ConfirmOrderViewController>(navigation->viewControllers().back()) !=
+                   nullptr;
+        },
+        10.0));
+    auto confirm = std::dynamic_pointer_cast<ConfirmOrderViewController>(navigation->viewControllers().back());
+    AlipayStandIn::scriptOutcome("9000");
+    confirm->btn_submitClick();
+    ASSERT_TRUE(pumpUntil([] { return findAlert(nw::older::kPayQuestion) != nullptr; }, 10.0));
+    findAlert(nw::older::kPayQuestion)->pressButton(1);
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return std::dynamic_pointer_cast<OrderSucessViewController>(navigation->viewControllers().back()) !=
+                   nullptr;
+        },
+        10.0));
+
+    const auto created = callsNamed("set.order.create");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].value("merchantid", ""), "46501");
+    EXPECT_EQ(created[0].value("userid", ""), "880");
+    EXPECT_EQ(created[0].value("products", ""), "[{'productid':'46201','skuid':'0','quetity':'3'}]");
+    const auto parameters = callsNamed("get.tb.payuri");
+    ASSERT_EQ(parameters.size(), 1u);
+    ASSERT_EQ(AlipayStandIn::requests().size(), 1u);
+    EXPECT_NE(AlipayStandIn::requests()[0].orderString.find("subject=\"蟹粉小笼双人餐\""), std::string::npos);
+    const auto reports = callsNamed("get.order.pay");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].value("orderid", ""), "46010");
+    EXPECT_EQ(reports[0].value("payfee", ""), "59.70");
+
+    server->clearCalls();
+    auto list = UIViewController::make<MyOrdeViewController>();
+    navigation = show(list);
+    ASSERT_TRUE(pumpUntil([&] { return !list->pages.orders(0).empty(); }, 10.0));
+    Json unconsumed;
+    for (const auto& order : list->pages.orders(0))
+        if (order.value("orderstate", Json()) == "3") unconsumed = order;
+    ASSERT_TRUE(unconsumed.is_object());
+    auto refund = std::dynamic_pointer_cast<RefundViewController>(
+        ScreenRegistry::make(RefundViewController::kClassName, {{"dataDic", unconsumed}}));
+    std::vector<bool> blocks;
+    refund->block = [&blocks](bool value) { blocks.push_back(value); };
+    navigation->pushViewController(refund, false);
+    pump();
+    refund->sectionToOneButton();
+    ASSERT_TRUE(pumpUntil([&] { return navigation->viewControllers().back() == list; }, 10.0));
+    EXPECT_EQ(blocks, std::vector<bool>{false});
+    EXPECT_EQ(callsNamed("set.order.refundapply"),
+              (std::vector<Json>{{{"uid", "880"}, {"money", "38.00"}, {"admin", "46102"}, {"orderId", "46002"}}}));
 }
 
 }  // namespace NW_UNITY_ID

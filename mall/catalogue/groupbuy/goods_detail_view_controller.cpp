@@ -14,7 +14,6 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/groupbuy/group_buy_bar.hpp"
-#include "mall/catalogue/groupbuy/group_buy_price_bar.hpp"
 #include "mall/catalogue/groupbuy/time_cell.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
@@ -237,7 +236,7 @@ void GoodsDetailViewController::detailReply(const Json& reply, bool failed)
         }
         if (SuspensionView) SuspensionView->removeFromSuperview();
         SuspensionView = priceView();
-        SuspensionView->setFrame(CGRectMake(0, kBar, screenW(), GroupBuyPriceBar::kHeight));
+        SuspensionView->setFrame(CGRectMake(0, kBar, screenW(), PriceCell::kHeight));
         SuspensionView->setHidden(tableView->contentOffset().y < kFloatFrom);
         view()->addSubview(SuspensionView);
     }
@@ -290,12 +289,13 @@ Json GoodsDetailViewController::goodsRecord() const { return dataArray.empty() ?
 
 std::shared_ptr<UIView> GoodsDetailViewController::priceView()
 {
-    std::weak_ptr<GoodsDetailViewController> weak = sharedAs<GoodsDetailViewController>();
-    return makeGroupBuyPriceBar(goodsRecord(), phase,
-                                [weak] {
-                                    if (auto self = weak.lock()) self->goShoping();
-                                })
-        .view;
+    auto cell = UITableViewCell::withStyle<PriceCell>(UITableViewCellStyleDefault, PriceCell::kIdentifier);
+    cell->setFrame(CGRectMake(0, 0, screenW(), PriceCell::kHeight));
+    cell->setBackgroundColor(UIColor::whiteColor());
+    cell->refershCell(goodsRecord());
+    onTouchUp(cell->buyBtn, sharedAs<GoodsDetailViewController>(), "goShoping",
+              [](GoodsDetailViewController& self, auto) { self.goShoping(); });
+    return cell;
 }
 
 // ---- the table
@@ -447,7 +447,7 @@ std::optional<CGFloat> GoodsDetailViewController::heightForRowAtIndexPath(UITabl
 
 std::optional<CGFloat> GoodsDetailViewController::heightForHeaderInSection(UITableView&, long section)
 {
-    if (section == kPrice) return GroupBuyPriceBar::kHeight;
+    if (section == kPrice) return PriceCell::kHeight;
     if (section == kSeen) return otherSeeArr.empty() ? 0 : kSeenHeader;
     return 0;
 }

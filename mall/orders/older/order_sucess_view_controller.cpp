@@ -19,7 +19,7 @@ namespace {
 
 constexpr CGFloat kSuccessBar = 64;
 constexpr const char* kSuccessTitle = "支付成功";
-constexpr const char* kLoading = "正在加载";
+constexpr const char* kSuccessLoading = "正在加载";
 constexpr std::size_t kShownGoods = 2;
 
 std::string asText(const Json& record, const char* key)
@@ -149,7 +149,7 @@ void OrderSucessViewController::btnClick(long tag)
 void OrderSucessViewController::refreshData()
 {
     dataArr.clear();
-    TQTool::showHud(view(), kLoading, true);
+    TQTool::showHud(view(), kSuccessLoading, true);
     std::weak_ptr<OrderSucessViewController> weak = sharedAs<OrderSucessViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak] {
         const Json reply = TQHTTPRequset::getGoodsList({{"place", "5"}, {"picwidth", "160"}, {"picheight", "120"}});

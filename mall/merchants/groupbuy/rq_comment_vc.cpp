@@ -48,7 +48,7 @@ void RQCommetTextCell::initWithStyle(UITableViewCellStyle style, const std::stri
     textView = text;
 }
 
-// ---- parts
+// ---- views
 
 std::shared_ptr<RQGoodsHeadView> RQCommentVC::headView()
 {

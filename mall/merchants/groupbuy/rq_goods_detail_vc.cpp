@@ -39,7 +39,7 @@ std::string signedInMemberId()
 
 }  // namespace
 
-// ---- parts
+// ---- views
 
 std::shared_ptr<UITableView> RQGoodsDetailVC::myTableView()
 {

@@ -258,7 +258,7 @@ TEST_F(LegacyMerchantsTest, TheGoodsListAsksByItsMode)
 }
 
 // Guards the merchant page: the merchant id of each opening, the sections the replies make, the
-// description page and the favourite's decided rules.
+// description page and the favourite's rules.
 TEST_F(LegacyMerchantsTest, TheMerchantPageFollowsItsReplies)
 {
     const struct {

@@ -20,6 +20,7 @@
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
@@ -387,12 +388,8 @@ protected:
         LegacyMerchantsTest::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setHttpTransport(makeCurlTransport());
+        server = nw::test::startStandinSession();
+        ASSERT_TRUE(server);
     }
     void TearDown() override
     {

@@ -19,8 +19,8 @@
 #include "platform/ui/alert.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
-#include "ui-kit/bars/screen_bars.hpp"
 #include "tests/support/standin_session.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
 
 namespace nw::test {
 namespace {

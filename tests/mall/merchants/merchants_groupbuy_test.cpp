@@ -17,15 +17,15 @@
 #include "mall/merchants/groupbuy/rq_shop_detail_vc.hpp"
 #include "mall/merchants/groupbuy/shop_view_controller.hpp"
 #include "platform/core/values.hpp"
-#include "platform/ui/text_view.hpp"
 #include "platform/device/photo_library.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/text_view.hpp"
 #include "platform/ui/toast.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
 #include "tests/support/build_paths.hpp"
-#include "ui-kit/alerts/rq_alert_view.hpp"
 #include "tests/support/standin_session.hpp"
+#include "ui-kit/alerts/rq_alert_view.hpp"
 
 namespace nw::test {
 namespace {

@@ -238,19 +238,22 @@ TEST_F(MallStandinTest, ASearchIsStoredAndSortedAndTwoGoodsAreReviewed)
     form->addPicture(0, UIImage::imageWithCGImage(bitmap));
     server->clearCalls();
     form->btnClickedForDisscuss();
+    // The two reviews travel side by side: wait for the refusal's toast and for both to arrive.
+    std::vector<Json> reviews;
+    int uploads = 0;
     ASSERT_TRUE(pumpUntil(
         [&] {
+            reviews.clear();
+            uploads = 0;
+            for (const auto& call : server->calls()) {
+                if (call["Method"] == "set.picture.add") ++uploads;
+                if (call["Method"] == "set.onlineshop.mycomment") reviews.push_back(call["params"]);
+            }
             for (const auto& toast : toastLog())
-                if (toast.text == "该商品已评价，请勿重复提交") return true;
+                if (toast.text == "该商品已评价，请勿重复提交") return reviews.size() >= 2;
             return false;
         },
         10.0));
-    std::vector<Json> reviews;
-    int uploads = 0;
-    for (const auto& call : server->calls()) {
-        if (call["Method"] == "set.picture.add") ++uploads;
-        if (call["Method"] == "set.onlineshop.mycomment") reviews.push_back(call["params"]);
-    }
     EXPECT_EQ(uploads, 2);
     ASSERT_EQ(reviews.size(), 2u);
     // The two reviews travel side by side; they arrive in either order.

@@ -48,6 +48,8 @@ constexpr CGFloat kAlertButtonHeight = 44;
 constexpr CGFloat kSheetButtonHeight = 57;
 constexpr CGFloat kSheetMargin = 8;
 constexpr CGFloat kCornerRadius = 13;
+constexpr CGFloat kFieldHeight = 30;
+constexpr CGFloat kFieldGap = 6;
 
 UIColor boxColour() { return UIColor::colorWithWhite(0.97, 1); }
 UIColor lineColour() { return UIColor::colorWithWhite(0.8, 1); }
@@ -126,6 +128,14 @@ void AlertPanelView::configure(const std::string& title, const std::string& mess
     setNeedsLayout();
 }
 
+void AlertPanelView::setTextFields(const std::vector<std::shared_ptr<UITextField>>& fields)
+{
+    for (const auto& old : fields_) old->removeFromSuperview();
+    fields_ = fields;
+    for (const auto& field : fields_) box_->addSubview(field);
+    setNeedsLayout();
+}
+
 void AlertPanelView::layoutSubviews()
 {
     UIView::layoutSubviews();
@@ -142,16 +152,25 @@ void AlertPanelView::layoutSubviews()
     const CGFloat width = sheet_ ? std::max<CGFloat>(0, b.size.width - 2 * kSheetMargin) : kAlertWidth;
     const CGFloat textWidth = std::max<CGFloat>(0, width - 32);
     const CGFloat titleHeight = fit(title_, textWidth), messageHeight = fit(message_, textWidth);
+    const CGFloat margin = sheet_ ? 14 : 20;
     CGFloat y = 0;
     if (titleHeight > 0 || messageHeight > 0) {
-        y = sheet_ ? 14 : 20;
+        y = margin;
         title_->setFrame({16, y, textWidth, titleHeight});
         y += titleHeight + (titleHeight > 0 && messageHeight > 0 ? 4 : 0);
         message_->setFrame({16, y, textWidth, messageHeight});
-        y += messageHeight + (sheet_ ? 14 : 20);
+        y += messageHeight + margin;
     } else {
         title_->setFrame(CGRectZero);
         message_->setFrame(CGRectZero);
+    }
+    if (!fields_.empty()) {
+        if (y <= 0) y = margin;
+        for (const auto& field : fields_) {
+            field->setFrame({16, y, textWidth, kFieldHeight});
+            y += kFieldHeight + kFieldGap;
+        }
+        y += margin - kFieldGap;
     }
 
     // Which buttons go where: the cancel one apart (last, or on the left of two, or below a sheet).
@@ -262,6 +281,29 @@ long UIAlertView::firstOtherButtonIndex() const
     return first < numberOfButtons() ? first : -1;
 }
 
+long UIAlertView::textFieldCount() const
+{
+    switch (alertViewStyle) {
+    case UIAlertViewStyleDefault: return 0;
+    case UIAlertViewStyleSecureTextInput:
+    case UIAlertViewStylePlainTextInput: return 1;
+    case UIAlertViewStyleLoginAndPasswordInput: return 2;
+    }
+    return 0;
+}
+
+std::shared_ptr<UITextField> UIAlertView::textFieldAtIndex(long index)
+{
+    if (index < 0 || index >= textFieldCount()) return nullptr;
+    while (static_cast<long>(fields_.size()) <= index) {
+        auto field = UIView::make<UITextField>();
+        field->font = UIFont::systemFontOfSize(14);
+        field->borderStyle = UITextBorderStyleRoundedRect;
+        fields_.push_back(field);
+    }
+    return fields_[static_cast<std::size_t>(index)];
+}
+
 void UIAlertView::show()
 {
     if (visible_) return;
@@ -275,8 +317,17 @@ void UIAlertView::show()
     panel_->configure(title, message, buttons, false, [weak](std::size_t index) {
         if (auto self = weak.lock()) self->pressButton(index);
     });
+    std::vector<std::shared_ptr<UITextField>> fields;
+    for (long i = 0; i < textFieldCount(); ++i) {
+        auto field = textFieldAtIndex(i);
+        field->secureTextEntry = (alertViewStyle == UIAlertViewStyleSecureTextInput && i == 0) ||
+                                 (alertViewStyle == UIAlertViewStyleLoginAndPasswordInput && i == 1);
+        fields.push_back(field);
+    }
+    panel_->setTextFields(fields);
     window_ = nw::showInAlertWindow(panel_);
     nw::registerAlert(std::dynamic_pointer_cast<nw::OnScreenAlert>(shared_from_this()));
+    if (!fields.empty()) fields.front()->becomeFirstResponder();
 }
 
 void UIAlertView::dismissWithClickedButtonIndex(long index, bool)
@@ -287,6 +338,8 @@ void UIAlertView::dismissWithClickedButtonIndex(long index, bool)
     if (d) d->willDismissWithButtonIndex(*this, index);
     visible_ = false;
     nw::unregisterAlert(this);
+    for (const auto& field : fields_)
+        if (field->isFirstResponder()) field->resignFirstResponder();
     takeOffScreen(panel_, window_);
     if (d) d->didDismissWithButtonIndex(*this, index);
 }

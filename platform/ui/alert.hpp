@@ -10,6 +10,9 @@
 //
 // Button indexes: an alert view's cancel button is 0 when it has one, the others follow in order;
 // an action sheet lists the destructive button first, then the others, then cancel.
+//
+// An alert view of a text style shows its text fields (textFieldAtIndex) between the message and
+// the buttons; the first takes the keyboard when the alert shows and gives it up when it goes.
 // An alert controller runs the pressed action's handler once it has been dismissed.
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/text_field.hpp"
 #include "platform/ui/view.hpp"
 #include "platform/ui/view_controller.hpp"
 
@@ -51,7 +55,9 @@ void resetAlerts();
 // by side when there are two (the cancel button on the left), else one under the other with
 // cancel last. The sheet form: at the bottom, the title and message (13, grey) over the buttons
 // 57 points high (20), cancel in a box of its own below. Cancel titles are bold, destructive ones
-// red, the others in the tint. `pressed` hears the button's index in the list given.
+// red, the others in the tint. `pressed` hears the button's index in the list given. Text fields
+// (the alert form only) sit one under the other, 30 points high, between the message and the
+// buttons.
 class AlertPanelView : public UIView {
 public:
     enum class Kind { Default, Cancel, Destructive };
@@ -62,6 +68,7 @@ public:
     void initWithFrame(CGRect frame) override;
     void configure(const std::string& title, const std::string& message, const std::vector<Button>& buttons, bool sheet,
                    std::function<void(std::size_t index)> pressed);
+    void setTextFields(const std::vector<std::shared_ptr<UITextField>>& fields);
     void layoutSubviews() override;
 
     // The box (the sheet's first box), its labels and the buttons in list order.
@@ -69,6 +76,7 @@ public:
     std::shared_ptr<UILabel> titleLabel() const { return title_; }
     std::shared_ptr<UILabel> messageLabel() const { return message_; }
     const std::vector<std::shared_ptr<UIButton>>& buttons() const { return buttonViews_; }
+    const std::vector<std::shared_ptr<UITextField>>& textFields() const { return fields_; }
 
 private:
     std::shared_ptr<UIView> box_;
@@ -78,6 +86,7 @@ private:
     std::vector<Button> buttons_;
     std::vector<std::shared_ptr<UIButton>> buttonViews_;
     std::vector<std::shared_ptr<UIView>> lines_;
+    std::vector<std::shared_ptr<UITextField>> fields_;
     std::function<void(std::size_t)> pressed_;
     bool sheet_ = false;
 };
@@ -119,8 +128,11 @@ public:
     // A block alternative to the delegate's click.
     std::function<void(UIAlertView&, long index)> onClick;
     UIAlertViewStyle alertViewStyle = UIAlertViewStyleDefault;
-    // The text typed into the input of the text styles (index 0, and 1 for the password).
-    std::vector<std::string> inputTexts{"", ""};
+    // The text fields of the text styles: index 0 (the login of the login style) and 1 (its
+    // password); null for any other index or style. Made on first ask, a field keeps its text and
+    // what the caller set on it (placeholder, keyboard type, clear button) from one show to the
+    // next; the secure style's field and the login style's second one hide what is typed.
+    std::shared_ptr<UITextField> textFieldAtIndex(long index);
 
     long addButtonWithTitle(const std::string& title);
     long numberOfButtons() const { return static_cast<long>(buttons_.size()); }
@@ -141,7 +153,10 @@ public:
     std::shared_ptr<nw::AlertPanelView> panel() const { return panel_; }
 
 private:
+    long textFieldCount() const;
+
     std::vector<std::string> buttons_;
+    std::vector<std::shared_ptr<UITextField>> fields_;
     bool visible_ = false;
     std::shared_ptr<nw::AlertPanelView> panel_;
     std::weak_ptr<UIWindow> window_;

@@ -209,7 +209,15 @@ bool UITextField::resignFirstResponder()
 void UITextField::touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
 {
     UIControl::touchesEnded(touches, event);
-    if (enabled() && !isFirstResponder()) becomeFirstResponder();
+    if (!enabled()) return;
+    // The clear button takes a fingertip's width around it.
+    if (clearButtonShown() && !touches.empty() &&
+        CGRectContainsPoint(CGRectInset(clearButtonRectForBounds(bounds()), -6, -6),
+                            touches.front()->locationInView(sharedView()))) {
+        tapClearButton();
+        return;
+    }
+    if (!isFirstResponder()) becomeFirstResponder();
 }
 
 bool UITextField::replaceSelection(NSRange range, const std::string& replacement)
@@ -267,6 +275,7 @@ bool UITextField::tapClearButton()
     text_.clear();
     attributedText_.reset();
     selection_ = {0, 0};
+    setNeedsDisplay();
     setNeedsLayout();
     sendActionsForControlEvents(UIControlEventEditingChanged);
     NSNotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidChangeNotification, this);

@@ -128,7 +128,7 @@ public:
     bool canBecomeFirstResponder() const override { return enabled(); }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    // A tap on the field starts editing.
+    // A tap on the field starts editing; one on the clear button, while it shows, empties the field.
     void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
 
     // ---- typing

@@ -545,12 +545,16 @@ void RecommendViewController::viewDidLoad()
     navBar->rightBtn->setImage(nw::namedImage("confirm_btn_black"), UIControlStateHighlighted);
     alert = UIAlertView::make("推荐菜", "推荐您喜欢的菜", nullptr, "取消", {"确定"});
     alert->alertViewStyle = UIAlertViewStylePlainTextInput;
+    auto dish = alert->textFieldAtIndex(0);
+    dish->keyboardType = UIKeyboardTypeASCIICapable;
+    dish->setPlaceholder("请输入您推荐的菜名");
+    dish->clearButtonMode = UITextFieldViewModeWhileEditing;
     std::weak_ptr<RecommendViewController> weak = self<RecommendViewController>();
     alert->onClick = [weak](UIAlertView& shown, long index) {
         auto me = weak.lock();
         if (!me || index != shown.firstOtherButtonIndex()) return;
         NSNotificationCenter::defaultCenter().postNotificationName(kDishNotification, nullptr,
-                                                                   Json(shown.inputTexts[0]));
+                                                                   Json(shown.textFieldAtIndex(0)->text()));
         me->back();
     };
     alert->show();

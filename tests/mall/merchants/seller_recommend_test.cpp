@@ -262,6 +262,7 @@ TEST_F(RecommendTest, UploadKeepsWhatFailed)
 }
 
 // The dish prompt posts "cai" with the typed name on "确定" and closes; "取消" only closes the alert.
+// Its field asks for the name as the grey placeholder, on the ASCII keyboard, with a clear button.
 TEST_F(RecommendTest, DishPrompt)
 {
     std::vector<Json> heard;
@@ -274,12 +275,19 @@ TEST_F(RecommendTest, DishPrompt)
     pump();
     ASSERT_TRUE(prompt->alert);
     EXPECT_EQ(prompt->alert->title, "推荐菜");
+    auto field = prompt->alert->textFieldAtIndex(0);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->placeholder(), "请输入您推荐的菜名");
+    EXPECT_EQ(field->keyboardType, UIKeyboardTypeASCIICapable);
+    EXPECT_EQ(field->clearButtonMode, UITextFieldViewModeWhileEditing);
+    EXPECT_FALSE(field->secureTextEntry);
+    EXPECT_TRUE(field->isFirstResponder());
     pressTitled("取消");
     pump();
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(nav->topViewController(), prompt);
     prompt->alert->show();
-    prompt->alert->inputTexts[0] = "白切鸡";
+    field->typeText("白切鸡");
     pressTitled("确定");
     pump();
     EXPECT_EQ(heard, std::vector<Json>{Json("白切鸡")});

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "platform/ui/alert.hpp"
+#include "platform/ui/keyboard.hpp"
+#include "platform/ui/responder.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -50,6 +52,48 @@ TEST_F(AlertTest, AlertViewsAndSheetsAreListedAndPressedByIndex)
     visibleAlerts().front()->pressButton(1);
     EXPECT_EQ(rec->log, std::vector<std::string>{"从相册中选取"});
     EXPECT_TRUE(visibleAlerts().empty());
+}
+
+// Guards the text styles: the fields each style has and which of them hides what is typed; the
+// first takes the keyboard, the click reads what was typed, and the keyboard goes with the alert.
+TEST_F(AlertTest, TextStylesShowTheirFieldsAndHandBackTheText)
+{
+    const struct {
+        UIAlertViewStyle style;
+        std::vector<bool> secure;
+        std::vector<std::string> typed;
+    } cases[] = {
+        {UIAlertViewStyleDefault, {}, {}},
+        {UIAlertViewStylePlainTextInput, {false}, {"晚报"}},
+        {UIAlertViewStyleSecureTextInput, {true}, {"晚报"}},
+        {UIAlertViewStyleLoginAndPasswordInput, {false, true}, {"晚报", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        std::vector<std::string> typed;
+        auto alert = UIAlertView::make("登录", "", nullptr, "取消", {"确定"});
+        alert->alertViewStyle = c.style;
+        alert->onClick = [&typed](UIAlertView& shown, long) {
+            for (long i = 0; shown.textFieldAtIndex(i); ++i) typed.push_back(shown.textFieldAtIndex(i)->text());
+        };
+        alert->show();
+        const auto shown = alert->panel()->textFields();
+        ASSERT_EQ(shown.size(), c.secure.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i], alert->textFieldAtIndex(static_cast<long>(i)));
+            EXPECT_EQ(shown[i]->secureTextEntry, c.secure[i]);
+        }
+        EXPECT_FALSE(alert->textFieldAtIndex(static_cast<long>(c.secure.size())));
+        EXPECT_FALSE(alert->textFieldAtIndex(-1));
+        if (!shown.empty()) {
+            EXPECT_TRUE(shown[0]->isFirstResponder());
+            shown[0]->typeText("晚报");
+        }
+        alert->pressButton(1);
+        EXPECT_EQ(typed, c.typed);
+        EXPECT_FALSE(UIResponder::currentFirstResponder());
+        EXPECT_FALSE(Keyboard::isVisible());
+    }
 }
 
 TEST_F(AlertTest, AlertControllerRunsTheHandlerAfterDismissalAndReadsTheGlobalTint)

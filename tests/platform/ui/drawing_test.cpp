@@ -430,6 +430,45 @@ TEST_F(DrawingTest, AlertsShowOverTheKeyWindowAndTakeTaps)
     EXPECT_TRUE(visibleAlerts().empty());
 }
 
+// An alert's text field between the message and the buttons: the grey placeholder while it is
+// empty, the typed text and the clear button after, and a tap on that button empties it.
+TEST_F(DrawingTest, AlertTextFieldsShowThePlaceholderAndTheClearButton)
+{
+    auto alert = UIAlertView::make("推荐菜", "推荐您喜欢的菜", nullptr, "取消", {"确定"});
+    alert->alertViewStyle = UIAlertViewStylePlainTextInput;
+    auto field = alert->textFieldAtIndex(0);
+    field->setPlaceholder("请输入您推荐的菜名");
+    field->clearButtonMode = UITextFieldViewModeWhileEditing;
+    alert->show();
+    auto panel = alert->panel();
+    ASSERT_TRUE(panel);
+    const auto onScreen = [](const std::shared_ptr<UIView>& view) {
+        return view->convertRectToView(view->bounds(), nullptr);
+    };
+    const CGRect frame = onScreen(field);
+    EXPECT_GT(frame.origin.y, CGRectGetMaxY(onScreen(panel->messageLabel())));
+    EXPECT_LT(CGRectGetMaxY(frame), onScreen(panel->buttons()[0]).origin.y);
+    const CGRect text = CGRectMake(frame.origin.x + 8, frame.origin.y + 4, 120, frame.size.height - 8);
+    const CGRect clear = field->convertRectToView(field->clearButtonRectForBounds(field->bounds()), nullptr);
+    const auto grey = [](RGBA8 p) { return p[0] > 140 && p[0] < 215 && std::abs(int(p[0]) - int(p[2])) < 8; };
+    const auto dark = [](RGBA8 p) { return p[0] < 90 && p[2] < 90; };  // not the blue caret
+
+    auto empty = keep("alert_field_empty");
+    EXPECT_GT(count(empty, text, grey), 40) << "the placeholder";
+    EXPECT_EQ(count(empty, text, dark), 0);
+    EXPECT_EQ(count(empty, clear, grey), 0) << "no clear button on an empty field";
+
+    field->typeText("白切鸡");
+    auto typed = keep("alert_field_typed");
+    EXPECT_GT(count(typed, text, dark), 40) << "the typed text";
+    EXPECT_GT(count(typed, clear, grey), 40) << "the clear button";
+
+    tapAt({CGRectGetMidX(clear), CGRectGetMidY(clear)});
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(alert->visible());
+    EXPECT_GT(count(screenshot(), text, grey), 40) << "the placeholder again";
+}
+
 class Rows : public UITableViewDataSource {
 public:
     long rows = 3;

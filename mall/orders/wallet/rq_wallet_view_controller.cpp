@@ -29,6 +29,7 @@ constexpr const char* kBalanceCall = "get.member.balance";
 constexpr const char* kWithdrawCall = "update.member.balance";
 constexpr const char* kBarColour = "#54565D";
 constexpr const char* kNoBalance = "￥--";
+constexpr const char* kWithdrawFailed = "提现失败";
 constexpr CGFloat kRightWidth = 88;
 // The balance area: caption, balance and the withdrawal button on the bar's colour.
 constexpr CGFloat kGoldHeight = 170, kRefundWidth = 110, kRefundHeight = 34;
@@ -42,6 +43,9 @@ struct Tile {
     const char* image;
 };
 constexpr Tile kTiles[] = {{"红包", "qianbao_hongbao"}, {"优惠券", "qianbao_youhuiquan"}, {"敬请期待", "qianbao_more"}};
+
+// Whether the server took the withdrawal: the record's "state" is 1.
+bool accepted(const Json& record) { return record.is_object() && nw::intValue(nw::objectForKey(record, "state")) == 1; }
 
 }  // namespace
 
@@ -237,7 +241,12 @@ void RQWalletViewController::sureRefund()
             if (!error && TQTool::checkData(reply) && !reply["data"].empty()) {
                 const Json& record = reply["data"][0];
                 const Json* msg = record.is_object() ? nw::objectForKey(record, "msg") : nullptr;
-                TQTool::showAlert(msg && msg->is_string() ? msg->get<std::string>() : "");
+                const std::string text = msg && msg->is_string() ? msg->get<std::string>() : "";
+                // A refusal that gives no reason still says it failed; nothing shows an empty alert.
+                if (!text.empty())
+                    TQTool::showAlert(text);
+                else if (!accepted(record))
+                    TQTool::showAlert(kWithdrawFailed);
             }
             TQTool::hideHud(self->view(), true);
         });

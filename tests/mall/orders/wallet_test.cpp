@@ -128,6 +128,33 @@ TEST_F(WalletTest, TheBalanceAsReceivedIsShownAndWithdrawn)
     }
 }
 
+// Guards the withdrawal's answer: a refusal without a "msg" says "提现失败", never an empty alert;
+// an accepted one without a "msg" shows nothing.
+TEST_F(WalletTest, ARefusalWithoutAMessageSaysTheWithdrawalFailed)
+{
+    const struct {
+        Json record;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {{{"state", 0}}, {"提现失败"}},
+        {{{"state", 0}, {"msg", ""}}, {"提现失败"}},
+        {{{"state", 0}, {"msg", nullptr}}, {"提现失败"}},
+        {Json::object(), {"提现失败"}},
+        {{{"state", 1}, {"msg", "提现申请已提交，请等待客服联系"}}, {"提现申请已提交，请等待客服联系"}},
+        {{{"state", "1"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record.dump());
+        resetAlerts();
+        auto wallet = openWallet(ScriptedTransport::Reply::json(envelope({{{"account", "12.30"}}})));
+        transport().once("", "update.member.balance",
+                         ScriptedTransport::Reply::json(envelope(Json::array({c.record}))));
+        withdraw(*wallet);
+        EXPECT_EQ(alertMessages(), c.shown);
+        EXPECT_FALSE(ProgressHud::HUDForView(wallet->view()));
+    }
+}
+
 // Guards the card: "取消" sends nothing and a later tap offers the card again; a failed
 // withdrawal says nothing and hides the HUD.
 TEST_F(WalletTest, TheCardCancelsAndAFailedWithdrawalSaysNothing)

@@ -2,6 +2,7 @@
 
 #include "mall/orders/mall/order_cells.hpp"
 #include "mall/orders/mall/verify_order_view.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/table_view.hpp"
 #include "tests/support/ui_test.hpp"
 
@@ -105,12 +106,20 @@ TEST_F(OrderCellsTest, RowsLoadByNameAndAreReused)
     EXPECT_EQ(large->frame().size.width, 414);
 }
 
-// Guards the pay-way row's fixed places, which the older payment screens' taps rely on.
+// Guards the pay-way row's fixed places, which the older payment screens' taps rely on, and the
+// pay ways' pictures that fit them.
 TEST_F(OrderCellsTest, ThePayWayRowsPlaces)
 {
     auto row = UITableViewCell::withStyle<PayWayTableViewCell>(UITableViewCellStyleDefault, "PayWayTableViewCell");
     EXPECT_EQ(row->img_payWay->frame(), CGRectMake(20, 7, 50, 30));
     EXPECT_EQ(row->btn_select->frame(), CGRectMake(320 - 46, 9, 26, 26));
+    // The row names its way only by its picture: each is drawn at the picture's place, unstretched.
+    for (const char* way : {"pay_pic01", "pay_pic03"}) {
+        SCOPED_TRACE(way);
+        auto picture = UIImage::imageNamed(way);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), row->img_payWay->frame().size);
+    }
 }
 
 // Guards the bar on the small 320 x 480 phone: no scaling there, so the button is 100 points wide

@@ -165,6 +165,12 @@ void TQHeadShareView::touchIMG(long tag)
 
 namespace nw::share {
 
+std::shared_ptr<UIImage> NewerShareBase::picture() const
+{
+    if (image || imageData.empty()) return image;
+    return UIImage::imageWithData(imageData);
+}
+
 ShareContent NewerShareBase::contentFor(ShareType platform)
 {
     if (shareTitle.empty()) shareTitle = shareString;
@@ -172,7 +178,7 @@ ShareContent NewerShareBase::contentFor(ShareType platform)
     if (platform == ShareTypeSinaWeibo) shareString = shareTitle + "（来自：Tarnwick客户端" + link + "）";
     ShareContent content;
     content.content = shareString;
-    content.image = wrapPicture(image);
+    content.image = wrapPicture(picture());
     content.title = shareTitle;
     content.url = link;
     content.description = shareString;

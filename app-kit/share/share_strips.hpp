@@ -78,7 +78,12 @@ public:
     std::string shareString;
     std::string url;
     std::shared_ptr<UIImage> image;
+    // The picture's file as downloaded, decoded only when a share is made; `image` comes first.
+    std::string imageData;
     int mediaType = ShareMediaTypeNews;
+
+    // The picture a share carries: `image`, else `imageData` decoded (none when it is no picture).
+    std::shared_ptr<UIImage> picture() const;
 
 protected:
     // Steps 3 to 5 of an icon tap: the title default, Weibo's text, the content.

@@ -87,7 +87,7 @@ void loadSharePicture(const std::shared_ptr<nw::share::NewerShareBase>& share, c
         [weak](const nw::WebImageRef& image, const std::optional<nw::WebImageError>&, nw::ImageCacheType,
                const std::string&) {
             auto target = weak.lock();
-            if (target && image) target->image = UIImage::imageWithData(image->data);
+            if (target && image) target->imageData = image->data;
         });
 }
 

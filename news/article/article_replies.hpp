@@ -29,8 +29,9 @@ void showGold(const std::string& text);
 std::shared_ptr<UIButton> articleBarButton(const std::string& normal, const std::string& selected = "");
 // The page's address with "?userid=" and the member's plain id (0 for a guest).
 std::string memberShareAddress(const std::string& url);
-// Fetches the share picture at `address` through the web image cache and gives it to the panel or
-// strip when it arrives (and if it is still there); nothing for an empty address.
+// Fetches the share picture at `address` through the web image cache and gives its file to the
+// panel or strip when it arrives (and if it is still there), decoded only if a share is made;
+// nothing for an empty address.
 void loadSharePicture(const std::shared_ptr<nw::share::NewerShareBase>& share, const std::string& address);
 // The black cover over the page, hidden and clear until a panel shows, calling `onTap` when tapped.
 std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onTap);

@@ -60,6 +60,9 @@ std::shared_ptr<UIImage> imageWithDataCoveringPixels(const std::string& bytes, C
     const int toW = std::max(1, static_cast<int>(std::lround(w * factor)));
     const int toH = std::max(1, static_cast<int>(std::lround(h * factor)));
     if (factor >= 1 || (toW >= w && toH >= h)) return image;
+    // Within a sixteenth of the drawn size (as a JPEG read at a reduced size often is), a second
+    // bitmap would save less than it costs while both are held.
+    if (w * 16 <= toW * 17 && h * 16 <= toH * 17) return image;
     // As many pixels a point as the picture keeps across: its size in points stays the one decoded
     // (within a point's fraction down its height).
     auto out = UIImage::imageWithCGImage(resampled(upright, toW, toH), static_cast<CGFloat>(toW) / points.width);

@@ -7,7 +7,9 @@
 // Its size in points stays the photograph's (its scale says how many pixels a point has; the
 // height may differ by a fraction of a point), so content modes and layouts that read the size see
 // the same picture as before. Pictures no larger
-// than their drawn size, and pictures asked for before their view has a size, are kept whole.
+// than their drawn size, or larger by a sixteenth at most (a JPEG is read at the fewest eighths of
+// its size that cover it, often within that), and pictures asked for before their view has a
+// size, are kept as decoded.
 //
 // The cache is keyed by the source (an address or a file name: whatever names the bytes) and the
 // drawn size in pixels (bytes other than those a picture was made of, under the same source, make
@@ -33,8 +35,8 @@ inline constexpr std::size_t kDefaultDecodedImageBudget = 16 * 1024 * 1024;
 // The picture of `bytes` (PNG, JPEG, a GIF's first frame) brought down to cover `pixels` (upright
 // then); the picture as decoded when it is no larger or `pixels` is empty. None for no picture.
 std::shared_ptr<UIImage> imageWithDataCoveringPixels(const std::string& bytes, CGSize pixels);
-// JPEG `bytes` decoded at the smallest of the codec's reduced sizes (a half, a quarter, an eighth)
-// that still covers `wide` x `high` upright pixels, in its orientation; none for other data, a
+// JPEG `bytes` decoded at the smallest of the codec's reduced sizes (seven eighths down to one
+// eighth) that still covers `wide` x `high` upright pixels, in its orientation; none for other data, a
 // picture past the decoding bounds, or one the reduced decoder does not read (then decode whole).
 std::shared_ptr<UIImage> imageWithJPEGDataCoveringPixels(const std::string& bytes, int wide, int high);
 

@@ -473,11 +473,12 @@ bool decodeJpeg(JpegDecode& d, const std::string& bytes, int wide, int high, boo
         return false;
     // The wanted size in the file's own pixels (the picture is turned after decoding).
     const long long wantW = sideways ? high : wide, wantH = sideways ? wide : high;
-    unsigned denom = 1;
-    while (denom < 8 && (w + 2 * denom - 1) / (2 * denom) >= wantW && (h + 2 * denom - 1) / (2 * denom) >= wantH)
-        denom *= 2;
-    d.info.scale_num = 1;
-    d.info.scale_denom = denom;
+    // The decoder scales by eighths as it transforms the blocks (a side of n eighths is ceil(side x
+    // n / 8) pixels): the fewest eighths that still cover the wanted pixels.
+    unsigned eighths = 8;
+    while (eighths > 1 && (w * (eighths - 1) + 7) / 8 >= wantW && (h * (eighths - 1) + 7) / 8 >= wantH) --eighths;
+    d.info.scale_num = eighths;
+    d.info.scale_denom = 8;
     // A bitmap's pixel is 0xAARRGGBB in memory order: blue, green, red, alpha on this little-endian
     // machine, which libjpeg writes straight into the rows (alpha 0xFF).
     static_assert(std::endian::native == std::endian::little);

@@ -276,8 +276,10 @@ TEST_F(ArticlePageTest, TheSharesCarryTheThumbnailAndTheRowDescribesTheArticleBy
                        "<p>正文</p>", {{"url", "http://m.test/news/5.html"}, {"notes", "一荤两素只要十二元"},
                                        {"breviaryimges", "http://img.test/thumb.png"}})}))));
     auto page = openArticle();
-    pump();  // the thumbnail arrives
-    ASSERT_TRUE(page->shareView->image);
+    pump();  // the thumbnail arrives, kept as its file until a share decodes it
+    EXPECT_FALSE(page->shareView->image);
+    ASSERT_TRUE(page->shareView->picture());
+    EXPECT_EQ(page->shareView->picture()->size().width, 40);
 
     page->shareView->touchIMG(0);  // 微信
     ASSERT_FALSE(ShareStandIn::shares().empty());
@@ -291,7 +293,7 @@ TEST_F(ArticlePageTest, TheSharesCarryTheThumbnailAndTheRowDescribesTheArticleBy
     page->navgationBarPlusDidClicked(rightButton(*page, 0), QJNavgationBarProtocol::SideRight, 0);
     ASSERT_TRUE(page->sharePop);
     pump();
-    ASSERT_TRUE(page->sharePop->image);
+    ASSERT_TRUE(page->sharePop->picture());
     page->sharePop->touchIMG(1);  // QQ
     ASSERT_EQ(ShareStandIn::shares().size(), 2u);
     auto panel = ShareStandIn::shares().back();

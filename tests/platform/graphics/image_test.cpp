@@ -507,17 +507,39 @@ TEST_F(DecodedImageCacheTest, AKeptPixelIsTheAverageOfThePixelsItCoversByTheShar
     }
 }
 
-TEST_F(DecodedImageCacheTest, AJpegDrawnSmallIsReadAtAReducedSizeAndTurnedUpright)
+TEST_F(DecodedImageCacheTest, AJpegDrawnSmallIsReadAtTheFewestEighthsThatCoverItAndTurnedUpright)
 {
-    auto image = cache().imageForData("photo", quarters(640, 480, true), {113, 80}, 2);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->CGImage()->width(), 226);
-    EXPECT_EQ(image->CGImage()->height(), 170);
-    EXPECT_DOUBLE_EQ(image->size().width, 640);
-    expectNear(image->pixelAt(56, 42), {255, 0, 0, 255});
-    expectNear(image->pixelAt(170, 42), {0, 255, 0, 255});
-    expectNear(image->pixelAt(56, 128), {0, 0, 255, 255});
-    expectNear(image->pixelAt(170, 128), {255, 255, 0, 255});
+    // A 640 x 480 photograph. The reduced sizes are libjpeg's (`djpeg -scale N/8`: each side
+    // ceil(side x N / 8)); one within a sixteenth of the drawn pixels is kept as read, a larger one
+    // is brought down to them.
+    struct Case {
+        const char* what;
+        CGSize points;  // at 2 pixels a point
+        int keptWidth, keptHeight;
+    };
+    const Case cases[] = {
+        {"three eighths, 3 % over", {117, 87}, 240, 180},
+        {"whole, 3 % over", {310, 232.5}, 640, 480},
+        {"an eighth exactly", {40, 30}, 80, 60},
+        {"whole, 7 % over: brought down", {300, 225}, 600, 450},
+        {"three eighths, 20 % over: brought down", {100, 75}, 200, 150},
+        {"below an eighth: brought down", {20, 15}, 40, 30},
+    };
+    const std::string photo = quarters(640, 480, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache().reset();
+        auto image = cache().imageForData("photo", photo, c.points, 2);
+        ASSERT_TRUE(image);
+        const int w = image->CGImage()->width(), h = image->CGImage()->height();
+        EXPECT_EQ(w, c.keptWidth);
+        EXPECT_EQ(h, c.keptHeight);
+        EXPECT_DOUBLE_EQ(image->size().width, 640);
+        expectNear(image->pixelAt(w / 4, h / 4), {255, 0, 0, 255});
+        expectNear(image->pixelAt(3 * w / 4, h / 4), {0, 255, 0, 255});
+        expectNear(image->pixelAt(w / 4, 3 * h / 4), {0, 0, 255, 255});
+        expectNear(image->pixelAt(3 * w / 4, 3 * h / 4), {255, 255, 0, 255});
+    }
 
     // Stored sideways (480 x 640 with an EXIF orientation of 6): seen 640 x 480, turned clockwise,
     // so the stored left column is the seen top row.
@@ -529,16 +551,16 @@ TEST_F(DecodedImageCacheTest, AJpegDrawnSmallIsReadAtAReducedSizeAndTurnedUprigh
                                    "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
                                    "\x00\x00\x00\x00",
                                    36));
-    auto turned = cache().imageForData("camera", sideways, {113, 80}, 2);
+    auto turned = cache().imageForData("camera", sideways, {100, 75}, 2);
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->imageOrientation(), UIImageOrientationUp);
-    EXPECT_EQ(turned->CGImage()->width(), 226);
-    EXPECT_EQ(turned->CGImage()->height(), 170);
+    EXPECT_EQ(turned->CGImage()->width(), 200);
+    EXPECT_EQ(turned->CGImage()->height(), 150);
     EXPECT_DOUBLE_EQ(turned->size().width, 640);
-    expectNear(turned->pixelAt(56, 42), {0, 0, 255, 255});
-    expectNear(turned->pixelAt(170, 42), {255, 0, 0, 255});
-    expectNear(turned->pixelAt(56, 128), {255, 255, 0, 255});
-    expectNear(turned->pixelAt(170, 128), {0, 255, 0, 255});
+    expectNear(turned->pixelAt(50, 38), {0, 0, 255, 255});
+    expectNear(turned->pixelAt(150, 38), {255, 0, 0, 255});
+    expectNear(turned->pixelAt(50, 112), {255, 255, 0, 255});
+    expectNear(turned->pixelAt(150, 112), {0, 255, 0, 255});
     // Kept whole when nothing is drawn yet: the decoder's own picture in its orientation.
     EXPECT_EQ(cache().imageForData("camera", sideways, {}, 2)->imageOrientation(), UIImageOrientationRight);
 }

@@ -25,6 +25,7 @@
 #include "platform/core/text.hpp"
 #include "platform/device/incoming_url.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/quick_png.hpp"
 #include "platform/net/http.hpp"
 #include "platform/net/network_gate.hpp"
 #include "platform/net/tcp_socket.hpp"
@@ -269,13 +270,7 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         host_.last.reset();
         host_.present(screenshot());
         fs::path file = fs::path(options_.shots) / (step.text + ".png");
-        std::string png = UIImagePNGRepresentation(host_.last);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (png.empty() || !out.write(png.data(), static_cast<std::streamsize>(png.size()))) {
-            return "cannot write " + file.string();
-        }
-        out.close();
-        if (!out) return "cannot write " + file.string();
+        if (!nw::writeQuickPNG(host_.last, file)) return "cannot write " + file.string();
         shots_.push_back(file.string());
     } else if (word == "expect") {
         UIView::runLayoutPass();

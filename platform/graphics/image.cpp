@@ -1,5 +1,6 @@
 #include "platform/graphics/image.hpp"
 
+#include <png.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "platform/graphics/context.hpp"
+#include "platform/graphics/quick_png.hpp"
 #include "platform/graphics/resources.hpp"
 
 namespace {
@@ -25,6 +27,9 @@ RGBA8 unpack(std::uint32_t p)
 {
     const std::uint32_t a = p >> 24;
     if (a == 0) return {0, 0, 0, 0};
+    if (a == 0xFF)
+        return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+                0xFF};
     auto un = [a](std::uint32_t v) { return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (v * 255 + a / 2) / a)); };
     return {un((p >> 16) & 0xFF), un((p >> 8) & 0xFF), un(p & 0xFF), static_cast<std::uint8_t>(a)};
 }
@@ -34,6 +39,15 @@ bool turnsSideways(UIImageOrientation o)
     return o == UIImageOrientationLeft || o == UIImageOrientationRight || o == UIImageOrientationLeftMirrored ||
            o == UIImageOrientationRightMirrored;
 }
+
+void writeToStream(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::ofstream*>(png_get_io_ptr(png));
+    if (!out->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(length)))
+        png_error(png, "cannot write");
+}
+
+void flushStream(png_structp png) { static_cast<std::ofstream*>(png_get_io_ptr(png))->flush(); }
 
 void appendBytes(void* context, void* data, int size)
 {
@@ -261,6 +275,42 @@ std::string UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image)
                                 upright->width() * 4))
         return {};
     return out;
+}
+
+bool nw::writeQuickPNG(const std::shared_ptr<UIImage>& image, const std::filesystem::path& file)
+{
+    if (!image) return false;
+    const CGImageRef upright = nw::orientedBitmap(image->CGImage(), image->imageOrientation());
+    if (!upright) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    // One row at a time, so that a screenful is never copied whole.
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(upright->width()) * 4);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, writeToStream, flushStream);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, png_uint_32(upright->width()), png_uint_32(upright->height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t width = row.size() / 4;
+    for (int y = 0; y < upright->height(); ++y) {
+        const std::uint32_t* pixels = upright->data() + static_cast<std::size_t>(y) * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            const RGBA8 c = unpack(pixels[x]);
+            std::copy(c.begin(), c.end(), row.begin() + static_cast<std::ptrdiff_t>(4 * x));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    out.close();
+    return bool(out);
 }
 
 std::string UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, CGFloat quality)

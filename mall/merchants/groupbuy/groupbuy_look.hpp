@@ -63,7 +63,7 @@ std::string dialNumber(const std::string& number);
 void showDialSheet(const std::string& number, const std::shared_ptr<QJActionSheetDelegate>& delegate);
 
 // A reply or record value as text: texts as they are, numbers in their shortest form, else "".
-std::string textOf(const Json& record, const char* key);
+std::string scalarText(const Json& record, const char* key);
 // The addresses of a comma-joined list, empty pieces left out.
 std::vector<std::string> splitPictures(const std::string& joined);
 

@@ -75,11 +75,11 @@ std::vector<std::string> RQCommentModel::images() const
     return nw::groupbuy::splitPictures(imglist);
 }
 
-std::string RQShopDetailModel::shop(const char* key) const { return nw::groupbuy::textOf(list, key); }
+std::string RQShopDetailModel::shop(const char* key) const { return nw::groupbuy::scalarText(list, key); }
 
 namespace nw::groupbuy {
 
-std::string textOf(const Json& record, const char* key)
+std::string scalarText(const Json& record, const char* key)
 {
     const Json* value = nw::objectForKey(record, key);
     if (!value || value->is_null() || value->is_object() || value->is_array()) return "";

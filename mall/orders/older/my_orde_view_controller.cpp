@@ -23,11 +23,11 @@ using nw::mall::screenW;
 
 namespace {
 
-constexpr const char* kListTitle = "团购订单";
+constexpr const char* kGroupBuyListTitle = "团购订单";
 constexpr const char* kListCall = "get.order.list";
 constexpr const char* kLine = "#EEEEEE";
 constexpr const char* kTableGrey = "#F4F4F4";
-constexpr CGFloat kListBarHeight = 64, kStripWidth = 320, kStripHeight = 35;
+constexpr CGFloat kListBarHeight = 64, kStripWidth = 320, kGroupBuyStripHeight = 35;
 constexpr const char* kPayImage = "fukuan";
 constexpr const char* kEvaluateImage = "pingjia";
 constexpr long kDeleteAlertTag = 1;
@@ -88,14 +88,15 @@ void MyOrdeViewController::viewDidLoad()
 
     const CGFloat w = screenW(), h = screenH();
     std::weak_ptr<MyOrdeViewController> weak = sharedAs<MyOrdeViewController>();
-    navBar = TQBarView::make(CGRectMake(0, 0, w, kListBarHeight), kListTitle);
+    navBar = TQBarView::make(CGRectMake(0, 0, w, kListBarHeight), kGroupBuyListTitle);
     navBar->myblock = [weak](const std::shared_ptr<UIButton>&) {
         if (auto self = weak.lock()) self->back();
     };
     view()->addSubview(navBar);
 
     columnView = std::make_shared<TQColumnView>();
-    columnView->initWithFrame(CGRectMake((w - kStripWidth) / 2, kListBarHeight, kStripWidth, kStripHeight), true);
+    columnView->initWithFrame(CGRectMake((w - kStripWidth) / 2, kListBarHeight, kStripWidth, kGroupBuyStripHeight),
+                              true);
     columnView->setColumnArray(std::vector<std::string>(titles().begin(), titles().end()));
     columnView->delegate = sharedAs<TQColumnViewDelegate>();
     view()->addSubview(columnView);

@@ -11,6 +11,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/image_cache.hpp"
 #include "platform/graphics/image_tools.hpp"
+#include "platform/graphics/quick_png.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/drawn_pictures.hpp"
@@ -81,6 +82,27 @@ TEST_F(ImageTest, PngEncodesForOtherToolsAndDecodesTheirs)
     EXPECT_FALSE(UIImage::imageWithData("not a picture"));
     EXPECT_FALSE(UIImage::imageWithData(png.substr(0, png.size() / 2)));  // cut short
     EXPECT_FALSE(UIImage::imageWithData(""));
+}
+
+TEST_F(ImageTest, QuickPngHoldsThePixelsOfTheSmallOneUprightForOtherTools)
+{
+    auto bitmap = cornerBitmap(5, 3);
+    bitmap->setPixel(2, 1, {0, 0, 255, 128});  // half-transparent blue in the middle
+    auto image = UIImage::imageWithCGImage(bitmap, 2, UIImageOrientationRight);
+    const auto quick = scratch() / "quick.png";
+    ASSERT_TRUE(writeQuickPNG(image, quick));
+    writeFile(scratch() / "small.png", UIImagePNGRepresentation(image));
+    EXPECT_EQ(runCommand(tool("identify") + " -format '%m %w %h' " + quick.string()).output, "PNG 3 5");
+    // Every pixel, alpha included, as ImageMagick reads both files.
+    EXPECT_EQ(runCommand(tool("compare") + " -metric AE " + quick.string() + " " + (scratch() / "small.png").string() +
+                         " null: 2>&1")
+                  .output,
+              "0");
+    EXPECT_EQ(runCommand(tool("convert") + " " + quick.string() + " -format '%[pixel:p{0,0}]' info:").output,
+              "srgba(0,0,255,1)");  // the bottom left corner, turned to the top
+
+    EXPECT_FALSE(writeQuickPNG(image, scratch() / "no such folder" / "quick.png"));
+    EXPECT_FALSE(writeQuickPNG(nullptr, scratch() / "none.png"));
 }
 
 TEST_F(ImageTest, JpegRoundTripKeepsTheSizeAndReadsExifOrientation)

@@ -9,6 +9,7 @@
 #include "app/launch/app_models.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
+#include "mall/merchants/legacy/directory_filter_panel.hpp"
 #include "mall/merchants/legacy/goods_list_view_controller.hpp"
 #include "mall/merchants/legacy/legacy_merchant_screens.hpp"
 #include "mall/merchants/legacy/online_book_view_controller.hpp"
@@ -229,6 +230,108 @@ TEST_F(LegacyMerchantsTest, TheDirectoryPagesBothListsWithOneIndex)
     auto page = std::dynamic_pointer_cast<SellerDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->otherID, "48005");
+}
+
+// Guards the filter panel behind the hidden bar: which menus each bar control opens and closes,
+// the area reply (its first area chosen, "没有数据" for none), and each menu choice's filters on a
+// page-1 merchant call whose rows replace the list.
+TEST_F(LegacyMerchantsTest, TheFilterMenusAskTheFirstPageAgainWithTheirChoice)
+{
+    using merchants::DirectoryFilterPanel;
+    transport().on("", "get.merchant.list", Reply::json(page(merchantRows(10))));
+    transport().on(
+        "", "get.area.list",
+        Reply::json(
+            page({{{"areaid", 51001},
+                   {"name", "老城区"},
+                   {"data", {{{"scid", "51011"}, {"name", "解放路"}}, {{"scid", 7}, {"id", 51012}, {"name", "鼓楼"}}}}},
+                  {{"areaid", 51002}, {"name", "滨江区"}, {"data", {{{"id", 51021}, {"name", "滨江大道"}}}}}})));
+    auto list = open<SellerListViewController>("SellerListViewController",
+                                               {{"dataDic", {{"mobilecolumnid", 31}, {"showinshop", 1}}}});
+    auto& panel = *list->filterPanel;
+    EXPECT_TRUE(panel.bar->hidden());
+    EXPECT_EQ(panel.bar->frame().size.height, 0);
+    EXPECT_EQ(list->merchantTable->frame().origin.y, 64);
+
+    const struct {
+        long tag;
+        bool dim, area, sort, distance;
+    } taps[] = {
+        {1314, true, true, false, false}, {1315, true, false, true, false},   {1315, false, false, false, false},
+        {1316, true, false, false, true}, {1314, true, true, false, false},   {1314, false, false, false, false},
+        {1316, true, false, false, true}, {1316, false, false, false, false},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.tag);
+        list->selectType(t.tag);
+        pump();
+        EXPECT_EQ(!panel.blackView->hidden(), t.dim);
+        EXPECT_EQ(!panel.areaTable->hidden(), t.area);
+        EXPECT_EQ(!panel.circleTable->hidden(), t.area);
+        EXPECT_EQ(!panel.sortTable->hidden(), t.sort);
+        EXPECT_EQ(!panel.distanceTable->hidden(), t.distance);
+        EXPECT_TRUE(panel.oneRowTable->hidden());
+        EXPECT_EQ(panel.arrows[t.tag - 1314]->image(), UIImage::imageNamed("arrow_up@2x"));
+    }
+    EXPECT_EQ(sentParameters(transport(), "get.area.list").back(), (Json{{"area", 182}}));
+    EXPECT_EQ(panel.areaTable->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(panel.areaTable->indexPathForSelectedRow(), NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(panel.titles[0]->text(), "老城区");
+    EXPECT_EQ(panel.circleTable->numberOfRowsInSection(0), 2);
+
+    // Open the area menu, then choose as a finger on each menu would.
+    list->selectType(1314);
+    pump();
+    const auto choose = [&](const std::shared_ptr<UITableView>& menu, long row) {
+        menu->tableDelegate()->didSelectRowAtIndexPath(*menu, NSIndexPath::indexPathForRow(row, 0));
+        pump();
+    };
+    const struct {
+        std::shared_ptr<UITableView> menu;
+        long row;
+        const char *area, *circle, *order, *limit;
+    } choices[] = {
+        {panel.circleTable, 1, "51001", "51012", "0", "0"},  // "scid" not a text: "id"
+        {panel.circleTable, 0, "51001", "51011", "0", "0"}, {panel.sortTable, 3, "51001", "51011", "3", "0"},
+        {panel.sortTable, 1, "51001", "51011", "1", "5"},  // "离我最近" narrows the search too
+        {panel.oneRowTable, 0, "51001", "51011", "4", "5"}, {panel.distanceTable, 2, "51001", "51011", "4", "2"},
+        {panel.sortTable, 0, "51001", "51011", "0", "2"},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(std::string(c.circle) + " " + c.order + " " + c.limit);
+        list->pullUp();
+        pump();
+        ASSERT_EQ(list->merchants.size(), 20u);
+        choose(c.menu, c.row);
+        const Json sent = sentParameters(transport(), "get.merchant.list").back();
+        EXPECT_EQ(sent["area"], c.area);
+        EXPECT_EQ(sent["bscircleid"], c.circle);
+        EXPECT_EQ(sent["ordertype"], c.order);
+        EXPECT_EQ(sent["searchlimit"], c.limit);
+        EXPECT_EQ(sent["pageIndex"], 1);
+        EXPECT_EQ(list->merchants.size(), 10u);
+    }
+    // The circle choice closed the area menu; the chosen circle and the sort row's text show.
+    EXPECT_TRUE(panel.areaTable->hidden());
+    EXPECT_TRUE(panel.blackView->hidden());
+    EXPECT_EQ(panel.titles[1]->text(), "默认排序");
+    auto circle = panel.cellForRowAtIndexPath(*panel.circleTable, NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(circle->textLabel()->textColor, UIColor::colorWithHexString("#E60006"));
+
+    // Another area lists its circles and sends nothing; its circle carries the numeric "id".
+    const auto merchantCalls = sentParameters(transport(), "get.merchant.list").size();
+    choose(panel.areaTable, 1);
+    EXPECT_EQ(sentParameters(transport(), "get.merchant.list").size(), merchantCalls);
+    EXPECT_EQ(panel.titles[0]->text(), "滨江区");
+    choose(panel.circleTable, 0);
+    EXPECT_EQ(sentParameters(transport(), "get.merchant.list").back()["area"], "51002");
+    EXPECT_EQ(sentParameters(transport(), "get.merchant.list").back()["bscircleid"], "51021");
+
+    // No areas: the alert, nothing chosen from it.
+    list->loadArea(page(Json::array()));
+    EXPECT_EQ(alertMessages().back(), "没有数据");
+    list->hiddenBlackView();
+    EXPECT_TRUE(panel.blackView->hidden());
 }
 
 // Guards the goods list's three calls: the typed jump (no "place", the jump's id as the column),

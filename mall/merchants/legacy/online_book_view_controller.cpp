@@ -25,6 +25,8 @@ using nw::integerValue;
 namespace {
 
 constexpr CGFloat kBookRow = 50, kBookPickerHeight = 200, kBookKeyboardBar = 30;
+// Where the table scrolls while an entry is edited.
+constexpr CGFloat kBookPeopleOffset = 60, kBookNameOffset = 100, kBookMobileOffset = 160, kBookNoteOffset = 220;
 constexpr long kBookLadyTag = 1000, kBookGentlemanTag = 1001;
 constexpr const char* kBookGrey = "#8C8C8C";
 constexpr const char* kBookSubmitting = "正在提交订座信息";
@@ -85,6 +87,9 @@ void OnlineBookViewController::viewDidLoad()
     initView();
 }
 
+// A touch on the page that no entry took ends editing.
+void OnlineBookViewController::touchesBegan(const UITouchSet&, const std::shared_ptr<UIEvent>&) { normlFrame(); }
+
 void OnlineBookViewController::initData()
 {
     const NSDate now = NSDate::date();
@@ -98,29 +103,20 @@ std::shared_ptr<UITextField> OnlineBookViewController::field(CGRect frame, const
     made->textColor = merchantColour(kBookGrey);
     made->font = UIFont::systemFontOfSize(14);
     if (numbers) made->keyboardType = UIKeyboardTypeNumberPad;
-    made->inputAccessoryView = keyboardBar();
+    made->inputAccessoryView = keyboardBar;
     made->setDelegate(sharedAs<UITextFieldDelegate>());
     return made;
 }
 
-std::shared_ptr<UIView> OnlineBookViewController::keyboardBar()
+void OnlineBookViewController::addKeyboardButton()
 {
-    auto bar = UIView::make(CGRectMake(0, 0, merchantScreenWidth(), kBookKeyboardBar));
-    bar->setBackgroundColor(merchantColour(kMerchantPageGrey));
-    auto done = UIButton::buttonWithType(UIButtonTypeCustom);
-    done->setFrame(CGRectMake(merchantScreenWidth() - 50, 0, 40, kBookKeyboardBar));
-    done->setTitle("完成", UIControlStateNormal);
-    done->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-    done->titleLabel()->font = UIFont::boldSystemFontOfSize(16);
+    keyboardBar = UIView::make<UIToolbar>(CGRectMake(0, 0, merchantScreenWidth(), kBookKeyboardBar));
+    keyboardBar->barStyle = UIBarStyleDefault;
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
-    done->addTarget(
-        nullptr, "normlFrame",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->normlFrame();
-        },
-        UIControlEventTouchUpInside);
-    bar->addSubview(done);
-    return bar;
+    keyboardBar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
+                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [weak](const auto&) {
+                              if (auto self = weak.lock()) self->normlFrame();
+                          })};
 }
 
 void OnlineBookViewController::initView()
@@ -133,6 +129,7 @@ void OnlineBookViewController::initView()
     view()->addSubview(bar);
 
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
+    addKeyboardButton();
     dateField = field(CGRectMake(W - 220, 0, 200, kBookRow), "请输入日期", false);
     dateField->setText(startDate_);
     timeField = field(CGRectMake(W - 220, 0, 200, kBookRow), "请输入时间", false);
@@ -190,7 +187,8 @@ void OnlineBookViewController::initView()
     noteView = UIView::make<UITextView>(CGRectMake(10, 10, W - 20, 80));
     noteView->setFont(UIFont::systemFontOfSize(14));
     UITextView_PlaceHolder::addPlaceHolder(*noteView, "备注");
-    noteView->inputAccessoryView = keyboardBar();
+    noteView->inputAccessoryView = keyboardBar;
+    noteView->setDelegate(sharedAs<UITextViewDelegate>());
     footer->addSubview(noteView);
     submitButton = UIButton::buttonWithType(UIButtonTypeCustom);
     submitButton->setFrame(CGRectMake(10, 130, W - 20, 40));
@@ -270,11 +268,9 @@ void OnlineBookViewController::didSelectRowAtIndexPath(UITableView& table, const
 
 void OnlineBookViewController::textFieldDidBeginEditing(UITextField& textField)
 {
-    CGFloat offset = -1;
-    if (&textField == peopleField.get()) offset = 60;
-    if (&textField == nameField.get()) offset = 100;
-    if (&textField == mobileField.get()) offset = 160;
-    if (offset >= 0) tableView->setContentOffset(CGPointMake(0, offset), true);
+    if (&textField == peopleField.get()) scrollEditingTo(kBookPeopleOffset);
+    if (&textField == nameField.get()) scrollEditingTo(kBookNameOffset);
+    if (&textField == mobileField.get()) scrollEditingTo(kBookMobileOffset);
 }
 
 bool OnlineBookViewController::textFieldShouldReturn(UITextField&)
@@ -283,7 +279,19 @@ bool OnlineBookViewController::textFieldShouldReturn(UITextField&)
     return true;
 }
 
+// ---- UITextViewDelegate
+
+void OnlineBookViewController::textViewDidBeginEditing(UITextView& textView)
+{
+    if (&textView == noteView.get()) scrollEditingTo(kBookNoteOffset);
+}
+
 // ---- the form's own steps
+
+void OnlineBookViewController::scrollEditingTo(CGFloat offset)
+{
+    tableView->setContentOffset(CGPointMake(0, offset), true);
+}
 
 void OnlineBookViewController::btn_chooseClick(long tag)
 {

@@ -17,6 +17,8 @@
 #include "mall/merchants/legacy/seller_list_view_controller.hpp"
 #include "platform/device/location.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/net/reachability.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/alert.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
@@ -110,24 +112,34 @@ TEST_F(LegacyMerchantsTest, RowTextsFollowTheirThresholds)
     for (const auto& p : prices) EXPECT_EQ(goodsPriceText(p.price), p.text) << p.price.dump();
 }
 
-// Guards the merchant row's marks and "推荐" as rows are reused for other merchants.
+// Guards the merchant row's marks, "推荐" and picture as rows are reused for other merchants;
+// with pictures on Wi-Fi only, a row on the mobile network keeps "list_default" and loads nothing.
 TEST_F(LegacyMerchantsTest, AReusedMerchantRowShowsTheNewMerchantsMarks)
 {
+    NSUserDefaults::standardUserDefaults().setBool(true, "isHavePicture");
     auto cell = UITableViewCell::withStyle<ChannelDetailCell>(UITableViewCellStyleDefault, "cell3");
     const struct {
         Json record;
         bool left, right;
         const char* rightImage;
         bool recommended;
+        bool cellular = false;
     } cases[] = {
-        {{{"isding", 1}, {"iscommend", 1}}, false, true, "order_pic", true},
-        {{{"istuanshop", 1}, {"isding", 1}}, true, true, "group_pic", false},
+        {{{"isding", 1}, {"iscommend", 1}, {"img", "http://x/48001.jpg"}}, false, true, "order_pic", true},
+        {{{"istuanshop", 1}, {"isding", 1}, {"img", "http://x/48002.jpg"}}, true, true, "group_pic", false, true},
         {{{"istuanshop", 1}}, false, true, "group_pic", false},
         {{{"renjun", 0}}, false, false, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record.dump());
+        NetworkMonitor::shared().simulate(c.cellular ? NetworkConditions::cellular() : NetworkConditions::wifi());
+        WebImageManager::shared().clearRecord();
         cell->refershCell(c.record);
+        const bool loads = c.record.contains("img") && !c.cellular;
+        EXPECT_EQ(WebImageManager::shared().requestedURLs().size(), loads ? 1u : 0u);
+        if (!loads) {
+            EXPECT_EQ(cell->imgView->image(), UIImage::imageNamed("list_default"));
+        }
         EXPECT_EQ(!cell->markImg0->hidden(), c.left);
         EXPECT_EQ(!cell->markImg->hidden(), c.right);
         if (c.rightImage) {
@@ -482,6 +494,48 @@ TEST_F(LegacyMerchantsTest, TheBookingChecksItsFieldsInOrder)
                                                                                 {"appellation", "王先生"},
                                                                                 {"contact", "13912345678"},
                                                                                 {"noto", "靠窗"}}));
+}
+
+// Guards the booking form's editing: each entry scrolls the table to its place as it starts (the
+// note to 220), the one "完成" bar over every entry ends editing and scrolls back to the top, and
+// so does a finger on the page outside the entries.
+TEST_F(LegacyMerchantsTest, TheBookingFormFollowsTheEntryBeingEdited)
+{
+    using Book = OnlineBookViewController;
+    auto form =
+        std::dynamic_pointer_cast<Book>(ScreenRegistry::make("OnlineBookViewController", {{"sellerID", "48001"}}));
+    navigation = show(UIViewController::make<UIViewController>());
+    navigation->pushViewController(form, false);
+    pump();
+    ASSERT_TRUE(form->keyboardBar);
+    for (const auto& input : {form->dateField, form->timeField, form->peopleField, form->nameField, form->mobileField})
+        EXPECT_EQ(input->inputAccessoryView, form->keyboardBar);
+    EXPECT_EQ(form->noteView->inputAccessoryView, form->keyboardBar);
+
+    const struct {
+        std::shared_ptr<UIResponder> entry;
+        CGFloat offset;
+    } entries[] = {{form->peopleField, 60}, {form->nameField, 100}, {form->mobileField, 160}, {form->noteView, 220}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.offset);
+        ASSERT_TRUE(e.entry->becomeFirstResponder());
+        advance(1);
+        EXPECT_EQ(form->tableView->contentOffset().y, e.offset);
+        ASSERT_EQ(form->keyboardBar->itemViews().size(), 2u);
+        nw::tapView(form->keyboardBar->itemViews()[1]);
+        advance(1);
+        EXPECT_FALSE(e.entry->isFirstResponder());
+        EXPECT_EQ(form->tableView->contentOffset().y, 0);
+    }
+
+    // The note again, then a finger on the gap between the note and "提交订单".
+    form->noteView->becomeFirstResponder();
+    advance(1);
+    const CGRect note = form->noteView->convertRectToView(form->noteView->bounds(), nullptr);
+    nw::tapAt({160, note.origin.y + note.size.height + 20});
+    advance(1);
+    EXPECT_FALSE(form->noteView->isFirstResponder());
+    EXPECT_EQ(form->tableView->contentOffset().y, 0);
 }
 
 class LegacyMerchantsStandinTest : public LegacyMerchantsTest {

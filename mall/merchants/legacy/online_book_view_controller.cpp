@@ -9,6 +9,7 @@
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
@@ -76,6 +77,8 @@ Json OnlineBookViewController::reservation() const
     parameters["noto"] = noteView->text();
     return parameters;
 }
+
+OnlineBookViewController::~OnlineBookViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
 // ---- UIViewController
 
@@ -188,7 +191,7 @@ void OnlineBookViewController::initView()
     noteView->setFont(UIFont::systemFontOfSize(14));
     UITextView_PlaceHolder::addPlaceHolder(*noteView, "备注");
     noteView->inputAccessoryView = keyboardBar;
-    noteView->setDelegate(sharedAs<UITextViewDelegate>());
+    observeNote();
     footer->addSubview(noteView);
     submitButton = UIButton::buttonWithType(UIButtonTypeCustom);
     submitButton->setFrame(CGRectMake(10, 130, W - 20, 40));
@@ -279,14 +282,18 @@ bool OnlineBookViewController::textFieldShouldReturn(UITextField&)
     return true;
 }
 
-// ---- UITextViewDelegate
-
-void OnlineBookViewController::textViewDidBeginEditing(UITextView& textView)
-{
-    if (&textView == noteView.get()) scrollEditingTo(kBookNoteOffset);
-}
-
 // ---- the form's own steps
+
+void OnlineBookViewController::observeNote()
+{
+    std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock()) self->scrollEditingTo(kBookNoteOffset);
+        },
+        UITextViewTextDidBeginEditingNotification, noteView.get());
+}
 
 void OnlineBookViewController::scrollEditingTo(CGFloat offset)
 {

@@ -28,8 +28,7 @@
 class OnlineBookViewController : public UIViewController,
                                  public UITableViewDataSource,
                                  public UITableViewDelegate,
-                                 public UITextFieldDelegate,
-                                 public UITextViewDelegate {
+                                 public UITextFieldDelegate {
 public:
     static constexpr const char* kClassName = "OnlineBookViewController";
 
@@ -52,6 +51,8 @@ public:
     // The call's parameters from the entries.
     Json reservation() const;
 
+    ~OnlineBookViewController() override;
+
     // ---- UIViewController
     void viewDidLoad() override;
     void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
@@ -70,9 +71,6 @@ public:
     void textFieldDidBeginEditing(UITextField& textField) override;
     bool textFieldShouldReturn(UITextField& textField) override;
 
-    // ---- UITextViewDelegate
-    void textViewDidBeginEditing(UITextView& textView) override;
-
     // ---- the form's own steps
     // 1000 "女士", 1001 "先生".
     void btn_chooseClick(long tag);
@@ -85,6 +83,8 @@ private:
     void applyReply(const Json& reply);
     void addKeyboardButton();
     void scrollEditingTo(CGFloat offset);
+    // The note's placeholder is its delegate: the form hears of its editing by notification.
+    void observeNote();
     std::shared_ptr<UITextField> field(CGRect frame, const std::string& placeholder, bool numbers);
     std::string startDate_, startTime_;
 };

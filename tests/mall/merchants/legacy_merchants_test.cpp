@@ -24,6 +24,7 @@
 #include "tests/mall/mall_test.hpp"
 #include "tests/support/standin_session.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
+#include "ui-kit/text/placeholder_text_views.hpp"
 
 namespace nw::test {
 namespace {
@@ -528,9 +529,12 @@ TEST_F(LegacyMerchantsTest, TheBookingFormFollowsTheEntryBeingEdited)
         EXPECT_EQ(form->tableView->contentOffset().y, 0);
     }
 
-    // The note again, then a finger on the gap between the note and "提交订单".
+    // The note again (its placeholder giving way), then a finger on the gap between the note and
+    // "提交订单".
     form->noteView->becomeFirstResponder();
     advance(1);
+    EXPECT_EQ(form->tableView->contentOffset().y, 220);
+    EXPECT_TRUE(UITextView_PlaceHolder::placeHolderTextView(*form->noteView)->hidden());
     const CGRect note = form->noteView->convertRectToView(form->noteView->bounds(), nullptr);
     nw::tapAt({160, note.origin.y + note.size.height + 20});
     advance(1);

@@ -72,10 +72,23 @@ private:
     std::vector<std::shared_ptr<UIButton>> buttons_;
 };
 
+// A bar of items, left to right inside 12-point margins: a titled or pictured item shows as a
+// button as wide as its content (its tap presses the item), a custom view keeps its width, a fixed
+// space takes its width and the flexible spaces share what is left. The items are laid out again
+// whenever `items` changed by the next layout pass.
 class UIToolbar : public UIView {
 public:
+    void initWithFrame(CGRect frame) override;
     std::vector<std::shared_ptr<UIBarButtonItem>> items;
     UIBarStyle barStyle = UIBarStyleDefault;
     std::optional<UIColor> barTintColor;
     bool translucent = true;
+    // The view shown for each item, in order (null for a space).
+    const std::vector<std::shared_ptr<UIView>>& itemViews() const { return itemViews_; }
+    void layoutSubviews() override;
+
+private:
+    void makeItemViews();
+    std::vector<std::shared_ptr<UIBarButtonItem>> shownItems_;
+    std::vector<std::shared_ptr<UIView>> itemViews_;
 };

@@ -9,6 +9,7 @@
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
@@ -25,6 +26,8 @@ using nw::integerValue;
 namespace {
 
 constexpr CGFloat kBookRow = 50, kBookPickerHeight = 200, kBookKeyboardBar = 30;
+// Where the table scrolls while an entry is edited.
+constexpr CGFloat kBookPeopleOffset = 60, kBookNameOffset = 100, kBookMobileOffset = 160, kBookNoteOffset = 220;
 constexpr long kBookLadyTag = 1000, kBookGentlemanTag = 1001;
 constexpr const char* kBookGrey = "#8C8C8C";
 constexpr const char* kBookSubmitting = "正在提交订座信息";
@@ -75,6 +78,8 @@ Json OnlineBookViewController::reservation() const
     return parameters;
 }
 
+OnlineBookViewController::~OnlineBookViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
 // ---- UIViewController
 
 void OnlineBookViewController::viewDidLoad()
@@ -84,6 +89,9 @@ void OnlineBookViewController::viewDidLoad()
     initData();
     initView();
 }
+
+// A touch on the page that no entry took ends editing.
+void OnlineBookViewController::touchesBegan(const UITouchSet&, const std::shared_ptr<UIEvent>&) { normlFrame(); }
 
 void OnlineBookViewController::initData()
 {
@@ -98,29 +106,20 @@ std::shared_ptr<UITextField> OnlineBookViewController::field(CGRect frame, const
     made->textColor = merchantColour(kBookGrey);
     made->font = UIFont::systemFontOfSize(14);
     if (numbers) made->keyboardType = UIKeyboardTypeNumberPad;
-    made->inputAccessoryView = keyboardBar();
+    made->inputAccessoryView = keyboardBar;
     made->setDelegate(sharedAs<UITextFieldDelegate>());
     return made;
 }
 
-std::shared_ptr<UIView> OnlineBookViewController::keyboardBar()
+void OnlineBookViewController::addKeyboardButton()
 {
-    auto bar = UIView::make(CGRectMake(0, 0, merchantScreenWidth(), kBookKeyboardBar));
-    bar->setBackgroundColor(merchantColour(kMerchantPageGrey));
-    auto done = UIButton::buttonWithType(UIButtonTypeCustom);
-    done->setFrame(CGRectMake(merchantScreenWidth() - 50, 0, 40, kBookKeyboardBar));
-    done->setTitle("完成", UIControlStateNormal);
-    done->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-    done->titleLabel()->font = UIFont::boldSystemFontOfSize(16);
+    keyboardBar = UIView::make<UIToolbar>(CGRectMake(0, 0, merchantScreenWidth(), kBookKeyboardBar));
+    keyboardBar->barStyle = UIBarStyleDefault;
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
-    done->addTarget(
-        nullptr, "normlFrame",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->normlFrame();
-        },
-        UIControlEventTouchUpInside);
-    bar->addSubview(done);
-    return bar;
+    keyboardBar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
+                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [weak](const auto&) {
+                              if (auto self = weak.lock()) self->normlFrame();
+                          })};
 }
 
 void OnlineBookViewController::initView()
@@ -133,6 +132,7 @@ void OnlineBookViewController::initView()
     view()->addSubview(bar);
 
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
+    addKeyboardButton();
     dateField = field(CGRectMake(W - 220, 0, 200, kBookRow), "请输入日期", false);
     dateField->setText(startDate_);
     timeField = field(CGRectMake(W - 220, 0, 200, kBookRow), "请输入时间", false);
@@ -190,7 +190,8 @@ void OnlineBookViewController::initView()
     noteView = UIView::make<UITextView>(CGRectMake(10, 10, W - 20, 80));
     noteView->setFont(UIFont::systemFontOfSize(14));
     UITextView_PlaceHolder::addPlaceHolder(*noteView, "备注");
-    noteView->inputAccessoryView = keyboardBar();
+    noteView->inputAccessoryView = keyboardBar;
+    observeNote();
     footer->addSubview(noteView);
     submitButton = UIButton::buttonWithType(UIButtonTypeCustom);
     submitButton->setFrame(CGRectMake(10, 130, W - 20, 40));
@@ -270,11 +271,9 @@ void OnlineBookViewController::didSelectRowAtIndexPath(UITableView& table, const
 
 void OnlineBookViewController::textFieldDidBeginEditing(UITextField& textField)
 {
-    CGFloat offset = -1;
-    if (&textField == peopleField.get()) offset = 60;
-    if (&textField == nameField.get()) offset = 100;
-    if (&textField == mobileField.get()) offset = 160;
-    if (offset >= 0) tableView->setContentOffset(CGPointMake(0, offset), true);
+    if (&textField == peopleField.get()) scrollEditingTo(kBookPeopleOffset);
+    if (&textField == nameField.get()) scrollEditingTo(kBookNameOffset);
+    if (&textField == mobileField.get()) scrollEditingTo(kBookMobileOffset);
 }
 
 bool OnlineBookViewController::textFieldShouldReturn(UITextField&)
@@ -284,6 +283,22 @@ bool OnlineBookViewController::textFieldShouldReturn(UITextField&)
 }
 
 // ---- the form's own steps
+
+void OnlineBookViewController::observeNote()
+{
+    std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification&) {
+            if (auto self = weak.lock()) self->scrollEditingTo(kBookNoteOffset);
+        },
+        UITextViewTextDidBeginEditingNotification, noteView.get());
+}
+
+void OnlineBookViewController::scrollEditingTo(CGFloat offset)
+{
+    tableView->setContentOffset(CGPointMake(0, offset), true);
+}
 
 void OnlineBookViewController::btn_chooseClick(long tag)
 {

@@ -8,11 +8,16 @@
 // "请输入正确的手机号", "请输入备注"), then sends "set.reservation.list" off the main thread under
 // "正在提交订座信息": "state" 1 shows the server's "msg" and returns to the merchant page, another
 // state shows the "msg" and stays, a reply without "data" shows "订座失败". Entries stay on failure.
+//
+// Editing: one toolbar with "完成" rides over the keyboard and the date and time pickers. The table
+// scrolls the field being edited into view (people 60, name 100, mobile 160, note 220); "完成",
+// return or a touch on the page outside the fields ends editing and scrolls back to the top.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/json.hpp"
+#include "platform/ui/bars.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/controls.hpp"
 #include "platform/ui/table_view.hpp"
@@ -37,6 +42,8 @@ public:
     std::shared_ptr<UITextView> noteView;
     std::shared_ptr<UIButton> ladyButton, gentlemanButton, submitButton;
     std::shared_ptr<UIDatePicker> datePicker, timePicker;
+    // The bar over the keyboard and the pickers, shared by every entry.
+    std::shared_ptr<UIToolbar> keyboardBar;
 
     // The first failing check's message, in the form's order; none when the entries may go.
     static std::optional<std::string> entryProblem(const std::string& people, const std::string& name,
@@ -44,8 +51,11 @@ public:
     // The call's parameters from the entries.
     Json reservation() const;
 
+    ~OnlineBookViewController() override;
+
     // ---- UIViewController
     void viewDidLoad() override;
+    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
 
     // ---- UITableViewDataSource / UITableViewDelegate
     long numberOfSectionsInTableView(UITableView&) override { return 2; }
@@ -71,7 +81,10 @@ private:
     void initData();
     void initView();
     void applyReply(const Json& reply);
-    std::shared_ptr<UIView> keyboardBar();
+    void addKeyboardButton();
+    void scrollEditingTo(CGFloat offset);
+    // The note's placeholder is its delegate: the form hears of its editing by notification.
+    void observeNote();
     std::shared_ptr<UITextField> field(CGRect frame, const std::string& placeholder, bool numbers);
     std::string startDate_, startTime_;
 };

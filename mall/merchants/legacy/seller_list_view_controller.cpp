@@ -1,7 +1,5 @@
 #include "mall/merchants/legacy/seller_list_view_controller.hpp"
 
-#include <cstdio>
-
 #include "api/requests/tq_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
@@ -29,19 +27,10 @@ constexpr const char* kDirectoryNoData = "暂无数据";
 constexpr const char* kDirectoryMerchantRow = "cell3";
 constexpr const char* kDirectoryGoodsRow = "goodCell";
 const char* const kDirectorySwitchTitles[] = {"商户", "团购"};
-const char* const kDirectoryFilterTitles[] = {"区域", "智能排序", "附近"};
 
 bool directoryValidReply(const Json& reply, bool failed) { return !failed && TQTool::checkData(reply); }
 
 std::vector<Json> directoryRowsOf(const Json& reply) { return reply["data"].get<std::vector<Json>>(); }
-
-// A menu row as the decimal text the calls carry.
-std::string directoryRowText(long row)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%ld", row);
-    return text;
-}
 
 }  // namespace
 
@@ -85,7 +74,7 @@ void SellerListViewController::viewDidLoad()
         self->refershData();
     });
     pageIndex = 1;
-    makeFilterBar();
+    makeFilterPanel();
     merchantTable = makeTable(UITableViewStylePlain);
     emptyLabel =
         UIView::make<UILabel>(CGRectMake(0, merchantTable->frame().size.height / 2, merchantScreenWidth(), 20));
@@ -112,7 +101,7 @@ void SellerListViewController::viewDidLoad()
 
 std::shared_ptr<UITableView> SellerListViewController::makeTable(UITableViewStyle style)
 {
-    const CGFloat top = kMerchantBar + filterBar->frame().size.height;
+    const CGFloat top = kMerchantBar + filterPanel->bar->frame().size.height;
     auto table =
         UITableView::withStyle(CGRectMake(0, top, merchantScreenWidth(), view()->frame().size.height - top), style);
     table->setBackgroundColor(merchantColour(kMerchantPageGrey));
@@ -163,25 +152,18 @@ void SellerListViewController::makeSwitch()
     navBar->addSubview(frame);
 }
 
-// The filter bar stays hidden at height 0: every call carries the filters' first values.
-void SellerListViewController::makeFilterBar()
+void SellerListViewController::makeFilterPanel()
 {
-    const CGFloat width = merchantScreenWidth();
-    filterBar = UIView::make(CGRectMake(0, kMerchantBar, width, 0));
-    filterBar->setBackgroundColor(UIColor::whiteColor());
-    for (long i = 0; i < 3; ++i) {
-        auto control = UIView::make<UIControl>(CGRectMake(width / 3 * i, 0, width / 3, 36));
-        control->tag = 1314 + i;
-        auto title = UIView::make<UILabel>(CGRectMake(0, 0, width / 3, 36));
-        title->setText(kDirectoryFilterTitles[i]);
-        title->font = UIFont::systemFontOfSize(14);
-        title->textAlignment = NSTextAlignmentCenter;
-        title->tag = 121 + i;
-        control->addSubview(title);
-        filterBar->addSubview(control);
-    }
-    filterBar->setHidden(true);
-    view()->addSubview(filterBar);
+    filterPanel = DirectoryFilterPanel::install(*view(), kMerchantBar, filters);
+    std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
+    // A menu choice asks the first page again: its rows replace the list.
+    filterPanel->onChoice = [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->pageIndex = 1;
+        self->moreDataFlag = false;
+        self->refershData();
+    };
 }
 
 // ---- UITableViewDataSource / UITableViewDelegate
@@ -258,18 +240,18 @@ void SellerListViewController::refershData()
     TQTool::showHud(view(), kMerchantRequesting, true);
     Json parameters = Json::object();
     if (Json column = valueOf(dataDic, "mobilecolumnid"); !column.is_null()) parameters["coulmntype"] = column;
-    parameters["area"] = areaId;
-    parameters["bscircleid"] = circleId;
+    parameters["area"] = filters->areaId;
+    parameters["bscircleid"] = filters->circleId;
     parameters["iscommend"] = 0;
-    parameters["searchkey"] = searchKey;
+    parameters["searchkey"] = filters->searchKey;
     parameters["pageSize"] = 10;
     parameters["pageIndex"] = pageIndex;
     parameters["picwidth"] = "160";
     parameters["picheight"] = "120";
     parameters["lat"] = coordinateText(latitude);
     parameters["lng"] = coordinateText(longitude);
-    parameters["ordertype"] = orderType;
-    parameters["searchlimit"] = searchLimit;
+    parameters["ordertype"] = filters->orderType;
+    parameters["searchlimit"] = filters->searchLimit;
     std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
     const auto turn = merchantTurns_.next();
     TQHTTPRequest::post(parameters, "get.merchant.list", "Method",
@@ -291,7 +273,7 @@ void SellerListViewController::refershData1()
     parameters["picheight"] = "120";
     parameters["lat"] = coordinateText(latitude);
     parameters["lng"] = coordinateText(longitude);
-    parameters["ordertype"] = orderType;
+    parameters["ordertype"] = filters->orderType;
     std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
     const auto turn = groupTurns_.next();
     TQHTTPRequest::post(parameters, "get.goodsgroup.list", "Method",
@@ -388,20 +370,8 @@ void SellerListViewController::pullUp()
 
 void SellerListViewController::searchGoods() { pushScreen(*this, "SearchViewController1", {{"mytype", 1}}); }
 
-void SellerListViewController::chooseSort(long row)
-{
-    orderType = directoryRowText(row);
-    // "离我最近" also narrows the search.
-    if (row == 1) searchLimit = directoryRowText(5);
-    pageIndex = 1;
-    moreDataFlag = false;
-    refershData();
-}
+void SellerListViewController::selectType(long tag) { filterPanel->selectType(tag); }
 
-void SellerListViewController::chooseDistance(long row)
-{
-    searchLimit = directoryRowText(row);
-    pageIndex = 1;
-    moreDataFlag = false;
-    refershData();
-}
+void SellerListViewController::loadArea(const Json& reply) { filterPanel->loadArea(reply); }
+
+void SellerListViewController::hiddenBlackView() { filterPanel->hiddenBlackView(); }

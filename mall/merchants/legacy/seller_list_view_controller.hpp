@@ -20,11 +20,16 @@
 //
 // Taps: a merchant opens SellerDetailViewController (`dataDic`, or `otherID` for a branch), a deal
 // GoodsDetailViewController, the search button SearchViewController1 on merchants ("mytype" 1).
+//
+// Filters: the bar of area, sort and distance menus stays hidden at height 0, so every call carries
+// the filters' first values; the menus behind it (DirectoryFilterPanel) still change the filters
+// and ask page 1 again, its rows replacing the list.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "mall/merchants/legacy/directory_filter_panel.hpp"
 #include "mall/merchants/legacy/legacy_support.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/label.hpp"
@@ -50,7 +55,7 @@ public:
     bool moreDataFlag = false;
     double latitude = 0, longitude = 0;
     // The hidden filter bar's values: sent with every merchant call.
-    std::string areaId, circleId, searchKey, orderType = "0", searchLimit = "0";
+    std::shared_ptr<nw::merchants::DirectoryFilters> filters = std::make_shared<nw::merchants::DirectoryFilters>();
     std::vector<Json> merchants;
     std::vector<Json> branchIds;
     std::vector<std::vector<Json>> groups;
@@ -59,7 +64,7 @@ public:
     std::shared_ptr<KWNavigationBar> navBar;
     std::shared_ptr<UITableView> merchantTable, groupTable;
     std::shared_ptr<UILabel> emptyLabel;
-    std::shared_ptr<UIView> filterBar;
+    std::shared_ptr<nw::merchants::DirectoryFilterPanel> filterPanel;
     std::shared_ptr<UIButton> merchantButton, groupButton;
 
     Mode mode() const;
@@ -85,13 +90,14 @@ public:
     void pullDown();
     void pullUp();
     void searchGoods();
-    // The hidden sort menu's row n and distance menu's row n, as a choice would set them.
-    void chooseSort(long row);
-    void chooseDistance(long row);
+    // 1314 "区域", 1315 "智能排序", 1316 "附近".
+    void selectType(long tag);
+    void loadArea(const Json& reply);
+    void hiddenBlackView();
 
 private:
     void makeSwitch();
-    void makeFilterBar();
+    void makeFilterPanel();
     std::shared_ptr<UITableView> makeTable(UITableViewStyle style);
     void merchantReply(std::uint64_t turn, long page, bool more, const Json& reply, bool failed);
     void groupReply(std::uint64_t turn, long page, bool more, const Json& reply, bool failed);

@@ -9,6 +9,7 @@
 #include "app/launch/app_models.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
+#include "mall/merchants/legacy/directory_filter_panel.hpp"
 #include "mall/merchants/legacy/goods_list_view_controller.hpp"
 #include "mall/merchants/legacy/legacy_merchant_screens.hpp"
 #include "mall/merchants/legacy/online_book_view_controller.hpp"
@@ -16,11 +17,14 @@
 #include "mall/merchants/legacy/seller_list_view_controller.hpp"
 #include "platform/device/location.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/net/reachability.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/alert.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
 #include "tests/support/standin_session.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
+#include "ui-kit/text/placeholder_text_views.hpp"
 
 namespace nw::test {
 namespace {
@@ -109,24 +113,34 @@ TEST_F(LegacyMerchantsTest, RowTextsFollowTheirThresholds)
     for (const auto& p : prices) EXPECT_EQ(goodsPriceText(p.price), p.text) << p.price.dump();
 }
 
-// Guards the merchant row's marks and "推荐" as rows are reused for other merchants.
+// Guards the merchant row's marks, "推荐" and picture as rows are reused for other merchants;
+// with pictures on Wi-Fi only, a row on the mobile network keeps "list_default" and loads nothing.
 TEST_F(LegacyMerchantsTest, AReusedMerchantRowShowsTheNewMerchantsMarks)
 {
+    NSUserDefaults::standardUserDefaults().setBool(true, "isHavePicture");
     auto cell = UITableViewCell::withStyle<ChannelDetailCell>(UITableViewCellStyleDefault, "cell3");
     const struct {
         Json record;
         bool left, right;
         const char* rightImage;
         bool recommended;
+        bool cellular = false;
     } cases[] = {
-        {{{"isding", 1}, {"iscommend", 1}}, false, true, "order_pic", true},
-        {{{"istuanshop", 1}, {"isding", 1}}, true, true, "group_pic", false},
+        {{{"isding", 1}, {"iscommend", 1}, {"img", "http://x/48001.jpg"}}, false, true, "order_pic", true},
+        {{{"istuanshop", 1}, {"isding", 1}, {"img", "http://x/48002.jpg"}}, true, true, "group_pic", false, true},
         {{{"istuanshop", 1}}, false, true, "group_pic", false},
         {{{"renjun", 0}}, false, false, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.record.dump());
+        NetworkMonitor::shared().simulate(c.cellular ? NetworkConditions::cellular() : NetworkConditions::wifi());
+        WebImageManager::shared().clearRecord();
         cell->refershCell(c.record);
+        const bool loads = c.record.contains("img") && !c.cellular;
+        EXPECT_EQ(WebImageManager::shared().requestedURLs().size(), loads ? 1u : 0u);
+        if (!loads) {
+            EXPECT_EQ(cell->imgView->image(), UIImage::imageNamed("list_default"));
+        }
         EXPECT_EQ(!cell->markImg0->hidden(), c.left);
         EXPECT_EQ(!cell->markImg->hidden(), c.right);
         if (c.rightImage) {
@@ -229,6 +243,108 @@ TEST_F(LegacyMerchantsTest, TheDirectoryPagesBothListsWithOneIndex)
     auto page = std::dynamic_pointer_cast<SellerDetailViewController>(navigation->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->otherID, "48005");
+}
+
+// Guards the filter panel behind the hidden bar: which menus each bar control opens and closes,
+// the area reply (its first area chosen, "没有数据" for none), and each menu choice's filters on a
+// page-1 merchant call whose rows replace the list.
+TEST_F(LegacyMerchantsTest, TheFilterMenusAskTheFirstPageAgainWithTheirChoice)
+{
+    using merchants::DirectoryFilterPanel;
+    transport().on("", "get.merchant.list", Reply::json(page(merchantRows(10))));
+    transport().on(
+        "", "get.area.list",
+        Reply::json(
+            page({{{"areaid", 51001},
+                   {"name", "老城区"},
+                   {"data", {{{"scid", "51011"}, {"name", "解放路"}}, {{"scid", 7}, {"id", 51012}, {"name", "鼓楼"}}}}},
+                  {{"areaid", 51002}, {"name", "滨江区"}, {"data", {{{"id", 51021}, {"name", "滨江大道"}}}}}})));
+    auto list = open<SellerListViewController>("SellerListViewController",
+                                               {{"dataDic", {{"mobilecolumnid", 31}, {"showinshop", 1}}}});
+    auto& panel = *list->filterPanel;
+    EXPECT_TRUE(panel.bar->hidden());
+    EXPECT_EQ(panel.bar->frame().size.height, 0);
+    EXPECT_EQ(list->merchantTable->frame().origin.y, 64);
+
+    const struct {
+        long tag;
+        bool dim, area, sort, distance;
+    } taps[] = {
+        {1314, true, true, false, false}, {1315, true, false, true, false},   {1315, false, false, false, false},
+        {1316, true, false, false, true}, {1314, true, true, false, false},   {1314, false, false, false, false},
+        {1316, true, false, false, true}, {1316, false, false, false, false},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.tag);
+        list->selectType(t.tag);
+        pump();
+        EXPECT_EQ(!panel.blackView->hidden(), t.dim);
+        EXPECT_EQ(!panel.areaTable->hidden(), t.area);
+        EXPECT_EQ(!panel.circleTable->hidden(), t.area);
+        EXPECT_EQ(!panel.sortTable->hidden(), t.sort);
+        EXPECT_EQ(!panel.distanceTable->hidden(), t.distance);
+        EXPECT_TRUE(panel.oneRowTable->hidden());
+        EXPECT_EQ(panel.arrows[t.tag - 1314]->image(), UIImage::imageNamed("arrow_up@2x"));
+    }
+    EXPECT_EQ(sentParameters(transport(), "get.area.list").back(), (Json{{"area", 182}}));
+    EXPECT_EQ(panel.areaTable->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(panel.areaTable->indexPathForSelectedRow(), NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(panel.titles[0]->text(), "老城区");
+    EXPECT_EQ(panel.circleTable->numberOfRowsInSection(0), 2);
+
+    // Open the area menu, then choose as a finger on each menu would.
+    list->selectType(1314);
+    pump();
+    const auto choose = [&](const std::shared_ptr<UITableView>& menu, long row) {
+        menu->tableDelegate()->didSelectRowAtIndexPath(*menu, NSIndexPath::indexPathForRow(row, 0));
+        pump();
+    };
+    const struct {
+        std::shared_ptr<UITableView> menu;
+        long row;
+        const char *area, *circle, *order, *limit;
+    } choices[] = {
+        {panel.circleTable, 1, "51001", "51012", "0", "0"},  // "scid" not a text: "id"
+        {panel.circleTable, 0, "51001", "51011", "0", "0"}, {panel.sortTable, 3, "51001", "51011", "3", "0"},
+        {panel.sortTable, 1, "51001", "51011", "1", "5"},  // "离我最近" narrows the search too
+        {panel.oneRowTable, 0, "51001", "51011", "4", "5"}, {panel.distanceTable, 2, "51001", "51011", "4", "2"},
+        {panel.sortTable, 0, "51001", "51011", "0", "2"},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(std::string(c.circle) + " " + c.order + " " + c.limit);
+        list->pullUp();
+        pump();
+        ASSERT_EQ(list->merchants.size(), 20u);
+        choose(c.menu, c.row);
+        const Json sent = sentParameters(transport(), "get.merchant.list").back();
+        EXPECT_EQ(sent["area"], c.area);
+        EXPECT_EQ(sent["bscircleid"], c.circle);
+        EXPECT_EQ(sent["ordertype"], c.order);
+        EXPECT_EQ(sent["searchlimit"], c.limit);
+        EXPECT_EQ(sent["pageIndex"], 1);
+        EXPECT_EQ(list->merchants.size(), 10u);
+    }
+    // The circle choice closed the area menu; the chosen circle and the sort row's text show.
+    EXPECT_TRUE(panel.areaTable->hidden());
+    EXPECT_TRUE(panel.blackView->hidden());
+    EXPECT_EQ(panel.titles[1]->text(), "默认排序");
+    auto circle = panel.cellForRowAtIndexPath(*panel.circleTable, NSIndexPath::indexPathForRow(0, 0));
+    EXPECT_EQ(circle->textLabel()->textColor, UIColor::colorWithHexString("#E60006"));
+
+    // Another area lists its circles and sends nothing; its circle carries the numeric "id".
+    const auto merchantCalls = sentParameters(transport(), "get.merchant.list").size();
+    choose(panel.areaTable, 1);
+    EXPECT_EQ(sentParameters(transport(), "get.merchant.list").size(), merchantCalls);
+    EXPECT_EQ(panel.titles[0]->text(), "滨江区");
+    choose(panel.circleTable, 0);
+    EXPECT_EQ(sentParameters(transport(), "get.merchant.list").back()["area"], "51002");
+    EXPECT_EQ(sentParameters(transport(), "get.merchant.list").back()["bscircleid"], "51021");
+
+    // No areas: the alert, nothing chosen from it.
+    list->loadArea(page(Json::array()));
+    EXPECT_EQ(alertMessages().back(), "没有数据");
+    list->hiddenBlackView();
+    EXPECT_TRUE(panel.blackView->hidden());
 }
 
 // Guards the goods list's three calls: the typed jump (no "place", the jump's id as the column),
@@ -379,6 +495,51 @@ TEST_F(LegacyMerchantsTest, TheBookingChecksItsFieldsInOrder)
                                                                                 {"appellation", "王先生"},
                                                                                 {"contact", "13912345678"},
                                                                                 {"noto", "靠窗"}}));
+}
+
+// Guards the booking form's editing: each entry scrolls the table to its place as it starts (the
+// note to 220), the one "完成" bar over every entry ends editing and scrolls back to the top, and
+// so does a finger on the page outside the entries.
+TEST_F(LegacyMerchantsTest, TheBookingFormFollowsTheEntryBeingEdited)
+{
+    using Book = OnlineBookViewController;
+    auto form =
+        std::dynamic_pointer_cast<Book>(ScreenRegistry::make("OnlineBookViewController", {{"sellerID", "48001"}}));
+    navigation = show(UIViewController::make<UIViewController>());
+    navigation->pushViewController(form, false);
+    pump();
+    ASSERT_TRUE(form->keyboardBar);
+    for (const auto& input : {form->dateField, form->timeField, form->peopleField, form->nameField, form->mobileField})
+        EXPECT_EQ(input->inputAccessoryView, form->keyboardBar);
+    EXPECT_EQ(form->noteView->inputAccessoryView, form->keyboardBar);
+
+    const struct {
+        std::shared_ptr<UIResponder> entry;
+        CGFloat offset;
+    } entries[] = {{form->peopleField, 60}, {form->nameField, 100}, {form->mobileField, 160}, {form->noteView, 220}};
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.offset);
+        ASSERT_TRUE(e.entry->becomeFirstResponder());
+        advance(1);
+        EXPECT_EQ(form->tableView->contentOffset().y, e.offset);
+        ASSERT_EQ(form->keyboardBar->itemViews().size(), 2u);
+        nw::tapView(form->keyboardBar->itemViews()[1]);
+        advance(1);
+        EXPECT_FALSE(e.entry->isFirstResponder());
+        EXPECT_EQ(form->tableView->contentOffset().y, 0);
+    }
+
+    // The note again (its placeholder giving way), then a finger on the gap between the note and
+    // "提交订单".
+    form->noteView->becomeFirstResponder();
+    advance(1);
+    EXPECT_EQ(form->tableView->contentOffset().y, 220);
+    EXPECT_TRUE(UITextView_PlaceHolder::placeHolderTextView(*form->noteView)->hidden());
+    const CGRect note = form->noteView->convertRectToView(form->noteView->bounds(), nullptr);
+    nw::tapAt({160, note.origin.y + note.size.height + 20});
+    advance(1);
+    EXPECT_FALSE(form->noteView->isFirstResponder());
+    EXPECT_EQ(form->tableView->contentOffset().y, 0);
 }
 
 class LegacyMerchantsStandinTest : public LegacyMerchantsTest {

@@ -6,6 +6,7 @@
 #include "api/requests/api_request_layer.hpp"
 #include "api/session/member_session.hpp"
 #include "app/launch/app_models.hpp"
+#include "mall/catalogue/web/rq_goods_list_model.hpp"
 #include "mall/merchants/groupbuy/detail_loading.hpp"
 #include "mall/merchants/groupbuy/groupbuy_screens.hpp"
 #include "mall/merchants/groupbuy/rq_comment_vc.hpp"
@@ -619,6 +620,32 @@ TEST_F(MerchantsStandinTest, ReviewWithTwoPhotos)
     EXPECT_EQ(params.value("orderid", ""), "TG49001");
     EXPECT_EQ(params.value("userid", ""), "880");
     EXPECT_EQ(toastTexts().back(), "评论成功");
+}
+
+// Every goods the recommend page shows as a tile or a row (its places "204" and "205") opens a
+// goods page filled with that goods, not an empty one.
+TEST_F(MerchantsStandinTest, RecommendedGoodsOpenTheirOwnDetail)
+{
+    auto navigation = show(UIViewController::make<UIViewController>());
+    for (const char* place : {"204", "205"}) {
+        std::vector<std::shared_ptr<RQGoodsListModel>> goods;
+        RQModel::postParames<RQGoodsListModel>({{"place", place}}, "get.goods.list",
+                                               [&](auto records, auto) { goods = std::move(records); });
+        ASSERT_TRUE(pumpUntil([&] { return !goods.empty(); }, 10.0)) << place;
+        for (const auto& tile : goods) {
+            SCOPED_TRACE(tile->goodsid);
+            auto page = std::dynamic_pointer_cast<RQGoodsDetailVC>(
+                ScreenRegistry::make("RQGoodsDetailVC", {{"goodsId", tile->goodsid}, {"shopId", tile->msid}}));
+            navigation->pushViewController(page, false);
+            ASSERT_TRUE(pumpUntil([&] { return page->goods() != nullptr; }, 10.0));
+            EXPECT_EQ(page->goods()->goodsid, tile->goodsid);
+            EXPECT_EQ(page->goods()->goodsname, tile->goodsname);
+            EXPECT_EQ(page->goods()->salePirce, tile->salePirce);
+            EXPECT_FALSE(page->goods()->indexpic.empty());
+            navigation->popViewControllerAnimated(false);
+            pump();
+        }
+    }
 }
 
 }  // namespace NW_UNITY_ID

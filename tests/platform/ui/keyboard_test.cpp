@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/notification_center.hpp"
+#include "platform/ui/bars.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/text_view.hpp"
 #include "platform/ui/touch.hpp"
@@ -152,6 +153,44 @@ TEST_F(KeyboardTest, AnInputsOwnViewsShowAboveTheScreenWhileItIsActive)
     EXPECT_EQ(UIWindow::windows().size(), 1u);
     EXPECT_FALSE(bar->superview());
     EXPECT_FALSE(picker->superview());
+}
+
+TEST_F(KeyboardTest, AnAccessoryToolbarLaysOutItsItemsAndPressesThemOnATap)
+{
+    // Guards the toolbar's items: a flexible space pushes "完成" to the right margin, a fixed
+    // space keeps its width, a finger on a button presses its item, and items set anew are laid
+    // out anew.
+    int done = 0, cancelled = 0;
+    auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, 320, 30));
+    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
+                  UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [&](const auto&) { ++done; })};
+    field->inputAccessoryView = bar;
+    field->becomeFirstResponder();
+    pump();
+    ASSERT_EQ(bar->itemViews().size(), 2u);
+    EXPECT_FALSE(bar->itemViews()[0]);
+    auto button = std::dynamic_pointer_cast<UIButton>(bar->itemViews()[1]);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentTitle(), "完成");
+    EXPECT_EQ(button->frame().origin.x + button->frame().size.width, 320 - 12);
+    EXPECT_EQ(button->frame().size.height, 30);
+    const CGFloat barTop = 568 - 246;
+    nw::tapAt({button->frame().origin.x + 5, barTop + 15});
+    nw::tapAt({100, barTop + 15});
+    EXPECT_EQ(done, 1);
+
+    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFixedSpace, nullptr),
+                  UIBarButtonItem::withTitle("取消", UIBarButtonItemStylePlain, [&](const auto&) { ++cancelled; })};
+    bar->items[0]->width = 40;
+    bar->setNeedsLayout();
+    pump();
+    ASSERT_EQ(bar->itemViews().size(), 2u);
+    EXPECT_FALSE(button->superview());
+    ASSERT_TRUE(bar->itemViews()[1]);
+    EXPECT_EQ(bar->itemViews()[1]->frame().origin.x, 12 + 40);
+    nw::tapAt({12 + 40 + 5, barTop + 15});
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(done, 1);
 }
 
 }  // namespace NW_UNITY_ID

@@ -21,6 +21,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/window.hpp"
 #include "platform/web/script_engine.hpp"
 #include "platform/web/web_origin.hpp"
 #include "platform/web/web_page.hpp"
@@ -74,6 +75,21 @@ CGSize WebDocumentView::drawnSize(const std::string& src) const
     return drawn;
 }
 
+bool WebDocumentView::onScreen(const std::string& src) const
+{
+    auto webView = webView_.lock();
+    const PageLayout* layout = webView ? webView->pageLayout() : nullptr;
+    auto shownIn = window();
+    if (!layout || !shownIn) return true;
+    // The page may lie in a scroll view of its own or, laid out whole, in the screen's.
+    const CGRect shown = shownIn->bounds();
+    for (const LayoutBox& box : layout->boxes)
+        if (box.kind == LayoutBox::Kind::Image && box.src == src &&
+            CGRectIntersectsRect(convertRectToView(box.rect, shownIn), shown))
+            return true;
+    return false;
+}
+
 void WebDocumentView::decode(const std::string& src, Picture& entry, CGSize drawn)
 {
     entry.image = entry.bytes.empty() ? nullptr : DecodedImageCache::shared().imageForData(src, entry.bytes, drawn);
@@ -86,6 +102,11 @@ std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src, CGSize
     auto found = pictures_.find(src);
     if (found != pictures_.end()) {
         Picture& kept = found->second;
+        // In, and put off until it is drawn.
+        if (!kept.image && kept.settled && !kept.bytes.empty()) {
+            decode(src, kept, drawn);
+            return kept.image;
+        }
         // Kept smaller than it is now drawn (the page laid out again wider): decoded afresh.
         const CGSize was = kept.decodedFor;
         if (kept.image && was.width > 0 && was.height > 0 &&
@@ -119,11 +140,20 @@ std::shared_ptr<UIImage> WebDocumentView::picture(const std::string& src, CGSize
         Picture& in = self->pictures_[src];
         in.bytes = loaded ? loaded->data : std::string();
         in.settled = true;
-        self->decode(src, in, self->drawnSize(src));
-        if (in.image) self->setNeedsDisplay();
+        // One the page still waits on for its own size is decoded at once; one off the screen when
+        // it is first drawn (a long article's later pictures may never be).
+        const CGSize drawn = self->drawnSize(src);
+        if (drawn.width <= 0 || drawn.height <= 0 || self->onScreen(src)) self->decode(src, in, drawn);
+        if (!in.bytes.empty()) self->setNeedsDisplay();
         if (auto webView = self->webView_.lock()) webView->pictureSettled(src);
     });
     return nullptr;
+}
+
+void WebDocumentView::ask(const std::string& src, CGSize drawn)
+{
+    auto found = pictures_.find(src);
+    if (found == pictures_.end() || found->second.image) picture(src, drawn);
 }
 
 std::optional<CGSize> WebDocumentView::naturalSize(const std::string& src)
@@ -653,7 +683,7 @@ void UIWebView::syncScrollView()
     documentView_->setNeedsDisplay();
     // The page's pictures are asked for once it is laid out, not when they are first drawn.
     for (const nw::LayoutBox& box : page_->layout().boxes)
-        if (box.kind == nw::LayoutBox::Kind::Image) documentView_->picture(box.src, documentView_->drawnSize(box.src));
+        if (box.kind == nw::LayoutBox::Kind::Image) documentView_->ask(box.src, documentView_->drawnSize(box.src));
     // The page's own scrolling (window.scroll) moves the scroll view; the page is held within its
     // range, so a scroll view that bounced past the edge stays where it is.
     CGPoint offset = page_->scrollOffset();

@@ -65,7 +65,8 @@ private:
 // opaque, else left clear so that what lies behind shows through; then the blocks' backgrounds,
 // the texts and the pictures: from files at once, from http and https addresses through the web
 // image loader once they are in (a grey box until then, and for any other address). Pictures are
-// asked for as soon as the page is laid out.
+// asked for as soon as the page is laid out; one that comes in off the window's screen keeps its
+// file's bytes and is decoded when it is first drawn.
 class WebDocumentView : public UIView {
 public:
     void drawRect(CGRect rect) override;
@@ -82,6 +83,11 @@ private:
     // `drawn` points (through the decoded-picture cache; whole for a zero size), and decoded
     // afresh when it is later drawn larger than that; its size in points stays the picture's own.
     std::shared_ptr<UIImage> picture(const std::string& src, CGSize drawn = CGSizeZero);
+    // Asks for the picture at `src` without decoding one that waits to be drawn; one kept smaller
+    // than `drawn` is decoded again, as by `picture`.
+    void ask(const std::string& src, CGSize drawn);
+    // Whether the page draws the picture at `src` on the window's screen (or has no window).
+    bool onScreen(const std::string& src) const;
     // The size the page draws the picture at `src` (the largest of its boxes); zero when the page
     // has none, or one still waiting for the picture's own size.
     CGSize drawnSize(const std::string& src) const;

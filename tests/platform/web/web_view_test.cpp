@@ -8,6 +8,8 @@
 #include "platform/graphics/image_cache.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/render.hpp"
+#include "platform/ui/window.hpp"
 #include "platform/web/page_layout.hpp"
 #include "platform/web/script_engine.hpp"
 #include "tests/platform/web/web_test_support.hpp"
@@ -485,6 +487,38 @@ TEST_F(WebTest, PicturesAreKeptAtTheSizeThePageDrawsThem)
         EXPECT_EQ(image->CGImage()->width(), c.keptWider);
         EXPECT_EQ(image->size().width, 640);
     }
+}
+
+// A picture that comes in off the screen keeps its file's bytes and is decoded when it is first
+// drawn: a long article's later pictures cost nothing until the reader scrolls to them. Without a
+// window a picture is decoded as it comes in.
+TEST_F(WebTest, PicturesOffTheScreenAreDecodedWhenFirstDrawn)
+{
+    const std::string photograph = UIImagePNGRepresentation(imageWithColor(UIColor::blueColor(), {640, 480}));
+    const std::string top = "http://cdn.test/top.png", below = "http://cdn.test/below.png";
+    for (const auto& src : {top, below}) transport().onURL(src, ScriptedTransport::Reply::text(photograph, "image/png"));
+    const std::string page = "<body style='margin:0'><img src='" + top + "' width='160' height='2000'><img src='" + below +
+                             "' width='160' height='120'></body>";
+    auto kept = [](const std::string& src, CGSize drawn) { return DecodedImageCache::shared().cachedImage(src, drawn) != nullptr; };
+
+    DecodedImageCache::shared().reset();
+    show(page);
+    EXPECT_TRUE(kept(below, {160, 120}));
+
+    DecodedImageCache::shared().reset();
+    auto window = UIView::make<UIWindow>(CGRectMake(0, 0, 320, 480));
+    window->makeKeyAndVisible();
+    webView = UIView::make<UIWebView>(CGRectMake(0, 0, 320, 480));
+    window->addSubview(webView);
+    show(page);
+    EXPECT_TRUE(kept(top, {160, 2000}));
+    EXPECT_FALSE(kept(below, {160, 120}));
+    drawScreen();
+    EXPECT_FALSE(kept(below, {160, 120}));
+    webView->scrollView()->setContentOffset(CGPointMake(0, 1800));
+    drawScreen();
+    EXPECT_TRUE(kept(below, {160, 120}));
+    UIWindow::resetAll();
 }
 
 TEST_F(WebTest, LoadsFilesOnlyWhenTheyExist)

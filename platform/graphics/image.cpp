@@ -85,13 +85,19 @@ std::shared_ptr<CGImage> CGImage::fromRGBA(const std::uint8_t* rgba, int width, 
 {
     auto image = createForOverwrite(width, height);
     if (!image || !rgba) return nullptr;
-    for (std::size_t i = 0; i < image->pixels_.size(); ++i) {
-        const std::uint8_t* p = rgba + 4 * i;
-        // Most pixels are opaque, and premultiplying leaves those as they are.
-        image->pixels_[i] = p[3] == 0xFF ? 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]
-                                         : pack({p[0], p[1], p[2], p[3]});
-    }
+    packRGBA(rgba, image->pixels_.data(), image->pixels_.size());
     return image;
+}
+
+void CGImage::packRGBA(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = rgba + 4 * i;
+        // Most pixels are opaque, and premultiplying leaves those as they are. Each pixel is read
+        // whole before its own place is written, so the rows may be packed in place.
+        out[i] = p[3] == 0xFF ? 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]
+                              : pack({p[0], p[1], p[2], p[3]});
+    }
 }
 
 RGBA8 CGImage::pixelAt(int x, int y) const

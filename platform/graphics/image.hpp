@@ -39,6 +39,9 @@ public:
     static std::shared_ptr<CGImage> createForOverwrite(int width, int height);
     // From straight RGBA rows (width * 4 bytes each).
     static std::shared_ptr<CGImage> fromRGBA(const std::uint8_t* rgba, int width, int height);
+    // Packs `count` straight RGBA pixels into premultiplied ones; `out` may be where `rgba` lies (a
+    // decoder that writes RGBA into the bitmap's own rows packs them in place).
+    static void packRGBA(const std::uint8_t* rgba, std::uint32_t* out, std::size_t count);
 
     int width() const { return width_; }
     int height() const { return height_; }

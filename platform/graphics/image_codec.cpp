@@ -1,4 +1,4 @@
-// Decoding: PNG and JPEG through stb_image, GIF frame by frame through giflib (so that one broken
+// Decoding: PNG through libpng straight into the bitmap's rows, other stills through stb_image, GIF frame by frame through giflib (so that one broken
 // frame does not lose the ones before it, and only the frames asked for are decoded), the EXIF
 // orientation of JPEG files read by hand. A JPEG wanted smaller than it is decodes through libjpeg
 // at the smallest of its reduced sizes (1/2, 1/4, 1/8) that still covers what is wanted.
@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/image_cache.hpp"
@@ -94,9 +95,115 @@ UIImageOrientation jpegOrientation(const std::string& b)
     return UIImageOrientationUp;
 }
 
+// A PNG read from memory by libpng, with the transformations that give straight 8-bit RGB or RGBA
+// as stb_image gives it: palettes and grey expanded, transparency keys made alpha, 16-bit channels
+// cut to their high byte, no gamma applied. libpng reports a broken file by a long jump back to the
+// function that set it (each step below sets its own), so those steps touch only plain values.
+struct PngRead {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    const std::string* bytes = nullptr;
+    std::size_t at = 0;
+    png_uint_32 width = 0, height = 0;
+    bool interlaced = false;
+    bool opaque = false;          // three bytes a pixel, read into the last three quarters of a row
+    std::vector<png_bytep> rows;  // an interlaced picture's rows, made before its read
+
+    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+void pngReadBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (length > read->bytes->size() - read->at) png_error(png, "truncated");
+    std::memcpy(out, read->bytes->data() + read->at, length);
+    read->at += length;
+}
+
+void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngQuiet(png_structp, png_const_charp) {}
+
+bool pngHeader(PngRead& r)
+{
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_set_read_fn(r.png, &r, pngReadBytes);
+    // Checksums are not checked, as stb_image never checked them.
+    png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_set_user_limits(r.png, kMaxSide, kMaxSide);
+    png_read_info(r.png, r.info);
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(r.png, r.info, &r.width, &r.height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
+    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
+    if (depth == 16) png_set_strip_16(r.png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
+    r.opaque = !(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(r.png, r.info, PNG_INFO_tRNS);
+    r.interlaced = png_set_interlace_handling(r.png) > 1;
+    png_read_update_info(r.png, r.info);
+    return png_get_rowbytes(r.png, r.info) == static_cast<png_size_t>(r.width) * (r.opaque ? 3 : 4);
+}
+
+// Where a row's pixels are read to: an opaque picture's three bytes a pixel lie at the row's end,
+// so that packing them from the front never writes over one not yet read.
+png_bytep pngTarget(const PngRead& r, std::uint32_t* row)
+{
+    return reinterpret_cast<png_bytep>(row) + (r.opaque ? r.width : 0);
+}
+
+void pngPack(const PngRead& r, std::uint32_t* row)
+{
+    if (!r.opaque) {
+        CGImage::packRGBA(reinterpret_cast<const std::uint8_t*>(row), row, r.width);
+        return;
+    }
+    const std::uint8_t* rgb = pngTarget(r, row);
+    for (png_uint_32 x = 0; x < r.width; ++x, rgb += 3)
+        row[x] = 0xFF000000u | (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+}
+
+bool pngRows(PngRead& r, std::uint32_t* pixels)
+{
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    const std::size_t width = r.width;
+    if (r.interlaced) {
+        // The passes come back to every row: the picture is read whole, then packed.
+        png_read_image(r.png, r.rows.data());
+        for (png_uint_32 y = 0; y < r.height; ++y) pngPack(r, pixels + y * width);
+        return true;
+    }
+    for (png_uint_32 y = 0; y < r.height; ++y) {
+        std::uint32_t* row = pixels + y * width;
+        png_read_row(r.png, pngTarget(r, row), nullptr);
+        pngPack(r, row);
+    }
+    return true;
+}
+
+CGImageRef decodePng(const std::string& bytes)
+{
+    PngRead r;
+    r.bytes = &bytes;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
+    if (!r.png) return nullptr;
+    r.info = png_create_info_struct(r.png);
+    if (!r.info || !pngHeader(r)) return nullptr;
+    if (static_cast<long long>(r.width) * r.height > kMaxDecodedPixels) return nullptr;
+    CGImageRef image = CGImage::createForOverwrite(static_cast<int>(r.width), static_cast<int>(r.height));
+    if (!image) return nullptr;
+    if (r.interlaced) {
+        r.rows.resize(r.height);
+        for (png_uint_32 y = 0; y < r.height; ++y) r.rows[y] = pngTarget(r, image->data() + y * std::size_t{r.width});
+    }
+    if (!pngRows(r, image->data())) return nullptr;
+    return image;
+}
+
 CGImageRef decodeStill(const std::string& bytes)
 {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+    if (typeOf(bytes) == kUTTypePNG) return decodePng(bytes);
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n))
         return nullptr;

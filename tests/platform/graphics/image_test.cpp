@@ -84,6 +84,52 @@ TEST_F(ImageTest, PngEncodesForOtherToolsAndDecodesTheirs)
     EXPECT_FALSE(UIImage::imageWithData(""));
 }
 
+// Every kind of PNG ImageMagick writes (palette, grey of 1 and 8 bits, grey with alpha, 8 and 16
+// bits a channel, interlaced; those without alpha with a transparency key) decodes to the pixels
+// ImageMagick reads from the same file, 16-bit channels cut to their high byte.
+TEST_F(ImageTest, EveryKindOfPngDecodesToThePixelsImageMagickReads)
+{
+    const auto source = scratch() / "source.png";
+    runCommand(tool("convert") + " -size 7x5 gradient:'rgb(250,20,10)-rgb(10,40,240)' -alpha set -fill 'rgba(0,200,0,0.5)' "
+                                 "-draw 'rectangle 0,0 2,1' -fill none -draw 'color 6,4 point' " + source.string());
+    // Written without gamma or colour chunks, which ImageMagick would apply when reading and the
+    // client does not.
+    const std::string plain = " -define png:exclude-chunks=gAMA,cHRM,sRGB,iCCP,bKGD ";
+    const std::pair<const char*, const char*> kinds[] = {
+        {"palette", "PNG8:"},
+        {"grey, 1 bit", "-monochrome -define png:bit-depth=1 -define png:color-type=0 PNG:"},
+        {"grey, 8 bits", "-colorspace gray -define png:bit-depth=8 -define png:color-type=0 PNG:"},
+        {"grey with alpha", "-colorspace gray -define png:color-type=4 PNG:"},
+        {"RGB", "PNG24:"},
+        {"RGBA", "PNG32:"},
+        {"RGB, 16 bits", "PNG48:"},
+        {"RGBA, 16 bits", "PNG64:"},
+        {"RGBA, interlaced", "-interlace PNG PNG32:"},
+    };
+    for (const auto& [name, how] : kinds) {
+        SCOPED_TRACE(name);
+        const auto file = scratch() / "kind.png";
+        const std::string written = std::string(how);
+        const auto split = written.rfind(' ');
+        const std::string options = split == std::string::npos ? "" : written.substr(0, split);
+        const std::string prefix = split == std::string::npos ? written : written.substr(split + 1);
+        ASSERT_EQ(runCommand(tool("convert") + " " + source.string() + " " + options + plain + prefix + file.string()).exitCode, 0);
+        // ImageMagick's own reading, 16 bits a channel (high byte first), cut to the high byte.
+        const std::string wide = runCommand(tool("convert") + " " + file.string() + " -depth 16 -endian MSB rgba:-").output;
+        ASSERT_EQ(wide.size(), 7u * 5 * 4 * 2);
+        std::vector<std::uint8_t> straight(wide.size() / 2);
+        for (std::size_t i = 0; i < straight.size(); ++i) straight[i] = static_cast<std::uint8_t>(wide[2 * i]);
+        const auto expected = CGImage::fromRGBA(straight.data(), 7, 5);
+
+        auto decoded = UIImage::imageWithData(readFile(file));
+        ASSERT_TRUE(decoded);
+        const auto& ours = *decoded->CGImage();
+        ASSERT_EQ(ours.width(), 7);
+        ASSERT_EQ(ours.height(), 5);
+        EXPECT_TRUE(std::equal(ours.data(), ours.data() + 35, expected->data()));
+    }
+}
+
 TEST_F(ImageTest, QuickPngHoldsThePixelsOfTheSmallOneUprightForOtherTools)
 {
     auto bitmap = cornerBitmap(5, 3);

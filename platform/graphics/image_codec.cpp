@@ -1,7 +1,8 @@
-// Decoding: PNG through libpng straight into the bitmap's rows, other stills through stb_image, GIF frame by frame through giflib (so that one broken
-// frame does not lose the ones before it, and only the frames asked for are decoded), the EXIF
-// orientation of JPEG files read by hand. A JPEG wanted smaller than it is decodes through libjpeg
-// at the smallest of its reduced sizes (1/2, 1/4, 1/8) that still covers what is wanted.
+// Decoding: PNG through libpng straight into the bitmap's rows, other stills through stb_image,
+// GIF frame by frame through giflib (so that one broken frame does not lose the ones before it,
+// and only the frames asked for are decoded), the EXIF orientation of JPEG files read by hand. A
+// JPEG wanted smaller than it is decodes through libjpeg at the fewest eighths of its size that
+// still cover what is wanted.
 #include <gif_lib.h>
 #include <stb_image.h>
 

@@ -235,47 +235,55 @@ void WXStatusToolBar::buttonClick(const std::shared_ptr<UIButton>& button)
     switch (button->tag) {
     case kLike:
         if (UserInfoToolHB::userIsLogin()) {
-            sendLike();
+            sendLike(shown);
         } else if (statusToolBarBelongTo == 1) {
             NSNotificationCenter::defaultCenter().postNotificationName(nw::interaction::kListNeedLoginNotification);
         } else if (statusToolBarBelongTo == 2) {
             NSNotificationCenter::defaultCenter().postNotificationName(detailLoginNotification);
         }
         break;
-    case kComment: popCommentView(); break;
+    case kComment:
+        commentedPost_ = shown;
+        popCommentView();
+        break;
     case kShare: shareWXlistdata(shown); break;
     default: break;
     }
 }
 
-void WXStatusToolBar::sendLike()
+void WXStatusToolBar::sendLike(const std::shared_ptr<WXDataModel>& liked)
 {
     Json parameters = {{"clueid", sourceId}, {"operationtype", "2"}};
     if (userid) parameters["userid"] = *userid;
     zanButton->setEnabled(false);
     std::weak_ptr<WXStatusToolBar> weak = sharedAs<WXStatusToolBar>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, liked] {
         Json reply = TQHTTPRequset::setSourceSharePraise(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->applyLike(reply);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply, liked] {
+            if (auto self = weak.lock()) self->applyLike(reply, liked);
         });
     });
 }
 
-void WXStatusToolBar::applyLike(const Json& reply)
+void WXStatusToolBar::applyLike(const Json& reply, const std::shared_ptr<WXDataModel>& liked)
 {
     zanButton->setEnabled(true);
     const auto outcome = nw::interaction::actionReplyOf(reply);
     if (!outcome.accepted) return nw::interaction::actionToast(kLikeFailed);
     nw::interaction::actionToast(outcome.msg);
-    if (outcome.state == 1 && !zanButton->selected()) {
-        zanButton->setSelected(true);
-        if (showsCountTitles) zanButton->setTitle(std::to_string(countOf(zanButton) + 1), UIControlStateNormal);
-        if (auto shown = post()) {
-            shown->praisecount += 1;
-            shown->isparised = 1;
+    // The reply belongs to the post that was liked; a reused row may show another one by now.
+    const bool showing = post() == liked;
+    if (outcome.state == 1 && (showing ? !zanButton->selected() : liked && !liked->isparised)) {
+        if (showing) {
+            zanButton->setSelected(true);
+            if (showsCountTitles) zanButton->setTitle(std::to_string(countOf(zanButton) + 1), UIControlStateNormal);
+        }
+        if (liked) {
+            liked->praisecount += 1;
+            liked->isparised = 1;
         }
     }
+    if (!showing) return;
     if (tellsOnlyTakenLikes && outcome.state != 1) return;
     if (auto listener = delegate.lock()) listener->WXStatusToolBarClickButton(*this, zanButton);
 }
@@ -354,15 +362,17 @@ void WXStatusToolBar::sendReply()
     if (userid) parameters["userid"] = *userid;
     commentButton->setEnabled(false);
     std::weak_ptr<WXStatusToolBar> weak = sharedAs<WXStatusToolBar>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, text] {
+    auto commented = commentedPost_;
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, text, commented] {
         Json reply = TQHTTPRequset::setInteractCommentAdd(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply, text] {
-            if (auto self = weak.lock()) self->applyComment(reply, text);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply, text, commented] {
+            if (auto self = weak.lock()) self->applyComment(reply, text, commented);
         });
     });
 }
 
-void WXStatusToolBar::applyComment(const Json& reply, const std::string& text)
+void WXStatusToolBar::applyComment(const Json& reply, const std::string& text,
+                                   const std::shared_ptr<WXDataModel>& commented)
 {
     commentButton->setEnabled(true);
     const auto outcome = nw::interaction::actionReplyOf(reply);
@@ -372,10 +382,14 @@ void WXStatusToolBar::applyComment(const Json& reply, const std::string& text)
     }
     unsentComment_.clear();
     nw::interaction::actionToast(outcome.msg);
+    // The reply belongs to the post commented on; a reused row may show another one by now.
+    const bool showing = post() == commented;
     if (outcome.state != 0) {
-        if (auto shown = post()) shown->commentcount += 1;
-        if (showsCountTitles) commentButton->setTitle(std::to_string(countOf(commentButton) + 1), UIControlStateNormal);
+        if (commented) commented->commentcount += 1;
+        if (showsCountTitles && showing)
+            commentButton->setTitle(std::to_string(countOf(commentButton) + 1), UIControlStateNormal);
     }
+    if (!showing) return;
     if (auto listener = delegate.lock()) {
         auto told = UIButton::buttonWithType(UIButtonTypeCustom);
         told->tag = kComment;

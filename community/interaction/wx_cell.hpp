@@ -145,9 +145,9 @@ protected:
 
 private:
     std::shared_ptr<WXDataModel> post() const;
-    void sendLike();
-    void applyLike(const Json& reply);
-    void applyComment(const Json& reply, const std::string& text);
+    void sendLike(const std::shared_ptr<WXDataModel>& liked);
+    void applyLike(const Json& reply, const std::shared_ptr<WXDataModel>& liked);
+    void applyComment(const Json& reply, const std::string& text, const std::shared_ptr<WXDataModel>& commented);
     void removeCommentSheet();
     std::shared_ptr<TQCommentView> commentView_;
     std::shared_ptr<UIView> clearColorView_;
@@ -155,6 +155,8 @@ private:
     std::shared_ptr<XXSharePop> sharePop_;
     // The text of a comment that failed, offered again at the next opening.
     std::string unsentComment_;
+    // The post the open comment sheet answers (the one shown when its button was tapped).
+    std::shared_ptr<WXDataModel> commentedPost_;
 };
 
 class WXCell : public UITableViewCell {

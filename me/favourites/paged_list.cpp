@@ -6,7 +6,6 @@ namespace nw::me {
 
 PagedList::Ask PagedList::refresh()
 {
-    rows_.clear();
     page_ = 1;
     ++load_;
     return {page_, load_};
@@ -26,6 +25,7 @@ bool PagedList::take(const Ask& ask, const std::optional<Json>& records)
         if (ask.page > 1 && ask.page == page_) --page_;
         return true;
     }
+    if (ask.page == 1) rows_.clear();
     for (const auto& record : *records) rows_.push_back(record);
     return true;
 }

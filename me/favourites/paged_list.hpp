@@ -1,8 +1,9 @@
 #pragma once
 // The state of one server list that pages: its records in server order, the page last asked for,
 // and which replies still count. A pull-down starts again from page 1 and makes every reply of an
-// earlier load stale (dropped, never appended to the new first page); a pull-up asks for the next
-// page. A later page that fails or is refused gives its index back, so the next pull-up asks for
+// earlier load stale (dropped, never appended to the new first page); the rows shown stay until an
+// accepted first page replaces them, so a failed pull-down leaves the list as it was; a pull-up
+// asks for the next page. A later page that fails or is refused gives its index back, so the next pull-up asks for
 // it again; an empty page counts up (the server's last page has passed).
 #include <cstdint>
 #include <vector>
@@ -18,7 +19,7 @@ public:
         std::uint64_t load = 0;
     };
 
-    // Page 1 again: the rows go, earlier loads turn stale.
+    // Page 1 again: earlier loads turn stale; the rows stay until the reply replaces them.
     Ask refresh();
     // The next page.
     Ask more();

@@ -153,11 +153,15 @@ void RQCollectionVC::listReplied(long tab, const PagedList::Ask& ask, const std:
 {
     TQTool::hideHud(view(), true);
     auto& list = tab == 0 ? news : goods;
-    if (!list.take(ask, records) || !records) return;
+    if (!list.take(ask, records)) return;
     auto shown = table(tab);
+    nw::me::endPulls(*shown);
+    if (!records) {
+        // The rows stay as they were; the pull can be made again.
+        TQTool::showMessage(view());
+        return;
+    }
     shown->reloadData();
-    if (auto header = shown->refreshHeader()) header->endRefreshing();
-    if (auto footer = shown->refreshFooter()) footer->endRefreshing();
     auto empty = tab == 0 ? NoNewsView : NoGoodsView;
     if (!list.empty()) {
         empty->setHidden(true);

@@ -43,4 +43,10 @@ long settledList(const UIScrollView& area)
     return static_cast<long>(area.contentOffset().x / nw::screenWidth()) != 0 ? 1 : 0;
 }
 
+void endPulls(UITableView& table)
+{
+    if (auto header = table.refreshHeader()) header->endRefreshing();
+    if (auto footer = table.refreshFooter()) footer->endRefreshing();
+}
+
 }  // namespace nw::me

@@ -27,5 +27,7 @@ std::shared_ptr<UIScrollView> makeTwoListArea(const std::shared_ptr<UIViewContro
 std::shared_ptr<UITableView> listTable(const UIScrollView& area, long firstTag, long index);
 // The list a swipe of the area settled on: any offset past the first page means the second.
 long settledList(const UIScrollView& area);
+// Ends the table's pull-down and pull-up, whatever the reply was.
+void endPulls(UITableView& table);
 
 }  // namespace nw::me

@@ -115,10 +115,14 @@ void RQMsgViewController::replied(long list, const PagedList::Ask& ask, const st
 {
     if (list == 1) TQTool::hideHud(view(), true);
     auto& rows = list == 0 ? pushes : notices;
-    if (!rows.take(ask, records) || !records) return;
+    if (!rows.take(ask, records)) return;
     auto shown = table(list);
-    if (auto header = shown->refreshHeader()) header->endRefreshing();
-    if (auto footer = shown->refreshFooter()) footer->endRefreshing();
+    nw::me::endPulls(*shown);
+    if (!records) {
+        // The rows stay as they were; the pull can be made again.
+        TQTool::showMessage(view());
+        return;
+    }
     shown->reloadData();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/ui/window.hpp"
 #include "tests/api/api_test.hpp"
 
@@ -153,6 +154,46 @@ TEST_F(InteractionRowTest, ALikeCountsOnlyWhenTheServerTookIt)
         EXPECT_EQ(sentParameters(transport(), "set.source.sharepraise"),
                   (std::vector<Json>{{{"clueid", "501"}, {"operationtype", "2"}, {"userid", "77"}}}));
     }
+}
+
+TEST_F(InteractionRowTest, ALateReplyCountsOnThePostItAnswersNotOnTheOneTheReusedRowShows)
+{
+    // Guards the binding: the row is reused for another post while the like and the comment are
+    // on their way; each reply counts on the post tapped and leaves the shown post and bar alone.
+    signIn();
+    auto other = WXDataModel::withDictionary(
+        {{"sourceid", 502}, {"details", "老城区停车难"}, {"topics", Json::array()}, {"praisecount", 8}, {"commentcount", 1}});
+    auto otherFrame = std::make_shared<WXDataFrameModel>();
+    otherFrame->setWxDataModel(other);
+    auto reuse = [&] {
+        bar->wxDataFrameModel = otherFrame;
+        bar->showCounts(*other);
+    };
+    // The reply is posted to the main queue; the row is reused before that turn runs.
+    transport().once("", "set.source.sharepraise", Reply::json(actionReply(1, "点赞成功")));
+    tapView(bar->zanButton);
+    reuse();
+    pump();
+    EXPECT_EQ(post->praisecount, 27);
+    EXPECT_EQ(post->isparised, 1);
+    EXPECT_EQ(other->praisecount, 8);
+    EXPECT_FALSE(bar->zanButton->selected());
+    EXPECT_EQ(bar->zanButton->titleForState(UIControlStateNormal), "8");
+    EXPECT_TRUE(told.empty()) << "the listener shows the other post";
+
+    bar->wxDataFrameModel = frame;
+    bar->showCounts(*post);
+    tapView(bar->commentButton);
+    ASSERT_TRUE(bar->commentView());
+    bar->commentView()->textView()->setText("这条路早该修了");
+    transport().once("", "set.interact.commentadd", Reply::json(actionReply(1, "评论成功，审核后显示")));
+    bar->sendReply();
+    reuse();
+    pump();
+    EXPECT_EQ(post->commentcount, 5);
+    EXPECT_EQ(other->commentcount, 1);
+    EXPECT_EQ(bar->commentButton->titleForState(UIControlStateNormal), "1");
+    EXPECT_EQ(sentParameters(transport(), "set.interact.commentadd").back().value("clueid", ""), "501");
 }
 
 TEST_F(InteractionRowTest, AGuestsLikeAsksForTheLoginByTheBarsPlace)

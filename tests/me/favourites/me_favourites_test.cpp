@@ -4,6 +4,8 @@
 #include "me/favourites/paged_list.hpp"
 #include "me/favourites/rq_collection_vc.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
+#include "platform/ui/render.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/me/me_test.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
@@ -49,11 +51,15 @@ TEST(MePagedListTest, PagesAppendFailuresGiveTheirIndexBackAndStaleRepliesAreDro
     EXPECT_FALSE(list.take(late, rows({9})));
     list.take(fresh, rows({1}));
     EXPECT_EQ(idsOf(list), std::vector<long>{1});
-    // A failed first page keeps page 1.
+    // A failed pull-down keeps page 1 and the rows shown; the next accepted first page replaces them.
+    list.take(list.more(), rows({2, 3}));
     const auto again = list.refresh();
+    EXPECT_EQ(idsOf(list), (std::vector<long>{1, 2, 3}));
     list.take(again, std::nullopt);
     EXPECT_EQ(list.page(), 1);
-    EXPECT_EQ(list.row(0), nullptr);
+    EXPECT_EQ(idsOf(list), (std::vector<long>{1, 2, 3}));
+    list.take(list.refresh(), rows({7}));
+    EXPECT_EQ(idsOf(list), std::vector<long>{7});
 }
 
 class MeFavouritesTest : public MeTest {
@@ -187,6 +193,27 @@ TEST_F(MeFavouritesTest, RemovalsReloadFromPageOneOrTellTheRefusalAndFailuresCha
     EXPECT_FALSE(screen->NoNewsView->hidden());
     EXPECT_EQ(screen->NoNewsView->labTitle->text(), "您还没有收藏任何新闻~");
     EXPECT_EQ(screen->btnRight->currentTitle(), "编辑");
+}
+
+TEST_F(MeFavouritesTest, AFailedPullDownKeepsTheRowsDrawnAndCanBePulledAgain)
+{
+    // Guards the pull offline: the rows stay on screen (the next draw reads them), the header
+    // stops so the reader can pull again, and the next accepted page replaces them.
+    transport().once("", "get.member.collection", Reply::failure(nw::HttpError::Code::NotConnectedToInternet));
+    const CGPoint top = newsTable()->convertPointToView({160, 40}, nullptr);
+    drag(top, {top.x, top.y + 200}, 0.5, 10);
+    pump();
+    nw::drawScreen();
+    EXPECT_EQ(screen->numberOfRowsInSection(*newsTable(), 0), 4);
+    EXPECT_EQ(newsTable()->visibleCells().size(), 4u);
+    EXPECT_EQ(newsTable()->refreshHeader()->state(), RefreshStateIdle);
+    transport().once("", "get.member.collection", Reply::json(meEnvelope(rows({42}))));
+    drag(top, {top.x, top.y + 200}, 0.5, 10);
+    pump();
+    nw::drawScreen();
+    EXPECT_EQ(transport().requestsNamed("get.member.collection").size(), 3u);
+    EXPECT_EQ(idsOf(screen->news), std::vector<long>{42});
+    EXPECT_EQ(newsTable()->visibleCells().size(), 1u);
 }
 
 TEST_F(MeFavouritesTest, AFailedPageKeepsTheRowsAndIsAskedForAgain)

@@ -2,7 +2,9 @@
 // notices are asked for.
 #include "me/messages/push_content.hpp"
 #include "me/messages/rq_msg_view_controller.hpp"
+#include "platform/ui/render.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/me/me_test.hpp"
 
 namespace {
@@ -89,6 +91,22 @@ TEST_F(MeMessagesTest, NoticesAreAskedForEachTimeTheirEmptyPageShowsAndAPushRowO
     screen->didSelectRowAtIndexPath(*screen->table(0), NSIndexPath::indexPathForRow(0, 0));
     screen->didSelectRowAtIndexPath(*screen->table(1), NSIndexPath::indexPathForRow(0, 0));
     EXPECT_EQ(takeOpened(), std::vector<std::string>{"DOVuzaDetailViewController"});
+}
+
+TEST_F(MeMessagesTest, AFailedPullDownKeepsThePushesDrawn)
+{
+    // Guards the pull offline: the rows stay on screen for the next draw and the header stops.
+    auto screen = open(UIViewController::make<RQMsgViewController>());
+    auto pushes = screen->table(0);
+    ASSERT_EQ(pushes->visibleCells().size(), 2u);
+    transport().once("", "get.mobile.pushmsg", Reply::failure(nw::HttpError::Code::NotConnectedToInternet));
+    const CGPoint top = pushes->convertPointToView({160, 40}, nullptr);
+    drag(top, {top.x, top.y + 200}, 0.5, 10);
+    pump();
+    nw::drawScreen();
+    EXPECT_EQ(transport().requestsNamed("get.mobile.pushmsg").size(), 2u);
+    EXPECT_EQ(pushes->visibleCells().size(), 2u);
+    EXPECT_EQ(pushes->refreshHeader()->state(), RefreshStateIdle);
 }
 
 TEST_F(MeMessagesTest, APushRowIsAHundredPointsHighAndScalesOnTallScreens)

@@ -17,6 +17,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/progress_hud.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/ui/alert.hpp"
 #include "tests/api/api_test.hpp"
 #include "ui-kit/text/placeholder_text_views.hpp"
@@ -152,6 +153,39 @@ TEST_F(QuestionFormTest, TheConsentButtonTappedOnceStopsTheSendAndTwiceLetsItGo)
     EXPECT_TRUE(transport().requestsNamed("set.institutions.questionadd").empty());
     for (const auto& alert : visibleAlerts()) alert->pressButton(0);
     form->agreeBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    form->submit();
+    pump();
+    EXPECT_EQ(transport().requestsNamed("set.institutions.questionadd").size(), 1u);
+}
+
+TEST_F(QuestionFormTest, TheConsentBoxLooksTickedExactlyWhenTheQuestionGoes)
+{
+    // Guards what the reader sees against what the send does: the box opens ticked (its red tick
+    // drawn) and lets the question go; the finger unticks it (grey) and the send stops.
+    signIn();
+    transport().on("", "set.institutions.questionadd", Reply::json(records({{{"state", 1}, {"msg", "好"}}})));
+    auto form = openForm();
+    fill(*form);
+    auto ticked = [&] {
+        const auto image = form->agreeBtn->currentImage();
+        if (!image || !image->CGImage()) return false;
+        const CGImage& bitmap = *image->CGImage();
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const auto pixel = bitmap.pixelAt(x, y);
+                if (pixel[3] > 128 && pixel[0] > 180 && pixel[1] < 80 && pixel[2] < 80) return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(ticked());
+    tapView(form->agreeBtn);
+    EXPECT_FALSE(ticked());
+    form->submit();
+    pump();
+    EXPECT_EQ(lastAlert(), "请同意发布提问规定");
+    for (const auto& alert : visibleAlerts()) alert->pressButton(0);
+    tapView(form->agreeBtn);
+    EXPECT_TRUE(ticked());
     form->submit();
     pump();
     EXPECT_EQ(transport().requestsNamed("set.institutions.questionadd").size(), 1u);

@@ -2,6 +2,7 @@
 
 #include "foundation/screens/row_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "government/hall/cells/institution_rows.hpp"
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -26,8 +27,11 @@ public:
     explicit RowReporter(std::function<void(const std::string&, const Json&)> action) : action_(std::move(action)) {}
     void subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake) override
     {
-        auto row = std::dynamic_pointer_cast<SubscribeTableViewCell>(cell);
-        if (action_ && row) action_(isTake ? "unsubscribe" : "subscribe", row->record());
+        if (!action_) return;
+        if (auto row = std::dynamic_pointer_cast<SubscribeTableViewCell>(cell))
+            action_(isTake ? "unsubscribe" : "subscribe", row->record());
+        else if (auto institution = std::dynamic_pointer_cast<RightCell>(cell))
+            action_(isTake ? "unsubscribe" : "subscribe", institution->record());
     }
 
 private:
@@ -101,6 +105,12 @@ void SubscribeTableViewCell::reportTo(std::function<void(const std::string& acti
     delegate = rowReporter_;
 }
 
+void RightCell::reportTo(std::function<void(const std::string& action, const Json& record)> action)
+{
+    rowReporter_ = std::make_shared<RowReporter>(std::move(action));
+    delegate = rowReporter_;
+}
+
 void SubscribeTableViewCell::dingyue(const std::shared_ptr<UIButton>& button)
 {
     // The button says what a tap means: an ask goes to the block, the rest to the delegate, as an
@@ -120,10 +130,9 @@ namespace nw::government {
 void registerSubscribeRow()
 {
     RowRegistry::registerRow(SubscribeTableViewCell::kRowName, [](UITableView& tableView, const RowRequest& request) {
-        auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(
-            tableView.dequeueReusableCellWithIdentifier(request.identifier));
-        if (!cell)
-            cell = UITableViewCell::withStyle<SubscribeTableViewCell>(UITableViewCellStyleDefault, request.identifier);
+        auto cell =
+            std::dynamic_pointer_cast<DingyueCell>(tableView.dequeueReusableCellWithIdentifier(request.identifier));
+        if (!cell) cell = UITableViewCell::withStyle<DingyueCell>(UITableViewCellStyleDefault, request.identifier);
         cell->reportTo(request.onAction);
         cell->refershCell(request.record, false);
         return cell;

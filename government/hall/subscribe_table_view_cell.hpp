@@ -7,8 +7,9 @@
 // or, in ask mode, calls `block`. The row is the picture's bottom + 10 high (`cellHeigh`: 80, 100
 // on the large phones); its owner gives it that height.
 //
-// Registered at launch as the list row "DingyueCell" (`registerSubscribeRow`), whose button
-// reports "unsubscribe" or "subscribe" with the row's record.
+// The list row registered at launch as "DingyueCell" (`registerSubscribeRow`) is the institution
+// row of the same name (cells/institution_rows.hpp: the "+订阅"/"-退订" pill over "订阅量： N"),
+// whose button reports "unsubscribe" or "subscribe" with the row's record.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@
 class SubscribeTableViewCell;
 
 namespace nw::government {
-// Registers the row with the row registry under "DingyueCell".
+// Registers DingyueCell with the row registry under "DingyueCell".
 void registerSubscribeRow();
 }  // namespace nw::government
 

@@ -32,6 +32,9 @@ public:
     // `dingyue:`, the button's action.
     void dingyue(const std::shared_ptr<UIButton>& button);
     const Json& record() const { return record_; }
+    // Makes the row its own listener that hands a tap to `action` as "unsubscribe" or "subscribe"
+    // with the record (the registered row's way of reporting).
+    void reportTo(std::function<void(const std::string& action, const Json& record)> action);
 
     std::shared_ptr<UIButton> imgBtn, buton;
     std::shared_ptr<UIImageView> imgView;
@@ -54,6 +57,8 @@ protected:
 
 private:
     Json record_ = Json::object();
+    // The listener made by `reportTo`, kept as long as the row.
+    std::shared_ptr<TQSubscribeDelegate> rowReporter_;
 };
 
 class DingyueCell : public RightCell {

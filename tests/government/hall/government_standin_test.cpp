@@ -4,6 +4,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "government/hall/cells/institution_rows.hpp"
 #include "government/hall/channel_home_view_controller.hpp"
+#include "government/hall/ding_yue_view_controller.hpp"
 #include "government/hall/detail_channel_view_controller.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
 #include "government/hall/top_detail_tab_view_controller.hpp"
@@ -11,6 +12,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/text_view.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "standin/server.hpp"
 #include "tests/government/hall/government_screen_test.hpp"
 
@@ -154,6 +156,46 @@ TEST_F(GovernmentStandinTest, AnInstitutionSubscribesAndItsNewsTakesAComment)
     EXPECT_EQ(sent[0]["params"].value("infoid", ""), "9101");
     EXPECT_EQ(sent[0]["params"].value("comment", ""), "周末办证真方便");
     EXPECT_EQ(detail->replyView->markLabel->text(), "99+");
+}
+
+TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndAfterTheInstitutionPage)
+{
+    // Guards what the member sees after subscribing: the server's next list carries the new order,
+    // so the row's pill reads "-退订", in the directory and back from an institution page.
+    signIn();
+    auto directory = std::dynamic_pointer_cast<DingYueViewController>(ScreenRegistry::make("DingYueViewController"));
+    ASSERT_TRUE(directory);
+    window->setRootViewController(UINavigationController::withRootViewController(directory));
+    directory->view();
+    ASSERT_TRUE(pumpUntil([&] { return !directory->rightDatas.empty(); }, 10.0));
+    auto rowAt = [&](long index) {
+        directory->rightTabView->layoutIfNeeded();
+        return std::dynamic_pointer_cast<RightCell>(
+            directory->rightTabView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0)));
+    };
+    ASSERT_TRUE(rowAt(0));
+    ASSERT_EQ(rowAt(0)->buton->currentTitle(), "+订阅");
+    server->clearCalls();
+    tapView(rowAt(0)->buton);
+    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("get.institutions.list").empty(); }, 10.0));
+    pump();
+    EXPECT_EQ(rowAt(0)->buton->currentTitle(), "-退订");
+    EXPECT_EQ(toastLog().back().text, "订阅成功");
+
+    // The second institution, subscribed on its own page: back in the directory its row has turned.
+    directory->didSelectRowAtIndexPath(*directory->rightTabView, NSIndexPath::indexPathForRow(1, 0));
+    auto page = std::dynamic_pointer_cast<DetailChannelViewController>(
+        directory->navigationController()->topViewController());
+    ASSERT_TRUE(page);
+    page->view();
+    pump();
+    server->clearCalls();
+    tapView(page->dingyueBtn);
+    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("get.institutions.list").empty(); }, 10.0));
+    pump();
+    directory->navigationController()->popViewControllerAnimated(false);
+    pump();
+    EXPECT_EQ(rowAt(1)->buton->currentTitle(), "-退订");
 }
 
 }  // namespace NW_UNITY_ID

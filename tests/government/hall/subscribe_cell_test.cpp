@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/screens/row_registry.hpp"
+#include "government/hall/cells/institution_rows.hpp"
 #include "government/hall/subscribe_table_view_cell.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/table_view.hpp"
@@ -26,25 +27,26 @@ protected:
     }
 };
 
-TEST_F(SubscribeCellTest, TheButtonFollowsTheOrderFlagAndReportsWhichItWas)
+TEST_F(SubscribeCellTest, TheRegisteredRowIsTheInstitutionPillThatFollowsTheOrderFlagAndReportsWhichItWas)
 {
-    // Guards the row's one decision: a followed account offers "退订" and reports an unsubscribe, any
-    // other "订阅"; a reused row must not keep the last record's state.
+    // Guards the registered row: the institution row's pill over its subscription count; a followed
+    // institution offers "-退订" and reports an unsubscribe, any other "+订阅"; a reused row must not
+    // keep the last record's state.
     auto table = UITableView::withStyle(CGRectMake(0, 0, 320, 400), UITableViewStylePlain);
     window->addSubview(table);
     struct Case {
         Json isorder;
         const char* title;
         const char* action;
-    } cases[] = {{1, "退订", "unsubscribe"},
-                 {"1", "退订", "unsubscribe"},
-                 {0, "订阅", "subscribe"},
-                 {nullptr, "订阅", "subscribe"}};
+    } cases[] = {{1, "-退订", "unsubscribe"},
+                 {"1", "-退订", "unsubscribe"},
+                 {0, "+订阅", "subscribe"},
+                 {nullptr, "+订阅", "subscribe"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title + std::string(" ") + c.isorder.dump());
         std::string action;
         Json tapped;
-        Json record = {{"id", "31"}, {"name", "塔恩伯里发布"}, {"subtitle", "市政府新闻办"}, {"icon", ""}};
+        Json record = {{"id", "31"}, {"name", "塔恩伯里发布"}, {"ordernum", 12000}, {"icon", ""}};
         if (!c.isorder.is_null()) record["isorder"] = c.isorder;
         auto row =
             RowRegistry::row(SubscribeTableViewCell::kRowName, *table,
@@ -52,13 +54,13 @@ TEST_F(SubscribeCellTest, TheButtonFollowsTheOrderFlagAndReportsWhichItWas)
                                             action = name;
                                             tapped = shown;
                                         }});
-        auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(row);
+        auto cell = std::dynamic_pointer_cast<DingyueCell>(row);
         ASSERT_TRUE(cell);
         cell->setFrame(CGRectMake(0, 0, 320, 80));
         window->addSubview(cell);
         cell->layoutIfNeeded();
         EXPECT_EQ(cell->titleLab->text(), "塔恩伯里发布");
-        EXPECT_EQ(cell->organizationSubmitLab->text(), "市政府新闻办");
+        EXPECT_EQ(cell->addressLab->text(), "订阅量： 12000");
         EXPECT_EQ(cell->buton->titleForState(UIControlStateNormal), c.title);
         tapView(cell->buton);
         EXPECT_EQ(action, c.action);

@@ -24,6 +24,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -507,7 +508,8 @@ void ChannelHomeViewController::getInstitutionsInfolist()
                             auto self = weak.lock();
                             if (!self) return;
                             endPulls(self->hallTable, true, false);
-                            if (!isGoodList(reply, error)) return failedToast(self->view());
+                            if (!isGoodList(reply, error)) return self->hallFailed();
+                            self->offerReload(1, false);
                             self->tabTopArray = reply["data"];
                             self->hallTable->reloadData();
                         });
@@ -523,7 +525,8 @@ void ChannelHomeViewController::getInstitutionsList()
                             auto self = weak.lock();
                             if (!self) return;
                             endPulls(self->hallTable, true, false);
-                            if (!isGoodList(reply, error)) return failedToast(self->view());
+                            if (!isGoodList(reply, error)) return self->hallFailed();
+                            self->offerReload(1, false);
                             self->tabMidArray = reply["data"];
                             self->hallTable->reloadData();
                         });
@@ -542,7 +545,8 @@ void ChannelHomeViewController::getInstitutionsQuestionlist(bool loadMore)
                             if (!self) return;
                             endPulls(self->hallTable);
                             const Json* data = reply.is_object() ? nw::objectForKey(reply, "data") : nullptr;
-                            if (!data || !data->is_array()) return failedToast(self->view());
+                            if (!data || !data->is_array()) return self->hallFailed();
+                            self->offerReload(1, false);
                             self->questionPage.arrived(asked);
                             if (!loadMore) self->tabbotArray = Json::array();
                             for (const auto& question : *data) self->tabbotArray.push_back(question);
@@ -579,13 +583,42 @@ void ChannelHomeViewController::getInstitutionsGovermentListLoadMore(bool loadMo
                                      auto self = weak.lock();
                                      if (!self) return;
                                      endPulls(self->officialsTable);
-                                     if (!isGoodList(reply, error)) return;
+                                     if (!isGoodList(reply, error)) {
+                                         // Officials shown stay; with none, the page offers a reload.
+                                         if (!self->govermentArray.empty()) return failedToast(self->view());
+                                         return self->offerReload(0, true);
+                                     }
+                                     self->offerReload(0, false);
                                      self->pageIndex.arrived(asked);
                                      if (!loadMore) self->govermentArray.clear();
                                      for (const auto& record : *nw::objectForKey(reply, "data"))
                                          self->govermentArray.push_back(RQGoverOfficalModel::fromDictionary(record));
                                      self->officialsTable->reloadData();
                                  });
+}
+
+void ChannelHomeViewController::hallFailed()
+{
+    const bool empty = tabTopArray.empty() && tabMidArray.empty() && tabbotArray.empty();
+    if (!empty) return failedToast(view());
+    offerReload(1, true);
+}
+
+void ChannelHomeViewController::offerReload(long page, bool shown)
+{
+    auto& reloader = reloaders[static_cast<std::size_t>(page)];
+    if (!shown) {
+        if (reloader) reloader->dismiss();
+        reloader.reset();
+        return;
+    }
+    if (reloader) return;
+    const CGFloat width = screenWidth();
+    std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
+    reloader = XTNetReloader::make(CGRect{page * width, kColumnHeight, width, pagerHeight() - kColumnHeight}, [weak] {
+        if (auto self = weak.lock()) self->refershData();
+    });
+    reloader->showInView(bgScrollerView);
 }
 
 const Json* ChannelHomeViewController::chosenClass() const { return classAt(leftDatas, selectedCellIndex); }
@@ -597,7 +630,11 @@ void ChannelHomeViewController::instutionsClsaalist()
         auto self = weak.lock();
         if (!self) return;
         endPulls(self->leftTabView);
-        if (!isGoodList(reply, error)) return failedToast(self->view());
+        if (!isGoodList(reply, error)) {
+            if (!self->leftDatas.empty()) return failedToast(self->view());
+            return self->offerReload(2, true);
+        }
+        self->offerReload(2, false);
         self->leftDatas = reply["data"];
         if (const Json* chosen = self->chosenClass()) {
             self->instutionsList(*chosen);

@@ -15,8 +15,9 @@
 //
 // Pulls refresh, pull-ups page: the officials and the questions keep their own page numbers; a
 // failed next page is asked again by the next pull-up. Every reply stops its table's pull
-// controls. A failed list toasts "数据请求失败" (centre, 0.6 s) and keeps its rows (the officials
-// fail silently). A guest who taps ask, progress, the strip or a subscribe button gets the login
+// controls. A failed list toasts "数据请求失败" (centre, 0.6 s) and keeps its rows; a page left with
+// nothing to show (offline at the first load) shows the kit's "网络不太顺畅喔~" with "重新加载",
+// which fetches everything again. A guest who taps ask, progress, the strip or a subscribe button gets the login
 // screen; after logging in, only the subscribed institutions are fetched.
 //
 // Opens through the screen registry: TopDetailTabViewController, DetailChannelViewController,
@@ -38,6 +39,7 @@
 #include "platform/ui/view_controller.hpp"
 
 class KWNavigationBar;
+class XTNetReloader;
 
 class ChannelHomeViewController : public UIViewController,
                                   public UITableViewDataSource,
@@ -115,8 +117,14 @@ public:
     std::shared_ptr<UIScrollView> bgScrollerView;
     std::shared_ptr<UITableView> officialsTable, hallTable, leftTabView, rightTabView;
     std::shared_ptr<UIButton> askButton, progressButton;
+    // The kit's reload view over a pager page (0 officials, 1 hall, 2 directory) whose lists failed
+    // with nothing to show; null while the page shows its lists.
+    std::shared_ptr<XTNetReloader> reloaders[3];
 
 private:
+    // A failed hall list: a toast over rows shown, the reload view over an empty hall.
+    void hallFailed();
+    void offerReload(long page, bool shown);
     void setUpNavBar();
     void initMainUI();
     void CreatQuestion();

@@ -171,6 +171,8 @@ void RQNoDataView::initWithFrame(CGRect frame, CGFloat imgWidth, CGFloat imgHeig
     labTitle->textAlignment = NSTextAlignmentCenter;
     UIView_Frame::setCenterX(*imgView, UIView_Frame::centerX(*labTitle));
     setBackgroundColor(UIColor_ColorUtil::colorwithHexString("#f4f4f4"));
+    // Shown over a list, it takes no touch itself: a pull or tap on it reaches the list beneath.
+    userInteractionEnabled = false;
     addSubview(imgView);
     addSubview(labTitle);
 }

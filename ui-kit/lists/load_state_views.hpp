@@ -63,7 +63,8 @@ private:
 };
 
 // The empty-list placeholder: a picture centred over a grey line of text on a light grey
-// background; the screen sets the picture and the text.
+// background; the screen sets the picture and the text. It lets touches through to the list
+// beneath it (a pull started on it refreshes the list).
 class RQNoDataView : public UIView {
 public:
     // `initWithFrame:withImgWidth:imgHeight:imgY:`.

@@ -186,13 +186,11 @@ void RQPersonDynamicVC::initData()
                                if (!rows) {
                                    if (self->page == asked && asked > 1) --self->page;
                                } else {
+                                   // A first page replaces the rows shown; a failed one left them.
+                                   if (asked == 1) self->arrData.clear();
                                    for (const auto& row : *rows) self->arrData.emplace_back(row);
-                                   if (self->arrData.empty()) {
-                                       self->noView->setHidden(false);
-                                   } else {
-                                       self->noView->setHidden(true);
-                                       self->tableViewDefault->reloadData();
-                                   }
+                                   self->noView->setHidden(!self->arrData.empty());
+                                   self->tableViewDefault->reloadData();
                                }
                                self->endLoading();
                            });
@@ -208,8 +206,8 @@ void RQPersonDynamicVC::endLoading()
 
 void RQPersonDynamicVC::loadNewData()
 {
+    // The rows stay until the first page's reply replaces them.
     page = 1;
-    arrData.clear();
     initData();
 }
 

@@ -5,6 +5,8 @@
 #include "community/posts/cells/show_look.hpp"
 #include "community/posts/data/qj_shm_data.hpp"
 #include "community/square/discover/qj_dis_jump_manager.hpp"
+#include "foundation/models/network_probes.hpp"
+#include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/article_types.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -13,6 +15,7 @@
 #include "platform/graphics/resources.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -140,6 +143,7 @@ void QJDiscoverViewController::initData()
 {
     pageIndex = 1;
     const std::uint64_t refresh = ++refreshes_;
+    offline_ = QJNetwork::checkNetworkState() == 0;
     std::weak_ptr<QJDiscoverViewController> weak = sharedAs<QJDiscoverViewController>();
     QJDisData::disAdvOfTop([weak](auto pictures) {
         auto self = weak.lock();
@@ -159,14 +163,14 @@ void QJDiscoverViewController::loadAfterBulletin(std::uint64_t refresh)
     QJDisData::disCategory([weak](auto columns) {
         auto self = weak.lock();
         if (!self) return;
-        if (columns) self->dycolumns = *columns;
+        if (columns && self->replaces(columns->size())) self->dycolumns = *columns;
         self->aroundLoad = true;
         self->reload();
     });
     QJDisData::disPlugin([weak](auto plugins) {
         auto self = weak.lock();
         if (!self) return;
-        if (plugins) self->plugin = *plugins;
+        if (plugins && self->replaces(plugins->size())) self->plugin = *plugins;
         self->pluginsAnswered_ = true;
         self->reload();
         if (auto badge = self->imgView()) badge->setHidden(false);
@@ -174,13 +178,43 @@ void QJDiscoverViewController::loadAfterBulletin(std::uint64_t refresh)
     QJShmData::shmShowmeWithPageIndex(1, kPageSize, [weak, refresh](auto posts) {
         auto self = weak.lock();
         if (!self) return;
-        if (posts && refresh == self->refreshes_) {
+        const bool current = refresh == self->refreshes_;
+        if (posts && current && self->replaces(posts->size())) {
             self->owner->rows.clear();
             self->appendPosts(*posts);
         }
         self->reload();
         if (auto table = self->tableView(); table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
+        if (current) self->refreshEnded(!posts || self->offline_);
     });
+}
+
+void QJDiscoverViewController::refreshEnded(bool failed)
+{
+    if (!failed) {
+        if (reloader) reloader->dismiss();
+        reloader.reset();
+        return;
+    }
+    const bool nothingShown = images.empty() && broadcast.empty() && dycolumns.empty() && plugin.empty() &&
+                              owner->rows.empty();
+    auto table = tableView();
+    if (!nothingShown || !table) {
+        TQTool::showMessage(view());
+        return;
+    }
+    if (reloader) return;
+    std::weak_ptr<QJDiscoverViewController> weak = sharedAs<QJDiscoverViewController>();
+    reloader = XTNetReloader::make(table->frame(), [weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        // The header's refresh runs the load, as at the first showing.
+        if (auto shown = self->tableView(); shown && shown->refreshHeader())
+            shown->refreshHeader()->beginRefreshing();
+        else
+            self->initData();
+    });
+    reloader->showInView(view());
 }
 
 void QJDiscoverViewController::loadData()

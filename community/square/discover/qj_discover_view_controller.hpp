@@ -16,8 +16,10 @@
 // answer reloads the table; the header spins until page 1 of the posts came. Offline every list
 // comes from the feed cache (an empty cache leaves only the box and the report entry). An empty
 // or failed carousel or bulletin keeps what was shown; a failed column, service or post answer
-// keeps its section, any answer (an empty one too) replaces it. A next page that comes after a
-// newer refresh began is dropped.
+// keeps its section, any answer (an empty one too) replaces it, except that without network an
+// empty one keeps it too. A refresh without network (or whose posts failed) ends with "网络不给力呀"
+// over what is kept, or, with nothing to show, the kit's reload view. A next page that comes after
+// a newer refresh began is dropped.
 //
 // Above the table floats the draw badge (an animated GIF), shown once the services answered; it
 // docks at the nearer side when dragged and opens the draws. Taps: carousel and bulletin by link
@@ -37,6 +39,8 @@
 #include "platform/ui/table_view.hpp"
 #include "ui-kit/carousels/qj_swipe_image.hpp"
 #include "ui-kit/lists/image_views.hpp"
+
+class XTNetReloader;
 
 // A page of the square that scrolls to its top when the status bar is tapped; the default
 // answers nothing.
@@ -117,8 +121,17 @@ public:
     // A tap on the draw badge.
     void badgeDidClick();
 
+    // The kit's reload view over the table while a refresh without network left nothing to show;
+    // null otherwise.
+    std::shared_ptr<XTNetReloader> reloader;
+
 private:
     void loadAfterBulletin(std::uint64_t refresh);
+    // Whether an answer of the running refresh replaces what is shown: without network an empty
+    // answer (the feed cache had no copy) keeps it.
+    bool replaces(std::size_t count) const { return count > 0 || !offline_; }
+    // The end of a refresh: says that the network failed, over what is kept or with the reload view.
+    void refreshEnded(bool failed);
     void appendPosts(const std::vector<std::shared_ptr<QJShmShowme>>& posts);
     void makeBadge();
     void reload();
@@ -130,6 +143,8 @@ private:
     std::weak_ptr<QJImageView> imgView_;
     std::uint64_t refreshes_ = 0;
     bool pluginsAnswered_ = false;
+    // The running refresh began without network.
+    bool offline_ = false;
 };
 
 namespace nw::square {

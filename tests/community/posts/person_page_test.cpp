@@ -11,6 +11,7 @@
 #include "platform/net/url.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/touch.hpp"
+#include "platform/ui/render.hpp"
 #include "tests/api/api_test.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
@@ -208,6 +209,34 @@ TEST_F(PersonPageTest, PagesFillTheListAndAFailedPageStepsBack)
     pump();
     EXPECT_EQ(params(kList, 3).value("pageIndex", 0), 3);
     EXPECT_TRUE(page->noView->hidden());
+}
+
+TEST_F(PersonPageTest, APullDownKeepsTheRowsWhenItFailsAndEmptiesTheTableWhenTheListIsEmpty)
+{
+    // Guards the pull where the reader makes it: a failed one leaves the row shown and the empty
+    // view hidden; one answered with no items leaves no stale row over the empty view.
+    transport().once("", kList, Reply::json(envelope(rows(1))));
+    auto page = open();
+    auto table = page->tableViewDefault;
+    ASSERT_EQ(table->visibleCells().size(), 1u);
+    auto pull = [&] {
+        const CGPoint top = table->convertPointToView({160, 20}, nullptr);
+        drag(top, {top.x, top.y + 200}, 0.5, 10);
+        pump();
+        nw::drawScreen();
+    };
+    transport().once("", kList, Reply::failure(HttpError::NotConnectedToInternet));
+    pull();
+    EXPECT_EQ(transport().requestsNamed(kList).size(), 2u);
+    EXPECT_EQ(page->arrData.size(), 1u);
+    EXPECT_EQ(table->visibleCells().size(), 1u);
+    EXPECT_TRUE(page->noView->hidden());
+    transport().once("", kList, Reply::json(envelope(Json::array())));
+    pull();
+    EXPECT_EQ(transport().requestsNamed(kList).size(), 3u);
+    EXPECT_TRUE(page->arrData.empty());
+    EXPECT_TRUE(table->visibleCells().empty());
+    EXPECT_FALSE(page->noView->hidden());
 }
 
 TEST_F(PersonPageTest, AMemberWithoutItemsSeesTheEmptyView)

@@ -13,6 +13,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/photo_browser.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/api/api_test.hpp"
 
 namespace nw::test {
@@ -135,6 +136,34 @@ TEST_F(ReportScreensTest, AFirstPageThatFailsShowsTheReloadViewAndAnEmptyOneTheE
             EXPECT_FALSE(list->reloader);
         }
     }
+}
+
+TEST_F(ReportScreensTest, APullStartedOnAnEmptyViewRefreshesTheListBeneathIt)
+{
+    // Guards the pull where the reader makes it: on "暂无报料" and "暂无评论", over the list.
+    const Json none = {{"verification", 1}, {"data", Json::array()}};
+    transport().on("", "get.source.list", Reply::json(none));
+    transport().on("", "get.source.reply", Reply::json(none));
+    auto pullOn = [&](const std::shared_ptr<UIView>& empty) {
+        ASSERT_TRUE(empty && empty->superview());
+        const CGPoint start = empty->convertPointToView({160, 10}, nullptr);
+        drag(start, {start.x, start.y + 200}, 0.5, 10);
+        pump();
+        advance(1.0);
+        pump();
+    };
+    auto list = push<RQRebellionViewController>("RQRebellionViewController");
+    const auto listed = transport().requestsNamed("get.source.list").size();
+    pullOn(list->emptyView);
+    EXPECT_EQ(transport().requestsNamed("get.source.list").size(), listed + 1);
+
+    auto comments = push<HHReportCommentDetail>(
+        "HHReportCommentDetail", {{"str", "12"}, {"dicData", {{"title", "东街路灯"}, {"provideWay", "网友报料"}}}});
+    ASSERT_TRUE(pumpUntil([&] { return transport().requestsNamed("get.source.reply").size() == 1; }));
+    advance(0.5);
+    pump();
+    pullOn(comments->emptyView);
+    EXPECT_EQ(transport().requestsNamed("get.source.reply").size(), 2u);
 }
 
 TEST_F(ReportScreensTest, AGuestsWriteButtonAsksForALoginAndARowOpensItsReport)

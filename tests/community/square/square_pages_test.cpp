@@ -15,6 +15,10 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/touch.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "platform/net/reachability.hpp"
 #include "tests/api/api_test.hpp"
 
 namespace nw::test {
@@ -212,6 +216,46 @@ TEST_F(SquarePagesTest, FailedAnswersKeepTheirSectionsAndAnyAnswerReplacesThem)
     EXPECT_EQ(screen->numberOfRowsInSection(*table, QJDiscoverViewController::kShowHeader), 0);
     EXPECT_EQ(screen->numberOfRowsInSection(*table, QJDiscoverViewController::kAround), 1);
     EXPECT_EQ(screen->numberOfRowsInSection(*table, QJDiscoverViewController::kReport), 1);
+}
+
+TEST_F(SquarePagesTest, OfflineAnEmptyPageOffersTheReloadAndAPullKeepsThePageAndSaysSo)
+{
+    // Guards the square offline, the way a reader meets it: opened without network and with
+    // nothing kept, the kit's reload view stands there and its button brings the page once the
+    // network is back; pulled without network, the carousel, bulletin, columns, services and posts
+    // shown stay and the page says the network failed.
+    answerEverything(3, 6, 10, 10);
+    NetworkMonitor::shared().simulate(NetworkConditions::offline());
+    transport().setNetworkAvailable(false);
+    auto screen = showDiscover();
+    advance(1.0);
+    pump();
+    ASSERT_TRUE(screen->reloader && screen->reloader->superview());
+    EXPECT_EQ(screen->reloader->lb()->text(), "网络不太顺畅喔~");
+    NetworkMonitor::shared().simulate(NetworkConditions::wifi());
+    transport().setNetworkAvailable(true);
+    tapView(screen->reloader->bt());
+    pump();
+    advance(1.0);
+    pump();
+    EXPECT_EQ(screen->showData().size(), 10u);
+    EXPECT_FALSE(screen->reloader);
+
+    NetworkMonitor::shared().simulate(NetworkConditions::offline());
+    transport().setNetworkAvailable(false);
+    auto table = screen->tableView();
+    const CGPoint top = table->convertPointToView({160, 20}, nullptr);
+    drag(top, {top.x, top.y + 200}, 0.5, 10);
+    pump();
+    advance(0.2);
+    pump();
+    EXPECT_FALSE(screen->images.empty());
+    EXPECT_FALSE(screen->broadcast.empty());
+    EXPECT_EQ(screen->dycolumns.size(), 6u);
+    EXPECT_EQ(screen->plugin.size(), 10u);
+    EXPECT_EQ(screen->showData().size(), 10u);
+    EXPECT_FALSE(screen->reloader);
+    EXPECT_TRUE(screen->view()->viewWithTag(TQTool::kToastTag)) << "the page says the network failed";
 }
 
 TEST_F(SquarePagesTest, PagingStepsBackAndAnOldPageAfterARefreshIsDropped)

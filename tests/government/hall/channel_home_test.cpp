@@ -12,6 +12,8 @@
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
+#include "ui-kit/lists/load_state_views.hpp"
 #include "tests/api/api_test.hpp"
 
 namespace nw::test {
@@ -228,7 +230,7 @@ TEST_F(ChannelHomeTest, FailedListsToastKeepTheirRowsAndStopThePulls)
         {"get.institutions.classlist", ChannelHomeViewController::kClassTag, &ChannelHomeViewController::leftTabView,
          Reply::failure(HttpError::TimedOut), true},
         {"get.institutions.governorlist", ChannelHomeViewController::kOfficialsTag,
-         &ChannelHomeViewController::officialsTable, Reply::failure(HttpError::TimedOut), false},
+         &ChannelHomeViewController::officialsTable, Reply::failure(HttpError::TimedOut), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method);
@@ -247,6 +249,28 @@ TEST_F(ChannelHomeTest, FailedListsToastKeepTheirRowsAndStopThePulls)
     EXPECT_EQ(home->tabbotArray.size(), 20u);
     EXPECT_EQ(home->leftDatas.size(), 3u);
     EXPECT_EQ(home->govermentArray.size(), 10u);
+}
+
+TEST_F(ChannelHomeTest, OfflineEachEmptyPageSaysSoAndTheReloadBringsItBack)
+{
+    // Guards the tab opened without network: no blank grey page; each page says so, and the
+    // reload's button, tapped once the network is back, fills the pages and takes the views away.
+    transport().setNetworkAvailable(false);
+    auto home = showHome();
+    for (long page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        auto reloader = home->reloaders[static_cast<std::size_t>(page)];
+        ASSERT_TRUE(reloader && reloader->superview());
+        EXPECT_EQ(reloader->lb()->text(), "网络不太顺畅喔~");
+    }
+    home->bgScrollerView->layoutIfNeeded();
+    transport().setNetworkAvailable(true);
+    tapView(home->reloaders[0]->bt());
+    pump();
+    EXPECT_EQ(home->govermentArray.size(), 10u);
+    EXPECT_EQ(home->tabbotArray.size(), 20u);
+    EXPECT_EQ(home->leftDatas.size(), 3u);
+    for (const auto& reloader : home->reloaders) EXPECT_FALSE(reloader);
 }
 
 TEST_F(ChannelHomeTest, ThePagerMovesTheUnderlineAndShowsTheButtonsOnTheHallAtRest)

@@ -285,19 +285,35 @@ def _lzw(indices, min_bits=8):
     return bytes(out)
 
 
+def _clear_pixels(surf):
+    """For each row of the surface, the indices of the pixels less than half covered."""
+    surf.flush()
+    w, h, stride = surf.get_width(), surf.get_height(), surf.get_stride()
+    data = bytes(surf.get_data())
+    return [{x for x in range(w) if data[y * stride + 4 * x + 3] < 128} for y in range(h)]
+
+
 def gif_bytes(frames, delay_cs, background=(255, 255, 255)):
-    """An endlessly looping GIF of Cairo surfaces laid over a background colour. Colours are
-    reduced to at most 256 by rounding to a grid that is fine enough for flat artwork."""
+    """An endlessly looping GIF of Cairo surfaces. A pixel less than half covered is transparent
+    (each frame is cleared before the next is drawn), the rest is laid over a background colour.
+    Colours are reduced to at most 256 by rounding to a grid that is fine enough for flat artwork."""
     w, h = frames[0].get_width(), frames[0].get_height()
     palette, lookup, bodies = [], {}, []
     step = 1
     frame_rows = [pixels_rgba(f, background) for f in frames]
+    frame_clear = [_clear_pixels(f) for f in frames]
+
+    def key(rows, clear, y, i):
+        if i // 3 in clear[y]:
+            return None  # the transparent entry
+        return tuple(min(255, (v + step // 2) // step * step) for v in rows[y][i:i + 3])
+
     while True:
         palette, lookup, ok = [], {}, True
-        for rows in frame_rows:
-            for row in rows:
+        for rows, clear in zip(frame_rows, frame_clear):
+            for y, row in enumerate(rows):
                 for i in range(0, len(row), 3):
-                    c = tuple(min(255, (v + step // 2) // step * step) for v in row[i:i + 3])
+                    c = key(rows, clear, y, i)
                     if c not in lookup:
                         lookup[c] = len(palette)
                         palette.append(c)
@@ -311,20 +327,23 @@ def gif_bytes(frames, delay_cs, background=(255, 255, 255)):
         if ok:
             break
         step *= 2
-    for rows in frame_rows:
+    for rows, clear in zip(frame_rows, frame_clear):
         idx = []
-        for row in rows:
+        for y, row in enumerate(rows):
             for i in range(0, len(row), 3):
-                idx.append(lookup[tuple(min(255, (v + step // 2) // step * step) for v in row[i:i + 3])])
+                idx.append(lookup[key(rows, clear, y, i)])
         bodies.append(_lzw(idx))
     pal = bytearray()
     for c in palette:
-        pal += bytes(c)
+        pal += bytes(c if c is not None else background)
     pal += bytes(3 * (256 - len(palette)))
     data = bytearray(b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF7, 0, 0) + pal)
     data += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"
     for body in bodies:
-        data += b"\x21\xF9\x04" + struct.pack("<BHBB", 0, delay_cs, 0, 0)
+        if None in lookup:  # restore to the background after the frame; a transparent index
+            data += b"\x21\xF9\x04" + struct.pack("<BHBB", 0x09, delay_cs, lookup[None], 0)
+        else:
+            data += b"\x21\xF9\x04" + struct.pack("<BHBB", 0, delay_cs, 0, 0)
         data += b"\x2C" + struct.pack("<HHHHB", 0, 0, w, h, 0) + b"\x08"
         for i in range(0, len(body), 255):
             part = body[i:i + 255]

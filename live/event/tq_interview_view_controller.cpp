@@ -25,6 +25,8 @@ void TQInterviewViewController::viewDidLoad()
     navigationBar->setBackgroundColor(UIColor::grayColor());
     navigationBar->titleLable->setHidden(false);
     navigationBar->titleLable->setText(kTitle);
+    // White on the red bar, as the white back button beside it.
+    navigationBar->titleLable->textColor = UIColor::whiteColor();
     navigationBar->leftBtn->setHidden(false);
     navigationBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
     navigationBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);

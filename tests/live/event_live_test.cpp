@@ -519,10 +519,11 @@ TEST_F(HostSpeakTest, AnEmptySubmissionAsksForContentAndSendsNothing)
 
 TEST_F(EventLivePageTest, TheInterviewPageShowsItsBarWhateverItIsGiven)
 {
-    // Guards the interview page: its title, and back to the opener.
+    // Guards the interview page: its title, white on the red bar, and back to the opener.
     for (const Json& given : {Json::object(), Json{{"LiveID", 12}}}) {
         auto page = open<TQInterviewViewController>("TQInterviewViewController", {{"stuioDictionary", given}});
         EXPECT_EQ(page->navigationBar->titleLable->text(), "直播内容");
+        EXPECT_EQ(page->navigationBar->titleLable->textColor, UIColor::whiteColor()) << "legible on the red bar";
         EXPECT_EQ(page->dataDictionary, given);
         page->navigationBar->leftBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
         pump();

@@ -157,6 +157,9 @@ void ChannelHomeViewController::initMainUI()
                                kOfficialsTag + page);
         table->setBackgroundColor(UIColor::colorWithHexString(kPageBackground));
         table->setTableFooterView(UIView::make<UIView>(CGRect{0, 0, width, kNone}));
+        // The hall's last rows scroll clear of the floating ask and progress buttons, so that no
+        // row's state tag has to stay under them.
+        if (page == 1) table->setContentInset(UIEdgeInsets{0, 0, kAskBottom + kSpacer, 0});
         attachGifPulls(table, kOfficialsTag + page);
         (page == 0 ? officialsTable : hallTable) = table;
     }

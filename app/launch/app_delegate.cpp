@@ -23,6 +23,7 @@
 #include "platform/core/file_manager.hpp"
 #include "platform/device/speech.hpp"
 #include "platform/net/reachability.hpp"
+#include "platform/net/url.hpp"
 #include "platform/net/url_cache.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
@@ -105,7 +106,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     if (userDefaults().boolForKey(kPushWantedKey)) setupPush(options);
     // 14: the network watch.
     std::weak_ptr<AppDelegate> weak = weakSelf();
-    hostReach_ = Reachability::reachabilityWithHostName(CheckNetwork::kProbeHost);
+    // Judged by the API's own host: a public host's name lookup says nothing of the API.
+    if (auto api = NSURL::URLWithString(nw::api::newsAPIRoot())) CheckNetwork::setProbeHost(api->host());
+    hostReach_ = Reachability::reachabilityWithHostName(CheckNetwork::probeHost());
     NSNotificationCenter::defaultCenter().addObserver(
         this,
         [weak](const NSNotification&) {

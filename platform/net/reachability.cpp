@@ -1,6 +1,7 @@
 #include "platform/net/reachability.hpp"
 
 #include <filesystem>
+#include <optional>
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -37,6 +38,22 @@ NetworkConditions probeInterfaces()
 {
     NetworkConditions c = localNetworkUp() ? NetworkConditions::wifi() : NetworkConditions::offline();
     return c;
+}
+
+// This machine by name or loopback address: it reaches itself without any network.
+bool isLoopbackHost(const std::string& host)
+{
+    if (host == "localhost" || host == "::1" || host == "[::1]") return true;
+    // 127.0.0.0/8 in dotted form.
+    if (host.rfind("127.", 0) != 0) return false;
+    int dots = 0;
+    for (char c : host) {
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    return dots == 3;
 }
 
 bool resolves(const std::string& host)
@@ -114,7 +131,10 @@ void NetworkMonitor::refresh()
     backgroundExecutor()->submit([this, hosts] {
         NetworkConditions c = probeInterfaces();
         for (const auto& host : hosts) {
-            c.hostOverrides[host] = c.internet != NotReachable && resolves(host) ? c.internet : NotReachable;
+            if (isLoopbackHost(host))
+                c.hostOverrides[host] = ReachableViaWiFi;
+            else
+                c.hostOverrides[host] = c.internet != NotReachable && resolves(host) ? c.internet : NotReachable;
         }
         RunLoop::main().post([this, c] { apply(c, true); });
     });
@@ -185,10 +205,17 @@ void NetworkMonitor::apply(const NetworkConditions& conditions, bool fromProbe)
 void NetworkMonitor::noteHost(const std::string& host)
 {
     bool added;
+    std::optional<NetworkConditions> known;
     {
         std::lock_guard lock(mutex_);
         added = hosts_.insert(host).second;
+        // This machine is known at once, before the probe comes back.
+        if (added && !simulating_ && isLoopbackHost(host)) {
+            known = current_;
+            known->hostOverrides[host] = ReachableViaWiFi;
+        }
     }
+    if (known) apply(*known, true);
     if (added) refresh();
 }
 

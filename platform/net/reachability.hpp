@@ -5,7 +5,9 @@
 // Three answers are kept apart: whether the local Wi-Fi (here: any local network) is up, whether
 // the internet is reachable by any route, and whether a named host is reachable. On this machine
 // the monitor probes the network interfaces, and resolves host names off the main thread; a wired
-// or wireless local network counts as Wi-Fi. Tests and runs may fix the conditions instead.
+// or wireless local network counts as Wi-Fi, and this machine itself ("localhost", a 127.x.x.x or
+// ::1 address) is reachable over Wi-Fi whatever the interfaces and name lookup say. Tests and runs
+// may fix the conditions instead (then a loopback host follows them like any other).
 #include <functional>
 #include <map>
 #include <memory>

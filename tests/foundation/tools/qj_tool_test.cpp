@@ -184,6 +184,21 @@ TEST_F(QJToolTest, NetworkProbesReadTheMonitorsConditions)
         EXPECT_EQ(CheckNetwork::checkCurrentNetWorkStatus(), c.status);
     }
     EXPECT_FALSE(CheckNetwork::isExistenceNetwork());
+
+    // The probe judged by the API's own host: with no Wi-Fi nor internet but that host up (a
+    // server on this machine), the network counts as there.
+    CheckNetwork::setProbeHost("127.0.0.1");
+    nw::NetworkConditions onlyTheApi = nw::NetworkConditions::offline();
+    onlyTheApi.hostOverrides["127.0.0.1"] = ReachableViaWiFi;
+    nw::NetworkMonitor::shared().simulate(onlyTheApi);
+    EXPECT_EQ(CheckNetwork::checkCurrentNetWorkStatus(), 1);
+    EXPECT_EQ(QJNetwork::checkNetworkState(), 1);
+    onlyTheApi.hostOverrides["127.0.0.1"] = NotReachable;
+    onlyTheApi.hostOverrides[CheckNetwork::kProbeHost] = ReachableViaWiFi;
+    nw::NetworkMonitor::shared().simulate(onlyTheApi);
+    EXPECT_EQ(CheckNetwork::checkCurrentNetWorkStatus(), 0) << "a public host says nothing of the API";
+    CheckNetwork::setProbeHost("");
+    EXPECT_EQ(CheckNetwork::probeHost(), CheckNetwork::kProbeHost);
 }
 
 TEST(SmallModels, RecordsStartEmptyAndTheSafeObjectOutlivesNothing)

@@ -42,6 +42,26 @@ TEST_F(ReachabilityTest, TheThreeProbesAnswerIndependently)
               ReachableViaWiFi);
 }
 
+TEST_F(ReachabilityTest, ProbingThisMachineReachesALoopbackHostWhateverTheNetworkAndNameLookupSay)
+{
+    // Guards an API on this machine: it answers without any network or name lookup, so probing
+    // finds it reachable at once; a host whose name does not resolve is not; a run's fixed
+    // conditions still cut both off.
+    NetworkMonitor::shared().stopSimulating();
+    pump();
+    auto loopback = Reachability::reachabilityWithHostName("127.0.0.1");
+    EXPECT_EQ(loopback->currentReachabilityStatus(), ReachableViaWiFi) << "known before the probe returns";
+    auto named = Reachability::reachabilityWithHostName("localhost");
+    auto unknown = Reachability::reachabilityWithHostName("nowhere.invalid");
+    pump();
+    EXPECT_EQ(loopback->currentReachabilityStatus(), ReachableViaWiFi);
+    EXPECT_EQ(named->currentReachabilityStatus(), ReachableViaWiFi);
+    EXPECT_EQ(unknown->currentReachabilityStatus(), NotReachable);
+    NetworkMonitor::shared().simulate(NetworkConditions::offline());
+    EXPECT_EQ(loopback->currentReachabilityStatus(), NotReachable);
+    NetworkMonitor::shared().simulate(NetworkConditions::wifi());
+}
+
 TEST_F(ReachabilityTest, NotifierTellsOfItsOwnChangesOnALaterTurn)
 {
     auto internet = Reachability::reachabilityForInternetConnection();

@@ -16,6 +16,10 @@ int runNearwell(int argc, char** argv, const DelegateMaker& makeDelegate)
         std::cerr << "nearwell: " << error << "\n" << usage();
         return 2;
     }
+    if (options->help) {
+        std::cout << usage();
+        return 0;
+    }
     applyServerSettings(*options);
     return options->headless ? runHeadless(*options, makeDelegate) : runWindow(*options, makeDelegate);
 }

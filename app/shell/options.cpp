@@ -20,7 +20,7 @@ std::optional<ScreenProfile> profileNamed(const std::string& name)
 
 std::string usage()
 {
-    return "usage: nearwell [--api URL] [--push HOST:PORT] [--profile NAME] [--scale N] [--home DIR]"
+    return "usage: nearwell [--help] [--api URL] [--push HOST:PORT] [--profile NAME] [--scale N] [--home DIR]"
            " [--network off|wifi|cellular]\n"
            "       nearwell --headless --script FILE [--shots DIR] [--api URL] [--push HOST:PORT] [--profile NAME]"
            " [--home DIR]\n"
@@ -34,6 +34,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
         std::string arg = argv[i];
         if (arg == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
             continue;
         }
         if (i + 1 >= argc) {

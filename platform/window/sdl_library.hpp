@@ -16,7 +16,7 @@
     X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_CreateTexture)       \
     X(SDL_DestroyTexture) X(SDL_UpdateTexture) X(SDL_RegisterEvents) X(SDL_StartTextInput) X(SDL_GetMouseState)    \
     X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice)       \
-    X(SDL_CloseAudioDevice)
+    X(SDL_CloseAudioDevice) X(SDL_GetDisplayUsableBounds)
 // clang-format on
 
 namespace nw {

@@ -102,6 +102,17 @@ SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlWindow::~SdlWindow() = default;
 
+double fittingScale(CGSize points, CGSize usable, double largest)
+{
+    // Room for the window manager's title bar and frame.
+    constexpr CGFloat kDecorationHeight = 40, kDecorationWidth = 8;
+    if (points.width <= 0 || points.height <= 0) return largest;
+    const double fit = std::min((usable.width - kDecorationWidth) / points.width,
+                                (usable.height - kDecorationHeight) / points.height);
+    // In hundredths, so that the window's size in pixels stays whole for common screens.
+    return std::clamp(std::floor(std::min(fit, largest) * 100) / 100, 0.25, largest);
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* error)
 {
     auto fail = [&](const std::string& what) -> std::unique_ptr<SdlWindow> {
@@ -119,8 +130,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const Options& options, std::string* 
     if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("no display");
     auto impl = std::make_unique<Impl>();
     impl->options = options;
-    int width = static_cast<int>(std::lround(options.points.width * options.scale));
-    int height = static_cast<int>(std::lround(options.points.height * options.scale));
+    if (impl->options.scale <= 0) {
+        SDL_Rect usable{};
+        impl->options.scale =
+            sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0
+                ? fittingScale(options.points, {static_cast<CGFloat>(usable.w), static_cast<CGFloat>(usable.h)})
+                : 2;
+    }
+    int width = static_cast<int>(std::lround(options.points.width * impl->options.scale));
+    int height = static_cast<int>(std::lround(options.points.height * impl->options.scale));
     impl->window = sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) return fail("cannot open a window");

@@ -18,7 +18,7 @@ public:
     struct Options {
         std::string title = "Nearwell";
         CGSize points{320, 568};
-        // Window pixels per point.
+        // Window pixels per point; 0: the largest up to 2 at which the window fits the display.
         double scale = 2;
     };
 
@@ -39,5 +39,9 @@ private:
     explicit SdlWindow(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+// The largest scale, up to `largest`, at which a window of `points` (and its title bar) fits a
+// display's usable area of `usable` pixels; at least 0.25.
+double fittingScale(CGSize points, CGSize usable, double largest = 2);
 
 }  // namespace nw

@@ -10,6 +10,7 @@
 #include "platform/net/tcp_socket.hpp"
 #include "api/config/api_config.hpp"
 #include "standin/server.hpp"
+#include "tests/support/build_paths.hpp"
 #include "tests/support/command.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -120,6 +121,19 @@ TEST_F(ProgramTest, ScriptErrorsEndTheRunWithTheirFileAndLine)
         EXPECT_EQ(result.out, "") << row.script;
     }
     EXPECT_TRUE(std::filesystem::is_empty(shotsFolder()));
+}
+
+TEST_F(ProgramTest, HelpPrintsTheUsageAndRunsNothing)
+{
+    // Guards a new user's first question: the program and the run script answer --help with their
+    // usage (the script before it installs or builds anything), not with "--help needs a value".
+    const auto program = runCommand(shellQuote(NEARWELL_PROGRAM) + " --help 2>&1");
+    EXPECT_EQ(program.exitCode, 0) << program.output;
+    EXPECT_EQ(program.output.rfind("usage: nearwell", 0), 0u) << program.output;
+    const auto script = runCommand(shellQuote(std::string(NEARWELL_SOURCE) + "/scripts/run") + " --help 2>&1");
+    EXPECT_EQ(script.exitCode, 0) << script.output;
+    EXPECT_EQ(script.output.rfind("usage: scripts/run", 0), 0u) << script.output;
+    EXPECT_NE(script.output.find("--scale N"), std::string::npos);
 }
 
 TEST_F(ProgramTest, RelaunchCarriesTheRunOnInANewProcessOnTheSameHome)

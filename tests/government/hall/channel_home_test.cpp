@@ -273,6 +273,29 @@ TEST_F(ChannelHomeTest, OfflineEachEmptyPageSaysSoAndTheReloadBringsItBack)
     for (const auto& reloader : home->reloaders) EXPECT_FALSE(reloader);
 }
 
+TEST_F(ChannelHomeTest, TheHallsLastQuestionScrollsClearOfTheFloatingButtons)
+{
+    // Guards the rows' state tags: scrolled as far as it goes, the hall's last row lies above the
+    // floating ask and progress buttons.
+    auto home = showHome();
+    tapView(home->columnView->viewWithTag(301));
+    advance(1.0);
+    pump();
+    auto hall = home->hallTable;
+    hall->layoutIfNeeded();
+    const CGFloat end =
+        hall->contentSize().height + hall->contentInset().bottom - hall->bounds().size.height;
+    hall->setContentOffset(CGPointMake(0, end));
+    hall->layoutIfNeeded();
+    const long last = home->numberOfRowsInSection(*hall, 2) - 1;
+    auto cell = hall->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(last, 2));
+    ASSERT_TRUE(cell && cell->superview());
+    const CGRect row = cell->convertRectToView(cell->bounds(), nullptr);
+    ASSERT_FALSE(home->askButton->hidden());
+    for (const auto& button : {home->askButton, home->progressButton})
+        EXPECT_FALSE(CGRectIntersectsRect(row, button->convertRectToView(button->bounds(), nullptr)));
+}
+
 TEST_F(ChannelHomeTest, ThePagerMovesTheUnderlineAndShowsTheButtonsOnTheHallAtRest)
 {
     auto home = showHome();

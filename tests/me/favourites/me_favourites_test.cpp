@@ -4,6 +4,7 @@
 #include "me/favourites/paged_list.hpp"
 #include "me/favourites/rq_collection_vc.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/me/me_test.hpp"
@@ -201,14 +202,14 @@ TEST_F(MeFavouritesTest, AFailedPullDownKeepsTheRowsDrawnAndCanBePulledAgain)
     // stops so the reader can pull again, and the next accepted page replaces them.
     transport().once("", "get.member.collection", Reply::failure(nw::HttpError::Code::NotConnectedToInternet));
     const CGPoint top = newsTable()->convertPointToView({160, 40}, nullptr);
-    drag(top, {top.x, top.y + 200}, 0.5, 10);
+    nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
     pump();
     nw::drawScreen();
     EXPECT_EQ(screen->numberOfRowsInSection(*newsTable(), 0), 4);
     EXPECT_EQ(newsTable()->visibleCells().size(), 4u);
-    EXPECT_EQ(newsTable()->refreshHeader()->state(), RefreshStateIdle);
+    EXPECT_EQ(newsTable()->refreshHeader()->state(), nw::RefreshStateIdle);
     transport().once("", "get.member.collection", Reply::json(meEnvelope(rows({42}))));
-    drag(top, {top.x, top.y + 200}, 0.5, 10);
+    nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
     pump();
     nw::drawScreen();
     EXPECT_EQ(transport().requestsNamed("get.member.collection").size(), 3u);

@@ -2,6 +2,7 @@
 // notices are asked for.
 #include "me/messages/push_content.hpp"
 #include "me/messages/rq_msg_view_controller.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/render.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
@@ -101,12 +102,12 @@ TEST_F(MeMessagesTest, AFailedPullDownKeepsThePushesDrawn)
     ASSERT_EQ(pushes->visibleCells().size(), 2u);
     transport().once("", "get.mobile.pushmsg", Reply::failure(nw::HttpError::Code::NotConnectedToInternet));
     const CGPoint top = pushes->convertPointToView({160, 40}, nullptr);
-    drag(top, {top.x, top.y + 200}, 0.5, 10);
+    nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
     pump();
     nw::drawScreen();
     EXPECT_EQ(transport().requestsNamed("get.mobile.pushmsg").size(), 2u);
     EXPECT_EQ(pushes->visibleCells().size(), 2u);
-    EXPECT_EQ(pushes->refreshHeader()->state(), RefreshStateIdle);
+    EXPECT_EQ(pushes->refreshHeader()->state(), nw::RefreshStateIdle);
 }
 
 TEST_F(MeMessagesTest, APushRowIsAHundredPointsHighAndScalesOnTallScreens)

@@ -163,8 +163,7 @@ TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndA
     // Guards what the member sees after subscribing: the server's next list carries the new order,
     // so the row's pill reads "-退订", in the directory and back from an institution page.
     signIn();
-    auto directory = std::dynamic_pointer_cast<DingYueViewController>(ScreenRegistry::make("DingYueViewController"));
-    ASSERT_TRUE(directory);
+    auto directory = UIViewController::make<DingYueViewController>();
     window->setRootViewController(UINavigationController::withRootViewController(directory));
     directory->view();
     ASSERT_TRUE(pumpUntil([&] { return !directory->rightDatas.empty(); }, 10.0));

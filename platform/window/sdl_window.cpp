@@ -107,8 +107,8 @@ double fittingScale(CGSize points, CGSize usable, double largest)
     // Room for the window manager's title bar and frame.
     constexpr CGFloat kDecorationHeight = 40, kDecorationWidth = 8;
     if (points.width <= 0 || points.height <= 0) return largest;
-    const double fit = std::min((usable.width - kDecorationWidth) / points.width,
-                                (usable.height - kDecorationHeight) / points.height);
+    const double fit =
+        std::min((usable.width - kDecorationWidth) / points.width, (usable.height - kDecorationHeight) / points.height);
     // In hundredths, so that the window's size in pixels stays whole for common screens.
     return std::clamp(std::floor(std::min(fit, largest) * 100) / 100, 0.25, largest);
 }

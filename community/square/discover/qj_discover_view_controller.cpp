@@ -196,8 +196,8 @@ void QJDiscoverViewController::refreshEnded(bool failed)
         reloader.reset();
         return;
     }
-    const bool nothingShown = images.empty() && broadcast.empty() && dycolumns.empty() && plugin.empty() &&
-                              owner->rows.empty();
+    const bool nothingShown =
+        images.empty() && broadcast.empty() && dycolumns.empty() && plugin.empty() && owner->rows.empty();
     auto table = tableView();
     if (!nothingShown || !table) {
         TQTool::showMessage(view());

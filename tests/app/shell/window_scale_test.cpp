@@ -16,9 +16,8 @@ TEST(WindowScaleTest, TheWindowTakesTheLargestScaleThatFitsTheDisplay)
         CGSize usable;
         double scale;
     } cases[] = {
-        {{1920, 1200}, 2},      {{2560, 1440}, 2},      {{1920, 1080}, 1.83},
-        {{1280, 1024}, 1.73},   {{1366, 768}, 1.28},    {{1920, 1032}, 1.74},
-        {{100, 100}, 0.25},
+        {{1920, 1200}, 2},   {{2560, 1440}, 2},    {{1920, 1080}, 1.83}, {{1280, 1024}, 1.73},
+        {{1366, 768}, 1.28}, {{1920, 1032}, 1.74}, {{100, 100}, 0.25},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.usable.height);

@@ -161,8 +161,11 @@ TEST_F(InteractionRowTest, ALateReplyCountsOnThePostItAnswersNotOnTheOneTheReuse
     // Guards the binding: the row is reused for another post while the like and the comment are
     // on their way; each reply counts on the post tapped and leaves the shown post and bar alone.
     signIn();
-    auto other = WXDataModel::withDictionary(
-        {{"sourceid", 502}, {"details", "老城区停车难"}, {"topics", Json::array()}, {"praisecount", 8}, {"commentcount", 1}});
+    auto other = WXDataModel::withDictionary({{"sourceid", 502},
+                                              {"details", "老城区停车难"},
+                                              {"topics", Json::array()},
+                                              {"praisecount", 8},
+                                              {"commentcount", 1}});
     auto otherFrame = std::make_shared<WXDataFrameModel>();
     otherFrame->setWxDataModel(other);
     auto reuse = [&] {

@@ -283,8 +283,7 @@ TEST_F(ChannelHomeTest, TheHallsLastQuestionScrollsClearOfTheFloatingButtons)
     pump();
     auto hall = home->hallTable;
     hall->layoutIfNeeded();
-    const CGFloat end =
-        hall->contentSize().height + hall->contentInset().bottom - hall->bounds().size.height;
+    const CGFloat end = hall->contentSize().height + hall->contentInset().bottom - hall->bounds().size.height;
     hall->setContentOffset(CGPointMake(0, end));
     hall->layoutIfNeeded();
     const long last = home->numberOfRowsInSection(*hall, 2) - 1;

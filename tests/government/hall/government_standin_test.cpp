@@ -183,8 +183,8 @@ TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndA
 
     // The second institution, subscribed on its own page: back in the directory its row has turned.
     directory->didSelectRowAtIndexPath(*directory->rightTabView, NSIndexPath::indexPathForRow(1, 0));
-    auto page = std::dynamic_pointer_cast<DetailChannelViewController>(
-        directory->navigationController()->topViewController());
+    auto page =
+        std::dynamic_pointer_cast<DetailChannelViewController>(directory->navigationController()->topViewController());
     ASSERT_TRUE(page);
     page->view();
     pump();

@@ -23,7 +23,9 @@ TEST(WindowScaleTest, TheWindowTakesTheLargestScaleThatFitsTheDisplay)
         SCOPED_TRACE(c.usable.height);
         const double scale = fittingScale({320, 568}, c.usable);
         EXPECT_DOUBLE_EQ(scale, c.scale);
-        if (c.scale > 0.25) EXPECT_LE(568 * scale + 40, c.usable.height);
+        if (c.scale > 0.25) {
+            EXPECT_LE(568 * scale + 40, c.usable.height);
+        }
     }
     std::string error;
     const char* plain[] = {"nearwell"};

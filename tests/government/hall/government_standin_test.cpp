@@ -181,8 +181,10 @@ TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndA
     EXPECT_EQ(rowAt(0)->buton->currentTitle(), "-退订");
     EXPECT_EQ(toastLog().back().text, "订阅成功");
 
-    // The second institution, subscribed on its own page: back in the directory its row has turned.
-    directory->didSelectRowAtIndexPath(*directory->rightTabView, NSIndexPath::indexPathForRow(1, 0));
+    // The fourth institution (not yet subscribed), subscribed on its own page: back in the
+    // directory its row has turned.
+    ASSERT_EQ(rowAt(3)->buton->currentTitle(), "+订阅");
+    directory->didSelectRowAtIndexPath(*directory->rightTabView, NSIndexPath::indexPathForRow(3, 0));
     auto page =
         std::dynamic_pointer_cast<DetailChannelViewController>(directory->navigationController()->topViewController());
     ASSERT_TRUE(page);
@@ -194,7 +196,7 @@ TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndA
     pump();
     directory->navigationController()->popViewControllerAnimated(false);
     pump();
-    EXPECT_EQ(rowAt(1)->buton->currentTitle(), "-退订");
+    EXPECT_EQ(rowAt(3)->buton->currentTitle(), "-退订");
 }
 
 }  // namespace NW_UNITY_ID

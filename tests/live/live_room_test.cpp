@@ -240,6 +240,23 @@ TEST_F(LiveRoomTest, TheStreamIsTheLastAddressOfAPlaylistAndTheStripFollowsTheHe
     EXPECT_TRUE(screen->isShowVideo);
     EXPECT_EQ(screen->topView()->frame().origin.y, 180);
     EXPECT_FALSE(screen->playView()->hidden());
+
+    // Full screen, the bar's plain backing gives way to the darkening strip, and back again.
+    auto player = screen->playView();
+    player->fullScreenBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    advance(1);
+    ASSERT_TRUE(screen->isFullView);
+    auto strip = screen->fullBarGradient();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->superview(), player->topView);
+    EXPECT_FALSE(strip->hidden());
+    EXPECT_TRUE(player->topBgImageView->hidden());
+    EXPECT_EQ(strip->frame().size.width, 568);
+    player->fullScreenBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    advance(1);
+    EXPECT_FALSE(screen->isFullView);
+    EXPECT_TRUE(strip->hidden());
+    EXPECT_FALSE(player->topBgImageView->hidden());
 }
 
 TEST_F(LiveRoomTest, OffWifiCancelMakesNoPlayerAndTheCoverStartsOne)

@@ -552,6 +552,9 @@ void StandinServer::Impl::routes()
         std::size_t count = pushServer.dropClients();
         res.set_content(Json{{"clients", count}}.dump(), kJsonType);
     });
+    http.Post("/_standin/push/clients", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(Json{{"clients", pushServer.clientCount()}}.dump(), kJsonType);
+    });
 }
 
 StandinServer::StandinServer(Options options) : impl_(std::make_unique<Impl>())

@@ -43,6 +43,10 @@ namespace {
 
 // How long a step may wait for the network, in real seconds.
 constexpr double kSettleLimit = 10.0;
+// After "live drop": the longest the live push connection waits on the clock before it connects
+// again, and the real time a connection under way may take before the clock is moved on to it.
+constexpr double kLongestReconnectWait = 30.0;
+constexpr auto kConnectGrace = std::chrono::milliseconds(300);
 
 // The transport of a headless run: the real one, counting what is in flight so that the runner
 // knows when the network has answered. A completion counts as landed once it has run on main.
@@ -223,9 +227,36 @@ std::optional<std::string> HeadlessRun::pushLive(const std::string& text)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleLimit);
     for (;;) {
         if (!settle()) return std::string("the network did not answer within 10 s");
-        if (TcpSocket::deliveredEvents() >= before + clients) return std::nullopt;
+        if (TcpSocket::deliveredEvents() >= before + clients) break;
         if (std::chrono::steady_clock::now() >= deadline) {
             return std::string("the push socket did not deliver within 10 s");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (text != "drop" || clients == 0) return std::nullopt;
+    // The app connects again, at once or after its wait on the clock: the step ends once it reads
+    // again and the server holds the new connections, so that the next line's push reaches them.
+    // While the app only waits, the clock moves on to its next timer (30 s at most, the longest wait).
+    // A connection under way on loopback is up within milliseconds; one that is not after a while
+    // of real time is one that waits on the clock.
+    auto& loop = RunLoop::main();
+    const double latest = loop.now() + kLongestReconnectWait;
+    auto quietSince = std::chrono::steady_clock::now();
+    for (;;) {
+        if (!settle()) return std::string("the network did not answer within 10 s");
+        const auto now = std::chrono::steady_clock::now();
+        if (TcpSocket::readingConnections() >= readers) {
+            if (auto error = control("/_standin/push/clients", "", &answer)) return error;
+            reply = Json::parse(answer, nullptr, false);
+            if (reply.is_object() && reply.value("clients", std::uint64_t{0}) >= readers) return std::nullopt;
+        } else if (auto next = loop.nextFireTime(); next && *next <= latest && now - quietSince > kConnectGrace) {
+            if (!advance(std::max(0.0, *next - loop.now())))
+                return std::string("the network did not answer within 10 s");
+            quietSince = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::string("the live push socket was not connected again within 10 s");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -18,7 +18,9 @@
 //   answer [API:]CALL FILE      the stand-in answers the next CALL with FILE (API: news or mall)
 //   kit NAME ANSWER...          the next answer of a device or vendor kit (see KitAnswer)
 //   live TEXT                   the stand-in's live push socket sends TEXT to every client
-//   live drop                   the live push socket drops every client
+//   live drop                   the live push socket drops every client; the step ends once the
+//                               app's connections are up again (the clock moves on through the
+//                               app's wait before it connects again, 30 s at most)
 //   screen CLASS [JSON]         the screen registered as CLASS, with its arguments, is opened
 //                               ("{{base}}" in the arguments: the stand-in's address;
 //                               "{{outside}}": the stand-in by another name, not an own origin)

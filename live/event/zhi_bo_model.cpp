@@ -121,13 +121,19 @@ void ZhiBoFrameModel::setZhiBoModel(const std::shared_ptr<ZhiBoModel>& model)
         CGRectMake(CGRectGetMinX(topImageViewF) + 5, CGRectGetMaxY(topImageViewF) + 5, title.width, title.height);
     const CGFloat iconLine = CGRectGetMaxY(deatilTextLabelF) + 5;
     iconImageViewF = CGRectMake(deatilTextLabelF.origin.x, iconLine, kZhiBoIconSide, kZhiBoIconSide);
-    const CGFloat author = zhiBoMeasure(model->MGNickName, kZhiBoLineFont, kZhiBoLineWidth, kZhiBoLineHeight).width;
-    authorLabelF = CGRectMake(CGRectGetMaxX(iconImageViewF) + 5, iconLine, author, kZhiBoLineHeight);
-    const CGFloat people =
-        zhiBoMeasure(model->LiveOnlinePeopleString, kZhiBoLineFont, kZhiBoLineWidth, kZhiBoLineHeight).width;
-    personCountLabelF = CGRectMake(CGRectGetMaxX(authorLabelF) + 5, iconLine, people, kZhiBoLineHeight);
     const CGFloat tag = zhiBoMeasure(model->LiveClassname, kZhiBoLineFont, kZhiBoLineWidth, kZhiBoLineHeight).width;
     liveClassnameButtonF = CGRectMake(CGRectGetMaxX(topImageViewF) - tag - 5, iconLine, tag, kZhiBoLineHeight);
+    // The author and the participants share the line up to the tag: on a narrow screen the author
+    // gives way first (its label cuts the name short), then the participants.
+    const CGFloat authorX = CGRectGetMaxX(iconImageViewF) + 5;
+    const CGFloat room = std::max<CGFloat>(0, CGRectGetMinX(liveClassnameButtonF) - 5 - authorX);
+    const CGFloat people = std::min(
+        room, zhiBoMeasure(model->LiveOnlinePeopleString, kZhiBoLineFont, kZhiBoLineWidth, kZhiBoLineHeight).width);
+    const CGFloat author =
+        std::min(std::max<CGFloat>(0, room - people - 5),
+                 zhiBoMeasure(model->MGNickName, kZhiBoLineFont, kZhiBoLineWidth, kZhiBoLineHeight).width);
+    authorLabelF = CGRectMake(authorX, iconLine, author, kZhiBoLineHeight);
+    personCountLabelF = CGRectMake(CGRectGetMaxX(authorLabelF) + 5, iconLine, people, kZhiBoLineHeight);
     bgViewF = CGRectMake(10, 5, W - 20, CGRectGetMaxY(personCountLabelF) + 10);
     zhiBoStateViewF =
         CGRectMake(topImageViewF.size.width - kZhiBoStateWidth - 15, 0, kZhiBoStateWidth, 3 * kZhiBoStateThird);

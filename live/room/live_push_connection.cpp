@@ -120,7 +120,6 @@ void LivePushConnection::socketDidRead(TcpSocket& socket, const std::string& dat
         PushKind kind = PushKind::Discussion;
         if (message.object) kind = classifyPush(message.text);
         else NSLog("Live push: %zu bytes outside a JSON object, taken as a discussion push", message.text.size());
-        startOver();
         if (auto delegate = delegate_.lock()) {
             if (kind == PushKind::Host) delegate->pushConnectionDidReceiveHostPush(*this);
             else delegate->pushConnectionDidReceiveDiscussionPush(*this);

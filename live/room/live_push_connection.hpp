@@ -10,8 +10,9 @@
 //   host speaks, or the discussion. Bytes that are no object count as a discussion push.
 // - A loss (refused, unreachable, dropped, failed write, or 64 KiB without a complete object)
 //   starts a new connection: the first at once, on the next turn of the run loop; while
-//   attempts keep failing the waits grow 1, 2, 4, 8, 16 and then 30 s. They start over once a
-//   connection has stayed subscribed 30 s or delivered a push.
+//   attempts keep failing the waits grow 1, 2, 4, 8, 16 and then 30 s. They start over only once a
+//   connection has stayed subscribed 30 s: a server that writes a message and closes at once is
+//   still tried less and less often.
 // - Once subscribed again after a loss, the delegate hears `pushConnectionDidResubscribe`, so the
 //   room can fetch what was said while the socket was down.
 // - stop() and destroying the connection cancel a waiting attempt and close the socket; no

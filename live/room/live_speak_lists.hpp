@@ -63,4 +63,30 @@ struct SpeakLists {
     std::shared_ptr<RQLiveSpeakModel> referenceSpeak() const;
 };
 
+// A list that pushes mark stale: one reload in flight at a time, and one more after it when pushes
+// came meanwhile, however many they were.
+struct StaleReload {
+    bool inFlight = false;
+    bool owed = false;
+
+    // True when the reload is to start now; false when one is in flight (another is then owed).
+    bool begin()
+    {
+        if (inFlight) {
+            owed = true;
+            return false;
+        }
+        inFlight = true;
+        return true;
+    }
+    // The reload in flight has ended: true when another is owed and is to start now.
+    bool end()
+    {
+        inFlight = false;
+        const bool again = owed;
+        owed = false;
+        return again;
+    }
+};
+
 }  // namespace nw::live

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
@@ -72,6 +73,7 @@ constexpr const char* kPillColor = "#2595e3";
 constexpr const char* kEndTextColor = "#999999";
 constexpr const char* kBadgePattern = "bg_canyu";
 constexpr const char* kCoverPlaceholder = "banner_default";
+constexpr const char* kWayBackImage = "back_btn_white";
 
 constexpr CGFloat kStatusBar = 20;
 constexpr CGFloat kStripHeight = 40;
@@ -100,6 +102,21 @@ std::string memberID()
     if (!UserInfoToolHB::userIsLogin()) return "0";
     auto user = TQUser::sharedUser();
     return user && !user->userid.empty() ? user->userid : "0";
+}
+
+// A strip clear at its bottom edge that darkens towards black at its top, black reached at `black`
+// times its height (above 1: the top stays short of black).
+std::shared_ptr<UIImageView> darkeningStrip(CGRect frame, CGFloat black)
+{
+    auto strip = UIView::make<UIImageView>(frame);
+    auto gradient = CAGradientLayer::layer();
+    gradient->setFrame(strip->bounds());
+    gradient->startPoint = CGPoint{0, 1};
+    gradient->endPoint = CGPoint{0, 0};
+    gradient->colors = {UIColor::clearColor(), UIColor::blackColor()};
+    gradient->locations = {0, black};
+    strip->layer()->addSublayer(gradient);
+    return strip;
 }
 
 std::shared_ptr<UILabel> badge()
@@ -138,6 +155,7 @@ void RQLiveListDetailController::viewDidLoad()
         return;
     }
     TQTool::showHud(view(), kLoading, true);
+    showWayBack();
     loadDetail();
     getLiveSpeakerIsAddData(false);
     getLiveSpeakerTop();
@@ -205,9 +223,30 @@ void RQLiveListDetailController::showReloader()
         if (self->reloader_) self->reloader_->dismiss();
         self->reloader_.reset();
         TQTool::showHud(self->view(), kLoading, true);
+        self->showWayBack();
         self->loadDetail();
     });
     reloader_->showInView(view());
+    showWayBack();
+}
+
+void RQLiveListDetailController::showWayBack()
+{
+    // Until a header with its own back control is built (while loading, over the reload view), the
+    // room's way out is a button at the top left, above everything.
+    if (!wayBack_) {
+        std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
+        wayBack_ = UIButton::buttonWithType(UIButtonTypeCustom);
+        wayBack_->setImage(UIImage::imageNamed(kWayBackImage), UIControlStateNormal);
+        wayBack_->setFrame(CGRectMake(5, kStatusBar + 4.5, 35, 35));
+        wayBack_->addTarget(
+            nullptr, "imageBtnBackClick:",
+            [weak](const auto&) {
+                if (auto self = weak.lock()) self->leave();
+            },
+            UIControlEventTouchUpInside);
+    }
+    view()->addSubview(wayBack_);
 }
 
 void RQLiveListDetailController::loadDetail()
@@ -230,6 +269,8 @@ void RQLiveListDetailController::loadDetail()
 void RQLiveListDetailController::applyDetail(const Json& record)
 {
     TQTool::hideHud(view(), true);
+    // Every header built below has its own back control.
+    if (wayBack_) wayBack_->removeFromSuperview();
     zhiBoTopDetailModel = RQLiveTopDetail::modelObjectWithDictionary(record);
     const auto& detail = *zhiBoTopDetailModel;
     fillPictureHeader();
@@ -237,7 +278,7 @@ void RQLiveListDetailController::applyDetail(const Json& record)
     switch (nw::live::roomHeaderFor(detail.liveclass, detail.livestate)) {
     case RoomHeader::CoverNotStarted: showCover(kCoverNotStarted); loadTopView(); break;
     case RoomHeader::CoverEnded: showCover(kCoverEnded); loadTopView(); break;
-    case RoomHeader::None: break;
+    case RoomHeader::None: showCover(""); break;
     default: loadTopView(); break;
     }
     loadButton();
@@ -323,6 +364,8 @@ void RQLiveListDetailController::showCover(const std::string& caption)
         }, UIControlEventTouchUpInside);
     }
     hideView_->setFrame(CGRectMake(0, kStatusBar, screen.width, nw::live::scaledByHeight(100, screen.height)));
+    // Without a caption (a state the room does not know) the cover only names the live and leads back.
+    hideView_->clickShowButton->setHidden(caption.empty());
     if (!caption.empty()) {
         hideView_->clickShowButton->setTitle(caption, UIControlStateNormal);
         hideView_->clickShowButton->userInteractionEnabled = false;
@@ -546,14 +589,7 @@ void RQLiveListDetailController::initBackView()
     if (!imageTopDetail_ || imageTopDetail_->backGradient) return;
     imageTopDetail_->topShareButton->adjustsImageWhenHighlighted = false;
     imageTopDetail_->topBackButton->adjustsImageWhenHighlighted = false;
-    auto strip = UIView::make<UIImageView>(CGRectMake(0, 0, screenSize().width, nw::live::LivePictureHeader::kBarHeight));
-    auto gradient = CAGradientLayer::layer();
-    gradient->setFrame(strip->bounds());
-    gradient->startPoint = CGPoint{0, 1};
-    gradient->endPoint = CGPoint{0, 0};
-    gradient->colors = {UIColor::clearColor(), UIColor::blackColor()};
-    gradient->locations = {0, 1.5};
-    strip->layer()->addSublayer(gradient);
+    auto strip = darkeningStrip(CGRectMake(0, 0, screenSize().width, nw::live::LivePictureHeader::kBarHeight), 1.5);
     imageTopDetail_->insertSubviewBelow(strip, imageTopDetail_->topToolView);
     imageTopDetail_->backGradient = strip;
 }
@@ -723,6 +759,12 @@ void RQLiveListDetailController::videoPlayerViewSwitchOrientation(VideoPlayerVie
         shown->topBgImageView->setHidden(toLandscape);
     }, [toLandscape](bool) { UIApplication::sharedApplication()->setStatusBarHidden(toLandscape); });
     if (toLandscape) view()->bringSubviewToFront(shown);
+    // Full screen, the bar's plain backing gives way to a strip that darkens towards the top.
+    if (toLandscape && !fullBarGradient_) {
+        fullBarGradient_ = darkeningStrip(CGRectMake(0, 0, H, VideoPlayerView::kBarHeight), 2.5);
+        shown->topView->insertSubviewBelow(fullBarGradient_, shown->shareBtn);
+    }
+    if (fullBarGradient_) fullBarGradient_->setHidden(!toLandscape);
     if (renderer_) {
         const CGRect bounds = shown->bounds();
         renderer_->setFrame(CGRectMake(0, VideoPlayerView::kBarHeight, bounds.size.width,
@@ -736,7 +778,11 @@ void RQLiveListDetailController::loadSwitch()
 {
     if (switch_TQ_) switch_TQ_->setSelected(false);
     const auto& detail = *zhiBoTopDetailModel;
-    if (detail.liveclass != 0 && detail.livestate == 4) return;
+    // Bullets float over the video only: a live without video, or one that has ended, gets no switch.
+    if (detail.liveclass == 0 || detail.livestate == 4) {
+        if (switch_TQ_) switch_TQ_->removeFromSuperview();
+        return;
+    }
     if (!switch_TQ_) {
         switch_TQ_ = UIButton::buttonWithType(UIButtonTypeCustom);
         switch_TQ_->setBackgroundColor(UIColor::whiteColor());
@@ -748,7 +794,7 @@ void RQLiveListDetailController::loadSwitch()
             if (auto self = weak.lock()) self->switchChange();
         }, UIControlEventTouchUpInside);
     }
-    const CGFloat width = detail.liveclass == 0 ? 50 : 56;
+    constexpr CGFloat width = 56;
     const CGRect time = timeButton_->frame();
     switch_TQ_->setFrame(CGRectMake(time.origin.x + time.size.width + 10, time.origin.y, width, kSwitchHeight));
     if (clickView_) clickView_->addSubview(switch_TQ_);
@@ -834,26 +880,41 @@ void RQLiveListDetailController::loadMoreData() { getLiveSpeakerIsAddData(true);
 
 void RQLiveListDetailController::getLiveNewSpeak(bool catchUp)
 {
+    if (!newSpeakReload_.begin()) {
+        newSpeakCatchUpOwed_ = newSpeakCatchUpOwed_ || catchUp;
+        return;
+    }
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
     TQHTTPRequest::post(lists.newSpeakParameters(liveID), SpeakLists::kCall, "Method",
                         [weak, catchUp](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
-                            if (!self || !accepted(reply, error)) return;
-                            const std::size_t added = self->lists.applyNewSpeaks(nw::live::speaksOfReply(reply));
-                            if (catchUp && added > 0) self->isNew = "1";
-                            self->reloadTable();
+                            if (!self) return;
+                            if (accepted(reply, error)) {
+                                const std::size_t added = self->lists.applyNewSpeaks(nw::live::speaksOfReply(reply));
+                                if (catchUp && added > 0) self->isNew = "1";
+                                self->reloadTable();
+                            }
+                            if (self->newSpeakReload_.end()) {
+                                const bool owedCatchUp = std::exchange(self->newSpeakCatchUpOwed_, false);
+                                self->getLiveNewSpeak(owedCatchUp);
+                            }
                         });
 }
 
 void RQLiveListDetailController::getLiveSpeakerDiscc()
 {
+    if (!discussionReload_.begin()) return;
     lists.listModelsArray.clear();
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
     TQHTTPRequest::post(SpeakLists::discussionParameters(liveID), SpeakLists::kCall, "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
-                            if (!self || !accepted(reply, error)) return;
-                            if (self->lists.applyDiscussion(nw::live::speaksOfReply(reply))) self->getLiveDisscuss();
+                            if (!self) return;
+                            if (accepted(reply, error) && self->lists.applyDiscussion(nw::live::speaksOfReply(reply))) {
+                                self->getLiveDisscuss();
+                                return;
+                            }
+                            self->discussionReloaded();
                         });
 }
 
@@ -865,9 +926,18 @@ void RQLiveListDetailController::getLiveDisscuss()
     TQHTTPRequest::post(parameters, SpeakLists::kCall, "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
-                            if (!self || !accepted(reply, error)) return;
-                            if (self->lists.applyNewDiscussion(nw::live::speaksOfReply(reply))) self->autoSendBarrage();
+                            if (!self) return;
+                            if (accepted(reply, error) &&
+                                self->lists.applyNewDiscussion(nw::live::speaksOfReply(reply)))
+                                self->autoSendBarrage();
+                            self->discussionReloaded();
                         });
+}
+
+void RQLiveListDetailController::discussionReloaded()
+{
+    // Pushes that came while the discussion loaded make one more load, not one each.
+    if (discussionReload_.end()) getLiveSpeakerDiscc();
 }
 
 void RQLiveListDetailController::reloadTable()

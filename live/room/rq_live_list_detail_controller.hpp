@@ -2,8 +2,9 @@
 // The live room: one live broadcast. From the top: the header (the picture header of a live
 // without video; the video player of a running video live with its bullet comments; or the cover
 // "直播未开始" / "直播已结束"), the tab strip "直播", "互动" (and "嘉宾" when the live has guests) with
-// the bullet switch beside it, the paged area (page 1 the pinned speak over the host timeline, page 2
-// the discussion "互动", page 3 the guests "嘉宾"), and the comment bar.
+// the bullet switch beside it (only a video live that has not ended has bullets), the paged area
+// (page 1 the pinned speak over the host timeline, page 2 the discussion "互动", page 3 the guests
+// "嘉宾"), and the comment bar.
 //
 // Opened through the screen registry ("RQLiveListDetailController", {"liveID", "isSquare"}) by the
 // typed jump "livedetail" (an app address "tqvb://open?type=livedetail&id=N", ads, pushes), a news
@@ -16,11 +17,16 @@
 // live runs loads the new host speaks on top (the "有新消息哦!" pill shows once the timeline is
 // scrolled); a discussion push loads the newest audience speaks and, with the bullet switch on,
 // floats one over the video; once subscribed again after a loss a running live fetches the new
-// host speaks it may have missed.
+// host speaks it may have missed. A push only marks its list stale: one load in flight per list,
+// and one more after it when pushes came meanwhile, however many.
 //
 // Failures: a failed or refused detail (or no live id at all) shows the kit's reload view
 // ("网络不太顺畅喔~" / "重新加载") in place of the room, whose button asks the detail again; failed list
 // loads end their refresher and change nothing; a refused pin shows the reply's text for a second.
+// The room shows no navigation bar, so every state has a back control of its own: the picture
+// header's, the player's and the cover's (a video live in a state it does not know shows the cover
+// with its title and no caption), and while loading and over the reload view a back button at the
+// top left.
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +90,8 @@ public:
     std::shared_ptr<UIView> topView() const { return topView_; }
     std::shared_ptr<UIView> clickView() const { return clickView_; }
     std::shared_ptr<UIButton> switchButton() const { return switch_TQ_; }
+    // The full-screen bar's darkening strip, made the first time the video goes full screen.
+    std::shared_ptr<UIImageView> fullBarGradient() const { return fullBarGradient_; }
     std::shared_ptr<UIScrollView> scrolView() const { return scrolView_; }
     std::shared_ptr<UITableView> speakTableView() const { return speakTableView_; }
     std::shared_ptr<UIView> discussView() const { return discussView_ ? discussView_->view() : nullptr; }
@@ -94,6 +102,8 @@ public:
     std::shared_ptr<UIButton> editButtonIfMade() const { return editButton_; }
     std::shared_ptr<UIButton> clickToTopIfMade() const { return clickToTop_; }
     std::shared_ptr<XTNetReloader> reloader() const { return reloader_; }
+    // The back button of the room while it has no header (loading, the reload view).
+    std::shared_ptr<UIButton> wayBack() const { return wayBack_; }
     std::shared_ptr<UILabel> imageStateLabelNew() const { return imageStateLabelNew_.lock(); }
     std::shared_ptr<UILabel> imagePeopleLabelNew() const { return imagePeopleLabelNew_.lock(); }
     std::shared_ptr<QJActionSheet> rowSheet() const { return rowSheet_.lock(); }
@@ -198,6 +208,7 @@ public:
 
 private:
     void showReloader();
+    void showWayBack();
     void applyDetail(const Json& record);
     void fillPictureHeader();
     void showCover(const std::string& caption);
@@ -211,6 +222,7 @@ private:
     std::shared_ptr<UIButton> editButton();
     std::shared_ptr<UIButton> clickToTop();
     void reloadTable();
+    void discussionReloaded();
     void endRefreshing(bool older);
     void setEndMarker();
     void startReply(const std::shared_ptr<RQLiveSpeakModel>& speak);
@@ -228,6 +240,7 @@ private:
     std::shared_ptr<UILabel> playTitleLabel_, playPeopleLabel_;
     std::shared_ptr<UIView> topView_, clickView_;
     std::shared_ptr<UIButton> timeButton_, switch_TQ_;
+    std::shared_ptr<UIImageView> fullBarGradient_;
     std::shared_ptr<UIScrollView> scrolView_;
     std::shared_ptr<UITableView> speakTableView_;
     std::shared_ptr<RQDiscussController> discussView_;
@@ -237,6 +250,7 @@ private:
     std::weak_ptr<QJCommentView> commentView_;
     std::shared_ptr<UIButton> editButton_, clickToTop_;
     std::shared_ptr<XTNetReloader> reloader_;
+    std::shared_ptr<UIButton> wayBack_;
     std::weak_ptr<UILabel> imageStateLabelNew_, imagePeopleLabelNew_;
     std::weak_ptr<QJActionSheet> rowSheet_;
     nw::live::RowSheet rowSheetKind_ = nw::live::RowSheet::None;
@@ -251,6 +265,9 @@ private:
     bool flowersBuilt_ = false;
     bool countdownPaused_ = false;
     std::weak_ptr<UIView> fullcommentCover_;
+    // Pushes mark these lists stale: one load in flight each, one more after it.
+    nw::live::StaleReload newSpeakReload_, discussionReload_;
+    bool newSpeakCatchUpOwed_ = false;
     void observeKeyboard();
     void sendReply(const std::shared_ptr<RQLiveSpeakModel>& speak, const std::string& text);
 };

@@ -32,7 +32,10 @@ const FFmpegLibrary* ffmpegLibrary(std::string* error)
 #undef NW_BIND_AVFORMAT
 #undef NW_BIND_SWSCALE
 #undef NW_BIND_SWRESAMPLE
-        if (l.ok) l.table.av_log_set_level(AV_LOG_QUIET);
+        if (l.ok) {
+            l.table.av_log_set_level(AV_LOG_QUIET);
+            l.table.av_max_alloc(kFFmpegLargestAllocation);
+        }
         return l;
     }();
     if (!loaded.ok && error) *error = loaded.error;

@@ -3,6 +3,7 @@
 // decoder and the speaker's resampling call FFmpeg only through this table, so a program that
 // plays nothing never maps FFmpeg's libraries and their fifty-odd dependencies. Only the device
 // and window folders' sources include it (FFmpeg's headers stay out of public headers).
+#include <cstddef>
 #include <string>
 
 extern "C" {
@@ -18,7 +19,7 @@ extern "C" {
 
 // clang-format off
 #define NW_AVUTIL_ENTRIES(X)                                                                                      \
-    X(av_log_set_level) X(av_dict_set) X(av_dict_free) X(av_strerror) X(av_malloc) X(av_free) X(av_freep)         \
+    X(av_log_set_level) X(av_max_alloc) X(av_dict_set) X(av_dict_free) X(av_strerror) X(av_malloc) X(av_free) X(av_freep)         \
     X(av_frame_alloc) X(av_frame_free) X(av_frame_unref) X(av_frame_move_ref) X(av_channel_layout_default)
 #define NW_AVCODEC_ENTRIES(X)                                                                                     \
     X(avcodec_find_decoder) X(avcodec_alloc_context3) X(avcodec_free_context) X(avcodec_parameters_to_context)    \
@@ -41,6 +42,12 @@ struct FFmpegLibrary {
     NW_SWSCALE_ENTRIES(NW_LIBRARY_ENTRY)
     NW_SWRESAMPLE_ENTRIES(NW_LIBRARY_ENTRY)
 };
+
+// The largest single block FFmpeg may allocate, set when its libraries are opened. The players' own
+// needs stay far below it (a picture plane at the largest frame size the decoder accepts, about
+// 10 MB; the sample tables of a two-hour clip, a few MB), while a container whose tables claim
+// millions of entries more than it holds has its allocation refused and fails to open.
+inline constexpr std::size_t kFFmpegLargestAllocation = 32 * 1024 * 1024;
 
 // The table, its libraries opened by the first call (from any thread); null when one of them is
 // missing, and `error` then says which (the same answer on every later call).

@@ -89,11 +89,31 @@ void drawLabel(CGContext& c, const UILabel& label, CGRect bounds)
     if (label.text().empty() || bounds.size.width <= 0 || bounds.size.height <= 0) return;
     const auto frame = label.drawnFrame(bounds.size.width);
     const CGFloat h = frame->size(label.numberOfLines, bounds.size.height).height;
+    const CGRect rect = CGRectMake(bounds.origin.x, bounds.origin.y + (bounds.size.height - h) / 2, bounds.size.width,
+                                   std::max(h, bounds.size.height));
     c.saveGState();
     c.clipToRect(bounds);
-    drawTextFrame(c, *frame,
-                  CGRectMake(bounds.origin.x, bounds.origin.y + (bounds.size.height - h) / 2, bounds.size.width,
-                             std::max(h, bounds.size.height)));
+    CGFloat red = 0, green = 0, blue = 0, alpha = 0;
+    const bool shadow = label.shadowColor && label.shadowColor->getRed(&red, &green, &blue, &alpha) && alpha > 0 &&
+                        (label.shadowOffset.width != 0 || label.shadowOffset.height != 0);
+    if (!shadow) {
+        drawTextFrame(c, *frame, rect);
+        c.restoreGState();
+        return;
+    }
+    // The shadow is the drawn text's own shape in the shadow colour, moved by the offset, under it.
+    cairo_t* cr = c.cairo();
+    cairo_push_group(cr);
+    drawTextFrame(c, *frame, rect);
+    cairo_pattern_t* text = cairo_pop_group(cr);
+    cairo_save(cr);
+    cairo_translate(cr, label.shadowOffset.width, label.shadowOffset.height);
+    cairo_set_source_rgba(cr, red, green, blue, alpha);
+    cairo_mask(cr, text);
+    cairo_restore(cr);
+    cairo_set_source(cr, text);
+    cairo_paint(cr);
+    cairo_pattern_destroy(text);
     c.restoreGState();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/progress_hud.hpp"
@@ -125,6 +126,27 @@ TEST_F(EventLiveFramesTest, TheRowFramesFollowTheScreenWidthAndTheHeaderAddsTheB
         EXPECT_GT(header.personCountLabelBgImageViewF.size.width, 0) << W;
         EXPECT_EQ(CGRectGetMaxX(header.personCountLabelBgImageViewF), CGRectGetMaxX(header.topImageViewF)) << W;
         EXPECT_EQ(CGRectGetMaxY(header.personCountLabelBgImageViewF), CGRectGetMaxY(header.topImageViewF)) << W;
+    }
+}
+
+TEST_F(EventLiveFramesTest, TheClassTagLeavesTheParticipantsWholeOnANarrowScreen)
+{
+    // Guards the square's row on 320 points: the tag covered the end of "【12650人参与】".
+    setTextMetric(TextMetric::real);
+    auto record = ZhiBoModel::withDictionary({{"LiveName", "城市足球联赛决赛"},
+                                              {"MGNickName", "晚报直播间"},
+                                              {"LiveOnlinePeople", 12650},
+                                              {"LiveClassname", "体育赛事"}});
+    for (auto profile : {ScreenProfile::phone4(), ScreenProfile::phone47()}) {
+        UIScreen::setProfile(profile);
+        const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+        ZhiBoFrameModel row;
+        row.setZhiBoModel(record);
+        const CGFloat people = measureText("【12650人参与】", UIFont::systemFontOfSize(15), 200).width;
+        EXPECT_EQ(row.personCountLabelF.size.width, people) << W;
+        EXPECT_LE(CGRectGetMaxX(row.personCountLabelF), CGRectGetMinX(row.liveClassnameButtonF)) << W;
+        EXPECT_LE(CGRectGetMaxX(row.authorLabelF), row.personCountLabelF.origin.x) << W;
+        EXPECT_GT(row.authorLabelF.size.width, 0) << W;
     }
 }
 

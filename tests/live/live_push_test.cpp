@@ -202,7 +202,7 @@ TEST_F(LivePushTest, AnUnfinishedPushDiesWithItsConnectionAndAnOverflowReconnect
     // 70 KiB without a closing brace: dropped, and the connection is made again.
     std::string big = R"({"t":")" + std::string(70 * 1024, 'x');
     ASSERT_EQ(server.broadcast(big), 1u);
-    // The connection before delivered no push, so this loss waits a second.
+    // The second loss in a row waits a second.
     ASSERT_TRUE(pumpUntil([&] { return connection->pendingDelay().has_value(); }));
     EXPECT_EQ(*connection->pendingDelay(), 1.0);
     EXPECT_EQ(connection->attempts(), 2);
@@ -212,6 +212,32 @@ TEST_F(LivePushTest, AnUnfinishedPushDiesWithItsConnectionAndAnOverflowReconnect
     EXPECT_TRUE(log.contains("without a complete message"));
     ASSERT_TRUE(serverSubscribed(3));
     EXPECT_TRUE(send({R"({"dotype":2})"}, "RRH"));
+}
+
+TEST_F(LivePushTest, AServerThatPushesAndClosesIsTriedLessAndLessOften)
+{
+    // Guards the back-off against a server that writes one message and closes: the message
+    // must not make the next attempt immediate again (it made 11 connections in 7 s).
+    ASSERT_TRUE(subscribe());
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(serverSubscribed(static_cast<std::size_t>(round)));
+        ASSERT_TRUE(send({"{}"}, room->events + "D"));
+        server.dropClients();
+        if (round > 1) {
+            ASSERT_TRUE(pumpUntil([&] { return connection->pendingDelay().has_value(); }));
+            EXPECT_EQ(*connection->pendingDelay(), LivePushConnection::retryDelay(round));
+            advance(*connection->pendingDelay() - 0.25);
+            EXPECT_EQ(connection->attempts(), round);
+            advance(0.25);
+        }
+        ASSERT_TRUE(pumpUntil([&] { return connection->attempts() == round + 1 && room->events.back() == 'R'; }));
+    }
+    // Only a connection that stays up starts the waits over.
+    ASSERT_TRUE(serverSubscribed(6));
+    EXPECT_EQ(connection->failures(), 5);
+    advance(LivePushConnection::kStableSeconds);
+    EXPECT_EQ(connection->failures(), 0);
 }
 
 TEST_F(LivePushTest, WithTheServerDownWaitsGrowOnTheClockAndTheReturnResubscribes)

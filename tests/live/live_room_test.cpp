@@ -34,7 +34,7 @@ Json detail(double liveclass, double livestate, Json more = Json::object())
     Json record{{"Liveclass", liveclass},
                 {"livestate", livestate},
                 {"liveid", "740"},
-                {"livename", "老城区停车难怎么解"},
+                {"livename"},
                 {"liveimgage", "http://pic.test/cover.jpg"},
                 {"onlinepeople", 12},
                 {"dayinfo", "明天"},
@@ -136,9 +136,9 @@ TEST_F(LiveRoomTest, TheHeaderFollowsKindAndState)
         double switchWidth;    // 0: no switch
     };
     const Row rows[] = {
-        {0, 0, true, false, "", 170, 309, 50},
-        {0, 2, true, false, "", 170, 309, 50},
-        {0, 4, true, false, "", 170, 309, 50},
+        {0, 0, true, false, "", 170, 309, 0},
+        {0, 2, true, false, "", 170, 309, 0},
+        {0, 4, true, false, "", 170, 309, 0},
         {1, 2, false, true, "", 180, 299, 56},
         {1, 0, false, false, "直播未开始", 100, 379, 0},
         {1, 4, false, false, "直播已结束", 100, 379, 0},
@@ -240,6 +240,23 @@ TEST_F(LiveRoomTest, TheStreamIsTheLastAddressOfAPlaylistAndTheStripFollowsTheHe
     EXPECT_TRUE(screen->isShowVideo);
     EXPECT_EQ(screen->topView()->frame().origin.y, 180);
     EXPECT_FALSE(screen->playView()->hidden());
+
+    // Full screen, the bar's plain backing gives way to the darkening strip, and back again.
+    auto player = screen->playView();
+    player->fullScreenBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    advance(1);
+    ASSERT_TRUE(screen->isFullView);
+    auto strip = screen->fullBarGradient();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->superview(), player->topView);
+    EXPECT_FALSE(strip->hidden());
+    EXPECT_TRUE(player->topBgImageView->hidden());
+    EXPECT_EQ(strip->frame().size.width, 568);
+    player->fullScreenBtn->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    advance(1);
+    EXPECT_FALSE(screen->isFullView);
+    EXPECT_TRUE(strip->hidden());
+    EXPECT_FALSE(player->topBgImageView->hidden());
 }
 
 TEST_F(LiveRoomTest, OffWifiCancelMakesNoPlayerAndTheCoverStartsOne)
@@ -314,6 +331,50 @@ TEST_F(LiveRoomTest, AFailedDetailShowsTheReloadViewWhoseButtonAsksAgain)
     EXPECT_TRUE(transport().requests().empty());
     EXPECT_FALSE(empty->connection);
     EXPECT_TRUE(empty->reloader());
+}
+
+TEST_F(LiveRoomTest, EveryStateOfTheRoomCanBeLeftByItsBackControl)
+{
+    // Guards the rooms that could not be left: the reload view and the blank page of a video live
+    // in an unknown state had no back control, and the app shows no navigation bar.
+    navigation->setNavigationBarHidden(true, false);
+    struct Row {
+        const char* name;
+        std::optional<Reply> reply;  // none: no live id
+    };
+    const Row rows[] = {
+        {"offline", Reply::failure(HttpError::NotConnectedToInternet)},
+        {"refused", Reply::json({{"data", Json::array()}, {"verification", 0}, {"msg", "该直播不存在"}})},
+        {"no live id", std::nullopt},
+        {"video in state 3", Reply::json(detail(1, 3))},
+        {"video running", Reply::json(detail(1, 2))},
+        {"video ended", Reply::json(detail(1, 4))},
+        {"picture", Reply::json(detail(0, 2))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.reply) transport().once("", "get.live.detial", *row.reply);
+        auto screen = push(row.reply ? "740" : "");
+        advance(1);
+        EXPECT_EQ(screen->reloader() != nullptr,
+                  !row.reply || row.reply->error || row.reply->body.find("该直播") != std::string::npos);
+        EXPECT_TRUE(std::dynamic_pointer_cast<UIButton>(nw::tapAt({22, 42})));
+        advance(1);
+        EXPECT_NE(navigation->topViewController(), screen);
+        if (navigation->topViewController() == screen) {
+            navigation->popViewControllerAnimated(false);
+            pump();
+        }
+    }
+    // While the detail is still coming, the room can be left too.
+    transport().setHolding(true);
+    auto waiting = push("740");
+    EXPECT_TRUE(std::dynamic_pointer_cast<UIButton>(nw::tapAt({22, 42})));
+    advance(1);
+    EXPECT_NE(navigation->topViewController(), waiting);
+    transport().setHolding(false);
+    transport().releaseAll();
+    pump();
 }
 
 TEST_F(LiveRoomTest, TheTimelinePagesToItsEndAndFailuresEndTheRefresher)
@@ -482,6 +543,46 @@ TEST_F(LiveRoomTest, ADiscussionPushFloatsOneBulletWithTheSwitchOn)
     }
     screen->switchButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(renderer->spritesNumber(), 0u);
+}
+
+TEST_F(LiveRoomTest, AFloodOfPushesReloadsEachListOnceMoreAtMost)
+{
+    // Guards against a request per push message: one write of 32,000 "{}" made 22,107 calls.
+    const Json page =
+        envelope(Json::array({speakRecord(50, "2026-12-15 19:50:00", 0), speakRecord(49, "2026-12-15 19:48:00", 0)}));
+    transport().on("", "get.live.speak", Reply::json(page));
+    auto screen = open(detail(1, 2));
+    ASSERT_TRUE(pumpUntil([&] { return server.clientCount() == 1 && !server.received().empty(); }));
+    pump();
+    struct Flood {
+        const char* name;
+        std::string message;
+        int count;
+        std::vector<int> types;  // the "type" of each call made, in order
+    };
+    const Flood floods[] = {
+        {"discussion", "{}", 32000, {1, 1, 1, 1}},
+        {"host", R"({"dotype":1})", 5000, {0, 0}},
+    };
+    for (const auto& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        transport().clearRecord();
+        transport().setHolding(true);
+        std::string bytes;
+        for (int i = 0; i < flood.count; ++i) bytes += flood.message;
+        const std::size_t before = screen->connection->bytesRead();
+        ASSERT_EQ(server.broadcast(bytes), 1u);
+        ASSERT_TRUE(pumpUntil([&] { return screen->connection->bytesRead() >= before + bytes.size(); }));
+        pump();
+        EXPECT_EQ(transport().heldCount(), 1u);
+        transport().setHolding(false);
+        transport().releaseAll();
+        pump();
+        advance(1);
+        std::vector<int> types;
+        for (const auto& call : sent("get.live.speak")) types.push_back(call.value("type", -1));
+        EXPECT_EQ(types, flood.types);
+    }
 }
 
 TEST_F(LiveRoomTest, TheRowSheetFollowsTheMembersRights)

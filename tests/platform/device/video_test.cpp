@@ -12,6 +12,7 @@
 #include "platform/device/sound_output.hpp"
 #include "platform/device/video.hpp"
 #include "platform/graphics/image.hpp"
+#include "tests/support/build_paths.hpp"
 #include "tests/support/command.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -236,6 +237,20 @@ TEST_F(VideoTest, BadMediaFailsWithoutPictures)
     }
     // The frame size is refused from the header, before any picture is decoded.
     EXPECT_NE(probeMedia(clipPath("huge.mp4")).error.find("4608 x 4608"), std::string::npos);
+}
+
+TEST_F(VideoTest, TablesClaimingMillionsOfEntriesAreRefusedTheirMemory)
+{
+    // Guards the demuxer's allocations: a 1 KB clip whose sample tables claim 60 million entries
+    // asked for 240, 240 and 480 MB at once before the read failed.
+    const std::string bytes =
+        readFile(std::string(NEARWELL_SOURCE) + "/fuzz/corpus/media/regress-huge-sample-tables.mp4");
+    ASSERT_LT(bytes.size(), 2000u);
+    const auto result = probeMediaBytes(bytes);
+    EXPECT_FALSE(result.info);
+    EXPECT_NE(result.error.find("Cannot allocate memory"), std::string::npos) << result.error;
+    // A clip the players need still opens under the cap.
+    EXPECT_TRUE(probeMediaBytes(readFile(clipPath("clip.mp4"))).info);
 }
 
 TEST_F(VideoTest, ALivePlaylistNeverEnds)

@@ -341,6 +341,29 @@ TEST_F(DrawingTest, ALabelWithoutRoomDrawsNothingAndALabelClipsItsText)
     EXPECT_EQ(ink(shot, CGRectMake(0, 308, 320, 30)), 0) << "below the label";
 }
 
+TEST_F(DrawingTest, ALabelsShadowIsDrawnUnderItsTextMovedByTheOffset)
+{
+    // Guards white text over bright pictures (bullets over video): the shadow was never drawn.
+    auto plain = add<UILabel>(CGRectMake(10, 100, 200, 30));
+    auto shaded = add<UILabel>(CGRectMake(10, 200, 200, 30));
+    for (const auto& label : {plain, shaded}) {
+        label->font = UIFont::boldSystemFontOfSize(20);
+        label->textColor = UIColor::whiteColor();
+        label->setText("新年快乐 Tarnwick");
+    }
+    shaded->shadowColor = UIColor::blackColor();
+    shaded->shadowOffset = CGSizeMake(2, 2);
+    auto shot = screenshot();
+    EXPECT_EQ(ink(shot, plain->frame()), 0);
+    auto dark = [](RGBA8 p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; };
+    EXPECT_GT(count(shot, shaded->frame(), dark), 100);
+    // Moved right and down: the shadow's first dark column lies right of the text's start.
+    EXPECT_EQ(count(shot, CGRectMake(10, 200, 2, 30), dark), 0);
+    // A clear shadow colour draws nothing.
+    shaded->shadowColor = UIColor::clearColor();
+    EXPECT_EQ(ink(screenshot(), shaded->frame()), 0);
+}
+
 TEST_F(DrawingTest, TheProgressHudShowsItsBoxSpinnerAndText)
 {
     auto hud = ProgressHud::showHUDAddedTo(window, true);

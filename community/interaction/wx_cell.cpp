@@ -9,6 +9,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/counts.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "news/article/article_replies.hpp"
 #include "platform/core/dispatch.hpp"
@@ -270,9 +271,10 @@ void WXStatusToolBar::applyLike(const Json& reply)
     nw::interaction::actionToast(outcome.msg);
     if (outcome.state == 1 && !zanButton->selected()) {
         zanButton->setSelected(true);
-        if (showsCountTitles) zanButton->setTitle(std::to_string(countOf(zanButton) + 1), UIControlStateNormal);
+        if (showsCountTitles)
+            zanButton->setTitle(std::to_string(nw::saturatingAdd(countOf(zanButton), 1L)), UIControlStateNormal);
         if (auto shown = post()) {
-            shown->praisecount += 1;
+            shown->praisecount = nw::saturatingAdd<std::int64_t>(shown->praisecount, 1);
             shown->isparised = 1;
         }
     }
@@ -373,8 +375,10 @@ void WXStatusToolBar::applyComment(const Json& reply, const std::string& text)
     unsentComment_.clear();
     nw::interaction::actionToast(outcome.msg);
     if (outcome.state != 0) {
-        if (auto shown = post()) shown->commentcount += 1;
-        if (showsCountTitles) commentButton->setTitle(std::to_string(countOf(commentButton) + 1), UIControlStateNormal);
+        if (auto shown = post()) shown->commentcount = nw::saturatingAdd<std::int64_t>(shown->commentcount, 1);
+        if (showsCountTitles)
+            commentButton->setTitle(std::to_string(nw::saturatingAdd(countOf(commentButton), 1L)),
+                                    UIControlStateNormal);
     }
     if (auto listener = delegate.lock()) {
         auto told = UIButton::buttonWithType(UIButtonTypeCustom);

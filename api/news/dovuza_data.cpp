@@ -77,17 +77,10 @@ void nest(QJModel& record, const std::string& key, const std::string& className)
 
 // The most rows the feed cache keeps for one list: a page of any list the client shows is far
 // smaller, and a reply with more rows than asked for has no more claim on the disk.
-constexpr std::int64_t kMaxCachedRows = 100;
+constexpr std::size_t kMaxCachedRows = 100;
 
 // The rows to keep of a list reply: the page size the call asked for, else the fixed bound.
-std::size_t rowsToKeep(const Json& parameters)
-{
-    for (const char* key : {"pageSize", "rowsnumber", "topnum"}) {
-        const std::int64_t asked = nw::integerValue(nw::objectForKey(parameters, key));
-        if (asked > 0) return static_cast<std::size_t>(std::min(asked, kMaxCachedRows));
-    }
-    return kMaxCachedRows;
-}
+std::size_t rowsToKeep(const Json& parameters) { return nw::rowsAskedFor(parameters, kMaxCachedRows); }
 
 void writeCache(const Records& records, const Kind& kind, const std::string& channel,
                 std::size_t keep = kMaxCachedRows)

@@ -9,6 +9,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/counts.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "news/article/article_replies.hpp"
 #include "platform/core/dispatch.hpp"
@@ -276,10 +277,11 @@ void WXStatusToolBar::applyLike(const Json& reply, const std::shared_ptr<WXDataM
     if (outcome.state == 1 && (showing ? !zanButton->selected() : liked && !liked->isparised)) {
         if (showing) {
             zanButton->setSelected(true);
-            if (showsCountTitles) zanButton->setTitle(std::to_string(countOf(zanButton) + 1), UIControlStateNormal);
+            if (showsCountTitles)
+                zanButton->setTitle(std::to_string(nw::saturatingAdd(countOf(zanButton), 1L)), UIControlStateNormal);
         }
         if (liked) {
-            liked->praisecount += 1;
+            liked->praisecount = nw::saturatingAdd<std::int64_t>(liked->praisecount, 1);
             liked->isparised = 1;
         }
     }
@@ -385,9 +387,10 @@ void WXStatusToolBar::applyComment(const Json& reply, const std::string& text,
     // The reply belongs to the post commented on; a reused row may show another one by now.
     const bool showing = post() == commented;
     if (outcome.state != 0) {
-        if (commented) commented->commentcount += 1;
+        if (commented) commented->commentcount = nw::saturatingAdd<std::int64_t>(commented->commentcount, 1);
         if (showsCountTitles && showing)
-            commentButton->setTitle(std::to_string(countOf(commentButton) + 1), UIControlStateNormal);
+            commentButton->setTitle(std::to_string(nw::saturatingAdd(countOf(commentButton), 1L)),
+                                    UIControlStateNormal);
     }
     if (!showing) return;
     if (auto listener = delegate.lock()) {

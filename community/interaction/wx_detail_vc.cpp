@@ -5,6 +5,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/counts.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
@@ -371,7 +372,7 @@ void WXDetailVC::commentViewHBDidCommentFinishSuccess(CommentViewHB&)
     requestDataButtonType(kComments, false);
     requestDataButtonType(kLikes, false);
     if (!post_) return;
-    post_->commentcount += 1;
+    post_->commentcount = nw::saturatingAdd<std::int64_t>(post_->commentcount, 1);
     if (statusToolBar)
         statusToolBar->commentButton->setTitle(std::to_string(post_->commentcount), UIControlStateNormal);
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -65,12 +66,21 @@ std::optional<std::string> columnText(const Json& record, const std::string& key
     return nw::description(value);
 }
 
+// The record's id as kept: an empty id, or 0 (what a record the server sent without one reads as),
+// is none.
+std::optional<std::string> keptIdText(const Json& record, const std::string& key)
+{
+    auto text = columnText(record, key);
+    if (text && (text->empty() || *text == "0")) return std::nullopt;
+    return text;
+}
+
 // True when at least one of the items has both an id and an order value (the rows a save keeps).
 bool keepsARecord(const Json& items, const std::string& idKey, const std::string& orderKey)
 {
     if (!items.is_array()) return false;
     for (const Json& item : items)
-        if (columnText(item, idKey) && columnText(item, orderKey)) return true;
+        if (keptIdText(item, idKey) && columnText(item, orderKey)) return true;
     return false;
 }
 
@@ -204,9 +214,9 @@ void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string&
                                {accessToken, channel});
     if (ok && items.is_array()) {
         for (const Json& item : items) {
-            auto idText = columnText(item, idStrKey);
+            auto id = keptIdText(item, idStrKey);
             auto orderText = columnText(item, orderKey);
-            if (!idText || !orderText) {
+            if (!id || !orderText) {
                 NSLog("Feed cache: a record without its id or order value is not kept");
                 continue;
             }
@@ -214,7 +224,7 @@ void QJStatusDatabase::saveStatusDictArray(const Json& items, const std::string&
             if (archive.empty()) continue;
             if (!db->executeUpdate("INSERT INTO t_status (access_token, status_channel, status_idstr, status_order, "
                                    "status_dict) VALUES (?, ?, ?, ?, ?);",
-                                   {accessToken, channel, *idText, *orderText, nw::jsonData(std::move(archive))})) {
+                                   {accessToken, channel, *id, *orderText, nw::jsonData(std::move(archive))})) {
                 ok = false;
                 break;
             }
@@ -254,4 +264,13 @@ void DOVuzaReset::resetUserCollect()
             if (it.key().starts_with(prefix)) defaults.removeObjectForKey(it.key());
         defaults.synchronize();
     }
+}
+
+std::size_t nw::rowsAskedFor(const Json& parameters, std::size_t bound)
+{
+    for (const char* key : {"pageSize", "rowsnumber", "topnum"}) {
+        const std::int64_t asked = nw::integerValue(nw::objectForKey(parameters, key));
+        if (asked > 0) return std::min(static_cast<std::size_t>(asked), bound);
+    }
+    return bound;
 }

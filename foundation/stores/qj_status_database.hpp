@@ -7,8 +7,9 @@
 //   it as text. Ids and order values that read as numbers compare as numbers (5 before 12, and
 //   "00123" equals 123); texts that are not numbers sort after all numbers, as text.
 // - A save of a first page replaces the pair's rows in one transaction: when a write fails the old
-//   copy stays. A record without a value for the id key or the order key is left out, and a page
-//   with no record left to keep (none at all, or not an array) replaces nothing.
+//   copy stays. A record without a value for the id key or the order key is left out (an empty id
+//   or 0 is none), and a page with no record left to keep (none at all, or not an array) replaces
+//   nothing.
 // - The file stays open from the first call on, its statements compiled once; the table is made
 //   (when missing) each time it opens. When the file was deleted or replaced under it (the caches
 //   folder cleared), the next read or write opens it again, which makes a new empty one. Failures
@@ -103,3 +104,9 @@ public:
     // Every user-defaults key that starts with "qjdetail" or "qjalbum".
     static void resetUserCollect();
 };
+
+namespace nw {
+// The rows a list call asked for: its "pageSize", "rowsnumber" or "topnum" when above 0, at most
+// `bound`; `bound` when it names none. A reply's rows past these are dropped, not shown or kept.
+std::size_t rowsAskedFor(const Json& parameters, std::size_t bound);
+}  // namespace nw

@@ -1,10 +1,12 @@
 #include "foundation/tools/unit.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "foundation/tools/html_text.hpp"
 #include "foundation/tools/qj_tool.hpp"
+#include "foundation/tools/text_bounds.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/regex.hpp"
@@ -23,6 +25,20 @@ CGFloat Unit::heightWithString(const std::string& text, const UIFont& font, CGFl
 {
     if (text.empty()) return 0.5;
     return std::ceil(nw::measureText(text, font, constrainedToWidth, 0, NSLineBreakByWordWrapping).height) + 0.5;
+}
+
+CGFloat nw::heightWithinRoom(const std::string& text, const UIFont& font, CGFloat constrainedToWidth, CGFloat atMost)
+{
+    if (text.empty()) return 0.5;
+    const CGFloat line = nw::textMeasurer().lineHeight(font);
+    const int lines = line > 0 ? static_cast<int>(std::clamp(std::floor(atMost / line), 0.0, 1e6)) + 1 : 0;
+    return std::ceil(nw::measureText(text, font, constrainedToWidth, lines, NSLineBreakByWordWrapping).height) + 0.5;
+}
+
+CGFloat nw::widthWithinRoom(const std::string& text, const UIFont& font, CGFloat atMost)
+{
+    if (text.empty()) return 0.5;
+    return std::min(atMost, std::ceil(nw::measureText(text, font, atMost, 1, NSLineBreakByWordWrapping).width) + 0.5);
 }
 
 CGFloat Unit::widthWithString(const std::string& text, const UIFont& font)

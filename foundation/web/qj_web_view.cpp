@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 
 namespace {
@@ -79,3 +80,11 @@ void TQWebView::scrollViewWillBeginDragging(UIScrollView&) { report(&TQWebViewDe
 void TQWebView::scrollViewDidScroll(UIScrollView&) { report(&TQWebViewDelegate::didScrollWebView); }
 
 void TQWebView::scrollViewDidEndDragging(UIScrollView&, bool) { report(&TQWebViewDelegate::endScrollWebView); }
+
+bool nw::refusesNavigationStartedByPage(const UIWebView& webView, UIWebViewNavigationType type,
+                                        std::string_view shownAs)
+{
+    if (type == UIWebViewNavigationTypeLinkClicked || !webView.navigationStartedByPage()) return false;
+    NSLog("%.*s: a navigation the page started was refused", static_cast<int>(shownAs.size()), shownAs.data());
+    return true;
+}

@@ -12,6 +12,7 @@
 // to its delegate.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/json.hpp"
 #include "platform/web/message_bridge.hpp"
@@ -60,3 +61,12 @@ public:
 private:
     void report(void (TQWebViewDelegate::*callback)(TQWebView&));
 };
+
+namespace nw {
+// For a web view that shows HTML its owner loads (a reply's body, a description, a rule page),
+// asked from shouldStartLoadWithRequest: whether the navigation is one the page started itself
+// without a reader's tap on a link (a script's location, at once or on a timer, a frame's address,
+// a sent form), which must not replace what the owner loaded. Logs the refusal under `shownAs`.
+// The owner's own loads and tapped links are not refused here.
+bool refusesNavigationStartedByPage(const UIWebView& webView, UIWebViewNavigationType type, std::string_view shownAs);
+}  // namespace nw

@@ -9,6 +9,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "government/hall/hall_look.hpp"
 #include "news/article/article_replies.hpp"
 #include "news/article/dovuza_default.hpp"
@@ -263,7 +264,10 @@ bool RQTopDetailAffairVC::navgationBarPlusStatusBarDidClick()
 bool RQTopDetailAffairVC::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                      UIWebViewNavigationType navigationType)
 {
-    if (&webView != newsWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    if (&webView != newsWebView.get()) return true;
+    // The body shows only the item's text: what its page starts itself never replaces it.
+    if (navigationType != UIWebViewNavigationTypeLinkClicked)
+        return !nw::refusesNavigationStartedByPage(webView, navigationType, "institution item body");
     const std::string address = request.URL().absoluteString();
     auto navigation = navigationController();
     if (const auto picture = std::find(imgArray.begin(), imgArray.end(), address); picture != imgArray.end()) {

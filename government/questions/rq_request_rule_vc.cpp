@@ -100,5 +100,7 @@ void RQRequestRuleVC::initData()
 void RQRequestRuleVC::render()
 {
     webView()->dataDetectorTypes = UIDataDetectorTypeNone;
+    // The rules are shown, never run: a script in them cannot move the page elsewhere.
+    webView()->pageScriptsEnabled = false;
     webView()->loadHTMLString(pageHTML(dataDic), std::nullopt);
 }

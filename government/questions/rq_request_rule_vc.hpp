@@ -6,6 +6,7 @@
 // Calls "get.mobile.protocol" {"id": 1} on every opening; the first record's "protocol" (HTML, ""
 // when missing) is prepared by TQHTML and loaded after the image style and before the white body
 // with 16-pixel side margins. A failed reply toasts "数据请求失败" and leaves the web view empty.
+// The rules run no page scripts.
 #include <memory>
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "news/article/album/dovuza_album_view_controller.hpp"
 #include "news/article/article_replies.hpp"
 #include "news/article/recorder/tq_audio_player_view_controller.hpp"
@@ -323,11 +324,8 @@ bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, 
     if (&webView != newsWebView.get()) return true;
     // The body shows only the text this page loads into it: what the body's page starts itself (a
     // script's location, a form, a frame) never replaces it, and a tapped link opens elsewhere.
-    if (navigationType != UIWebViewNavigationTypeLinkClicked) {
-        if (!webView.navigationStartedByPage()) return true;
-        NSLog("article body: a navigation the page started was refused");
-        return false;
-    }
+    if (navigationType != UIWebViewNavigationTypeLinkClicked)
+        return !nw::refusesNavigationStartedByPage(webView, navigationType, "article body");
     const std::string address = request.URL().absoluteString();
     const auto picture = std::find(imgArray.begin(), imgArray.end(), address);
     if (picture != imgArray.end()) {

@@ -16,6 +16,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/html_text.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "platform/core/dispatch.hpp"
@@ -457,11 +458,8 @@ bool NVRNewsDetailViewController::shouldStartLoadWithRequest(UIWebView& webView,
     if (webView.tag == kSurveyTag) return true;
     // The body shows only the text this page loads into it: what the body's page starts itself (a
     // script's location, a form, a frame) never replaces it, and a tapped link opens elsewhere.
-    if (navigationType != UIWebViewNavigationTypeLinkClicked) {
-        if (!webView.navigationStartedByPage()) return true;
-        NSLog("older article body: a navigation the page started was refused");
-        return false;
-    }
+    if (navigationType != UIWebViewNavigationTypeLinkClicked)
+        return !nw::refusesNavigationStartedByPage(webView, navigationType, "older article body");
     const std::string address = request.URL().absoluteString();
     std::optional<std::size_t> picture;
     for (std::size_t i = 0; i < imgArr.size(); ++i)

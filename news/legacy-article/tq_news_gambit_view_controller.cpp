@@ -9,6 +9,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "news/legacy-article/older_page_views.hpp"
@@ -338,8 +339,11 @@ void TQNewsGambitViewController::layoutArticle()
 bool TQNewsGambitViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                             UIWebViewNavigationType navigationType)
 {
-    // The survey page and the body's own loads go on in place.
-    if (&webView != bodyWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    // The survey page and the body's own loads go on in place; what the body's page starts itself
+    // never replaces it.
+    if (&webView != bodyWebView.get()) return true;
+    if (navigationType != UIWebViewNavigationTypeLinkClicked)
+        return !nw::refusesNavigationStartedByPage(webView, navigationType, "older topic body");
     return olderpage::followBodyLink(navigationController(), request.URL(), pictures_.addresses());
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "news/legacy-article/older_page_views.hpp"
 #include "platform/core/dispatch.hpp"
@@ -250,7 +251,9 @@ void TQReportDetailViewController::reSetViewFrame()
 bool TQReportDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                               UIWebViewNavigationType navigationType)
 {
-    if (&webView != bodyWebView.get() || navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    if (&webView != bodyWebView.get()) return true;
+    if (navigationType != UIWebViewNavigationTypeLinkClicked)
+        return !nw::refusesNavigationStartedByPage(webView, navigationType, "older report body");
     return nw::news::olderpage::followBodyLink(navigationController(), request.URL(), body_.addresses());
 }
 

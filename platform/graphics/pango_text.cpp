@@ -256,33 +256,107 @@ void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& op
     pango_attr_list_unref(list);
 }
 
-// Texts up to this many UTF-16 units are always laid out whole.
-constexpr std::size_t kWholeTextUnits = 1024;
-
-// Lays `text` out as build() does, but when only the first options.maxLines lines of a text
-// wrapped to a width are wanted, lays out only a head of it: one that holds those lines and two
-// more (the last perhaps cut short). Pango breaks a line by the text up to its end and a few
-// characters past it, so the lines before the last two are the whole text's lines, and the line
-// after those wanted starts where it would. Heads grow by doubling, so the work is what the wanted
-// lines hold, whatever the text's length. Returns how many units were laid out.
-std::size_t buildLines(Built& b, const NSAttributedString& text, const TextLayoutOptions& options)
+bool isBlankOrBreak(char16_t c)
 {
-    const std::u16string& s = text.utf16();
-    const bool limited = options.maxLines > 0 && options.wrap && options.width != CGFLOAT_MAX;
-    const auto wanted = static_cast<int>(std::min<long>(options.maxLines, std::numeric_limits<int>::max() - 2)) + 2;
-    for (std::size_t head = kWholeTextUnits; limited && head < s.size(); head *= 2) {
-        // A surrogate pair stays whole.
-        const std::size_t end = s[head - 1] >= 0xD800 && s[head - 1] <= 0xDBFF ? head + 1 : head;
-        b.clear();
-        build(b, text.attributedSubstringFromRange({0, end}), options, sharedContext());
-        if (pango_layout_get_line_count(b.layout) >= wanted) return end;
-    }
-    b.clear();
-    build(b, text, options, sharedContext());
-    return s.size();
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029;
 }
 
-bool isBlankOrBreak(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+// The edges of a line's characters, in Pango units from the line's start, as
+// pango_layout_line_index_to_x answers them, found in one walk over the line's runs: Pango's own
+// answer for each cluster alone, placed where the cluster stands (a character that starts no
+// grapheme takes its grapheme's leading edge, and each one the trailing edge of its grapheme's
+// last). index_to_x counts the characters from the start of the text and walks the run's glyphs
+// on every call, which made a long line's carets quadratic.
+class LineEdges {
+public:
+    // `lineChar`: the character offset, in the layout's text, of the line's first byte.
+    LineEdges(PangoLayout* layout, const PangoLayoutLine* line, int lineChar)
+        : start_(line->start_index), leading_(static_cast<std::size_t>(line->length), kNone),
+          trailing_(static_cast<std::size_t>(line->length), kNone)
+    {
+        const char* text = pango_layout_get_text(layout);
+        const auto length = static_cast<std::size_t>(line->length);
+        int count = 0;
+        const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+        // The character offset of each byte of the line that starts a character.
+        std::vector<int> charAt(length + 1, -1);
+        int c = lineChar;
+        for (const char* p = text + start_; p < text + start_ + line->length; p = g_utf8_next_char(p))
+            charAt[static_cast<std::size_t>(p - text - start_)] = c++;
+        for (GSList* r = line->runs; r; r = r->next) {
+            auto* run = static_cast<PangoGlyphItem*>(r->data);
+            PangoGlyphString* glyphs = run->glyphs;
+            PangoItem* item = run->item;
+            const bool rightToLeft = item->analysis.level % 2 != 0;
+            const char* itemText = text + item->offset;
+            // Cluster by cluster, left to right: Pango's own answer within the cluster alone (its
+            // glyphs, its characters, its graphemes), placed where the cluster stands.
+            int left = width_;
+            for (int i = 0; i < glyphs->num_glyphs;) {
+                int j = i, clusterWidth = 0;
+                while (j < glyphs->num_glyphs && glyphs->log_clusters[j] == glyphs->log_clusters[i])
+                    clusterWidth += glyphs->glyphs[j++].geometry.width;
+                const int from = glyphs->log_clusters[i];
+                int to = item->length;
+                if (!rightToLeft && j < glyphs->num_glyphs) to = glyphs->log_clusters[j];
+                if (rightToLeft && i > 0) to = glyphs->log_clusters[i - 1];
+                zeros_.assign(static_cast<std::size_t>(j - i), 0);
+                PangoGlyphString cluster{};
+                cluster.num_glyphs = j - i;
+                cluster.glyphs = glyphs->glyphs + i;
+                cluster.log_clusters = zeros_.data();
+                const auto first = static_cast<std::size_t>(item->offset + from - start_);
+                const int firstChar = first < charAt.size() ? charAt[first] : -1;
+                PangoLogAttr* clusterAttrs =
+                    firstChar >= 0 && firstChar < count ? const_cast<PangoLogAttr*>(attrs + firstChar) : nullptr;
+                for (const char* p = itemText + from; p < itemText + to; p = g_utf8_next_char(p)) {
+                    const auto at = static_cast<std::size_t>(p - text - start_);
+                    if (at >= length) continue;
+                    const int index = static_cast<int>(p - itemText - from);
+                    int lead = 0, trail = 0;
+                    pango_glyph_string_index_to_x_full(&cluster, itemText + from, to - from, &item->analysis,
+                                                       clusterAttrs, index, FALSE, &lead);
+                    pango_glyph_string_index_to_x_full(&cluster, itemText + from, to - from, &item->analysis,
+                                                       clusterAttrs, index, TRUE, &trail);
+                    leading_[at] = left + lead;
+                    trailing_[at] = left + trail;
+                }
+                left += clusterWidth;
+                i = j;
+            }
+            width_ += pango_glyph_string_get_width(glyphs);
+        }
+        // Characters outside every run answer the line's end; a character that starts no grapheme
+        // takes its grapheme's leading edge, and each one the trailing edge of its grapheme's last.
+        auto cursorAt = [&](int c) { return c >= count || attrs[c].is_cursor_position; };
+        std::vector<std::pair<std::size_t, int>> chars;  // byte from the line's start, character
+        for (std::size_t at = 0; at < length; ++at)
+            if (charAt[at] >= 0) chars.emplace_back(at, charAt[at]);
+        for (std::size_t k = 0; k < chars.size(); ++k) {
+            const std::size_t at = chars[k].first;
+            if (leading_[at] == kNone) leading_[at] = trailing_[at] = width_;
+            if (k > 0 && !cursorAt(chars[k].second)) leading_[at] = leading_[chars[k - 1].first];
+        }
+        for (std::size_t k = chars.size(); k-- > 1;)
+            if (!cursorAt(chars[k].second)) trailing_[chars[k - 1].first] = trailing_[chars[k].first];
+    }
+
+    // The edge of the character starting at byte `index` of the layout's text; the line's end for
+    // an index past the line's characters.
+    int x(std::size_t index, bool trailing) const
+    {
+        if (index < static_cast<std::size_t>(start_) || index - start_ >= leading_.size()) return width_;
+        const int edge = (trailing ? trailing_ : leading_)[index - start_];
+        return edge == kNone ? width_ : edge;
+    }
+
+private:
+    static constexpr int kNone = std::numeric_limits<int>::min();
+    int start_ = 0;
+    std::vector<int> leading_, trailing_;  // by byte from the line's start; kNone inside a character
+    std::vector<int> zeros_;               // a cluster's glyphs' places in its text
+    int width_ = 0;
+};
 
 bool isLineBreakUnit(char16_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
@@ -394,6 +468,45 @@ std::vector<LineBox> lineBoxes(const Built& b, const NSAttributedString& text, c
     return boxes;
 }
 
+// Texts up to this many UTF-16 units are always laid out whole.
+constexpr std::size_t kWholeTextUnits = 1024;
+
+// Lays `text` out as build() does, but when only the first options.maxLines lines of a text
+// wrapped to a width are wanted, or only the lines within options.height, lays out only a head of
+// it: one that holds those lines and two more (the last perhaps cut short). Pango breaks a line by
+// the text up to its end and a few characters past it, so the lines before the last two are the
+// whole text's lines, and the line after those wanted starts where it would. Heads grow by
+// doubling, so the work is what the wanted lines hold, whatever the text's length. Returns how
+// many units were laid out.
+std::size_t buildLines(Built& b, const NSAttributedString& text, const TextLayoutOptions& options)
+{
+    const std::u16string& s = text.utf16();
+    const bool wraps = options.wrap && options.width != CGFLOAT_MAX;
+    const bool byLines = options.maxLines > 0, byHeight = options.height != CGFLOAT_MAX;
+    const auto wanted = static_cast<int>(std::min<long>(options.maxLines, std::numeric_limits<int>::max() - 2)) + 2;
+    for (std::size_t head = kWholeTextUnits; wraps && (byLines || byHeight) && head < s.size(); head *= 2) {
+        // A surrogate pair stays whole.
+        const std::size_t end = s[head - 1] >= 0xD800 && s[head - 1] <= 0xDBFF ? head + 1 : head;
+        b.clear();
+        const NSAttributedString part = text.attributedSubstringFromRange({0, end});
+        build(b, part, options, sharedContext());
+        const int lines = pango_layout_get_line_count(b.layout);
+        if (byLines && lines >= wanted) return end;
+        if (byHeight && lines >= 3) {
+            // The last of the whole text's lines already ends below the height: no line after it
+            // shows.
+            const auto boxes = lineBoxes(b, part, options.font);
+            if (boxes.size() >= 3) {
+                const LineBox& last = boxes[boxes.size() - 3];
+                if (last.top + last.height > options.height + 1e-9) return end;
+            }
+        }
+    }
+    b.clear();
+    build(b, text, options, sharedContext());
+    return s.size();
+}
+
 class PangoEngine final : public TextEngine {
 public:
     FontMetrics metrics(const UIFont& font) const override
@@ -437,9 +550,13 @@ public:
         }
         // Carets and used width, walking the lines once.
         PangoLayoutIter* li = pango_layout_get_iter(b.layout);
+        int lineChar = 0, lineByte = 0;
         for (std::size_t k = 0; k < out.lines.size(); ++k) {
             if (k > 0 && !pango_layout_iter_next_line(li)) break;
             PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(li);
+            lineChar += static_cast<int>(g_utf8_strlen(b.utf8.c_str() + lineByte, pl->start_index - lineByte));
+            lineByte = pl->start_index;
+            const LineEdges edges(b.layout, pl, lineChar);
             TextLine& line = out.lines[k];
             PangoRectangle logical;
             pango_layout_line_get_extents(pl, nullptr, &logical);
@@ -451,14 +568,8 @@ public:
             line.carets.resize(line.range.length + 1);
             for (std::size_t u = 0; u <= line.range.length; ++u) {
                 const std::size_t idx = line.range.location + u;
-                int x = 0;
-                const bool past = idx >= s.size() || b.byteOf[idx] >= static_cast<std::size_t>(pl->start_index + pl->length);
-                if (past) {
-                    // After the last visible glyph: the trailing edge of the line's content.
-                    pango_layout_line_index_to_x(pl, pl->start_index + pl->length, FALSE, &x);
-                } else {
-                    pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[idx]), FALSE, &x);
-                }
+                // After the last visible glyph: the trailing edge of the line's content.
+                const int x = edges.x(idx >= s.size() ? b.utf8.size() : b.byteOf[idx], false);
                 line.carets[u] = (x + lineX) / double(PANGO_SCALE);
             }
             // Blanks at the end of a line take no room; blanks at the start of a left-to-right line
@@ -470,9 +581,7 @@ public:
                 const bool blank = isBlankOrBreak(s[idx]);
                 const bool leadingBlank = blank && leftToRight && !anyVisible && !isLineBreakUnit(s[idx]);
                 if (blank && !leadingBlank) continue;
-                int leading = 0, trailing = 0;
-                pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[idx]), FALSE, &leading);
-                pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[idx]), TRUE, &trailing);
+                const int leading = edges.x(b.byteOf[idx], false), trailing = edges.x(b.byteOf[idx], true);
                 minX = std::min(minX, std::min(leading, trailing) / double(PANGO_SCALE));
                 if (blank) continue;
                 anyVisible = true;
@@ -615,7 +724,8 @@ std::unique_ptr<Built> truncatedLine(const NSAttributedString& text, std::size_t
 
 // How wide layout() finds a line: from the leftmost to the rightmost edge of its units that are
 // not blanks or line breaks.
-CGFloat usedWidth(const Built& b, const std::u16string& s, PangoLayoutLine* pl, std::size_t from, std::size_t to)
+CGFloat usedWidth(const Built& b, const std::u16string& s, PangoLayoutLine* pl, int lineChar, std::size_t from,
+                  std::size_t to)
 {
     std::size_t first = to, last = to;
     for (std::size_t u = from; u < to; ++u)
@@ -627,11 +737,8 @@ CGFloat usedWidth(const Built& b, const std::u16string& s, PangoLayoutLine* pl, 
     bool leftToRight = true;
     for (GSList* r = pl->runs; r && leftToRight; r = r->next)
         leftToRight = static_cast<PangoGlyphItem*>(r->data)->item->analysis.level % 2 == 0;
-    auto edge = [&](std::size_t u, bool trailing) {
-        int x = 0;
-        pango_layout_line_index_to_x(pl, static_cast<int>(b.byteOf[u]), trailing, &x);
-        return x / double(PANGO_SCALE);
-    };
+    const LineEdges edges(b.layout, pl, lineChar);
+    auto edge = [&](std::size_t u, bool trailing) { return edges.x(b.byteOf[u], trailing) / double(PANGO_SCALE); };
     if (leftToRight) {
         // Blanks before the first visible character take room, as typed indents.
         std::size_t start = from;
@@ -679,8 +786,11 @@ CGSize TextFrame::size(int maxLines, CGFloat height) const
     const auto& boxes = impl_->boxes;
     std::size_t keep = boxes.size();
     // Of a text laid out only in part, the frame's own lines are all it knows.
-    if (impl_->laidOut < impl_->text.length() && (maxLines <= 0 || maxLines > impl_->options.maxLines))
-        maxLines = impl_->options.maxLines;
+    if (impl_->laidOut < impl_->text.length()) {
+        const TextLayoutOptions& options = impl_->options;
+        if (options.maxLines > 0 && (maxLines <= 0 || maxLines > options.maxLines)) maxLines = options.maxLines;
+        height = std::min(height, options.height);
+    }
     if (maxLines > 0) keep = std::min(keep, static_cast<std::size_t>(maxLines));
     if (height != CGFLOAT_MAX)
         while (keep > 1 && boxes[keep - 1].top + boxes[keep - 1].height > height + 1e-9) --keep;
@@ -715,10 +825,13 @@ std::shared_ptr<const TextFrame> makeTextFrame(const NSAttributedString& text, c
     f->laidOut = buildLines(f->built, text, options);
     f->boxes = lineBoxes(f->built, text, options.font);
     GSList* l = pango_layout_get_lines_readonly(f->built.layout);
+    int lineChar = 0, lineByte = 0;
     for (std::size_t k = 0; k < f->boxes.size() && l; ++k, l = l->next) {
         auto* pl = static_cast<PangoLayoutLine*>(l->data);
+        lineChar += static_cast<int>(g_utf8_strlen(f->built.utf8.c_str() + lineByte, pl->start_index - lineByte));
+        lineByte = pl->start_index;
         const std::size_t end = k + 1 < f->boxes.size() ? f->boxes[k + 1].start : f->laidOut;
-        f->widths.push_back(usedWidth(f->built, s, pl, f->boxes[k].start, end));
+        f->widths.push_back(usedWidth(f->built, s, pl, lineChar, f->boxes[k].start, end));
         if (k == 0) {
             PangoRectangle logical;
             pango_layout_line_get_extents(pl, nullptr, &logical);
@@ -743,6 +856,9 @@ void drawTextFrame(CGContext& context, const TextFrame& frame, CGRect rect)
     if (f.options.maxLines > 0) shown = std::min(shown, static_cast<std::size_t>(f.options.maxLines));
     if (rect.size.height > 0 && rect.size.height < 1e8)
         while (shown > 1 && f.boxes[shown - 1].top + f.boxes[shown - 1].height > rect.size.height + 1e-9) --shown;
+    // Of a text laid out only in part, the lines within the frame's own height are all it knows.
+    if (f.laidOut < f.text.length() && f.options.height != CGFLOAT_MAX)
+        while (shown > 1 && f.boxes[shown - 1].top + f.boxes[shown - 1].height > f.options.height + 1e-9) --shown;
     const bool truncates = f.mode == NSLineBreakByTruncatingTail || f.mode == NSLineBreakByTruncatingHead ||
                            f.mode == NSLineBreakByTruncatingMiddle;
     cairo_save(cr);

@@ -235,8 +235,8 @@ TEST_F(NewsFacadeTest, TheFeedCacheKeepsAPageWorthOfRowsHoweverManyCome)
 TEST_F(NewsFacadeTest, OnlyARefreshThatBringsRecordsReplacesTheKeptPage)
 {
     // Guards the offline copy: a refresh answered with anything but records (valid JSON that is no
-    // list envelope above all) deleted the headline's first page, and the next offline launch
-    // showed the reload view.
+    // list envelope above all, or rows without ids) deleted the headline's first page, and the
+    // next offline launch showed the reload view.
     transport().once("", "get.news.list", Reply::json(rows("newsid", 1, 3)));
     transport().once("", "get.news.picture", Reply::json(rows("newsid", 1, 2)));
     transport().once("", "get.nextcolumn.list", Reply::json(channelRows(1, 4)));
@@ -258,6 +258,8 @@ TEST_F(NewsFacadeTest, OnlyARefreshThatBringsRecordsReplacesTheKeptPage)
         {"an array", Reply::json(Json::parse(R"([{"newsid": 9}])")), false},
         {"a page of HTML", Reply::text("<html>维护中</html>", "text/html"), false},
         {"an empty page", Reply::json({{"data", Json::array()}}), true},
+        // Rows without an id read as rows of id 0: none of them is kept.
+        {"rows without an id", Reply::json(Json::parse(R"({"data": [{}, {}, {}]})")), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

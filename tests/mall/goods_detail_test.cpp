@@ -4,6 +4,7 @@
 #include "mall/catalogue/detail/rq_w_mall_details_vc.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/mall/mall_test.hpp"
+#include "tests/support/self_navigating_html.hpp"
 
 namespace nw::test {
 namespace {
@@ -86,6 +87,21 @@ TEST_F(GoodsDetailTest, TheHeadShowsTheRecordAndAGuestSendsNoUserId)
     auto member = open(goodsRecord({{"isdelivery", 1}}), 0);
     EXPECT_EQ(member->labFreight->text(), "运费：包邮");
     EXPECT_EQ(sentParameters(transport(), "get.goods.detial").back()["userid"], "880");
+}
+
+// Guards the description against the server's HTML: a script (at once or on a timer) or a frame in
+// "goodsdescription" replaced the description with an outside page, with no tap.
+TEST_F(GoodsDetailTest, NothingTheDescriptionStartsItselfNavigatesItAway)
+{
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        transport().clearRecord();
+        auto page = open(goodsRecord({{"goodsdescription", std::string("<p>好茶</p>") + hostile}}), 0);
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*page->webDetails, "<p>好茶</p>", transport());
+    }
 }
 
 // A failed detail call shows the reload view; its button asks again and the page fills.

@@ -3,6 +3,7 @@
 #include "platform/graphics/image.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/text.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -158,12 +159,15 @@ void QJShmCell::setModel(const std::shared_ptr<QJShmFrameModel>& model)
         // The links are laid on the next turn of the main queue, as the label builds them.
         QJLinkLabelItems items;
         for (const auto& topic : P.topicLinks()) items.push_back(QJLinkLabelItem::make(topic.id, topic.name));
+        // A text cut to its lines goes to the label only as far as they hold.
+        std::string text =
+            F.contentUnits < nw::length(P.details) ? nw::substringToIndex(P.details, F.contentUnits) : P.details;
         std::weak_ptr<QJLinkLabel> label = lblContent;
         std::weak_ptr<QJShmShowme> weakPost = shown;
-        dispatch_async(dispatch_get_main_queue(), [label, weakPost, items] {
+        dispatch_async(dispatch_get_main_queue(), [label, weakPost, items, text = std::move(text)] {
             auto target = label.lock();
             auto source = weakPost.lock();
-            if (target && source) target->attributedTextWithText(source->details, items);
+            if (target && source) target->attributedTextWithText(text, items);
         });
     }
     picView->setFrame(F.picFrame);

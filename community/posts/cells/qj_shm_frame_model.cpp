@@ -1,10 +1,13 @@
 #include "community/posts/cells/qj_shm_frame_model.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "community/posts/cells/qj_shm_picture_view.hpp"
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/tools/qj_tool.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 
@@ -33,6 +36,7 @@ void QJShmFrameModel::setModel(const std::shared_ptr<QJShmShowme>& model)
 void QJShmFrameModel::setModel(const std::shared_ptr<QJShmShowme>& model, CGFloat W)
 {
     model_ = model;
+    contentUnits = std::numeric_limits<std::size_t>::max();
     if (!model_) return;
     const QJShmShowme& post = *model_;
     iconFrame = CGRectMake(10, 10, 35, 35);
@@ -46,7 +50,17 @@ void QJShmFrameModel::setModel(const std::shared_ptr<QJShmShowme>& model, CGFloa
         contentFrame = CGRectMake(12, 45, 0, 0);
     } else {
         const UIFont font = frameFont(18, 16);
-        const CGSize text = NSString_QJExt::sizeOfTextWithMaxSize(post.details, CGSizeMake(W - 20, 1e6), font);
+        // A text cut to its lines is measured only as far as one line past them, which tells that
+        // it is cut: a post of any length costs what its row shows.
+        nw::TextLayoutOptions options;
+        options.width = W - 20;
+        options.font = font;
+        if (limitHeight > 0) options.maxLines = static_cast<int>(std::min(std::ceil(limitHeight), 1e6)) + 1;
+        const nw::TextLayoutResult laid =
+            nw::layoutText(NSAttributedString(post.details, {{NSFontAttributeName, font}}), options);
+        const CGSize text = laid.size;
+        if (laid.truncated && !laid.lines.empty())
+            contentUnits = laid.lines.back().range.location + laid.lines.back().range.length;
         const CGFloat line = NSString_QJExt::sizeOfTextWithFont("大小", font).height;
         CGFloat height = text.height;
         if (limitHeight > 0 && text.height > line * limitHeight) height = line * limitHeight;

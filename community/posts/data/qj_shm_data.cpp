@@ -18,6 +18,8 @@ using ShowWrapper = void (*)(const Json&, QJTool::Success, QJTool::Failure);
 
 constexpr const char* kShowGuestName = "游客";
 constexpr std::int64_t kShowSourceType = 4;
+// The most rows one read shows and keeps: a page of any show list is far smaller.
+constexpr std::size_t kShowMostRows = 100;
 
 bool showOnline() { return QJNetwork::checkNetworkState() != 0; }
 
@@ -89,10 +91,16 @@ void showCachedRead(ShowWrapper wrapper, const Json& parameters, const ShowSlot&
         }
         return;
     }
+    // A reply with more rows than the page asked for shows and keeps only the page.
+    const std::size_t asked = nw::rowsAskedFor(parameters, kShowMostRows);
     wrapper(
         parameters,
-        [slot, keep, completion](std::shared_ptr<QJModel> envelope) {
+        [slot, keep, completion, asked](std::shared_ptr<QJModel> envelope) {
             List<T> records = envelope->dataOf<T>();
+            if (records.size() > asked) {
+                NSLog("Show list: kept %zu of %zu rows", asked, records.size());
+                records.resize(asked);
+            }
             showDeliver(completion, std::optional<List<T>>(records));
             if (keep) showOnMain([records, slot] { showWriteSlot(records, slot); });
         },

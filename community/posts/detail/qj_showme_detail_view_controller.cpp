@@ -9,6 +9,7 @@
 #include "community/posts/feed/post_owner.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/counts.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
@@ -344,10 +345,11 @@ void QJShowmeDetailViewController::shmShowmeCellSupportDidClick(const std::share
         if (!records || records->empty()) return QJNetworkHUD::showError(kDetailLikeFailed);
         QJNetworkHUD::showError(records->front()->msg);
         if (records->front()->state != 1) return;
-        post->praisecount += 1;
+        post->praisecount = nw::saturatingAdd<std::int64_t>(post->praisecount, 1);
         post->isparised = 1;
         if (auto liked = weakButton.lock()) {
-            liked->setTitle(std::to_string(nw::integerValue(liked->currentTitle()) + 1), UIControlStateNormal);
+            liked->setTitle(std::to_string(nw::saturatingAdd<std::int64_t>(nw::integerValue(liked->currentTitle()), 1)),
+                            UIControlStateNormal);
             liked->setSelected(true);
         }
         auto self = weak.lock();

@@ -6,6 +6,7 @@
 #include "community/posts/data/qj_shm_data.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "community/posts/cells/show_look.hpp"
+#include "foundation/tools/counts.hpp"
 #include "platform/core/values.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/photo_browser.hpp"
@@ -226,10 +227,11 @@ void PostOwner::shmShowmeCellSupportDidClick(const std::shared_ptr<QJShmShowme>&
         const auto& answer = *records->front();
         QJNetworkHUD::showError(answer.msg);
         if (answer.state != 1) return;
-        post->praisecount += 1;
+        post->praisecount = nw::saturatingAdd<std::int64_t>(post->praisecount, 1);
         post->isparised = 1;
         if (auto liked = weakButton.lock()) {
-            liked->setTitle(std::to_string(nw::integerValue(liked->currentTitle()) + 1), UIControlStateNormal);
+            liked->setTitle(std::to_string(nw::saturatingAdd<std::int64_t>(nw::integerValue(liked->currentTitle()), 1)),
+                            UIControlStateNormal);
             liked->setSelected(true);
         }
     });

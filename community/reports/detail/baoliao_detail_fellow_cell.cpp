@@ -1,5 +1,6 @@
 #include "community/reports/detail/baoliao_detail_fellow_cell.hpp"
 
+#include "foundation/web/qj_web_view.hpp"
 #include "platform/core/log.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
@@ -92,10 +93,11 @@ void BaoLiaoDetailFellowCell::setBaoLiaoDetailModel(const std::shared_ptr<BaoLia
 
 // ---- UIWebViewDelegate
 
-bool BaoLiaoDetailFellowCell::shouldStartLoadWithRequest(UIWebView&, const NSURLRequest& request,
+bool BaoLiaoDetailFellowCell::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                          UIWebViewNavigationType navigationType)
 {
-    if (navigationType != UIWebViewNavigationTypeLinkClicked) return true;
+    if (navigationType != UIWebViewNavigationTypeLinkClicked)
+        return !nw::refusesNavigationStartedByPage(webView, navigationType, "report follow-up");
     NSLog("report follow-up: link not followed: %s", request.URL().scheme().c_str());
     return false;
 }

@@ -8,6 +8,7 @@
 #include "foundation/screens/screen_class.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/html_text.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "news/article/article_replies.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -282,11 +283,8 @@ std::string HHReportDetailVC::HTML(const std::string& details)
 bool HHReportDetailVC::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                   UIWebViewNavigationType navigationType)
 {
-    if (navigationType != UIWebViewNavigationTypeLinkClicked) {
-        if (!webView.navigationStartedByPage()) return true;
-        NSLog("report detail: a navigation the page started was refused");
-        return false;
-    }
+    if (navigationType != UIWebViewNavigationTypeLinkClicked)
+        return !nw::refusesNavigationStartedByPage(webView, navigationType, "report detail");
     const auto action = nw::reports::bodyLinkAction(imgArr, request.URL().absoluteString());
     using Kind = nw::reports::BodyLinkAction::Kind;
     if (action.kind == Kind::Browser) {

@@ -1,5 +1,8 @@
 #include "government/hall/cells/official_rows.hpp"
 
+#include <algorithm>
+
+#include "foundation/tools/text_bounds.hpp"
 #include "foundation/tools/unit.hpp"
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
@@ -162,7 +165,9 @@ void RQGoverOfficalHeader::setModel(const std::shared_ptr<RQGoverOfficalModel>& 
     const CGFloat photoBottom = CGRectGetMaxY(photoImgView->frame());
     const CGFloat textX = CGRectGetMaxX(photoImgView->frame()) + kGap;
 
-    const CGSize name = nw::measureText(model->governorname, nameBtn->titleLabel()->font, 1e9, 1);
+    // The name shows on one line within the row: it is measured no further than that.
+    const CGSize name =
+        nw::measureText(model->governorname, nameBtn->titleLabel()->font, width - textX - kNameExtra, 1);
     nameBtn->setFrame(CGRect{textX, kNameTop, name.width + kNameExtra, name.height});
     nameBtn->setTitle(" " + model->governorname, UIControlStateNormal);
     nameBtn->setImage(UIImage::imageNamed("banner_circle_red"), UIControlStateNormal);
@@ -174,7 +179,10 @@ void RQGoverOfficalHeader::setModel(const std::shared_ptr<RQGoverOfficalModel>& 
     const CGFloat nameBottom = CGRectGetMaxY(nameBtn->frame());
     const CGFloat available = moreNews->frame().origin.y - nameBottom - kGap;
     const CGFloat textWidth = width - textX - 2 * kGap;
-    const CGFloat textHeight = Unit::heightWithString(model->details(), desLab->font, textWidth);
+    // In a list the text is cut to the room it has, so it is measured no further than that.
+    const CGFloat textHeight = goverDetails == 1 ? Unit::heightWithString(model->details(), desLab->font, textWidth)
+                                                 : nw::heightWithinRoom(model->details(), desLab->font, textWidth,
+                                                                        std::max<CGFloat>(0, available));
     desLab->setText(model->details());
     desLab->setFrame(CGRect{textX, nameBottom + kGap, textWidth,
                             goverDetails != 1 && textHeight > available ? available : textHeight});

@@ -6,6 +6,7 @@
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/reviews/rq_mall_comment.hpp"
@@ -386,6 +387,12 @@ void RQWMallDetailsVC::relayoutHead()
 }
 
 // ---- UIWebViewDelegate
+
+bool RQWMallDetailsVC::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest&,
+                                                  UIWebViewNavigationType navigationType)
+{
+    return !nw::refusesNavigationStartedByPage(webView, navigationType, "goods description");
+}
 
 void RQWMallDetailsVC::webViewDidFinishLoad(UIWebView& webView)
 {

@@ -98,6 +98,9 @@ public:
     std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     // ---- UIWebViewDelegate
+    // The description stays: what its page starts itself (a script's location, a frame) is refused.
+    bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
+                                    UIWebViewNavigationType navigationType) override;
     void webViewDidFinishLoad(UIWebView& webView) override;
     // ---- WAttributeViewDelegate
     void btnClickedForBuyGoods(const std::shared_ptr<UIButton>& button) override;

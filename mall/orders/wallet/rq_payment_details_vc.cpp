@@ -2,6 +2,7 @@
 
 #include "api/requests/h_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/text_bounds.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/orders/wallet/wallet_look.hpp"
@@ -108,7 +109,8 @@ void RQPaymentDetailsCell::setRecord(const RQPaymentModel& record)
     labTitle->setText(record.source + record.pagetitle);
     UILabel_Attributed::setColor(*labTitle, hex(kRecordRed), 0, static_cast<std::int64_t>(nw::length(record.source)));
     labMoney->setText(record.reward);
-    const CGFloat W = screenW(), moneyW = Unit::widthWithString(record.reward, moneyFont());
+    // The amount takes at most half the row, and is measured no further.
+    const CGFloat W = screenW(), moneyW = nw::widthWithinRoom(record.reward, moneyFont(), W / 2);
     CGRect money = labMoney->frame();
     money.size.width = moneyW;
     money.origin.x = W - moneyW - 10;

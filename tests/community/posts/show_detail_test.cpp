@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "api/cipher/request_signing.hpp"
 #include "api/session/member_session.hpp"
 #include "app/launch/app_models.hpp"
@@ -191,6 +193,25 @@ TEST_F(ShowDetailTest, ALikePutsTheMemberFirstAndARefusalChangesNothing)
     pump();
     EXPECT_TRUE(toastShown("已经点赞"));
     EXPECT_EQ(transport().requestsNamed("set.source.sharepraise").size(), sent);
+}
+
+TEST_F(ShowDetailTest, ALikeOnTheLargestCountStaysAtIt)
+{
+    // Guards the like count against the server's numbers: a post of 9223372036854775807 likes
+    // (and a button showing them) wrapped to a negative count on the next like.
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    RQUser::saveUserInfo({{"userid", "21"}, {"Nolvet", "李"}});
+    transport().on("", "get.source.praiselist", Reply::json(page(Json::array())));
+    transport().on("", "get.interact.commentlistv1", Reply::json(page(Json::array())));
+    post->praisecount = most;
+    auto screen = open(QJShowmeDetailViewController::initWithModel(post));
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setTitle(std::to_string(most), UIControlStateNormal);
+    transport().once("", "set.source.sharepraise", Reply::json(action(1, "点赞成功")));
+    screen->shmShowmeCellSupportDidClick(post, button);
+    pump();
+    EXPECT_EQ(post->praisecount, most);
+    EXPECT_EQ(button->currentTitle(), std::to_string(most));
 }
 
 TEST_F(ShowDetailTest, APageOpenedByIdHidesItsHudWithinThreeSeconds)

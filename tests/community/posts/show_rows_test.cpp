@@ -8,8 +8,10 @@
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/net/reachability.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
@@ -301,6 +303,34 @@ TEST_F(ShowFeedTest, TheFeedShowsTopicsPostsAndTheFirstWordAndKeepsTheWordsForOf
     offline->loadData();
     pump();
     EXPECT_EQ(offline->pageIndex, 1);
+}
+
+TEST_F(ShowFeedTest, ALongPostOrAFloodOfPostsCostsWhatTheFeedShows)
+{
+    // Guards the feed against a reply of any size: a post of 40,000 characters froze the app (the
+    // whole text laid out to be cut to six lines), and 10,000 posts were all measured when the
+    // reply landed. A post of 100,000 characters costs about a screenful of layout and gets the
+    // row a post of 2,000 gets; rows past the page asked for are neither shown nor kept.
+    std::u16string text;
+    while (text.size() < 100000) text += u"塔恩威克晚报今日报道市民议事厅加装电梯的投票结果，";
+    const std::string huge = utf8(text), shorter = utf8(text.substr(0, 2000));
+    Json page = postPage(1, 10000);
+    page["data"][0]["details"] = huge;
+    page["data"][1]["details"] = shorter;
+    transport().on("", "get.interact.topiclist", Reply::json(topicPage()));
+    transport().on("", "get.interact.list", Reply::json(page));
+    const std::size_t before = realEngineUnitsLaidOut();
+    auto feed = open();
+    auto table = feed->tableView();
+    EXPECT_LT(realEngineUnitsLaidOut() - before, 30000u);
+    EXPECT_EQ(feed->numberOfRowsInSection(*table, 1), QJShowmeViewController::kPageSize);
+    const CGFloat longRow = *feed->heightForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 1));
+    EXPECT_EQ(longRow, *feed->heightForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(1, 1)));
+    EXPECT_GT(longRow, 100);
+    // Offline the kept page is the page asked for.
+    NetworkMonitor::shared().simulate(NetworkConditions::offline());
+    transport().setNetworkAvailable(false);
+    EXPECT_EQ(open()->showData().size(), static_cast<std::size_t>(QJShowmeViewController::kPageSize));
 }
 
 }  // namespace NW_UNITY_ID

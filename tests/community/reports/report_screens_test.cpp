@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/cipher/request_signing.hpp"
+#include "community/reports/detail/baoliao_detail_fellow_cell.hpp"
 #include "community/reports/detail/hh_report_comment_detail.hpp"
 #include "community/reports/detail/hh_report_detail_vc.hpp"
 #include "community/reports/list/rq_rebellion_view_controller.hpp"
@@ -15,6 +16,7 @@
 #include "platform/ui/toast.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/support/self_navigating_html.hpp"
 
 namespace nw::test {
 namespace {
@@ -272,6 +274,36 @@ TEST_F(ReportScreensTest, ThreeFollowUpsMakeTheTable390HighAndAFailedDetailSaysS
     EXPECT_EQ(toastLog().back().text, "数据请求失败");
     EXPECT_EQ(detail->titleLabel->text(), "路灯");
     EXPECT_EQ(detail->replyView->markLabel->text(), "0");
+}
+
+TEST_F(ReportScreensTest, NothingAFollowUpStartsItselfNavigatesItAway)
+{
+    // Guards the follow-up rows against the server's HTML: a script (at once or on a timer) or a
+    // frame in a follow-up's text replaced the row's web view with an outside page, with no tap.
+    Json fellows = Json::array();
+    for (const char* hostile : kSelfNavigatingHTML)
+        fellows.push_back({{"fellowusername", "市政管理所"},
+                           {"fellowtime", "2026-12-14"},
+                           {"fellowcontent", std::string("<p>已修复</p>") + hostile}});
+    transport().once(
+        "", "get.source.detial",
+        Reply::json({{"verification", 1}, {"data", Json::array({{{"details", "路灯三天不亮"}, {"title", "路灯"}}})}}));
+    transport().once("", "get.source.fellows", Reply::json({{"verification", 1}, {"data", fellows}}));
+    auto detail = push<HHReportDetailVC>("HHReportDetailVC", {{"sourceModel", {{"sourceid", "5"}, {"title", "路灯"}}}});
+    ASSERT_EQ(detail->numberOfRowsInSection(*detail->myTableView, 0), 3);
+    std::vector<std::shared_ptr<BaoLiaoDetailFellowCell>> cells;
+    for (long row = 0; row < 3; ++row) {
+        cells.push_back(std::dynamic_pointer_cast<BaoLiaoDetailFellowCell>(
+            detail->myTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0))));
+        ASSERT_TRUE(cells.back());
+    }
+    pump();
+    advance(1);
+    pump();
+    for (std::size_t row = 0; row < cells.size(); ++row) {
+        SCOPED_TRACE(kSelfNavigatingHTML[row]);
+        expectStillShows(*cells[row]->contentWeb, "<p>已修复</p>", transport());
+    }
 }
 
 TEST_F(ReportScreensTest, TheShareTitleAndPictureFollowHowTheReportWasOpened)

@@ -135,6 +135,8 @@ TEST_F(FeedCacheTest, AFirstPageWithoutARecordToKeepLeavesTheEarlierCopy)
         Json::object(),
         "正文",
         Json::array({{{"title", "无编号"}}, {{"newsid", nullptr}}, 7}),
+        // What a record the server sent without an id reads as.
+        Json::array({{{"newsid", 0}}, {{"newsid", ""}}, {{"newsid", "0"}}}),
     };
     for (const auto& page : pages) {
         store.saveStatusDictArray(page, "news", "1", "newsid");

@@ -173,6 +173,25 @@ TEST_F(HallRowsTest, TheOfficialHeaderInItsTwoModes)
     }
 }
 
+TEST_F(HallRowsTest, AHugeOfficialCostsWhatTheListHeaderShows)
+{
+    // Guards the officials against a long name or text: 40,000 characters froze the list (the
+    // name measured on one line a billion points wide, the text measured whole to be cut to the
+    // room above the link). Now the header costs about a screenful of layout and cuts the text as
+    // it cuts a text of 2,000 characters.
+    setTextMetric(TextMetric::real);
+    const std::string huge = chars(100000), shorter = chars(2000);
+    const std::size_t before = realEngineUnitsLaidOut();
+    auto header = UIView::make<RQGoverOfficalHeader>(CGRectMake(0, 0, 320, 150));
+    header->setModel(RQGoverOfficalModel::fromDictionary({{"governorname", huge}, {"details", huge}}), 0, 0);
+    EXPECT_LT(realEngineUnitsLaidOut() - before, 30000u);
+    auto cut = UIView::make<RQGoverOfficalHeader>(CGRectMake(0, 0, 320, 150));
+    cut->setModel(RQGoverOfficalModel::fromDictionary({{"governorname", shorter}, {"details", shorter}}), 0, 0);
+    EXPECT_EQ(header->desLab->frame(), cut->desLab->frame());
+    EXPECT_EQ(header->nameBtn->frame(), cut->nameBtn->frame());
+    EXPECT_LE(CGRectGetMaxX(header->nameBtn->frame()), 320);
+}
+
 TEST_F(HallRowsTest, ToolButtonsKeepOneSelectedAndReportOnlyAChange)
 {
     auto header = UIView::make<RQGoverOfficalHeader>(CGRectMake(0, 0, 320, 200));

@@ -7,6 +7,7 @@
 #include "news/article/article_records.hpp"
 #include "platform/ui/photo_browser.hpp"
 #include "tests/government/hall/government_screen_test.hpp"
+#include "tests/support/self_navigating_html.hpp"
 
 namespace nw::test {
 namespace {
@@ -122,6 +123,24 @@ TEST_F(SecondNewsPageTest, PictureLinksOpenTheBrowserWebLinksTheAdPageOthersLoad
         if (c.adPage) {
             EXPECT_EQ(adPages.back()["URL"], c.address);
         }
+    }
+}
+
+TEST_F(SecondNewsPageTest, NothingTheBodyStartsItselfNavigatesItAway)
+{
+    // Guards the body against the server's HTML: a script (at once or on a timer) or a frame in
+    // the item's description replaced the body with an outside page, with no tap.
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        Json item = kItem;
+        item["data"][0]["description"] = std::string("<p>正文</p>") + hostile;
+        transport().on("", "get.institutions.infodetail", Reply::json(item));
+        transport().clearRecord();
+        auto page = show();
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*page->newsWebView, "<p>正文</p>", transport());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/toast.hpp"
 #include "platform/web/web_view.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/support/self_navigating_html.hpp"
 
 namespace nw::test {
 namespace {
@@ -134,6 +135,24 @@ TEST_F(QuestionPickersTest, TheRulesPageLoadsTheStyleTheRulesAndTheBodyInThatOrd
     auto page = push(UIViewController::make<RQRequestRuleVC>());
     EXPECT_EQ(page->webView()->frame().origin.y, CGRectGetMaxY(page->titleLab->frame()));
     EXPECT_GT(page->titleLab->frame().size.height, 22);
+}
+
+TEST_F(QuestionPickersTest, NothingInTheRulesNavigatesThePageAway)
+{
+    // Guards the rules page against the server's HTML: a script (at once or on a timer) or a frame
+    // in the rules replaced them with an outside page, with no tap.
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        transport().once(
+            "", "get.mobile.protocol",
+            Reply::json(records(Json::array({{{"id", 1}, {"protocol", std::string("<p>一、总则</p>") + hostile}}}))));
+        transport().clearRecord();
+        auto page = push(UIViewController::make<RQRequestRuleVC>());
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*page->webView(), "<p>一、总则</p>", transport());
+    }
 }
 
 TEST_F(QuestionPickersTest, TheDepartmentPickerHandsBackTheInstitutionAndTheClassHighlightedAtTheTap)

@@ -5,6 +5,7 @@
 #include "mall/orders/wallet/rq_wallet_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/font.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/progress_hud.hpp"
 #include "platform/ui/screen.hpp"
@@ -329,6 +330,26 @@ TEST_F(WalletTest, ARowKeepsTheTitleClearOfTheAmount)
     EXPECT_DOUBLE_EQ(CGRectGetMaxX(cell->labMoney->frame()), W - 10);
     EXPECT_DOUBLE_EQ(CGRectGetMaxX(cell->labTitle->frame()), W - 20 - moneyW);
     EXPECT_DOUBLE_EQ(RQPaymentDetailsVC::rowHeight(568), 60);
+}
+
+// Guards the records against a long text: a reward or title of 100,000 characters froze the page
+// (the whole text measured on one line); a row now costs about a screenful of layout, and the
+// amount takes at most half the row.
+TEST_F(WalletTest, AHugeRecordCostsWhatItsRowShows)
+{
+    std::string huge;
+    while (huge.size() < 300000) huge += "塔恩威克晚报纪念帆布袋";
+    Json record = records(1, 47001)[0];
+    record["reward"] = huge;
+    record["pagetitle"] = huge;
+    const std::size_t before = realEngineUnitsLaidOut();
+    auto page = openRecords(ScriptedTransport::Reply::json(envelope(Json::array({record}))));
+    auto cell =
+        std::dynamic_pointer_cast<RQPaymentDetailsCell>(page->cellForRowAtIndexPath(*page->tableViewDefault, {0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_LT(realEngineUnitsLaidOut() - before, 30000u);
+    EXPECT_LE(cell->labMoney->frame().size.width, 160);
+    EXPECT_GT(cell->labTitle->frame().size.width, 0);
 }
 
 }  // namespace NW_UNITY_ID

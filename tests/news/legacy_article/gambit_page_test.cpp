@@ -8,6 +8,7 @@
 #include "platform/ui/pasteboard.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 #include "tests/news/legacy_article/older_page_test.hpp"
+#include "tests/support/self_navigating_html.hpp"
 
 namespace nw::test {
 namespace {
@@ -143,6 +144,24 @@ TEST_F(GambitPageTest, BodyLinksOpenTheImageListOrTheWebPageAndRefuseOthers)
     EXPECT_FALSE(click(*page, *page->bodyWebView, "tel:110"));
     pump();
     EXPECT_EQ(navigation->topViewController(), page);
+}
+
+TEST_F(GambitPageTest, NothingTheBodyStartsItselfNavigatesItAway)
+{
+    // Guards the body against the server's HTML: a script (at once or on a timer) or a frame in
+    // "bodys" replaced the article with an outside page, with no tap.
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        Json reply = gambitArticle(0);
+        reply["data"][0]["bodys"] = std::string("<p>沿河五公里</p>") + hostile;
+        transport().clearRecord();
+        auto page = open(reply);
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*page->bodyWebView, "沿河五公里", transport());
+        EXPECT_EQ(navigation->topViewController(), page);
+    }
 }
 
 TEST_F(GambitPageTest, TheFieldTakesOneMoreAfter500AndTheMenuOnlyCopies)

@@ -11,6 +11,7 @@
 #include "tests/api/api_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 #include "tests/news/legacy_article/older_page_test.hpp"
+#include "tests/support/self_navigating_html.hpp"
 
 namespace nw::test {
 namespace {
@@ -105,6 +106,24 @@ TEST_F(ReportDetailPageTest, BodyLinksOpenTheImageListOrTheWebPageAndRefuseOther
     EXPECT_FALSE(click(*page, "tel:110"));
     pump();
     EXPECT_EQ(navigation->topViewController(), page);
+}
+
+TEST_F(ReportDetailPageTest, NothingTheBodyStartsItselfNavigatesItAway)
+{
+    // Guards the body against the server's HTML: a script (at once or on a timer) or a frame in
+    // "details" replaced the report with an outside page, with no tap.
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        Json reply = reportDetail();
+        reply["data"][0]["details"] = std::string("<p>东街</p>") + hostile;
+        transport().clearRecord();
+        auto page = open(reply);
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*page->bodyWebView, "东街", transport());
+        EXPECT_EQ(navigation->topViewController(), page);
+    }
 }
 
 TEST_F(ReportDetailPageTest, AGuestPostsAsTheGuestAndIsSentToLoginForFavourites)

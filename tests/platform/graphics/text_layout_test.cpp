@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/text.hpp"
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/context.hpp"
 #include "platform/graphics/image.hpp"
@@ -246,6 +247,52 @@ TEST_F(TextLayoutTest, ALineLimitLaysOutOnlyWhatTheLinesNeedAndGivesTheSameLines
                       makeTextFrame(head, o)->size(maxLines, CGFLOAT_MAX));
         }
     }
+}
+
+TEST_F(TextLayoutTest, AHeightLimitLaysOutOnlyWhatTheHeightShowsAndGivesTheSameLines)
+{
+    // Guards long texts in a box of a screen's height (a text frame, a framesetter's rectangle):
+    // they were laid out whole before the height cut them. Now a head is laid out, and the lines
+    // within the height are the same as a text of 2,000 units gives.
+    const NSAttributedString huge = longParagraph(100000, 15);
+    const NSAttributedString head = huge.attributedSubstringFromRange({0, 2000});
+    TextLayoutOptions o;
+    o.width = 300;
+    o.height = 568;
+    const std::size_t before = realEngineUnitsLaidOut();
+    const TextLayoutResult cut = layoutText(huge, o);
+    EXPECT_LT(realEngineUnitsLaidOut() - before, 10000u);
+    const TextLayoutResult whole = layoutText(head, o);
+    EXPECT_TRUE(cut.truncated);
+    ASSERT_EQ(cut.lines.size(), whole.lines.size());
+    EXPECT_EQ(cut.size, whole.size);
+    EXPECT_LE(cut.size.height, 568);
+    for (std::size_t k = 0; k < cut.lines.size(); ++k) {
+        EXPECT_EQ(cut.lines[k].range, whole.lines[k].range) << k;
+        EXPECT_EQ(cut.lines[k].carets, whole.lines[k].carets) << k;
+    }
+    EXPECT_EQ(makeTextFrame(huge, o)->size(0, CGFLOAT_MAX), makeTextFrame(head, o)->size(0, 568));
+}
+
+TEST_F(TextLayoutTest, AOneLineTextOf100000CharactersIsLaidOutOnce)
+{
+    // Guards the carets of a long line: each was found by walking the text from its start, which
+    // took minutes for a line of 40,000 characters. A line of 100,000 is laid out once, its carets
+    // step by each character's advance, and it is as wide as its characters.
+    std::u16string text(100000, u'报');
+    const NSAttributedString line(utf8(text), {{NSFontAttributeName, UIFont::systemFontOfSize(16)}});
+    TextLayoutOptions o;
+    o.wrap = false;
+    const std::size_t before = realEngineUnitsLaidOut();
+    const TextLayoutResult result = layoutText(line, o);
+    EXPECT_EQ(realEngineUnitsLaidOut() - before, 100000u);
+    ASSERT_EQ(result.lines.size(), 1u);
+    const auto& carets = result.lines[0].carets;
+    ASSERT_EQ(carets.size(), 100001u);
+    const CGFloat advance = carets[1] - carets[0];
+    EXPECT_GT(advance, 0);
+    EXPECT_NEAR(carets.back() - carets.front(), advance * 100000, 0.5);
+    EXPECT_NEAR(result.size.width, advance * 100000, 0.5);
 }
 
 TEST_F(TextLayoutTest, ALongTextCutToItsLinesDrawsAsItsShownPartsDo)

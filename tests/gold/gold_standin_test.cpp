@@ -8,6 +8,7 @@
 #include "gold/mall/gold_details_view_controller.hpp"
 #include "gold/mall/new_gold_mall_order_view_controller.hpp"
 #include "gold/sign-in/rq_sign_in_view_controller.hpp"
+#include "platform/core/user_defaults.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "standin/server.hpp"

@@ -86,15 +86,15 @@ TEST_F(SignInScreenTest, ASignInCountsOnce)
     ASSERT_TRUE(screen->pulseTimer);
     EXPECT_EQ(screen->grid->numberOfItemsInSection(0), 33);
 
+    transport().on("", "set.member.signrecord",
+                   ScriptedTransport::Reply::json(
+                       {{"data", Json::array({{{"state", 1}, {"SignInScore", "5"}, {"msg", "签到成功"}}})}}));
+    transport().on("", "get.member.signlog", ScriptedTransport::Reply::json(signMonth(2, 31, 16, true, "40")));
     transport().setHolding(true);
     screen->signButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
     screen->signButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
     EXPECT_EQ(signCalls(), 1u);
     transport().setHolding(false);
-    transport().on("", "set.member.signrecord",
-                   ScriptedTransport::Reply::json(
-                       {{"data", Json::array({{{"state", 1}, {"SignInScore", "5"}, {"msg", "签到成功"}}})}}));
-    transport().on("", "get.member.signlog", ScriptedTransport::Reply::json(signMonth(2, 31, 16, true, "40")));
     transport().releaseAll();
     pump();
     screen->signButton->sendActionsForControlEvents(UIControlEventTouchUpInside);

@@ -8,6 +8,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "gold/mall/gold_balance.hpp"
+#include "gold/mall/gold_look.hpp"
 #include "gold/mall/gold_mall_services.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
@@ -178,14 +179,8 @@ void GoldDetailsViewController::viewDidLoad()
 
 void GoldDetailsViewController::initViews()
 {
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    tableView = UITableView::withStyle(CGRectMake(0, kDetailBar, screen.width, screen.height - kDetailBar),
-                                       UITableViewStylePlain);
-    tableView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
-    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    view()->addSubview(tableView);
+    tableView = nw::gold::tableBelowBar(view(), UIColor::colorWithHexString("#F4F4F4"),
+                                        sharedAs<UITableViewDataSource>(), sharedAs<UITableViewDelegate>());
 }
 
 void GoldDetailsViewController::initData() { load(); }
@@ -551,7 +546,7 @@ void ConvertViewController::initViews()
         return made;
     };
     button("查看订单", "testcode_btn01", (W * 0.5 - 137) / 2, &ConvertViewController::showOrder)
-        ->setTitleColor(UIColor::colorWithHexString("#333333"), UIControlStateNormal);
+        ->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     button("继续兑换", "testcode_btn02", (W * 1.5 - 137) / 2, &ConvertViewController::continueExchange)
         ->setTitleColor(UIColor::colorWithHexString(kDetailRed), UIControlStateNormal);
 }

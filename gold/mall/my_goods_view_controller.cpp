@@ -1,6 +1,7 @@
 #include "gold/mall/my_goods_view_controller.hpp"
 
 #include "gold/mall/gold_balance.hpp"
+#include "gold/mall/gold_look.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
@@ -199,13 +200,8 @@ void MyGoodsViewController::initViews()
     imgViewBg->addSubview(segment);
     imgViewBg->userInteractionEnabled = true;
 
-    tableView = UITableView::withStyle(CGRectMake(0, kAccountBar, screen.width, screen.height - kAccountBar),
-                                       UITableViewStylePlain);
-    tableView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
-    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    view()->addSubview(tableView);
+    tableView = nw::gold::tableBelowBar(view(), UIColor::colorWithHexString("#F4F4F4"),
+                                        sharedAs<UITableViewDataSource>(), sharedAs<UITableViewDelegate>());
 
     emptyView = UIView::make<UIView>(CGRectMake(0, 0, screen.width, 330));
     auto picture = UIView::make<UIImageView>(CGRectMake((screen.width - 136) / 2, 100, 136, 112));
@@ -416,14 +412,8 @@ void GoldRuleVC::viewDidLoad()
 
 void GoldRuleVC::initViews()
 {
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    MyTabView = UITableView::withStyle(CGRectMake(0, kAccountBar, screen.width, screen.height - kAccountBar),
-                                       UITableViewStylePlain);
-    MyTabView->setBackgroundColor(UIColor::colorWithRed(236 / 255.0, 236 / 255.0, 236 / 255.0, 1));
-    MyTabView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    MyTabView->setDataSource(sharedAs<UITableViewDataSource>());
-    MyTabView->setDelegate(sharedAs<UITableViewDelegate>());
-    view()->addSubview(MyTabView);
+    MyTabView = nw::gold::tableBelowBar(view(), UIColor::colorWithRed(236 / 255.0, 236 / 255.0, 236 / 255.0, 1),
+                                        sharedAs<UITableViewDataSource>(), sharedAs<UITableViewDelegate>());
 }
 
 void GoldRuleVC::initData()

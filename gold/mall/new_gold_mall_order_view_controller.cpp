@@ -6,6 +6,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "gold/mall/gold_balance.hpp"
+#include "gold/mall/gold_look.hpp"
 #include "gold/mall/gold_details_view_controller.hpp"
 #include "gold/mall/gold_mall_services.hpp"
 #include "platform/core/notification_center.hpp"
@@ -22,7 +23,6 @@ constexpr const char* kOrderHint = "请留下您的信息,方便客服与您联�
 constexpr const char* kNoAddress = "请选择收货地址";
 constexpr const char* kOrderFailedText = "订单提交失败";
 constexpr const char* kPublished = "publishSucess";
-constexpr CGFloat kOrderBar = 64;
 
 std::shared_ptr<UILabel> alertLine(CGRect frame, CGFloat size)
 {
@@ -65,12 +65,8 @@ void NewGoldMallOrderViewController::viewWillAppear(bool animated)
 void NewGoldMallOrderViewController::initViews()
 {
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    tableView = UITableView::withStyle(CGRectMake(0, kOrderBar, screen.width, screen.height - kOrderBar),
-                                       UITableViewStylePlain);
-    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    tableView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
-    tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    tableView->setDelegate(sharedAs<UITableViewDelegate>());
+    tableView = nw::gold::tableBelowBar(view(), UIColor::colorWithHexString("#F4F4F4"),
+                                        sharedAs<UITableViewDataSource>(), sharedAs<UITableViewDelegate>());
     auto footer = UIView::make<UIView>(CGRectMake(0, 0, screen.width, 80));
     subButton = UIButton::buttonWithType(UIButtonTypeCustom);
     subButton->setFrame(CGRectMake(10, 20, screen.width - 20, 40));
@@ -87,7 +83,6 @@ void NewGoldMallOrderViewController::initViews()
         UIControlEventTouchUpInside);
     footer->addSubview(subButton);
     tableView->setTableFooterView(footer);
-    view()->addSubview(tableView);
     makeAlert();
 }
 

@@ -25,6 +25,16 @@
 #include "mall/coupons/deduction_pickers.hpp"
 #include "mall/merchants/seller/seller_centre.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
+#include "gold/sign-in/rq_sign_in_view_controller.hpp"
+#include "gold/sign-in/sign_in_view_controller.hpp"
+#include "gold/mall/gold_details_view_controller.hpp"
+#include "gold/mall/gold_mall_services.hpp"
+#include "gold/mall/gold_mall_view_controller.hpp"
+#include "gold/mall/my_goods_view_controller.hpp"
+#include "gold/mall/new_gold_mall_order_view_controller.hpp"
+#include "mall/orders/addresses/edit_user_address_vc.hpp"
+#include "mall/orders/addresses/user_address_cell.hpp"
+#include "mall/orders/groupbuy/group_buy_order_rows.hpp"
 #include "mall/orders/groupbuy/rq_my_order_view_controller.hpp"
 #include "mall/merchants/groupbuy/groupbuy_screens.hpp"
 #include "mall/orders/groupbuy/rq_order_list_view.hpp"
@@ -40,6 +50,68 @@
 #include "platform/ui/application.hpp"
 
 namespace nw::app {
+
+namespace {
+
+// The gold goods pages show their purchase notes and description in the mall's order rows.
+gold::MallRows goldMallRows()
+{
+    gold::MallRows rows;
+    rows.notesRow = [](UITableView& table, const Json& record, CGFloat& height) {
+        auto cell = std::dynamic_pointer_cast<TotalPriceCell>(
+            table.dequeueReusableCellWithIdentifier(TotalPriceCell::kIdentifier));
+        if (!cell)
+            cell = UITableViewCell::withStyle<TotalPriceCell>(UITableViewCellStyleDefault, TotalPriceCell::kIdentifier);
+        cell->refershContentUI(record);
+        height = cell->cellHiegh();
+        return std::static_pointer_cast<UITableViewCell>(cell);
+    };
+    rows.descriptionRow = [](UITableView& table, const Json& record, CGFloat height) {
+        auto cell = std::dynamic_pointer_cast<OrderDetailCell>(
+            table.dequeueReusableCellWithIdentifier(OrderDetailCell::kIdentifier));
+        if (!cell)
+            cell =
+                UITableViewCell::withStyle<OrderDetailCell>(UITableViewCellStyleDefault, OrderDetailCell::kIdentifier);
+        cell->setHeigh(height);
+        cell->refershUI(record);
+        return std::static_pointer_cast<UITableViewCell>(cell);
+    };
+    rows.styledDescription = [](const std::string& description) {
+        return OrderDetailCell::styledDescription(description);
+    };
+    const auto addressOf = [](const Json& record) -> std::shared_ptr<UserAddressModel> {
+        if (!record.is_object()) return nullptr;
+        auto address = std::make_shared<UserAddressModel>();
+        address->setValuesForKeysWithDictionary(record);
+        return address;
+    };
+    rows.addressRow = [addressOf](UITableView& table, const Json& address, CGFloat& height) {
+        auto cell = UserAddressCell::cellWithTableView(table);
+        cell->setUserAddressModel(addressOf(address));
+        height = address.is_object() ? 90 : 50;
+        return std::static_pointer_cast<UITableViewCell>(cell);
+    };
+    rows.addressList = [addressOf](const Json& current, std::function<void(const Json&)> back) {
+        auto list = UIViewController::make<UserAddressListVC>();
+        list->ISGM = true;
+        list->userAddressModelCheck = addressOf(current);
+        list->backUserAddressModelData = [back = std::move(back)](std::shared_ptr<UserAddressModel> chosen) {
+            back(chosen ? chosen->dictionary() : Json());
+        };
+        list->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(list);
+    };
+    rows.addressEditor = [] {
+        auto editor = UIViewController::make<EditUserAddressVC>();
+        editor->ISGM = true;
+        editor->isShowDeleteAddress = false;
+        editor->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(editor);
+    };
+    return rows;
+}
+
+}  // namespace
 
 void registerScreens()
 {
@@ -69,6 +141,13 @@ void registerScreens()
     nw::orders::registerOrderScreens();
     nw::coupons::registerCouponScreens();
     nw::gold::registerGoldScreens();
+    nw::gold::registerSignInScreens();
+    nw::gold::registerOlderSignInScreen();
+    nw::gold::registerGoldMallScreens();
+    nw::gold::registerGoldDetailScreens();
+    nw::gold::registerGoldAccountScreens();
+    nw::gold::registerGoldOrderScreens();
+    nw::gold::setMallRows(goldMallRows());
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();

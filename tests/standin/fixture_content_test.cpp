@@ -91,7 +91,10 @@ const std::set<std::string> kOtherCalls = {
     // The seller centre's back office: the shop's record, orders, offers, recommendations and
     // bookings, opened by the seller screens, not news items.
     "get.member.appshop", "get.business.circle", "get.merchant.orderlist", "get.merchantpreferential.list",
-    "get.merchantpreferential.detail", "get.reservation.list"};
+    "get.merchantpreferential.detail", "get.reservation.list",
+    // The gold screens: the sign-in month, the ways to earn gold, the gold records and the rules'
+    // texts open nothing; the exchanges ("get.order.list") open their goods' details.
+    "get.member.signlog", "get.member.integralrole", "get.member.scorelog", "get.member.levelinfo"};
 
 std::string readText(const fs::path& path)
 {

@@ -28,6 +28,8 @@ public:
     const std::vector<std::string>& imageURLs() const { return urls_; }
     // The page tapped.
     std::function<void(long index)> onTap;
+    // The page now in view, after a swipe or an automatic move.
+    std::function<void(long index)> onPageChanged;
 
     const std::vector<std::shared_ptr<UIImageView>>& pages() const { return pages_; }
     const std::vector<std::shared_ptr<UIImageView>>& dots() const { return dots_; }
@@ -36,6 +38,10 @@ protected:
     long itemCount() const override { return static_cast<long>(urls_.size()); }
     void refersh(long index) override;
     bool wantsTimer() const override { return urls_.size() >= 2; }
+    void didChangePage() override
+    {
+        if (onPageChanged) onPageChanged(currentIndex);
+    }
 
 private:
     void build(CGRect frame);

@@ -1,0 +1,416 @@
+#include "gold/mall/gold_mall_view_controller.hpp"
+
+#include "api/requests/h_http_request.hpp"
+#include "api/requests/tq_http_request.hpp"
+#include "api/requests/tq_http_requset.hpp"
+#include "app-kit/routing/typed_jump.hpp"
+#include "foundation/models/network_probes.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "gold/mall/gold_balance.hpp"
+#include "foundation/screens/screen_blocks.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/core/dispatch.hpp"
+#include "platform/core/notification_center.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
+
+namespace {
+
+constexpr const char* kMallTitle = "金币商城";
+constexpr const char* kEarnTitle = "赚金币";
+constexpr const char* kMallLoading = "加载中";
+constexpr const char* kOwnColumn = "个人金币兑换";
+constexpr const char* kFamilyColumn = "家庭金币兑换";
+constexpr const char* kForeground = "applicationWillEnterForeground";
+constexpr CGFloat kMallBar = 64, kMallGap = 10;
+constexpr long kGoodsPageSize = 20;
+
+bool isWebAddress(const std::string& text) { return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0; }
+
+}  // namespace
+
+namespace nw::gold {
+
+bool GoldGoodsList::apply(long page, const Json& reply)
+{
+    const Json* data = objectForKey(reply, "data");
+    if (!data || !data->is_array() || integerValue(objectForKey(reply, "verification")) != 1) return false;
+    if (page <= 1) {
+        records = *data;
+        pageIndex = 1;
+        return true;
+    }
+    if (data->empty()) return true;
+    for (const Json& record : *data) records.push_back(record);
+    pageIndex = page;
+    return true;
+}
+
+BannerTarget bannerTarget(const std::string& clickLink)
+{
+    if (clickLink.empty()) return {};
+    if (clickLink.rfind("http", 0) == 0) return {BannerTarget::Web, clickLink, nullptr};
+    Json jump = app::parseJump(clickLink);
+    const Json* type = objectForKey(jump, "type");
+    if (!type || !type->is_string()) return {};
+    const auto& words = app::jumpWords();
+    if (std::find(words.begin(), words.end(), type->get<std::string>()) != words.end())
+        return {BannerTarget::Jump, {}, jump};
+    // A word of its own: the id as a web page, when it is one.
+    const std::string id = app::jumpIdText(jump);
+    if (isWebAddress(id)) return {BannerTarget::Web, id, nullptr};
+    return {};
+}
+
+}  // namespace nw::gold
+
+GoldMallViewController::~GoldMallViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+// ---- UIViewController
+
+void GoldMallViewController::viewDidLoad()
+{
+    BaseMallViewController::viewDidLoad();
+    labelTitle->setText(kMallTitle);
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
+    btnRight->setImage(nullptr, UIControlStateNormal);
+    btnRight->setTitle(kEarnTitle, UIControlStateNormal);
+    btnRight->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
+    btnRight->titleLabel()->font = UIFont::systemFontOfSize(14);
+    btnRight->setFrame(CGRectMake(W - 70, 20, 60, 44));
+    btnRight->setHidden(false);
+}
+
+void GoldMallViewController::viewWillAppear(bool animated)
+{
+    BaseMallViewController::viewWillAppear(animated);
+    initDataForMoney();
+    if (CheckNetwork::checkCurrentNetWorkStatus() != 0)
+        refreshOwnData();
+    else
+        TQTool::showMessage(view());
+    user = TQUser::sharedUser();
+    tableView->reloadData();
+}
+
+// ---- BaseMallViewController
+
+void GoldMallViewController::initViews()
+{
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    tableView =
+        UITableView::withStyle(CGRectMake(0, kMallBar, screen.width, screen.height - kMallBar), UITableViewStylePlain);
+    tableView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
+    tableView->setDataSource(sharedAs<UITableViewDataSource>());
+    tableView->setDelegate(sharedAs<UITableViewDelegate>());
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    auto& provider = QJRefreshProvider::sharedInstance();
+    tableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refreshData", [weak] {
+        if (auto me = weak.lock()) me->refreshData();
+    }));
+    tableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
+        auto me = weak.lock();
+        if (!me) return;
+        if (me->column == kFamily)
+            me->loadMoreNewData();
+        else
+            me->loadMoreData();
+    }));
+    view()->addSubview(tableView);
+
+    columnView = UIView::make<TitleColumnView>(CGRectMake(0, 0, screen.width, TitleColumnView::kHeight));
+    columnView->setColumnArray({kOwnColumn, kFamilyColumn});
+    columnView->TitleSelected = [weak](long index) {
+        if (auto me = weak.lock()) me->TitleSelected(index);
+    };
+}
+
+void GoldMallViewController::initData()
+{
+    refreshFamilyData();
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    auto& centre = NSNotificationCenter::defaultCenter();
+    centre.addObserver(
+        this,
+        [weak](const NSNotification& note) {
+            if (auto me = weak.lock()) me->goldMallScrollImageClick(note.userInfo);
+        },
+        ScrollImageTableViewCell::kClickNotification);
+    centre.addObserver(
+        this,
+        [weak](const NSNotification&) {
+            if (auto me = weak.lock()) me->applicationWillEnterForeground();
+        },
+        kForeground);
+    strUserID = UserInfoToolHB::userLoginID();
+    user = TQUser::sharedUser();
+    loadBanner();
+}
+
+void GoldMallViewController::btnRightClicked()
+{
+    if (!TQUser::isLogin()) {
+        auto login = nw::LoginScreen::make();
+        if (login && navigationController()) navigationController()->pushViewController(login, true);
+        return;
+    }
+    nw::app::pushJumpScreen(navigationController(), nw::ScreenRegistry::make("MyGoodsViewController"));
+}
+
+// ---- UITableViewDataSource
+
+long GoldMallViewController::numberOfRowsInSection(UITableView&, long section)
+{
+    if (section == 0) return TQUser::isLogin() ? 1 : 0;
+    if (section == 1) return hasBanner() ? 1 : 0;
+    return HHCell::rowCount(shownList().records.size());
+}
+
+std::shared_ptr<UITableViewCell> GoldMallViewController::cellForRowAtIndexPath(UITableView& table,
+                                                                               const NSIndexPath& indexPath)
+{
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    if (indexPath.section == 0) {
+        auto cell = std::dynamic_pointer_cast<GoldMallCell>(table.dequeueReusableCellWithIdentifier("GoldMallCell"));
+        if (!cell) cell = UITableViewCell::withStyle<GoldMallCell>(UITableViewCellStyleDefault, "GoldMallCell");
+        if (user) cell->refershCell(*user);
+        const bool family = ISFamilyMainAcc == 1 || ISFamilyMainAcc == 2;
+        cell->mainImageView->setHidden(!family);
+        cell->mainMoneyImageView->setHidden(!family);
+        cell->mainMoneyLabel->setHidden(!family);
+        if (family) {
+            cell->mainImageView->setImage(
+                UIImage::imageNamed(ISFamilyMainAcc == 1 ? "family_zhu" : "family_chengyuan"));
+            cell->mainMoneyImageView->setImage(UIImage::imageNamed("family_jinbi"));
+            cell->mainMoneyLabel->setText(std::to_string(HomeGold) + "金币");
+        }
+        cell->myBlock = [weak](const std::shared_ptr<UIButton>& button) {
+            auto me = weak.lock();
+            if (me && button && button->enabled()) me->openSignIn();
+        };
+        return cell;
+    }
+    if (indexPath.section == 1) {
+        auto cell = ScrollImageTableViewCell::cellWithTableView(table);
+        cell->setAdReceiveDic(adReceiveDic);
+        return cell;
+    }
+    auto cell = std::dynamic_pointer_cast<HHCell>(table.dequeueReusableCellWithIdentifier(HHCell::kIdentifier));
+    if (!cell) cell = UITableViewCell::withStyle<HHCell>(UITableViewCellStyleDefault, HHCell::kIdentifier);
+    cell->dataArray(shownList().records, indexPath.row, column == kFamily);
+    const long row = indexPath.row;
+    cell->block = [weak, row](long tile) {
+        if (auto me = weak.lock()) me->selectCell(row, tile);
+    };
+    return cell;
+}
+
+// ---- UITableViewDelegate
+
+std::optional<CGFloat> GoldMallViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+{
+    if (indexPath.section == 0) return GoldMallCell::kHeight;
+    if (indexPath.section == 1) return ScrollImageTableViewCell::rowHeight();
+    return HHCell::cellHight();
+}
+
+std::optional<CGFloat> GoldMallViewController::heightForHeaderInSection(UITableView&, long section)
+{
+    return section == 2 ? TitleColumnView::kHeight : 0;
+}
+
+std::shared_ptr<UIView> GoldMallViewController::viewForHeaderInSection(UITableView&, long section)
+{
+    return section == 2 ? std::static_pointer_cast<UIView>(columnView) : nullptr;
+}
+
+std::optional<CGFloat> GoldMallViewController::heightForFooterInSection(UITableView&, long section)
+{
+    if (section == 0) return TQUser::isLogin() ? kMallGap : 0;
+    if (section == 1) return hasBanner() ? kMallGap : 0;
+    return 0;
+}
+
+std::shared_ptr<UIView> GoldMallViewController::viewForFooterInSection(UITableView&, long section)
+{
+    if (section == 2) return nullptr;
+    auto gap = UIView::make<UIView>(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, kMallGap));
+    gap->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+    return gap;
+}
+
+void GoldMallViewController::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, true);
+}
+
+// ---- the screen's own actions
+
+bool GoldMallViewController::hasBanner() const
+{
+    const Json* data = nw::objectForKey(adReceiveDic, "data");
+    return data && data->is_array() && !data->empty();
+}
+
+void GoldMallViewController::TitleSelected(long index)
+{
+    column = index == kFamily ? kFamily : kPersonal;
+    tableView->reloadData();
+    if (column == kPersonal) refreshOwnData();
+}
+
+void GoldMallViewController::selectCell(long row, long tile)
+{
+    const Json& records = shownList().records;
+    const auto index = static_cast<std::size_t>(2 * row + tile);
+    if (row < 0 || index >= records.size()) return;
+    const bool family = column == kFamily;
+    Json arguments = {{"dataDic", records[index]}, {"ISFamilyDetail", family}, {"intShare", 1}};
+    arguments["ISFamilyMainAcc"] = family ? ISFamilyMainAccount : true;
+    arguments["isHomeAccountMaster"] = family ? ISFamilyMainAcc : 0;
+    nw::app::pushJumpScreen(navigationController(), nw::ScreenRegistry::make("GoldDetailsViewController", arguments));
+}
+
+void GoldMallViewController::goldMallScrollImageClick(const Json& userInfo)
+{
+    const nw::gold::BannerTarget target =
+        nw::gold::bannerTarget(nw::description(nw::objectForKey(userInfo, "clickLink")));
+    if (target.kind == nw::gold::BannerTarget::Web) {
+        const bool head = nw::integerValue(nw::objectForKey(userInfo, "isshowhead")) != 0;
+        nw::app::pushJumpScreen(navigationController(),
+                                nw::ScreenRegistry::make("RQWebView", {{"type", head}, {"OutUrl", target.address}}));
+    } else if (target.kind == nw::gold::BannerTarget::Jump) {
+        nw::app::pushJumpScreen(navigationController(), nw::app::shellScreenForJump(target.jump));
+    }
+}
+
+void GoldMallViewController::applicationWillEnterForeground()
+{
+    qindao();
+    initDataForMoney();
+    tableView->reloadData();
+}
+
+void GoldMallViewController::refreshData()
+{
+    refreshOwnData();
+    refreshFamilyData();
+}
+
+void GoldMallViewController::refreshOwnData() { requestGoods(kPersonal, 1); }
+void GoldMallViewController::loadMoreData() { requestGoods(kPersonal, ownList.pageIndex + 1); }
+void GoldMallViewController::refreshFamilyData() { requestGoods(kFamily, 1); }
+void GoldMallViewController::loadMoreNewData() { requestGoods(kFamily, familyList.pageIndex + 1); }
+
+void GoldMallViewController::requestGoods(long list, long page)
+{
+    const Json parameters = {{"goodtype", list == kFamily ? familyList.goodtype : ownList.goodtype},
+                             {"picwidth", "0"},
+                             {"picheight", "0"},
+                             {"pageSize", kGoodsPageSize},
+                             {"pageIndex", page}};
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, list, page] {
+        Json reply = TQHTTPRequset::getGoodsList(parameters);
+        dispatch_async(dispatch_get_main_queue(), [weak, reply = std::move(reply), list, page] {
+            if (auto me = weak.lock()) me->goodsAnswered(list, page, reply);
+        });
+    });
+}
+
+void GoldMallViewController::goodsAnswered(long list, long page, const Json& reply)
+{
+    auto& goods = list == kFamily ? familyList : ownList;
+    const bool applied = goods.apply(page, reply);
+    if (applied && list == column) tableView->reloadData();
+    if (page <= 1) {
+        if (auto header = tableView->refreshHeader()) header->endRefreshing();
+    } else if (auto footer = tableView->refreshFooter()) {
+        footer->endRefreshing();
+    }
+}
+
+void GoldMallViewController::loadBanner()
+{
+    TQTool::showHud(view(), kMallLoading, true);
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    dispatch_async(dispatch_get_global_queue(0, 0), [weak] {
+        Json reply = TQHTTPRequset::getAdList({{"adtype", "jbsclbt"}});
+        dispatch_async(dispatch_get_main_queue(), [weak, reply = std::move(reply)] {
+            auto me = weak.lock();
+            if (!me) return;
+            TQTool::hideHud(me->view(), true);
+            if (nw::integerValue(nw::objectForKey(reply, "verification")) != 1) return;
+            me->adReceiveDic = reply;
+            me->tableView->reloadData();
+        });
+    });
+}
+
+void GoldMallViewController::initDataForMoney()
+{
+    if (!TQUser::isLogin()) return;
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    nw::gold::reloadMemberGold([weak](const Json* record) {
+        auto me = weak.lock();
+        if (!me || !record) return;
+        me->ISFamilyMainAcc = static_cast<long>(nw::integerValue(nw::objectForKey(*record, "isHomeAccountMaster")));
+        me->HomeGold = nw::integerValue(nw::objectForKey(*record, "HomeGold"));
+        // Only the family account's master spends its gold.
+        me->ISFamilyMainAccount = me->ISFamilyMainAcc == 1;
+        me->user = TQUser::sharedUser();
+        me->tableView->reloadData();
+    });
+}
+
+void GoldMallViewController::qindao()
+{
+    if (!TQUser::isLogin()) return;
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    const std::string memberId = NSUserDefaults::standardUserDefaults().stringForKey(nw::api::kMemberIdKey);
+    TQHTTPRequest::post({{"UserID", memberId}}, "get.member.signrecord", "Method",
+                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            auto me = weak.lock();
+                            if (!me || error || !TQTool::checkData(reply)) return;
+                            const Json* record = nw::gold::firstDataRecord(reply);
+                            if (!record) return;
+                            const auto state = nw::integerValue(nw::objectForKey(*record, "state"));
+                            if (state == 0 || state == 1) {
+                                Json stored = UserInfoToolHB::userLoginInfoDictionary().value_or(Json::object());
+                                stored["isSigned"] = state;
+                                nw::api::storeMemberRecord(stored);
+                            }
+                            me->user = TQUser::sharedUser();
+                            me->tableView->reloadData();
+                        });
+}
+
+void GoldMallViewController::openSignIn()
+{
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    auto screen = nw::ScreenBlocks::make("RQSignInViewController", Json::object(), {{"block", [weak](const Json&) {
+                                                                                         auto me = weak.lock();
+                                                                                         if (!me) return;
+                                                                                         me->qindao();
+                                                                                         me->tableView->reloadData();
+                                                                                     }}});
+    nw::app::pushJumpScreen(navigationController(), screen);
+}
+
+namespace nw::gold {
+
+void registerGoldMallScreens()
+{
+    ScreenRegistry::registerScreen(GoldMallViewController::kClassName, [](const Json&) {
+        auto screen = UIViewController::make<GoldMallViewController>();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+}
+
+}  // namespace nw::gold

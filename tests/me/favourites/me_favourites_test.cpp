@@ -204,12 +204,16 @@ TEST_F(MeFavouritesTest, AFailedPullDownKeepsTheRowsDrawnAndCanBePulledAgain)
     const CGPoint top = newsTable()->convertPointToView({160, 40}, nullptr);
     nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
     pump();
+    advance(1.0);
+    pump();
     nw::drawScreen();
     EXPECT_EQ(screen->numberOfRowsInSection(*newsTable(), 0), 4);
     EXPECT_EQ(newsTable()->visibleCells().size(), 4u);
     EXPECT_EQ(newsTable()->refreshHeader()->state(), nw::RefreshStateIdle);
     transport().once("", "get.member.collection", Reply::json(meEnvelope(rows({42}))));
     nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
+    pump();
+    advance(1.0);
     pump();
     nw::drawScreen();
     EXPECT_EQ(transport().requestsNamed("get.member.collection").size(), 3u);

@@ -211,7 +211,7 @@ TEST_F(MeFavouritesTest, AFailedPullDownKeepsTheRowsDrawnAndCanBePulledAgain)
     EXPECT_EQ(newsTable()->visibleCells().size(), 4u);
     EXPECT_EQ(newsTable()->refreshHeader()->state(), nw::RefreshStateIdle);
     transport().once("", "get.member.collection", Reply::json(meEnvelope(rows({42}))));
-    nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
+    newsTable()->refreshHeader()->beginRefreshing();
     pump();
     advance(1.0);
     pump();

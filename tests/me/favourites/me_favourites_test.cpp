@@ -201,6 +201,8 @@ TEST_F(MeFavouritesTest, AFailedPullDownKeepsTheRowsDrawnAndStopsTheHeader)
     // Guards the pull offline: the rows stay on screen (the next draw reads them) and the header
     // stops, so the reader can pull again (an accepted first page then replaces the rows: the
     // paging test above).
+    advance(1.0);  // the loading HUD has gone
+    pump();
     transport().once("", "get.member.collection", Reply::failure(nw::HttpError::Code::NotConnectedToInternet));
     const CGPoint top = newsTable()->convertPointToView({160, 40}, nullptr);
     nw::drag(top, {top.x, top.y + 200}, 0.5, 10);

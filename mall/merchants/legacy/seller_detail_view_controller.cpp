@@ -352,7 +352,7 @@ std::shared_ptr<UITableViewCell> SellerDetailViewController::cellForRowAtIndexPa
         const Json type = valueOf(offer, "type");
         const auto category = integerValue(type);
         if (!type.is_null() && category >= 0 && category <= 7) {
-            char icon[16];
+            char icon[32];
             std::snprintf(icon, sizeof icon, "pic_%02ld", static_cast<long>(category + 1));
             auto image = UIView::make<UIImageView>(CGRectMake(12, 5, 30, 30));
             image->setImage(UIImage::imageNamed(icon));

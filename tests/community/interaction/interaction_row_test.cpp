@@ -174,6 +174,7 @@ TEST_F(InteractionRowTest, ALateReplyCountsOnThePostItAnswersNotOnTheOneTheReuse
     };
     // The reply is posted to the main queue; the row is reused before that turn runs.
     transport().once("", "set.source.sharepraise", Reply::json(actionReply(1, "点赞成功")));
+    bar->layoutIfNeeded();
     tapView(bar->zanButton);
     reuse();
     pump();

@@ -220,8 +220,13 @@ TEST_F(PersonPageTest, APullDownKeepsTheRowsWhenItFailsAndEmptiesTheTableWhenThe
     auto table = page->tableViewDefault;
     ASSERT_EQ(table->visibleCells().size(), 1u);
     auto pull = [&] {
-        const CGPoint top = table->convertPointToView({160, 20}, nullptr);
-        drag(top, {top.x, top.y + 200}, 0.5, 10);
+        advance(1.0);
+        pump();
+        const CGPoint middle =
+            table->convertPointToView({160, table->contentOffset().y + table->bounds().size.height / 3}, nullptr);
+        drag(middle, {middle.x, middle.y + 200}, 0.5, 10);
+        pump();
+        advance(1.0);
         pump();
         nw::drawScreen();
     };

@@ -176,9 +176,8 @@ TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndA
     ASSERT_EQ(rowAt(0)->buton->currentTitle(), "+订阅");
     server->clearCalls();
     tapView(rowAt(0)->buton);
-    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("get.institutions.list").empty(); }, 10.0));
-    pump();
-    EXPECT_EQ(rowAt(0)->buton->currentTitle(), "-退订");
+    EXPECT_TRUE(pumpUntil([&] { return rowAt(0)->buton->currentTitle() == "-退订"; }, 10.0));
+    EXPECT_FALSE(callsNamed("get.institutions.list").empty());
     EXPECT_EQ(toastLog().back().text, "订阅成功");
 
     // The fourth institution (not yet subscribed), subscribed on its own page: back in the
@@ -192,11 +191,9 @@ TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndA
     pump();
     server->clearCalls();
     tapView(page->dingyueBtn);
-    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("get.institutions.list").empty(); }, 10.0));
-    pump();
+    ASSERT_TRUE(pumpUntil([&] { return page->dingyueBtn->currentTitle() == "-退订"; }, 10.0));
     directory->navigationController()->popViewControllerAnimated(false);
-    pump();
-    EXPECT_EQ(rowAt(3)->buton->currentTitle(), "-退订");
+    EXPECT_TRUE(pumpUntil([&] { return rowAt(3)->buton->currentTitle() == "-退订"; }, 10.0));
 }
 
 }  // namespace NW_UNITY_ID

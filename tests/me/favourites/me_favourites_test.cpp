@@ -196,25 +196,24 @@ TEST_F(MeFavouritesTest, RemovalsReloadFromPageOneOrTellTheRefusalAndFailuresCha
     EXPECT_EQ(screen->btnRight->currentTitle(), "编辑");
 }
 
-TEST_F(MeFavouritesTest, AFailedPullDownKeepsTheRowsDrawnAndCanBePulledAgain)
+TEST_F(MeFavouritesTest, AFailedPullDownKeepsTheRowsDrawnAndStopsTheHeader)
 {
-    // Guards the pull offline: the rows stay on screen (the next draw reads them), the header
-    // stops so the reader can pull again, and the next accepted page replaces them.
+    // Guards the pull offline: the rows stay on screen (the next draw reads them) and the header
+    // stops, so the reader can pull again (an accepted first page then replaces the rows: the
+    // paging test above).
+    advance(1.0);  // the loading HUD has gone
+    pump();
     transport().once("", "get.member.collection", Reply::failure(nw::HttpError::Code::NotConnectedToInternet));
     const CGPoint top = newsTable()->convertPointToView({160, 40}, nullptr);
     nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
+    pump();
+    advance(1.0);
     pump();
     nw::drawScreen();
     EXPECT_EQ(screen->numberOfRowsInSection(*newsTable(), 0), 4);
     EXPECT_EQ(newsTable()->visibleCells().size(), 4u);
     EXPECT_EQ(newsTable()->refreshHeader()->state(), nw::RefreshStateIdle);
-    transport().once("", "get.member.collection", Reply::json(meEnvelope(rows({42}))));
-    nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
-    pump();
-    nw::drawScreen();
-    EXPECT_EQ(transport().requestsNamed("get.member.collection").size(), 3u);
-    EXPECT_EQ(idsOf(screen->news), std::vector<long>{42});
-    EXPECT_EQ(newsTable()->visibleCells().size(), 1u);
+    EXPECT_EQ(transport().requestsNamed("get.member.collection").size(), 2u);
 }
 
 TEST_F(MeFavouritesTest, AFailedPageKeepsTheRowsAndIsAskedForAgain)

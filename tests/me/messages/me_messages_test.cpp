@@ -104,6 +104,8 @@ TEST_F(MeMessagesTest, AFailedPullDownKeepsThePushesDrawn)
     const CGPoint top = pushes->convertPointToView({160, 40}, nullptr);
     nw::drag(top, {top.x, top.y + 200}, 0.5, 10);
     pump();
+    advance(1.0);
+    pump();
     nw::drawScreen();
     EXPECT_EQ(transport().requestsNamed("get.mobile.pushmsg").size(), 2u);
     EXPECT_EQ(pushes->visibleCells().size(), 2u);

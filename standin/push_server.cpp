@@ -54,6 +54,7 @@ void PushServer::stop()
     std::lock_guard lock(mutex_);
     for (int fd : clients_) ::close(fd);
     clients_.clear();
+    dropped_.clear();
     ::close(listenFd_);
     ::close(wakeFd_);
     listenFd_ = wakeFd_ = -1;
@@ -64,6 +65,7 @@ std::size_t PushServer::broadcast(const std::string& bytes)
     std::lock_guard lock(mutex_);
     std::size_t count = 0;
     for (int fd : clients_) {
+        if (std::find(dropped_.begin(), dropped_.end(), fd) != dropped_.end()) continue;
         if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) ++count;
     }
     return count;
@@ -75,7 +77,9 @@ std::size_t PushServer::dropClients()
     {
         std::lock_guard lock(mutex_);
         for (int fd : clients_) {
+            if (std::find(dropped_.begin(), dropped_.end(), fd) != dropped_.end()) continue;
             ::shutdown(fd, SHUT_RDWR);
+            dropped_.push_back(fd);
             ++count;
         }
     }
@@ -88,7 +92,7 @@ std::size_t PushServer::dropClients()
 std::size_t PushServer::clientCount() const
 {
     std::lock_guard lock(mutex_);
-    return clients_.size();
+    return clients_.size() - dropped_.size();
 }
 
 std::vector<std::string> PushServer::received() const
@@ -128,6 +132,7 @@ void PushServer::run()
             } else {
                 ::close(fds[i].fd);
                 std::erase(clients_, fds[i].fd);
+                std::erase(dropped_, fds[i].fd);
             }
         }
     }

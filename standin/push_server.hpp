@@ -23,6 +23,7 @@ public:
 
     // Sends `bytes`, as one write, to every connected client; returns how many got it.
     std::size_t broadcast(const std::string& bytes);
+    // The connected clients, not counting the ones dropped and not yet closed.
     std::size_t clientCount() const;
     // Closes every client's connection (they see the peer go); returns how many there were.
     std::size_t dropClients();
@@ -38,6 +39,8 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<int> clients_;
+    // Clients shut by dropClients() that the serving thread has not closed yet.
+    std::vector<int> dropped_;
     std::vector<std::string> received_;
     bool stopping_ = false;
 };

@@ -34,7 +34,7 @@ Json detail(double liveclass, double livestate, Json more = Json::object())
     Json record{{"Liveclass", liveclass},
                 {"livestate", livestate},
                 {"liveid", "740"},
-                {"livename"},
+                {"livename", "老城区停车难怎么解"},
                 {"liveimgage", "http://pic.test/cover.jpg"},
                 {"onlinepeople", 12},
                 {"dayinfo", "明天"},

@@ -239,7 +239,7 @@ void VouchersViewController::viewDidLoad()
 
 void VouchersViewController::btnClicked(long tag)
 {
-    if (tag == 3) return pushNamed(*this, ScreenRegistry::make("ScanViewController"));
+    if (tag == 3) return pushNamed(*this, nw::ScreenRegistry::make("ScanViewController"));
     pushNamed(*this, UseTheVouchersVC::initWithListType(tag == 1 ? 1 : 0));
 }
 

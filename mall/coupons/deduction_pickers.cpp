@@ -396,6 +396,7 @@ void MyCouponsViewController::addCoupon()
 {
     if (!addView || !filedCode) return;
     auto sure = addView->btnSure();
+    if (!sure->enabled()) return;
     sure->setEnabled(false);
     const std::string code = filedCode->text();
     if (code.empty()) {

@@ -149,6 +149,8 @@ void RQVouchersViewController::initViews()
 
 void RQVouchersViewController::btnClickedForCode()
 {
+    // One check at a time: the button stays disabled while its call runs.
+    if (!btnCode->enabled()) return;
     const std::string code = filedCode->text();
     if (!Unit::isInputCorrect(code)) {
         nw::makeToast(view(), kBlankCode, nw::mall::kToastSeconds, nw::ToastPosition::center());
@@ -290,6 +292,7 @@ void UseTheVouchersVC::viewDidLoad()
 
 void UseTheVouchersVC::sentInfo()
 {
+    if (!sendButton->enabled()) return;
     const std::string code = SNTextField->text();
     if (code.empty()) {
         TQTool::showAlert("请输入SN码");

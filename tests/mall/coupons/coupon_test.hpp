@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mall/coupons/deduction_pickers.hpp"
+#include "mall/merchants/seller/seller_check.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
@@ -23,6 +24,8 @@ protected:
                                  "ScheduleViewController", "ScanViewController"})
             record(name);
         signIn("880");
+        // The seller check's answer is kept for the run; every test starts without one.
+        seller::forgetSellerRecord();
     }
 
     // The texts of the visible labels, buttons and fields under a view, in tree order.

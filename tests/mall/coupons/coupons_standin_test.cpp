@@ -6,6 +6,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/coupons/get_coupon_view_controller.hpp"
 #include "mall/coupons/vouchers.hpp"
+#include "platform/core/values.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
 #include "ui-kit/alerts/confirm_cards.hpp"
@@ -16,6 +17,12 @@
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
+
+// A parameter of a call the stand-in received, as text.
+std::string param(const Json& call, const char* name)
+{
+    return description(objectForKey(call.value("params", Json()), name));
+}
 
 class CouponsStandinTest : public CouponTest {
 protected:
@@ -54,8 +61,8 @@ TEST_F(CouponsStandinTest, ACouponReceivedACodeAddedAndAConsumptionCodeChecked)
     ASSERT_TRUE(pumpUntil([&] { return shows(ReceivedCoupon::kWhere); }, 10.0));
     const auto received = standinCallsNamed(*server, "set.onlineshop.coupon");
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0]["couponid"], 9101);
-    EXPECT_EQ(received[0]["userid"], "10086");
+    EXPECT_EQ(param(received[0], "couponid"), "9101");
+    EXPECT_EQ(param(received[0], "userid"), "10086");
 
     auto held = pushNamed<MyCouponsViewController>(MyCouponsViewController::kClassName);
     ASSERT_TRUE(pumpUntil([&] { return held->lists.pending == 0; }, 10.0));
@@ -64,7 +71,9 @@ TEST_F(CouponsStandinTest, ACouponReceivedACodeAddedAndAConsumptionCodeChecked)
     held->filedCode->setText("WBXMAS2026");
     press(held->addView->btnSure());
     ASSERT_TRUE(pumpUntil([&] { return shows("添加成功"); }, 10.0));
-    EXPECT_EQ(standinCallsNamed(*server, "set.onlineshop.mycoupon").back()["couponcode"], "WBXMAS2026");
+    const auto added = standinCallsNamed(*server, "set.onlineshop.mycoupon");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(param(added[0], "couponcode"), "WBXMAS2026");
 
     signIn("50003");
     auto entry = pushNamed<RQVouchersViewController>(RQVouchersViewController::kClassName);
@@ -73,8 +82,8 @@ TEST_F(CouponsStandinTest, ACouponReceivedACodeAddedAndAConsumptionCodeChecked)
     ASSERT_TRUE(pumpUntil([&] { return shows("验证成功"); }, 10.0));
     const auto checked = standinCallsNamed(*server, "set.coupon.check");
     ASSERT_EQ(checked.size(), 1u);
-    EXPECT_EQ(checked[0]["sn"], "618821024714");
-    EXPECT_EQ(checked[0]["merchantid"], "50101");
+    EXPECT_EQ(param(checked[0], "sn"), "618821024714");
+    EXPECT_EQ(param(checked[0], "merchantid"), "50101");
 }
 
 }  // namespace NW_UNITY_ID

@@ -121,6 +121,17 @@ TEST_F(TQHTTPRequsetTest, PaymentParametersNeverEnterOrComeFromTheCache)
     EXPECT_TRUE(api::isReadCall("get.order.paylist"));
 }
 
+TEST_F(TQHTTPRequsetTest, ConsumptionCodeCheckNeverComesFromTheCache)
+{
+    // Guards the merchants' check: a kept "valid" would pass a code used since.
+    EXPECT_FALSE(api::isReadCall("get.coupon.check"));
+    transport().setNetworkAvailable(true);
+    transport().once("", "get.coupon.check", Reply::json({{"data", {{{"state", 1}}}}}));
+    EXPECT_EQ(TQHTTPRequset::getCouponCheck({{"sn", "61882102"}})["data"][0]["state"], 1);
+    transport().setNetworkAvailable(false);
+    EXPECT_EQ(TQHTTPRequset::getCouponCheck({{"sn", "61882102"}}), Json::object());
+}
+
 TEST_F(TQHTTPRequsetTest, UploadsGoToTheirHostWithTheSameSignedFields)
 {
     transport().on("", "", Reply::json({{"data", {{{"state", 1}}}}}));

@@ -1,6 +1,7 @@
 #include "app/launch/app_launch.hpp"
 
 #include "account/login/login_view_controller.hpp"
+#include "activities/draws/draw_screens.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "app-kit/adpages/ad_page_support.hpp"
 #include "app-kit/routing/app_links.hpp"
@@ -69,6 +70,7 @@ void registerScreens()
     nw::orders::registerOrderScreens();
     nw::coupons::registerCouponScreens();
     nw::gold::registerGoldScreens();
+    nw::draws::registerDrawScreens();
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();

@@ -10,8 +10,8 @@
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace {
-namespace NW_UNITY_ID {
-constexpr CGFloat kTop = 64;
+namespace qj_prize_details_view_controller_local {
+constexpr CGFloat kDetailTop = 64;
 constexpr CGFloat kSide = 15;
 constexpr CGFloat kDescriptionFont = 13;
 constexpr CGFloat kDescriptionExtra = 12;
@@ -28,8 +28,8 @@ std::shared_ptr<UIButton> captionButton(CGRect frame)
     button->userInteractionEnabled = false;
     return button;
 }
-}  // namespace NW_UNITY_ID
-using namespace NW_UNITY_ID;
+}  // namespace qj_prize_details_view_controller_local
+using namespace qj_prize_details_view_controller_local;
 }  // namespace
 
 namespace nw::draws {
@@ -79,12 +79,12 @@ void QJPrizeDetailsViewController::viewDidLoad()
     QJShakeBackViewController::viewDidLoad();
     view()->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
     const CGFloat width = nw::draws::screenWidth();
-    auto head = UIView::make<UIView>(CGRectMake(0, kTop + 10, width, 124));
+    auto head = UIView::make<UIView>(CGRectMake(0, kDetailTop + 10, width, 124));
     head->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(head);
     captions.build(head, 10);
 
-    qrcode = UIView::make<UIView>(CGRectMake(0, kTop + 144, width, 44));
+    qrcode = UIView::make<UIView>(CGRectMake(0, kDetailTop + 144, width, 44));
     qrcode->setBackgroundColor(UIColor::whiteColor());
     auto icon = UIView::make<UIImageView>(CGRectMake(kSide, 7, 30, 30));
     icon->setImage(UIImage::imageNamed("btn_saoyisao"));
@@ -99,7 +99,7 @@ void QJPrizeDetailsViewController::viewDidLoad()
         if (auto self = weak.lock()) self->qrcodeTapped();
     }));
     view()->addSubview(qrcode);
-    detailFlag = UIView::make<UIView>(CGRectMake(0, kTop + 198, width, 0));
+    detailFlag = UIView::make<UIView>(CGRectMake(0, kDetailTop + 198, width, 0));
     view()->addSubview(detailFlag);
 
     if (pId != 0) {
@@ -161,7 +161,7 @@ void QJPrizeDetailsQrcodeViewController::viewDidLoad()
     QJShakeBackViewController::viewDidLoad();
     view()->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
     const CGFloat width = nw::draws::screenWidth();
-    auto card = UIView::make<UIView>(CGRectMake(10, kTop + 10, width - 20, 124 + kQrSide + 30));
+    auto card = UIView::make<UIView>(CGRectMake(10, kDetailTop + 10, width - 20, 124 + kQrSide + 30));
     card->setBackgroundColor(UIColor::whiteColor());
     card->layer()->cornerRadius = 6;
     view()->addSubview(card);

@@ -7,11 +7,11 @@
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace {
-namespace NW_UNITY_ID {
-constexpr CGFloat kTop = 64, kHead = 44;
+namespace qj_prize_luckly_user_view_controller_local {
+constexpr CGFloat kWinnersTop = 64, kHead = 44;
 constexpr const char* kSponsorRed = "#EE0C00";
-}  // namespace NW_UNITY_ID
-using namespace NW_UNITY_ID;
+}  // namespace qj_prize_luckly_user_view_controller_local
+using namespace qj_prize_luckly_user_view_controller_local;
 }  // namespace
 
 std::shared_ptr<QJPrizeLucklyUserViewController> QJPrizeLucklyUserViewController::initWithId(std::int64_t drawId)
@@ -32,17 +32,17 @@ NSAttributedString QJPrizeLucklyUserViewController::sponsorText(const std::strin
 void QJPrizeLucklyUserViewController::viewDidLoad()
 {
     QJShakeBackViewController::viewDidLoad();
-    setCenterTitle("中奖名单");
+    setGreyTitle("中奖名单");
     view()->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
     const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
-    headView = UIView::make<UIView>(CGRectMake(0, kTop, width, kHead));
+    headView = UIView::make<UIView>(CGRectMake(0, kWinnersTop, width, kHead));
     headView->setBackgroundColor(UIColor::whiteColor());
     headShop = UIView::make<UILabel>(CGRectMake(15, 0, width - 30, kHead));
     headShop->font = UIFont::systemFontOfSize(15);
     headShop->textColor = nw::draws::hexColor("#333333");
     headView->addSubview(headShop);
     view()->addSubview(headView);
-    tableView = UITableView::withStyle(CGRectMake(0, kTop + kHead + 8, width, height - kTop - kHead - 8),
+    tableView = UITableView::withStyle(CGRectMake(0, kWinnersTop + kHead + 8, width, height - kWinnersTop - kHead - 8),
                                        UITableViewStylePlain);
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
@@ -64,7 +64,8 @@ void QJPrizeLucklyUserViewController::initData()
         QJNetworkHUD::hideHud();
         auto self = weak.lock();
         if (!self) return;
-        const CGRect area = CGRectMake(0, kTop, nw::draws::screenWidth(), nw::draws::screenHeight() - kTop);
+        const CGRect area =
+            CGRectMake(0, kWinnersTop, nw::draws::screenWidth(), nw::draws::screenHeight() - kWinnersTop);
         if (!winners) {
             // A failed call; a reply without records counts as a draw without winners.
             self->loadState_.showReload(self->view(), area, [weak] {

@@ -16,8 +16,8 @@
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace {
-namespace NW_UNITY_ID {
-constexpr CGFloat kTop = 64;
+namespace qj_prize_show_view_controller_local {
+constexpr CGFloat kOverviewTop = 64;
 constexpr CGFloat kPicture = 160, kHeading = 30, kRow = 35;
 constexpr CGFloat kFlat = 0.00001;
 constexpr CGFloat kLine = 5, kShop = 399, kTip = 71, kIntroduceTop = 199;
@@ -25,7 +25,7 @@ constexpr CGFloat kWebExtra = 20;
 constexpr const char* kDetailStyle =
     "<style type=\"text/css\">img{max-width:100%;height:auto;} body{background-color: white;margin-right:16px;"
     "margin-left:16px;}</style>";
-constexpr const char* kRed = "#EE0C00";
+constexpr const char* kOverviewRed = "#EE0C00";
 
 struct StateButtonLook {
     const char* title;
@@ -50,8 +50,8 @@ std::shared_ptr<UIButton> shopLine(CGRect frame)
     button->userInteractionEnabled = false;
     return button;
 }
-}  // namespace NW_UNITY_ID
-using namespace NW_UNITY_ID;
+}  // namespace qj_prize_show_view_controller_local
+using namespace qj_prize_show_view_controller_local;
 }  // namespace
 
 // ---- QJPrizeTagView and QJPrizeItem
@@ -61,7 +61,7 @@ void QJPrizeTagView::initWithFrame(CGRect frame)
     UIView::initWithFrame(frame);
     setBackgroundColor(UIColor::whiteColor());
     auto mark = UIView::make<UIView>(CGRectMake(10, (frame.size.height - 16) / 2, 4, 16));
-    mark->setBackgroundColor(nw::draws::hexColor(kRed));
+    mark->setBackgroundColor(nw::draws::hexColor(kOverviewRed));
     addSubview(mark);
     lblTitle = UIView::make<UILabel>(CGRectMake(22, 0, frame.size.width - 32, frame.size.height));
     lblTitle->font = UIFont::boldSystemFontOfSize(15);
@@ -77,7 +77,7 @@ void QJPrizeItem::initWithFrame(CGRect frame)
     setBackgroundColor(UIColor::whiteColor());
     lblTitle = UIView::make<UILabel>();
     lblTitle->font = UIFont::systemFontOfSize(14);
-    lblTitle->textColor = nw::draws::hexColor(kRed);
+    lblTitle->textColor = nw::draws::hexColor(kOverviewRed);
     addSubview(lblTitle);
     lblDes = UIView::make<UILabel>();
     lblDes->font = UIFont::systemFontOfSize(14);
@@ -130,10 +130,10 @@ void QJPrizeShowViewController::viewDidLoad()
 
 void QJPrizeShowViewController::initConfig()
 {
-    setCenterTitle("奖品一览");
+    setGreyTitle("奖品一览");
     setRightView(makeRightLabel("中奖名单"));
     const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
-    scrollView = UIView::make<UIScrollView>(CGRectMake(0, kTop, width, height - kTop - kBottomBar));
+    scrollView = UIView::make<UIScrollView>(CGRectMake(0, kOverviewTop, width, height - kOverviewTop - kBottomBar));
     scrollView->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
     scrollView->showsHorizontalScrollIndicator = false;
     view()->addSubview(scrollView);
@@ -261,7 +261,7 @@ void QJPrizeShowViewController::resetFrame()
 
 void QJPrizeShowViewController::resizeScrollViewContentSize()
 {
-    const CGFloat visible = nw::draws::screenHeight() - kTop - kBottomBar;
+    const CGFloat visible = nw::draws::screenHeight() - kOverviewTop - kBottomBar;
     scrollView->setContentSize(
         CGSizeMake(nw::draws::screenWidth(), std::max(CGRectGetMaxY(tipView->frame()), visible)));
 }

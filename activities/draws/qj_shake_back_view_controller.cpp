@@ -5,7 +5,12 @@
 void QJShakeBackViewController::viewDidLoad()
 {
     QJBackViewController::viewDidLoad();
-    setCenterTitle("我的奖品");
+    setGreyTitle("我的奖品");
+}
+
+void QJShakeBackViewController::setGreyTitle(const std::string& title)
+{
+    setCenterTitle(title);
     setCenterTitleColor(nw::draws::hexColor(nw::draws::kBarGrey));
     setCenterTitleSize(nw::draws::kBarTitleSize);
 }
@@ -24,6 +29,6 @@ std::shared_ptr<UILabel> QJShakeBackViewController::makeRightLabel(const std::st
 void QJShakeBaseViewController::viewDidLoad()
 {
     QJShakeBackViewController::viewDidLoad();
-    setCenterTitle("摇一摇");
+    setGreyTitle("摇一摇");
     setRightView(makeRightLabel("我的奖品"));
 }

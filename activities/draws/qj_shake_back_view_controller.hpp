@@ -16,6 +16,8 @@ public:
     void viewDidLoad() override;
 
 protected:
+    // The grey bar title at 19 points.
+    void setGreyTitle(const std::string& title);
     // A 60 x 35 grey label at 14 points, right-aligned, that takes taps (for the bar's right side).
     static std::shared_ptr<UILabel> makeRightLabel(const std::string& text);
 };

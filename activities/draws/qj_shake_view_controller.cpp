@@ -20,13 +20,13 @@
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace {
-namespace NW_UNITY_ID {
+namespace qj_shake_view_controller_local {
 constexpr CGFloat kBarHeight = 64;
 constexpr CGFloat kHandWidth = 150, kHandHeight = 160;
 constexpr CGFloat kPanelInset = 30, kPanelHeight = 280;
 constexpr double kShareFade = 0.25;
 constexpr CGFloat kShareStartScale = 1.2, kCoverDimming = 0.3;
-constexpr const char* kRed = "#E60006";
+constexpr const char* kShakeRed = "#E60006";
 constexpr const char* kResting = "shake";
 constexpr const char* kAllGone = "yao_qiangguang";
 
@@ -62,8 +62,8 @@ std::shared_ptr<UIView> makePanel()
     return panel;
 }
 
-}  // namespace NW_UNITY_ID
-using namespace NW_UNITY_ID;
+}  // namespace qj_shake_view_controller_local
+using namespace qj_shake_view_controller_local;
 }  // namespace
 
 std::shared_ptr<QJShakeViewController> QJShakeViewController::initWithId(std::int64_t drawId, bool over)
@@ -146,7 +146,7 @@ void QJShakeViewController::makeLucklyView()
     lucklyView->addSubview(picture);
     lucklyView->addSubview(makeLabel(CGRectMake(0, 110, width, 20), 15, nw::draws::hexColor("#666666")));
     std::static_pointer_cast<UILabel>(lucklyView->subviews().back())->setText("恭喜您获得");
-    lucklyLevel = makeLabel(CGRectMake(0, 134, width, 28), 22, nw::draws::hexColor(kRed), true);
+    lucklyLevel = makeLabel(CGRectMake(0, 134, width, 28), 22, nw::draws::hexColor(kShakeRed), true);
     lucklyView->addSubview(lucklyLevel);
     lucklyLevelTip = makeLabel(CGRectMake(10, 164, width - 20, 22), 16, nw::draws::hexColor("#333333"));
     lucklyView->addSubview(lucklyLevelTip);

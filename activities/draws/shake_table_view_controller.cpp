@@ -16,14 +16,14 @@
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
-namespace NW_UNITY_ID {
+namespace shake_table_view_controller_local {
 constexpr CGFloat kTableTop = 69;
 constexpr const char* kLoading = "正在加载数据";
 constexpr const char* kNoMore = "已无更多数据";
 constexpr const char* kPlaceholder = "bg_main";
 constexpr int kWifi = 1;
-}  // namespace NW_UNITY_ID
-using namespace NW_UNITY_ID;
+}  // namespace shake_table_view_controller_local
+using namespace shake_table_view_controller_local;
 }  // namespace
 
 void ShakeTableViewController::viewDidLoad()

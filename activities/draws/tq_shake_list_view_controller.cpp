@@ -11,11 +11,11 @@
 #include "platform/ui/navigation_controller.hpp"
 
 namespace {
-namespace NW_UNITY_ID {
+namespace tq_shake_list_view_controller_local {
 constexpr CGFloat kBar = 64;
 constexpr long kNameTag = 1, kTimeTag = 2, kBadgeTag = 3;
-}  // namespace NW_UNITY_ID
-using namespace NW_UNITY_ID;
+}  // namespace tq_shake_list_view_controller_local
+using namespace tq_shake_list_view_controller_local;
 }  // namespace
 
 void TQShakeListViewController::viewDidLoad()

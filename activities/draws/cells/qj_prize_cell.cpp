@@ -5,14 +5,14 @@
 #include "ui-kit/bars/screen_size_class.hpp"
 
 namespace {
-namespace NW_UNITY_ID {
+namespace qj_prize_cell_local {
 constexpr const char* kExpiredStamp = "sign_out of date";
 constexpr const char* kHandedOutStamp = "yao_prize_lingqu";
 constexpr const char* kValidSpot = "#FC6C0B";
 constexpr const char* kGreySpot = "#BBBBBB";
 constexpr CGFloat kStamp = 60;
-}  // namespace NW_UNITY_ID
-using namespace NW_UNITY_ID;
+}  // namespace qj_prize_cell_local
+using namespace qj_prize_cell_local;
 }  // namespace
 
 std::shared_ptr<QJPrizeCell> QJPrizeCell::cellWithTableView(UITableView& tableView)

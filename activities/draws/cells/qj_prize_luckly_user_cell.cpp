@@ -28,8 +28,8 @@ void QJPrizeLucklyUserCell::initWithStyle(UITableViewCellStyle style, const std:
     };
     lblName = label(15, "#333333", NSTextAlignmentLeft);
     lblLevel = label(14, "#EE0C00", NSTextAlignmentRight);
-    lblNum = label(12, "#909090", NSTextAlignmentLeft);
-    lblTime = label(12, "#909090", NSTextAlignmentRight);
+    lblNum = label(11, "#909090", NSTextAlignmentLeft);
+    lblTime = label(11, "#909090", NSTextAlignmentRight);
 }
 
 void QJPrizeLucklyUserCell::layoutSubviews()
@@ -42,8 +42,8 @@ void QJPrizeLucklyUserCell::layoutSubviews()
     const CGFloat left = 24 + 2 * radius;
     lblName->setFrame(CGRectMake(left, 9, width - left - 110, 20));
     lblLevel->setFrame(CGRectMake(width - 110, 9, 98, 20));
-    lblNum->setFrame(CGRectMake(left, 33, width - left - 140, 18));
-    lblTime->setFrame(CGRectMake(width - 140, 33, 128, 18));
+    lblNum->setFrame(CGRectMake(left, 33, width - left - 104, 18));
+    lblTime->setFrame(CGRectMake(width - 102, 33, 90, 18));
 }
 
 void QJPrizeLucklyUserCell::setModel(const std::shared_ptr<QJPrizeLucklyUserItem>& winner)

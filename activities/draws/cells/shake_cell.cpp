@@ -5,13 +5,13 @@
 #include "platform/graphics/image.hpp"
 
 namespace {
-namespace NW_UNITY_ID {
+namespace shake_cell_local {
 constexpr CGFloat kInset = 10;
 constexpr CGFloat kPictureHeight = 100;
 constexpr CGFloat kButtonWidth = 90, kButtonHeight = 30;
 constexpr const char* kProgressRed = "#DF2040";
-}  // namespace NW_UNITY_ID
-using namespace NW_UNITY_ID;
+}  // namespace shake_cell_local
+using namespace shake_cell_local;
 }  // namespace
 
 void ShakeCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -91,7 +91,11 @@ const std::set<std::string> kOtherCalls = {
     // The seller centre's back office: the shop's record, orders, offers, recommendations and
     // bookings, opened by the seller screens, not news items.
     "get.member.appshop", "get.business.circle", "get.merchant.orderlist", "get.merchantpreferential.list",
-    "get.merchantpreferential.detail", "get.reservation.list"};
+    "get.merchantpreferential.detail", "get.reservation.list",
+    // The lottery draws: draws, prizes and winners, each with pictures and details of its own,
+    // which the activities tests check.
+    "get.draw.list", "get.draw.detail", "get.draw.shopdetail", "get.draw.winner", "get.draw.lucky",
+    "get.draw.userlist", "get.draw.awarddetail"};
 
 std::string readText(const fs::path& path)
 {

@@ -1,6 +1,7 @@
 #include "app/launch/app_launch.hpp"
 
 #include "account/login/login_view_controller.hpp"
+#include "activities/draws/draw_screens.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "app-kit/adpages/ad_page_support.hpp"
 #include "app-kit/routing/app_links.hpp"
@@ -148,6 +149,7 @@ void registerScreens()
     nw::gold::registerGoldAccountScreens();
     nw::gold::registerGoldOrderScreens();
     nw::gold::setMallRows(goldMallRows());
+    nw::draws::registerDrawScreens();
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();

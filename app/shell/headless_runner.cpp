@@ -289,6 +289,8 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         if (!input_->pressKey(step.text == "return" ? ScreenKey::Return : ScreenKey::Backspace)) {
             return std::string("no text input has the keyboard");
         }
+    } else if (word == "shake") {
+        input_->shake();
     } else if (word == "wait") {
         if (!advance(step.numbers[0])) return std::string("the network did not answer within 10 s");
     } else if (word == "idle") {

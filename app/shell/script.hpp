@@ -7,6 +7,7 @@
 //   drag X1 Y1 X2 Y2 [SECONDS]  a finger moved from one point to the other (0.3 s by default)
 //   type TEXT                   the rest of the line typed into the focused text input
 //   key return|backspace        the keyboard's return or delete key
+//   shake                       the phone shaken: a shake motion for the first responder
 //   wait SECONDS                the clock moves on, serving the main queue and the network
 //   idle                        serve until no request is in flight and the main queue is empty
 //   shot NAME                   the screen written to SHOTS/NAME.png (NAME: letters, digits, . _ -)

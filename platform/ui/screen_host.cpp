@@ -150,6 +150,12 @@ bool ScreenInput::pressKey(ScreenKey key)
     return false;
 }
 
+void ScreenInput::shake()
+{
+    ++events_;
+    shakeDevice();
+}
+
 bool ScreenInput::goBack()
 {
     ++events_;

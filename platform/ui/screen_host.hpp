@@ -5,7 +5,8 @@
 // The host turns its own events into calls on ScreenInput, which routes them as the phone does:
 // the pointer is one finger (hit testing, gesture recognisers, the responder chain: the same path
 // the test finger takes), the wheel is a short drag of the scroll view under the pointer, text and
-// the return and backspace keys go to the first responder's keyboard model, and the host's back
+// the return and backspace keys go to the first responder's keyboard model, a shake goes to the first
+// responder as a shake motion, and the host's back
 // (the window's Escape key and the mouse's back button) goes back a screen. The host shows the
 // pictures of the screen that runScreenHost hands it.
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     bool typeText(const std::string& text, bool characterByCharacter = false);
     // The keyboard's return key (a text view takes a line break) and its delete key.
     bool pressKey(ScreenKey key);
+
+    // The phone shaken: the first responder (else the key window) gets the beginning and the end of
+    // a shake motion, which go up the responder chain where they are not handled.
+    void shake();
 
     // Back a screen, as the phone's edge drag goes: a photo browser over the window closes, or
     // else the top screen of the navigation stack shown in front is popped (when its edge gesture

@@ -88,6 +88,8 @@ struct SdlWindow::Impl {
                 input.pressKey(ScreenKey::Return);
             } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
                 input.pressKey(ScreenKey::Backspace);
+            } else if (event.key.keysym.sym == SDLK_F2 && !event.key.repeat) {
+                input.shake();
             } else if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat && !input.fingerIsDown()) {
                 input.goBack();
             }

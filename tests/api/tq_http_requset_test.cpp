@@ -102,9 +102,9 @@ TEST_F(TQHTTPRequsetTest, FirstPagesOfReadCallsAnswerFailedCallsFromTheCache)
 TEST_F(TQHTTPRequsetTest, PaymentParametersNeverEnterOrComeFromTheCache)
 {
     // Guards the orders: an earlier order's parameters (and merchant key) must never answer a
-    // later call, nor be kept on disk.
+    // later call, nor be kept on disk; nor may an earlier draw's outcome pass for a new draw.
     for (const char* call : {"get.reporter.alipayurl", "get.reporter.wxpayurl", "get.order.payuri", "get.order.pay",
-                             "get.onlineshop.orderpay"}) {
+                             "get.onlineshop.orderpay", "get.draw.lucky"}) {
         EXPECT_FALSE(api::isReadCall(call)) << call;
         transport().setNetworkAvailable(true);
         transport().once("", call, Reply::json({{"data", {{{"privateKey", "secret"}}}}}));

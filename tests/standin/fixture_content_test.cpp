@@ -94,7 +94,11 @@ const std::set<std::string> kOtherCalls = {
     "get.merchantpreferential.detail", "get.reservation.list",
     // The gold screens: the sign-in month, the ways to earn gold, the gold records and the rules'
     // texts open nothing; the exchanges ("get.order.list") open their goods' details.
-    "get.member.signlog", "get.member.integralrole", "get.member.scorelog", "get.member.levelinfo"};
+    "get.member.signlog", "get.member.integralrole", "get.member.scorelog", "get.member.levelinfo",
+    // The lottery draws: draws, prizes and winners, each with pictures and details of its own,
+    // which the activities tests check.
+    "get.draw.list", "get.draw.detail", "get.draw.shopdetail", "get.draw.winner", "get.draw.lucky",
+    "get.draw.userlist", "get.draw.awarddetail"};
 
 std::string readText(const fs::path& path)
 {

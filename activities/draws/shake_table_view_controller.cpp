@@ -1,0 +1,156 @@
+#include "activities/draws/shake_table_view_controller.hpp"
+
+#include "activities/draws/cells/shake_cell.hpp"
+#include "activities/draws/draw_look.hpp"
+#include "api/requests/tq_http_request.hpp"
+#include "api/session/member_session.hpp"
+#include "foundation/models/network_probes.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_registry.hpp"
+#include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/alerts/gold_alerts.hpp"
+#include "ui-kit/lists/image_views.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
+
+namespace {
+namespace shake_table_view_controller_local {
+constexpr CGFloat kTableTop = 69;
+constexpr const char* kLoading = "正在加载数据";
+constexpr const char* kNoMore = "已无更多数据";
+constexpr const char* kPlaceholder = "bg_main";
+constexpr int kWifi = 1;
+}  // namespace shake_table_view_controller_local
+using namespace shake_table_view_controller_local;
+}  // namespace
+
+void ShakeTableViewController::viewDidLoad()
+{
+    BaseViewController::viewDidLoad();
+    labelTitle->setText("摇一摇");
+    labelTitle->textColor = nw::draws::hexColor(nw::draws::kBarGrey);
+    btnLeft->setImage(UIImage::imageNamed("fanhui_new"), UIControlStateNormal);
+    btnLeft->setBackgroundImage(nullptr, UIControlStateNormal);
+    btnLeft->setBackgroundImage(nullptr, UIControlStateHighlighted);
+    btnLeft->setFrame(CGRectMake(0, 25, 35, 35));
+
+    auto prizes = UIButton::buttonWithType(UIButtonTypeSystem);
+    prizes->setFrame(CGRectMake(nw::draws::screenWidth() - 80, 25, 70, 35));
+    prizes->setTitle("我的奖品", UIControlStateNormal);
+    prizes->setTitleColor(nw::draws::hexColor(nw::draws::kBarGrey), UIControlStateNormal);
+    prizes->titleLabel()->font = UIFont::systemFontOfSize(14);
+    prizes->setTintColor(UIColor::whiteColor());
+    std::weak_ptr<ShakeTableViewController> weak = sharedAs<ShakeTableViewController>();
+    prizes->addTarget(
+        nullptr, "btnMyPrizeClicked:",
+        [weak](const std::shared_ptr<UIControl>&) {
+            if (auto self = weak.lock()) self->btnMyPrizeClicked();
+        },
+        UIControlEventTouchUpInside);
+    view()->addSubview(prizes);
+    btn = prizes;
+}
+
+void ShakeTableViewController::initViews()
+{
+    const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
+    myTableView = UITableView::withStyle(CGRectMake(0, kTableTop, width, height - kTableTop), UITableViewStylePlain);
+    myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
+    myTableView->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
+    myTableView->setDataSource(sharedAs<UITableViewDataSource>());
+    myTableView->setDelegate(sharedAs<UITableViewDelegate>());
+    std::weak_ptr<ShakeTableViewController> weak = sharedAs<ShakeTableViewController>();
+    auto& provider = QJRefreshProvider::sharedInstance();
+    myTableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refresh", [weak] {
+        if (auto self = weak.lock()) self->refresh();
+    }));
+    myTableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
+        if (auto self = weak.lock()) self->loadMore();
+    }));
+    view()->addSubview(myTableView);
+}
+
+void ShakeTableViewController::initData()
+{
+    const Json parameters = {{"pageindex", pageIndex}, {"pagesize", kPageSize}, {"picwidth", 0}, {"picheight", 0}};
+    TQTool::showHud(view(), kLoading, true);
+    const long page = pageIndex;
+    std::weak_ptr<ShakeTableViewController> weak = sharedAs<ShakeTableViewController>();
+    TQHTTPRequest::post(parameters, "get.draw.list", "Method",
+                        [weak, page](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            TQTool::hideHud(self->view(), true);
+                            self->stopRefreshing();
+                            if (error || !TQTool::checkData(reply)) {
+                                // A later page that failed is asked for again by the next push.
+                                if (page > 1 && self->pageIndex == page) self->pageIndex = page - 1;
+                                TQTool::showMessage(self->view());
+                                return;
+                            }
+                            const Json& records = reply["data"];
+                            if (page == 1)
+                                self->arrTable.assign(records.begin(), records.end());
+                            else if (!records.empty())
+                                self->arrTable.insert(self->arrTable.end(), records.begin(), records.end());
+                            else
+                                GoldViewAlert::showInfo(kNoMore, UIColor::blackColor(), self->view(), 0.7);
+                            if (self->myTableView) self->myTableView->reloadData();
+                        });
+}
+
+void ShakeTableViewController::refresh()
+{
+    pageIndex = 1;
+    initData();
+}
+
+void ShakeTableViewController::loadMore()
+{
+    pageIndex += 1;
+    initData();
+}
+
+void ShakeTableViewController::stopRefreshing()
+{
+    if (!myTableView) return;
+    if (auto header = myTableView->refreshHeader()) header->endRefreshing();
+    if (auto footer = myTableView->refreshFooter()) footer->endRefreshing();
+}
+
+long ShakeTableViewController::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(arrTable.size()); }
+
+std::optional<CGFloat> ShakeTableViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
+{
+    return ShakeCell::rowHeight();
+}
+
+std::shared_ptr<UITableViewCell> ShakeTableViewController::cellForRowAtIndexPath(UITableView& tableView,
+                                                                                 const NSIndexPath& indexPath)
+{
+    auto cell =
+        std::dynamic_pointer_cast<ShakeCell>(tableView.dequeueReusableCellWithIdentifier(ShakeCell::kIdentifier));
+    if (!cell) cell = UITableViewCell::withStyle<ShakeCell>(UITableViewCellStyleDefault, ShakeCell::kIdentifier);
+    cell->delegate = sharedAs<CellDelegate>();
+    const Json& record = arrTable.at(static_cast<std::size_t>(indexPath.row));
+    cell->setRecord(record);
+    const bool picturesOnWifiOnly = NSUserDefaults::standardUserDefaults().boolForKey("isHavePicture");
+    const bool showPicture = !picturesOnWifiOnly || CheckNetwork::checkCurrentNetWorkStatus() == kWifi;
+    nw::showWebPicture(cell->imgView, showPicture ? nw::description(nw::objectForKey(record, "DrawImgUrl")) : "",
+                       kPlaceholder);
+    return cell;
+}
+
+void ShakeTableViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
+{
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const auto target = nw::draws::drawTarget(arrTable.at(static_cast<std::size_t>(indexPath.row)));
+    nw::draws::open(*this, target);
+}
+
+void ShakeTableViewController::btnMyPrizeClicked()
+{
+    nw::draws::open(*this, {TQUser::isLogin() ? "QJPrizeViewController" : nw::LoginScreen::kClassName});
+}

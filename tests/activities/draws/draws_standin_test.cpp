@@ -1,0 +1,73 @@
+// The draws against the stand-in on loopback, over the real HTTP transport: a member opens a
+// running draw from the list and shakes once; "我的奖品" shows the stand-in's prizes and a QR
+// picture.
+#include <gtest/gtest.h>
+
+#include "activities/draws/qj_prize_details_view_controller.hpp"
+#include "activities/draws/qj_prize_view_controller.hpp"
+#include "activities/draws/qj_shake_view_controller.hpp"
+#include "activities/draws/shake_table_view_controller.hpp"
+#include "api/requests/api_request_layer.hpp"
+#include "platform/ui/touch.hpp"
+#include "tests/activities/draws/draws_test.hpp"
+#include "tests/support/standin_session.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class DrawsStandinTest : public DrawsTest {
+protected:
+    void SetUp() override
+    {
+        DrawsTest::SetUp();
+        api::registerRequestLayer();
+        server = startStandinSession();
+        ASSERT_TRUE(server);
+        signIn(kPhoneMember);
+    }
+    void TearDown() override
+    {
+        if (server) server->stop();
+        DrawsTest::TearDown();
+    }
+    std::vector<Json> callsNamed(const std::string& name) const { return standinCallsNamed(*server, name); }
+
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+TEST_F(DrawsStandinTest, AMemberShakesOnceAndSeesThePrizeThenTheirPrizes)
+{
+    auto list = open(UIViewController::make<ShakeTableViewController>());
+    ASSERT_TRUE(pumpUntil([&] { return !list->arrTable.empty(); }, 10.0));
+    // The first draw runs: its row opens the shake screen.
+    list->didSelectRowAtIndexPath(*list->myTableView, NSIndexPath::indexPathForRow(0, 0));
+    pump();
+    auto shake = std::dynamic_pointer_cast<QJShakeViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(shake);
+    shake->viewDidAppear(false);
+    shakeDevice();
+    shakeDevice();
+    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("get.draw.lucky").empty(); }, 10.0));
+    advance(4.1);
+    ASSERT_TRUE(pumpUntil([&] { return !shake->lucklyView->hidden(); }, 10.0));
+    EXPECT_EQ(callsNamed("get.draw.lucky").size(), 1u);
+    EXPECT_EQ(shake->lucklyLevel->text(), "三等奖");
+    EXPECT_EQ(shake->lucklyLevelTip->text(), "龙井茶礼盒");
+
+    // "查看奖品": the member's prizes from the stand-in, one of them with its QR picture.
+    tapView(shake->lucklyOk);
+    pump();
+    auto prizes = std::dynamic_pointer_cast<QJPrizeViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(prizes);
+    ASSERT_TRUE(pumpUntil([&] { return prizes->prizeData.size() == 10; }, 10.0));
+    auto qr = QJPrizeDetailsQrcodeViewController::initWithModel(prizes->prizeData.front());
+    open(qr);
+    ASSERT_TRUE(pumpUntil([&] { return qr->qrcode->image() != nullptr; }, 10.0));
+    EXPECT_EQ(qr->model->QRCodeUrl.substr(qr->model->QRCodeUrl.rfind('/') + 1), "qr-20261216001.png");
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

@@ -42,9 +42,11 @@ bool isReadCall(std::string_view callName) { return callName.starts_with("get.")
 
 bool isNeverCachedCall(std::string_view callName)
 {
-    // Pay parameters carry a merchant key; payment reports must reach the server every time.
+    // Pay parameters carry a merchant key; payment reports and the seller check must reach the
+    // server every time.
     static constexpr std::string_view kNeverCachedEndings[] = {"payurl", "payuri"};
-    static constexpr std::string_view kNeverCachedCalls[] = {"get.order.pay", "get.onlineshop.orderpay"};
+    static constexpr std::string_view kNeverCachedCalls[] = {"get.order.pay", "get.onlineshop.orderpay",
+                                                             "get.member.appshop"};
     for (std::string_view ending : kNeverCachedEndings)
         if (callName.ends_with(ending)) return true;
     for (std::string_view name : kNeverCachedCalls)

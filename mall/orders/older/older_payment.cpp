@@ -324,7 +324,8 @@ void OlderPayment::whenUnpaid(const std::shared_ptr<UIView>& view, const std::st
                             auto shown = weakView.lock();
                             if (!self || !shown) return;
                             TQTool::hideHud(shown, true);
-                            const Json* state = nw::objectForKey(firstRecord(reply), "orderstate");
+                            const Json record = firstRecord(reply);
+                            const Json* state = nw::objectForKey(record, "orderstate");
                             if (error || !TQTool::checkData(reply) || !state || state->is_null()) {
                                 nw::makeToast(shown, kConfirmingPayment, kConfirmToastSeconds,
                                               nw::ToastPosition::center());

@@ -471,14 +471,17 @@ TEST_F(OlderPaymentTest, AnUnconfirmedPaymentIsNotOfferedAgain)
                   3);
         EXPECT_TRUE(sure->payment->unconfirmed());
 
-        if (c.state)
-            transport().once("", "get.order.detial",
-                             ScriptedReply::json(listReply({{{"orderid", "46001"}, {"orderstate", *c.state}}})));
-        else
+        if (c.state) {
+            Json state = Json::object();
+            state["orderid"] = "46001";
+            state["orderstate"] = *c.state;
+            transport().once("", "get.order.detial", ScriptedReply::json(listReply({state})));
+        } else
             transport().once("", "get.order.detial", ScriptedReply::failure(HttpError::TimedOut));
         advance(1.0);
         tapView(sure->submitButton);
         pump();
+        advance(1.0);
         EXPECT_EQ(sentParameters(transport(), "get.order.detial"), std::vector<Json>{(Json{{"orderid", "46001"}})});
         EXPECT_EQ(sentParameters(transport(), "get.tb.payuri").size(), c.payInfo);
         EXPECT_EQ(list->navigationController()->viewControllers().back() == list, c.backOnList);

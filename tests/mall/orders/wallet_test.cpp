@@ -327,9 +327,8 @@ TEST_F(WalletTest, RecordsArePagedAndAnEmptyPageIsAskedAgain)
     // A pull-down that fails keeps the records shown.
     transport().clearRecord();
     transport().once("", "get.member.tradrecords", ScriptedTransport::Reply::failure(HttpError::TimedOut));
-    const CGRect frame = table.convertRectToView(table.bounds(), nullptr);
-    drag(CGPointMake(CGRectGetMidX(frame), frame.origin.y + 20),
-         CGPointMake(CGRectGetMidX(frame), frame.origin.y + 220), 0.4, 8);
+    ASSERT_TRUE(table.refreshHeader());
+    table.refreshHeader()->beginRefreshing();
     pump();
     loop().advance(2.0);
     EXPECT_EQ(pagesAsked(), (std::vector<long>{1}));

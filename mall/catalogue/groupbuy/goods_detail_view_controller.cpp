@@ -301,11 +301,12 @@ std::shared_ptr<UIView> GoodsDetailViewController::priceView()
     if (phase == nw::mall::SalePhase::ended) {
         // An ended sale: the buy button is off and the grey "已结束" button covers it.
         cell->buyBtn->setEnabled(false);
+        cell->buyBtn->setHidden(true);
         auto ended = UIButton::buttonWithType(UIButtonTypeCustom);
         const CGRect buy = cell->buyBtn->frame();
         ended->setFrame(CGRectMake(buy.origin.x, buy.origin.y, kEndedWidth, kEndedHeight));
-        ended->setBackgroundColor(UIColor::colorWithPatternImage(kEndedImage));
-        for (auto state : {UIControlStateNormal, UIControlStateSelected}) {
+        for (auto state : {UIControlStateNormal, UIControlStateSelected, UIControlStateDisabled}) {
+            ended->setBackgroundImage(UIImage::imageNamed(kEndedImage), state);
             ended->setTitle(kEndedTitle, state);
             ended->setTitleColor(UIColor::whiteColor(), state);
         }

@@ -42,11 +42,12 @@ bool isReadCall(std::string_view callName) { return callName.starts_with("get.")
 
 bool isNeverCachedCall(std::string_view callName)
 {
-    // Pay parameters carry a merchant key; payment reports and draws must reach the server every
-    // time; a consumption code's check must reflect whether the code was used since.
+    // Pay parameters carry a merchant key; payment reports, the seller check, a consumption code's
+    // check and draws must reach the server every time.
     static constexpr std::string_view kNeverCachedEndings[] = {"payurl", "payuri"};
     static constexpr std::string_view kNeverCachedCalls[] = {"get.order.pay", "get.onlineshop.orderpay",
-                                                             "get.coupon.check", "get.draw.lucky"};
+                                                             "get.member.appshop", "get.coupon.check",
+                                                             "get.draw.lucky"};
     for (std::string_view ending : kNeverCachedEndings)
         if (callName.ends_with(ending)) return true;
     for (std::string_view name : kNeverCachedCalls)

@@ -33,9 +33,11 @@ bool isReadCall(std::string_view callName);
 
 // Calls that read like "get." calls but never enter or come from a reply cache: the payment
 // parameters of an order (names ending "payurl" or "payuri", such as "get.reporter.alipayurl"),
-// which are new for every order and carry a signing key, and the payment reports ("get.order.pay",
-// "get.onlineshop.orderpay"), whose answer must be the server's word of the moment, and a lottery
-// draw ("get.draw.lucky"): each is a new draw, whose earlier outcome must never pass for a new one.
+// which are new for every order and carry a signing key, the payment reports ("get.order.pay",
+// "get.onlineshop.orderpay"), the seller check ("get.member.appshop", which opens the seller's back
+// office) and a consumption code's check ("get.coupon.check"), whose answer must be the server's word
+// of the moment, and a lottery draw ("get.draw.lucky"): each is a new draw, whose earlier outcome
+// must never pass for a new one.
 bool isNeverCachedCall(std::string_view callName);
 
 // The bytes of a picture parameter: a data value or a text; "" for anything else.

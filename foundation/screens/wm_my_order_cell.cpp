@@ -189,11 +189,22 @@ void WMMyOrderCell::layoutSubviews()
 {
     BaseCell::layoutSubviews();
     if (!labTitle || !priceView) return;
+    // The right-hand blocks keep to the content's right edge, which moves in while the row edits.
+    const CGFloat width = contentView()->bounds().size.width;
+    for (const auto& [block, margin] : {std::pair{std::static_pointer_cast<UIView>(priceView), kSide},
+                                        std::pair{std::static_pointer_cast<UIView>(labNum), kSide},
+                                        std::pair{std::static_pointer_cast<UIView>(labRefund), kSide},
+                                        std::pair{std::static_pointer_cast<UIView>(btnDelete), CGFloat(0)}}) {
+        if (!block) continue;
+        CGRect frame = block->frame();
+        frame.origin.x = width - margin - frame.size.width;
+        block->setFrame(frame);
+    }
     CGRect title = labTitle->frame();
     // The second price is right-aligned in its view: the title may run up to its text.
     const CGFloat priceText = labPrice ? std::min(labPrice->sizeThatFits({0, 0}).width, priceView->frame().size.width) : 0;
-    const CGFloat right = priceView->hidden() ? goodsRowWidth() - kSide
-                                              : CGRectGetMaxX(priceView->frame()) - priceText - kSide / 2;
+    const CGFloat right =
+        priceView->hidden() ? width - kSide : CGRectGetMaxX(priceView->frame()) - priceText - kSide / 2;
     title.size.width = std::max<CGFloat>(0, right - title.origin.x);
     labTitle->setFrame(title);
 }

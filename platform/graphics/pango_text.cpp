@@ -318,8 +318,10 @@ public:
                                                        clusterAttrs, index, FALSE, &lead);
                     pango_glyph_string_index_to_x_full(&cluster, itemText + from, to - from, &item->analysis,
                                                        clusterAttrs, index, TRUE, &trail);
-                    leading_[at] = left + lead;
-                    trailing_[at] = left + trail;
+                    // A caret lies within its cluster; Pango answers far outside it for an index
+                    // it cannot place (a cluster of marks without a base, say).
+                    leading_[at] = left + std::clamp(lead, 0, clusterWidth);
+                    trailing_[at] = left + std::clamp(trail, 0, clusterWidth);
                 }
                 left += clusterWidth;
                 i = j;

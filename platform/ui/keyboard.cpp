@@ -2,6 +2,7 @@
 
 #include "platform/core/notification_center.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/layer.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view.hpp"
 #include "platform/ui/window.hpp"
@@ -20,6 +21,8 @@ struct KeyboardState {
     RunLoop::EntryId pendingDid = 0;
     // The window that shows the active input's own views; the window list holds it while shown.
     std::weak_ptr<UIWindow> inputWindow;
+    // The system keyboard's place under an accessory strip, while no input view replaces it.
+    std::weak_ptr<UIWindow> keysWindow;
 };
 
 KeyboardState& state()
@@ -50,15 +53,58 @@ void move(CGRect begin, CGRect end, bool show)
     }, RunLoopMode::Common);
 }
 
-// The keyboard itself is not drawn, but an input's own views are: while the input is active its
-// accessory view (along the top of the keyboard's frame) and its input view (under it) show in a
-// window of their own above the screen's windows, under the status bar and alerts; the window
-// goes when the keyboard hides.
+// An input's own views are drawn: while the input is active its accessory view (along the top of
+// the keyboard's frame) and its input view (under it) show in a window of their own above the
+// screen's windows, under the status bar and alerts; the window goes when the keyboard hides.
+// The system keyboard's keys are not there to press, but its place is drawn under an accessory
+// strip (rows of blank keys in a window that takes no touches: scripts and tests type through the
+// input), so that the strip sits on a keyboard, not in the middle of the screen.
 constexpr CGFloat kInputWindowLevel = 1;
+constexpr int kKeyRows = 4, kKeysPerRow = 10;
+constexpr CGFloat kKeyGap = 6, kKeyRowGap = 12;
+
+UIColor keyboardBackdrop() { return UIColor::colorWithRed(0.82, 0.84, 0.86, 1); }
+
+void hideKeys()
+{
+    if (auto keys = state().keysWindow.lock()) keys->setHidden(true);
+    state().keysWindow.reset();
+}
+
+void showKeys(CGRect frame)
+{
+    auto& s = state();
+    auto keys = s.keysWindow.lock();
+    if (!keys) {
+        keys = UIView::make<UIWindow>(frame);
+        keys->windowLevel = kInputWindowLevel;
+        keys->userInteractionEnabled = false;
+        keys->setBackgroundColor(keyboardBackdrop());
+        s.keysWindow = keys;
+    }
+    keys->setFrame(frame);
+    const auto drawn = keys->subviews();
+    for (const auto& view : drawn) view->removeFromSuperview();
+    const CGFloat keyWidth = (frame.size.width - kKeyGap * (kKeysPerRow + 1)) / kKeysPerRow;
+    const CGFloat keyHeight = (frame.size.height - kKeyRowGap * (kKeyRows + 1)) / kKeyRows;
+    if (keyWidth > 0 && keyHeight > 0)
+        for (int row = 0; row < kKeyRows; ++row)
+            for (int column = 0; column < kKeysPerRow; ++column) {
+                auto key =
+                    UIView::make<UIView>(CGRectMake(kKeyGap + column * (keyWidth + kKeyGap),
+                                                    kKeyRowGap + row * (keyHeight + kKeyRowGap), keyWidth, keyHeight));
+                key->setBackgroundColor(UIColor::whiteColor());
+                key->layer()->cornerRadius = 5;
+                key->userInteractionEnabled = false;
+                keys->addSubview(key);
+            }
+    keys->setHidden(false);
+}
 
 // Takes the views out of the input window and hides it (the window list lets it go).
 void hideInputViews()
 {
+    hideKeys();
     auto window = state().inputWindow.lock();
     if (!window) return;
     const auto views = window->subviews();
@@ -79,7 +125,7 @@ void showInputViews(const std::shared_ptr<UIView>& inputView, const std::shared_
         window = UIView::make<UIWindow>(frame);
         window->windowLevel = kInputWindowLevel;
         // The keyboard's own backdrop: input views such as pickers draw only their rows on it.
-        window->setBackgroundColor(UIColor::colorWithRed(0.82, 0.84, 0.86, 1));
+        window->setBackgroundColor(keyboardBackdrop());
         s.inputWindow = window;
     }
     const auto views = window->subviews();
@@ -98,6 +144,11 @@ void showInputViews(const std::shared_ptr<UIView>& inputView, const std::shared_
         if (inputView->superview() != window) window->addSubview(inputView);
     }
     window->setHidden(false);
+    if (inputView)
+        hideKeys();
+    else
+        showKeys(
+            {frame.origin.x, frame.origin.y + accessoryHeight, frame.size.width, frame.size.height - accessoryHeight});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/vendor/alipay.hpp"
 
+#include <algorithm>
 #include <deque>
 
 #include "platform/core/run_loop.hpp"
@@ -31,9 +32,16 @@ AlipayState& alipayState()
     return s;
 }
 
-Json resultFor(const AlipayOutcome& o)
+Json resultFor(const AlipayOutcome& o, const std::string& orderString)
 {
-    return Json{{"resultStatus", o.status}, {"memo", o.memo}, {"result", o.status == kAlipayPaid ? "success=\"true\"" : ""}};
+    std::string echoed;
+    if (o.status == kAlipayPaid) {
+        for (const char* key : {"out_trade_no", "total_fee"})
+            if (auto value = alipayTextField(orderString, key))
+                echoed.append(key).append("=\"").append(*value).append("\"&");
+        echoed += "success=\"true\"";
+    }
+    return Json{{"resultStatus", o.status}, {"memo", o.memo}, {"result", echoed}};
 }
 
 void matchAlipay()
@@ -44,7 +52,7 @@ void matchAlipay()
         s.waiting.pop_front();
         AlipayOutcome o = s.outcomes.front();
         s.outcomes.pop_front();
-        const Json result = resultFor(o);
+        const Json result = resultFor(o, w.request.orderString);
         if (o.via == nw::AlipayStandIn::Via::ReturnURL) {
             nw::IncomingURL::deliver(nw::AlipayStandIn::returnURL(w.request.fromScheme, result),
                                               "com.alipay.iphoneclient");
@@ -55,6 +63,23 @@ void matchAlipay()
 }
 
 }  // namespace
+
+std::optional<std::string> alipayTextField(std::string_view text, std::string_view key)
+{
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('&', at), text.size());
+        const std::string_view field = text.substr(at, end - at);
+        if (field.size() > key.size() && field.substr(0, key.size()) == key && field[key.size()] == '=') {
+            std::string_view value = field.substr(key.size() + 1);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            return std::string(value);
+        }
+        at = end + 1;
+    }
+    return std::nullopt;
+}
 
 AlipayClient& AlipayClient::defaultService()
 {

@@ -8,10 +8,17 @@
 // handler passes to processOrderWithPaymentResult. Orders and outcomes are paired in order; each
 // outcome is delivered once, on the main queue.
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/json.hpp"
+
+// The value of `key` in an order text or a result's "result" text (fields key="value" joined by
+// "&"); none when the field is not there. The stand-in's results echo the paid order's
+// "out_trade_no" and "total_fee" in "result", as the payment app does.
+std::optional<std::string> alipayTextField(std::string_view text, std::string_view key);
 
 // Result statuses the client meets.
 inline constexpr const char* kAlipayPaid = "9000";

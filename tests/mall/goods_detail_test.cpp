@@ -3,6 +3,7 @@
 #include "mall/catalogue/cart/mall_cart_store.hpp"
 #include "mall/catalogue/detail/rq_w_mall_details_vc.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/mall/mall_test.hpp"
 #include "tests/support/self_navigating_html.hpp"
 
@@ -116,6 +117,25 @@ TEST_F(GoodsDetailTest, AFailedDetailShowsTheReloadViewWhichAsksAgain)
     EXPECT_FALSE(page->reloader);
     ASSERT_TRUE(page->model);
     EXPECT_EQ(transport().requestsNamed("get.goods.detial").size(), 2u);
+}
+
+// A first load that failed on the network: "重新加载", tapped, brings back the goods and their
+// reviews.
+TEST_F(GoodsDetailTest, ReloadingAfterAFailedFirstLoadBringsTheReviewsToo)
+{
+    transport().once("", "get.goods.detial", ScriptedTransport::Reply::failure(HttpError::TimedOut));
+    transport().once("", "get.goods.comment", ScriptedTransport::Reply::failure(HttpError::TimedOut));
+    auto page = open(goodsRecord(), 3);
+    pump();
+    ASSERT_TRUE(page->reloader);
+    EXPECT_TRUE(page->arrComment.empty());
+    page->reloader->layoutIfNeeded();
+    tapView(page->reloader->bt());
+    pump();
+    EXPECT_FALSE(page->reloader);
+    ASSERT_TRUE(page->model);
+    EXPECT_EQ(transport().requestsNamed("get.goods.comment").size(), 2u);
+    EXPECT_EQ(page->arrComment.size(), 3u);
 }
 
 // Filters and tabs act once: a tap on the chosen one sends nothing; "有图" without pictured reviews

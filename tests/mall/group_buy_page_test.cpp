@@ -8,6 +8,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/mall/mall_test.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
@@ -229,6 +230,38 @@ TEST_F(GroupBuyPageTest, ThePriceBarFloatsFrom150Points)
     EXPECT_EQ(page->tableView->contentInset().top, -10);
     page->tableView->setContentOffset(CGPointMake(0, 300));
     EXPECT_EQ(textsIn(page->SuspensionView), (std::vector<std::string>{"￥58.00", "￥128.50", "立即购买"}));
+}
+
+// Guards an ended sale as the reader sees it: the price bar's buy place shows the grey "已结束"
+// button, and a tap there (signed in, phone bound) opens no order form.
+TEST_F(GroupBuyPageTest, AnEndedSaleShowsTheEndedButton)
+{
+    signIn("880");
+    NSUserDefaults::standardUserDefaults().setObject(Json{{"userid", "880"}, {"usermobile", "13800000000"}}, "infoDic");
+    auto page = open(verified(goods({{"statetime", at(-7200)}, {"endtime", at(-5)}})));
+    page->tableView->setContentOffset(CGPointMake(0, 300));
+    ASSERT_TRUE(page->SuspensionView);
+    ASSERT_FALSE(page->SuspensionView->hidden());
+    const auto texts = textsIn(page->SuspensionView);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "已结束"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "立即购买"), texts.end());
+    auto bar = std::dynamic_pointer_cast<PriceCell>(page->SuspensionView);
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->buyBtn->enabled());
+    std::shared_ptr<UIButton> ended;
+    for (const auto& view : bar->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view);
+            button && button->titleForState(UIControlStateNormal) == std::optional<std::string>("已结束"))
+            ended = button;
+    ASSERT_TRUE(ended);
+    const CGRect buy = bar->buyBtn->convertRectToView(bar->buyBtn->bounds(), nullptr);
+    const CGRect cover = ended->convertRectToView(ended->bounds(), nullptr);
+    EXPECT_EQ(cover.origin.x, buy.origin.x);
+    EXPECT_EQ(cover.origin.y, buy.origin.y);
+    EXPECT_EQ(cover.size.width, 90);
+    tapAt(CGPointMake(CGRectGetMidX(buy), CGRectGetMidY(buy)));
+    pump();
+    EXPECT_TRUE(opened.empty());
 }
 
 // Guards buying: a guest is asked to log in, a member without a bound phone to bind one (never

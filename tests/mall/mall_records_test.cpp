@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "mall/catalogue/home/rq_mall_home_cells.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "tests/mall/mall_test.hpp"
@@ -26,6 +28,9 @@ TEST_F(MallRecordsTest, ATileShowsTheDisplayRulesForEveryFormOfTheRow)
          true},
         {{{"goodsid", 25}, {"isdownprice", 2}}, "￥0.00", "已售0", false},
         {{{"groupprice", 12.5}, {"actualbuynum", "3"}, {"isdownprice", 0}}, "￥12.50", "已售3", false},
+        // Counts that would overflow their sum hold at the largest and smallest count.
+        {{{"actualbuynum", INT64_MAX}, {"virtualcount", 1}}, "￥0.00", "已售9223372036854775807", false},
+        {{{"actualbuynum", INT64_MIN}, {"virtualcount", -1}}, "￥0.00", "已售-9223372036854775808", false},
     };
     struct Listener : WMallDetailsDelegate {
         std::vector<Json> rows;

@@ -4,6 +4,7 @@
 #include "mall/catalogue/reviews/wm_evaluate_view_controller.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/mall/mall_test.hpp"
 
 namespace nw::test {
@@ -126,6 +127,55 @@ TEST_F(MallReviewTest, RefusalsKeepTheFormAndTheFirstTextIsRequired)
     EXPECT_EQ(reviews()[0]["images"], "");
     EXPECT_EQ(toasts(), (std::vector<std::string>{"该商品已评价"}));
     EXPECT_EQ(navigation->topViewController(), form);
+}
+
+// An order of three goods on a 320 x 568 screen, typed and scrolled with the finger: the first
+// goods' text outlives its row scrolling away, "提交评价" sends every goods' own text, and after
+// one refusal a retry sends only the review that was refused.
+TEST_F(MallReviewTest, TextsOutliveScrollingAndARetrySendsOnlyTheRefused)
+{
+    auto form = open(3);
+    auto& table = *form->tableViewDefault;
+    auto textOf = [&table](long section) {
+        auto cell = std::dynamic_pointer_cast<WMDiscussCell>(
+            table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, section)));
+        return cell ? cell->textView : nullptr;
+    };
+    auto first = textOf(0);
+    ASSERT_TRUE(first);
+    tapView(first);
+    first->typeText("茶香浓郁，包装完好");
+    for (int i = 0; i < 3; ++i) {
+        drag(CGPointMake(160, 450), CGPointMake(160, 120), 0.3, 6);
+        advance(2.0);
+    }
+    EXPECT_GT(table.contentOffset().y, WMDiscussCell::kRowHeight + 100);
+    auto third = textOf(2);
+    ASSERT_TRUE(third);
+    tapView(third);
+    third->typeText("发货很快");
+    form->view()->endEditing(true);
+    transport().once("", "set.onlineshop.mycomment", Reply::json(reviewed(1)));
+    transport().once("", "set.onlineshop.mycomment", Reply::json(reviewed(1)));
+    transport().once("", "set.onlineshop.mycomment", Reply::json(reviewed(0, "评价内容过短")));
+    tapView(form->btnSure);
+    pump();
+    const auto sent = reviews();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0]["content"], "茶香浓郁，包装完好");
+    EXPECT_EQ(sent[2]["content"], "发货很快");
+    EXPECT_EQ(navigation->topViewController(), form);
+
+    transport().clearRecord();
+    transport().once("", "set.onlineshop.mycomment", Reply::json(reviewed(1)));
+    advance(2.0);
+    tapView(form->btnSure);
+    pump();
+    ASSERT_EQ(reviews().size(), 1u);
+    EXPECT_EQ(reviews()[0]["gid"], 103);
+    EXPECT_EQ(reviews()[0]["content"], "发货很快");
+    advance(1.1);
+    EXPECT_EQ(navigation->topViewController(), list);
 }
 
 // A strip holds four pictures at most; the page after a receipt opens the form for its order.

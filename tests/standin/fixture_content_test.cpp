@@ -98,7 +98,9 @@ const std::set<std::string> kOtherCalls = {
     // The lottery draws: draws, prizes and winners, each with pictures and details of its own,
     // which the activities tests check.
     "get.draw.list", "get.draw.detail", "get.draw.shopdetail", "get.draw.winner", "get.draw.lucky",
-    "get.draw.userlist", "get.draw.awarddetail"};
+    "get.draw.userlist", "get.draw.awarddetail",
+    // A consumption code's check: the code's goods and validity, which open nothing.
+    "get.coupon.check"};
 
 std::string readText(const fs::path& path)
 {

@@ -296,6 +296,7 @@ void RQWMallDetailsVC::showLoadFailure()
         if (self->reloader) self->reloader->dismiss();
         self->reloader.reset();
         self->initDataForGoodsDetail();
+        if (!self->commentsAnswered_) self->initDataForGoodsComment();
     });
     reloader->showInView(view());
 }
@@ -317,6 +318,7 @@ void RQWMallDetailsVC::requestComments(long asked)
                                     // A reply for a filter the member has left since, or a failed page, changes nothing; the
                                     // page number stays, so the next pull-up asks for the same page again.
                                     if (filter != self->isImg || error || !TQTool::checkData(reply)) return;
+                                    self->commentsAnswered_ = true;
                                     self->page = asked;
                                     for (auto& row : replyRows(reply)) self->arrComment.push_back(std::move(row));
                                     self->NoView->setHidden(!self->arrComment.empty());
@@ -335,7 +337,7 @@ void RQWMallDetailsVC::refreshGoodsDetails()
     labDetails->setText(model->intro);
     labDisPrice->setText("￥" + nw::money::yuanTextTwoDecimals(model->groupCents()));
     labPrice->setText("￥" + nw::money::yuanTextTwoDecimals(model->marketCents()));
-    labSellNum->setText("已售" + std::to_string(model->actualbuynum + model->virtualcount));
+    labSellNum->setText(nw::mall::sellText(model->actualbuynum, model->virtualcount));
     labFreight->setText(model->isdelivery == 1 ? "运费：包邮" : "运费：暂不支持包邮");
     relayoutHead();
 

@@ -134,4 +134,6 @@ private:
     void moveToPage(long index);
     void requestComments(long pageIndex);
     nw::mall::cart::NewItem chosenItem() const;
+    // A reviews page was answered; "重新加载" asks for the reviews again until one is.
+    bool commentsAnswered_ = false;
 };

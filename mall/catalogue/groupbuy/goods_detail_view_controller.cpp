@@ -40,6 +40,9 @@ constexpr double kFavouriteToast = 0.6;
 constexpr const char* kDetailRowLine = "#EEEEEE";
 constexpr const char* kDetailGrey = "#8C8C8C";
 constexpr const char* kLoading = "正在加载数据";
+constexpr CGFloat kEndedWidth = 90, kEndedHeight = 30;
+constexpr const char* kEndedImage = "end_btn";
+constexpr const char* kEndedTitle = "已结束";
 constexpr const char* kNoAnswer = "服务器无响应，请稍后重试";
 constexpr const char* kRemoved = "删除成功";
 constexpr const char* kNeedLogin = "您还未登陆，请先登录";
@@ -295,6 +298,22 @@ std::shared_ptr<UIView> GoodsDetailViewController::priceView()
     cell->refershCell(goodsRecord());
     onTouchUp(cell->buyBtn, sharedAs<GoodsDetailViewController>(), "goShoping",
               [](GoodsDetailViewController& self, auto) { self.goShoping(); });
+    if (phase == nw::mall::SalePhase::ended) {
+        // An ended sale: the buy button is off and the grey "已结束" button covers it.
+        cell->buyBtn->setEnabled(false);
+        cell->buyBtn->setHidden(true);
+        auto ended = UIButton::buttonWithType(UIButtonTypeCustom);
+        const CGRect buy = cell->buyBtn->frame();
+        ended->setFrame(CGRectMake(buy.origin.x, buy.origin.y, kEndedWidth, kEndedHeight));
+        for (auto state : {UIControlStateNormal, UIControlStateSelected, UIControlStateDisabled}) {
+            ended->setBackgroundImage(UIImage::imageNamed(kEndedImage), state);
+            ended->setTitle(kEndedTitle, state);
+            ended->setTitleColor(UIColor::whiteColor(), state);
+        }
+        ended->titleLabel()->font = UIFont::systemFontOfSize(15);
+        ended->setEnabled(false);
+        cell->addSubview(ended);
+    }
     return cell;
 }
 

@@ -10,7 +10,8 @@
 //   0  the big picture ("indexpic"; the placeholder only in no-picture mode off Wi-Fi) and, for a
 //      flash sale ("ismiaosha" 1) still before its end, the countdown row
 //   1  under the price bar (price, market price struck through, the buy button by sale phase:
-//      "即将开始", "立即购买", "已经结束"): the name and the intro
+//      "即将开始", "立即购买", or for an ended sale the grey "已结束" button over it): the name and
+//      the intro
 //   2  "商家信息" and the merchant card with its call button; "查看其它N家分店信息" with branches
 //   3  "购买须知" and the notes      4  "详情描述" and the HTML description, measured to fit
 //   5  "N人评价" (hidden without reviews) and the merchant's other group-buys

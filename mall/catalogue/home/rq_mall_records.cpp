@@ -1,6 +1,7 @@
 #include "mall/catalogue/home/rq_mall_records.hpp"
 
 #include <charconv>
+#include <limits>
 
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
@@ -95,9 +96,14 @@ money::Cents centsOf(const Json& row, const char* key)
     return money::centsOfReplyYuan(fieldOf(row, key)).value_or(0);
 }
 
-std::string sellText(const RQMallGoodsModel& goods)
+std::string sellText(const RQMallGoodsModel& goods) { return sellText(goods.actualbuynum, goods.virtualcount); }
+
+std::string sellText(std::int64_t actualbuynum, std::int64_t virtualcount)
 {
-    return "已售" + std::to_string(goods.actualbuynum + goods.virtualcount);
+    std::int64_t sold = 0;
+    if (__builtin_add_overflow(actualbuynum, virtualcount, &sold))
+        sold = actualbuynum > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return "已售" + std::to_string(sold);
 }
 
 void showSellText(UILabel& label, const std::string& text)

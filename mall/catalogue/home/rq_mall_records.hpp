@@ -48,8 +48,10 @@ Json fieldOf(const Json& row, const char* key);
 std::string priceText(const Json& yuan);
 // The row's "groupprice" in cents (0 when missing or unreadable).
 money::Cents centsOf(const Json& row, const char* key);
-// "已售110": actualbuynum + virtualcount.
+// "已售110": actualbuynum + virtualcount, the sum held at the largest (or smallest) count instead
+// of overflowing.
 std::string sellText(const RQMallGoodsModel& goods);
+std::string sellText(std::int64_t actualbuynum, std::int64_t virtualcount);
 // The sales label: the text with its first two characters ("已售") in grey.
 void showSellText(UILabel& label, const std::string& text);
 // The special-offer badge shows for isdownprice 1 only.

@@ -45,6 +45,24 @@ private:
     long section_;
 };
 
+// The review text of one goods: every change goes to the form at once, so the text outlives its
+// row when the row scrolls away.
+class ReviewTextDelegate : public UITextViewDelegate {
+public:
+    ReviewTextDelegate(std::weak_ptr<WMDiscussViewController> form, std::size_t section)
+        : form_(form), section_(section)
+    {}
+    void textViewDidChange(UITextView& textView) override
+    {
+        auto form = form_.lock();
+        if (form && section_ < form->reviews.size()) form->reviews[section_].text = textView.text();
+    }
+
+private:
+    std::weak_ptr<WMDiscussViewController> form_;
+    std::size_t section_;
+};
+
 class ReviewPhotoCell : public UITableViewCell {
 public:
     std::shared_ptr<HHPhotoView> photoView;
@@ -63,6 +81,7 @@ void WMDiscussViewController::setModel(const Json& order)
 {
     Model = order;
     reviews.assign(goods().size(), GoodsReview{});
+    textListeners_.assign(reviews.size(), nullptr);
 }
 
 std::vector<Json> WMDiscussViewController::goods() const
@@ -138,6 +157,12 @@ std::shared_ptr<UITableViewCell> WMDiscussViewController::cellForRowAtIndexPath(
         cell->starView->tag = kStarTagBase + indexPath.section;
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
         cell->textView->tag = kTextTagBase + indexPath.section;
+        if (section < textListeners_.size()) {
+            if (!textListeners_[section])
+                textListeners_[section] =
+                    std::make_shared<ReviewTextDelegate>(sharedAs<WMDiscussViewController>(), section);
+            cell->textView->setDelegate(textListeners_[section]);
+        }
         if (section < reviews.size()) {
             cell->textView->setText(reviews[section].text);
             cell->starView->setStar(std::stol(reviews[section].score));
@@ -251,16 +276,19 @@ void WMDiscussViewController::btnClickedForDisscuss()
 {
     if (reviews.empty()) return;
     collectTexts();
-    if (reviews[0].text.empty()) {
+    if (reviews[0].text.empty() && !reviews[0].accepted) {
         TQTool::showAlert(kNeedText);
         return;
     }
     TQTool::showHud(view(), kUploading, true);
-    // The pictures go up one after another off the main thread; each goods gets its own paths.
+    // The pictures go up one after another off the main thread; each goods gets its own paths. A
+    // review the server already accepted is not sent again.
     std::vector<std::vector<std::string>> batches;
     for (const auto& review : reviews) {
         std::vector<std::string> jpegs;
-        for (const auto& picture : review.pictures) jpegs.push_back(UIImageJPEGRepresentation(picture, kJpegQuality));
+        if (!review.accepted)
+            for (const auto& picture : review.pictures)
+                jpegs.push_back(UIImageJPEGRepresentation(picture, kJpegQuality));
         batches.push_back(std::move(jpegs));
     }
     const std::string stamp = RQTool::creatTimeData();
@@ -298,10 +326,13 @@ void WMDiscussViewController::sendReviews(const std::vector<std::string>& pictur
 {
     const auto list = goods();
     const auto user = TQUser::sharedUser();
-    waiting_ = reviews.size();
+    waiting_ = 0;
+    for (const auto& review : reviews)
+        if (!review.accepted) ++waiting_;
     allAccepted_ = true;
     std::weak_ptr<WMDiscussViewController> weak = sharedAs<WMDiscussViewController>();
     for (std::size_t i = 0; i < reviews.size(); ++i) {
+        if (reviews[i].accepted) continue;
         const Json parameters = {{"userid", storedUserId()},
                                  {"ordersid", fieldOf(Model, "ordersid")},
                                  {"siteid", kSiteId},
@@ -312,12 +343,13 @@ void WMDiscussViewController::sendReviews(const std::vector<std::string>& pictur
                                  {"ishowname", anonymity},
                                  {"realname", user ? user->Nolvet : ""}};
         WHTTPRequest::postParameters(
-            parameters, "set.onlineshop.mycomment", [weak](const Json& reply, const auto& error) {
+            parameters, "set.onlineshop.mycomment", [weak, i](const Json& reply, const auto& error) {
                 auto self = weak.lock();
                 if (!self) return;
                 if (self->waiting_ > 0) --self->waiting_;
                 const Json row = firstRow(reply);
                 const bool accepted = !error && TQTool::checkData(reply) && integerOf(fieldOf(row, "state")) == 1;
+                if (accepted && i < self->reviews.size()) self->reviews[i].accepted = true;
                 if (!accepted) self->allAccepted_ = false;
                 if (!error && TQTool::checkData(reply) && !accepted) {
                     const Json message = fieldOf(row, "msg");

@@ -4,11 +4,13 @@
 // and its own photo strip of up to four pictures; under them the anonymous switch and "提交评价".
 // Each goods keeps its own score (5 at the start) and pictures.
 //
-// Submitting needs the first goods' text ("请输入评价内容"). Under "上传中" every picture is
+// Each goods' text is kept as it is typed, also while its row is scrolled away. Submitting needs
+// the first goods' text ("请输入评价内容"). Under "上传中" every picture is
 // uploaded off the main thread ("set.picture.add" to the mall's upload address; a refused one
 // shows "上传图片失败" and is left out), then one "set.onlineshop.mycomment" per goods with its own
 // score, text and picture paths. The form returns to the order list only when every review was
-// accepted ("评论成功"); each refusal shows its "msg" and the form stays for another try.
+// accepted ("评论成功"); each refusal shows its "msg" and the form stays for another try, which
+// sends only the reviews not yet accepted.
 //
 // The order is a dictionary: "ordersid" and "ordergoods" (each with "goodsid" and "goodsimg").
 #include <memory>
@@ -35,6 +37,7 @@ public:
         std::string score = "5";
         std::vector<std::shared_ptr<UIImage>> pictures;
         std::string text;
+        bool accepted = false;  // the server took it: a retry does not send it again
     };
 
     void setModel(const Json& order);
@@ -79,6 +82,8 @@ private:
     long pickingSection_ = -1;
     std::size_t waiting_ = 0;
     bool allAccepted_ = true;
+    // One text listener per goods, so each row's text is kept as it is typed.
+    std::vector<std::shared_ptr<UITextViewDelegate>> textListeners_;
 };
 
 namespace nw::mall {

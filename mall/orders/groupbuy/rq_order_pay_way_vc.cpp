@@ -6,6 +6,7 @@
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/groupbuy/group_order_records.hpp"
 #include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
+#include "platform/core/log.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -168,9 +169,11 @@ void RQOrderPayWayVC::confirmed()
     std::optional<PayAttempt> attempt;
     if (selectIndex == 1) {
         if (!wxModel.is_object()) return;
+        if (!PaymentBridge::payableCents(wxModel, totalPrice)) return refuseAmount();
         attempt = PaymentBridge::shared().payWeChat(wxModel, orderid, totalPrice, completion);
     } else {
         if (!tbModel) return;
+        if (!PaymentBridge::payableCents(tbModel->totalFee, totalPrice)) return refuseAmount();
         RQAlipayBaseClass paying = *tbModel;
         const auto order = PaymentBridge::alipayOrder(paying, "Tarnwick-订单" + orderid);
         attempt = PaymentBridge::shared().payAlipay(order, paying, orderid, totalPrice, completion);
@@ -178,10 +181,21 @@ void RQOrderPayWayVC::confirmed()
     if (attempt) attempt_ = attempt->number;
 }
 
+void RQOrderPayWayVC::refuseAmount()
+{
+    NSLog("group-buy payment: the pay parameters' amount is not the %s shown; nothing was paid", totalPrice.c_str());
+    nw::makeToast(view(), nw::payment::kAmountsDiffer, kRefusalSeconds, nw::ToastPosition::center());
+}
+
 void RQOrderPayWayVC::settled(const PayAttempt& attempt, bool paid)
 {
     if (!attempt_ || *attempt_ != attempt.number) return;
     attempt_.reset();
+    // The payment app only came back by its address: the order's own state says whether it paid.
+    if (!paid && attempt.returnOnly) {
+        TQTool::showHud(view(), "", true);
+        return askOrder("");
+    }
     if (!paid) return showState(false);
     getOredrPay();
 }

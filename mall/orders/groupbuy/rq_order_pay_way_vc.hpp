@@ -3,7 +3,8 @@
 // "应付：" with the amount; "去付款" asks the news server for the way's parameters ("get.tb.payuri" /
 // "get.wx.payuri" with "userid", "ordersid", "total_fee", under "正在生成订单"), asks "订单已提交现在
 // 是否支付" and pays through the payment bridge. Parameters without a record, without the Alipay
-// key or without a WeChat prepay id start nothing.
+// key or without a WeChat prepay id start nothing; parameters for another amount than "应付：" pay
+// nothing and say the amounts differ.
 //
 // Only this screen's own payment is acted on, once. A payment not made pushes "付款失败". A kit's
 // success is reported ("get.order.pay": "orderid", "payfee", "source" = "Alipay" until a row is
@@ -71,6 +72,7 @@ public:
 
 private:
     void settled(const nw::payment::PayAttempt& attempt, bool paid);
+    void refuseAmount();
     void getOredrPay();
     void askOrder(const std::string& refusal);
     void showState(bool paid, const std::string& message = "");

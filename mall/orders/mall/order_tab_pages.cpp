@@ -12,7 +12,6 @@ OrderTabPages::Request OrderTabPages::refresh(std::size_t tab)
 {
     Tab& entry = tabs_.at(tab);
     entry.loaded = true;
-    entry.orders.clear();
     entry.page = 1;
     ++entry.ticket;
     return {tab, 1, entry.ticket};
@@ -30,6 +29,8 @@ bool OrderTabPages::accept(const Request& request, const std::vector<Json>& orde
     if (!current(request)) return false;
     Tab& entry = tabs_[request.tab];
     entry.failedEmpty = false;
+    // Page 1 replaces what the tab shows; a later page adds to it.
+    if (request.page == 1) entry.orders.clear();
     if (orders.empty()) return true;
     entry.page = request.page;
     entry.orders.insert(entry.orders.end(), orders.begin(), orders.end());

@@ -4,8 +4,9 @@
 // count.
 //
 // A tab is loaded when it first becomes current (show) and keeps its orders across tab switches.
-// A pull-down or a reappearing screen asks page 1 afresh (refresh): the orders go at once and the
-// replies of requests sent before it no longer count. A pull-up asks the page after the last one
+// A pull-down or a reappearing screen asks page 1 afresh (refresh): the replies of requests sent
+// before it no longer count, and the orders shown stay until its reply replaces them (a failed
+// refresh leaves them). A pull-up asks the page after the last one
 // that brought orders (more): a failed or empty page leaves the page number where it was, so the
 // next pull-up asks the same page again. A reply lands in the tab that asked for it, whichever tab
 // is current by then.
@@ -36,7 +37,7 @@ public:
 
     // The tab becomes current: page 1 for a tab never loaded, nothing for one loaded before.
     std::optional<Request> show(std::size_t tab);
-    // Page 1 afresh; the tab's orders go now.
+    // Page 1 afresh; the tab's orders stay until the reply replaces them.
     Request refresh(std::size_t tab);
     // The next page; page 1 for a tab never loaded.
     Request more(std::size_t tab);

@@ -106,7 +106,15 @@ void ConfirmOrderViewController::btn_submitClick()
 {
     const Json stored = NSUserDefaults::standardUserDefaults().objectForKey("userid");
     userID = stored.is_null() ? std::string() : nw::description(&stored);
-    creatOrder(reciveDic);
+    std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
+    payment->whenUnpaid(
+        view(), textOf(infoDic, "orderid"),
+        [weak] {
+            if (auto self = weak.lock()) self->creatOrder(self->reciveDic);
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->showSuccess();
+        });
 }
 
 void ConfirmOrderViewController::creatOrder(const Json& reply)
@@ -202,7 +210,7 @@ void ConfirmOrderViewController::settled(bool paid)
     Json parameters = {{"userid", userID}, {"orderid", textOf(infoDic, "orderid")}, {"payfee", payfee}};
     if (payRows.way() == nw::payment::PayWay::WeChat) parameters["source"] = "weixinpay";
     std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    nw::older::reportPayment(view(), parameters, [weak](const Json& reply) {
+    payment->confirm(view(), parameters, [weak](const Json& reply) {
         if (auto self = weak.lock()) self->reported(reply);
     });
 }

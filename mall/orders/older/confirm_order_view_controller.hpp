@@ -11,6 +11,8 @@
 // This screen's paid attempt is reported ("get.order.pay"); only the server's "state" 1 opens
 // "支付成功", a refusal alerts the server's "msg". "取消" returns to the group-buy goods list
 // when one is in the stack.
+// A payment the server has not confirmed is never offered again before the order's state says it
+// is unpaid (OlderPayment::confirm and whenUnpaid).
 #include <memory>
 #include <string>
 

@@ -36,7 +36,9 @@ public:
     // A later page's reply (asked for `page`); true when the tab's orders changed.
     bool laterPage(std::size_t tab, long page, const Json& reply);
 
-    // Removes the order of that "orderid" from the tab; its row index, or -1 when it is gone.
+    // Removes the order the server deleted, of that "orderid", from the tab; its row index, or -1
+    // when it is gone. A deleted order stays out of every later page (also one the reply cache
+    // answers offline).
     long remove(std::size_t tab, const std::string& orderId);
 
 private:

@@ -13,7 +13,9 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/alert.hpp"
+#include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/vendor/wechat.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
@@ -31,6 +33,11 @@ constexpr const char* kPayCaptionGrey = "#C9CACA";
 constexpr const char* kValueGrey = "#919191";
 constexpr const char* kPayTotalRed = "#E60006";
 constexpr const char* kReporting = "正在确认付款";
+constexpr const char* kConfirmingPayment = "正在确认支付结果";
+constexpr const char* kNotPayable = "该订单无法支付";
+constexpr int kReportTries = 3;
+constexpr double kReportRetrySeconds = 3.0, kConfirmToastSeconds = 1.5;
+constexpr const char* kOrderStateCall = "get.order.detial";
 
 bool present(const Json* value)
 {
@@ -245,8 +252,19 @@ bool OlderPayment::pay(PayWay way, const std::string& subject, const std::string
         auto self = weak.lock();
         if (!self || !self->attempt_ || *self->attempt_ != attempt.number) return;
         self->attempt_.reset();
+        // Only the payment app's address came back: whether it paid is the order's to say.
+        if (attempt.returnOnly) self->unconfirmed_ = true;
         settled(paid);
     };
+    const Json* kitFee = nw::objectForKey(payInfoDic, "total_fee");
+    const bool matches = way == PayWay::WeChat
+                             ? PaymentBridge::payableCents(payInfoDic, amount).has_value()
+                             : PaymentBridge::payableCents(kitFee ? nw::description(kitFee) : "", amount).has_value();
+    if (!matches) {
+        if (auto window = UIApplication::sharedApplication()->keyWindow())
+            nw::makeToast(window, nw::payment::kAmountsDiffer, kConfirmToastSeconds, nw::ToastPosition::center());
+        return false;
+    }
     std::optional<PayAttempt> attempt;
     if (way == PayWay::WeChat) {
         Json parameters = payInfoDic;
@@ -262,6 +280,68 @@ bool OlderPayment::pay(PayWay way, const std::string& subject, const std::string
     if (!attempt) return false;
     attempt_ = attempt->number;
     return true;
+}
+
+void OlderPayment::confirm(const std::shared_ptr<UIView>& view, const Json& parameters,
+                           std::function<void(const Json&)> done)
+{
+    unconfirmed_ = true;
+    report(view, parameters, std::move(done), kReportTries);
+}
+
+void OlderPayment::report(const std::weak_ptr<UIView>& view, const Json& parameters,
+                          std::function<void(const Json&)> done, int triesLeft)
+{
+    auto shown = view.lock();
+    if (!shown) return;
+    std::weak_ptr<OlderPayment> weak = weak_from_this();
+    reportPayment(shown, parameters, [weak, view, parameters, done, triesLeft](const Json& reply) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (TQTool::checkData(reply)) {
+            if (nw::integerValue(nw::objectForKey(firstRecord(reply), "state")) == 1) self->unconfirmed_ = false;
+            return done(reply);
+        }
+        if (auto on = view.lock())
+            nw::makeToast(on, kConfirmingPayment, kConfirmToastSeconds, nw::ToastPosition::center());
+        if (triesLeft <= 1) return done(reply);
+        dispatch_after(kReportRetrySeconds, dispatch_get_main_queue(), [weak, view, parameters, done, triesLeft] {
+            if (auto again = weak.lock()) again->report(view, parameters, done, triesLeft - 1);
+        });
+    });
+}
+
+void OlderPayment::whenUnpaid(const std::shared_ptr<UIView>& view, const std::string& orderId,
+                              std::function<void()> payAgain, std::function<void()> paid)
+{
+    if (!unconfirmed_) return payAgain();
+    TQTool::showHud(view, kConfirmingPayment, true);
+    std::weak_ptr<OlderPayment> weak = weak_from_this();
+    std::weak_ptr<UIView> weakView = view;
+    TQHTTPRequest::post({{"orderid", orderId}}, kOrderStateCall, "Method",
+                        [weak, weakView, payAgain, paid](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            auto self = weak.lock();
+                            auto shown = weakView.lock();
+                            if (!self || !shown) return;
+                            TQTool::hideHud(shown, true);
+                            const Json record = firstRecord(reply);
+                            const Json* state = nw::objectForKey(record, "orderstate");
+                            if (error || !TQTool::checkData(reply) || !state || state->is_null()) {
+                                nw::makeToast(shown, kConfirmingPayment, kConfirmToastSeconds,
+                                              nw::ToastPosition::center());
+                                return;
+                            }
+                            const auto value = nw::integerValue(state);
+                            if (value == 0) {
+                                self->unconfirmed_ = false;
+                                return payAgain();
+                            }
+                            if (value >= 1 && value <= 5) {
+                                self->unconfirmed_ = false;
+                                return paid();
+                            }
+                            nw::makeToast(shown, kNotPayable, kConfirmToastSeconds, nw::ToastPosition::center());
+                        });
 }
 
 void reportPayment(const std::shared_ptr<UIView>& view, const Json& parameters, std::function<void(const Json&)> done)

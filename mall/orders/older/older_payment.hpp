@@ -13,6 +13,13 @@
 // Paying: only this screen's own attempt settles it (the bridge's one result per payment); a paid
 // attempt is reported with "get.order.pay" ("userid", "orderid", "payfee", and "source" for
 // WeChat), off the main thread behind a HUD, and the screen gets the report's reply.
+//
+// A kit's success leaves the payment unconfirmed until the server accepts the report (state 1):
+// a report lost on the way toasts "正在确认支付结果" and goes again (three tries, three seconds
+// apart). While a payment is unconfirmed (also after a refused report, or when the payment app
+// only came back by its address), the pay button first asks the order's state
+// ("get.order.detial"): unpaid (orderstate 0) offers payment again, paid (1 to 5) goes where a
+// confirmed payment goes, and anything else pays nothing and says so.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -82,15 +89,27 @@ public:
     // was sent (a WeChat request with a value missing).
     bool fetch(nw::payment::PayWay way, const std::string& userID, const Json& orderId, const Json& amount,
                const Json* configId, std::function<void(bool ok)> done);
-    // Hands the fetched parameters to the kit; `settled(paid)` when this attempt's result comes.
-    // False when nothing was handed over.
+    // Hands the fetched parameters to the kit; `settled(paid)` when this attempt's result comes
+    // (false for a bare return, which leaves the payment unconfirmed). False when nothing was
+    // handed over.
     bool pay(nw::payment::PayWay way, const std::string& subject, const std::string& orderId, const std::string& amount,
              std::function<void(bool paid)> settled);
+    // Reports a kit's success until the server answers (see above); `done(reply)` with the
+    // answer, or with the last lost reply.
+    void confirm(const std::shared_ptr<UIView>& view, const Json& parameters, std::function<void(const Json&)> done);
+    // Before a payment: at once `payAgain()` unless a payment is unconfirmed; then the order's
+    // state decides (`payAgain()` when unpaid, `paid()` when paid, a message otherwise).
+    void whenUnpaid(const std::shared_ptr<UIView>& view, const std::string& orderId, std::function<void()> payAgain,
+                    std::function<void()> paid);
+    bool unconfirmed() const { return unconfirmed_; }
 
     Json payInfoDic;
 
 private:
+    void report(const std::weak_ptr<UIView>& view, const Json& parameters, std::function<void(const Json&)> done,
+                int triesLeft);
     std::optional<std::uint64_t> attempt_;
+    bool unconfirmed_ = false;
 };
 
 // Reports a paid order with "get.order.pay" off the main thread, a HUD over `view` meanwhile;

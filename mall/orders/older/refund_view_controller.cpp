@@ -259,7 +259,8 @@ std::shared_ptr<UITableViewCell> ScheduleViewController::cellForRowAtIndexPath(U
     if (indexPath.section == 0) {
         cell->scheduleTitleLab->setText(titles()[row]);
         std::string content;
-        if (row == 0) content = asSent(nw::objectForKey(line_, "actualprice")) + "元";
+        // The amount refunded is the one the application sent: the order total.
+        if (row == 0) content = asSent(nw::objectForKey(dataDic, "orderamount")) + "元";
         if (row == 1) content = asSent(nw::objectForKey(line_, "BuyCount"));
         if (row == 3) content = "支付宝";
         cell->scheduleContentLab->setText(content);

@@ -10,7 +10,7 @@
 // a refusal alerts the server's "msg"; no answer changes nothing (an action is never answered
 // from a stored reply).
 //
-// ScheduleViewController: "退款金额" (the line's unit price), "数量", "团购券" (empty: the order has
+// ScheduleViewController: "退款金额" (the order total the application sent, as on the form), "数量", "团购券" (empty: the order has
 // no voucher number), "退回账户" "支付宝", then "退款流程" with three red numbered steps. It asks
 // the server nothing.
 #include <array>

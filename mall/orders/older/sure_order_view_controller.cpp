@@ -113,6 +113,20 @@ std::string SureOrderViewController::subject() const
 
 void SureOrderViewController::btn_submitClick()
 {
+    std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
+    payment->whenUnpaid(
+        view(), sureText(nw::objectForKey(dataDic, "orderid")),
+        [weak] {
+            if (auto self = weak.lock()) self->fetchPayInfo();
+        },
+        [weak] {
+            if (auto self = weak.lock())
+                nw::older::popToFirst(*self, {"MyOrdeViewController", "GoodsListViewController"});
+        });
+}
+
+void SureOrderViewController::fetchPayInfo()
+{
     const Json stored = NSUserDefaults::standardUserDefaults().objectForKey("userid");
     userID = sureText(&stored);
     std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
@@ -170,7 +184,7 @@ void SureOrderViewController::settled(bool paid)
                        {"payfee", sureText(nw::objectForKey(dataDic, "orderamount"))}};
     if (weChat) parameters["source"] = "weixinpay";
     std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
-    nw::older::reportPayment(view(), parameters, [weak](const Json& reply) {
+    payment->confirm(view(), parameters, [weak](const Json& reply) {
         if (auto self = weak.lock()) self->reported(reply);
     });
 }

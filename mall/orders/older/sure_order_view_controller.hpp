@@ -9,6 +9,8 @@
 // screen is reported ("get.order.pay"); the server's "state" 1 returns to the order list (which
 // reloads its current tab) or the group-buy goods list, whichever is lower in the stack; a
 // refusal alerts the server's "msg". "取消" returns to the goods list when one is in the stack.
+// A payment the server has not confirmed is never offered again before the order's state says it
+// is unpaid (OlderPayment::confirm and whenUnpaid).
 #include <memory>
 #include <string>
 
@@ -62,6 +64,7 @@ private:
     Json line() const;
     void showINfo();
     void settled(bool paid);
+    void fetchPayInfo();
     void reported(const Json& reply);
 };
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/tools/money.hpp"
 #include "mall/orders/payment/pay_records.hpp"
 #include "mall/orders/payment/wx_api_manager.hpp"
 #include "platform/core/log.hpp"
@@ -35,6 +36,25 @@ PaymentBridge& PaymentBridge::shared()
     return bridge;
 }
 
+std::optional<std::int64_t> PaymentBridge::payableCents(const std::string& kitAmount, const std::string& shownAmount)
+{
+    const auto kit = nw::money::centsOfReplyYuanText(kitAmount);
+    const auto shown = nw::money::centsOfReplyYuanText(shownAmount);
+    if (!kit || !shown || *kit <= 0 || *kit != *shown) return std::nullopt;
+    return kit;
+}
+
+std::optional<std::int64_t> PaymentBridge::payableCents(const Json& weChatParameters, const std::string& shownAmount)
+{
+    const Json* fee = nw::objectForKey(weChatParameters, "total_fee");
+    if (fee && !fee->is_null()) {
+        const auto kit = nw::money::centsOfReplyYuan(*fee);
+        if (!kit) return std::nullopt;
+        return payableCents(nw::money::yuanTextTwoDecimals(*kit), shownAmount);
+    }
+    return payableCents(shownAmount, shownAmount);
+}
+
 AlipayOrder PaymentBridge::alipayOrder(const RQAlipayBaseClass& record, const std::string& subject)
 {
     return appOrder(record.partner, record.seller, record.outTradeNo, subject, record.totalFee, record.notifyUrl,
@@ -50,14 +70,20 @@ std::optional<PayAttempt> PaymentBridge::payAlipay(const AlipayOrder& order, RQA
 std::optional<PayAttempt> PaymentBridge::payAlipay(const AlipayOrder& order, std::string& privateKey,
                                                    std::string payOrder, std::string amount, Completion completion)
 {
-    auto text = signedOrderText(order, privateKey);
+    const auto cents = payableCents(order.amount, amount);
+    auto text = cents ? signedOrderText(order, privateKey) : std::nullopt;
     // The key served this one signature.
     wipeText(privateKey);
+    if (!cents) {
+        NSLog("payment: the Alipay amount is not the amount shown; nothing was paid");
+        return std::nullopt;
+    }
     if (!text) {
         NSLog("payment: the Alipay order could not be signed; nothing was paid");
         return std::nullopt;
     }
-    const PayAttempt attempt = handOver(PayWay::Alipay, std::move(payOrder), std::move(amount), std::move(completion));
+    const PayAttempt attempt =
+        handOver(PayWay::Alipay, std::move(payOrder), std::move(amount), order.tradeNO, *cents, std::move(completion));
     AlipayClient::defaultService().payOrder(
         *text, nw::KitSettings::current().alipayReturnScheme,
         [number = attempt.number](const Json& result) { PaymentBridge::shared().alipayResult(result, number); });
@@ -67,14 +93,21 @@ std::optional<PayAttempt> PaymentBridge::payAlipay(const AlipayOrder& order, std
 std::optional<PayAttempt> PaymentBridge::payWeChat(const Json& parameters, std::string payOrder, std::string amount,
                                                    Completion completion)
 {
+    const auto cents = payableCents(parameters, amount);
+    if (!cents) {
+        NSLog("payment: the WeChat Pay amount is not the amount shown; nothing was paid");
+        return std::nullopt;
+    }
     if (!WXApiManager::payWXInfo(parameters)) return std::nullopt;
-    return handOver(PayWay::WeChat, std::move(payOrder), std::move(amount), std::move(completion));
+    return handOver(PayWay::WeChat, std::move(payOrder), std::move(amount), resultText(parameters, "out_trade_no"),
+                    *cents, std::move(completion));
 }
 
-PayAttempt PaymentBridge::handOver(PayWay way, std::string payOrder, std::string amount, Completion completion)
+PayAttempt PaymentBridge::handOver(PayWay way, std::string payOrder, std::string amount, std::string tradeNumber,
+                                   std::int64_t cents, Completion completion)
 {
     observeResults();
-    waiting_ = PayAttempt{++last_, std::move(payOrder), way, std::move(amount)};
+    waiting_ = PayAttempt{++last_, std::move(payOrder), way, std::move(amount), std::move(tradeNumber), cents};
     completion_ = std::move(completion);
     return *waiting_;
 }
@@ -94,7 +127,21 @@ void PaymentBridge::observeResults()
 
 void PaymentBridge::alipayResult(const Json& result, std::optional<std::uint64_t> number)
 {
-    settle(PayWay::Alipay, resultText(result, "resultStatus") == kAlipayPaid, number);
+    if (waiting_ && waiting_->way == PayWay::Alipay) {
+        // A result that names its trade must name the one waiting, at its amount.
+        const std::string named = resultText(result, "result");
+        const auto trade = alipayTextField(named, "out_trade_no");
+        const auto fee = alipayTextField(named, "total_fee");
+        const bool otherTrade = trade && *trade != waiting_->tradeNumber;
+        const bool otherAmount = fee && nw::money::centsOfReplyYuanText(*fee) != waiting_->cents;
+        if (otherTrade || otherAmount) {
+            NSLog("payment: a result for another trade or amount was ignored");
+            return;
+        }
+    }
+    // Only the kit's own callback can say paid; a bare return address makes the screen ask.
+    const bool returnOnly = !number.has_value();
+    settle(PayWay::Alipay, !returnOnly && resultText(result, "resultStatus") == kAlipayPaid, number, returnOnly);
 }
 
 void PaymentBridge::weChatResult(const Json& result)
@@ -102,13 +149,14 @@ void PaymentBridge::weChatResult(const Json& result)
     settle(PayWay::WeChat, resultText(result, "result") == "1", {});
 }
 
-void PaymentBridge::settle(PayWay way, bool paid, std::optional<std::uint64_t> number)
+void PaymentBridge::settle(PayWay way, bool paid, std::optional<std::uint64_t> number, bool returnOnly)
 {
     if (!waiting_ || waiting_->way != way || (number && *number != waiting_->number)) {
         NSLog("payment: a result that no waiting payment owns was ignored");
         return;
     }
-    const PayAttempt attempt = std::move(*waiting_);
+    PayAttempt attempt = std::move(*waiting_);
+    attempt.returnOnly = returnOnly;
     waiting_.reset();
     auto completion = std::move(completion_);
     completion_ = nullptr;

@@ -34,6 +34,9 @@ constexpr const char* kTipSubject = "悦读频道打赏";
 constexpr const char* kOrderSubject = "支付";  // after the order number
 constexpr const char* kRefreshRead = "refreshRead";
 constexpr const char* kPayMallOrder = "mallOrder";
+constexpr const char* kCannotPay = "该订单无法支付";
+constexpr const char* kLookupFailed = "获取订单信息失败，请点击去付款重试";
+constexpr const char* kConfirming = "正在确认支付结果";
 
 // The first record of an accepted reply; null otherwise.
 Json firstRecord(const Json& reply, const std::optional<nw::HttpError>& error)
@@ -134,10 +137,20 @@ void ZhiFuStyleViewController::selectButtonClicked(long tag)
 
 void ZhiFuStyleViewController::initData()
 {
-    if (strType == kPayMallOrder)
-        readOrder();
-    else
-        requestPayParameters();
+    if (strType == kPayMallOrder) return readOrder();
+    const auto due = nw::money::centsOfReplyYuanText(totalPrice);
+    if (!due || *due <= 0) return refuseOrder();
+    requestPayParameters();
+}
+
+void ZhiFuStyleViewController::refuseOrder()
+{
+    NSLog("payment: order %s has no payable amount; no payment offered", orderID.c_str());
+    orderFound = false;
+    verifyView->verifyBtn->setEnabled(false);
+    verifyView->amountLB()->setText(kCannotPay);
+    uncover();
+    nw::makeToast(view(), kCannotPay, kToastSeconds, nw::ToastPosition::center());
 }
 
 void ZhiFuStyleViewController::readOrder()
@@ -148,15 +161,16 @@ void ZhiFuStyleViewController::readOrder()
         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
             auto self = weak.lock();
             if (!self) return;
-            const Json order = firstRecord(reply, error);
-            const auto due = nw::money::centsOfReplyYuan(order.is_object() ? order.value("price", Json()) : Json());
-            if (!due) {
-                NSLog("payment: order %s was not found; no payment offered", self->orderID.c_str());
-                self->orderFound = false;
-                self->verifyView->verifyBtn->setEnabled(false);
+            if (error || !TQTool::checkData(reply)) {
+                // Nothing is known of the order: say so, and "去付款" asks again.
+                self->lookupFailed_ = true;
                 self->uncover();
+                nw::makeToast(self->view(), kLookupFailed, kToastSeconds, nw::ToastPosition::center());
                 return;
             }
+            const Json order = firstRecord(reply, error);
+            const auto due = nw::money::centsOfReplyYuan(order.is_object() ? order.value("price", Json()) : Json());
+            if (!due || *due <= 0) return self->refuseOrder();
             self->totalPrice = nw::money::yuanTextTwoDecimals(*due);
             self->verifyView->showAmount(self->totalPrice);
             self->requestPayParameters();
@@ -199,6 +213,15 @@ void ZhiFuStyleViewController::uncover()
 
 void ZhiFuStyleViewController::verifyPay()
 {
+    if (lookupFailed_) {
+        lookupFailed_ = false;
+        if (hudView) {
+            hudView->setHidden(false);
+            hudView->setAlpha(1);
+            TQTool::showHudView(hudView, kLoading, true);
+        }
+        return readOrder();
+    }
     if (!orderFound) return;
     std::weak_ptr<ZhiFuStyleViewController> weak = sharedAs<ZhiFuStyleViewController>();
     auto completion = [weak](const PayAttempt& attempt, bool paid) {
@@ -207,6 +230,7 @@ void ZhiFuStyleViewController::verifyPay()
     std::optional<PayAttempt> attempt;
     if (payment == 0) {
         if (!alipayRecord) return;
+        if (!PaymentBridge::payableCents(alipayRecord->totalFee, totalPrice)) return refuseAmount();
         // The bridge wipes the key of the copy it signs with; this screen's record keeps it for
         // another try.
         RQAlipayBaseClass paying = *alipayRecord;
@@ -216,9 +240,16 @@ void ZhiFuStyleViewController::verifyPay()
         attempt = PaymentBridge::shared().payAlipay(order, paying, orderID, totalPrice, completion);
     } else {
         if (!wxPayDic.is_object()) return;
+        if (!PaymentBridge::payableCents(wxPayDic, totalPrice)) return refuseAmount();
         attempt = PaymentBridge::shared().payWeChat(wxPayDic, orderID, totalPrice, completion);
     }
     if (attempt) attempt_ = attempt->number;
+}
+
+void ZhiFuStyleViewController::refuseAmount()
+{
+    NSLog("payment: the pay parameters' amount is not the %s shown; nothing was paid", totalPrice.c_str());
+    nw::makeToast(view(), nw::payment::kAmountsDiffer, kToastSeconds, nw::ToastPosition::center());
 }
 
 void ZhiFuStyleViewController::settled(const PayAttempt& attempt, bool paid)
@@ -226,6 +257,12 @@ void ZhiFuStyleViewController::settled(const PayAttempt& attempt, bool paid)
     if (!attempt_ || *attempt_ != attempt.number) return;
     attempt_.reset();
     if (paid) return paySuccessForData(attempt);
+    if (attempt.returnOnly && !isRead()) {
+        // The payment app only came back: the order's own state says whether it was paid.
+        verifyView->verifyBtn->setEnabled(false);
+        TQTool::showHud(view(), kConfirming, true);
+        return askOrderState();
+    }
     if (isRead()) {
         NSUserDefaults::standardUserDefaults().setObject("2", kRefreshRead);
         if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);

@@ -10,12 +10,18 @@
 // Calls: "get.onlineshop.alipayurl" and, with WeChat, "get.onlineshop.wxpayurl" (tips:
 // "get.read.alipayurl", "get.read.wxpayurl" with "source" 1 and "poetryid"), each removing the
 // "加载中" cover when it answers. For "mallOrder" the page's amount is not used: the order is read
-// first ("get.onlineshop.myorderdetail") and its `price` is shown, asked with and reported; an
-// order not found offers no payment.
+// first ("get.onlineshop.myorderdetail") and its `price` is shown, asked with and reported. An
+// amount due that is unreadable, zero or negative (or an order not found) offers no payment: the
+// amount reads "该订单无法支付" and "去付款" is off. A lookup that fails (network, refused reply)
+// toasts and "去付款" asks again.
+//
+// Nothing is paid when the pay parameters' "total_fee" is not the amount shown, in cents: a toast
+// says the amounts differ.
 //
 // Paying goes through the payment bridge, one attempt at a time; only this screen's own attempt
 // is acted on. A kit's success is reported to the server ("get.onlineshop.orderpay"; tips
-// "set.reward.pay") and the result page says paid only when the server does (state 0 or 1). When
+// "set.reward.pay") and the result page says paid only when the server does (state 0 or 1). A
+// return by the payment app's address alone reports nothing: the order's state is asked. When
 // the report fails or says otherwise, the order itself is asked once: `statusid` 1 to 5 is paid,
 // anything else shows "付款失败". A payment not made toasts "支付失败" (tips: "refreshRead" "2" and
 // back to the reading page). A report refused by the envelope check toasts "网络不给力呀".
@@ -82,6 +88,8 @@ public:
 private:
     bool isRead() const { return strType == "read"; }
     void readOrder();
+    void refuseOrder();
+    void refuseAmount();
     void requestPayParameters();
     void uncover();
     void settled(const nw::payment::PayAttempt& attempt, bool paid);
@@ -91,6 +99,7 @@ private:
     void showResult(bool paid);
     void endReport();
     std::optional<std::uint64_t> attempt_;
+    bool lookupFailed_ = false;
 };
 
 namespace nw::payment {

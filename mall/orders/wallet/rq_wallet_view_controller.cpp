@@ -3,6 +3,7 @@
 #include "api/requests/h_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/money.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/orders/mall/member_screens.hpp"
@@ -30,6 +31,8 @@ constexpr const char* kWithdrawCall = "update.member.balance";
 constexpr const char* kBarColour = "#54565D";
 constexpr const char* kNoBalance = "￥--";
 constexpr const char* kWithdrawFailed = "提现失败";
+constexpr const char* kWithdrawLost = "提现失败，请检查网络后重试";
+constexpr const char* kNothingToWithdraw = "暂无可提现的余额";
 constexpr CGFloat kRightWidth = 88;
 // The balance area: caption, balance and the withdrawal button on the bar's colour.
 constexpr CGFloat kGoldHeight = 170, kRefundWidth = 110, kRefundHeight = 34;
@@ -178,6 +181,11 @@ void RQWalletViewController::makeTiles()
 void RQWalletViewController::initData()
 {
     BaseMallViewController::initData();
+    loadBalance();
+}
+
+void RQWalletViewController::loadBalance()
+{
     std::weak_ptr<RQWalletViewController> weak = sharedAs<RQWalletViewController>();
     HHTTPRequest::getParameters({{"userid", memberId()}}, kBalanceCall, [weak](const Json& reply, const auto& error) {
         auto self = weak.lock();
@@ -185,6 +193,14 @@ void RQWalletViewController::initData()
         const Json& record = reply["data"][0];
         const Json* account = record.is_object() ? nw::objectForKey(record, "account") : nullptr;
         if (!account || account->is_null()) return;
+        // A balance that is not an amount of money is not shown, and nothing can be withdrawn.
+        const auto cents = nw::money::centsOfReplyYuan(*account);
+        self->balanceCents = cents;
+        if (!cents) {
+            self->strMoney.reset();
+            self->labMoney->setText(kNoBalance);
+            return;
+        }
         self->strMoney = account->is_string() ? account->get<std::string>() : nw::description(account);
         self->labMoney->setText("￥" + *self->strMoney);
     });
@@ -206,7 +222,11 @@ void RQWalletViewController::btnClickedForNext(const std::shared_ptr<UIButton>& 
 void RQWalletViewController::btnClickedForRefund()
 {
     auto navigation = navigationController();
-    if (!strMoney || refundView || !navigation) return;
+    if (!strMoney || !balanceCents || refundView || withdrawing || !navigation) return;
+    if (*balanceCents <= 0) {
+        TQTool::showAlert(kNothingToWithdraw);
+        return;
+    }
     refundView = DeOrderView::initWithFrame(CGRectMake(0, 0, screenW(), screenH()), kRefundQuestion, 0);
     refundView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
     std::weak_ptr<RQWalletViewController> weak = sharedAs<RQWalletViewController>();
@@ -231,25 +251,33 @@ void RQWalletViewController::sureRefund()
 {
     if (refundView) refundView->removeFromSuperview();
     refundView = nullptr;
-    if (!strMoney) return;
+    if (!balanceCents || *balanceCents <= 0 || withdrawing) return;
+    withdrawing = true;
+    btnRefund->setEnabled(false);
     TQTool::showHud(view(), "", true);
     std::weak_ptr<RQWalletViewController> weak = sharedAs<RQWalletViewController>();
-    HHTTPRequest::getParameters(
-        {{"userid", memberId()}, {"account", *strMoney}}, kWithdrawCall, [weak](const Json& reply, const auto& error) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (!error && TQTool::checkData(reply) && !reply["data"].empty()) {
-                const Json& record = reply["data"][0];
-                const Json* msg = record.is_object() ? nw::objectForKey(record, "msg") : nullptr;
-                const std::string text = msg && msg->is_string() ? msg->get<std::string>() : "";
-                // A refusal that gives no reason still says it failed; nothing shows an empty alert.
-                if (!text.empty())
-                    TQTool::showAlert(text);
-                else if (!accepted(record))
-                    TQTool::showAlert(kWithdrawFailed);
-            }
-            TQTool::hideHud(self->view(), true);
-        });
+    HHTTPRequest::getParameters({{"userid", memberId()}, {"account", nw::money::yuanTextTwoDecimals(*balanceCents)}},
+                                kWithdrawCall, [weak](const Json& reply, const auto& error) {
+                                    auto self = weak.lock();
+                                    if (!self) return;
+                                    self->withdrawing = false;
+                                    self->btnRefund->setEnabled(true);
+                                    if (error) TQTool::showAlert(kWithdrawLost);
+                                    if (!error && TQTool::checkData(reply) && !reply["data"].empty()) {
+                                        const Json& record = reply["data"][0];
+                                        const Json* msg =
+                                            record.is_object() ? nw::objectForKey(record, "msg") : nullptr;
+                                        const std::string text = msg && msg->is_string() ? msg->get<std::string>() : "";
+                                        // A refusal that gives no reason still says it failed; nothing shows an empty alert.
+                                        if (!text.empty())
+                                            TQTool::showAlert(text);
+                                        else if (!accepted(record))
+                                            TQTool::showAlert(kWithdrawFailed);
+                                        // What the server holds now is what the page shows.
+                                        if (accepted(record)) self->loadBalance();
+                                    }
+                                    TQTool::hideHud(self->view(), true);
+                                });
 }
 
 void RQWalletViewController::push(const char* className)

@@ -4,14 +4,17 @@
 // through the registry, and "敬请期待", which opens nothing. The bar's "收支明细" opens the records
 // (RQPaymentDetailsVC). Opened by the me tab's "我的钱包" row.
 //
-// Calls (news API, GET): "get.member.balance" ("userid") once when the page is built; its first
-// record's "account" is shown as "￥…" and kept as received. "update.member.balance" ("userid",
-// "account" = that balance) after the member confirms the withdrawal card; its reply's "msg" is
-// shown in an alert, whatever the state. A failed or refused balance, or one without a record,
-// keeps "￥--" and leaves the withdrawal button inert, so nothing is asked of the server before the
-// page knows the balance; a failed withdrawal only hides the HUD.
+// Calls (news API, GET): "get.member.balance" ("userid") when the page is built and after an
+// accepted withdrawal; its first record's "account" is read as money and shown as "￥…" as
+// received. "update.member.balance" ("userid", "account" = that balance in yuan with two decimals)
+// after the member confirms the withdrawal card; its reply's "msg" is shown in an alert, whatever
+// the state. A failed or refused balance, one without a record, or one that is not an amount keeps
+// "￥--" and leaves the withdrawal button inert, so nothing is asked of the server before the page
+// knows the balance; a balance of zero or less says "暂无可提现的余额" and sends nothing. While a
+// withdrawal is under way the button is off; one lost on the network says so.
 //
 // The status bar is light while the page shows and back to the default when it goes.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +34,10 @@ public:
 
     // The balance exactly as received; none until the reply arrives.
     std::optional<std::string> strMoney;
+    // The balance in cents, when it is an amount of money.
+    std::optional<std::int64_t> balanceCents;
+    // A withdrawal is under way.
+    bool withdrawing = false;
     std::shared_ptr<UIView> goldView;
     std::shared_ptr<UILabel> labMoney;
     std::shared_ptr<UIButton> btnRefund;
@@ -62,6 +69,7 @@ protected:
 
 private:
     void makeGoldView();
+    void loadBalance();
     void makeTiles();
     void push(const char* className);
 };

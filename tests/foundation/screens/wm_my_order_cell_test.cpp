@@ -39,6 +39,32 @@ TEST_F(WMMyOrderCellTest, TheShownMessageSetsTheRowsHeight)
     EXPECT_EQ(row->cellHeight - oneLine, row->labMsg->frame().size.height - lineHeight);
 }
 
+// Guards the row in edit mode (favourites): the content moves right and narrows, and the second
+// price, the count and the marks keep inside it, so "￥218.50" is not cut to "￥21".
+TEST_F(WMMyOrderCellTest, EditModeKeepsThePriceWhole)
+{
+    auto row = cell();
+    ASSERT_TRUE(row);
+    row->labPrice->setText("￥218.50");
+    row->priceView->setHidden(false);
+    row->setEditing(true, false);
+    row->setNeedsLayout();
+    row->layoutIfNeeded();
+    const CGFloat content = row->contentView()->bounds().size.width;
+    EXPECT_LT(content, 320);
+    for (const auto& block :
+         {std::static_pointer_cast<UIView>(row->priceView), std::static_pointer_cast<UIView>(row->labNum),
+          std::static_pointer_cast<UIView>(row->labRefund)})
+        EXPECT_LE(CGRectGetMaxX(block->frame()), content - 10);
+    const CGFloat priceTextLeft = CGRectGetMaxX(row->priceView->frame()) - row->labPrice->sizeThatFits({0, 0}).width;
+    EXPECT_LE(CGRectGetMaxX(row->labTitle->frame()), priceTextLeft);
+
+    row->setEditing(false, false);
+    row->setNeedsLayout();
+    row->layoutIfNeeded();
+    EXPECT_EQ(CGRectGetMaxX(row->priceView->frame()), 310);
+}
+
 // Guards the message input's placeholder and the edit button with nobody listening.
 // Guards the title beside the second price (favourites and orders show it top right): the title
 // stops short of the price's text while it shows and takes the row's width again when it hides.

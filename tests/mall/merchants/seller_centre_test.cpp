@@ -47,6 +47,8 @@ TEST_F(SellerCheckTest, OnlyARecordWithAMerchantIdPasses)
         {"no merchant id", true, true, {{"data", {{{"shopname", "店"}}}}}, false},
         {"empty merchant id", true, true, {{"data", {{{"merchantid", ""}}}}}, false},
         {"good record", true, true, {{"data", {kShop}}}, true},
+        // The seller's right is the server's word of the moment, never an earlier reply's.
+        {"offline after a good record", true, false, {{"data", {kShop}}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -140,9 +140,13 @@ TEST(OrderTabPages, FailedOrEmptyPagesKeepThePageAndOvertakenRepliesAreDropped)
     pages.accept(pages.more(1), {});
     auto retry = pages.more(1);
     EXPECT_EQ(retry.page, 2);
+    const auto shown = pages.orders(1);
     const auto fresh = pages.refresh(1);
     EXPECT_FALSE(pages.accept(retry, {order("late", 0)}));
-    EXPECT_TRUE(pages.orders(1).empty());
+    // The rows shown stay until the fresh page replaces them; a failed refresh leaves them.
+    EXPECT_EQ(pages.orders(1), shown);
+    pages.failed(fresh);
+    EXPECT_EQ(pages.orders(1), shown);
     EXPECT_TRUE(pages.accept(fresh, {order("B", 0)}));
     ASSERT_EQ(pages.orders(1).size(), 1u);
     EXPECT_EQ(pages.orders(1)[0]["ordersid"], "B");

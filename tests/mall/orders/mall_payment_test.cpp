@@ -8,6 +8,7 @@
 #include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/vendor/alipay.hpp"
 #include "platform/vendor/wechat.hpp"
 #include "standin/server.hpp"
@@ -175,6 +176,9 @@ TEST_F(MallPaymentTest, AWebMallOrderIsPaidAtTheServersPrice)
 {
     transport().once("", "get.onlineshop.myorderdetail", ScriptedReply::json(orderReply(0, "128.00")));
     transport().once("", "get.onlineshop.orderpay", ScriptedReply::json(stateReply(1)));
+    Json prepared = mallFixture("get.onlineshop.wxpayurl");
+    prepared["data"][0]["total_fee"] = "128.00";
+    transport().once("", "get.onlineshop.wxpayurl", ScriptedReply::json(prepared));
     auto screen = open({{"orderID", "WM8"}, {"totalPrice", "0.01"}, {"strType", "mallOrder"}});
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥128.00");
@@ -200,6 +204,99 @@ TEST_F(MallPaymentTest, AWebMallOrderIsPaidAtTheServersPrice)
     unknown->verifyPay();
     pump();
     EXPECT_TRUE(AlipayStandIn::requests().empty());
+}
+
+// Guards what may be paid, tapped as a reader taps "去付款": an amount due of zero, below zero or
+// unreadable offers no payment and says the order cannot be paid; pay parameters whose amount is
+// not the amount shown are refused with a message; a failed order lookup says so and the button
+// asks again.
+TEST_F(MallPaymentTest, OnlyAPositiveAmountThatMatchesTheScreenIsPaid)
+{
+    auto orderAt = [](const Json& price) {
+        return Json{{"verification", 1}, {"data", {{{"ordersid", "WM8"}, {"statusid", 0}, {"price", price}}}}};
+    };
+    auto tapPay = [this](const std::shared_ptr<ZhiFuStyleViewController>& screen) {
+        advance(1.0);
+        tapView(screen->verifyView->verifyBtn);
+        pump();
+    };
+    auto count = [this](const char* text) {
+        const auto shown = toasts();
+        return std::count(shown.begin(), shown.end(), text);
+    };
+    for (const Json& price : {Json("-0.01"), Json("0"), Json(-128), Json(0.001), Json("1e309"), Json("abc")}) {
+        SCOPED_TRACE(price.dump());
+        transport().clearRecord();
+        resetToasts();
+        transport().once("", "get.onlineshop.myorderdetail", ScriptedReply::json(orderAt(price)));
+        auto screen = open({{"orderID", "WM8"}, {"totalPrice", "0.01"}, {"strType", "mallOrder"}});
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->verifyView->amountLB()->text(), "该订单无法支付");
+        EXPECT_FALSE(screen->verifyView->verifyBtn->enabled());
+        tapPay(screen);
+        EXPECT_TRUE(transport().requestsNamed("get.onlineshop.alipayurl").empty());
+        EXPECT_TRUE(AlipayStandIn::requests().empty());
+        EXPECT_EQ(count("该订单无法支付"), 1);
+    }
+    for (const char* given : {"0", "-5.00", "abc"}) {
+        SCOPED_TRACE(given);
+        transport().clearRecord();
+        auto screen = open({{"orderID", "WM8"}, {"totalPrice", given}});
+        EXPECT_EQ(screen->verifyView->amountLB()->text(), "该订单无法支付");
+        EXPECT_TRUE(transport().requestsNamed("get.onlineshop.alipayurl").empty());
+    }
+
+    // The kit would be given 8800.00 while 88.00 shows: neither way pays.
+    Json inflated = mallFixture("get.onlineshop.alipayurl");
+    inflated["data"][0]["total_fee"] = "8800.00";
+    transport().once("", "get.onlineshop.alipayurl", ScriptedReply::json(inflated));
+    Json inflatedWeChat = mallFixture("get.onlineshop.wxpayurl");
+    inflatedWeChat["data"][0]["total_fee"] = "8800.00";
+    transport().once("", "get.onlineshop.wxpayurl", ScriptedReply::json(inflatedWeChat));
+    resetToasts();
+    auto screen = open({{"orderID", "WM8"}, {"totalPrice", "88.00"}});
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥88.00");
+    AlipayStandIn::scriptOutcome("9000");
+    tapPay(screen);
+    screen->selectButtonClicked(ZhiFuStyleViewController::kWeChatTag);
+    tapPay(screen);
+    EXPECT_TRUE(AlipayStandIn::requests().empty());
+    EXPECT_TRUE(WeChatStandIn::sent().empty());
+    EXPECT_EQ(count("支付金额与订单金额不符，无法支付"), 2);
+
+    // A lookup lost on the network says so; "去付款" asks again and then pays the order's amount.
+    transport().clearRecord();
+    resetToasts();
+    transport().once("", "get.onlineshop.myorderdetail", ScriptedReply::failure(HttpError::TimedOut));
+    auto lost = open({{"orderID", "WM8"}, {"totalPrice", "0.01"}, {"strType", "mallOrder"}});
+    EXPECT_EQ(count("获取订单信息失败，请点击去付款重试"), 1);
+    EXPECT_TRUE(lost->verifyView->verifyBtn->enabled());
+    transport().once("", "get.onlineshop.myorderdetail", ScriptedReply::json(orderAt("88.00")));
+    tapPay(lost);
+    EXPECT_EQ(transport().requestsNamed("get.onlineshop.myorderdetail").size(), 2u);
+    EXPECT_EQ(lost->verifyView->amountLB()->text(), "合计：￥88.00");
+    tapPay(lost);
+    EXPECT_EQ(AlipayStandIn::requests().size(), 1u);
+}
+
+// Guards the return address: a result that arrives only by the payment app's address (any app can
+// open it) reports no payment; the order's own state decides the result page.
+TEST_F(MallPaymentTest, AReturnAddressAloneOnlyAsksTheOrder)
+{
+    for (const long statusid : {0L, 1L}) {
+        SCOPED_TRACE(statusid);
+        transport().clearRecord();
+        AlipayStandIn::reset();
+        transport().once("", "get.onlineshop.myorderdetail", ScriptedReply::json(orderReply(statusid)));
+        auto screen = open({{"orderID", "WM8"}, {"totalPrice", "88.00"}});
+        screen->verifyPay();
+        NSNotificationCenter::defaultCenter().postNotificationName("AlipayReturn", nullptr, {{"resultStatus", "9000"}});
+        pump();
+        EXPECT_TRUE(transport().requestsNamed("get.onlineshop.orderpay").empty());
+        EXPECT_EQ(transport().requestsNamed("get.onlineshop.myorderdetail").size(), 1u);
+        ASSERT_TRUE(result());
+        EXPECT_EQ(result()->paid(), statusid == 1);
+    }
 }
 
 // Guards the ways offered and the guest: without WeChat only Alipay is listed and no WeChat

@@ -16,6 +16,7 @@
 #include <fstream>
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/ui/table_view.hpp"
 #include "tests/mall/mall_test.hpp"
 #include "tests/api/api_test.hpp"
@@ -269,7 +270,8 @@ TEST_F(OlderOrderListTest, RowButtonsAndTaps)
 }
 
 // Guards deleting: the confirmed order's row goes (wherever it is by the reply) with the server's
-// message; a refusal keeps it with the message; a failure says "删除失败".
+// message, and it stays out of the list offline too (answered from the reply cache); a refusal
+// keeps it with the message; a failure says "删除失败".
 TEST_F(OlderOrderListTest, Deletes)
 {
     struct Case {
@@ -277,10 +279,10 @@ TEST_F(OlderOrderListTest, Deletes)
         long rowsLeft;
         const char* toast;
     } cases[] = {
-        {ScriptedReply::json(stateReply(1, "订单已删除")), 1, "订单已删除"},
         {ScriptedReply::json(stateReply(0, "已付款订单不能删除")), 2, "已付款订单不能删除"},
         {ScriptedReply::failure(HttpError::Code::NotConnectedToInternet), 2, "删除失败"},
         {ScriptedReply::json({{"verification", 0}, {"data", Json::array()}}), 2, "删除失败"},
+        {ScriptedReply::json(stateReply(1, "订单已删除")), 1, "订单已删除"},
     };
     for (auto& c : cases) {
         transport().on("", "get.order.list", ScriptedReply::json(listReply({order("46001", 0), order("46002", 3)})));
@@ -305,12 +307,27 @@ TEST_F(OlderOrderListTest, Deletes)
         }
         advance(5);
     }
+
+    // Offline, the list answered from the reply cache still leaves the deleted order out.
+    transport().clearRecord();
+    transport().once("", "get.order.list", ScriptedReply::failure(HttpError::Code::NotConnectedToInternet));
+    auto offline = open();
+    EXPECT_EQ(transport().requestsNamed("get.order.list").size(), 1u);
+    ASSERT_EQ(offline->numberOfRowsInSection(*offline->tables[0], 0), 1);
+    EXPECT_EQ(offline->pages.orders(0)[0]["orderid"], "46001");
 }
 
 Json olderNewsFixture(const std::string& call)
 {
     std::ifstream in(standin::defaultDataFolder() / "news" / (call + ".json"));
     return Json::parse(in);
+}
+
+Json payInfo(const std::string& call, const char* fee)
+{
+    Json reply = olderNewsFixture(call);
+    reply["data"][0]["total_fee"] = fee;
+    return reply;
 }
 
 class OlderPaymentTest : public OlderOrderListTest {
@@ -324,8 +341,9 @@ protected:
         WeChatStandIn::reset();
         WeChatStandIn::setInstalled(true);
         payment::PaymentBridge::shared().reset();
-        transport().on("", "get.tb.payuri", ScriptedReply::json(olderNewsFixture("get.tb.payuri")));
-        transport().on("", "get.wx.payuri", ScriptedReply::json(olderNewsFixture("get.wx.payuri")));
+        // Prepared for the amount of the orders paid here.
+        transport().on("", "get.tb.payuri", ScriptedReply::json(payInfo("get.tb.payuri", "59.70")));
+        transport().on("", "get.wx.payuri", ScriptedReply::json(payInfo("get.wx.payuri", "59.70")));
     }
     void TearDown() override
     {
@@ -416,6 +434,74 @@ TEST_F(OlderPaymentTest, ExistingOrderPaysOnTheServersWord)
     }
 }
 
+// Guards a paid order against a second payment: a report lost on the network says the payment is
+// being confirmed and goes again; until the server confirms it, "提交订单" asks the order's state
+// first and offers payment only for an unpaid order; pay parameters for another amount pay nothing.
+TEST_F(OlderPaymentTest, AnUnconfirmedPaymentIsNotOfferedAgain)
+{
+    struct Case {
+        const char* what;
+        std::optional<Json> state;  // the order's state when asked; none: the lookup fails
+        std::size_t payInfo;        // pay-parameter requests in all
+        bool backOnList;
+    } cases[] = {
+        {"the order is paid", Json("1"), 1, true},
+        {"the order is unpaid", Json("0"), 2, false},
+        {"the order cannot be asked", std::nullopt, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport().clearRecord();
+        AlipayStandIn::reset();
+        resetToasts();
+        auto sure = payFromList(OlderOrderListTest::order("46001", 0));
+        for (int i = 0; i < 3; ++i) transport().once("", "get.order.pay", ScriptedReply::failure(HttpError::TimedOut));
+        AlipayStandIn::scriptOutcome("9000");
+        tapView(sure->submitButton);
+        pump();
+        ASSERT_TRUE(confirm());
+        pump();
+        for (int i = 0; i < 3; ++i) {
+            advance(3.0);
+            pump();
+        }
+        EXPECT_EQ(sentParameters(transport(), "get.order.pay").size(), 3u);
+        EXPECT_GE(std::count_if(toastLog().begin(), toastLog().end(),
+                                [](const auto& toast) { return toast.text == "正在确认支付结果"; }),
+                  3);
+        EXPECT_TRUE(sure->payment->unconfirmed());
+
+        if (c.state) {
+            Json state = Json::object();
+            state["orderid"] = "46001";
+            state["orderstate"] = *c.state;
+            transport().once("", "get.order.detial", ScriptedReply::json(listReply({state})));
+        } else
+            transport().once("", "get.order.detial", ScriptedReply::failure(HttpError::TimedOut));
+        advance(1.0);
+        tapView(sure->submitButton);
+        pump();
+        advance(1.0);
+        EXPECT_EQ(sentParameters(transport(), "get.order.detial"), std::vector<Json>{(Json{{"orderid", "46001"}})});
+        EXPECT_EQ(sentParameters(transport(), "get.tb.payuri").size(), c.payInfo);
+        EXPECT_EQ(list->navigationController()->viewControllers().back() == list, c.backOnList);
+        for (const auto& alert : visibleAlerts()) alert->pressButton(0);
+    }
+
+    // Parameters prepared for another amount than the order's hand nothing to the kit.
+    transport().clearRecord();
+    AlipayStandIn::reset();
+    resetToasts();
+    transport().once("", "get.tb.payuri", ScriptedReply::json(payInfo("get.tb.payuri", "5970.00")));
+    auto sure = payFromList(OlderOrderListTest::order("46001", 0));
+    sure->btn_submitClick();
+    pump();
+    ASSERT_TRUE(confirm());
+    pump();
+    EXPECT_TRUE(AlipayStandIn::requests().empty());
+    EXPECT_EQ(toastLog().back().text, "支付金额与订单金额不符，无法支付");
+}
+
 // Guards the pay rows: WeChat is offered only when installed, its parameters go without
 // "configid", a failed fetch says "订单提交失败", and "取消" stays without a goods list below.
 TEST_F(OlderPaymentTest, WaysAndFailures)
@@ -495,8 +581,9 @@ TEST_F(OlderPaymentTest, RefundApplication)
     EXPECT_EQ(sent[0], (Json{{"uid", "880"}, {"money", "55.00"}, {"admin", "46101"}, {"orderId", "46004"}}));
 }
 
-// Guards the progress page: the line's unit price and count, "支付宝" for every order, and three
-// steps joined by one line.
+// Guards the progress page: the amount refunded is the one the form shows and sends (the order
+// total, not the line's unit price), the line's count, "支付宝" for every order, and three steps
+// joined by one line.
 TEST_F(OlderPaymentTest, RefundSteps)
 {
     auto schedule = std::dynamic_pointer_cast<ScheduleViewController>(ScreenRegistry::make(
@@ -508,7 +595,7 @@ TEST_F(OlderPaymentTest, RefundSteps)
         return std::dynamic_pointer_cast<ScheduleTableViewCell>(table.cellForRowAtIndexPath({section, row}));
     };
     ASSERT_TRUE(cellAt(0, 0));
-    EXPECT_EQ(cellAt(0, 0)->scheduleContentLab->text(), "19.9元");
+    EXPECT_EQ(cellAt(0, 0)->scheduleContentLab->text(), "59.70元");
     EXPECT_EQ(cellAt(0, 1)->scheduleContentLab->text(), "3");
     EXPECT_EQ(cellAt(0, 2)->scheduleContentLab->text(), "");
     EXPECT_EQ(cellAt(0, 3)->scheduleContentLab->text(), "支付宝");
@@ -650,7 +737,7 @@ TEST_F(OlderPaymentTest, ConfirmationPaysOnTheServersWord)
         ASSERT_EQ(AlipayStandIn::requests().size(), 1u);
         const std::string text = AlipayStandIn::requests()[0].orderString;
         EXPECT_NE(text.find("subject=\"蟹粉小笼双人餐\""), std::string::npos);
-        EXPECT_NE(text.find("total_fee=\"29.70\""), std::string::npos);
+        EXPECT_NE(text.find("total_fee=\"59.70\""), std::string::npos);
         EXPECT_EQ(sentParameters(transport(), "get.order.pay").size(), c.report ? 1u : 0u);
         EXPECT_EQ(std::dynamic_pointer_cast<OrderSucessViewController>(navigation->viewControllers().back()) != nullptr,
                   c.success);

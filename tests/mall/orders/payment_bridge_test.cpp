@@ -257,13 +257,50 @@ TEST_F(PaymentBridgeTest, WeChatResponsesBecomeNotificationsInOrder)
     EXPECT_EQ(heard, (std::vector<std::string>{"resultSucess:-", "weixinPayReturn:1", "weixinPayReturn:0"}));
 }
 
+// Guards the amount handed to a kit: the pay parameters' amount must be the amount shown, in
+// cents, and above zero; anything else hands nothing over (and the key is still wiped).
+TEST_F(PaymentBridgeTest, OnlyTheAmountShownIsHandedToAKit)
+{
+    const std::string key = makeKey();
+    struct Case {
+        const char* kit;
+        const char* shown;
+        bool handed;
+    } cases[] = {{"88.00", "88.00", true},    {"88", "88.00", true},     {"8800.00", "88.00", false},
+                 {"88.00", "8800.00", false}, {"0.00", "0.00", false},   {"-0.01", "-0.01", false},
+                 {"abc", "abc", false},       {"1e309", "1e309", false}, {"", "88.00", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kit) + " against " + c.shown);
+        AlipayStandIn::reset();
+        WeChatStandIn::reset();
+        WeChatStandIn::setInstalled(true);
+        PaymentBridge::shared().reset();
+        auto paying = record(key);
+        paying.totalFee = c.kit;
+        const auto order = PaymentBridge::alipayOrder(paying, "x");
+        EXPECT_EQ(PaymentBridge::shared().payAlipay(order, paying, "WM7", c.shown, recorder()).has_value(), c.handed);
+        EXPECT_EQ(AlipayStandIn::requests().size(), c.handed ? 1u : 0u);
+        EXPECT_TRUE(paying.privateKey.empty());
+        const Json weChat = {{"partner", "wx0123456789abcdef"}, {"seller", "1900000109"}, {"total_fee", c.kit}};
+        EXPECT_EQ(PaymentBridge::shared().payWeChat(weChat, "WM7", c.shown, recorder()).has_value(), c.handed);
+        EXPECT_EQ(WeChatStandIn::sent().size(), c.handed ? 1u : 0u);
+    }
+}
+
 // Guards one result per payment: whichever path brings it first decides once; a second
-// delivery, a stray result, another way's result and an earlier attempt's callback change nothing.
+// delivery, a stray result, another way's result, an earlier attempt's callback and a result
+// naming another trade number or amount change nothing; a bare return address (which any app can
+// open) never says paid, it only makes the screen ask ("ask").
 TEST_F(PaymentBridgeTest, EachPaymentIsSettledByItsFirstResultOnly)
 {
     auto& center = NSNotificationCenter::defaultCenter();
     auto postAlipay = [&center](const char* status) {
         center.postNotificationName("AlipayReturn", nullptr, Json{{"resultStatus", status}});
+    };
+    auto alipayNames = [](const char* trade, const char* fee) {
+        return Json{
+            {"resultStatus", "9000"},
+            {"result", std::string("out_trade_no=\"") + trade + "\"&total_fee=\"" + fee + "\"&success=\"true\""}};
     };
     auto postWeChat = [&center](const char* result) {
         center.postNotificationName("weixinPayReturn", nullptr, Json{{"payWay", "weixinpay"}, {"result", result}});
@@ -279,7 +316,7 @@ TEST_F(PaymentBridgeTest, EachPaymentIsSettledByItsFirstResultOnly)
     struct Case {
         const char* what;
         std::function<void()> run;
-        std::vector<bool> outcomes;
+        std::vector<std::string> outcomes;
     } cases[] = {
         {"callback then notification",
          [&] {
@@ -287,14 +324,34 @@ TEST_F(PaymentBridgeTest, EachPaymentIsSettledByItsFirstResultOnly)
              pump();
              postAlipay("9000");
          },
-         {true}},
+         {"paid"}},
         {"notification then callback",
          [&] {
              payAlipay("9000");
              postAlipay("9000");
              pump();
          },
-         {true}},
+         {"ask"}},
+        {"another trade number, then its own",
+         [&] {
+             const auto attempt = payAlipay("");
+             PaymentBridge::shared().alipayResult(alipayNames("WM2026999", "88.00"), attempt->number);
+             PaymentBridge::shared().alipayResult(alipayNames("WM2026121600017", "88.00"), attempt->number);
+         },
+         {"paid"}},
+        {"another amount",
+         [&] {
+             const auto attempt = payAlipay("");
+             PaymentBridge::shared().alipayResult(alipayNames("WM2026121600017", "0.01"), attempt->number);
+             PaymentBridge::shared().alipayResult(alipayNames("WM2026121600017", "8800.00"), std::nullopt);
+         },
+         {}},
+        {"the paid return address of another trade",
+         [&] {
+             payAlipay("");
+             center.postNotificationName("AlipayReturn", nullptr, alipayNames("WM2026999", "88.00"));
+         },
+         {}},
         {"stray result",
          [&] {
              postAlipay("9000");
@@ -306,19 +363,19 @@ TEST_F(PaymentBridgeTest, EachPaymentIsSettledByItsFirstResultOnly)
              payAlipay("6001");
              pump();
          },
-         {false}},
+         {"not paid"}},
         {"still processing",
          [&] {
              payAlipay("8000");
              pump();
          },
-         {false}},
+         {"not paid"}},
         {"failed",
          [&] {
              payAlipay("4000");
              pump();
          },
-         {false}},
+         {"not paid"}},
         {"other way's result",
          [&] {
              payAlipay("");
@@ -338,24 +395,26 @@ TEST_F(PaymentBridgeTest, EachPaymentIsSettledByItsFirstResultOnly)
              postWeChat("1");
              postWeChat("1");
          },
-         {true}},
+         {"paid"}},
         {"WeChat cancelled",
          [&] {
              PaymentBridge::shared().payWeChat(weChat, "WM7", "88.00", recorder());
              postWeChat("0");
          },
-         {false}},
+         {"not paid"}},
     };
     for (const auto& c : cases) {
         PaymentBridge::shared().reset();
         AlipayStandIn::reset();
         settled.clear();
         c.run();
-        std::vector<bool> outcomes;
+        std::vector<std::string> outcomes;
         for (const auto& [attempt, paid] : settled) {
             EXPECT_EQ(attempt.order, "WM7") << c.what;
             EXPECT_EQ(attempt.amount, "88.00") << c.what;
-            outcomes.push_back(paid);
+            EXPECT_EQ(attempt.cents, 8800) << c.what;
+            EXPECT_FALSE(paid && attempt.returnOnly) << c.what;
+            outcomes.push_back(paid ? "paid" : attempt.returnOnly ? "ask" : "not paid");
         }
         EXPECT_EQ(outcomes, c.outcomes) << c.what;
     }

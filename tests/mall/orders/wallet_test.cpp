@@ -9,6 +9,7 @@
 #include "platform/ui/application.hpp"
 #include "platform/ui/progress_hud.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/touch.hpp"
 #include "foundation/tools/unit.hpp"
 #include "tests/mall/mall_test.hpp"
 
@@ -88,18 +89,30 @@ protected:
     std::shared_ptr<UINavigationController> navigation;
 };
 
-// Guards the balance: the text received is the one shown and the one a withdrawal asks for (no
-// number formatting on the way); a page that has no balance asks nothing of the server, and every
-// answer's "msg" reaches the member.
+// Guards the balance: it is read as money, shown as received and withdrawn in yuan with two
+// decimals; a page that has no balance, or one that is not an amount, asks nothing of the server; a
+// balance of zero or less is never withdrawn and says so; every answer's "msg" reaches the member.
 TEST_F(WalletTest, TheBalanceAsReceivedIsShownAndWithdrawn)
 {
     struct Case {
         std::optional<ScriptedTransport::Reply> balance;
         const char* shown;
         std::optional<std::string> sent;
+        std::vector<std::string> said = {};
     } cases[] = {
         {ScriptedTransport::Reply::json(envelope({{{"account", "12.30"}}})), "￥12.30", "12.30"},
-        {ScriptedTransport::Reply::json(envelope({{{"account", 0}}})), "￥0", "0"},
+        {ScriptedTransport::Reply::json(envelope({{{"account", 12.3}}})), "￥12.3", "12.30"},
+        {ScriptedTransport::Reply::json(envelope({{{"account", 0}}})), "￥0", std::nullopt, {"暂无可提现的余额"}},
+        {ScriptedTransport::Reply::json(envelope({{{"account", "0.00"}}})),
+         "￥0.00",
+         std::nullopt,
+         {"暂无可提现的余额"}},
+        {ScriptedTransport::Reply::json(envelope({{{"account", "-5.00"}}})),
+         "￥-5.00",
+         std::nullopt,
+         {"暂无可提现的余额"}},
+        {ScriptedTransport::Reply::json(envelope({{{"account", "abc"}}})), "￥--", std::nullopt},
+        {ScriptedTransport::Reply::json(envelope({{{"account", "1e+300"}}})), "￥--", std::nullopt},
         {ScriptedTransport::Reply::json(envelope(Json::array())), "￥--", std::nullopt},
         {ScriptedTransport::Reply::json({{"data", "none"}}), "￥--", std::nullopt},
         {ScriptedTransport::Reply::failure(HttpError::TimedOut), "￥--", std::nullopt},
@@ -120,6 +133,7 @@ TEST_F(WalletTest, TheBalanceAsReceivedIsShownAndWithdrawn)
         if (!c.sent) {
             EXPECT_TRUE(withdrawals().empty());
             EXPECT_FALSE(wallet->refundView);
+            EXPECT_EQ(alertMessages(), c.said);
             continue;
         }
         ASSERT_EQ(withdrawals().size(), 1u);
@@ -156,9 +170,9 @@ TEST_F(WalletTest, ARefusalWithoutAMessageSaysTheWithdrawalFailed)
     }
 }
 
-// Guards the card: "取消" sends nothing and a later tap offers the card again; a failed
-// withdrawal says nothing and hides the HUD.
-TEST_F(WalletTest, TheCardCancelsAndAFailedWithdrawalSaysNothing)
+// Guards the card: "取消" sends nothing and a later tap offers the card again; a withdrawal lost on
+// the network says so and hides the HUD.
+TEST_F(WalletTest, TheCardCancelsAndALostWithdrawalSaysSo)
 {
     auto wallet = openWallet(ScriptedTransport::Reply::json(envelope({{{"account", "12.30"}}})));
     wallet->btnRefund->sendActionsForControlEvents(UIControlEventTouchUpInside);
@@ -171,8 +185,33 @@ TEST_F(WalletTest, TheCardCancelsAndAFailedWithdrawalSaysNothing)
     transport().once("", "update.member.balance", ScriptedTransport::Reply::failure(HttpError::TimedOut));
     withdraw(*wallet);
     EXPECT_EQ(withdrawals().size(), 1u);
-    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"提现失败，请检查网络后重试"});
     EXPECT_FALSE(ProgressHud::HUDForView(wallet->view()));
+    EXPECT_TRUE(wallet->btnRefund->enabled());
+}
+
+// Guards the withdrawal under way, tapped as the member taps: "申请提现" is off until the answer
+// (a second tap sends nothing), and an accepted withdrawal reloads the balance the page shows.
+TEST_F(WalletTest, AWithdrawalIsSentOnceAndTheBalanceReloads)
+{
+    auto wallet = openWallet(ScriptedTransport::Reply::json(envelope({{{"account", "12.30"}}})));
+    transport().once("", "update.member.balance",
+                     ScriptedTransport::Reply::json(envelope({{{"state", 1}, {"msg", "提现申请已提交"}}}), 2.0));
+    transport().once("", "get.member.balance", ScriptedTransport::Reply::json(envelope({{{"account", "0.00"}}})));
+    tapView(wallet->btnRefund);
+    ASSERT_TRUE(wallet->refundView);
+    loop().advance(1.0);
+    tapView(wallet->refundView->btnSure());
+    pump();
+    EXPECT_FALSE(wallet->btnRefund->enabled());
+    tapView(wallet->btnRefund);
+    EXPECT_FALSE(wallet->refundView);
+    loop().advance(3.0);
+    pump();
+    EXPECT_EQ(withdrawals().size(), 1u);
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"提现申请已提交"});
+    EXPECT_EQ(sentParameters(transport(), "get.member.balance").size(), 2u);
+    EXPECT_EQ(wallet->labMoney->text(), "￥0.00");
 }
 
 // Guards the status bar: light while the wallet shows, the default while the records are on top
@@ -284,6 +323,17 @@ TEST_F(WalletTest, RecordsArePagedAndAnEmptyPageIsAskedAgain)
         EXPECT_EQ(page->numberOfRowsInSection(table, 0), step.rows);
         EXPECT_TRUE(page->NoView->hidden());
     }
+    EXPECT_EQ(page->pages.orders(0).front()["recordid"], "47030");
+
+    // A pull-down that fails keeps the records shown.
+    transport().clearRecord();
+    transport().once("", "get.member.tradrecords", ScriptedTransport::Reply::failure(HttpError::TimedOut));
+    ASSERT_TRUE(table.refreshHeader());
+    table.refreshHeader()->beginRefreshing();
+    pump();
+    loop().advance(2.0);
+    EXPECT_EQ(pagesAsked(), (std::vector<long>{1}));
+    EXPECT_EQ(page->numberOfRowsInSection(table, 0), 6);
     EXPECT_EQ(page->pages.orders(0).front()["recordid"], "47030");
 }
 

@@ -118,15 +118,20 @@ TEST_F(KeyboardTest, CustomInputViewSetsTheHeightAndTestsMayPostDirectly)
 
 TEST_F(KeyboardTest, AnInputsOwnViewsShowAboveTheScreenWhileItIsActive)
 {
-    // Guards the input's views on screen: the accessory strip on top of the keyboard's frame (alone
-    // without an input view, the keyboard itself not being drawn), the input view under it, in a
-    // window above the screen that takes their taps; all gone when the keyboard hides.
+    // Guards the input's views on screen: the accessory strip on top of the keyboard's frame, the
+    // input view under it, in a window above the screen that takes their taps; without an input
+    // view the keyboard's place is drawn right under the strip (to the screen's bottom, taking no
+    // touches), so the strip never floats mid-screen; all gone when the keyboard hides.
     auto bar = UIView::make(CGRectMake(0, 0, 100, 30));
     field->inputAccessoryView = bar;
     field->becomeFirstResponder();
     auto windows = UIWindow::windows();
-    ASSERT_EQ(windows.size(), 2u);
-    auto host = windows.back();
+    ASSERT_EQ(windows.size(), 3u);
+    auto keys = windows.back();
+    EXPECT_EQ(keys->frame(), CGRectMake(0, 568 - 216, 320, 216));
+    EXPECT_FALSE(keys->hidden());
+    EXPECT_FALSE(keys->subviews().empty());
+    auto host = windows[1];
     EXPECT_GT(host->windowLevel, UIWindowLevelNormal);
     EXPECT_LT(host->windowLevel, UIWindowLevelStatusBar);
     EXPECT_EQ(host->frame(), CGRectMake(0, 568 - 246, 320, 30));
@@ -144,6 +149,7 @@ TEST_F(KeyboardTest, AnInputsOwnViewsShowAboveTheScreenWhileItIsActive)
     second->becomeFirstResponder();
     windows = UIWindow::windows();
     ASSERT_EQ(windows.size(), 2u);
+    EXPECT_TRUE(keys->hidden());
     EXPECT_EQ(windows.back()->frame(), CGRectMake(0, 338, 320, 230));
     EXPECT_EQ(picker->superview(), windows.back());
     EXPECT_EQ(picker->frame(), CGRectMake(0, 30, 320, 200));

@@ -21,6 +21,13 @@
 namespace nw {
 namespace {
 
+// Pango units added without overflow: a sum past what an int holds stays at its end.
+int addUnits(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 constexpr const char* kSystemFamily = "Noto Sans CJK SC";
 // Pango counts widths in ints of 1/1024 point.
 constexpr double kWidestPangoLine = std::numeric_limits<int>::max();
@@ -295,7 +302,7 @@ public:
             for (int i = 0; i < glyphs->num_glyphs;) {
                 int j = i, clusterWidth = 0;
                 while (j < glyphs->num_glyphs && glyphs->log_clusters[j] == glyphs->log_clusters[i])
-                    clusterWidth += glyphs->glyphs[j++].geometry.width;
+                    clusterWidth = addUnits(clusterWidth, glyphs->glyphs[j++].geometry.width);
                 const int from = glyphs->log_clusters[i];
                 int to = item->length;
                 if (!rightToLeft && j < glyphs->num_glyphs) to = glyphs->log_clusters[j];
@@ -318,12 +325,13 @@ public:
                                                        clusterAttrs, index, FALSE, &lead);
                     pango_glyph_string_index_to_x_full(&cluster, itemText + from, to - from, &item->analysis,
                                                        clusterAttrs, index, TRUE, &trail);
-                    // A caret lies within its cluster; Pango answers far outside it for an index
-                    // it cannot place (a cluster of marks without a base, say).
-                    leading_[at] = left + std::clamp(lead, 0, clusterWidth);
-                    trailing_[at] = left + std::clamp(trail, 0, clusterWidth);
+                    // A caret lies within its cluster. Positions are Pango units and saturate: a
+                    // glyph can be nearly as wide as an int holds (a tab in a layout of unbounded
+                    // width).
+                    leading_[at] = addUnits(left, std::clamp(lead, 0, clusterWidth));
+                    trailing_[at] = addUnits(left, std::clamp(trail, 0, clusterWidth));
                 }
-                left += clusterWidth;
+                left = addUnits(left, clusterWidth);
                 i = j;
             }
             width_ += pango_glyph_string_get_width(glyphs);

@@ -246,7 +246,7 @@ TEST_F(ReporterTipTest, EachOrderGetsOneResultPage)
 {
     // Guards the results: one page per order, success only for a paid status of the order the
     // screen handed over, the amount of that order whatever the picker shows when it comes.
-    const Json alipay = fixture("get.reporter.alipayurl");
+    const Json alipay = fixture("get.reporter.alipayurl/total_fee=18");
     transport().on("", "get.reporter.alipayurl", Reply::json(alipay));
     const struct {
         std::vector<const char*> statuses;  // "url:" delivers through the return address
@@ -285,9 +285,10 @@ TEST_F(ReporterTipTest, EachOrderGetsOneResultPage)
     }
 
     // WeChat: "1" pays, "0" does not; a return while no order waits shows nothing.
-    transport().on("", "get.reporter.wxpayurl", Reply::json(fixture("get.reporter.wxpayurl")));
+    transport().on("", "get.reporter.wxpayurl", Reply::json(fixture("get.reporter.wxpayurl/total_fee=18")));
     for (const auto& [code, text] : {std::pair{WXSuccess, "赞赏成功"}, std::pair{WXErrCodeUserCancel, "赞赏失败"}}) {
         auto screen = open();
+        screen->price.lock()->itemTap(screen->price.lock()->items[3]);
         screen->payment.lock()->itemTap(screen->payment.lock()->rows[1]);
         screen->btnPay();
         pump();

@@ -220,6 +220,9 @@ TEST_F(CertificationTest, SendOutcomes)
                                                          api::kMemberRecordKey);
         keepSeller(50004);
         auto screen = openWithPicture();
+        // The send asks the seller check again: it never comes from the reply cache.
+        transport().on("", "get.member.appshop",
+                       Reply::json({{"data", {{{"merchantid", 50101}, {"shopname", "老码头粤菜馆"}}}}}));
         transport().on("", "set.picture.add", Reply::json(c.upload));
         transport().on("", "set.shop.check", Reply::json(c.check));
         screen->btn_sendClick();

@@ -16,6 +16,7 @@
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/window.hpp"
 #include "platform/vendor/wechat.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 

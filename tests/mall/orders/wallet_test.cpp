@@ -6,6 +6,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/progress_hud.hpp"
 #include "platform/ui/screen.hpp"

@@ -2,6 +2,9 @@
 
 #include "account/login/login_view_controller.hpp"
 #include "activities/draws/draw_screens.hpp"
+#include "activities/list/rq_activity_view_controller.hpp"
+#include "activities/signup/sign_up_screens.hpp"
+#include "activities/votes/vote_screens.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "app-kit/adpages/ad_page_support.hpp"
 #include "app-kit/routing/app_links.hpp"
@@ -150,6 +153,9 @@ void registerScreens()
     nw::gold::registerGoldOrderScreens();
     nw::gold::setMallRows(goldMallRows());
     nw::draws::registerDrawScreens();
+    nw::votes::registerVoteScreens();
+    nw::signup::registerSignUpScreens();
+    nw::activities::registerActivityListScreen();
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();

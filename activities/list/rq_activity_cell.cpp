@@ -14,7 +14,7 @@ constexpr CGFloat kRqActivityCellTextBand = 61;
 using namespace rq_activity_cell_local;
 }  // namespace
 
-CGFloat RQActivityCell::cellHeight() { return nw::screenWidth() * kRqActivityCellPictureRatio + kRqActivityCellTextBand; }
+CGFloat RQActivityCell::cellHeight() { return UIScreen::mainScreen()->bounds().size.width * kRqActivityCellPictureRatio + kRqActivityCellTextBand; }
 
 std::string RQActivityCell::kindText(double type)
 {
@@ -26,7 +26,7 @@ std::string RQActivityCell::kindText(double type)
 void RQActivityCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat width = nw::screenWidth();
+    const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     const CGFloat picture = width * kRqActivityCellPictureRatio;
     setBackgroundColor(UIColor::whiteColor());
     coverImageV = UIView::make<UIImageView>(CGRectMake(0, 0, width, picture));

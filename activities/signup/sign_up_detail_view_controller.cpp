@@ -23,8 +23,6 @@ constexpr CGFloat kSignUpDetailViewControllerBarHeight = 64;
 constexpr CGFloat kSignUpDetailViewControllerVideoHeight = 200;
 constexpr CGFloat kSignUpDetailViewControllerEdgeSwipe = 10;
 
-std::string textOf(const Json& record, const char* key) { return nw::description(nw::objectForKey(record, key)); }
-
 const Json* firstRecord(const Json& reply)
 {
     if (!TQTool::checkData(reply)) return nullptr;
@@ -104,7 +102,7 @@ void SignUpDetailViewController::viewDidLoad()
         if (!self) return Json::object();
         const bool member = TQUser::isLogin();
         const auto record = UserInfoToolHB::userLoginInfoDictionary();
-        const std::string nickname = record ? textOf(*record, "Nolvet") : std::string();
+        const std::string nickname = record ? nw::votes::textOf(*record, "Nolvet") : std::string();
         return nw::signup::commentParameters(self->articleId(), text, member ? UserInfoToolHB::userLoginID() : "",
                                              nickname);
     };
@@ -170,13 +168,13 @@ void SignUpDetailViewController::showArticle()
     if (haveVideo) requestVideo();
 
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
-    const std::string title = textOf(newsDictionary, "cellphonetlilte");
+    const std::string title = nw::votes::textOf(newsDictionary, "cellphonetlilte");
     titleLabel->setText(title);
     CGRect titleFrame = titleLabel->frame();
     titleFrame.size.height = Unit::heightWithString(title, titleLabel->font, width - 20);
     titleLabel->setFrame(titleFrame);
     timeLabel->setFrame(CGRectMake(10, titleFrame.origin.y + titleFrame.size.height + 3, 150, 15));
-    timeLabel->setText(textOf(newsDictionary, "updatetime"));
+    timeLabel->setText(nw::votes::textOf(newsDictionary, "updatetime"));
     CGRect header = headerViewForTitle->frame();
     header.size.height = timeLabel->frame().origin.y + 15 + 20;
     headerViewForTitle->setFrame(header);
@@ -184,10 +182,10 @@ void SignUpDetailViewController::showArticle()
     navBar->commentButton->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
 
     imgArr.clear();
-    newsWebView->loadHTMLString(nw::signup::bodyDocument(textOf(newsDictionary, "bodys"), fontSize, imgArr),
+    newsWebView->loadHTMLString(nw::signup::bodyDocument(nw::votes::textOf(newsDictionary, "bodys"), fontSize, imgArr),
                                 std::nullopt);
     const std::string member = TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string();
-    if (auto form = nw::signup::formAddress(textOf(newsDictionary, "applyorsurvey"), member))
+    if (auto form = nw::signup::formAddress(nw::votes::textOf(newsDictionary, "applyorsurvey"), member))
         if (auto url = nw::webPageAddress(*form)) urlWebView->loadRequest(NSURLRequest::requestWithURL(*url));
     layoutContent();
 }
@@ -195,19 +193,19 @@ void SignUpDetailViewController::showArticle()
 void SignUpDetailViewController::requestVideo()
 {
     std::weak_ptr<SignUpDetailViewController> weak = sharedAs<SignUpDetailViewController>();
-    TQHTTPRequest::post(Json{{"videoid", textOf(newsDictionary, "connectid")}}, "get.video.detial", "Method",
+    TQHTTPRequest::post(Json{{"videoid", nw::votes::textOf(newsDictionary, "connectid")}}, "get.video.detial", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self || error || !TQTool::checkData(reply)) return;
                             const Json& data = reply["data"];
                             const Json video = data.empty() ? Json::object() : data[0];
-                            self->playUrlString = textOf(video, "videourl");
+                            self->playUrlString = nw::votes::textOf(video, "videourl");
                             const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
                             const CGRect header = self->headerViewForTitle->frame();
                             self->videoImgView = UIView::make<UIImageView>(
                                 CGRectMake(10, header.origin.y + header.size.height + 10, width - 20, kSignUpDetailViewControllerVideoHeight));
                             self->videoImgView->userInteractionEnabled = true;
-                            nw::showWebPicture(self->videoImgView, textOf(video, "thumbnail"), "gallery_default");
+                            nw::showWebPicture(self->videoImgView, nw::votes::textOf(video, "thumbnail"), "gallery_default");
                             self->scrollView->addSubview(self->videoImgView);
                             self->playImgView = UIView::make<UIImageView>(
                                 CGRectMake((width - 20 - 52) / 2, (kSignUpDetailViewControllerVideoHeight - 52) / 2, 52, 52));
@@ -283,8 +281,8 @@ void SignUpDetailViewController::back()
 
 void SignUpDetailViewController::share()
 {
-    const std::string title = textOf(newsDictionary, "cellphonetlilte") + textOf(newsDictionary, "notes") + "\n";
-    sharePop.open(title, nw::votes::withoutMemberId(textOf(newsDictionary, "url")), imgArr.empty() ? "" : imgArr.front(),
+    const std::string title = nw::votes::textOf(newsDictionary, "cellphonetlilte") + nw::votes::textOf(newsDictionary, "notes") + "\n";
+    sharePop.open(title, nw::votes::withoutMemberId(nw::votes::textOf(newsDictionary, "url")), imgArr.empty() ? "" : imgArr.front(),
                   sharedAs<XXSharePopDelagate>());
 }
 
@@ -306,7 +304,7 @@ void SignUpDetailViewController::showComments()
     Json arguments;
     if (!str.empty())
         arguments = {{"commentDictionary", {{"newsid", str}}},
-                     {"gcToupiaoTitle", textOf(newsDictionary, "cellphonetlilte")},
+                     {"gcToupiaoTitle", nw::votes::textOf(newsDictionary, "cellphonetlilte")},
                      {"str", str}};
     else
         arguments = {{"commentDictionary", dataDictionary}};

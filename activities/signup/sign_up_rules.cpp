@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "activities/votes/vote_rules.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 
@@ -50,7 +51,7 @@ std::string articleId(const std::string& str, const Json& record)
 {
     if (!str.empty()) return str;
     for (const char* key : {"newsid", "connectid", "newsId", "timenewsid", "id"})
-        if (const Json* value = objectForKey(record, key)) return description(value);
+        if (objectForKey(record, key)) return nw::votes::textOf(record, key);
     return {};
 }
 
@@ -123,7 +124,7 @@ Json commentParameters(const std::string& newsId, const std::string& text, const
 std::string placesText(const Json& record)
 {
     const auto limit = integerValue(objectForKey(record, "limitNum"));
-    const std::string applied = description(objectForKey(record, "applyNum"));
+    const std::string applied = nw::votes::textOf(record, "applyNum");
     const std::string left =
         limit == 0 ? std::string("不限") : std::to_string(limit - integerValue(objectForKey(record, "applyNum")));
     return "已参与" + applied + "/剩余" + left;
@@ -131,7 +132,7 @@ std::string placesText(const Json& record)
 
 std::string startDate(const Json& record)
 {
-    const std::string begin = description(objectForKey(record, "begintime"));
+    const std::string begin = nw::votes::textOf(record, "begintime");
     return utf16(begin).size() <= kSignUpRulesDateLength ? begin : begin.substr(0, kSignUpRulesDateLength);
 }
 

@@ -1,5 +1,6 @@
 #include "activities/signup/sign_up_screens.hpp"
 
+#include "activities/votes/vote_rules.hpp"
 #include "activities/signup/sign_up_detail_view_controller.hpp"
 #include "activities/signup/sign_up_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -15,7 +16,7 @@ void registerSignUpScreens()
         const Json* record = objectForKey(arguments, "newsDictionary");
         auto page = record && record->is_object() ? SignUpDetailViewController::initWithNewsDictionary(*record)
                                                   : UIViewController::make<SignUpDetailViewController>();
-        page->str = description(objectForKey(arguments, "str"));
+        page->str = nw::votes::textOf(arguments, "str");
         page->isHUODONG = boolValueOfJson(objectForKey(arguments, "isHUODONG"));
         return std::static_pointer_cast<UIViewController>(page);
     });

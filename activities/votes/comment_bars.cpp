@@ -1,5 +1,6 @@
 #include "activities/votes/comment_bars.hpp"
 
+#include "activities/votes/vote_rules.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "platform/core/notification_center.hpp"
@@ -169,7 +170,7 @@ void CommentBars::replied(const Json& reply)
         if (accepted) accepted();
         refreshMember();
     }
-    std::string message = first ? description(objectForKey(*first, "msg")) : std::string();
+    std::string message = first ? nw::votes::textOf(*first, "msg") : std::string();
     if (message.empty()) message = kNoAnswer;
     UIAlertView::make("", message, nullptr, "确定", {})->show();
 }

@@ -19,7 +19,6 @@ namespace {
 constexpr CGFloat kOlderVotePagesBarHeight = 64;
 constexpr const char* kOlderVotePagesLoading = "正在加载数据";
 
-std::string textOf(const Json& record, const char* key) { return description(objectForKey(record, key)); }
 }  // namespace
 
 void OlderVotePage::initViews()

@@ -30,7 +30,7 @@ std::shared_ptr<SignUpReplyView> SignUpReplyView::make(CGRect frame, long replyT
 
 void SignUpReplyView::initWithFrame(CGRect frame)
 {
-    const CGFloat width = nw::screenWidth();
+    const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     UIView::initWithFrame(CGRect{frame.origin, {width, kHeight}});
 
     backgroundImageView = UIView::make<UIImageView>(CGRectMake(0, 0, width, kHeight));

@@ -81,7 +81,7 @@ void TQSurveyView::layoutOptions()
         addSubview(button);
         optionButtons.push_back(button);
 
-        const std::string text = nw::description(nw::objectForKey(answerArray_[index], ""));
+        const std::string text = nw::votes::textOf(answerArray_[index], "");
         const UIFont font = UIFont::systemFontOfSize(kTqSurveyViewFontSize);
         auto label = UIView::make<UILabel>(
             CGRectMake(title.origin.x + kTqSurveyViewToggle + 5, y + 10, kTqSurveyViewOptionWidth, Unit::heightWithString(text, font, kTqSurveyViewOptionWidth)));
@@ -98,7 +98,7 @@ void TQSurveyView::layoutOptions()
     }
     if (answerArray_.empty()) return;
     CGRect frame = this->frame();
-    frame.size = CGSize{nw::screenWidth(), bottom};
+    frame.size = CGSize{UIScreen::mainScreen()->bounds().size.width, bottom};
     setFrame(frame);
 }
 

@@ -16,6 +16,12 @@ constexpr double kVoteRulesShortPageSlack = 20;
 constexpr double kVoteRulesBarHeight = 64;
 }  // namespace
 
+std::string textOf(const Json& record, const std::string& key)
+{
+    const Json* value = record.is_object() ? objectForKey(record, key) : nullptr;
+    return value && !value->is_null() ? description(value) : std::string();
+}
+
 std::string memberPageAddress(const std::string& jumpUrl)
 {
     if (!TQUser::isLogin()) return jumpUrl;
@@ -56,7 +62,7 @@ std::string surveyShareText(const std::string& text) { return text + share::down
 
 std::string dateLine(const Json& record, const std::string& dateKey)
 {
-    const std::string date = description(objectForKey(record, dateKey));
+    const std::string date = nw::votes::textOf(record, dateKey);
     const Json* organisers = objectForKey(record, "organisers");
     if (organisers && organisers->is_string()) return organisers->get<std::string>() + "  " + date;
     return date;

@@ -13,6 +13,9 @@
 
 namespace nw::votes {
 
+// A record's value as text ("" when it is absent or null; numbers as decimal text).
+std::string textOf(const Json& record, const std::string& key);
+
 // The web page of a vote or survey with a web address of its own: the signed-in member's token
 // on an own-host address; a guest, or another host, gets the address as given.
 std::string memberPageAddress(const std::string& jumpUrl);

@@ -1,5 +1,6 @@
 #include "activities/votes/vote_screens.hpp"
 
+#include "activities/votes/vote_rules.hpp"
 #include "activities/votes/cast_vote_view_controller.hpp"
 #include "activities/votes/older_vote_pages.hpp"
 #include "activities/votes/vote_web_pages.hpp"
@@ -13,7 +14,7 @@ template <class Page> void registerWebPage(const char* name)
 {
     ScreenRegistry::registerScreen(name, [](const Json& arguments) {
         auto page = UIViewController::make<Page>();
-        page->jumpUrl = description(objectForKey(arguments, "jumpUrl"));
+        page->jumpUrl = nw::votes::textOf(arguments, "jumpUrl");
         return std::static_pointer_cast<UIViewController>(page);
     });
 }
@@ -22,7 +23,7 @@ template <class Page> void registerOlderPage(const char* name)
 {
     ScreenRegistry::registerScreen(name, [](const Json& arguments) {
         auto page = UIViewController::make<Page>();
-        page->str = description(objectForKey(arguments, "str"));
+        page->str = nw::votes::textOf(arguments, "str");
         if (const Json* row = objectForKey(arguments, "dicContent"); row && row->is_object()) page->dicContent = *row;
         return std::static_pointer_cast<UIViewController>(page);
     });

@@ -1,5 +1,6 @@
 #include "activities/signup/cells/sign_up_cell.hpp"
 
+#include "activities/votes/vote_rules.hpp"
 #include "activities/signup/sign_up_rules.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -33,7 +34,7 @@ std::string SignUpCell::stateImageName(const std::string& state)
 void SignUpCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     BaseCell::initWithStyle(style, reuseIdentifier);
-    const CGFloat width = nw::screenWidth();
+    const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     const CGFloat scale = rowHeight() / kSignUpCellRowHeight;
     auto card = UIView::make<UIView>(CGRectMake(8, 6, width - 16, rowHeight() - 12));
     card->setBackgroundColor(UIColor::whiteColor());
@@ -70,12 +71,12 @@ void SignUpCell::initWithStyle(UITableViewCellStyle style, const std::string& re
 
 void SignUpCell::setRecord(const Json& record, bool showPicture)
 {
-    const std::string mark = stateImageName(nw::description(nw::objectForKey(record, "activestate")));
+    const std::string mark = stateImageName(nw::votes::textOf(record, "activestate"));
     if (!mark.empty()) imgState->setImage(UIImage::imageNamed(mark));
-    nw::showWebPicture(imgView, showPicture ? nw::description(nw::objectForKey(record, "breviaryimges")) : "", "bg_content");
-    labTitle->setText(nw::description(nw::objectForKey(record, "title")));
-    labUnits->setText(nw::description(nw::objectForKey(record, "institution")));
-    labPerson->setText(nw::description(nw::objectForKey(record, "principal")));
+    nw::showWebPicture(imgView, showPicture ? nw::votes::textOf(record, "breviaryimges") : "", "bg_content");
+    labTitle->setText(nw::votes::textOf(record, "title"));
+    labUnits->setText(nw::votes::textOf(record, "institution"));
+    labPerson->setText(nw::votes::textOf(record, "principal"));
     labTime->setText(nw::signup::startDate(record));
     labNum->setText(nw::signup::placesText(record));
 }

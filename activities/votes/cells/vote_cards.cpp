@@ -1,5 +1,6 @@
 #include "activities/votes/cells/vote_cards.hpp"
 
+#include "activities/votes/vote_rules.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -19,7 +20,7 @@ CGFloat pictureHeight() { return cardWidth() * 0.4; }
 
 std::string textOr(const Json& record, const char* key, const std::string& fallback)
 {
-    std::string text = description(objectForKey(record, key));
+    std::string text = nw::votes::textOf(record, key);
     return text.empty() ? fallback : text;
 }
 }  // namespace
@@ -95,9 +96,9 @@ nw::votes::CardTexts CastVoteTableViewCell::textsOf(const Json& record)
 {
     using nw::description;
     using nw::objectForKey;
-    return {description(objectForKey(record, "voteimg")), nw::votes::textOr(record, "votename", "暂无人投票"),
-            description(objectForKey(record, "votecount")), description(objectForKey(record, "voteDate")),
-            description(objectForKey(record, "activestate"))};
+    return {nw::votes::textOf(record, "voteimg"), nw::votes::textOr(record, "votename", "暂无人投票"),
+            nw::votes::textOf(record, "votecount"), nw::votes::textOf(record, "voteDate"),
+            nw::votes::textOf(record, "activestate")};
 }
 
 void CastVoteTableViewCell::refershCell(const Json& record) { show(textsOf(record)); }
@@ -106,9 +107,9 @@ nw::votes::CardTexts SurveyTableViewCell::textsOf(const Json& record)
 {
     using nw::description;
     using nw::objectForKey;
-    return {description(objectForKey(record, "images")), description(objectForKey(record, "ThemeName")),
-            description(objectForKey(record, "ThemeCount")), description(objectForKey(record, "surveyDate")),
-            description(objectForKey(record, "stateinfo"))};
+    return {nw::votes::textOf(record, "images"), nw::votes::textOf(record, "ThemeName"),
+            nw::votes::textOf(record, "ThemeCount"), nw::votes::textOf(record, "surveyDate"),
+            nw::votes::textOf(record, "stateinfo")};
 }
 
 void SurveyTableViewCell::refershCell(const Json& record) { show(textsOf(record)); }

@@ -47,8 +47,9 @@ TEST(SignUpRules, BodyDocumentLinksEveryPictureToTheByte)
               "<a href=\"http://p/1.jpg\"><img src=\"http://p/1.jpg\"></a>"
               "<a href=\"http://p/2.jpg\"><img src=\"http://p/2.jpg\"></a>"
               "<body style=\"background-color: white;margin-right:16px;margin-left:16px;;\">");
-    // The upper-case tag is a different text: it is recorded once more, pointing at the same picture.
-    EXPECT_EQ(pictures, (std::vector<std::string>{"http://p/1.jpg", "http://p/1.jpg", "http://p/2.jpg"}));
+    // Tags are found as "<img" writes them; the upper-case one is linked by the first tag's case-blind
+    // replacement and adds no picture of its own.
+    EXPECT_EQ(pictures, (std::vector<std::string>{"http://p/1.jpg", "http://p/2.jpg"}));
 }
 
 TEST(SignUpRules, CommentParametersAndRowTexts)
@@ -90,7 +91,7 @@ TEST_F(SignUpPageTest, ACommentIsSentOnceAndCountedOnTheTopBar)
     // The closed bar's field opens the input bar; "发送" twice while the first is under way.
     page->bars->replyView->replyTextField->becomeFirstResponder();
     pump();
-    ASSERT_FALSE(page->bars->trueReplyView->isHidden());
+    ASSERT_FALSE(page->bars->trueReplyView->hidden());
     page->bars->trueReplyView->replyTextField->setText("一起跑");
     transport().once("", "set.discuss.list", Reply::json(drawEnvelope({{{"state", 1}, {"msg", "评论成功"}}})));
     page->bars->trueReplyView->sendButton->sendActionsForControlEvents(UIControlEventTouchUpInside);
@@ -125,10 +126,11 @@ TEST_F(SignUpPageTest, RefusalsAndSilenceAreSaidAndKeepTheText)
         transport().once("", "set.discuss.list", c.reply);
         page->bars->send();
         pump();
-        auto alert = std::dynamic_pointer_cast<UIAlertView>(nw::OnScreenAlert::frontmost());
-        ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->message, c.message);
-        alert->dismissWithClickedButtonIndex(0, false);
+        const auto alerts = nw::visibleAlerts();
+        ASSERT_FALSE(alerts.empty());
+        EXPECT_EQ(alerts.back()->alertMessage(), c.message);
+        EXPECT_EQ(alerts.back()->buttonTitles(), std::vector<std::string>{"确定"});
+        alerts.back()->pressButton(0);
         EXPECT_EQ(page->bars->trueReplyView->replyTextField->text(), "好");
     }
     const auto sent = sentParameters(transport(), "set.discuss.list");

@@ -55,6 +55,10 @@ const std::set<std::string> kOtherCalls = {
     "get.institutions.governorlist", "get.institutions.governordetail", "get.institutions.infolist",
     "get.institutions.list", "get.institutions.classlist", "get.institutions.questionlist",
     "get.institutions.subscribe",
+    // Votes, surveys, sign-up events and activities: their rows open the vote and survey pages (by
+    // their own ids or web addresses) and the events' articles, which the activities tests check.
+    "get.vote.list", "get.vote.detail", "get.survey.list", "get.survey.detial", "get.active.list",
+    "get.activity.list",
     // An institution's introduction and its news details: pages of their own, which open nothing.
     "get.institutions.details", "get.institutions.infodetail", "get.media.infodetail",
     // The news items' comments: names and texts, which open nothing.

@@ -294,8 +294,7 @@ bool SignUpDetailViewController::shareClose()
 
 bool SignUpDetailViewController::shareOver()
 {
-    sharePop.close();
-    TQTool::showAlert("分享成功!");
+    sharePop.closeAfterShare();
     return true;
 }
 

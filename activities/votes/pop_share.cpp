@@ -1,6 +1,7 @@
 #include "activities/votes/pop_share.hpp"
 
 #include "app-kit/share/share_support.hpp"
+#include "foundation/models/tq_tool.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/screen.hpp"
@@ -43,6 +44,12 @@ void PopShare::close()
     XXSharePop::fadeOut(std::move(sharePop), std::move(bgView));
     sharePop.reset();
     bgView.reset();
+}
+
+void PopShare::closeAfterShare()
+{
+    close();
+    TQTool::showAlert("分享成功!");
 }
 
 }  // namespace nw::votes

@@ -25,6 +25,8 @@ public:
     void open(const std::string& shareTitle, const std::string& url, const std::string& pictureAddress,
               const std::weak_ptr<XXSharePopDelagate>& delegate);
     void close();
+    // A share the pop reported done: closes it and says "分享成功!".
+    void closeAfterShare();
     bool isOpen() const { return sharePop != nullptr; }
 
     std::shared_ptr<UIControl> bgView;

@@ -88,8 +88,7 @@ bool NewCastVoteDetailViewController::shareClose()
 
 bool NewCastVoteDetailViewController::shareOver()
 {
-    share.close();
-    TQTool::showAlert("分享成功!");
+    share.closeAfterShare();
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "mall/coupons/deduction_pickers.hpp"
 #include "mall/merchants/seller/seller_centre.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
+#include "reader/channel/hh_book_view_controller.hpp"
 #include "gold/sign-in/rq_sign_in_view_controller.hpp"
 #include "gold/sign-in/sign_in_view_controller.hpp"
 #include "gold/mall/gold_details_view_controller.hpp"
@@ -150,6 +151,7 @@ void registerScreens()
     nw::gold::registerGoldOrderScreens();
     nw::gold::setMallRows(goldMallRows());
     nw::draws::registerDrawScreens();
+    nw::reader::registerReaderScreens();
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();

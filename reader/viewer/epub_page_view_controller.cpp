@@ -5,6 +5,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "platform/net/url.hpp"
+#include "platform/ui/screen.hpp"
 #include "reader/book/book_files.hpp"
 #include "reader/book/epub_parser.hpp"
 #include "reader/viewer/epub_page_web_view.hpp"
@@ -34,7 +35,12 @@ void EPUBPageViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     auto reader = epubVC.lock();
     if (reader) view()->setBackgroundColor(reader->UIColorFromRGBString(reader->currentTheme().bodycolor));
-    customViewInit(view()->bounds());
+    // A page is made before its container gives it a frame: it is laid out for the screen, which
+    // the reader fills, until its first layout pass.
+    CGRect bounds = view()->bounds();
+    if (bounds.size.width < 1 || bounds.size.height < 1) bounds = UIScreen::mainScreen()->bounds();
+    view()->setFrame(bounds);
+    customViewInit(bounds);
     pageWebView->setHidden(true);
     addTaps();
     if (pageRefIndex < 0 || !reader) return;

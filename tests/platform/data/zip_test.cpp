@@ -305,7 +305,9 @@ TEST_F(ZipTest, CapsCountTheBytesWrittenAndTakeBackTheExtraction)
         auto target = scratch() / "out" / "book";
         std::string error;
         EXPECT_EQ(unzipFile(c.archive, target, &error, limits), c.extracts) << c.what << ": " << error;
-        if (!c.extracts) EXPECT_EQ(listing(scratch() / "out"), std::vector<std::string>{}) << c.what;
+        if (!c.extracts) {
+            EXPECT_EQ(listing(scratch() / "out"), std::vector<std::string>{}) << c.what;
+        }
         fs::remove_all(scratch() / "out");
     }
     // The default caps let an ordinary archive through.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/values.hpp"
 #include "platform/data/xml_document.hpp"
@@ -68,8 +69,12 @@ Theme themeAt(const std::vector<Theme>& themes, std::int64_t index)
 std::string shortestNumber(double value)
 {
     char buffer[64];
-    for (int precision = 1; precision < 18; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", value);
+        return buffer;
+    }
+    for (int decimals = 1; decimals <= 15; ++decimals) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
         if (std::strtod(buffer, nullptr) == value) return buffer;
     }
     std::snprintf(buffer, sizeof buffer, "%.17g", value);

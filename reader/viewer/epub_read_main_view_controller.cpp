@@ -526,6 +526,8 @@ void EPUBReadMainViewController::showMsgInView(const std::string& text, bool act
     if (!m_msg) m_msg = nw::ProgressHud::showHUDAddedTo(view(), true);
     m_msg->mode = activity ? nw::ProgressHudMode::Indeterminate : nw::ProgressHudMode::Text;
     m_msg->setLabelText(text);
+    // A message without a spinner leaves the bars to the member (back stays reachable).
+    m_msg->userInteractionEnabled = activity;
     if (!activity && hideAfter > 0) {
         std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
         std::weak_ptr<nw::ProgressHud> shown = m_msg;

@@ -11,8 +11,7 @@
 #include "platform/core/file_manager.hpp"
 #include "reader/book/book_files.hpp"
 #include "reader/book/epub_parser.hpp"
-#include "tests/support/build_paths.hpp"
-#include "tests/support/command.hpp"
+#include "tests/reader/test_books.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace nw::test {
@@ -36,9 +35,7 @@ protected:
     void SetUp() override
     {
         PlatformTest::SetUp();
-        auto made = runCommand("python3 " + shellQuote(std::string(NEARWELL_SOURCE) + "/standin/books/make-books") + " " +
-                               shellQuote(books().string()) + " --hostile");
-        ASSERT_EQ(made.exitCode, 0) << made.output;
+        makeTestBooks(books());
     }
     // The reader's opening: book folder, unzip when needed, package, spine.
     struct Opened {

@@ -9,8 +9,7 @@
 #include "reader/book/epub_parser.hpp"
 #include "reader/viewer/epub_page_view_controller.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
-#include "tests/support/build_paths.hpp"
-#include "tests/support/command.hpp"
+#include "tests/reader/test_books.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -22,9 +21,7 @@ protected:
     void SetUp() override
     {
         UiTest::SetUp();
-        auto made = runCommand("python3 " + shellQuote(std::string(NEARWELL_SOURCE) + "/standin/books/make-books") + " " +
-                               shellQuote((scratch() / "books").string()) + " --hostile");
-        ASSERT_EQ(made.exitCode, 0) << made.output;
+        makeTestBooks(scratch() / "books");
     }
     std::shared_ptr<EPUBReadMainViewController> openReader(const std::string& book)
     {

@@ -485,7 +485,7 @@ void StandinServer::Impl::routes()
             return;
         }
         auto [type, text] = contentTypeOf(*file);
-        res.set_content(text ? fillBase(*bytes, base()) : *bytes, type);
+        res.set_content(text ? fillQuery(fillBase(*bytes, base()), req.target) : *bytes, type);
     });
     // Multipart bodies are read by answerCall, not by the library: the header is set aside before
     // the library looks at the body.

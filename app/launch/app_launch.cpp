@@ -29,6 +29,7 @@
 #include "mall/coupons/deduction_pickers.hpp"
 #include "mall/merchants/seller/seller_centre.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
+#include "reader/channel/hh_book_view_controller.hpp"
 #include "gold/sign-in/rq_sign_in_view_controller.hpp"
 #include "gold/sign-in/sign_in_view_controller.hpp"
 #include "gold/mall/gold_details_view_controller.hpp"
@@ -156,6 +157,7 @@ void registerScreens()
     nw::votes::registerVoteScreens();
     nw::signup::registerSignUpScreens();
     nw::activities::registerActivityListScreen();
+    nw::reader::registerReaderScreens();
     nw::orders::registerMallOrderScreens();
     nw::orders::registerOrderEntryScreen();
     nw::groupbuy::registerGroupOrderScreens();

@@ -24,6 +24,7 @@ void applyServerSettings(const Options& options)
         setenv("NEARWELL_MALL_WEB", (root + "/web/mall").c_str(), 1);
         setenv("NEARWELL_MOBILE_SITE", (root + "/web/m").c_str(), 1);
         setenv("NEARWELL_EPAPER_HOST", (root + "/web/epaper").c_str(), 1);
+        setenv("NEARWELL_READING_HOST", (root + "/web/read").c_str(), 1);
         setenv("NEARWELL_SIBLING_SITE", (root + "/web/sibling").c_str(), 1);
         setenv("NEARWELL_INVITE_HOST", (root + "/web/invite").c_str(), 1);
         setenv("NEARWELL_FORUM_HOST", root.c_str(), 1);

@@ -270,8 +270,12 @@ std::optional<std::string> ZipArchive::contentsOfEntry(std::string_view name, st
     return std::nullopt;
 }
 
-bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* error)
+bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* error, const ZipLimits& limits)
 {
+    if (impl_->located.size() > limits.maxEntries) {
+        setError(error, "too many entries: " + std::to_string(impl_->located.size()));
+        return false;
+    }
     // First every entry is judged; nothing is written when one is refused.
     struct Planned {
         const Impl::Located* item;
@@ -323,6 +327,7 @@ bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* err
     }
     auto root = std::filesystem::weakly_canonical(folder, ec);
     if (ec || !std::filesystem::is_directory(root)) return fail("cannot make the folder " + folder.string());
+    std::uint64_t total = 0;
     for (const auto& step : plan) {
         const auto& entry = step.item->entry;
         auto target = joined(root, step.parts);
@@ -346,13 +351,21 @@ bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* err
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
         if (!out) return fail("cannot write " + entry.name);
         undo.made(target);
-        auto write = [&out](const char* data, std::size_t size) {
+        std::uint64_t written = 0;
+        bool overCap = false;
+        auto write = [&](const char* data, std::size_t size) {
+            written += size;
+            total += size;
+            if (written > limits.maxEntryBytes || total > limits.maxTotalBytes) {
+                overCap = true;
+                return false;
+            }
             return static_cast<bool>(out.write(data, static_cast<std::streamsize>(size)));
         };
         std::string streamError;
         if (!impl_->stream(*step.item, write, &streamError)) {
             out.close();
-            return fail(streamError);
+            return fail(overCap ? "entry past the size cap: " + entry.name : streamError);
         }
         out.close();
         if (!out) return fail("cannot write " + entry.name);
@@ -361,10 +374,46 @@ bool ZipArchive::extractTo(const std::filesystem::path& folder, std::string* err
     return true;
 }
 
-bool unzipFile(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string* error)
+bool unzipFile(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string* error,
+               const ZipLimits& limits)
 {
     auto zip = ZipArchive::open(archive, error);
-    return zip && zip->extractTo(folder, error);
+    return zip && zip->extractTo(folder, error, limits);
+}
+
+bool unzipIntoFreshFolder(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                          std::string* error, const ZipLimits& limits)
+{
+    auto zip = ZipArchive::open(archive, error);
+    if (!zip) return false;
+    std::error_code ec;
+    const auto parent = folder.parent_path();
+    std::filesystem::create_directories(parent, ec);
+    std::filesystem::path fresh;
+    for (int n = 0; n < 1000 && fresh.empty(); ++n) {
+        auto candidate = parent / ("." + folder.filename().string() + ".unzipping-" + std::to_string(n));
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) fresh = candidate;
+    }
+    if (fresh.empty()) {
+        setError(error, "no room beside " + folder.string());
+        return false;
+    }
+    if (!zip->extractTo(fresh, error, limits)) {
+        std::filesystem::remove_all(fresh, ec);
+        return false;
+    }
+    // Only a folder, never a link, is taken away from the place.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec)))
+        std::filesystem::remove(folder, ec);
+    else
+        std::filesystem::remove_all(folder, ec);
+    std::filesystem::rename(fresh, folder, ec);
+    if (ec) {
+        std::filesystem::remove_all(fresh, ec);
+        setError(error, "cannot put the extraction in place at " + folder.string());
+        return false;
+    }
+    return true;
 }
 
 // ---- writing

@@ -10,6 +10,11 @@
 // extraction that stops part way (a refused or corrupt entry, a write that fails) takes back what
 // it did: the files, links and folders it made go, and the files it replaced come back.
 // Failures give false and an error text; bad archives never crash.
+//
+// Extraction is capped (ZipLimits): the number of entries is checked before anything is written,
+// and the bytes are counted as they are written, not taken from the sizes the archive declares,
+// so an entry that inflates past its cap, or an archive past its total, stops the extraction and
+// is taken back like any other failure.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -28,6 +33,13 @@ struct ZipEntry {
     std::uint64_t size = 0;  // uncompressed
 };
 
+// What one extraction may write.
+struct ZipLimits {
+    std::size_t maxEntries = 5000;
+    std::uint64_t maxEntryBytes = 64ull * 1024 * 1024;
+    std::uint64_t maxTotalBytes = 256ull * 1024 * 1024;
+};
+
 class ZipArchive {
 public:
     // The archive, or null with `error` set when the file is missing or not a zip archive.
@@ -40,8 +52,8 @@ public:
     // The bytes of the first entry of that name; none when there is no such file entry, or it is
     // encrypted or corrupt.
     std::optional<std::string> contentsOfEntry(std::string_view name, std::string* error = nullptr);
-    // Extracts every entry below `folder` (made when missing).
-    bool extractTo(const std::filesystem::path& folder, std::string* error = nullptr);
+    // Extracts every entry below `folder` (made when missing), within `limits`.
+    bool extractTo(const std::filesystem::path& folder, std::string* error = nullptr, const ZipLimits& limits = {});
 
 private:
     struct Impl;
@@ -51,7 +63,14 @@ private:
 };
 
 // Opens `archive` and extracts it into `folder`.
-bool unzipFile(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string* error = nullptr);
+bool unzipFile(const std::filesystem::path& archive, const std::filesystem::path& folder, std::string* error = nullptr,
+               const ZipLimits& limits = {});
+
+// Extracts `archive` into a new folder beside `folder` and, once every entry is in, puts it in
+// the place of `folder` (whatever was there before goes). A failure leaves `folder` as it was and
+// nothing beside it, so a half-written extraction is never seen under the folder's name.
+bool unzipIntoFreshFolder(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                          std::string* error = nullptr, const ZipLimits& limits = {});
 
 // Writes a new archive (replacing any file at the path). Entries get a fixed time stamp
 // (1980-01-01 00:00) so that the same content gives the same bytes. Names are stored as given.

@@ -1,6 +1,21 @@
 #include "platform/ui/page_view_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/view.hpp"
+
+// The container's recognisers recognise together with any other, so a page keeps its own taps.
+class UIPageViewController::Gestures : public UIGestureRecognizerDelegate {
+public:
+    bool shouldRecognizeSimultaneouslyWithGestureRecognizer(UIGestureRecognizer&, UIGestureRecognizer&) override
+    {
+        return true;
+    }
+    std::shared_ptr<UIPanGestureRecognizer> pan;
+    std::shared_ptr<UITapGestureRecognizer> tap;
+};
 
 std::shared_ptr<UIPageViewController> UIPageViewController::withStyle(UIPageViewControllerTransitionStyle style,
                                                                       UIPageViewControllerNavigationOrientation orientation,
@@ -16,6 +31,24 @@ std::shared_ptr<UIPageViewController> UIPageViewController::withStyle(UIPageView
 void UIPageViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
+    gestures_ = std::make_shared<Gestures>();
+    std::weak_ptr<UIPageViewController> weak = std::static_pointer_cast<UIPageViewController>(shared_from_this());
+    gestures_->pan = UIGestureRecognizer::make<UIPanGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>& r) {
+        auto self = weak.lock();
+        if (!self || r->state() != UIGestureRecognizerStateEnded) return;
+        auto pan = std::static_pointer_cast<UIPanGestureRecognizer>(r);
+        self->dragEnded(pan->translationInView(self->view()).x);
+    });
+    gestures_->tap = UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>& r) {
+        auto self = weak.lock();
+        if (self && r->state() == UIGestureRecognizerStateEnded) self->tapped(r->locationInView(self->view()));
+    });
+    for (const std::shared_ptr<UIGestureRecognizer>& r : {std::static_pointer_cast<UIGestureRecognizer>(gestures_->pan),
+                                                          std::static_pointer_cast<UIGestureRecognizer>(gestures_->tap)}) {
+        r->delegate = gestures_;
+        r->cancelsTouchesInView = false;
+        view()->addGestureRecognizer(r);
+    }
     for (auto& page : pages_) {
         page->view()->setFrame(view()->bounds());
         view()->addSubview(page->view());
@@ -88,3 +121,24 @@ bool UIPageViewController::turn(bool forward, bool complete)
 bool UIPageViewController::turnForward() { return turn(true, true); }
 bool UIPageViewController::turnBack() { return turn(false, true); }
 bool UIPageViewController::turnCancelled(bool forward) { return turn(forward, false); }
+
+void UIPageViewController::dragEnded(CGFloat translationX)
+{
+    if (orientation_ != UIPageViewControllerNavigationOrientationHorizontal || translationX == 0) return;
+    const bool forward = translationX < 0;
+    if (std::fabs(translationX) >= view()->bounds().size.width * kTurnFraction)
+        turn(forward, true);
+    else
+        turn(forward, false);
+}
+
+void UIPageViewController::tapped(CGPoint location)
+{
+    if (style_ != UIPageViewControllerTransitionStylePageCurl) return;
+    const CGFloat width = view()->bounds().size.width;
+    const CGFloat edge = width * kEdgeTapFraction;
+    if (location.x < edge)
+        turn(false, true);
+    else if (location.x > width - edge)
+        turn(true, true);
+}

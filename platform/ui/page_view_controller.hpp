@@ -3,6 +3,12 @@
 // container's view. A turn asks the data source for the neighbour (none: nothing happens), tells
 // the delegate it will go there, and, unless the turn is cancelled, swaps the page; the delegate
 // then hears whether it completed. There is no visual transition.
+//
+// The member turns with a finger: a horizontal drag across the container turns forward (to the
+// left) or back (to the right) when let go past kTurnFraction of the width, and is cancelled (the
+// delegate hears a turn that did not complete) when let go earlier. In the page-curl style a tap
+// within kEdgeTapFraction of the width from an edge also turns: the left edge back, the right
+// forward. The recognisers work beside those of the pages.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,14 +66,21 @@ public:
     // A turn started towards the neighbour and let go: the delegate hears it, the page stays.
     bool turnCancelled(bool forward);
 
+    static constexpr CGFloat kTurnFraction = 0.25;
+    static constexpr CGFloat kEdgeTapFraction = 0.2;
+
     void viewDidLoad() override;
     std::vector<std::shared_ptr<UIViewController>> visibleChildren() const override { return pages_; }
 
 private:
+    class Gestures;
     bool turn(bool forward, bool complete);
+    void dragEnded(CGFloat translationX);
+    void tapped(CGPoint location);
     void show(std::vector<std::shared_ptr<UIViewController>> pages, bool animated, std::function<void()> done);
 
     UIPageViewControllerTransitionStyle style_ = UIPageViewControllerTransitionStyleScroll;
     UIPageViewControllerNavigationOrientation orientation_ = UIPageViewControllerNavigationOrientationHorizontal;
     std::vector<std::shared_ptr<UIViewController>> pages_;
+    std::shared_ptr<Gestures> gestures_;
 };

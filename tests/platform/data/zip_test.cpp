@@ -263,6 +263,73 @@ TEST_F(ZipTest, NonArchivesAndCorruptEntriesFailCleanly)
     EXPECT_FALSE(zip->extractTo(target, &error));
 }
 
+
+// Archives made by Python's zipfile, so that the sizes they declare are the zip format's own.
+fs::path pythonZip(const fs::path& archive, const std::string& body)
+{
+    auto made = runCommand("python3 -c " +
+                           shellQuote("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n" +
+                                      body + "\nz.close()") +
+                           " " + shellQuote(archive.string()));
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    return archive;
+}
+
+TEST_F(ZipTest, CapsCountTheBytesWrittenAndTakeBackTheExtraction)
+{
+    // An entry declaring 10 bytes that inflates to 5,000: its header is changed after writing.
+    auto lying = pythonZip(scratch() / "lying.zip", "z.writestr('a.txt', b'0'*5000)");
+    {
+        std::string bytes = readFile(lying);
+        for (auto at = bytes.find("PK\x03\x04"); at != std::string::npos; at = std::string::npos)
+            bytes.replace(at + 22, 4, std::string("\x0a\0\0\0", 4));
+        auto central = bytes.find("PK\x01\x02");
+        ASSERT_NE(central, std::string::npos);
+        bytes.replace(central + 24, 4, std::string("\x0a\0\0\0", 4));
+        writeFile(lying, bytes);
+    }
+    struct Case {
+        const char* what;
+        fs::path archive;
+        bool extracts;
+    };
+    const ZipLimits limits{3, 1000, 2500};
+    const std::vector<Case> cases = {
+        {"within every cap", pythonZip(scratch() / "fine.zip", "for n in range(3): z.writestr('f%d' % n, b'x'*800)"), true},
+        {"too many entries", pythonZip(scratch() / "many.zip", "for n in range(4): z.writestr('f%d' % n, b'x')"), false},
+        {"an entry past its cap", pythonZip(scratch() / "big.zip", "z.writestr('ok', b'x'); z.writestr('bomb', b'0'*1001)"), false},
+        {"past the total", pythonZip(scratch() / "total.zip", "for n in range(3): z.writestr('f%d' % n, b'0'*900)"), false},
+        {"a size that lies", lying, false},
+    };
+    for (const auto& c : cases) {
+        auto target = scratch() / "out" / "book";
+        std::string error;
+        EXPECT_EQ(unzipFile(c.archive, target, &error, limits), c.extracts) << c.what << ": " << error;
+        if (!c.extracts) {
+            EXPECT_EQ(listing(scratch() / "out"), std::vector<std::string>{}) << c.what;
+        }
+        fs::remove_all(scratch() / "out");
+    }
+    // The default caps let an ordinary archive through.
+    std::string error;
+    EXPECT_TRUE(unzipFile(cases[0].archive, scratch() / "plain", &error)) << error;
+}
+
+TEST_F(ZipTest, AFreshFolderTakesThePlaceOnlyWhenComplete)
+{
+    auto folder = scratch() / "cache" / "book";
+    writeFile(folder / "stale.txt", "from before");
+    auto bad = pythonZip(scratch() / "bad.zip", "z.writestr('a.txt', b'a'); z.writestr('../up.txt', b'evil')");
+    std::string error;
+    EXPECT_FALSE(unzipIntoFreshFolder(bad, folder, &error));
+    EXPECT_EQ(listing(scratch() / "cache"), (std::vector<std::string>{"book", "book/stale.txt"}));
+
+    auto good = pythonZip(scratch() / "good.zip", "z.writestr('META-INF/container.xml', b'<c/>')");
+    ASSERT_TRUE(unzipIntoFreshFolder(good, folder, &error)) << error;
+    EXPECT_EQ(listing(scratch() / "cache"),
+              (std::vector<std::string>{"book", "book/META-INF", "book/META-INF/container.xml"}));
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

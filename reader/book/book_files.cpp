@@ -1,0 +1,114 @@
+#include "reader/book/book_files.hpp"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/crypto_hash.hpp"
+#include "platform/core/file_manager.hpp"
+#include "platform/core/text.hpp"
+#include "platform/web/html_document.hpp"
+
+namespace nw::reader {
+
+namespace {
+
+constexpr const char* kEpubCache = "epubcache";
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && asciiLowercase(text.substr(0, prefix.size())) == prefix;
+}
+
+bool lexicallyBelow(const std::filesystem::path& root, const std::filesystem::path& path)
+{
+    auto relative = path.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+bool isScriptAddress(const std::string& value)
+{
+    std::string compact;
+    for (char c : value)
+        if (!(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f')) compact += c;
+    return startsWithNoCase(compact, "javascript:") || startsWithNoCase(compact, "vbscript:");
+}
+
+// Takes out every script the book brought, walking the tree with a list instead of recursion.
+void stripScripts(HtmlDocument& document)
+{
+    std::vector<std::shared_ptr<HtmlNode>> pending{document.root()};
+    while (!pending.empty()) {
+        auto node = std::move(pending.back());
+        pending.pop_back();
+        std::vector<std::shared_ptr<HtmlNode>> children = node->children;
+        for (const auto& child : children) {
+            if (!child->isElement()) continue;
+            if (child->name == "script") {
+                document.removeChild(*node, *child);
+                continue;
+            }
+            std::vector<std::string> refused;
+            for (const auto& [name, value] : child->attributes)
+                if (asciiLowercase(name).starts_with("on") || isScriptAddress(value)) refused.push_back(name);
+            for (const auto& name : refused) child->removeAttribute(name);
+            pending.push_back(child);
+        }
+    }
+}
+
+}  // namespace
+
+std::filesystem::path epubCacheFolder() { return AppHome::caches() / kEpubCache; }
+
+std::filesystem::path bookFolderFor(const std::string& epubPath)
+{
+    std::string stem = std::filesystem::path(epubPath).stem().string();
+    for (char& c : stem)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '_';
+    if (stem.empty() || stem == "." || stem == "..") stem = md5Hex(epubPath);
+    return epubCacheFolder() / stem;
+}
+
+bool isInsideEpubCache(const std::filesystem::path& folder)
+{
+    return folder.is_absolute() && lexicallyBelow(epubCacheFolder().lexically_normal(), folder.lexically_normal());
+}
+
+std::optional<std::filesystem::path> fileInsideBook(const std::filesystem::path& bookFolder,
+                                                    const std::filesystem::path& baseFolder,
+                                                    std::string_view reference)
+{
+    std::error_code ec;
+    const auto root = std::filesystem::weakly_canonical(bookFolder, ec);
+    if (ec || reference.empty()) return std::nullopt;
+    std::string written(reference);
+    if (startsWithNoCase(written, "file://")) written = written.substr(7);
+    std::vector<std::string> tries{written};
+    const std::string bare = written.substr(0, written.find('#'));
+    if (bare != written) tries.push_back(bare);
+    if (auto decoded = stringByRemovingPercentEncoding(bare); decoded && *decoded != bare) tries.push_back(*decoded);
+    for (const auto& candidate : tries) {
+        if (candidate.empty() || candidate.find('\0') != std::string::npos) continue;
+        std::filesystem::path path(candidate);
+        if (!path.is_absolute()) path = baseFolder / path;
+        auto resolved = std::filesystem::weakly_canonical(path, ec);
+        if (ec || !lexicallyBelow(root, resolved)) continue;
+        if (std::filesystem::is_regular_file(resolved, ec)) return resolved;
+    }
+    return std::nullopt;
+}
+
+std::string chapterWithScript(std::string_view html, const std::string& script)
+{
+    auto document = HtmlDocument::parse(html);
+    stripScripts(*document);
+    auto root = document->documentElement();
+    std::string out = root ? HtmlDocument::outerHTML(*root) : std::string();
+    if (script.size() < 2) return out;
+    const auto close = out.find("</head>");
+    if (close == std::string::npos) return out;
+    return out.substr(0, close) + "\n" + script + out.substr(close);
+}
+
+}  // namespace nw::reader

@@ -1,0 +1,39 @@
+#include "reader/viewer/epub_page_web_view.hpp"
+
+#include "platform/core/file_manager.hpp"
+#include "platform/core/json.hpp"
+#include "platform/core/values.hpp"
+#include "reader/viewer/epub_page_view_controller.hpp"
+
+void EPUBPageWebView::addNote()
+{
+    const std::string selected = stringByEvaluatingJavaScriptFromString("window.getSelection().toString()");
+    if (auto page = parentVC.lock()) page->addNote(selected);
+}
+
+std::int64_t EPUBPageWebView::mark(const char* function, const std::string& text)
+{
+    evaluateScriptResource(NSBundle::mainBundle().pathForResource("SearchWebView", "js"));
+    stringByEvaluatingJavaScriptFromString(std::string(function) + "(" + Json(text).dump() + ");");
+    return nw::integerValue(stringByEvaluatingJavaScriptFromString("MyApp_SearchResultCount;"));
+}
+
+std::int64_t EPUBPageWebView::highlightAllOccurencesOfString(const std::string& text)
+{
+    return mark("MyApp_HighlightAllOccurencesOfString", text);
+}
+
+std::int64_t EPUBPageWebView::underlineAllOccurencesOfString(const std::string& text)
+{
+    return mark("MyApp_UnderlineAllOccurencesOfString", text);
+}
+
+void EPUBPageWebView::removeAllHighlights() { stringByEvaluatingJavaScriptFromString("MyApp_RemoveAllHighlights()"); }
+
+void EPUBPageWebView::cleanForDealloc()
+{
+    loadHTMLString("", std::nullopt);
+    stopLoading();
+    setDelegate(nullptr);
+    removeFromSuperview();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// EPUBPageWebView: the web view a reader page loads its chapter into. "加入笔记" hands the
+// selection to the page as a note; the marking calls run the bundle's "SearchWebView.js" and wrap
+// every occurrence of a text in a highlight element (the text goes in as a JSON string literal).
+#include <memory>
+#include <string>
+
+#include "platform/web/web_view.hpp"
+
+class EPUBPageViewController;
+
+class EPUBPageWebView : public UIWebView {
+public:
+    std::weak_ptr<EPUBPageViewController> parentVC;
+
+    // The menu item's action: the selection becomes a note of the page.
+    void addNote();
+    std::int64_t highlightAllOccurencesOfString(const std::string& text);
+    std::int64_t underlineAllOccurencesOfString(const std::string& text);
+    void removeAllHighlights();
+    std::string documentTitle() { return stringByEvaluatingJavaScriptFromString("document.title"); }
+    // Before the view goes: an empty page, no delegate, out of its superview.
+    void cleanForDealloc();
+
+private:
+    std::int64_t mark(const char* function, const std::string& text);
+};

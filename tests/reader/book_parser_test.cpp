@@ -1,0 +1,196 @@
+// The book parser over books made by an independent tool (Python's zipfile, through the
+// stand-in's book script): the readable books as one table, the hostile set (nothing written
+// outside epubcache, nothing half-written left), a retry after a failed extraction, and the
+// chapter HTML the reader loads (no book script, the reader's script in the head).
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/file_manager.hpp"
+#include "reader/book/book_files.hpp"
+#include "reader/book/epub_parser.hpp"
+#include "tests/reader/test_books.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> everythingBelow(const fs::path& folder)
+{
+    std::set<std::string> out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); it.increment(ec))
+        out.insert(fs::relative(it->path(), folder).string());
+    return out;
+}
+
+class BookParserTest : public PlatformTest {
+protected:
+    fs::path books() const { return scratch() / "books"; }
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        makeTestBooks(books());
+    }
+    // The reader's opening: book folder, unzip when needed, package, spine.
+    struct Opened {
+        bool unzipped = false;
+        std::optional<std::string> opf;
+        std::vector<std::string> spine;
+        std::string folder;
+    };
+    Opened open(EPUBParser& parser, const std::string& name)
+    {
+        Opened out;
+        const std::string path = (books() / name).string();
+        out.folder = reader::bookFolderFor(path).string();
+        const std::string container = out.folder + "/META-INF/container.xml";
+        out.unzipped = EPUBParser::isFileExist(container) || parser.openFilePath(path, out.folder);
+        if (!out.unzipped) return out;
+        out.opf = parser.opfFilePathWithManifestFile(container, out.folder);
+        if (out.opf) out.spine = parser.epubPageRefWithOpfFile(*out.opf).value_or(std::vector<std::string>{});
+        return out;
+    }
+};
+
+TEST_F(BookParserTest, ReadsTheReadableBooks)
+{
+    // Guards: the EPUB 2 quirks (no namespace, "toc", nested points, creators) read as the reader
+    // expects, and a catalogue comes only from top-level points.
+    EPUBParser parser;
+    auto serial = open(parser, "serial.epub");
+    ASSERT_TRUE(serial.opf) << parser.lastError;
+    EXPECT_EQ(serial.spine, (std::vector<std::string>{"chapter-1", "chapter-2", "chapter-3", "chapter-4", "chapter-5"}));
+    auto info = parser.epubFileInfoWithOpfFile(*serial.opf);
+    ASSERT_TRUE(info);
+    EXPECT_EQ((*info)["dc:title"], "河埠头的四季");
+    EXPECT_EQ((*info)["dc:creator"], "苏小河");  // the last of two creators
+    EXPECT_EQ((*info)["meta"], "");
+    auto ncx = parser.ncxFilePathWithOpfFile(*serial.opf, serial.folder);
+    ASSERT_TRUE(ncx);
+    auto catalog = parser.epubCatalogWithNcxFile(*ncx);
+    ASSERT_TRUE(catalog);
+    ASSERT_EQ(catalog->size(), 5u);
+    EXPECT_EQ((*catalog)[1], (Json{{"id", "nav-2"}, {"playOrder", "2"}, {"text", "第二章 夏夜"}, {"src", "chapter-2.xhtml"}}));
+    auto items = parser.epubPageItemWithOpfFile(*serial.opf);
+    ASSERT_TRUE(items);
+    EXPECT_EQ(items->size(), 7u);
+
+    auto collection = open(parser, "collection.epub");
+    ASSERT_TRUE(collection.opf);
+    EXPECT_EQ(collection.spine, (std::vector<std::string>{"s1", "s2", "s3"}));
+    EXPECT_FALSE(parser.epubFileInfoWithOpfFile(*collection.opf));  // no OPF namespace: no metadata
+    auto tocNcx = parser.ncxFilePathWithOpfFile(*collection.opf, collection.folder);
+    ASSERT_TRUE(tocNcx) << "the spine's toc names the NCX";
+    EXPECT_EQ(parser.epubCatalogWithNcxFile(*tocNcx)->size(), 3u);
+    const fs::path opfFolder = fs::path(*collection.opf).parent_path();
+    EXPECT_TRUE(reader::fileInsideBook(collection.folder, opfFolder, "second%20note.xhtml")) << "tried decoded";
+    EXPECT_TRUE(reader::fileInsideBook(collection.folder, opfFolder, "s1.xhtml#top")) << "tried without the fragment";
+    EXPECT_FALSE(reader::fileInsideBook(collection.folder, opfFolder, "missing.xhtml"));
+    EXPECT_FALSE(reader::fileInsideBook(collection.folder, opfFolder, "../../../../etc/passwd"));
+    EXPECT_FALSE(reader::fileInsideBook(collection.folder, opfFolder, "file:///etc/passwd"));
+}
+
+TEST_F(BookParserTest, HostileBooksWriteNothingOutsideTheCacheAndLeaveNoHalfBook)
+{
+    // Guards: zip slip, links out, bombs, entities and missing parts end in a failed opening or a
+    // missing chapter, and never write outside epubcache nor leave a half-extracted book.
+    struct Case {
+        const char* file;
+        bool unzips;
+    };
+    const std::vector<Case> cases = {{"notzip.epub", false},  {"slip.epub", false},      {"absolute.epub", false},
+                                      {"linkout.epub", false}, {"bomb.epub", false},      {"entities.epub", true},
+                                      {"nofullpath.epub", true}, {"bigchapter.epub", true}, {"...epub", true}};
+    const auto home = AppHome::root();
+    const auto before = everythingBelow(home);
+    for (const auto& c : cases) {
+        EPUBParser parser;
+        auto opened = open(parser, c.file);
+        EXPECT_EQ(opened.unzipped, c.unzips) << c.file;
+        EXPECT_TRUE(reader::isInsideEpubCache(opened.folder)) << c.file;
+        if (!c.unzips) {
+            EXPECT_FALSE(fs::exists(opened.folder)) << c.file;
+        }
+        if (c.unzips && std::string(c.file) != "bigchapter.epub") {
+            EXPECT_TRUE(opened.spine.empty()) << c.file;
+        }
+        if (std::string(c.file) == "bigchapter.epub") {
+            ASSERT_TRUE(opened.opf);
+            const auto chapter = fs::path(*opened.opf).parent_path() / "c.xhtml";
+            EXPECT_GT(fs::file_size(chapter), reader::kMaxChapterBytes);
+            EXPECT_FALSE(parser.HTMLContentFromFile(chapter.string(), "<script>x</script>")) << "over the cap";
+        }
+    }
+    EXPECT_FALSE(fs::exists("/tmp/nearwell-reader-absolute.txt"));
+    for (const auto& path : everythingBelow(home)) {
+        if (!before.count(path)) {
+            EXPECT_TRUE(path.starts_with("Library/Caches/epubcache")) << path;
+        }
+    }
+    for (const auto& entry : fs::directory_iterator(reader::epubCacheFolder()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "a half-written book: " << entry.path();
+}
+
+TEST_F(BookParserTest, AFailedExtractionIsRetriedAtTheNextOpening)
+{
+    // Guards: a failed opening leaves no container behind, so the next one unzips again.
+    const auto book = books() / "later.epub";
+    fs::copy_file(books() / "notzip.epub", book);
+    EPUBParser parser;
+    EXPECT_FALSE(open(parser, "later.epub").unzipped);
+    fs::remove(book);
+    fs::copy_file(books() / "serial.epub", book);
+    auto second = open(parser, "later.epub");
+    EXPECT_TRUE(second.unzipped);
+    EXPECT_EQ(second.spine.size(), 5u);
+}
+
+TEST_F(BookParserTest, ChaptersLoseTheirScriptsAndGetTheReadersInTheHead)
+{
+    // Guards: a book's script never runs in the reader, and heads with attributes or none at all
+    // still take the reader's script.
+    struct Case {
+        const char* html;
+    };
+    const std::vector<Case> cases = {
+        {"<html><head><title>t</title><script>evil()</script></head><body onload=\"evil()\"><p>正文</p></body></html>"},
+        {"<html><HEAD profile=\"x\"><title>t</title></HEAD><body><a href=\"javascript:evil()\">正文</a></body></html>"},
+        {"<html><body><p onclick=\"evil()\">正文</p><script src=\"x.js\"></script></body></html>"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = reader::chapterWithScript(c.html, "<script>reader()</script>");
+        EXPECT_EQ(out.find("evil"), std::string::npos) << out;
+        EXPECT_NE(out.find("正文"), std::string::npos) << out;
+        const auto script = out.find("<script>reader()</script>");
+        ASSERT_NE(script, std::string::npos) << out;
+        EXPECT_LT(script, out.find("</head>"));
+    }
+    EXPECT_EQ(reader::chapterWithScript("<p>x</p>", "s").find("s</head>"), std::string::npos) << "one character: no script";
+}
+
+TEST_F(BookParserTest, BookFoldersAreNamedSafelyInsideTheCache)
+{
+    const auto cache = reader::epubCacheFolder();
+    EXPECT_EQ(reader::bookFolderFor("/a/b/Spring.epub"), cache / "Spring");
+    EXPECT_EQ(reader::bookFolderFor("/a/b/Spring.epub"), reader::bookFolderFor("/c/Spring.epub"));
+    for (const char* odd : {"/a/...epub", "/a/..", "/a/"}) {
+        const auto folder = reader::bookFolderFor(odd);
+        EXPECT_EQ(folder.parent_path(), cache) << odd;
+        EXPECT_EQ(folder.filename().string().size(), 32u) << odd;
+    }
+    EXPECT_TRUE(reader::isInsideEpubCache(cache / "x"));
+    EXPECT_FALSE(reader::isInsideEpubCache(cache));
+    EXPECT_FALSE(reader::isInsideEpubCache(cache / ".." / "x"));
+    EXPECT_FALSE(reader::isInsideEpubCache("/tmp/x"));
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

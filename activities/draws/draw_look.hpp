@@ -1,7 +1,9 @@
 #pragma once
 // What the draw screens share: the design-size scaling of their 320 x 568 layouts, the bar's grey,
 // the colours and the tests of a member who may draw.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/json.hpp"
@@ -34,8 +36,20 @@ struct DrawTarget {
 DrawTarget drawTarget(const Json& record);
 // The same gate for a running draw by id: login, phone binding, or the shake screen.
 DrawTarget shakeTarget(std::int64_t drawId, bool over);
+// The gate for the older shake screen ("ShakeViewController" {"prizeID", "prizeGone"}).
+DrawTarget olderShakeTarget(double drawId, std::int64_t prizeGone);
+// The login screen for a guest, the phone binding (with the stored record) for a member without
+// "usermobile"; none for a member who may draw.
+std::optional<DrawTarget> memberGate();
 // Pushes the target's screen (made through the screen registry, the login screen through its
 // seam) onto the navigation stack of `from`, animated; nothing for an empty or unknown target.
 void open(const UIViewController& from, const DrawTarget& target);
+// The older pages' share of a prize: the panel over the navigation controller's view with
+// "我在TarnwickApp中了<name>，大家快来参加吧", the app's download page and "icon_114".
+void sharePrize(const UIViewController& from, const std::string& prizeName);
+// Whether the screen has left its navigation stack (or has none): replies for it are dropped.
+bool hasLeftStack(const UIViewController& screen);
+// A toast "网络不给力呀" over the screen's view.
+void showNetworkFailed(UIViewController& screen);
 
 }  // namespace nw::draws

@@ -395,11 +395,4 @@ void QJShakeViewController::showGlod(const std::string& title)
     QJGlodAlert::make(QJGlodAlert::standardFrame(), title)->showGlod();
 }
 
-bool QJShakeViewController::isGone() const
-{
-    auto navigation = navigationController();
-    if (!navigation) return true;
-    for (const auto& screen : navigation->viewControllers())
-        if (screen.get() == this) return false;
-    return true;
-}
+bool QJShakeViewController::isGone() const { return nw::draws::hasLeftStack(*this); }

@@ -5,7 +5,11 @@
 #include "app-kit/share/share_view.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/graphics/image.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/device/audio.hpp"
+#include "platform/graphics/resources.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
 #include "platform/ui/screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
@@ -77,6 +81,42 @@ void sharePrize(const UIViewController& from, const std::string& prizeName)
     panel->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
     navigation->view()->addSubview(panel);
     panel->showHeadView();
+}
+
+std::shared_ptr<KWNavigationBar> makeOldestBar(const UIViewController& screen, const std::string& title, CGFloat width,
+                                               const char* back, const char* backPressed)
+{
+    auto bar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, width, 64));
+    bar->leftBtn->setHidden(false);
+    bar->leftBtn->setBackgroundImage(UIImage::imageNamed(back), UIControlStateNormal);
+    bar->leftBtn->setBackgroundImage(UIImage::imageNamed(backPressed), UIControlStateHighlighted);
+    bar->rightBtn->setHidden(true);
+    bar->titleLable->setText(title);
+    std::weak_ptr<const UIViewController> weak = std::dynamic_pointer_cast<const UIViewController>(screen.shared_from_this());
+    bar->leftBtn->addTarget(
+        nullptr, "backLastViewController:",
+        [weak](const auto&) {
+            auto self = weak.lock();
+            if (auto navigation = self ? self->navigationController() : nullptr)
+                navigation->popViewControllerAnimated(true);
+        },
+        UIControlEventTouchUpInside);
+    return bar;
+}
+
+std::shared_ptr<AVAudioPlayer> playDrawSound(const std::string& name)
+{
+    const auto path = nw::Resources::shared().pathForResource(name, "mp3");
+    auto player = path ? AVAudioPlayer::initWithContentsOfURL(path->string()) : nullptr;
+    if (!player) {
+        NSLog("draws: no sound %s", name.c_str());
+        return nullptr;
+    }
+    player->volume = 1.0f;
+    player->numberOfLoops = 0;
+    player->prepareToPlay();
+    player->play();
+    return player;
 }
 
 bool hasLeftStack(const UIViewController& screen)

@@ -10,6 +10,8 @@
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
 
+class AVAudioPlayer;
+class KWNavigationBar;
 class UIViewController;
 
 namespace nw::draws {
@@ -47,6 +49,13 @@ void open(const UIViewController& from, const DrawTarget& target);
 // The older pages' share of a prize: the panel over the navigation controller's view with
 // "我在TarnwickApp中了<name>，大家快来参加吧", the app's download page and "icon_114".
 void sharePrize(const UIViewController& from, const std::string& prizeName);
+// The bar of the oldest draw screens: `title`, the back button with the pictures `back` and
+// `backPressed` popping `screen`, the right button hidden; 64 points high and `width` wide.
+std::shared_ptr<KWNavigationBar> makeOldestBar(const UIViewController& screen, const std::string& title, CGFloat width,
+                                               const char* back = "back_btn",
+                                               const char* backPressed = "back_btn_black_after");
+// Plays the app's sound `name` (type "mp3") once at full volume; none (a console line) without it.
+std::shared_ptr<AVAudioPlayer> playDrawSound(const std::string& name);
 // Whether the screen has left its navigation stack (or has none): replies for it are dropped.
 bool hasLeftStack(const UIViewController& screen);
 // A toast "网络不给力呀" over the screen's view.

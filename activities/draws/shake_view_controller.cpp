@@ -228,16 +228,7 @@ void ShakeViewController::shakePhoneForPrize()
 
 void ShakeViewController::playSound(const std::string& name)
 {
-    const auto path = nw::Resources::shared().pathForResource(name, "mp3");
-    auto player = path ? AVAudioPlayer::initWithContentsOfURL(path->string()) : nullptr;
-    if (!player) {
-        NSLog("shake: no sound %s", name.c_str());
-        return;
-    }
-    player->volume = 1.0f;
-    player->prepareToPlay();
-    player->play();
-    thePlayer = player;
+    if (auto player = nw::draws::playDrawSound(name)) thePlayer = player;
 }
 
 void ShakeViewController::ShutDownAnimation()

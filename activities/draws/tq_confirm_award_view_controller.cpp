@@ -37,21 +37,8 @@ void TQConfirmAwardViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     const CGFloat width = nw::draws::screenWidth();
     view()->setBackgroundColor(nw::draws::hexColor("#F4F4F4"));
-    navBar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, width, kTcBar));
-    navBar->leftBtn->setHidden(false);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn.png"), UIControlStateNormal);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_after.png"), UIControlStateHighlighted);
-    navBar->rightBtn->setHidden(true);
-    navBar->titleLable->setText("确认领奖");
+    navBar = nw::draws::makeOldestBar(*this, "确认领奖", width, "back_btn.png", "back_btn_black_after.png");
     std::weak_ptr<TQConfirmAwardViewController> weak = sharedAs<TQConfirmAwardViewController>();
-    navBar->leftBtn->addTarget(
-        nullptr, "backLastViewController:",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
     view()->addSubview(navBar);
 
     for (auto* field : {&nameTextField, &phoneNumberTextField}) {

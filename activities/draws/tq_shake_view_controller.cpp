@@ -39,21 +39,8 @@ void TQShakeViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
     view()->setBackgroundColor(nw::draws::hexColor("#F4F4F4"));
-    navBar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, 320, kTsBar));
-    navBar->leftBtn->setHidden(false);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn"), UIControlStateNormal);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_after"), UIControlStateHighlighted);
-    navBar->rightBtn->setHidden(true);
-    navBar->titleLable->setText("摇一摇");
+    navBar = nw::draws::makeOldestBar(*this, "摇一摇", 320, "back_btn", "back_btn_black_after");
     std::weak_ptr<TQShakeViewController> weak = sharedAs<TQShakeViewController>();
-    navBar->leftBtn->addTarget(
-        nullptr, "backLastViewController:",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
     view()->addSubview(navBar);
 
     scrollView = UIView::make<UIScrollView>(CGRectMake(0, kTsBar, width, height - kTsBar));
@@ -158,13 +145,7 @@ void TQShakeViewController::motionBegan(UIEventSubtype, const std::shared_ptr<UI
 
 void TQShakeViewController::playSound(const std::string& name)
 {
-    const auto path = nw::Resources::shared().pathForResource(name, "mp3");
-    auto player = path ? AVAudioPlayer::initWithContentsOfURL(path->string()) : nullptr;
-    if (!player) return NSLog("shake: no sound %s", name.c_str());
-    player->volume = 1.0f;
-    player->prepareToPlay();
-    player->play();
-    thePlayer = player;
+    if (auto player = nw::draws::playDrawSound(name)) thePlayer = player;
 }
 
 void TQShakeViewController::snake()

@@ -22,21 +22,8 @@ void TQWinningListViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
-    navBar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, width, kTwBar));
-    navBar->leftBtn->setHidden(false);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn"), UIControlStateNormal);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_after"), UIControlStateHighlighted);
-    navBar->rightBtn->setHidden(true);
-    navBar->titleLable->setText("中奖结果");
+    navBar = nw::draws::makeOldestBar(*this, "中奖结果", width, "back_btn", "back_btn_black_after");
     std::weak_ptr<TQWinningListViewController> weak = sharedAs<TQWinningListViewController>();
-    navBar->leftBtn->addTarget(
-        nullptr, "backLastViewController:",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
     view()->addSubview(navBar);
 
     winningTableView = UITableView::withStyle(CGRectMake(0, kTwBar, width, height - kTwBar), UITableViewStylePlain);

@@ -10,6 +10,7 @@
 #include "activities/draws/tq_winning_list_view_controller.hpp"
 #include "activities/draws/win_list_view_controller.hpp"
 #include "platform/core/text.hpp"
+#include "platform/ui/alert.hpp"
 #include "platform/graphics/image.hpp"
 #include "tests/activities/draws/draws_test.hpp"
 
@@ -112,7 +113,9 @@ TEST_F(OlderPagesTest, PrizeRowsShowTheirMarksAndPagesKeepTheirIndex)
         cell->setRecord({{"isexpire", c.expire}, {"winissue", c.issue}});
         EXPECT_EQ(!cell->imgState->hidden(), c.markShown);
         EXPECT_EQ(cell->imgBgView->image(), UIImage::imageNamed(c.background));
-        if (c.markShown) EXPECT_EQ(cell->imgState->image(), UIImage::imageNamed(c.mark));
+        if (c.markShown) {
+            EXPECT_EQ(cell->imgState->image(), UIImage::imageNamed(c.mark));
+        }
     }
 
     std::vector<Json> ten(10, Json{{"winnerid", 1234}, {"goodsname", "龙井茶礼盒"}, {"isexpire", 1}});

@@ -238,17 +238,17 @@ TEST_F(OlderShakeTest, OneShakeOneDrawShownAtItsTimeAndOnlyItsOwnReply)
     EXPECT_EQ(shake->labPrizeName->text(), "龙井茶礼盒");
     shake->btnClickedForDismissStarView();
 
-    transport().on("", "get.draw.lucky", Reply::failure(nw::HttpError::NotConnectedToInternet));
+    transport().once("", "get.draw.lucky", Reply::failure(nw::HttpError::NotConnectedToInternet));
     shake->motionBegan(UIEventSubtypeMotionShake, nullptr);
     advance(5);
     EXPECT_TRUE(shake->starView->hidden());  // not the earlier win
     EXPECT_TRUE(shake->isShake);
 
-    transport().on("", "get.draw.lucky", Reply::json(drawEnvelope({{{"state", -9}}}), 6.0));
+    transport().once("", "get.draw.lucky", Reply::json(drawEnvelope({{{"state", -9}}}), 4.9));
     shake->motionBegan(UIEventSubtypeMotionShake, nullptr);
-    advance(5);
+    advance(4.8);
     EXPECT_TRUE(shake->returnView->hidden());
-    advance(1.5);
+    advance(0.3);
     EXPECT_FALSE(shake->returnView->hidden());
     EXPECT_EQ(transport().requestsNamed("get.draw.lucky").size(), 3u);
 

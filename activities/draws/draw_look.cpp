@@ -119,6 +119,12 @@ std::shared_ptr<AVAudioPlayer> playDrawSound(const std::string& name)
     return player;
 }
 
+void endPaging(UITableView& table)
+{
+    if (auto header = table.refreshHeader()) header->endRefreshing();
+    if (auto footer = table.refreshFooter()) footer->endRefreshing();
+}
+
 bool hasLeftStack(const UIViewController& screen)
 {
     auto navigation = screen.navigationController();

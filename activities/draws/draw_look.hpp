@@ -9,6 +9,8 @@
 #include "platform/core/json.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
+#include "platform/ui/table_view.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
 
 class AVAudioPlayer;
 class KWNavigationBar;
@@ -56,9 +58,25 @@ std::shared_ptr<KWNavigationBar> makeOldestBar(const UIViewController& screen, c
                                                const char* backPressed = "back_btn_black_after");
 // Plays the app's sound `name` (type "mp3") once at full volume; none (a console line) without it.
 std::shared_ptr<AVAudioPlayer> playDrawSound(const std::string& name);
+// The pull-down reload and pull-up load-more of a draw list, calling the screen's `refresh` and
+// `loadMore` (held weakly); `endPaging` stops both indicators.
+template <class Screen> void addPaging(UITableView& table, const std::shared_ptr<Screen>& screen);
+void endPaging(UITableView& table);
 // Whether the screen has left its navigation stack (or has none): replies for it are dropped.
 bool hasLeftStack(const UIViewController& screen);
 // A toast "网络不给力呀" over the screen's view.
 void showNetworkFailed(UIViewController& screen);
+
+template <class Screen> void addPaging(UITableView& table, const std::shared_ptr<Screen>& screen)
+{
+    std::weak_ptr<Screen> weak = screen;
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table.setRefreshHeader(provider.headerGifWithTarget(screen, "refresh", [weak] {
+        if (auto self = weak.lock()) self->refresh();
+    }));
+    table.setRefreshFooter(provider.footerGifWithTarget(screen, "loadMore", [weak] {
+        if (auto self = weak.lock()) self->loadMore();
+    }));
+}
 
 }  // namespace nw::draws

@@ -30,14 +30,7 @@ void MyPrizeViewController::initViews()
     myTableView->setBackgroundColor(UIColor::colorWithRed(0.906, 0.902, 0.906, 1));
     myTableView->setDataSource(sharedAs<UITableViewDataSource>());
     myTableView->setDelegate(sharedAs<UITableViewDelegate>());
-    std::weak_ptr<MyPrizeViewController> weak = sharedAs<MyPrizeViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    myTableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refresh", [weak] {
-        if (auto self = weak.lock()) self->refresh();
-    }));
-    myTableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
-        if (auto self = weak.lock()) self->loadMore();
-    }));
+    nw::draws::addPaging(*myTableView, sharedAs<MyPrizeViewController>());
     view()->addSubview(myTableView);
 }
 
@@ -92,8 +85,7 @@ void MyPrizeViewController::loadMore()
 
 void MyPrizeViewController::stopRefreshing()
 {
-    if (auto header = myTableView->refreshHeader()) header->endRefreshing();
-    if (auto footer = myTableView->refreshFooter()) footer->endRefreshing();
+    if (myTableView) nw::draws::endPaging(*myTableView);
 }
 
 long MyPrizeViewController::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(arrTable.size()); }

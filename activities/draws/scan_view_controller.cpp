@@ -43,7 +43,6 @@ ScanViewController::~ScanViewController()
 void ScanViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
     const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
     view()->setBackgroundColor(UIColor::blackColor());
     std::weak_ptr<ScanViewController> weak = sharedAs<ScanViewController>();

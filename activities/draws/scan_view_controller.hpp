@@ -36,6 +36,7 @@ public:
     static constexpr CGFloat kFrameTop = 110, kLineStep = 2;
 
     ~ScanViewController() override;
+    void init() override { hidesBottomBarWhenPushed = true; }
 
     // ---- UIViewController
     void viewDidLoad() override;

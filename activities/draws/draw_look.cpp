@@ -1,7 +1,15 @@
 #include "activities/draws/draw_look.hpp"
 
 #include "api/session/member_session.hpp"
+#include "app-kit/share/share_text.hpp"
+#include "app-kit/share/share_view.hpp"
+#include "foundation/models/tq_tool.hpp"
+#include "platform/graphics/image.hpp"
+#include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/device/audio.hpp"
+#include "platform/graphics/resources.hpp"
+#include "ui-kit/bars/screen_bars.hpp"
 #include "platform/ui/screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
@@ -20,14 +28,26 @@ CGFloat scaledHeight(CGFloat value)
 
 UIColor hexColor(const char* hex) { return QJTool::colorWithHex(hex); }
 
-DrawTarget shakeTarget(std::int64_t drawId, bool over)
+std::optional<DrawTarget> memberGate()
 {
-    if (!TQUser::isLogin()) return {"LoginViewController"};
+    if (!TQUser::isLogin()) return DrawTarget{"LoginViewController"};
     Json record = UserInfoToolHB::userLoginInfoDictionary().value_or(Json::object());
     const Json* mobile = objectForKey(record, "usermobile");
     if (!mobile || mobile->is_null() || description(mobile).empty())
-        return {"BindPhoneViewController", {{"dicBind", record}}};
+        return DrawTarget{"BindPhoneViewController", {{"dicBind", record}}};
+    return std::nullopt;
+}
+
+DrawTarget shakeTarget(std::int64_t drawId, bool over)
+{
+    if (auto gate = memberGate()) return *gate;
     return {"QJShakeViewController", {{"id", drawId}, {"over", over}}};
+}
+
+DrawTarget olderShakeTarget(double drawId, std::int64_t prizeGone)
+{
+    if (auto gate = memberGate()) return *gate;
+    return {"ShakeViewController", {{"prizeID", drawId}, {"prizeGone", prizeGone}}};
 }
 
 DrawTarget drawTarget(const Json& record)
@@ -49,5 +69,71 @@ void open(const UIViewController& from, const DrawTarget& target)
     auto navigation = from.navigationController();
     if (screen && navigation) navigation->pushViewController(screen, true);
 }
+
+void sharePrize(const UIViewController& from, const std::string& prizeName)
+{
+    auto navigation = from.navigationController();
+    if (!navigation) return;
+    auto panel = ShareView::make(navigation->view()->bounds(), "我在TarnwickApp中了" + prizeName + "，大家快来参加吧");
+    panel->shakeWin = "1";
+    panel->URL = nw::share::downloadPage();
+    panel->image = UIImage::imageNamed("icon_114");
+    panel->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
+    navigation->view()->addSubview(panel);
+    panel->showHeadView();
+}
+
+std::shared_ptr<KWNavigationBar> makeOldestBar(const UIViewController& screen, const std::string& title, CGFloat width,
+                                               const char* back, const char* backPressed)
+{
+    auto bar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, width, 64));
+    bar->leftBtn->setHidden(false);
+    bar->leftBtn->setBackgroundImage(UIImage::imageNamed(back), UIControlStateNormal);
+    bar->leftBtn->setBackgroundImage(UIImage::imageNamed(backPressed), UIControlStateHighlighted);
+    bar->rightBtn->setHidden(true);
+    bar->titleLable->setText(title);
+    std::weak_ptr<const UIViewController> weak = std::dynamic_pointer_cast<const UIViewController>(screen.shared_from_this());
+    bar->leftBtn->addTarget(
+        nullptr, "backLastViewController:",
+        [weak](const auto&) {
+            auto self = weak.lock();
+            if (auto navigation = self ? self->navigationController() : nullptr)
+                navigation->popViewControllerAnimated(true);
+        },
+        UIControlEventTouchUpInside);
+    return bar;
+}
+
+std::shared_ptr<AVAudioPlayer> playDrawSound(const std::string& name)
+{
+    const auto path = nw::Resources::shared().pathForResource(name, "mp3");
+    auto player = path ? AVAudioPlayer::initWithContentsOfURL(path->string()) : nullptr;
+    if (!player) {
+        NSLog("draws: no sound %s", name.c_str());
+        return nullptr;
+    }
+    player->volume = 1.0f;
+    player->numberOfLoops = 0;
+    player->prepareToPlay();
+    player->play();
+    return player;
+}
+
+void endPaging(UITableView& table)
+{
+    if (auto header = table.refreshHeader()) header->endRefreshing();
+    if (auto footer = table.refreshFooter()) footer->endRefreshing();
+}
+
+bool hasLeftStack(const UIViewController& screen)
+{
+    auto navigation = screen.navigationController();
+    if (!navigation) return true;
+    for (const auto& held : navigation->viewControllers())
+        if (held.get() == &screen) return false;
+    return true;
+}
+
+void showNetworkFailed(UIViewController& screen) { TQTool::showMessage(screen.view(), "网络不给力呀"); }
 
 }  // namespace nw::draws

@@ -1,13 +1,19 @@
 #pragma once
 // What the draw screens share: the design-size scaling of their 320 x 568 layouts, the bar's grey,
 // the colours and the tests of a member who may draw.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/json.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
+#include "platform/ui/table_view.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
 
+class AVAudioPlayer;
+class KWNavigationBar;
 class UIViewController;
 
 namespace nw::draws {
@@ -34,8 +40,43 @@ struct DrawTarget {
 DrawTarget drawTarget(const Json& record);
 // The same gate for a running draw by id: login, phone binding, or the shake screen.
 DrawTarget shakeTarget(std::int64_t drawId, bool over);
+// The gate for the older shake screen ("ShakeViewController" {"prizeID", "prizeGone"}).
+DrawTarget olderShakeTarget(double drawId, std::int64_t prizeGone);
+// The login screen for a guest, the phone binding (with the stored record) for a member without
+// "usermobile"; none for a member who may draw.
+std::optional<DrawTarget> memberGate();
 // Pushes the target's screen (made through the screen registry, the login screen through its
 // seam) onto the navigation stack of `from`, animated; nothing for an empty or unknown target.
 void open(const UIViewController& from, const DrawTarget& target);
+// The older pages' share of a prize: the panel over the navigation controller's view with
+// "我在TarnwickApp中了<name>，大家快来参加吧", the app's download page and "icon_114".
+void sharePrize(const UIViewController& from, const std::string& prizeName);
+// The bar of the oldest draw screens: `title`, the back button with the pictures `back` and
+// `backPressed` popping `screen`, the right button hidden; 64 points high and `width` wide.
+std::shared_ptr<KWNavigationBar> makeOldestBar(const UIViewController& screen, const std::string& title, CGFloat width,
+                                               const char* back = "back_btn",
+                                               const char* backPressed = "back_btn_black_after");
+// Plays the app's sound `name` (type "mp3") once at full volume; none (a console line) without it.
+std::shared_ptr<AVAudioPlayer> playDrawSound(const std::string& name);
+// The pull-down reload and pull-up load-more of a draw list, calling the screen's `refresh` and
+// `loadMore` (held weakly); `endPaging` stops both indicators.
+template <class Screen> void addPaging(UITableView& table, const std::shared_ptr<Screen>& screen);
+void endPaging(UITableView& table);
+// Whether the screen has left its navigation stack (or has none): replies for it are dropped.
+bool hasLeftStack(const UIViewController& screen);
+// A toast "网络不给力呀" over the screen's view.
+void showNetworkFailed(UIViewController& screen);
+
+template <class Screen> void addPaging(UITableView& table, const std::shared_ptr<Screen>& screen)
+{
+    std::weak_ptr<Screen> weak = screen;
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table.setRefreshHeader(provider.headerGifWithTarget(screen, "refresh", [weak] {
+        if (auto self = weak.lock()) self->refresh();
+    }));
+    table.setRefreshFooter(provider.footerGifWithTarget(screen, "loadMore", [weak] {
+        if (auto self = weak.lock()) self->loadMore();
+    }));
+}
 
 }  // namespace nw::draws

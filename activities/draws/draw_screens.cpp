@@ -1,12 +1,24 @@
 #include "activities/draws/draw_screens.hpp"
 
+#include "activities/draws/mer_shake_view_controller.hpp"
+#include "activities/draws/my_prize_code_view_controller.hpp"
+#include "activities/draws/my_prize_details_view_controller.hpp"
+#include "activities/draws/my_prize_view_controller.hpp"
+#include "activities/draws/prize_browse_view_controller.hpp"
 #include "activities/draws/qj_prize_details_view_controller.hpp"
+#include "activities/draws/tq_confirm_award_view_controller.hpp"
+#include "activities/draws/tq_shake_view_controller.hpp"
+#include "activities/draws/tq_winning_list_view_controller.hpp"
+#include "activities/draws/win_list_view_controller.hpp"
 #include "activities/draws/qj_prize_luckly_user_view_controller.hpp"
 #include "activities/draws/qj_prize_show_view_controller.hpp"
 #include "activities/draws/qj_prize_view_controller.hpp"
 #include "activities/draws/qj_shake_view_controller.hpp"
+#include "activities/draws/scan_view_controller.hpp"
+#include "activities/draws/shake_view_controller.hpp"
 #include "activities/draws/shake_table_view_controller.hpp"
 #include "activities/draws/tq_shake_list_view_controller.hpp"
+#include "activities/list/rob_red_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -14,6 +26,13 @@ namespace nw::draws {
 
 namespace {
 std::int64_t idOf(const Json& arguments) { return integerValue(objectForKey(arguments, "id")); }
+
+// A value under either spelling of its key ("prizeID" from the routers, "PrizeID" as the property).
+const Json* eitherKey(const Json& arguments, const char* routerKey, const char* propertyKey)
+{
+    const Json* value = objectForKey(arguments, routerKey);
+    return value ? value : objectForKey(arguments, propertyKey);
+}
 
 std::shared_ptr<QJPrize> prizeOf(const Json& arguments)
 {
@@ -47,6 +66,58 @@ void registerDrawScreens()
     ScreenRegistry::registerScreen("QJPrizeLucklyUserViewController", [](const Json& arguments) {
         return QJPrizeLucklyUserViewController::initWithId(idOf(arguments));
     });
+    ScreenRegistry::registerScreen("ShakeViewController", [](const Json& arguments) {
+        auto screen = UIViewController::make<ShakeViewController>();
+        screen->PrizeID = doubleValue(eitherKey(arguments, "prizeID", "PrizeID"));
+        screen->prizeGone = static_cast<std::int32_t>(integerValue(objectForKey(arguments, "prizeGone")));
+        return screen;
+    });
+    ScreenRegistry::registerScreen("PrizeBrowseViewController", [](const Json& arguments) {
+        auto screen = UIViewController::make<PrizeBrowseViewController>();
+        screen->PrizeID = doubleValue(eitherKey(arguments, "prizeID", "PrizeID"));
+        screen->stateType = static_cast<int>(integerValue(objectForKey(arguments, "stateType")));
+        return screen;
+    });
+    ScreenRegistry::registerScreen("WinListViewController", [](const Json& arguments) {
+        auto screen = UIViewController::make<WinListViewController>();
+        screen->PrizeID = doubleValue(eitherKey(arguments, "prizeID", "PrizeID"));
+        return screen;
+    });
+    ScreenRegistry::registerScreen("MerShakeViewController", [](const Json& arguments) {
+        auto screen = UIViewController::make<MerShakeViewController>();
+        screen->merShakeID = static_cast<std::int32_t>(integerValue(objectForKey(arguments, "merShakeID")));
+        return screen;
+    });
+    ScreenRegistry::registerScreen("MyPrizeViewController",
+                                   [](const Json&) { return UIViewController::make<MyPrizeViewController>(); });
+    ScreenRegistry::registerScreen("MyPrizeDetailsViewController", [](const Json& arguments) {
+        auto screen = UIViewController::make<MyPrizeDetailsViewController>();
+        screen->awardID = static_cast<std::int32_t>(integerValue(objectForKey(arguments, "awardID")));
+        return screen;
+    });
+    ScreenRegistry::registerScreen("MyPrizeCodeViewController", [](const Json& arguments) {
+        auto screen = UIViewController::make<MyPrizeCodeViewController>();
+        if (const Json* record = objectForKey(arguments, "dicContent"); record && record->is_object())
+            screen->dicContent = *record;
+        return screen;
+    });
+    ScreenRegistry::registerScreen("TQShakeViewController", [](const Json& arguments) {
+        auto screen = UIViewController::make<TQShakeViewController>();
+        screen->rule = description(objectForKey(arguments, "rule"));
+        if (const Json* record = objectForKey(arguments, "drawDic"); record && record->is_object())
+            screen->drawDic = *record;
+        return screen;
+    });
+    ScreenRegistry::registerScreen("TQWinningListViewController",
+                                   [](const Json&) { return UIViewController::make<TQWinningListViewController>(); });
+    ScreenRegistry::registerScreen("TQConfirmAwardViewController", [](const Json& arguments) {
+        const Json* record = objectForKey(arguments, "dataDictionary");
+        return TQConfirmAwardViewController::initWithDataDictionary(record ? *record : Json::object());
+    });
+    ScreenRegistry::registerScreen("RobRedViewController",
+                                   [](const Json&) { return UIViewController::make<RobRedViewController>(); });
+    ScreenRegistry::registerScreen("ScanViewController",
+                                   [](const Json&) { return UIViewController::make<ScanViewController>(); });
 }
 
 }  // namespace nw::draws

@@ -90,6 +90,8 @@ template <class T> std::vector<std::shared_ptr<T>> nested(const Json& records)
 
 void QJShakeData::setDeviceIdSource(std::function<std::string()> source) { deviceIdSource() = std::move(source); }
 
+std::string QJShakeData::deviceIdentifier() { return deviceId(); }
+
 void QJShakeData::getPrizesListWithPageIndex(long pageIndex, long pageSize, Completion<QJPrizeDetail> completion)
 {
     send<QJPrizeDetail>(&QJShakeTool::getPrizesListWithParam, {{"pageindex", pageIndex}, {"pagesize", pageSize}},

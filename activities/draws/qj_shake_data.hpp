@@ -62,4 +62,6 @@ public:
     // Where the device id comes from (tests stand in a device without one); the vendor UUID by
     // default, and again after a null one.
     static void setDeviceIdSource(std::function<std::string()> source);
+    // The device id a draw sends (the older screens send it too).
+    static std::string deviceIdentifier();
 };

@@ -262,17 +262,7 @@ void QJShakeViewController::playEndVoice() { playSound("sound_finish"); }
 
 void QJShakeViewController::playSound(const std::string& name)
 {
-    const auto path = nw::Resources::shared().pathForResource(name, "mp3");
-    auto player = path ? AVAudioPlayer::initWithContentsOfURL(path->string()) : nullptr;
-    if (!player) {
-        NSLog("shake: no sound %s", name.c_str());
-        return;
-    }
-    player->volume = 1.0f;
-    player->numberOfLoops = 0;
-    player->prepareToPlay();
-    player->play();
-    thePlayer = player;
+    if (auto player = nw::draws::playDrawSound(name)) thePlayer = player;
 }
 
 void QJShakeViewController::ShutDownAnimation()
@@ -395,11 +385,4 @@ void QJShakeViewController::showGlod(const std::string& title)
     QJGlodAlert::make(QJGlodAlert::standardFrame(), title)->showGlod();
 }
 
-bool QJShakeViewController::isGone() const
-{
-    auto navigation = navigationController();
-    if (!navigation) return true;
-    for (const auto& screen : navigation->viewControllers())
-        if (screen.get() == this) return false;
-    return true;
-}
+bool QJShakeViewController::isGone() const { return nw::draws::hasLeftStack(*this); }

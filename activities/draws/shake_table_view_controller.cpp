@@ -61,14 +61,7 @@ void ShakeTableViewController::initViews()
     myTableView->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
     myTableView->setDataSource(sharedAs<UITableViewDataSource>());
     myTableView->setDelegate(sharedAs<UITableViewDelegate>());
-    std::weak_ptr<ShakeTableViewController> weak = sharedAs<ShakeTableViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    myTableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refresh", [weak] {
-        if (auto self = weak.lock()) self->refresh();
-    }));
-    myTableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
-        if (auto self = weak.lock()) self->loadMore();
-    }));
+    nw::draws::addPaging(*myTableView, sharedAs<ShakeTableViewController>());
     view()->addSubview(myTableView);
 }
 
@@ -115,9 +108,7 @@ void ShakeTableViewController::loadMore()
 
 void ShakeTableViewController::stopRefreshing()
 {
-    if (!myTableView) return;
-    if (auto header = myTableView->refreshHeader()) header->endRefreshing();
-    if (auto footer = myTableView->refreshFooter()) footer->endRefreshing();
+    if (myTableView) nw::draws::endPaging(*myTableView);
 }
 
 long ShakeTableViewController::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(arrTable.size()); }

@@ -23,21 +23,8 @@ void TQShakeListViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
-    navBar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, width, kBar));
-    navBar->leftBtn->setHidden(false);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn"), UIControlStateNormal);
-    navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_after"), UIControlStateHighlighted);
-    navBar->rightBtn->setHidden(true);
-    navBar->titleLable->setText("摇一摇");
+    navBar = nw::draws::makeOldestBar(*this, "摇一摇", width, "back_btn", "back_btn_black_after");
     std::weak_ptr<TQShakeListViewController> weak = sharedAs<TQShakeListViewController>();
-    navBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
     auto prizes = UIButton::buttonWithType(UIButtonTypeCustom);
     prizes->setFrame(CGRectMake(width - 85, 32, 80, 20));
     prizes->setTitle("我的奖品", UIControlStateNormal);

@@ -104,7 +104,11 @@ std::optional<std::string> giveKitAnswer(const std::string& kit, const std::vect
         return std::nullopt;
     }
     if (kit == "camera") {
-        if (answer.size() != 1) return usage("a PNG FILE");
+        if (answer.size() != 1) return usage("a PNG FILE, deny or allow");
+        if (first == "deny" || first == "allow") {
+            Camera::setAuthorization(first == "deny" ? AVAuthorizationStatus::Denied : AVAuthorizationStatus::Authorized);
+            return std::nullopt;
+        }
         fs::path file = script.resolve(first);
         std::string error;
         auto picture = readPng(file, &error);

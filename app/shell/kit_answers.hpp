@@ -12,6 +12,7 @@
 //   kit login UID NICKNAME [PICTURE] | fail | cancel   the next outside-account sign-in
 //   kit camera FILE                          the camera sees the PNG picture FILE now: every running
 //                                            scanner reads the QR codes in it
+//   kit camera deny | allow                  the member refuses (allows) the camera from now on
 //   kit location LATITUDE LONGITUDE          the phone's position (degrees): a fix delivered now to
 //                                            every updating location manager, and the first a
 //                                            manager starting later gets

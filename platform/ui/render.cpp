@@ -13,6 +13,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/controls.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/screen.hpp"
@@ -388,8 +389,18 @@ void drawGradient(CGContext& c, const CAGradientLayer& g, CGRect bounds)
     c.restoreGState();
 }
 
+// A progress bar: the track over the bounds, the done part from the left edge.
+void drawProgress(CGContext& c, const UIProgressView& bar, CGRect bounds)
+{
+    c.setFillColor(bar.trackTintColor.value_or(UIColor::colorWithWhite(0.72, 1)));
+    c.fillRect(bounds);
+    c.setFillColor(bar.progressTintColor.value_or(UIColor::colorWithRed(0, 122 / 255.0, 1, 1)));
+    c.fillRect(CGRectMake(bounds.origin.x, bounds.origin.y, bounds.size.width * bar.progress(), bounds.size.height));
+}
+
 void drawViewContent(CGContext& c, UIView& view, CGRect bounds)
 {
+    if (auto* bar = dynamic_cast<UIProgressView*>(&view)) drawProgress(c, *bar, bounds);
     if (auto* label = dynamic_cast<UILabel*>(&view)) drawLabel(c, *label, bounds);
     if (auto* imageView = dynamic_cast<UIImageView*>(&view)) {
         const std::shared_ptr<UIImage> image = imageView->displayedImage();

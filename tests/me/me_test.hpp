@@ -6,12 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/screens/screen_registry.hpp"
 #include "me/centre/me_screens.hpp"
-#include "platform/core/user_defaults.hpp"
-#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/support/screen_stack_test.hpp"
 
 namespace nw::test {
 
@@ -19,37 +16,20 @@ using Reply = ScriptedTransport::Reply;
 
 inline Json meEnvelope(const Json& rows) { return {{"data", rows}, {"verification", 1}}; }
 
-class MeTest : public UiTest {
+class MeTest : public ScreenStackTest {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        useTestHosts();
+        ScreenStackTest::SetUp();
         me::registerMeScreens();
         for (const char* name :
              {"LoginViewController", "RQUserInfoVC", "RQPersonDynamicVC", "RQMyOrderViewController",
               "RQWalletViewController", "RQVouchersViewController", "GoldMallViewController", "FamilyViewController",
               "FamilyNewViewController", "RQSignInViewController", "QJSearchViewController",
               "DOVuzaDetailViewController", "DOVuzaAlbumViewController", "LivingViewController", "RQWMallDetailsVC",
-              "DOVuzaSpecialTopicViewController", "ZhiBoDetailVC"}) {
-            const std::string className = name;
-            ScreenRegistry::registerScreen(className, [this, className](const Json& arguments) {
-                opened.emplace_back(className, arguments);
-                return UIViewController::make<UIViewController>();
-            });
-        }
-        root = UIViewController::make<UIViewController>();
-        navigation = UINavigationController::withRootViewController(root);
-        window->setRootViewController(navigation);
-        navigation->view();
-        pump();
-    }
-
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        LoginScreen::reset();
-        UiTest::TearDown();
+              "DOVuzaSpecialTopicViewController", "ZhiBoDetailVC"})
+            standIn(name);
+        makeStack();
     }
 
     template <class T> std::shared_ptr<T> open(std::shared_ptr<T> screen)
@@ -77,25 +57,6 @@ protected:
         resetToasts();
         return texts;
     }
-
-    static NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
-
-    static void signIn(const Json& record)
-    {
-        defaults().setObject(record, "infoDic");
-        defaults().setObject(record.value("userid", Json()), "userid");
-        defaults().setBool(true, "isLogin");
-    }
-    static void signOut()
-    {
-        defaults().removeObjectForKey("infoDic");
-        defaults().removeObjectForKey("userid");
-        defaults().setBool(false, "isLogin");
-    }
-
-    std::vector<std::pair<std::string, Json>> opened;
-    std::shared_ptr<UIViewController> root;
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 }  // namespace nw::test

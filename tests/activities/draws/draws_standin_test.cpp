@@ -6,7 +6,11 @@
 #include "activities/draws/qj_prize_details_view_controller.hpp"
 #include "activities/draws/qj_prize_view_controller.hpp"
 #include "activities/draws/qj_shake_view_controller.hpp"
+#include "activities/draws/scan_view_controller.hpp"
 #include "activities/draws/shake_table_view_controller.hpp"
+#include "activities/draws/shake_view_controller.hpp"
+#include "activities/list/rob_red_view_controller.hpp"
+#include "platform/device/capture.hpp"
 #include "api/requests/api_request_layer.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/activities/draws/draws_test.hpp"
@@ -65,6 +69,35 @@ TEST_F(DrawsStandinTest, AMemberShakesOnceAndSeesThePrizeThenTheirPrizes)
     open(qr);
     ASSERT_TRUE(pumpUntil([&] { return qr->qrcode->image() != nullptr; }, 10.0));
     EXPECT_EQ(qr->model->QRCodeUrl.substr(qr->model->QRCodeUrl.rfind('/') + 1), "qr-20261216001.png");
+}
+
+// A draw code (made with openssl enc -des-cbc over {"DrawId":12}) shown to the camera opens the
+// draw; one shake sends one draw and shows the stand-in's prize; a grab shows the stand-in's amount.
+TEST_F(DrawsStandinTest, ADrawCodeOpensTheDrawAndAGrabShowsTheAmount)
+{
+    nw::Camera::reset();
+    auto scanner = open(UIViewController::make<ScanViewController>());
+    nw::Camera::showCode("b971206e24d855933e31e7fb0f10295ba53d1fc97e90ccbe");
+    std::shared_ptr<ShakeViewController> shake;
+    ASSERT_TRUE(pumpUntil(
+        [&] { return (shake = std::dynamic_pointer_cast<ShakeViewController>(navigation->viewControllers().back())) != nullptr; },
+        10.0));
+    EXPECT_EQ(shake->PrizeID, 12);
+    EXPECT_EQ(shake->prizeGone, 6);
+    shake->viewDidAppear(false);
+    shakeDevice();
+    shakeDevice();
+    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("get.draw.lucky").empty(); }, 10.0));
+    advance(4.7);
+    ASSERT_TRUE(pumpUntil([&] { return !shake->starView->hidden(); }, 10.0));
+    EXPECT_EQ(callsNamed("get.draw.lucky").size(), 1u);
+    EXPECT_EQ(shake->labPrizeName->text(), "龙井茶礼盒");
+
+    auto grabbing = open(UIViewController::make<RobRedViewController>());
+    grabbing->grab();
+    ASSERT_TRUE(pumpUntil([&] { return grabbing->received != nullptr; }, 10.0));
+    EXPECT_EQ(grabbing->received->RedLB->text(), "￥0.5");
+    nw::Camera::reset();
 }
 
 }  // namespace NW_UNITY_ID

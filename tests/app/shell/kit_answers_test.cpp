@@ -62,6 +62,11 @@ TEST_F(KitAnswersTest, TheCameraSeesAPictureFileAndRunningScannersReadIt)
     ASSERT_TRUE(missing);
     EXPECT_NE(missing->find("no PNG picture"), std::string::npos);
     EXPECT_TRUE(shell::giveKitAnswer("camera", {}, script));
+
+    EXPECT_FALSE(shell::giveKitAnswer("camera", {"deny"}, script));
+    EXPECT_FALSE(AVCaptureDeviceInput::deviceInputWithDevice(AVCaptureDevice::defaultDeviceWithMediaType(AVMediaTypeVideo)));
+    EXPECT_FALSE(shell::giveKitAnswer("camera", {"allow"}, script));
+    EXPECT_TRUE(AVCaptureDeviceInput::deviceInputWithDevice(AVCaptureDevice::defaultDeviceWithMediaType(AVMediaTypeVideo)));
 }
 
 TEST_F(KitAnswersTest, ALocationLineBecomesThePhonesPosition)

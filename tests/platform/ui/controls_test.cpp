@@ -117,6 +117,21 @@ TEST_F(ControlsTest, ASwitchIsDrawnWithItsThumbAtItsStatesEnd)
     EXPECT_LT(off->pixelAt(50, 1)[3], 10);    // the corner outside the capsule: nothing drawn
 }
 
+// Guards a progress bar that lists show (a draw's prizes gone): it is drawn, the done part in its
+// tint up to progress x width, the rest in the track's colour.
+TEST_F(ControlsTest, AProgressBarIsDrawnUpToItsProgress)
+{
+    auto bar = UIView::make<UIProgressView>(CGRectMake(0, 0, 100, 6));
+    bar->progressTintColor = UIColor::colorWithRed(1, 0, 0, 1);
+    bar->trackTintColor = UIColor::colorWithRed(0, 0, 1, 1);
+    bar->setProgress(0.4f);
+    auto picture = nw::snapshotView(bar, 1);
+    EXPECT_GT(picture->pixelAt(38, 3)[0], 200);
+    EXPECT_LT(picture->pixelAt(38, 3)[2], 60);
+    EXPECT_GT(picture->pixelAt(42, 3)[2], 200);
+    EXPECT_LT(picture->pixelAt(42, 3)[0], 60);
+}
+
 TEST_F(ControlsTest, PickerSelectsByCodeSilentlyAndByTheMemberWithTheDelegate)
 {
     auto picker = UIView::make<UIPickerView>();

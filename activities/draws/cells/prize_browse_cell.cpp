@@ -1,0 +1,33 @@
+#include "activities/draws/cells/prize_browse_cell.hpp"
+
+#include "activities/draws/draw_look.hpp"
+#include "platform/core/values.hpp"
+
+void PrizeBrowseCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
+{
+    BaseCell::initWithStyle(style, reuseIdentifier);
+    selectionStyle = UITableViewCellSelectionStyleNone;
+    labTitle = UIView::make<UILabel>();
+    labTitle->font = UIFont::systemFontOfSize(14);
+    labTitle->textColor = nw::draws::hexColor("#333333");
+    contentView()->addSubview(labTitle);
+    labNum = UIView::make<UILabel>();
+    labNum->font = UIFont::systemFontOfSize(14);
+    labNum->textColor = nw::draws::hexColor("#EE0C00");
+    labNum->textAlignment = NSTextAlignmentRight;
+    contentView()->addSubview(labNum);
+}
+
+void PrizeBrowseCell::layoutSubviews()
+{
+    BaseCell::layoutSubviews();
+    const CGRect bounds = contentView()->bounds();
+    labTitle->setFrame(CGRectMake(15, 0, bounds.size.width - 95, bounds.size.height));
+    labNum->setFrame(CGRectMake(bounds.size.width - 75, 0, 60, bounds.size.height));
+}
+
+void PrizeBrowseCell::setRecord(const Json& prize)
+{
+    labTitle->setText(nw::description(nw::objectForKey(prize, "awardName")));
+    labNum->setText(std::to_string(static_cast<int>(nw::integerValue(nw::objectForKey(prize, "quantity")))) + "份");
+}

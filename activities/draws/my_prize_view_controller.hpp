@@ -1,0 +1,42 @@
+#pragma once
+// "我的奖品", the older list of the member's prizes, ten to a page (rows: activities/draws/cells/
+// my_prize_cell.hpp); a row opens its prize page. Opened by the older shake screen.
+//
+// Calls: "get.draw.userlist" {"uid", "pageindex", "pagesize" 10} (nothing without a member id)
+// with the HUD "正在加载数据". A pull reloads page 1, a push asks for the next page. A failure or a
+// bad reply: "网络不给力呀", the rows stay, and a failed later page is asked for again; a failed
+// first page shows the kit's reload view. An empty first page shows the kit's empty view
+// ("暂无奖品"), an empty later page "已无更多数据"; the list can always be pulled.
+#include <memory>
+#include <vector>
+
+#include "activities/draws/load_state.hpp"
+#include "foundation/screens/base_screens.hpp"
+#include "platform/core/json.hpp"
+
+class MyPrizeViewController : public BaseViewController, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    static constexpr long kPageSize = 10;
+
+    void init() override { hidesBottomBarWhenPushed = true; }
+    void viewDidLoad() override;
+    void initViews() override;
+    void initData() override;
+
+    // ---- UITableViewDataSource / UITableViewDelegate
+    long numberOfRowsInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
+    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+
+    void refresh();
+    void loadMore();
+
+    std::vector<Json> arrTable;
+    std::shared_ptr<UITableView> myTableView;
+    nw::draws::LoadStateViews loadState;
+
+private:
+    void stopRefreshing();
+};

@@ -44,32 +44,6 @@ std::shared_ptr<UILabel> accountLabel(CGRect frame)
     return label;
 }
 
-constexpr long kSegmentTag = 700;
-
-// The control takes the taps; this draws it: a red-framed strip of three titles, the selected one
-// filled red.
-void paintSegments(UIView& bar, CGRect frame, const std::vector<std::string>& titles, long selected)
-{
-    const CGFloat width = frame.size.width / static_cast<CGFloat>(titles.size());
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        auto label = std::dynamic_pointer_cast<UILabel>(bar.viewWithTag(kSegmentTag + static_cast<long>(i)));
-        if (!label) {
-            label = UIView::make<UILabel>(
-                CGRectMake(frame.origin.x + width * static_cast<CGFloat>(i), frame.origin.y, width, frame.size.height));
-            label->tag = kSegmentTag + static_cast<long>(i);
-            label->textAlignment = NSTextAlignmentCenter;
-            label->font = UIFont::systemFontOfSize(14);
-            label->setText(titles[i]);
-            label->layer()->borderWidth = 1;
-            label->layer()->borderColor = UIColor::colorWithHexString(kAccountRed);
-            bar.addSubview(label);
-        }
-        const bool on = static_cast<long>(i) == selected;
-        label->setBackgroundColor(on ? UIColor::colorWithHexString(kAccountRed) : UIColor::whiteColor());
-        label->textColor = on ? UIColor::whiteColor() : UIColor::colorWithHexString(kAccountRed);
-    }
-}
-
 const Json& firstItem(const Json& record)
 {
     static const Json none = Json::object();
@@ -196,7 +170,6 @@ void MyGoodsViewController::initViews()
             if (me && control) me->selectedSegmentClick(control->selectedSegmentIndex());
         },
         UIControlEventValueChanged);
-    paintSegments(*imgViewBg, segment->frame(), {"规则", "明细", "兑换"}, 0);
     imgViewBg->addSubview(segment);
     imgViewBg->userInteractionEnabled = true;
 
@@ -338,7 +311,6 @@ void MyGoodsViewController::loadMoreData()
 void MyGoodsViewController::selectedSegmentClick(long index)
 {
     selectedSegmentIndex = index;
-    paintSegments(*imgViewBg, segment->frame(), {"规则", "明细", "兑换"}, index);
     if (auto header = tableView->refreshHeader()) header->endRefreshing();
     refreshData();
 }

@@ -1,5 +1,8 @@
 #include "gold/mall/gold_mall_view_controller.hpp"
 
+#include <cmath>
+#include <optional>
+
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
@@ -7,6 +10,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "gold/mall/gold_balance.hpp"
+#include "gold/mall/older_gold_views.hpp"
 #include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
@@ -64,6 +68,14 @@ BannerTarget bannerTarget(const std::string& clickLink)
     const std::string id = app::jumpIdText(jump);
     if (isWebAddress(id)) return {BannerTarget::Web, id, nullptr};
     return {};
+}
+
+bool goodsListsScrollAfterOuter(CGFloat offsetY, CGFloat rowHeight, long rowCount, bool hasBanner)
+{
+    std::optional<long> row;
+    if (rowHeight > 0 && offsetY >= 0 && offsetY < rowHeight * static_cast<CGFloat>(rowCount))
+        row = static_cast<long>(std::floor(offsetY / rowHeight));
+    return hasBanner ? row == 1L : (!row || *row == 0);
 }
 
 }  // namespace nw::gold
@@ -411,6 +423,7 @@ void registerGoldMallScreens()
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
+    registerOlderGoldViews();
 }
 
 }  // namespace nw::gold

@@ -44,6 +44,14 @@ struct BannerTarget {
 };
 BannerTarget bannerTarget(const std::string& clickLink);
 
+// Whether the two goods lists scroll, switched together whenever a scroll view of the page moves.
+// After the outer list moved to `offsetY`: the personal list's row under that offset (rows of
+// `rowHeight`, `rowCount` of them) must be row 1 with a banner, row 0 or none without one, so the
+// lists take over once the outer list is pushed up by a goods row. After a goods list or the
+// pager moved: while that view is off its top.
+bool goodsListsScrollAfterOuter(CGFloat offsetY, CGFloat rowHeight, long rowCount, bool hasBanner);
+inline bool goodsListsScrollAfterInner(CGFloat offsetY) { return offsetY != 0; }
+
 }  // namespace nw::gold
 
 class GoldMallViewController : public BaseMallViewController, public UITableViewDataSource, public UITableViewDelegate {

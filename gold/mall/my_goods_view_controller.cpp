@@ -437,9 +437,11 @@ std::shared_ptr<UITableViewCell> GoldRuleVC::cellForRowAtIndexPath(UITableView& 
     text->numberOfLines = 0;
     text->setText(contents[section]);
     cell->contentView()->addSubview(text);
-    auto arrow = UIView::make<UIImageView>(CGRectMake(W - 20, 10, 10, 10));
-    arrow->setImage(UIImage::imageNamed("arrow"));
-    cell->contentView()->addSubview(arrow);
+    if (showsArrow) {
+        auto arrow = UIView::make<UIImageView>(CGRectMake(W - 20, 10, 10, 10));
+        arrow->setImage(UIImage::imageNamed("arrow"));
+        cell->contentView()->addSubview(arrow);
+    }
     return cell;
 }
 
@@ -476,10 +478,46 @@ void GoldRuleVC::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& 
     table.deselectRowAtIndexPath(indexPath, false);
 }
 
+// ---- GetGoldViewController
+
+void GetGoldViewController::viewDidLoad()
+{
+    showsArrow = false;
+    GoldRuleVC::viewDidLoad();
+    labelTitle->setText("金币/积分说明");
+    view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+    MyTabView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+}
+
+void GetGoldViewController::initData()
+{
+    titles = {"关于积分", "会员如何升级？", "积分和金币有何不同"};
+    contents = {
+        "每一个Tarnwick的客户端的用户，只要完成注册、登陆Tarnwick客户端，恭喜您，您已经成功加入Tarnwick客户端的积分系统。"
+        "从此，您每天的阅读、跟帖或者是分享都会获得回报-——也就是积分金币。",
+        "会员等级等闲了Tarnwick客户端用户不同的成长阶段，升级依靠积分的积累，获取积分的同时可能获得相应的金币，"
+        "金币可在金币商城中兑换相应的物品。",
+        "积分是用户完成一定的动作获取的用来升级经验值。金币是用户评价或者购买客户端商品后得到的等价财富值，可用来兑换奖品，"
+        "用于消耗。"};
+    MyTabView->reloadData();
+}
+
+std::optional<CGFloat> GetGoldViewController::heightForFooterInSection(UITableView&, long section)
+{
+    return section < 2 ? 15 : 0.1;
+}
+
+std::shared_ptr<UIView> GetGoldViewController::viewForFooterInSection(UITableView&, long) { return nullptr; }
+
 namespace nw::gold {
 
 void registerGoldAccountScreens()
 {
+    ScreenRegistry::registerScreen(GetGoldViewController::kClassName, [](const Json&) {
+        auto page = UIViewController::make<GetGoldViewController>();
+        page->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(page);
+    });
     ScreenRegistry::registerScreen(MyGoodsViewController::kClassName, [](const Json&) {
         auto page = UIViewController::make<MyGoodsViewController>();
         page->hidesBottomBarWhenPushed = true;

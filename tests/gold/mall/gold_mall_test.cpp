@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gold/mall/gold_details_view_controller.hpp"
 #include "gold/mall/gold_mall_rows.hpp"
 #include "gold/mall/gold_mall_view_controller.hpp"
@@ -121,6 +123,29 @@ TEST(GoldBannerTest, LinksLeadWhereTheyName)
         EXPECT_EQ(target.kind, c.kind);
         EXPECT_EQ(target.address, c.address);
     }
+}
+
+// Guards the scroll hand-over between the outer list and the goods lists: with a banner the lists
+// scroll only while the outer list stands a goods row up; without one as soon as it moves; a goods
+// list or the pager keeps them scrolling only off its top.
+TEST(GoldScrollHandOverTest, TheListsTakeOverAfterOneRow)
+{
+    const struct {
+        CGFloat offset;
+        long rows;
+        bool banner, scrolls;
+    } cases[] = {
+        {0, 3, true, false},   {100, 3, true, false}, {160, 3, true, true},   {300, 3, true, true},
+        {320, 3, true, false}, {160, 1, true, false}, {0, 3, false, true},    {50, 3, false, true},
+        {200, 3, false, false}, {-5, 3, false, true}, {900, 3, false, true},  {10, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + (c.banner ? " banner" : ""));
+        EXPECT_EQ(gold::goodsListsScrollAfterOuter(c.offset, 160, c.rows, c.banner), c.scrolls);
+    }
+    EXPECT_FALSE(gold::goodsListsScrollAfterInner(0));
+    EXPECT_TRUE(gold::goodsListsScrollAfterInner(0.5));
+    EXPECT_TRUE(gold::goodsListsScrollAfterInner(-3));
 }
 
 }  // namespace NW_UNITY_ID

@@ -21,6 +21,7 @@
 #include "foundation/screens/base_screens.hpp"
 #include "gold/mall/gold_mall_rows.hpp"
 #include "platform/core/json.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table_view.hpp"
 
 namespace nw::gold {
@@ -68,8 +69,12 @@ public:
     nw::gold::GoldGoodsList ownList{"4"}, familyList{"7"};
     long column = kPersonal;
 
+    // The outer list (member row and banner) and, in its footer under the column strip, the pager
+    // of the two goods lists.
     std::shared_ptr<UITableView> tableView;
     std::shared_ptr<TitleColumnView> columnView;
+    std::shared_ptr<UIScrollView> pager;
+    std::shared_ptr<UITableView> ownTable, familyTable;
 
     ~GoldMallViewController() override;
 
@@ -82,7 +87,7 @@ public:
     void btnRightClicked() override;
 
     // ---- UITableViewDataSource
-    long numberOfSectionsInTableView(UITableView&) override { return 3; }
+    long numberOfSectionsInTableView(UITableView& tableView) override;
     long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
@@ -93,6 +98,9 @@ public:
     std::optional<CGFloat> heightForFooterInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    // ---- UIScrollViewDelegate
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
     // ---- the screen's own actions
     void TitleSelected(long index);
@@ -108,6 +116,12 @@ public:
     void qindao();
 
 private:
+    void makeGoodsPager();
+    std::shared_ptr<UITableView> makeGoodsTable(long list);
+    // The list a goods table shows; none for the outer list.
+    nw::gold::GoldGoodsList* listOf(const UITableView& table);
+    void showColumn(long index);
+    void setGoodsScrolling(bool enabled);
     bool hasBanner() const;
     nw::gold::GoldGoodsList& shownList() { return column == kFamily ? familyList : ownList; }
     void requestGoods(long list, long page);

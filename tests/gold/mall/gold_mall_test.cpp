@@ -5,6 +5,7 @@
 #include "gold/mall/gold_details_view_controller.hpp"
 #include "gold/mall/gold_mall_rows.hpp"
 #include "gold/mall/gold_mall_view_controller.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -146,6 +147,44 @@ TEST(GoldScrollHandOverTest, TheListsTakeOverAfterOneRow)
     EXPECT_FALSE(gold::goodsListsScrollAfterInner(0));
     EXPECT_TRUE(gold::goodsListsScrollAfterInner(0.5));
     EXPECT_TRUE(gold::goodsListsScrollAfterInner(-3));
+}
+
+// Guards the home's two goods columns as a reader pages them: each list shows its goods two to a
+// row in its own table, a column tap turns the pager, and the lists scroll only once the outer list
+// has been pushed up by a goods row (and stop when a list is back at its top).
+class GoldMallScreenTest : public UiTest {};
+
+TEST_F(GoldMallScreenTest, TheColumnsPageAndHandOverScrolling)
+{
+    Json goods = Json::array();
+    for (int i = 0; i < 5; ++i)
+        goods.push_back({{"id", 48301 + i}, {"name", "晚报定制马克杯"}, {"Integral", "30"}, {"pics", ""}});
+    transport().on("", "get.goods.list", ScriptedTransport::Reply::json({{"data", goods}, {"verification", 1}}));
+    transport().on("", "get.ad.list",
+                   ScriptedTransport::Reply::json(
+                       {{"data", Json::array({{{"imgurl", ""}, {"pname", "金币商城"}, {"url", ""}}})}},
+                        {"verification", 1}}));
+    auto navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
+    window->setRootViewController(navigation);
+    auto mall = UIViewController::make<GoldMallViewController>();
+    navigation->pushViewController(mall, false);
+    ASSERT_TRUE(pumpUntil([&] { return mall->ownList.records.size() == 5 && mall->familyList.records.size() == 5; }));
+    pump();
+    EXPECT_EQ(mall->tableView->numberOfSections(), 2);
+    EXPECT_EQ(mall->ownTable->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(mall->familyTable->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(mall->ownTable->scrollEnabled());
+
+    mall->tableView->setContentOffset(CGPointMake(0, HHCell::cellHight() + 5));
+    EXPECT_TRUE(mall->ownTable->scrollEnabled());
+    EXPECT_TRUE(mall->familyTable->scrollEnabled());
+    mall->ownTable->setContentOffset(CGPointMake(0, 0));
+    EXPECT_FALSE(mall->familyTable->scrollEnabled());
+
+    mall->columnView->selectTitle(1);
+    mall->TitleSelected(1);
+    EXPECT_DOUBLE_EQ(mall->pager->contentOffset().x, 320);
+    EXPECT_EQ(mall->column, GoldMallViewController::kFamily);
 }
 
 }  // namespace NW_UNITY_ID

@@ -168,6 +168,7 @@ TEST_F(GoldMallScreenTest, TheColumnsPageAndHandOverScrolling)
     window->setRootViewController(navigation);
     auto mall = UIViewController::make<GoldMallViewController>();
     navigation->pushViewController(mall, false);
+    mall->refreshOwnData();  // whatever the reachability probe says here
     ASSERT_TRUE(pumpUntil([&] { return mall->ownList.records.size() == 5 && mall->familyList.records.size() == 5; }));
     pump();
     EXPECT_EQ(mall->tableView->numberOfSections(), 2);

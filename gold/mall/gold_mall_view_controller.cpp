@@ -71,8 +71,10 @@ BannerTarget bannerTarget(const std::string& clickLink)
     return {};
 }
 
-bool goodsListsScrollAfterOuter(CGFloat offsetY, CGFloat rowHeight, long rowCount, bool hasBanner)
+bool goodsListsScrollAfterOuter(CGFloat offsetY, CGFloat rowHeight, long rowCount, bool hasBanner,
+                                CGFloat maxOffsetY)
 {
+    if (maxOffsetY > 0 && offsetY >= maxOffsetY - 0.5) return true;
     std::optional<long> row;
     if (rowHeight > 0 && offsetY >= 0 && offsetY < rowHeight * static_cast<CGFloat>(rowCount))
         row = static_cast<long>(std::floor(offsetY / rowHeight));
@@ -323,8 +325,10 @@ void GoldMallViewController::scrollViewDidScroll(UIScrollView& scrollView)
 {
     if (!ownTable || !familyTable) return;
     if (&scrollView == tableView.get()) {
-        setGoodsScrolling(nw::gold::goodsListsScrollAfterOuter(
-            scrollView.contentOffset().y, HHCell::cellHight(), HHCell::rowCount(ownList.records.size()), hasBanner()));
+        const CGFloat end = scrollView.contentSize().height - scrollView.bounds().size.height;
+        setGoodsScrolling(nw::gold::goodsListsScrollAfterOuter(scrollView.contentOffset().y, HHCell::cellHight(),
+                                                               HHCell::rowCount(ownList.records.size()), hasBanner(),
+                                                               end));
     } else if (&scrollView == pager.get() || &scrollView == ownTable.get() || &scrollView == familyTable.get()) {
         setGoodsScrolling(nw::gold::goodsListsScrollAfterInner(scrollView.contentOffset().y));
     }

@@ -48,9 +48,11 @@ BannerTarget bannerTarget(const std::string& clickLink);
 // Whether the two goods lists scroll, switched together whenever a scroll view of the page moves.
 // After the outer list moved to `offsetY`: the personal list's row under that offset (rows of
 // `rowHeight`, `rowCount` of them) must be row 1 with a banner, row 0 or none without one, so the
-// lists take over once the outer list is pushed up by a goods row. After a goods list or the
-// pager moved: while that view is off its top.
-bool goodsListsScrollAfterOuter(CGFloat offsetY, CGFloat rowHeight, long rowCount, bool hasBanner);
+// lists take over once the outer list is pushed up by a goods row; and once it stands at its end
+// (`maxOffsetY`), where a guest's shorter header would never let it travel a whole row. After a
+// goods list or the pager moved: while that view is off its top.
+bool goodsListsScrollAfterOuter(CGFloat offsetY, CGFloat rowHeight, long rowCount, bool hasBanner,
+                                CGFloat maxOffsetY);
 inline bool goodsListsScrollAfterInner(CGFloat offsetY) { return offsetY != 0; }
 
 }  // namespace nw::gold

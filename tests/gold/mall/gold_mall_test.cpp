@@ -142,8 +142,11 @@ TEST(GoldScrollHandOverTest, TheListsTakeOverAfterOneRow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.offset) + (c.banner ? " banner" : ""));
-        EXPECT_EQ(gold::goodsListsScrollAfterOuter(c.offset, 160, c.rows, c.banner), c.scrolls);
+        EXPECT_EQ(gold::goodsListsScrollAfterOuter(c.offset, 160, c.rows, c.banner, 2000), c.scrolls);
     }
+    // A guest's header is shorter than a goods row: at the outer list's end the lists take over.
+    EXPECT_FALSE(gold::goodsListsScrollAfterOuter(100, 178, 3, true, 170));
+    EXPECT_TRUE(gold::goodsListsScrollAfterOuter(170, 178, 3, true, 170));
     EXPECT_FALSE(gold::goodsListsScrollAfterInner(0));
     EXPECT_TRUE(gold::goodsListsScrollAfterInner(0.5));
     EXPECT_TRUE(gold::goodsListsScrollAfterInner(-3));
@@ -176,7 +179,11 @@ TEST_F(GoldMallScreenTest, TheColumnsPageAndHandOverScrolling)
     EXPECT_EQ(mall->familyTable->numberOfRowsInSection(0), 3);
     EXPECT_FALSE(mall->ownTable->scrollEnabled());
 
-    mall->tableView->setContentOffset(CGPointMake(0, HHCell::cellHight() + 5));
+    // A guest: the member row is absent, so the outer list's end comes before a whole goods row.
+    const CGFloat end = mall->tableView->contentSize().height - mall->tableView->bounds().size.height;
+    mall->tableView->setContentOffset(CGPointMake(0, end / 2));
+    EXPECT_FALSE(mall->ownTable->scrollEnabled());
+    mall->tableView->setContentOffset(CGPointMake(0, end));
     EXPECT_TRUE(mall->ownTable->scrollEnabled());
     EXPECT_TRUE(mall->familyTable->scrollEnabled());
     mall->ownTable->setContentOffset(CGPointMake(0, 0));

@@ -2,6 +2,8 @@
 
 #include "gold/mall/my_goods_view_controller.hpp"
 #include "gold/mall/older_gold_views.hpp"
+#include "platform/core/text.hpp"
+#include "platform/net/scripted_transport.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {

@@ -165,7 +165,7 @@ TEST_F(GoldMallScreenTest, TheColumnsPageAndHandOverScrolling)
     transport().on("", "get.goods.list", ScriptedTransport::Reply::json({{"data", goods}, {"verification", 1}}));
     transport().on("", "get.ad.list",
                    ScriptedTransport::Reply::json(
-                       {{"data", Json::array({{{"imgurl", ""}, {"pname", "金币商城"}, {"url", ""}}})}},
+                       {{"data", Json::array({{{"imgurl", ""}, {"pname", "金币商城"}, {"url", ""}}})},
                         {"verification", 1}}));
     auto navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
     window->setRootViewController(navigation);
@@ -185,6 +185,8 @@ TEST_F(GoldMallScreenTest, TheColumnsPageAndHandOverScrolling)
     EXPECT_FALSE(mall->ownTable->scrollEnabled());
     mall->tableView->setContentOffset(CGPointMake(0, end));
     EXPECT_TRUE(mall->ownTable->scrollEnabled());
+    EXPECT_TRUE(mall->familyTable->scrollEnabled());
+    mall->ownTable->setContentOffset(CGPointMake(0, 40));
     EXPECT_TRUE(mall->familyTable->scrollEnabled());
     mall->ownTable->setContentOffset(CGPointMake(0, 0));
     EXPECT_FALSE(mall->familyTable->scrollEnabled());

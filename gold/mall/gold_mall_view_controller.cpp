@@ -1,5 +1,8 @@
 #include "gold/mall/gold_mall_view_controller.hpp"
 
+#include <cmath>
+#include <optional>
+
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
@@ -7,6 +10,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "gold/mall/gold_balance.hpp"
+#include "gold/mall/older_gold_views.hpp"
 #include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
@@ -16,6 +20,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -66,6 +71,16 @@ BannerTarget bannerTarget(const std::string& clickLink)
     return {};
 }
 
+bool goodsListsScrollAfterOuter(CGFloat offsetY, CGFloat rowHeight, long rowCount, bool hasBanner,
+                                CGFloat maxOffsetY)
+{
+    if (maxOffsetY > 0 && offsetY >= maxOffsetY - 0.5) return true;
+    std::optional<long> row;
+    if (rowHeight > 0 && offsetY >= 0 && offsetY < rowHeight * static_cast<CGFloat>(rowCount))
+        row = static_cast<long>(std::floor(offsetY / rowHeight));
+    return hasBanner ? row == 1L : (!row || *row == 0);
+}
+
 }  // namespace nw::gold
 
 GoldMallViewController::~GoldMallViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
@@ -109,25 +124,77 @@ void GoldMallViewController::initViews()
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    tableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refreshData", [weak] {
-        if (auto me = weak.lock()) me->refreshData();
-    }));
-    tableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
-        auto me = weak.lock();
-        if (!me) return;
-        if (me->column == kFamily)
-            me->loadMoreNewData();
-        else
-            me->loadMoreData();
-    }));
+    tableView->setRefreshHeader(
+        QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "refreshData", [weak] {
+            if (auto me = weak.lock()) me->refreshData();
+        }));
     view()->addSubview(tableView);
+    makeGoodsPager();
+}
 
+void GoldMallViewController::makeGoodsPager()
+{
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    auto footer = UIView::make<UIView>(CGRectMake(0, 0, screen.width, screen.height - kMallBar));
     columnView = UIView::make<TitleColumnView>(CGRectMake(0, 0, screen.width, TitleColumnView::kHeight));
     columnView->setColumnArray({kOwnColumn, kFamilyColumn});
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
     columnView->TitleSelected = [weak](long index) {
         if (auto me = weak.lock()) me->TitleSelected(index);
     };
+    footer->addSubview(columnView);
+    const CGFloat listHeight = screen.height - kMallBar - TitleColumnView::kHeight;
+    pager = UIView::make<UIScrollView>(CGRectMake(0, TitleColumnView::kHeight, screen.width, listHeight));
+    pager->pagingEnabled = true;
+    pager->bounces = false;
+    pager->showsHorizontalScrollIndicator = false;
+    pager->setContentSize(CGSizeMake(screen.width * 2, listHeight));
+    pager->setDelegate(sharedAs<UIScrollViewDelegate>());
+    footer->addSubview(pager);
+    ownTable = makeGoodsTable(kPersonal);
+    familyTable = makeGoodsTable(kFamily);
+    tableView->setTableFooterView(footer);
+}
+
+std::shared_ptr<UITableView> GoldMallViewController::makeGoodsTable(long list)
+{
+    const CGRect page = pager->bounds();
+    auto table = UITableView::withStyle(
+        CGRectMake(page.size.width * static_cast<CGFloat>(list), 0, page.size.width, page.size.height),
+        UITableViewStylePlain);
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->showsVerticalScrollIndicator = false;
+    table->setDataSource(sharedAs<UITableViewDataSource>());
+    table->setDelegate(sharedAs<UITableViewDelegate>());
+    // The lists take over from the outer list once it has moved (see scrollViewDidScroll).
+    table->setScrollEnabled(false);
+    std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    const auto refresh = [weak, list] {
+        auto me = weak.lock();
+        if (!me) return;
+        if (list == kFamily)
+            me->refreshFamilyData();
+        else
+            me->refreshOwnData();
+    };
+    const auto more = [weak, list] {
+        auto me = weak.lock();
+        if (!me) return;
+        if (list == kFamily)
+            me->loadMoreNewData();
+        else
+            me->loadMoreData();
+    };
+    if (list == kPersonal) {
+        auto& provider = QJRefreshProvider::sharedInstance();
+        table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refreshOwnData", refresh));
+        table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", more));
+    } else {
+        table->setRefreshHeader(nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(refresh));
+        table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(more));
+    }
+    pager->addSubview(table);
+    return table;
 }
 
 void GoldMallViewController::initData()
@@ -164,17 +231,36 @@ void GoldMallViewController::btnRightClicked()
 
 // ---- UITableViewDataSource
 
-long GoldMallViewController::numberOfRowsInSection(UITableView&, long section)
+nw::gold::GoldGoodsList* GoldMallViewController::listOf(const UITableView& table)
 {
+    if (&table == ownTable.get()) return &ownList;
+    if (&table == familyTable.get()) return &familyList;
+    return nullptr;
+}
+
+long GoldMallViewController::numberOfSectionsInTableView(UITableView& table) { return listOf(table) ? 1 : 2; }
+
+long GoldMallViewController::numberOfRowsInSection(UITableView& table, long section)
+{
+    if (const auto* list = listOf(table)) return HHCell::rowCount(list->records.size());
     if (section == 0) return TQUser::isLogin() ? 1 : 0;
-    if (section == 1) return hasBanner() ? 1 : 0;
-    return HHCell::rowCount(shownList().records.size());
+    return hasBanner() ? 1 : 0;
 }
 
 std::shared_ptr<UITableViewCell> GoldMallViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                const NSIndexPath& indexPath)
 {
     std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
+    if (const auto* list = listOf(table)) {
+        auto cell = std::dynamic_pointer_cast<HHCell>(table.dequeueReusableCellWithIdentifier(HHCell::kIdentifier));
+        if (!cell) cell = UITableViewCell::withStyle<HHCell>(UITableViewCellStyleDefault, HHCell::kIdentifier);
+        cell->dataArray(list->records, indexPath.row, list == &familyList);
+        const long row = indexPath.row;
+        cell->block = [weak, row](long tile) {
+            if (auto me = weak.lock()) me->selectCell(row, tile);
+        };
+        return cell;
+    }
     if (indexPath.section == 0) {
         auto cell = std::dynamic_pointer_cast<GoldMallCell>(table.dequeueReusableCellWithIdentifier("GoldMallCell"));
         if (!cell) cell = UITableViewCell::withStyle<GoldMallCell>(UITableViewCellStyleDefault, "GoldMallCell");
@@ -195,50 +281,34 @@ std::shared_ptr<UITableViewCell> GoldMallViewController::cellForRowAtIndexPath(U
         };
         return cell;
     }
-    if (indexPath.section == 1) {
-        auto cell = ScrollImageTableViewCell::cellWithTableView(table);
-        cell->setAdReceiveDic(adReceiveDic);
-        return cell;
-    }
-    auto cell = std::dynamic_pointer_cast<HHCell>(table.dequeueReusableCellWithIdentifier(HHCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<HHCell>(UITableViewCellStyleDefault, HHCell::kIdentifier);
-    cell->dataArray(shownList().records, indexPath.row, column == kFamily);
-    const long row = indexPath.row;
-    cell->block = [weak, row](long tile) {
-        if (auto me = weak.lock()) me->selectCell(row, tile);
-    };
+    auto cell = ScrollImageTableViewCell::cellWithTableView(table);
+    cell->setAdReceiveDic(adReceiveDic);
     return cell;
 }
 
 // ---- UITableViewDelegate
 
-std::optional<CGFloat> GoldMallViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
+std::optional<CGFloat> GoldMallViewController::heightForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
 {
+    if (listOf(table)) return HHCell::cellHight();
     if (indexPath.section == 0) return GoldMallCell::kHeight;
-    if (indexPath.section == 1) return ScrollImageTableViewCell::rowHeight();
-    return HHCell::cellHight();
+    return ScrollImageTableViewCell::rowHeight();
 }
 
-std::optional<CGFloat> GoldMallViewController::heightForHeaderInSection(UITableView&, long section)
-{
-    return section == 2 ? TitleColumnView::kHeight : 0;
-}
+std::optional<CGFloat> GoldMallViewController::heightForHeaderInSection(UITableView&, long) { return 0; }
 
-std::shared_ptr<UIView> GoldMallViewController::viewForHeaderInSection(UITableView&, long section)
-{
-    return section == 2 ? std::static_pointer_cast<UIView>(columnView) : nullptr;
-}
+std::shared_ptr<UIView> GoldMallViewController::viewForHeaderInSection(UITableView&, long) { return nullptr; }
 
-std::optional<CGFloat> GoldMallViewController::heightForFooterInSection(UITableView&, long section)
+std::optional<CGFloat> GoldMallViewController::heightForFooterInSection(UITableView& table, long section)
 {
+    if (listOf(table)) return 0;
     if (section == 0) return TQUser::isLogin() ? kMallGap : 0;
-    if (section == 1) return hasBanner() ? kMallGap : 0;
-    return 0;
+    return hasBanner() ? kMallGap : 0;
 }
 
-std::shared_ptr<UIView> GoldMallViewController::viewForFooterInSection(UITableView&, long section)
+std::shared_ptr<UIView> GoldMallViewController::viewForFooterInSection(UITableView& table, long)
 {
-    if (section == 2) return nullptr;
+    if (listOf(table)) return nullptr;
     auto gap = UIView::make<UIView>(CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, kMallGap));
     gap->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     return gap;
@@ -247,6 +317,37 @@ std::shared_ptr<UIView> GoldMallViewController::viewForFooterInSection(UITableVi
 void GoldMallViewController::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
+}
+
+// ---- UIScrollViewDelegate
+
+void GoldMallViewController::scrollViewDidScroll(UIScrollView& scrollView)
+{
+    if (!ownTable || !familyTable) return;
+    if (&scrollView == tableView.get()) {
+        const CGFloat end = scrollView.contentSize().height - scrollView.bounds().size.height;
+        setGoodsScrolling(nw::gold::goodsListsScrollAfterOuter(scrollView.contentOffset().y, HHCell::cellHight(),
+                                                               HHCell::rowCount(ownList.records.size()), hasBanner(),
+                                                               end));
+    } else if (&scrollView == pager.get() || &scrollView == ownTable.get() || &scrollView == familyTable.get()) {
+        setGoodsScrolling(nw::gold::goodsListsScrollAfterInner(scrollView.contentOffset().y));
+    }
+}
+
+void GoldMallViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView)
+{
+    if (&scrollView != pager.get()) return;
+    const CGFloat width = pager->bounds().size.width;
+    if (width <= 0) return;
+    const long page = static_cast<long>(pager->contentOffset().x / width + 0.5) == kFamily ? kFamily : kPersonal;
+    columnView->selectTitle(page);
+    showColumn(page);
+}
+
+void GoldMallViewController::setGoodsScrolling(bool enabled)
+{
+    ownTable->setScrollEnabled(enabled);
+    familyTable->setScrollEnabled(enabled);
 }
 
 // ---- the screen's own actions
@@ -259,9 +360,21 @@ bool GoldMallViewController::hasBanner() const
 
 void GoldMallViewController::TitleSelected(long index)
 {
-    column = index == kFamily ? kFamily : kPersonal;
-    tableView->reloadData();
-    if (column == kPersonal) refreshOwnData();
+    const long page = index == kFamily ? kFamily : kPersonal;
+    pager->setContentOffset(CGPointMake(pager->bounds().size.width * static_cast<CGFloat>(page), 0));
+    showColumn(page);
+}
+
+void GoldMallViewController::showColumn(long page)
+{
+    column = page;
+    if (column == kPersonal) {
+        refreshOwnData();
+        return;
+    }
+    // The family list shows the goods then held, from its top; no call.
+    familyTable->setContentOffset(CGPointMake(0, 0));
+    familyTable->reloadData();
 }
 
 void GoldMallViewController::selectCell(long row, long tile)
@@ -326,11 +439,15 @@ void GoldMallViewController::requestGoods(long list, long page)
 void GoldMallViewController::goodsAnswered(long list, long page, const Json& reply)
 {
     auto& goods = list == kFamily ? familyList : ownList;
-    const bool applied = goods.apply(page, reply);
-    if (applied && list == column) tableView->reloadData();
+    const auto& table = list == kFamily ? familyTable : ownTable;
+    if (goods.apply(page, reply)) {
+        tableView->reloadData();
+        table->reloadData();
+    }
     if (page <= 1) {
         if (auto header = tableView->refreshHeader()) header->endRefreshing();
-    } else if (auto footer = tableView->refreshFooter()) {
+        if (auto header = table->refreshHeader()) header->endRefreshing();
+    } else if (auto footer = table->refreshFooter()) {
         footer->endRefreshing();
     }
 }
@@ -411,6 +528,7 @@ void registerGoldMallScreens()
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
+    registerOlderGoldViews();
 }
 
 }  // namespace nw::gold

@@ -21,6 +21,7 @@
 #include "foundation/screens/base_screens.hpp"
 #include "gold/mall/gold_mall_rows.hpp"
 #include "platform/core/json.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/table_view.hpp"
 
 namespace nw::gold {
@@ -44,6 +45,16 @@ struct BannerTarget {
 };
 BannerTarget bannerTarget(const std::string& clickLink);
 
+// Whether the two goods lists scroll, switched together whenever a scroll view of the page moves.
+// After the outer list moved to `offsetY`: the personal list's row under that offset (rows of
+// `rowHeight`, `rowCount` of them) must be row 1 with a banner, row 0 or none without one, so the
+// lists take over once the outer list is pushed up by a goods row; and once it stands at its end
+// (`maxOffsetY`), where a guest's shorter header would never let it travel a whole row. After a
+// goods list or the pager moved: while that view is off its top.
+bool goodsListsScrollAfterOuter(CGFloat offsetY, CGFloat rowHeight, long rowCount, bool hasBanner,
+                                CGFloat maxOffsetY);
+inline bool goodsListsScrollAfterInner(CGFloat offsetY) { return offsetY != 0; }
+
 }  // namespace nw::gold
 
 class GoldMallViewController : public BaseMallViewController, public UITableViewDataSource, public UITableViewDelegate {
@@ -60,8 +71,12 @@ public:
     nw::gold::GoldGoodsList ownList{"4"}, familyList{"7"};
     long column = kPersonal;
 
+    // The outer list (member row and banner) and, in its footer under the column strip, the pager
+    // of the two goods lists.
     std::shared_ptr<UITableView> tableView;
     std::shared_ptr<TitleColumnView> columnView;
+    std::shared_ptr<UIScrollView> pager;
+    std::shared_ptr<UITableView> ownTable, familyTable;
 
     ~GoldMallViewController() override;
 
@@ -74,7 +89,7 @@ public:
     void btnRightClicked() override;
 
     // ---- UITableViewDataSource
-    long numberOfSectionsInTableView(UITableView&) override { return 3; }
+    long numberOfSectionsInTableView(UITableView& tableView) override;
     long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
@@ -85,6 +100,9 @@ public:
     std::optional<CGFloat> heightForFooterInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    // ---- UIScrollViewDelegate
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
     // ---- the screen's own actions
     void TitleSelected(long index);
@@ -100,6 +118,12 @@ public:
     void qindao();
 
 private:
+    void makeGoodsPager();
+    std::shared_ptr<UITableView> makeGoodsTable(long list);
+    // The list a goods table shows; none for the outer list.
+    nw::gold::GoldGoodsList* listOf(const UITableView& table);
+    void showColumn(long index);
+    void setGoodsScrolling(bool enabled);
     bool hasBanner() const;
     nw::gold::GoldGoodsList& shownList() { return column == kFamily ? familyList : ownList; }
     void requestGoods(long list, long page);

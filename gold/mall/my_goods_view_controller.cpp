@@ -44,32 +44,6 @@ std::shared_ptr<UILabel> accountLabel(CGRect frame)
     return label;
 }
 
-constexpr long kSegmentTag = 700;
-
-// The control takes the taps; this draws it: a red-framed strip of three titles, the selected one
-// filled red.
-void paintSegments(UIView& bar, CGRect frame, const std::vector<std::string>& titles, long selected)
-{
-    const CGFloat width = frame.size.width / static_cast<CGFloat>(titles.size());
-    for (std::size_t i = 0; i < titles.size(); ++i) {
-        auto label = std::dynamic_pointer_cast<UILabel>(bar.viewWithTag(kSegmentTag + static_cast<long>(i)));
-        if (!label) {
-            label = UIView::make<UILabel>(
-                CGRectMake(frame.origin.x + width * static_cast<CGFloat>(i), frame.origin.y, width, frame.size.height));
-            label->tag = kSegmentTag + static_cast<long>(i);
-            label->textAlignment = NSTextAlignmentCenter;
-            label->font = UIFont::systemFontOfSize(14);
-            label->setText(titles[i]);
-            label->layer()->borderWidth = 1;
-            label->layer()->borderColor = UIColor::colorWithHexString(kAccountRed);
-            bar.addSubview(label);
-        }
-        const bool on = static_cast<long>(i) == selected;
-        label->setBackgroundColor(on ? UIColor::colorWithHexString(kAccountRed) : UIColor::whiteColor());
-        label->textColor = on ? UIColor::whiteColor() : UIColor::colorWithHexString(kAccountRed);
-    }
-}
-
 const Json& firstItem(const Json& record)
 {
     static const Json none = Json::object();
@@ -196,7 +170,6 @@ void MyGoodsViewController::initViews()
             if (me && control) me->selectedSegmentClick(control->selectedSegmentIndex());
         },
         UIControlEventValueChanged);
-    paintSegments(*imgViewBg, segment->frame(), {"规则", "明细", "兑换"}, 0);
     imgViewBg->addSubview(segment);
     imgViewBg->userInteractionEnabled = true;
 
@@ -338,7 +311,6 @@ void MyGoodsViewController::loadMoreData()
 void MyGoodsViewController::selectedSegmentClick(long index)
 {
     selectedSegmentIndex = index;
-    paintSegments(*imgViewBg, segment->frame(), {"规则", "明细", "兑换"}, index);
     if (auto header = tableView->refreshHeader()) header->endRefreshing();
     refreshData();
 }
@@ -465,9 +437,11 @@ std::shared_ptr<UITableViewCell> GoldRuleVC::cellForRowAtIndexPath(UITableView& 
     text->numberOfLines = 0;
     text->setText(contents[section]);
     cell->contentView()->addSubview(text);
-    auto arrow = UIView::make<UIImageView>(CGRectMake(W - 20, 10, 10, 10));
-    arrow->setImage(UIImage::imageNamed("arrow"));
-    cell->contentView()->addSubview(arrow);
+    if (showsArrow) {
+        auto arrow = UIView::make<UIImageView>(CGRectMake(W - 20, 10, 10, 10));
+        arrow->setImage(UIImage::imageNamed("arrow"));
+        cell->contentView()->addSubview(arrow);
+    }
     return cell;
 }
 
@@ -504,10 +478,46 @@ void GoldRuleVC::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& 
     table.deselectRowAtIndexPath(indexPath, false);
 }
 
+// ---- GetGoldViewController
+
+void GetGoldViewController::viewDidLoad()
+{
+    showsArrow = false;
+    GoldRuleVC::viewDidLoad();
+    labelTitle->setText("金币/积分说明");
+    view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+    MyTabView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
+}
+
+void GetGoldViewController::initData()
+{
+    titles = {"关于积分", "会员如何升级？", "积分和金币有何不同"};
+    contents = {
+        "每一个Tarnwick的客户端的用户，只要完成注册、登陆Tarnwick客户端，恭喜您，您已经成功加入Tarnwick客户端的积分系统。"
+        "从此，您每天的阅读、跟帖或者是分享都会获得回报-——也就是积分金币。",
+        "会员等级等闲了Tarnwick客户端用户不同的成长阶段，升级依靠积分的积累，获取积分的同时可能获得相应的金币，"
+        "金币可在金币商城中兑换相应的物品。",
+        "积分是用户完成一定的动作获取的用来升级经验值。金币是用户评价或者购买客户端商品后得到的等价财富值，可用来兑换奖品，"
+        "用于消耗。"};
+    MyTabView->reloadData();
+}
+
+std::optional<CGFloat> GetGoldViewController::heightForFooterInSection(UITableView&, long section)
+{
+    return section < 2 ? 15 : 0.1;
+}
+
+std::shared_ptr<UIView> GetGoldViewController::viewForFooterInSection(UITableView&, long) { return nullptr; }
+
 namespace nw::gold {
 
 void registerGoldAccountScreens()
 {
+    ScreenRegistry::registerScreen(GetGoldViewController::kClassName, [](const Json&) {
+        auto page = UIViewController::make<GetGoldViewController>();
+        page->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(page);
+    });
     ScreenRegistry::registerScreen(MyGoodsViewController::kClassName, [](const Json&) {
         auto page = UIViewController::make<MyGoodsViewController>();
         page->hidesBottomBarWhenPushed = true;

@@ -111,6 +111,24 @@ public:
 
     // 80, or 80 + (text height − 14) for a text taller than 14 points.
     static CGFloat rowHeight(const std::string& text);
+
+protected:
+    // The rules' rows carry an arrow picture at their right.
+    bool showsArrow = true;
+};
+
+// "金币/积分说明": three fixed explanations of points and gold, in the rules' rows without their
+// arrow; a tapped row stays selected. Registry "GetGoldViewController", no arguments; no screen of
+// the app opens it. No calls.
+class GetGoldViewController : public GoldRuleVC {
+public:
+    static constexpr const char* kClassName = "GetGoldViewController";
+
+    void viewDidLoad() override;
+    void initData() override;
+    std::optional<CGFloat> heightForFooterInSection(UITableView& tableView, long section) override;
+    std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
+    void didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) override {}
 };
 
 namespace nw::gold {

@@ -7,6 +7,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "gold/mall/gold_balance.hpp"
 #include "gold/mall/gold_look.hpp"
+#include "gold/mall/gold_mall_order_vc_view_controller.hpp"
 #include "gold/mall/gold_details_view_controller.hpp"
 #include "gold/mall/gold_mall_services.hpp"
 #include "platform/core/notification_center.hpp"
@@ -206,18 +207,30 @@ void NewGoldMallOrderViewController::didSelectRowAtIndexPath(UITableView& table,
     nw::app::pushJumpScreen(navigationController(), next);
 }
 
+std::string NewGoldMallOrderViewController::missingReceiver() const
+{
+    return userAddressModel.is_object() ? std::string() : kNoAddress;
+}
+
+nw::gold::GoldReceiver NewGoldMallOrderViewController::receiver() const
+{
+    return {nw::gold::recordText(userAddressModel, "receivename"),
+            nw::gold::recordText(userAddressModel, "mobilephone"), nw::gold::wholeAddress(userAddressModel)};
+}
+
 void NewGoldMallOrderViewController::submit()
 {
-    if (!userAddressModel.is_object()) {
-        TQTool::showAlert(kNoAddress);
+    if (const std::string missing = missingReceiver(); !missing.empty()) {
+        TQTool::showAlert(missing);
         return;
     }
     goldAlertView->setHidden(false);
     goldAlert->setHidden(false);
     view()->endEditing(true);
-    labAlertName->setText("姓名：" + nw::gold::recordText(userAddressModel, "receivename"));
-    labAlertTel->setText("手机：" + nw::gold::recordText(userAddressModel, "mobilephone"));
-    labAlertAddress->setText("地址：" + nw::gold::wholeAddress(userAddressModel));
+    const auto who = receiver();
+    labAlertName->setText("姓名：" + who.name);
+    labAlertTel->setText("手机：" + who.phone);
+    labAlertAddress->setText("地址：" + who.address);
 }
 
 void NewGoldMallOrderViewController::cancelAlert()
@@ -228,15 +241,16 @@ void NewGoldMallOrderViewController::cancelAlert()
 
 void NewGoldMallOrderViewController::confirmAlert()
 {
-    if (exchanging_ || !userAddressModel.is_object()) return;
+    if (exchanging_ || !missingReceiver().empty()) return;
     exchanging_ = true;
+    const auto who = receiver();
     const Json parameters = {
         {"userid", UserInfoToolHB::userLoginID()},
         {"merchantid", nw::gold::recordText(dataDic, "sid")},
         {"ordertype", "3"},
-        {"receivename", nw::gold::recordText(userAddressModel, "receivename")},
-        {"usermobile", nw::gold::recordText(userAddressModel, "mobilephone")},
-        {"receiveaddress", nw::gold::wholeAddress(userAddressModel)},
+        {"receivename", who.name},
+        {"usermobile", who.phone},
+        {"receiveaddress", who.address},
         {"products", nw::gold::exchangeProducts(dataDic.contains("id") ? dataDic["id"] : Json(""))},
         {"deliverycode", "0"}};
     std::weak_ptr<NewGoldMallOrderViewController> weak = sharedAs<NewGoldMallOrderViewController>();
@@ -261,20 +275,29 @@ void NewGoldMallOrderViewController::answered(const Json& reply)
         navigationController(),
         nw::ScreenRegistry::make("ConvertViewController", {{"dataDic", reply["data"][0]},
                                                            {"name", nw::gold::recordText(dataDic, "name")},
-                                                           {"strID", nw::gold::recordText(dataDic, "id")}}));
+                                                           {"strID", nw::gold::recordText(dataDic, "id")},
+                                                           {"ISFamilyDetail", ISFamilyDetail},
+                                                           {"ISFamilyMainAcc", ISFamilyMainAcc}}));
 }
 
 namespace nw::gold {
+
+void fillGoldOrder(NewGoldMallOrderViewController& page, const Json& arguments)
+{
+    if (const Json* record = objectForKey(arguments, "dataDic"); record && record->is_object()) page.dataDic = *record;
+    page.ISFamilyDetail = boolValue(objectForKey(arguments, "ISFamilyDetail"));
+    page.ISFamilyMainAcc = boolValue(objectForKey(arguments, "ISFamilyMainAcc"));
+    page.hidesBottomBarWhenPushed = true;
+}
 
 void registerGoldOrderScreens()
 {
     ScreenRegistry::registerScreen(NewGoldMallOrderViewController::kClassName, [](const Json& arguments) {
         auto page = UIViewController::make<NewGoldMallOrderViewController>();
-        if (const Json* record = objectForKey(arguments, "dataDic"); record && record->is_object())
-            page->dataDic = *record;
-        page->hidesBottomBarWhenPushed = true;
+        fillGoldOrder(*page, arguments);
         return std::static_pointer_cast<UIViewController>(page);
     });
+    registerOlderGoldOrderScreen();
 }
 
 }  // namespace nw::gold

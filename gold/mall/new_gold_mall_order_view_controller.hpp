@@ -20,6 +20,11 @@
 namespace nw::gold {
 // The address as the address row shows it: province, city, county and street.
 std::string wholeAddress(const Json& address);
+
+// Who receives a delivered good.
+struct GoldReceiver {
+    std::string name, phone, address;
+};
 }  // namespace nw::gold
 
 class NewGoldMallOrderViewController : public BaseMallViewController,
@@ -28,6 +33,8 @@ class NewGoldMallOrderViewController : public BaseMallViewController,
 public:
     static constexpr const char* kClassName = "NewGoldMallOrderViewController";
     Json dataDic = Json::object();
+    // Handed on to the exchange result.
+    bool ISFamilyDetail = false, ISFamilyMainAcc = false;
     // The current address record; null for none.
     Json userAddressModel;
     std::shared_ptr<UITableView> tableView;
@@ -53,13 +60,20 @@ public:
     void cancelAlert();
     void confirmAlert();
 
+protected:
+    // What is missing before the exchange can be sent ("" for nothing), and the receiver sent.
+    virtual std::string missingReceiver() const;
+    virtual nw::gold::GoldReceiver receiver() const;
+    void makeAlert();
+
 private:
     void loadAddress();
-    void makeAlert();
     void answered(const Json& reply);
     bool exchanging_ = false;
 };
 
 namespace nw::gold {
+// Sets an exchange order page from its registry arguments {"dataDic", "ISFamilyDetail", "ISFamilyMainAcc"}.
+void fillGoldOrder(NewGoldMallOrderViewController& page, const Json& arguments);
 void registerGoldOrderScreens();
 }  // namespace nw::gold

@@ -4,6 +4,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_blocks.hpp"
+#include "foundation/screens/screen_registry.hpp"
 #include "gold/mall/gold_balance.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
@@ -11,11 +12,14 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/window.hpp"
 
 namespace {
 
 constexpr const char* kOlderTitle = "签到";
 constexpr const char* kAlreadySigned = "您已经签过到";
+constexpr const char* kAlreadySignedNewer = "您已经签到～";
+constexpr double kNewerToastSeconds = 1.0;
 constexpr const char* kSignFailed = "签到失败";
 constexpr CGFloat kOlderBar = 64;
 constexpr CGSize kCheckSize{225, 235};
@@ -25,6 +29,12 @@ void storeMemberValue(const char* key, const Json& value)
     Json stored = UserInfoToolHB::userLoginInfoDictionary().value_or(Json::object());
     stored[key] = value;
     nw::api::storeMemberRecord(stored);
+}
+
+bool inFamilyAccount()
+{
+    const auto member = TQUser::sharedUser();
+    return member && nw::integerValue(member->isMemberOfHomeAccount) == 1;
 }
 
 }  // namespace
@@ -103,6 +113,7 @@ void SignInViewController::viewDidLoad()
 void SignInViewController::readState()
 {
     std::weak_ptr<SignInViewController> weak = sharedAs<SignInViewController>();
+    if (strID.empty()) strID = UserInfoToolHB::userLoginID();
     TQHTTPRequest::post({{"UserID", UserInfoToolHB::userLoginID()}}, "get.member.signrecord", "Method",
                         [](const Json& reply, const std::optional<nw::HttpError>& error) {
                             const Json* record =
@@ -126,10 +137,20 @@ void SignInViewController::signIn()
 {
     if (signing_) return;
     if (nw::integerValue(TQUser::sharedUser()->isSigned) == 1) {
-        nw::makeToast(view(), kAlreadySigned, kToastSeconds, nw::ToastPosition::center());
+        showAlreadySigned();
         return;
     }
     signing_ = true;
+    sendSignIn();
+}
+
+void SignInViewController::showAlreadySigned()
+{
+    nw::makeToast(view(), kAlreadySigned, kToastSeconds, nw::ToastPosition::center());
+}
+
+void SignInViewController::sendSignIn()
+{
     std::weak_ptr<SignInViewController> weak = sharedAs<SignInViewController>();
     TQHTTPRequest::post({{"UserID", UserInfoToolHB::userLoginID()}}, "set.member.signrecord", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -139,24 +160,35 @@ void SignInViewController::signIn()
 
 void SignInViewController::answered(const Json& reply, bool failed)
 {
-    signing_ = false;
     const Json* record = failed || !TQTool::checkData(reply) ? nullptr : nw::gold::firstDataRecord(reply);
     if (!record) {
+        signing_ = false;
         nw::makeToast(view(), kSignFailed, kToastSeconds, nw::ToastPosition::center());
         return;
     }
     if (nw::integerValue(nw::objectForKey(*record, "state")) != 1) {
+        signing_ = false;
         nw::makeToast(view(), nw::gold::recordText(*record, "msg"), kToastSeconds, nw::ToastPosition::center());
         return;
     }
+    signedIn("+" + nw::gold::recordText(*record, "SignInScore"));
+}
+
+std::string SignInViewController::goldText(const Json& member) const
+{
+    return "当前金币：" + std::to_string(nw::integerValue(nw::objectForKey(member, "priceNum")));
+}
+
+void SignInViewController::signedIn(const std::string& amount)
+{
+    signing_ = false;
+    // The day is signed: further taps are refused on the phone.
     storeMemberValue("isSigned", "1");
-    amountText = "+" + nw::gold::recordText(*record, "SignInScore");
+    amountText = amount;
     std::weak_ptr<SignInViewController> weak = sharedAs<SignInViewController>();
     nw::gold::reloadMemberGold([weak](const Json* gold) {
         auto me = weak.lock();
-        if (me && gold)
-            me->plateLabel->setText("当前金币：" +
-                                    std::to_string(nw::integerValue(nw::objectForKey(*gold, "priceNum"))));
+        if (me && gold) me->plateLabel->setText(me->goldText(*gold));
     });
     playOverlay();
 }
@@ -204,10 +236,54 @@ void SignInViewController::dismissOverlay()
     amountLabel->setHidden(true);
 }
 
+// ---- RQSignInVC
+
+void RQSignInVC::viewDidLoad()
+{
+    SignInViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::colorWithHexString("#ee0c00"));
+    const auto member = TQUser::sharedUser();
+    const bool family = inFamilyAccount();
+    plateIcon->setImage(UIImage::imageNamed(family ? "family_jinbi" : "wo_icon04"));
+    plateLabel->font = UIFont::systemFontOfSize(13);
+    if (member) plateLabel->setText(family ? "家庭金币：" + member->HomeGold : member->priceNum);
+}
+
+void RQSignInVC::sendSignIn()
+{
+    std::weak_ptr<RQSignInVC> weak = sharedAs<RQSignInVC>();
+    RQUser::signIn([weak](std::optional<std::string> score, bool success) {
+        auto me = weak.lock();
+        if (!me) return;
+        if (success)
+            me->signedIn(score.value_or(""));
+        else
+            me->failed();
+    });
+}
+
+std::string RQSignInVC::goldText(const Json& member) const
+{
+    if (inFamilyAccount())
+        return "家庭金币：" + std::to_string(nw::integerValue(nw::objectForKey(member, "HomeGold")));
+    return SignInViewController::goldText(member);
+}
+
+void RQSignInVC::showAlreadySigned()
+{
+    std::shared_ptr<UIView> window = UIWindow::keyWindow();
+    nw::makeToast(window ? window : view(), kAlreadySignedNewer, kNewerToastSeconds, nw::ToastPosition::center());
+}
+
 namespace nw::gold {
 
 void registerOlderSignInScreen()
 {
+    ScreenRegistry::registerScreen(RQSignInVC::kClassName, [](const Json&) {
+        auto screen = UIViewController::make<RQSignInVC>();
+        screen->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
     ScreenBlocks::registerScreen(SignInViewController::kClassName,
                                  [](const Json& arguments, const ScreenBlocks::Blocks& blocks) {
                                      auto screen = UIViewController::make<SignInViewController>();

@@ -39,6 +39,17 @@ public:
     void viewDidLoad() override;
     void signIn();
     void dismissOverlay();
+    bool signing() const { return signing_; }
+
+protected:
+    // Sends the sign-in; its answer ends in signedIn() or failed().
+    virtual void sendSignIn();
+    // The plate after a success, from the member's gold as the server now counts it.
+    virtual std::string goldText(const Json& member) const;
+    // The refusal on the phone when the stored day state says signed.
+    virtual void showAlreadySigned();
+    void signedIn(const std::string& amount);
+    void failed() { signing_ = false; }
 
 private:
     void readState();
@@ -48,6 +59,23 @@ private:
     long shownCount_ = 0;
 };
 
+// "签到" of the older user centre, on the newer base: the same plate, button and check overlay;
+// the plate shows the gold alone ("家庭金币：…" with the family's gold for a member of a family
+// account). Registry "RQSignInVC"; no built screen opens it. The sign-in goes through the member
+// session's sign-in (which shows the server's words or "签到失败"); a stored day state of signed
+// refuses on the phone with "您已经签到～" for 1 s on the key window.
+class RQSignInVC : public SignInViewController {
+public:
+    static constexpr const char* kClassName = "RQSignInVC";
+    void viewDidLoad() override;
+
+protected:
+    void sendSignIn() override;
+    std::string goldText(const Json& member) const override;
+    void showAlreadySigned() override;
+};
+
 namespace nw::gold {
+// Registers both older sign-in screens.
 void registerOlderSignInScreen();
 }  // namespace nw::gold

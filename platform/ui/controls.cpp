@@ -5,7 +5,9 @@
 #include <numbers>
 
 #include "platform/core/run_loop.hpp"
+#include "platform/graphics/bezier_path.hpp"
 #include "platform/graphics/context.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/animation.hpp"
 
@@ -393,14 +395,69 @@ void UISegmentedControl::setSelectedSegmentIndex(long index)
     setNeedsDisplay();
 }
 
+long UISegmentedControl::segmentAtPoint(CGPoint point) const
+{
+    if (titles_.empty()) return kNoSegment;
+    const CGRect b = bounds();
+    const CGFloat width = b.size.width / static_cast<CGFloat>(titles_.size());
+    if (width <= 0) return kNoSegment;
+    const long segment = static_cast<long>(std::floor((point.x - b.origin.x) / width));
+    return std::clamp(segment, 0L, numberOfSegments() - 1);
+}
+
+void UISegmentedControl::drawRect(CGRect)
+{
+    CGContextRef context = UIGraphicsGetCurrentContext();
+    if (!context || titles_.empty()) return;
+    const CGRect b = CGRectInset(bounds(), 0.5, 0.5);
+    if (b.size.width <= 0 || b.size.height <= 0) return;
+    const UIColor tint = tintColor().value_or(UIColor::colorWithRed(0, 122 / 255.0, 1, 1));
+    const CGFloat radius = std::min<CGFloat>(4, b.size.height / 2);
+    const CGFloat width = b.size.width / static_cast<CGFloat>(titles_.size());
+    context->saveGState();
+    UIBezierPath::bezierPathWithRoundedRect(b, radius)->addClip();
+    if (selected_ != kNoSegment) {
+        context->setFillColor(tint);
+        context->fillRect(CGRectMake(b.origin.x + width * static_cast<CGFloat>(selected_), b.origin.y, width,
+                                     b.size.height));
+    }
+    context->restoreGState();
+    context->setStrokeColor(tint);
+    context->setLineWidth(1);
+    UIBezierPath::bezierPathWithRoundedRect(b, radius)->stroke();
+    context->beginPath();
+    for (std::size_t i = 1; i < titles_.size(); ++i) {
+        const CGFloat x = std::round(b.origin.x + width * static_cast<CGFloat>(i)) + 0.5;
+        context->moveToPoint(x, b.origin.y);
+        context->addLineToPoint(x, CGRectGetMaxY(b));
+    }
+    context->strokePath();
+    nw::TextLayoutOptions options;
+    options.font = UIFont::systemFontOfSize(13);
+    options.maxLines = 1;
+    options.alignment = NSTextAlignmentCenter;
+    options.lineBreakMode = NSLineBreakByTruncatingTail;
+    const CGFloat lineHeight = nw::fontMetrics(options.font).lineHeight;
+    for (std::size_t i = 0; i < titles_.size(); ++i) {
+        const bool on = static_cast<long>(i) == selected_;
+        UIColor colour = on ? UIColor::whiteColor() : tint;
+        if (!enabled_[i] || !enabled()) colour = colour.colorWithAlphaComponent(colour.alpha() * 0.4);
+        const NSAttributedString title(titles_[i], {{NSForegroundColorAttributeName, colour}});
+        const CGRect cell = CGRectInset(CGRectMake(b.origin.x + width * static_cast<CGFloat>(i), b.origin.y, width,
+                                                   b.size.height),
+                                        3, 0);
+        options.width = cell.size.width;
+        nw::drawText(*context, title, CGRectMake(cell.origin.x, cell.origin.y + (cell.size.height - lineHeight) / 2,
+                                            cell.size.width, lineHeight),
+                 options);
+    }
+}
+
 void UISegmentedControl::endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>&)
 {
     if (!liftedInside(*this, touch) || titles_.empty()) return;
-    CGRect b = bounds();
-    CGPoint p = touch->locationInView(sharedView());
-    long segment = static_cast<long>((p.x - b.origin.x) / (b.size.width / titles_.size()));
-    segment = std::clamp(segment, 0L, numberOfSegments() - 1);
-    if (!enabled_[segment]) return;
+    const long segment = segmentAtPoint(touch->locationInView(sharedView()));
+    if (segment == kNoSegment || !enabled_[segment]) return;
     bool changed = segment != selected_;
     selected_ = momentary ? kNoSegment : segment;
     if (changed || momentary) sendActionsForControlEvents(UIControlEventValueChanged);

@@ -157,6 +157,11 @@ public:
     long selectedSegmentIndex() const { return selected_; }
     void setSelectedSegmentIndex(long index);  // sends nothing
     bool momentary = false;
+    // The segment under a point of the control's bounds (segments share the width equally).
+    long segmentAtPoint(CGPoint point) const;
+    // A rounded frame in the tint with lines between the segments; the selected segment filled
+    // with the tint and its title white, the others' titles in the tint; disabled ones faded.
+    void drawRect(CGRect rect) override;
 
 protected:
     void endTracking(const std::shared_ptr<UITouch>& touch, const std::shared_ptr<UIEvent>& event) override;

@@ -6,6 +6,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "gold/mall/gold_details_view_controller.hpp"
+#include "gold/mall/gold_mall_order_vc_view_controller.hpp"
 #include "gold/mall/new_gold_mall_order_view_controller.hpp"
 #include "gold/sign-in/rq_sign_in_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -106,6 +107,56 @@ TEST_F(GoldStandinTest, ExchangesReachTheServerAsBooked)
     EXPECT_NE(family.find("浙江省杭州市西湖区文三路 148 号晚报大厦 12 楼"), std::string::npos);
     EXPECT_NE(family.find("'productid':'48401'"), std::string::npos);
     EXPECT_NE(family.find("陈雨桐"), std::string::npos);
+}
+
+// Guards the older exchange order: each empty field names itself, the pop-up shows what was
+// typed, the server gets the typed receiver and one piece, and the success re-reads the gold and
+// opens the result.
+TEST_F(GoldStandinTest, TheOlderOrderSendsWhatWasTyped)
+{
+    auto order = std::dynamic_pointer_cast<GoldMallOrderVCViewController>(ScreenRegistry::make(
+        "GoldMallOrderVCViewController",
+        {{"dataDic", {{"id", 48401}, {"sid", 50101}, {"name", "五常大米 5kg 家庭装"}, {"minibuynum", 5}}},
+         {"ISFamilyDetail", true},
+         {"ISFamilyMainAcc", true}}));
+    ASSERT_TRUE(order);
+    navigation->pushViewController(order, false);
+    pump();
+    EXPECT_EQ(order->tableView->numberOfRowsInSection(2), 3);
+    const struct {
+        const char *name, *tel, *address, *alert;
+    } missing[] = {{"", "13812345678", "文三路 148 号", "请输入兑换人姓名"},
+                   {"陈雨桐", "", "文三路 148 号", "请输入兑换人电话"},
+                   {"陈雨桐", "13812345678", "", "请输入兑换人地址"}};
+    for (const auto& c : missing) {
+        SCOPED_TRACE(c.alert);
+        order->nameField->setText(c.name);
+        order->telField->setText(c.tel);
+        order->addressField->setText(c.address);
+        order->submit();
+        auto alert = findAlert(c.alert);
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->alertMessage(), c.alert);
+        alert->pressButton(0);
+        pump();
+        EXPECT_TRUE(order->goldAlert->hidden());
+    }
+    order->addressField->setText("杭州市文三路 148 号");
+    order->submit();
+    EXPECT_FALSE(order->goldAlert->hidden());
+    EXPECT_EQ(order->labAlertAddress->text(), "地址：杭州市文三路 148 号");
+    const auto informationBefore = standinCallsNamed(*server, "get.member.information").size();
+    order->confirmAlert();
+    order->confirmAlert();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return ScreenRegistry::classNameOf(navigation->topViewController()) == "ConvertViewController"; }, 10.0));
+    const auto calls = standinCallsNamed(*server, "set.order.create");
+    ASSERT_EQ(calls.size(), 1u);
+    const std::string sent = calls[0].dump();
+    for (const char* part : {"陈雨桐", "13812345678", "杭州市文三路 148 号", "[{'productid':'48401','skuid':'0','quetity':'1'}]"})
+        EXPECT_NE(sent.find(part), std::string::npos) << part;
+    ASSERT_TRUE(pumpUntil(
+        [&] { return standinCallsNamed(*server, "get.member.information").size() > informationBefore; }, 10.0));
 }
 
 }  // namespace NW_UNITY_ID

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gold/mall/gold_details_view_controller.hpp"
 #include "gold/mall/gold_mall_rows.hpp"
 #include "gold/mall/gold_mall_view_controller.hpp"
+#include "platform/ui/navigation_controller.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -121,6 +124,77 @@ TEST(GoldBannerTest, LinksLeadWhereTheyName)
         EXPECT_EQ(target.kind, c.kind);
         EXPECT_EQ(target.address, c.address);
     }
+}
+
+// Guards the scroll hand-over between the outer list and the goods lists: with a banner the lists
+// scroll only while the outer list stands a goods row up; without one as soon as it moves; a goods
+// list or the pager keeps them scrolling only off its top.
+TEST(GoldScrollHandOverTest, TheListsTakeOverAfterOneRow)
+{
+    const struct {
+        CGFloat offset;
+        long rows;
+        bool banner, scrolls;
+    } cases[] = {
+        {0, 3, true, false},   {100, 3, true, false}, {160, 3, true, true},   {300, 3, true, true},
+        {320, 3, true, false}, {160, 1, true, false}, {0, 3, false, true},    {50, 3, false, true},
+        {200, 3, false, false}, {-5, 3, false, true}, {900, 3, false, true},  {10, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + (c.banner ? " banner" : ""));
+        EXPECT_EQ(gold::goodsListsScrollAfterOuter(c.offset, 160, c.rows, c.banner, 2000), c.scrolls);
+    }
+    // A guest's header is shorter than a goods row: at the outer list's end the lists take over.
+    EXPECT_FALSE(gold::goodsListsScrollAfterOuter(100, 178, 3, true, 170));
+    EXPECT_TRUE(gold::goodsListsScrollAfterOuter(170, 178, 3, true, 170));
+    EXPECT_FALSE(gold::goodsListsScrollAfterInner(0));
+    EXPECT_TRUE(gold::goodsListsScrollAfterInner(0.5));
+    EXPECT_TRUE(gold::goodsListsScrollAfterInner(-3));
+}
+
+// Guards the home's two goods columns as a reader pages them: each list shows its goods two to a
+// row in its own table, a column tap turns the pager, and the lists scroll only once the outer list
+// has been pushed up by a goods row (and stop when a list is back at its top).
+class GoldMallScreenTest : public UiTest {};
+
+TEST_F(GoldMallScreenTest, TheColumnsPageAndHandOverScrolling)
+{
+    Json goods = Json::array();
+    for (int i = 0; i < 5; ++i)
+        goods.push_back({{"id", 48301 + i}, {"name", "晚报定制马克杯"}, {"Integral", "30"}, {"pics", ""}});
+    transport().on("", "get.goods.list", ScriptedTransport::Reply::json({{"data", goods}, {"verification", 1}}));
+    transport().on("", "get.ad.list",
+                   ScriptedTransport::Reply::json(
+                       {{"data", Json::array({{{"imgurl", ""}, {"pname", "金币商城"}, {"url", ""}}})},
+                        {"verification", 1}}));
+    auto navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
+    window->setRootViewController(navigation);
+    auto mall = UIViewController::make<GoldMallViewController>();
+    navigation->pushViewController(mall, false);
+    mall->refreshOwnData();  // whatever the reachability probe says here
+    ASSERT_TRUE(pumpUntil([&] { return mall->ownList.records.size() == 5 && mall->familyList.records.size() == 5; }));
+    pump();
+    EXPECT_EQ(mall->tableView->numberOfSections(), 2);
+    EXPECT_EQ(mall->ownTable->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(mall->familyTable->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(mall->ownTable->scrollEnabled());
+
+    // A guest: the member row is absent, so the outer list's end comes before a whole goods row.
+    const CGFloat end = mall->tableView->contentSize().height - mall->tableView->bounds().size.height;
+    mall->tableView->setContentOffset(CGPointMake(0, end / 2));
+    EXPECT_FALSE(mall->ownTable->scrollEnabled());
+    mall->tableView->setContentOffset(CGPointMake(0, end));
+    EXPECT_TRUE(mall->ownTable->scrollEnabled());
+    EXPECT_TRUE(mall->familyTable->scrollEnabled());
+    mall->ownTable->setContentOffset(CGPointMake(0, 40));
+    EXPECT_TRUE(mall->familyTable->scrollEnabled());
+    mall->ownTable->setContentOffset(CGPointMake(0, 0));
+    EXPECT_FALSE(mall->familyTable->scrollEnabled());
+
+    mall->columnView->selectTitle(1);
+    mall->TitleSelected(1);
+    EXPECT_DOUBLE_EQ(mall->pager->contentOffset().x, 320);
+    EXPECT_EQ(mall->column, GoldMallViewController::kFamily);
 }
 
 }  // namespace NW_UNITY_ID

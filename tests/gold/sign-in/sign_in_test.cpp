@@ -3,6 +3,7 @@
 #include "api/session/member_session.hpp"
 #include "gold/sign-in/rq_calendar_model.hpp"
 #include "gold/sign-in/rq_sign_in_view_controller.hpp"
+#include "gold/sign-in/sign_in_view_controller.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/support/ui_test.hpp"
@@ -153,6 +154,49 @@ TEST_F(SignInScreenTest, TheHaloPulsesEveryFourSeconds)
     navigation->popViewControllerAnimated(false);
     pump();
     EXPECT_FALSE(screen->pulseTimer);
+}
+
+// Guards the older user centre's sign-in: a day stored as signed is refused on the phone; a
+// success shows the bare amount, the family's gold as the server now counts it, and counts once.
+TEST_F(SignInScreenTest, TheOlderUserCentresSignInCountsOnce)
+{
+    RQUser::saveUserInfo({{"userid", "10086"}, {"priceNum", "35"}, {"HomeGold", "120"},
+                          {"isMemberOfHomeAccount", "1"}, {"isSigned", "1"}});
+    navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
+    window->setRootViewController(navigation);
+    auto screen = UIViewController::make<RQSignInVC>();
+    navigation->pushViewController(screen, false);
+    pump();
+    EXPECT_EQ(screen->plateLabel->text(), "家庭金币：120");
+    resetToasts();
+    screen->signIn();
+    pump();
+    EXPECT_EQ(signCalls(), 0u);
+    ASSERT_EQ(toastLog().size(), 1u);
+    EXPECT_EQ(toastLog()[0].text, "您已经签到～");
+    EXPECT_DOUBLE_EQ(toastLog()[0].duration, 1.0);
+
+    RQUser::saveUserInfo({{"userid", "10086"}, {"priceNum", "35"}, {"HomeGold", "120"},
+                          {"isMemberOfHomeAccount", "1"}, {"isSigned", "0"}});
+    transport().on("", "set.member.signrecord",
+                   ScriptedTransport::Reply::json({{"data", Json::array({{{"state", 1}, {"SignInScore", "5"}}})}}));
+    transport().on("", "get.member.information",
+                   ScriptedTransport::Reply::json(
+                       {{"data", Json::array({{{"priceNum", "35"}, {"HomeGold", "125"}, {"isHomeAccountMaster", 1}}})},
+                        {"verification", 1}}));
+    screen->signIn();
+    screen->signIn();
+    pump();
+    EXPECT_EQ(signCalls(), 1u);
+    EXPECT_EQ(screen->plateLabel->text(), "家庭金币：125");
+    EXPECT_FALSE(screen->overlay->hidden());
+    advance(1.6);
+    EXPECT_EQ(screen->amountLabel->text(), "5");
+    advance(3);
+    EXPECT_TRUE(screen->overlay->hidden());
+    screen->signIn();
+    pump();
+    EXPECT_EQ(signCalls(), 1u);
 }
 
 }  // namespace NW_UNITY_ID

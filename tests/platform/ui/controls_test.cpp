@@ -132,6 +132,38 @@ TEST_F(ControlsTest, AProgressBarIsDrawnUpToItsProgress)
     EXPECT_LT(picture->pixelAt(42, 3)[0], 60);
 }
 
+// Guards a segmented control that a screen's bar shows: its segments are drawn, the selected one
+// filled with the tint and titled white, and a tap moves the fill and sends value-changed once.
+TEST_F(ControlsTest, SegmentsAreDrawnAndATapMovesTheSelection)
+{
+    auto segments = place(UISegmentedControl::withItems({"规则", "明细", "兑换"}), CGRectMake(10, 150, 180, 30));
+    segments->setTintColor(UIColor::colorWithHexString("#E60006"));
+    segments->setSelectedSegmentIndex(0);
+    segments->setBackgroundColor(UIColor::whiteColor());
+    const auto isRed = [](const auto& pixel) { return pixel[0] > 200 && pixel[1] < 60 && pixel[2] < 60; };
+    const auto isWhite = [](const auto& pixel) { return pixel[0] > 230 && pixel[1] > 230 && pixel[2] > 230; };
+    const auto redInside = [&](const std::shared_ptr<UIImage>& shot, int left) {
+        int red = 0;
+        for (int x = left + 3; x < left + 57; ++x)
+            for (int y = 4; y < 26; ++y) red += isRed(shot->pixelAt(x, y));
+        return red;
+    };
+    auto shot = nw::snapshotView(segments, 1);
+    EXPECT_GT(redInside(shot, 0), 54 * 22 / 2);  // the selected segment filled
+    EXPECT_LT(redInside(shot, 60), 54 * 22 / 4);  // the others: red titles on white
+    EXPECT_TRUE(isWhite(shot->pixelAt(64, 5)));
+    EXPECT_TRUE(isRed(shot->pixelAt(90, 0)));   // the frame's top edge
+    EXPECT_TRUE(isRed(shot->pixelAt(120, 15)));  // the line between the second and third
+    EXPECT_GT(redInside(shot, 60), 10);          // the title "明细" is drawn in the tint
+
+    tapLater({100, 165});
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    shot = nw::snapshotView(segments, 1);
+    EXPECT_LT(redInside(shot, 0), 54 * 22 / 4);
+    EXPECT_GT(redInside(shot, 60), 54 * 22 / 2);
+}
+
 TEST_F(ControlsTest, PickerSelectsByCodeSilentlyAndByTheMemberWithTheDelegate)
 {
     auto picker = UIView::make<UIPickerView>();

@@ -527,7 +527,7 @@ TEST_F(FixtureContentTest, NoTwoChannelsShareTheirFirstPage)
         for (const auto& row : reply.value("data", Json::array())) {
             const auto [at, fresh] = storyChannel.emplace(numberOf(row, "newsid"), name);
             EXPECT_TRUE(fresh) << name << " repeats " << textOf(row, "tlilte") << " of " << at->second;
-            walk(answer->file.filename().string() + " " + name, row);
+            newsRow(answer->file.filename().string() + " " + name, row);
         }
         ++walked;
     }

@@ -466,7 +466,8 @@ TEST_F(FixtureContentTest, EveryGoodsRowShowsItsOwnGoods)
     const auto goodsName = [](const Json& record) -> std::optional<std::string> {
         for (const char* id : {"goodsid", "GoodsId", "goodsId", "goodid", "GoodsID", "goodsID"}) {
             if (!record.contains(id)) continue;
-            for (const char* name : {"goodsname", "GoodsName", "goodsName", "goodname", "name", "title", "Title"})
+            for (const char* name : {"goodsname", "GoodsName", "goodsName", "goodname", "goodstitle", "goodsTitle",
+                                     "GoodsTitle", "name", "title", "Title"})
                 if (!textOf(record, name).empty()) return textOf(record, name);
         }
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "platform/net/http.hpp"
 #include "platform/net/network_gate.hpp"
 #include "platform/net/reachability.hpp"
+#include "platform/ui/kit_sheet.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/screen_host.hpp"
 #include "platform/window/sdl_sound.hpp"
@@ -35,6 +36,8 @@ int runWindow(const Options& options, const DelegateMaker& makeDelegate)
         return 1;
     }
     useSpeakerIfAny();
+    // A person sits at the window: payments, shares, outside sign-ins and calls ask in sheets.
+    KitSheet::setEnabled(true);
     launchApp(makeDelegate);
     ScreenInput input;
     runScreenHost(*window, input);

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/image_cache.hpp"
 #include "platform/net/web_image.hpp"
+#include "platform/ui/kit_sheet.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "platform/ui/window.hpp"
@@ -46,7 +47,16 @@ CGRect UIApplication::statusBarFrame() const
 bool UIApplication::openURL(const std::string& url)
 {
     openedURLs.push_back(url);
-    return canOpenURL(url);
+    const bool opens = canOpenURL(url);
+    const std::string scheme = url.substr(0, url.find(':'));
+    if (nw::KitSheet::enabled() && (scheme == "tel" || scheme == "telprompt") && canOpenURL("tel:")) {
+        // In the window the dialler asks before it calls; a call placed is recorded.
+        std::string number = url.substr(scheme.size() + 1);
+        number.erase(0, number.find_first_not_of('/'));
+        nw::KitSheet::show("模拟通话", "热线 " + number,
+                           {{"呼叫", [number] { nw::KitSheet::recordCall(number); }}}, nullptr);
+    }
+    return opens;
 }
 
 bool UIApplication::canOpenURL(const std::string& url) const

@@ -6,6 +6,7 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
 #include "platform/device/incoming_url.hpp"
+#include "platform/ui/kit_sheet.hpp"
 
 namespace {
 
@@ -93,6 +94,13 @@ void AlipayClient::payOrder(const std::string& orderString, const std::string& f
     alipayState().requests.push_back(request);
     alipayState().waiting.push_back({request, std::move(callback)});
     matchAlipay();
+    if (!nw::KitSheet::enabled()) return;
+    // In the window the payment app asks the person; the choice answers the oldest waiting order,
+    // as a scripted outcome would.
+    std::string message = "支付宝 " + nw::kitSheetAmount(alipayTextField(orderString, "total_fee").value_or(""));
+    if (auto subject = alipayTextField(orderString, "subject")) message += "\n" + *subject;
+    nw::KitSheet::show("模拟支付", message, {{"支付", [] { nw::AlipayStandIn::scriptOutcome(kAlipayPaid); }}},
+                       [] { nw::AlipayStandIn::scriptOutcome(kAlipayCancelled, nw::AlipayStandIn::Via::Callback, "用户中途取消"); });
 }
 
 void AlipayClient::processOrderWithPaymentResult(const std::string& url, Callback standbyCallback)

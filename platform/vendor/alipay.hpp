@@ -6,7 +6,8 @@
 // outcome (nw::AlipayStandIn::scriptOutcome) and how it comes back: through the pay callback, or
 // as the payment app opening the app's return scheme with the result, which the app's open-URL
 // handler passes to processOrderWithPaymentResult. Orders and outcomes are paired in order; each
-// outcome is delivered once, on the main queue.
+// outcome is delivered once, on the main queue. With the kits' sheets on (nw::KitSheet, in the
+// window) an order also shows "模拟支付" with its amount, and "支付" or "取消" scripts its outcome.
 #include <functional>
 #include <optional>
 #include <string>

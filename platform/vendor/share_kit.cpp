@@ -8,6 +8,7 @@
 
 #include "platform/core/run_loop.hpp"
 #include "platform/device/incoming_url.hpp"
+#include "platform/ui/kit_sheet.hpp"
 #include "platform/vendor/wechat.hpp"
 
 namespace {
@@ -105,6 +106,20 @@ std::string lowerText(std::string s)
     return s;
 }
 
+std::string platformName(ShareType type)
+{
+    switch (type) {
+    case ShareTypeSinaWeibo: return "新浪微博";
+    case ShareTypeTencentWeibo: return "腾讯微博";
+    case ShareTypeQQSpace: return "QQ空间";
+    case ShareTypeSMS: return "短信";
+    case ShareTypeWeixiSession: return "微信好友";
+    case ShareTypeWeixiTimeline: return "微信朋友圈";
+    case ShareTypeQQ: return "QQ";
+    }
+    return "第三方平台";
+}
+
 }  // namespace
 
 void ShareKit::registerApp(const std::string& appKey) { shareKitState().appKey = appKey; }
@@ -140,6 +155,13 @@ void ShareKit::showShareViewWithType(ShareType type, const ShareContent& content
         });
     shareKitState().waitingShares.push_back({type, std::move(result)});
     matchShares();
+    if (!nw::KitSheet::enabled()) return;
+    // In the window the platform's editor asks the person; the choice ends the oldest waiting
+    // share, as a scripted result would.
+    const std::string& what = content.title.empty() ? content.content : content.title;
+    nw::KitSheet::show("模拟分享", "分享到" + platformName(type) + (what.empty() ? "" : "\n" + what),
+                       {{"分享", [] { nw::ShareStandIn::scriptShareResult(ShareStateSuccess); }}},
+                       [] { nw::ShareStandIn::scriptShareResult(ShareStateCancel); });
 }
 
 void ShareKit::getUserInfoWithType(ShareType type, const Json&, AuthResult result)
@@ -147,6 +169,16 @@ void ShareKit::getUserInfoWithType(ShareType type, const Json&, AuthResult resul
     shareKitState().logins.push_back(type);
     shareKitState().waitingLogins.push_back({type, std::move(result)});
     matchLogins();
+    if (!nw::KitSheet::enabled()) return;
+    // In the window the platform asks the person to authorise; the account it answers with is
+    // the platform's stand-in reader.
+    nw::KitSheet::show("模拟登录", platformName(type) + "授权登录",
+                       {{"授权登录",
+                         [type] {
+                             nw::ShareStandIn::scriptLogin(
+                                 ShareUser{"standin-" + std::to_string(int(type)) + "-reader", "晚报读者", ""});
+                         }}},
+                       [] { nw::ShareStandIn::scriptLoginCancel(); });
 }
 
 void ShareKit::cancelAuthWithType(ShareType type)

@@ -2,8 +2,9 @@
 // The share aggregator: registration of the app and its platforms, the share editor of one
 // platform with its result, sign-in with an outside account, and the apps' return addresses.
 //
-// The stand-in shows no editor and reaches no platform. Every registration, share and sign-in is
-// recorded; the run or the test scripts each result (nw::ShareStandIn). A share reports "began"
+// The stand-in reaches no platform. Every registration, share and sign-in is recorded; the run or
+// the test scripts each result (nw::ShareStandIn), or, with the kits' sheets on (nw::KitSheet, in
+// the window), a sheet asks and its choice scripts it. A share reports "began"
 // when its editor opens and then its scripted end state; shares and results are paired in order,
 // each result delivered once, on the main queue.
 #include <cstdint>

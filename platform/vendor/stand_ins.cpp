@@ -1,5 +1,6 @@
 #include "platform/vendor/stand_ins.hpp"
 
+#include "platform/ui/kit_sheet.hpp"
 #include "platform/vendor/alipay.hpp"
 #include "platform/vendor/analytics.hpp"
 #include "platform/vendor/map_kit.hpp"
@@ -10,8 +11,10 @@
 
 namespace nw {
 
+// Also turns the kits' sheets off, so the scripted answers hold.
 void resetVendorStandIns()
 {
+    KitSheet::setEnabled(false);
     AlipayStandIn::reset();
     WeChatStandIn::reset();
     ShareStandIn::reset();

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/device/incoming_url.hpp"
+#include "platform/ui/kit_sheet.hpp"
 
 namespace {
 
@@ -75,6 +76,22 @@ int errCodeOf(const std::map<std::string, std::string>& pairs)
     }
 }
 
+// In the window WeChat asks the person; the choice answers the oldest waiting request, as a
+// scripted response would. A payment request carries no amount (WeChat reads it from its own
+// server by the prepay id), so the sheet names the prepay id.
+void askInSheet(const nw::WeChatStandIn::Sent& sent)
+{
+    auto cancel = [] { nw::WeChatStandIn::scriptResponse(WXErrCodeUserCancel); };
+    if (sent.kind == "pay") {
+        nw::KitSheet::show("模拟支付", "微信支付\n预支付单 " + sent.pay.prepayId,
+                           {{"支付", [] { nw::WeChatStandIn::scriptResponse(WXSuccess); }}}, cancel);
+    } else {
+        nw::KitSheet::show("模拟登录", "微信授权登录",
+                           {{"授权登录", [] { nw::WeChatStandIn::scriptResponse(WXSuccess, "standin-wechat-code"); }}},
+                           cancel);
+    }
+}
+
 }  // namespace
 
 bool WXApi::registerApp(const std::string& appId, const std::string& description)
@@ -105,6 +122,7 @@ bool WXApi::sendReq(const BaseReq& request)
     wechatState().sent.push_back(sent);
     wechatState().waiting.push_back(sent);
     matchWechat();
+    if (nw::KitSheet::enabled()) askInSheet(sent);
     return true;
 }
 

@@ -6,7 +6,8 @@
 // scripts each response (nw::WeChatStandIn), which comes back as WeChat opening
 // "<app id>://pay/?..." (or "://oauth?...") in the app; the app's open-URL handler passes it to
 // handleOpenURL, which calls the delegate's onResp. Requests and scripted responses are paired in
-// order, each delivered once.
+// order, each delivered once. With the kits' sheets on (nw::KitSheet, in the window) a request
+// also shows a sheet whose choice scripts its response.
 #include <cstdint>
 #include <memory>
 #include <string>

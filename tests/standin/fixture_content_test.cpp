@@ -1,15 +1,20 @@
 // The stand-in's own data: every row, carousel picture, notice, ad and link its lists offer opens
 // content of its own (an article, album, topic, video, live or web page with text and pictures the
 // stand-in serves), the way the newer and the older news lists open it; an unknown id is refused.
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/device/media_decoder.hpp"
 #include "standin/fixtures.hpp"
 #include "standin/server.hpp"
 #include "tests/support/platform_test.hpp"
@@ -265,14 +270,28 @@ protected:
             fault(where, "topic " + std::to_string(topicId) + " answers for another id");
     }
 
+    // A live room: its header (the detail), the stream of a video live (class 1) and, once it has
+    // begun (state 0 is "not yet"), a timeline of its own.
     void live(const std::string& where, std::int64_t liveId)
     {
-        auto reply = detail(where, "get.live.detial", {{"liveid", std::to_string(liveId)}, {"userid", "0"}});
+        const std::string id = std::to_string(liveId);
+        auto reply = detail(where, "get.live.detial", {{"liveid", id}, {"userid", "0"}});
         if (!reply) return;
         const Json& record = (*reply)["data"][0];
-        if (numberOf(record, "liveid") != liveId) fault(where, "live " + std::to_string(liveId) + " answers for another id");
-        if (textOf(record, "livename").empty()) fault(where, "live " + std::to_string(liveId) + " has no name");
+        if (numberOf(record, "liveid") != liveId) fault(where, "live " + id + " answers for another id");
+        if (textOf(record, "livename").empty()) fault(where, "live " + id + " has no name");
         served(where, textOf(record, "liveimgage"));
+        if (numberOf(record, "Liveclass") == 1) {
+            if (textOf(record, "Livevideourl").empty()) fault(where, "live " + id + " has no stream");
+            else served(where, textOf(record, "Livevideourl"));
+        }
+        if (numberOf(record, "livestate") == 0) return;
+        auto timeline = detail(where, "get.live.speak", {{"liveid", id}, {"type", 0}, {"pageSize", 20}});
+        if (timeline && standin::pickFixture(news, "get.live.speak", {{"liveid", id}, {"type", 0}, {"pageSize", 20}})
+                                ->file.filename()
+                                .string()
+                                .find("liveid=" + id) == std::string::npos)
+            fault(where, "live " + id + " has no timeline of its own");
     }
 
     // A news row opens one way in the newer lists (by its link type) and another in the older ones
@@ -418,6 +437,154 @@ TEST_F(FixtureContentTest, EveryFavouriteAndPushMessageOpensContentOfItsOwn)
     }
     EXPECT_GE(items, 8u);
     EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+// Every goods row (a record with a goods id) shows its own goods: each goods picture it names is one
+// whose words (pictures.txt's fourth column) include one its name contains.
+TEST_F(FixtureContentTest, EveryGoodsRowShowsItsOwnGoods)
+{
+    std::map<std::string, std::vector<std::string>> words;
+    std::stringstream listing(readText(data / "pictures" / "pictures.txt"));
+    for (std::string line; std::getline(listing, line);) {
+        std::vector<std::string> fields;
+        std::stringstream columns(line);
+        for (std::string field; std::getline(columns, field, '\t');) fields.push_back(field);
+        if (fields.size() < 4) continue;
+        std::stringstream list(fields[3]);
+        for (std::string word; list >> word;) words[fields[0]].push_back(word);
+    }
+    ASSERT_GE(words.size(), 20u);
+
+    std::size_t rows = 0;
+    const std::string marker = "/pictures/goods-";
+    // The goods pictures a text names.
+    const auto picturesIn = [&](const std::string& text) {
+        std::vector<std::string> found;
+        for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+            const auto start = at + std::string("/pictures/").size();
+            const auto end = text.find(".jpg", start);
+            if (end != std::string::npos) found.push_back(text.substr(start, end + 4 - start));
+        }
+        return found;
+    };
+    const auto goodsName = [](const Json& record) -> std::optional<std::string> {
+        for (const char* id : {"goodsid", "GoodsId", "goodsId", "goodid", "GoodsID", "goodsID"}) {
+            if (!record.contains(id)) continue;
+            for (const char* name : {"goodsname", "GoodsName", "goodsName", "goodname", "goodstitle", "goodsTitle",
+                                     "GoodsTitle", "name", "title", "Title"})
+                if (!textOf(record, name).empty()) return textOf(record, name);
+        }
+        return std::nullopt;
+    };
+    // Checks every picture under `value` against the goods `name` (a nested goods row checks its own).
+    std::function<void(const std::string&, const Json&, const std::optional<std::string>&)> walk =
+        [&](const std::string& where, const Json& value, const std::optional<std::string>& inherited) {
+            if (value.is_string()) {
+                if (!inherited) return;
+                for (const auto& picture : picturesIn(value.get<std::string>())) {
+                    const auto it = words.find(picture);
+                    const bool fits = it != words.end() && std::any_of(it->second.begin(), it->second.end(), [&](const auto& w) {
+                                          return inherited->find(w) != std::string::npos;
+                                      });
+                    if (!fits) fault(where, *inherited + " shows " + picture);
+                }
+                return;
+            }
+            if (!value.is_structured()) return;
+            std::optional<std::string> name = inherited;
+            if (value.is_object()) {
+                if (auto own = goodsName(value)) {
+                    name = own;
+                    ++rows;
+                }
+            }
+            for (const auto& item : value) walk(where, item, name);
+        };
+    for (const auto& folder : {news, data / "mall"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            walk(entry.path().lexically_relative(data).string(), Json::parse(readText(entry.path()), nullptr, false),
+                 std::nullopt);
+        }
+    }
+    EXPECT_GT(rows, 100u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << (faults.empty() ? "" : faults.front());
+}
+
+// The news tab's ordinary channels each answer their first page with stories of their own.
+TEST_F(FixtureContentTest, NoTwoChannelsShareTheirFirstPage)
+{
+    const Json channels = Json::parse(readText(news / "get.nextcolumn.list.json"));
+    std::map<std::int64_t, std::string> storyChannel;
+    std::size_t walked = 0;
+    for (const auto& channel : channels["data"]) {
+        const std::int64_t id = numberOf(channel, "mobilecolumnid");
+        if (id == 84 || id == 97 || id == 1000000) continue;  // the album, live and video channels
+        const std::string name = textOf(channel, "mobilecolumnname");
+        // The first page as the news list asks for it.
+        const bool headline = id == 8;
+        const Json asked = {{"gallery", 2}, {"coulmntype", headline ? 0 : id}, {"articletype", 0},
+                            {"place", headline ? 103 : 0}, {"istop", 0}, {"iscommend", 0}, {"pageSize", 10}, {"pageIndex", 1}};
+        auto answer = standin::pickFixture(news, "get.news.list", asked);
+        ASSERT_TRUE(answer) << name;
+        const Json reply = Json::parse(answer->body, nullptr, false);
+        EXPECT_FALSE(reply.value("data", Json::array()).empty()) << name << " has no stories";
+        for (const auto& row : reply.value("data", Json::array())) {
+            const auto [at, fresh] = storyChannel.emplace(numberOf(row, "newsid"), name);
+            EXPECT_TRUE(fresh) << name << " repeats " << textOf(row, "tlilte") << " of " << at->second;
+            newsRow(answer->file.filename().string() + " " + name, row);
+        }
+        ++walked;
+    }
+    EXPECT_GE(walked, 7u);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << (faults.empty() ? "" : faults.front());
+}
+
+// A video row's stated length is its clip's, within a second.
+TEST_F(FixtureContentTest, EveryVideoRowStatesItsClipsLength)
+{
+    std::size_t rows = 0;
+    for (const auto& file : {"get.video.list.json", "get.video.list/pageIndex=2.json"}) {
+        const Json reply = Json::parse(readText(news / file));
+        for (const auto& row : reply["data"]) {
+            const std::string stated = textOf(row, "lenght");
+            if (stated.empty()) continue;
+            SCOPED_TRACE(std::string(file) + " " + textOf(row, "title"));
+            const auto colon = stated.find(':');
+            ASSERT_NE(colon, std::string::npos) << stated;
+            const double seconds = std::stod(stated.substr(0, colon)) * 60 + std::stod(stated.substr(colon + 1));
+            auto video = detail(file, "get.video.detial", {{"videoid", numberOf(row, "videoid")}});
+            ASSERT_TRUE(video);
+            std::string clip = textOf((*video)["data"][0], "videourl");
+            clip = clip.substr(0, clip.find(','));
+            const std::string prefix = std::string(kBase) + "media/";
+            ASSERT_EQ(clip.rfind(prefix, 0), 0u) << clip;
+            const std::string name = clip.substr(prefix.size());
+            const fs::path path = fs::is_regular_file(data / "media" / name) ? data / "media" / name
+                                                                           : standin::defaultMediaFolder() / name;
+            const auto probed = probeMedia(path.string());
+            ASSERT_TRUE(probed.info) << path << ": " << probed.error;
+            EXPECT_NEAR(probed.info->duration, seconds, 1.0) << stated << " for " << name;
+            ++rows;
+        }
+    }
+    EXPECT_GE(rows, 4u);
+}
+
+// A served page shows what it was made for, never the parameters it was asked with.
+TEST_F(FixtureContentTest, NoServedPageEchoesItsParameters)
+{
+    std::size_t pages = 0;
+    for (const auto& folder : {data / "static", data / "web"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            const auto extension = entry.path().extension();
+            if (!entry.is_regular_file() || (extension != ".html" && extension != ".htm")) continue;
+            const std::string html = readText(entry.path());
+            EXPECT_EQ(html.find("{{query}}"), std::string::npos) << entry.path().lexically_relative(data);
+            ++pages;
+        }
+    }
+    EXPECT_GT(pages, 15u);
 }
 
 TEST_F(FixtureContentTest, AnUnknownIdIsRefused)

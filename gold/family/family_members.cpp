@@ -61,8 +61,8 @@ void FamilyListCell::initWithStyle(UITableViewCellStyle style, const std::string
     const CGFloat x = 25 + side;
     nameLabel = cellLabel(contentView(), CGRectMake(x, row / 2 - 24, 90, 22), large ? 18 : 16);
     phoneLabel = cellLabel(contentView(), CGRectMake(x, row / 2 + 2, 130, 22), large ? 18 : 16);
-    masterMark = UIView::make<UIImageView>(CGRectMake(familyScreenWidth() - 130, row / 2 - 22, 14, 14));
-    masterMark->setImage(UIImage::imageNamed("family_master"));
+    masterMark = UIView::make<UIImageView>(CGRectMake(familyScreenWidth() - 158, row / 2 - 23, 40, 18));
+    masterMark->setImage(UIImage::imageNamed("family_zhu"));
     contentView()->addSubview(masterMark);
     accountLabel = cellLabel(contentView(), CGRectMake(familyScreenWidth() - 112, row / 2 - 24, 90, 20), large ? 14 : 12);
     statusLabel = cellLabel(contentView(), CGRectMake(familyScreenWidth() - 112, row / 2 + 4, 90, 20), large ? 14 : 12);
@@ -177,8 +177,8 @@ void FamilyViewController::makeHeader()
     ownAvatar->setClipsToBounds(true);
     nw::showWebPicture(ownAvatar, familyText(memberRecord(), "portrait"), "user_photo");
     header->addSubview(ownAvatar);
-    masterBadge = UIView::make<UIImageView>(CGRectMake(66, (tall(115) - 66) / 2 + 48, 20, 20));
-    masterBadge->setImage(UIImage::imageNamed("family_master"));
+    masterBadge = UIView::make<UIImageView>(CGRectMake(33, (tall(115) - 66) / 2 + 56, 40, 18));
+    masterBadge->setImage(UIImage::imageNamed("family_zhu"));
     header->addSubview(masterBadge);
     goldButton = UIButton::buttonWithType(UIButtonTypeCustom);
     goldButton->setFrame(CGRectMake(100, (tall(115) - 30) / 2, W - 110, 30));

@@ -87,6 +87,13 @@ std::vector<std::shared_ptr<Relationlist>> FamilyModel::entries() const
 
 namespace nw::gold {
 
+void registerFamilyModels()
+{
+    nw::registerModelClass<Selfinfo>();
+    nw::registerModelClass<Relationlist>();
+    nw::registerModelClass<FamilyModel>();
+}
+
 std::string maskedPhone(const std::string& phone)
 {
     const std::size_t length = nw::length(phone);

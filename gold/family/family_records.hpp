@@ -58,6 +58,9 @@ public:
 
 namespace nw::gold {
 
+// Makes the three records known by class name (the keyed archive reads them back).
+void registerFamilyModels();
+
 // The family screens' masked phone: the 4th to 7th characters become "****"; 4 to 6 characters
 // keep the first three and end in "****"; three or fewer show unchanged.
 std::string maskedPhone(const std::string& phone);

@@ -4,6 +4,7 @@
 #include "gold/family/family_entry.hpp"
 #include "gold/family/family_members.hpp"
 #include "gold/family/family_questions.hpp"
+#include "gold/family/family_records.hpp"
 #include "platform/core/values.hpp"
 
 namespace nw::gold {
@@ -52,6 +53,7 @@ std::shared_ptr<UIViewController> makeFamilyScreen(const std::string& className,
 
 void registerFamilyScreens()
 {
+    registerFamilyModels();
     add<FamilyNewViewController>("FamilyNewViewController", [](auto& s, const Json& a) {
         s.ISTwoPop = flag(a, "ISTwoPop");
         s.ISQuite = flag(a, "ISQuite");

@@ -41,6 +41,7 @@ TEST(FamilyRecordsTest, EntriesListsAndArchive)
     ASSERT_EQ(mixed->entries().size(), 2u);
     EXPECT_EQ(mixed->entries()[1]->userid, "8");
 
+    gold::registerFamilyModels();
     auto family = FamilyModel::modelObjectWithDictionary(
         {{"state", "1"}, {"msg", "ok"}, {"selfinfo", entry("10086", 1, "1")}, {"relationlist", Json::array({entry("7", 2)})}});
     auto back = NSKeyedUnarchiver::unarchiveObjectOfClass<FamilyModel>(NSKeyedArchiver::archivedDataWithRootObject(family));

@@ -35,7 +35,9 @@ TEST_F(LevelBadgeTest, LevelsGiveTierIconsAndWidth)
         EXPECT_EQ(badge->icons().size(), static_cast<std::size_t>(c.icons));
         EXPECT_EQ(badge->frame().size.width, c.width);
         EXPECT_EQ(badge->frame().origin.x, 3);
-        if (c.icons > 0) EXPECT_EQ(badge->icons()[0]->image(), UIImage::imageNamed(TQLevelView::tierImageName(c.tier)));
+        if (c.icons > 0) {
+            EXPECT_EQ(badge->icons()[0]->image(), UIImage::imageNamed(TQLevelView::tierImageName(c.tier)));
+        }
     }
     // A negative level that is no multiple of 5 keeps what was shown; the width still follows.
     auto badge = UIView::make<TQLevelView>(CGRectMake(0, 0, 120, 16));

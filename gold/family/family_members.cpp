@@ -10,6 +10,7 @@
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
@@ -148,6 +149,9 @@ void FamilyViewController::viewDidLoad()
     masterBadge->setHidden(ISSmall);
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
+    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
+        if (auto me = weak.lock()) me->reload();
+    }));
     view()->addSubview(tableView);
     TQTool::showHud(view(), "加载中", true);
     reload();

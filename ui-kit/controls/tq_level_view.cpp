@@ -13,6 +13,9 @@
 namespace {
 
 constexpr CGFloat kTagWidth = 32, kTagHeight = 14, kTagGap = 10;
+// The tier icons are the animations "level_01.gif" to "level_06.gif".
+const char* const kLevelTierPrefix = "level_0";
+const char* const kLevelTierSuffix = ".gif";
 
 }  // namespace
 
@@ -47,7 +50,7 @@ TQLevelView::Badge TQLevelView::badgeOf(long L)
     return badge;
 }
 
-std::string TQLevelView::tierImageName(int tier) { return "level_0" + std::to_string(std::clamp(tier, 1, 6)) + ".gif"; }
+std::string TQLevelView::tierImageName(int tier) { return kLevelTierPrefix + std::to_string(std::clamp(tier, 1, 6)) + kLevelTierSuffix; }
 
 std::pair<int, int> TQLevelView::iconsOf(long level)
 {

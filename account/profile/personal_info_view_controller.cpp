@@ -143,8 +143,10 @@ std::shared_ptr<UITableViewCell> PersonalInfoViewController::cellForRowAtIndexPa
         const long k = number % 5 == 0 ? 5 : number % 5;
         CGFloat tagX = width - 77;
         if (number > 0) {
-            auto badge = UIView::make<TQLevelView>(CGRect{{width - 22.0 * k - 40, 14}, {22.0 * k, 16}});
+            const CGRect frame{{width - 22.0 * k - 40, 14}, {22.0 * k, 16}};
+            auto badge = UIView::make<TQLevelView>(frame);
             badge->levelImage(level);
+            badge->setFrame(frame);
             cell->contentView()->addSubview(badge);
             tagX = badge->frame().origin.x - 37;
         }

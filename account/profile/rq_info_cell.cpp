@@ -113,8 +113,8 @@ void RQInfoCell::refershCellAtIndex(const NSIndexPath& indexPath)
         const long level = static_cast<long>(nw::integerValue(std::string_view(user->userlevel)));
         const CGFloat iconsWidth = level % 5 == 0 ? 120 : (level % 5) * TQLevelView::kIconStep;
         levelView->setHidden(false);
-        levelView->setFrame(CGRect{{width - iconsWidth - 30, 20}, {iconsWidth, 16}});
         levelView->levelImage(user->userlevel);
+        levelView->setFrame(CGRect{{width - iconsWidth - 30, 20}, {iconsWidth, 16}});
         const CGFloat side = UIScreen::mainScreen()->bounds().size.height >= 736 ? width / 375 * 35 : 35;
         btnLv->setHidden(false);
         btnLv->setFrame(CGRect{{width - iconsWidth - 30 - 36, (55 - side) / 2}, {side, side}});

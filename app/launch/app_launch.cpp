@@ -28,6 +28,8 @@
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 #include "mall/coupons/deduction_pickers.hpp"
 #include "mall/merchants/seller/seller_centre.hpp"
+#include "gold/family/family_screen.hpp"
+#include "gold/levels/my_level_view_controller.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 #include "reader/channel/hh_book_view_controller.hpp"
 #include "gold/sign-in/rq_sign_in_view_controller.hpp"
@@ -152,6 +154,8 @@ void registerScreens()
     nw::gold::registerGoldDetailScreens();
     nw::gold::registerGoldAccountScreens();
     nw::gold::registerGoldOrderScreens();
+    nw::gold::registerLevelScreens();
+    nw::gold::registerFamilyScreens();
     nw::gold::setMallRows(goldMallRows());
     nw::draws::registerDrawScreens();
     nw::votes::registerVoteScreens();

@@ -34,6 +34,8 @@ const std::set<std::string> kListCalls = {"get.news.list",   "get.news.picture",
                                           "get.video.list",  "get.live.online",  "get.newsad.list",    "get.ad.list",
                                           "get.project.detial", "get.media.list", "get.source.list"};
 const std::set<std::string> kOtherCalls = {
+    "get.homerelation.check", "get.homerelation.mailstate", "get.homerelation.list", "get.homerelationrole.list",
+    "get.blockguide.list",
     "get.discuss.list", "get.goods.list", "get.keyword.list", "get.media.subscribe", "get.member.information",
     "get.member.signrecord", "get.mobile.version", "get.nextcolumn.list", "get.other.openset", "get.shopclass.list",
     "get.source.detial", "get.source.reply", "get.news.detial", "get.atlas.detial", "get.video.detial",

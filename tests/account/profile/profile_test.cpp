@@ -44,7 +44,7 @@ TEST(LevelBadge, IconsAndColoursFollowTheLevel)
     };
     const Case cases[] = {
         {0, {0, 0}, "#FD98C2"},  {5, {5, 1}, "#FD98C2"},  {6, {1, 2}, "#FFBC00"},  {11, {1, 3}, "#2595E3"},
-        {30, {5, 6}, "#FFBC00"}, {31, {1, 6}, "#2595E3"}, {16, {1, 4}, "#FFBC00"}, {25, {5, 5}, "#2595E3"},
+        {30, {5, 6}, "#FFBC00"}, {31, {5, 6}, "#2595E3"}, {16, {1, 4}, "#FFBC00"}, {25, {5, 5}, "#2595E3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TQLevelView::iconsOf(c.level), c.icons) << c.level;

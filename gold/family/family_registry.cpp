@@ -1,0 +1,127 @@
+// The family screens by class name, each made with the properties its opener hands over.
+#include "foundation/screens/screen_registry.hpp"
+#include "gold/family/family_adding.hpp"
+#include "gold/family/family_entry.hpp"
+#include "gold/family/family_members.hpp"
+#include "gold/family/family_questions.hpp"
+#include "gold/family/family_records.hpp"
+#include "platform/core/values.hpp"
+
+namespace nw::gold {
+
+namespace {
+
+bool flag(const Json& arguments, const char* key)
+{
+    const Json* value = nw::objectForKey(arguments, key);
+    if (!value) return false;
+    if (value->is_boolean()) return value->get<bool>();
+    return nw::integerValue(value) != 0;
+}
+
+std::string text(const Json& arguments, const char* key) { return nw::description(nw::objectForKey(arguments, key)); }
+
+Json value(const Json& arguments, const char* key, Json fallback)
+{
+    const Json* found = nw::objectForKey(arguments, key);
+    return found && !found->is_null() ? *found : fallback;
+}
+
+template <class Screen>
+void add(const char* name, std::function<void(Screen&, const Json&)> fill)
+{
+    ScreenRegistry::registerScreen(name, [fill](const Json& arguments) {
+        auto screen = UIViewController::make<Screen>();
+        screen->hidesBottomBarWhenPushed = true;
+        fill(*screen, arguments);
+        return std::static_pointer_cast<UIViewController>(screen);
+    });
+}
+
+}  // namespace
+
+const void* familySender()
+{
+    static const char sender = 0;
+    return &sender;
+}
+
+std::shared_ptr<UIViewController> makeFamilyScreen(const std::string& className, const Json& arguments)
+{
+    return ScreenRegistry::make(className, arguments);
+}
+
+void registerFamilyScreens()
+{
+    registerFamilyModels();
+    add<FamilyNewViewController>("FamilyNewViewController", [](auto& s, const Json& a) {
+        s.ISTwoPop = flag(a, "ISTwoPop");
+        s.ISQuite = flag(a, "ISQuite");
+    });
+    add<NonInvitationController>("NonInvitationController", [](auto&, const Json&) {});
+    add<BeResignedController>("BeResignedController", [](auto& s, const Json& a) { s.ISRemove = flag(a, "ISRemove"); });
+    add<InvitationViewController>("InvitationViewController", [](auto& s, const Json& a) {
+        s.inviteMsg = value(a, "inviteMsg", Json::object());
+        s.ISNew = flag(a, "ISNew");
+    });
+    add<RejectViewController>("RejectViewController", [](auto& s, const Json& a) {
+        s.inviteMsg = value(a, "inviteMsg", Json::object());
+        s.ISNew = flag(a, "ISNew");
+    });
+    add<FamilyViewController>("FamilyViewController", [](auto& s, const Json& a) {
+        s.homeid = text(a, "homeid");
+        s.ISSmall = flag(a, "ISSmall");
+        s.ISNew = flag(a, "ISNew");
+        s.ISTwoPop = flag(a, "ISTwoPop");
+        s.ISQuite = flag(a, "ISQuite");
+    });
+    add<AcceptViewController>("AcceptViewController", [](auto&, const Json&) {});
+    add<MoreRelationViewController>("MoreRelationViewController", [](auto& s, const Json& a) {
+        s.dataArray = value(a, "dataArray", Json::array());
+        s.numRow = text(a, "numRow");
+        s.homeid = text(a, "homeid");
+        s.ISNew = flag(a, "ISNew");
+        s.ISQuite = flag(a, "ISQuite");
+    });
+    add<addAccountViewController>("addAccountViewController", [](auto& s, const Json& a) {
+        s.name = text(a, "name");
+        s.nameID = text(a, "nameID");
+        s.homeid = text(a, "homeid");
+        s.numRow = text(a, "numRow");
+        s.isMainView = flag(a, "isMainView");
+        s.ISNew = flag(a, "ISNew");
+        s.ISTwoPop = flag(a, "ISTwoPop");
+        s.ISQuite = flag(a, "ISQuite");
+    });
+    add<SureAddViewController>("SureAddViewController", [](auto& s, const Json& a) {
+        s.dataArray = value(a, "dataArray", Json::array());
+        s.nameStr = text(a, "nameStr");
+        s.nameID = text(a, "nameID");
+        s.homeid = text(a, "homeid");
+        s.numRow = text(a, "numRow");
+        s.ISNew = flag(a, "ISNew");
+        s.ISTwoPop = flag(a, "ISTwoPop");
+        s.ISQuite = flag(a, "ISQuite");
+    });
+    add<AccountDetailViewController>("AccountDetailViewController", [](auto& s, const Json& a) {
+        s.isCellClick = flag(a, "isCellClick");
+        s.numRow = text(a, "numRow");
+        s.homeid = text(a, "homeid");
+        s.state = text(a, "state");
+        s.nameStr = text(a, "nameStr");
+        s.ISNew = flag(a, "ISNew");
+        s.ISTwoPop = flag(a, "ISTwoPop");
+        s.ISQuite = flag(a, "ISQuite");
+        s.arr = value(a, "arr", Json::array());
+        s.dict = value(a, "dict", Json::object());
+        s.tapped = static_cast<std::size_t>(std::max<std::int64_t>(0, nw::integerValue(nw::objectForKey(a, "tapped"))));
+        s.dataArray = value(a, "dataArray", Json::array());
+    });
+    add<ProblemViewController>("ProblemViewController", [](auto&, const Json&) {});
+    add<ProblemHelpViewController>("ProblemHelpViewController", [](auto& s, const Json& a) {
+        s.titleStr = text(a, "titleStr");
+        s.contentStr = text(a, "contentStr");
+    });
+}
+
+}  // namespace nw::gold

@@ -30,7 +30,7 @@ constexpr const char* kScoresTitle = "金币记录";
 constexpr const char* kRowTitles[3] = {"会员如何升级？", "积分和金币有何不同", "积分和等级说明"};
 constexpr const char* kRed = "#E60006";
 constexpr const char* kGrey = "#8C8C8C";
-constexpr const char* kLine = "#EEEEEE";
+constexpr const char* kLevelLineColour = "#EEEEEE";
 constexpr const char* kOrange = "#F5A623";
 constexpr CGFloat kHtmlHeight = 1300, kHtmlRowHeight = 1350, kScoreRowHeight = 60;
 constexpr const char* kScoresFailed = "获取数据失败";
@@ -50,7 +50,7 @@ std::shared_ptr<UILabel> label(CGRect frame, CGFloat size, const char* colour)
 std::shared_ptr<UIView> line(CGRect frame)
 {
     auto view = UIView::make<UIView>(frame);
-    view->setBackgroundColor(UIColor::colorWithHexString(kLine));
+    view->setBackgroundColor(UIColor::colorWithHexString(kLevelLineColour));
     return view;
 }
 

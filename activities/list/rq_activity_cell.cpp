@@ -61,6 +61,6 @@ void RQActivityCell::refreshCell(const Json& record)
     titleLabel->setText(activity.name.value_or(""));
     const std::string state = activity.stateinfo.value_or("");
     zhuangtaiLabel->setText(state);
-    zhuangtaiImgV->setImage(UIImage::imageNamed(state == "进行中" ? "huodong_zhuangtai_on" : "huodong_zhuangtai_off"));
+    zhuangtaiImgV->setImage(state == "进行中" ? UIImage::imageNamed("huodong_zhuangtai_on") : UIImage::imageNamed("huodong_zhuangtai_off"));
     numLabel->setText(activity.totalcount.value_or("") + "人参与");
 }

@@ -1,0 +1,452 @@
+#include "standin/state.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "platform/data/database.hpp"
+#include "standin/fixtures.hpp"
+
+namespace nw::standin {
+
+namespace {
+
+constexpr int kPasswordRounds = 60000;
+// Members the state makes get ids from here on when the id a registration answer names is taken.
+constexpr std::int64_t kFirstOwnMemberId = 20001;
+
+std::string hex(const unsigned char* bytes, std::size_t size)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// "yyyy-MM-dd HH:mm:ss" now, as the server writes its times.
+std::string timeNow() { return fillTimes("{{now}}", secondsNow(), kServerTimeZone); }
+
+// A field as text: texts as they are, numbers written out; empty for anything else.
+std::string text(const Json& record, const char* name)
+{
+    if (!record.is_object()) return {};
+    const auto it = record.find(name);
+    if (it == record.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number()) return it->dump();
+    return {};
+}
+
+long long number(const Json& record, const char* name)
+{
+    const std::string value = text(record, name);
+    try {
+        std::size_t used = 0;
+        const long long parsed = std::stoll(value, &used);
+        return used == value.size() ? parsed : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// The first record of a reply's "data", or null.
+const Json* firstRecord(const Json& reply)
+{
+    if (!reply.is_object()) return nullptr;
+    const auto data = reply.find("data");
+    if (data == reply.end() || !data->is_array() || data->empty() || !(*data)[0].is_object()) return nullptr;
+    return &(*data)[0];
+}
+
+// Whether a write's answer took it: its first record's "state" is positive (some calls answer a
+// code such as 5001 for a comment taken), and the envelope does not say otherwise.
+bool accepted(const Json& reply)
+{
+    const Json* first = firstRecord(reply);
+    if (!first || number(*first, "state") <= 0) return false;
+    const auto verification = reply.find("verification");
+    return verification == reply.end() || number(reply, "verification") == 1;
+}
+
+Json refusal(int state, const std::string& message)
+{
+    return Json{{"data", Json::array({Json{{"state", state}, {"msg", message}}})}, {"total", 1}, {"verification", 1}};
+}
+
+// The member a call speaks for.
+std::string memberOf(const Json& given)
+{
+    for (const char* name : {"userid", "UserID", "userId", "memberid"}) {
+        std::string value = text(given, name);
+        if (!value.empty()) return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+struct StandinState::Impl {
+    std::filesystem::path file;
+    FixtureLookup fixtures;
+    Database database;
+
+    Impl(std::filesystem::path path, FixtureLookup lookup)
+        : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file)
+    {
+    }
+
+    std::optional<Json> fixture(const std::string& api, const std::string& method, const Json& given)
+    {
+        if (!fixtures) return std::nullopt;
+        auto body = fixtures(api, method, given);
+        if (!body) return std::nullopt;
+        Json reply = Json::parse(*body, nullptr, false);
+        if (reply.is_discarded()) return std::nullopt;
+        return reply;
+    }
+
+    // ---- members
+    std::optional<Json> memberByMobile(const std::string& mobile);
+    std::optional<Json> memberById(const std::string& id);
+    Json memberRecord(const Json& member, const Json& base);
+    void saveProfile(const Json& member, const Json& profile);
+    bool passwordMatches(const Json& member, const std::string& password);
+    void setPassword(const std::string& id, const std::string& password);
+    std::optional<std::string> answerMembers(const std::string& method, const Json& given);
+    void settleMembers(const std::string& method, const Json& given, Json& reply, bool& changed);
+
+    // ---- marks: what a member switched on or off, by kind and target
+    std::optional<bool> mark(const std::string& member, const std::string& kind, const std::string& target);
+    void setMark(const std::string& member, const std::string& kind, const std::string& target, bool on);
+    void settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed);
+};
+
+StandinState::StandinState(std::filesystem::path file, FixtureLookup fixtures)
+    : impl_(std::make_unique<Impl>(std::move(file), std::move(fixtures)))
+{
+}
+
+StandinState::~StandinState() = default;
+
+bool StandinState::open()
+{
+    auto& db = impl_->database;
+    if (!db.open()) {
+        std::cerr << "nearwell-standin: cannot open the state " << impl_->file << ": " << db.lastErrorMessage() << "\n";
+        return false;
+    }
+    const char* schema[] = {
+        "CREATE TABLE IF NOT EXISTS members (id INTEGER PRIMARY KEY, mobile TEXT NOT NULL UNIQUE, salt TEXT NOT NULL,"
+        " hash TEXT NOT NULL, rounds INTEGER NOT NULL, profile TEXT NOT NULL, registered TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS codes (mobile TEXT PRIMARY KEY, code TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS marks (member TEXT NOT NULL, kind TEXT NOT NULL, target TEXT NOT NULL,"
+        " value INTEGER NOT NULL, PRIMARY KEY (member, kind, target))",
+        "CREATE TABLE IF NOT EXISTS writings (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL,"
+        " target TEXT NOT NULL, member TEXT NOT NULL, record TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS orders (id INTEGER PRIMARY KEY AUTOINCREMENT, number TEXT NOT NULL UNIQUE,"
+        " member TEXT NOT NULL, record TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS wallet (member TEXT PRIMARY KEY, cents INTEGER NOT NULL)",
+    };
+    for (const char* statement : schema) {
+        if (!db.executeUpdate(statement)) {
+            std::cerr << "nearwell-standin: the state " << impl_->file << " cannot be used: " << db.lastErrorMessage()
+                      << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string StandinState::passwordHash(const std::string& password, const std::string& salt, int rounds)
+{
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), rounds,
+                          EVP_sha256(), sizeof out, out) != 1)
+        return {};
+    return hex(out, sizeof out);
+}
+
+// ---- members
+
+std::optional<Json> StandinState::Impl::memberByMobile(const std::string& mobile)
+{
+    auto rows = database.executeQuery("SELECT * FROM members WHERE mobile = ?", {mobile});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::optional<Json> StandinState::Impl::memberById(const std::string& id)
+{
+    if (id.empty()) return std::nullopt;
+    auto rows = database.executeQuery("SELECT * FROM members WHERE CAST(id AS TEXT) = ?", {id});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+bool StandinState::Impl::passwordMatches(const Json& member, const std::string& password)
+{
+    const std::string hash = passwordHash(password, text(member, "salt"), static_cast<int>(number(member, "rounds")));
+    return !hash.empty() && hash == text(member, "hash");
+}
+
+void StandinState::Impl::setPassword(const std::string& id, const std::string& password)
+{
+    unsigned char saltBytes[16];
+    if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return;
+    const std::string salt = hex(saltBytes, sizeof saltBytes);
+    database.executeUpdate("UPDATE members SET salt = ?, hash = ?, rounds = ? WHERE CAST(id AS TEXT) = ?",
+                           {salt, passwordHash(password, salt, kPasswordRounds), kPasswordRounds, id});
+}
+
+// The member as a login or profile answer gives it: `base` (the fixture's record when it is this
+// member's) or a new member's, with what the member changed since over it.
+Json StandinState::Impl::memberRecord(const Json& member, const Json& base)
+{
+    const std::string id = text(member, "id");
+    Json record = base.is_object() && text(base, "userid") == id ? base : Json::object();
+    if (record.empty()) {
+        record = {{"userid", number(member, "id")},
+                  {"userName", "新读者"},
+                  {"Nolvet", "新读者"},
+                  {"realname", ""},
+                  {"portrait", "{{base}}/pictures/avatar.png"},
+                  {"usersex", "0"},
+                  {"userlevel", "1"},
+                  {"itegral", "0"},
+                  {"priceNum", "0.00"},
+                  {"honour", "新读者"},
+                  {"groupname", "普通会员"},
+                  {"maxintegral", "100"},
+                  {"minintegral", "0"},
+                  {"referralcode", "TW" + id},
+                  {"registerTime", text(member, "registered")},
+                  {"isreporter", "0"},
+                  {"issmreporter", "0"},
+                  {"appshopstate", "0"},
+                  {"type", "0"},
+                  {"isSigned", "0"},
+                  {"homeid", "0"},
+                  {"isMemberOfHomeAccount", "0"},
+                  {"isHomeAccountMaster", "0"},
+                  {"HomeGold", "0"},
+                  {"merchantid", "0"}};
+    }
+    record["usermobile"] = text(member, "mobile");
+    Json profile = Json::parse(text(member, "profile"), nullptr, false);
+    if (profile.is_object()) {
+        for (const auto& [name, value] : profile.items()) record[name] = value;
+    }
+    record["state"] = 1;
+    return record;
+}
+
+void StandinState::Impl::saveProfile(const Json& member, const Json& profile)
+{
+    database.executeUpdate("UPDATE members SET profile = ? WHERE id = ?", {profile.dump(), member["id"]});
+}
+
+std::optional<std::string> StandinState::Impl::answerMembers(const std::string& method, const Json& given)
+{
+    auto envelope = [](const Json& record) {
+        return Json{{"data", Json::array({record})}, {"total", 1}, {"verification", 1}}.dump();
+    };
+    if (method == "set.member.register") {
+        const std::string mobile = text(given, "mobile");
+        if (mobile.empty()) return std::nullopt;
+        if (memberByMobile(mobile)) return refusal(0, "注册失败：手机号已注册").dump();
+        auto sent = database.executeQuery("SELECT code FROM codes WHERE mobile = ?", {mobile});
+        const std::string code = sent.empty() ? std::string(kSmsCode) : text(sent.front(), "code");
+        if (text(given, "code") != code) return refusal(-1, "验证码不正确").dump();
+        if (text(given, "password").empty()) return refusal(-1, "请输入密码").dump();
+        return std::nullopt;  // the fixture answers; settleMembers keeps the member
+    }
+    if (method == "set.member.login") {
+        auto member = memberByMobile(text(given, "username"));
+        if (!member) return std::nullopt;
+        if (!passwordMatches(*member, text(given, "password"))) return refusal(-1, "用户名或密码错误").dump();
+        auto fixtureReply = fixture("news", method, given);
+        const Json* base = fixtureReply && accepted(*fixtureReply) ? firstRecord(*fixtureReply) : nullptr;
+        Json record = memberRecord(*member, base ? *base : Json());
+        record["msg"] = "登录成功";
+        record["lastLoginTime"] = timeNow();
+        return envelope(record);
+    }
+    if (method == "get.member.information") {
+        auto member = memberById(text(given, "userid"));
+        if (!member) return std::nullopt;
+        auto fixtureReply = fixture("news", method, given);
+        const Json* base = fixtureReply ? firstRecord(*fixtureReply) : nullptr;
+        return envelope(memberRecord(*member, base ? *base : Json()));
+    }
+    if (method == "set.member.modifypwd") {
+        auto member = memberById(memberOf(given));
+        if (!member) return std::nullopt;
+        if (!passwordMatches(*member, text(given, "oldpwd"))) return refusal(-1, "原密码错误").dump();
+        if (text(given, "newpwd").empty()) return refusal(-1, "请输入新密码").dump();
+        return std::nullopt;
+    }
+    if (method == "set.member.changephone" || method == "set.member.repwd") {
+        const std::string mobile = text(given, "mobile");
+        if (method == "set.member.changephone" && mobile.empty()) return std::nullopt;
+        auto sent = method == "set.member.repwd"
+                        ? database.executeQuery("SELECT mobile, code FROM codes WHERE code = ? ORDER BY rowid DESC",
+                                                {text(given, "code")})
+                        : database.executeQuery("SELECT mobile, code FROM codes WHERE mobile = ?", {mobile});
+        if (method == "set.member.repwd" && (sent.empty() || !memberByMobile(text(sent.front(), "mobile"))))
+            return std::nullopt;
+        if (method == "set.member.changephone" && !memberById(memberOf(given))) return std::nullopt;
+        const std::string code = sent.empty() ? std::string(kSmsCode) : text(sent.front(), "code");
+        if (text(given, "code") != code) return refusal(-1, "验证码不正确").dump();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void StandinState::Impl::settleMembers(const std::string& method, const Json& given, Json& reply, bool& changed)
+{
+    if (method == "set.sms.sendcode") {
+        const std::string mobile = text(given, "mobile");
+        const Json* first = firstRecord(reply);
+        if (mobile.empty() || !first || !accepted(reply)) return;
+        const std::string code = text(*first, "userid").empty() ? std::string(kSmsCode) : text(*first, "userid");
+        database.executeUpdate("INSERT OR REPLACE INTO codes (mobile, code) VALUES (?, ?)", {mobile, code});
+        std::cerr << "nearwell-standin: SMS to " << mobile << ": 验证码 " << code << std::endl;
+        return;
+    }
+    if (!accepted(reply)) return;
+    Json& first = reply["data"][0];
+    if (method == "set.member.register") {
+        const std::string mobile = text(given, "mobile");
+        if (mobile.empty() || memberByMobile(mobile)) return;
+        // The id the answer names, unless a member has it already (a fixture member, or one this
+        // state made): then the next of the state's own.
+        std::int64_t id = number(first, "userid");
+        const bool fixtureMember = id == 10086 || (id > 50000 && id < 50100);
+        if (id <= 0 || fixtureMember || memberById(std::to_string(id))) {
+            auto rows = database.executeQuery("SELECT MAX(id) AS top FROM members WHERE id >= ?", {kFirstOwnMemberId});
+            id = rows.empty() || !rows.front().contains("top") ? kFirstOwnMemberId : number(rows.front(), "top") + 1;
+            first["userid"] = id;
+            first["referralcode"] = "TW" + std::to_string(id);
+            changed = true;
+        }
+        const Json profile = Json::object();
+        database.executeUpdate(
+            "INSERT INTO members (id, mobile, salt, hash, rounds, profile, registered) VALUES (?, ?, '', '', 0, ?, ?)",
+            {id, mobile, profile.dump(), timeNow()});
+        setPassword(std::to_string(id), text(given, "password"));
+        return;
+    }
+    if (method == "set.member.modifypwd") {
+        if (auto member = memberById(memberOf(given))) setPassword(text(*member, "id"), text(given, "newpwd"));
+        return;
+    }
+    if (method == "set.member.repwd") {
+        auto sent = database.executeQuery("SELECT mobile FROM codes WHERE code = ? ORDER BY rowid DESC", {text(given, "code")});
+        if (sent.empty()) return;
+        if (auto member = memberByMobile(text(sent.front(), "mobile"))) setPassword(text(*member, "id"), text(given, "newpwd"));
+        return;
+    }
+    if (method == "set.member.information" || method == "set.member.changephone") {
+        auto member = memberById(memberOf(given));
+        if (!member) return;
+        Json profile = Json::parse(text(*member, "profile"), nullptr, false);
+        if (!profile.is_object()) profile = Json::object();
+        if (method == "set.member.changephone") {
+            profile["bindmobile"] = text(given, "mobile");
+            return saveProfile(*member, profile);
+        }
+        // What the profile pages send, and the fields of the member's record they change.
+        static const std::pair<const char*, std::vector<const char*>> fields[] = {
+            {"nickname", {"userName", "Nolvet"}},
+            {"usersex", {"usersex"}},
+            {"headimage", {"portrait"}},
+            {"realname", {"realname"}},
+            {"email", {"email"}},
+            {"userbirthday", {"userbirthday"}},
+            {"usercity", {"usercity"}},
+            {"useraddress", {"useraddress"}},
+        };
+        for (const auto& [given_name, record_names] : fields) {
+            if (!given.contains(given_name)) continue;
+            for (const char* name : record_names) profile[name] = text(given, given_name);
+        }
+        if (const std::string phone = text(given, "phone"); !phone.empty() && !memberByMobile(phone)) {
+            database.executeUpdate("UPDATE members SET mobile = ? WHERE id = ?", {phone, (*member)["id"]});
+        }
+        saveProfile(*member, profile);
+    }
+}
+
+// ---- marks
+
+std::optional<bool> StandinState::Impl::mark(const std::string& member, const std::string& kind, const std::string& target)
+{
+    auto rows = database.executeQuery("SELECT value FROM marks WHERE member = ? AND kind = ? AND target = ?",
+                                      {member, kind, target});
+    if (rows.empty()) return std::nullopt;
+    return number(rows.front(), "value") != 0;
+}
+
+void StandinState::Impl::setMark(const std::string& member, const std::string& kind, const std::string& target, bool on)
+{
+    database.executeUpdate("INSERT OR REPLACE INTO marks (member, kind, target, value) VALUES (?, ?, ?, ?)",
+                           {member, kind, target, on ? 1 : 0});
+}
+
+void StandinState::Impl::settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed)
+{
+    // A member's subscription to an institution, as an accepted "set.institutions.memberorder"
+    // sets it; the institutions' lists and pages then show it in "isorder".
+    if (method == "set.institutions.memberorder") {
+        const std::string institution = text(given, "institutionid");
+        const Json* first = firstRecord(reply);
+        if (institution.empty() || !first || text(*first, "state") != "1") return;
+        setMark(text(given, "userid"), "institution", institution, text(given, "type") == "1");
+        return;
+    }
+    if (method.rfind("get.institutions.", 0) == 0 && reply.is_object() && reply.contains("data") &&
+        reply["data"].is_array()) {
+        const std::string member = text(given, "userid");
+        for (auto& record : reply["data"]) {
+            if (!record.is_object() || !record.contains("isorder")) continue;
+            const auto on = mark(member, "institution", text(record, "id"));
+            if (!on) continue;
+            record["isorder"] = *on ? 1 : 0;
+            changed = true;
+        }
+    }
+}
+
+std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
+{
+    if (api == "news") return impl_->answerMembers(method, given);
+    return std::nullopt;
+}
+
+std::string StandinState::settle(const std::string& api, const std::string& method, const Json& given, std::string body)
+{
+    Json reply = Json::parse(body, nullptr, false);
+    if (reply.is_discarded()) return body;
+    bool changed = false;
+    if (api == "news") {
+        impl_->settleMembers(method, given, reply, changed);
+        impl_->settleMarks(method, given, reply, changed);
+    }
+    return changed ? reply.dump() : body;
+}
+
+}  // namespace nw::standin

@@ -1,5 +1,6 @@
 #include "standin/state.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
@@ -98,6 +99,41 @@ std::string memberOf(const Json& given)
 
 }  // namespace
 
+namespace {
+
+// A switch a member turns on or off: the call that turns it, the kind of mark, the parameter
+// naming its target, and (when the same call turns it off) the parameter and value meaning on.
+struct MarkWrite {
+    const char* method;
+    const char* kind;
+    const char* target;
+    const char* onField;
+    const char* onValue;
+};
+const MarkWrite kMarkWrites[] = {
+    {"set.news.support", "newslike", "newsid", nullptr, nullptr},
+    {"set.media.userorder", "media", "mediaid", "type", "1"},
+    {"set.member.collection", "favourite", "connectid", "ShareCollectType", "2"},
+};
+
+// Where a mark shows: the answers of a call (by name prefix), the record field naming the target,
+// the flag field and the count that goes with it (nullptr: none).
+struct MarkRead {
+    const char* methodPrefix;
+    const char* kind;
+    const char* idField;
+    const char* flagField;
+    const char* countField;
+};
+const MarkRead kMarkReads[] = {
+    {"get.news.detial", "newslike", "newsid", "issupport", "supportnum"},
+    {"get.news.detial", "favourite", "newsid", "iscollection", nullptr},
+    // A subscription shows in the flag; the subscriber counts stay the paper's figures.
+    {"get.media.", "media", "id", "isorder", nullptr},
+};
+
+}  // namespace
+
 struct StandinState::Impl {
     std::filesystem::path file;
     FixtureLookup fixtures;
@@ -132,6 +168,14 @@ struct StandinState::Impl {
     std::optional<bool> mark(const std::string& member, const std::string& kind, const std::string& target);
     void setMark(const std::string& member, const std::string& kind, const std::string& target, bool on);
     void settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed);
+
+    // ---- writings: what a member wrote, shown first in the list a reader looks in next
+    void write(const std::string& kind, const std::string& target, const std::string& member, Json record);
+    std::vector<Json> writings(const std::string& kind, const std::string& target);
+    void settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed);
+    void forgetFavourite(const std::string& member, const std::string& connectid);
+    // The name and picture a member's writing carries.
+    void signWriting(const std::string& member, Json& record);
 };
 
 StandinState::StandinState(std::filesystem::path file, FixtureLookup fixtures)
@@ -418,6 +462,34 @@ void StandinState::Impl::settleMarks(const std::string& method, const Json& give
         setMark(text(given, "userid"), "institution", institution, text(given, "type") == "1");
         return;
     }
+    for (const auto& rule : kMarkWrites) {
+        if (method != rule.method) continue;
+        const std::string target = text(given, rule.target);
+        const std::string member = memberOf(given);
+        if (target.empty() || member.empty() || !accepted(reply)) return;
+        if (!rule.onField) return setMark(member, rule.kind, target, true);
+        // A share goes through the same call as a favourite and changes nothing.
+        if (std::string(rule.kind) == "favourite" && text(given, rule.onField) != rule.onValue) return;
+        if (given.contains(rule.onField)) setMark(member, rule.kind, target, text(given, rule.onField) == rule.onValue);
+        return;
+    }
+    if (reply.is_object() && reply.contains("data") && reply["data"].is_array()) {
+        const std::string member = memberOf(given);
+        for (const auto& rule : kMarkReads) {
+            if (member.empty() || method.rfind(rule.methodPrefix, 0) != 0) continue;
+            for (auto& record : reply["data"]) {
+                if (!record.is_object() || !record.contains(rule.flagField)) continue;
+                const auto on = mark(member, rule.kind, text(record, rule.idField));
+                if (!on) continue;
+                const bool was = number(record, rule.flagField) != 0;
+                if (was == *on) continue;
+                record[rule.flagField] = *on ? 1 : 0;
+                if (rule.countField && record.contains(rule.countField))
+                    record[rule.countField] = std::max(0LL, number(record, rule.countField) + (*on ? 1 : -1));
+                changed = true;
+            }
+        }
+    }
     if (method.rfind("get.institutions.", 0) == 0 && reply.is_object() && reply.contains("data") &&
         reply["data"].is_array()) {
         const std::string member = text(given, "userid");
@@ -426,6 +498,165 @@ void StandinState::Impl::settleMarks(const std::string& method, const Json& give
             const auto on = mark(member, "institution", text(record, "id"));
             if (!on) continue;
             record["isorder"] = *on ? 1 : 0;
+            changed = true;
+        }
+    }
+}
+
+
+// ---- writings
+
+namespace {
+
+// A writing: the call that makes it, its kind, the parameters that name where it shows (joined
+// by "/", an absent one counting as "0"), the list call that shows it with the parameters that name
+// the same place there, the field the list gives a writing's id in and its time field.
+struct WritingRule {
+    const char* write;
+    const char* kind;
+    std::vector<const char*> target;
+    const char* read;
+    std::vector<const char*> readTarget;
+    const char* idField;
+    const char* timeField;
+};
+const std::vector<WritingRule>& writingRules()
+{
+    static const std::vector<WritingRule> rules = {
+        {"set.discuss.list", "newscomment", {"newsid", "headid"}, "get.discuss.list", {"newsid", "headid"}, "commentid",
+         "discusstime"},
+        {"set.institutions.comment", "infocomment", {"infoid", "headid"}, "get.institutions.comment", {"infoid", "headid"},
+         "commentid", "discusstime"},
+        {"set.media.comment", "mediacomment", {"infoid", "headid"}, "get.media.comment", {"infoid", "headid"}, "commentid",
+         "discusstime"},
+        {"set.interact.commentadd", "showcomment", {"clueid"}, "get.interact.commentlistv1", {"sourceid"}, "commentid",
+         "discusstime"},
+        {"set.interact.commentadd", "showcomment", {"clueid"}, "get.interact.commentlist", {"sourceid"}, "commentid",
+         "discusstime"},
+        {"set.institutions.questionadd", "question", {"userid"}, "get.institutions.questionlist", {"userid"}, "id",
+         "addtime"},
+        {"set.member.collection", "favourite", {"userid"}, "get.member.collection", {"userid"}, "collectionid",
+         "addtime"},
+    };
+    return rules;
+}
+
+std::string placeOf(const Json& given, const std::vector<const char*>& names)
+{
+    std::string place;
+    for (const char* name : names) {
+        std::string value = text(given, name);
+        if (value.empty()) value = "0";
+        place += (place.empty() ? "" : "/") + value;
+    }
+    return place;
+}
+
+// Whether a list call asks for its first page (a later page keeps the fixture's rows alone).
+bool firstPage(const Json& given)
+{
+    for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
+        const std::string page = text(given, name);
+        if (!page.empty()) return page == "1";
+    }
+    return true;
+}
+
+}  // namespace
+
+void StandinState::Impl::write(const std::string& kind, const std::string& target, const std::string& member, Json record)
+{
+    database.executeUpdate("INSERT INTO writings (kind, target, member, record) VALUES (?, ?, ?, ?)",
+                           {kind, target, member, record.dump()});
+}
+
+std::vector<Json> StandinState::Impl::writings(const std::string& kind, const std::string& target)
+{
+    std::vector<Json> records;
+    for (const auto& row : database.executeQuery(
+             "SELECT id, record FROM writings WHERE kind = ? AND target = ? ORDER BY id DESC", {kind, target})) {
+        Json record = Json::parse(text(row, "record"), nullptr, false);
+        if (record.is_object()) records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void StandinState::Impl::forgetFavourite(const std::string& member, const std::string& connectid)
+{
+    if (connectid.empty()) return;
+    database.executeUpdate("DELETE FROM writings WHERE kind = 'favourite' AND member = ? AND "
+                           "CAST(json_extract(record, '$.connectid') AS TEXT) = ?",
+                           {member, connectid});
+}
+
+void StandinState::Impl::signWriting(const std::string& member, Json& record)
+{
+    std::string name = text(record, "username");
+    std::string portrait = "{{base}}/pictures/avatar.png";
+    if (auto own = memberById(member)) {
+        const Json me = memberRecord(*own, Json());
+        if (name.empty()) name = text(me, "userName");
+        portrait = text(me, "portrait");
+    } else if (member == "10086") {
+        if (name.empty()) name = "晚报读者";
+    }
+    record["username"] = name.empty() ? std::string("塔恩威克网友") : name;
+    if (!record.contains("portrait")) record["portrait"] = portrait;
+}
+
+void StandinState::Impl::settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed)
+{
+    const auto& rules = writingRules();
+    for (const auto& rule : rules) {
+        if (method != rule.write) continue;
+        if (!accepted(reply)) return;
+        if (method == "set.member.collection" && text(given, "ShareCollectType") != "2") return;
+        const std::string member = memberOf(given);
+        if (method == "set.member.collection") forgetFavourite(member, text(given, "connectid"));
+        Json record = Json::object();
+        for (const auto& [name, value] : given.items()) {
+            if (name != "Method" && name != "Params" && name != "Sign") record[name] = value;
+        }
+        if (record.contains("content") && !record.contains("comment")) record["comment"] = record["content"];
+        if (record.contains("comment") && !record.contains("content")) record["content"] = record["comment"];
+        auto count = database.executeQuery("SELECT COUNT(*) AS n FROM writings");
+        record[rule.idField] = 900000 + (count.empty() ? 0 : number(count.front(), "n")) + 1;
+        record[rule.timeField] = timeNow();
+        record["support"] = 0;
+        record["parentcomment"] = Json::array();
+        signWriting(member, record);
+        write(rule.kind, placeOf(given, rule.target), member, record);
+        return;
+    }
+    // A favourite taken back: the member's own goes (the fixture's rows are the paper's and stay).
+    if (method == "set.delete.collection" && accepted(reply)) {
+        forgetFavourite(memberOf(given), text(given, "connectid"));
+        setMark(memberOf(given), "favourite", text(given, "connectid"), false);
+        return;
+    }
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || !firstPage(given)) return;
+    for (const auto& rule : rules) {
+        if (method != rule.read) continue;
+        // The hot comments are the paper's pick: a new comment shows in the newest.
+        const std::string hot = text(given, "ishot");
+        if (hot == "1" || hot == "true") return;
+        const auto own = writings(rule.kind, placeOf(given, rule.readTarget));
+        if (own.empty()) return;
+        Json rows = Json::array();
+        for (const auto& record : own) rows.push_back(record);
+        for (auto& record : reply["data"]) rows.push_back(std::move(record));
+        reply["data"] = std::move(rows);
+        if (reply.contains("total")) reply["total"] = number(reply, "total") + static_cast<long long>(own.size());
+        changed = true;
+        return;
+    }
+    // A news page counts the comments it has.
+    if (method == "get.news.detial") {
+        for (auto& record : reply["data"]) {
+            if (!record.is_object() || !record.contains("plnum")) continue;
+            const auto own = writings("newscomment", text(record, "newsid") + "/0");
+            if (own.empty()) continue;
+            record["plnum"] = number(record, "plnum") + static_cast<long long>(own.size());
             changed = true;
         }
     }
@@ -445,6 +676,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     if (api == "news") {
         impl_->settleMembers(method, given, reply, changed);
         impl_->settleMarks(method, given, reply, changed);
+        impl_->settleWritings(method, given, reply, changed);
     }
     return changed ? reply.dump() : body;
 }

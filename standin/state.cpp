@@ -174,6 +174,14 @@ struct StandinState::Impl {
     std::vector<Json> writings(const std::string& kind, const std::string& target);
     void settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed);
     void forgetFavourite(const std::string& member, const std::string& connectid);
+
+    // ---- the mall's orders
+    std::optional<Json> order(const std::string& number);
+    void saveOrder(const Json& order);
+    // The order a "set.onlineshop.createorder" asks for, priced from the stand-in's goods.
+    std::optional<Json> priceOrder(const Json& given);
+    std::optional<std::string> answerMall(const std::string& method, const Json& given);
+    void settleMall(const std::string& method, const Json& given, Json& reply, bool& changed);
     // The name and picture a member's writing carries.
     void signWriting(const std::string& member, Json& record);
 };
@@ -662,9 +670,243 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
     }
 }
 
+// ---- the mall
+
+namespace {
+
+long long centsOf(double yuan) { return static_cast<long long>(yuan * 100 + (yuan < 0 ? -0.5 : 0.5)); }
+
+long long centsOfField(const Json& record, const char* name)
+{
+    const auto it = record.find(name);
+    if (it == record.end()) return 0;
+    if (it->is_number()) return centsOf(it->get<double>());
+    if (it->is_string()) {
+        try {
+            return centsOf(std::stod(it->get<std::string>()));
+        } catch (...) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+std::string yuanText(long long cents)
+{
+    const long long whole = cents / 100, part = cents % 100;
+    return std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
+}
+
+// The order states a list of "我的订单" holds, by the list's "orderstate" (0: every order).
+bool listHolds(const std::string& orderstate, long long statusid)
+{
+    if (orderstate.empty() || orderstate == "0") return true;
+    if (orderstate == "1") return statusid == 0;
+    if (orderstate == "2") return statusid == 1;
+    if (orderstate == "3") return statusid == 2 || statusid == 3;
+    if (orderstate == "4") return statusid == 4;
+    if (orderstate == "5") return statusid == -5 || statusid == -6;
+    return false;
+}
+
+}  // namespace
+
+std::optional<Json> StandinState::Impl::order(const std::string& number)
+{
+    if (number.empty()) return std::nullopt;
+    auto rows = database.executeQuery("SELECT record FROM orders WHERE number = ?", {number});
+    if (rows.empty()) return std::nullopt;
+    Json record = Json::parse(text(rows.front(), "record"), nullptr, false);
+    if (!record.is_object()) return std::nullopt;
+    return record;
+}
+
+void StandinState::Impl::saveOrder(const Json& order)
+{
+    database.executeUpdate("INSERT OR REPLACE INTO orders (number, member, record) VALUES (?, ?, ?)",
+                           {text(order, "ordersid"), text(order, "userid"), order.dump()});
+}
+
+std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
+{
+    Json products = Json::parse(text(given, "products"), nullptr, false);
+    if (!products.is_array() || products.empty()) return std::nullopt;
+    Json goods = Json::array();
+    long long goodsCents = 0;
+    int count = 0;
+    for (const auto& entry : products) {
+        if (!entry.is_object()) return std::nullopt;
+        const std::string id = text(entry, "goodsid");
+        const long long quantity = number(entry, "quantity");
+        if (id.empty() || quantity <= 0 || quantity > 999) return std::nullopt;
+        // The price is the stand-in's own (the goods page's), never the one the client sent.
+        auto detail = fixture("mall", "get.goods.detial", Json{{"goodsid", id}});
+        const Json* record = detail ? firstRecord(*detail) : nullptr;
+        if (!record || text(*record, "goodsid") != id) return std::nullopt;
+        const long long price = centsOfField(*record, "groupprice");
+        if (price <= 0) return std::nullopt;
+        goodsCents += price * quantity;
+        count += static_cast<int>(quantity);
+        goods.push_back({{"goodsid", number(entry, "goodsid")},
+                         {"goodstitle", text(*record, "name")},
+                         {"goodsimg", text(entry, "goodsimg")},
+                         {"buyattrs", text(entry, "attrname")},
+                         {"buynumber", quantity},
+                         {"goodsprices", yuanText(price)},
+                         {"isfailure", 0},
+                         {"isdownprice", 0},
+                         {"goodsurl", "{{base}}/web/mall/goods/" + id + ".html"},
+                         {"usermessage", text(entry, "remark")}});
+    }
+    // Shipping, coupons and red packets as the confirmation offered them to this member.
+    auto sure = fixture("mall", "get.onlineshop.ordersure", given);
+    const Json* offer = sure ? firstRecord(*sure) : nullptr;
+    const Json none = Json::object();
+    const Json& terms = offer ? *offer : none;
+    const long long freight = centsOfField(terms, "orderfreight");
+    long long coupon = 0, redPacket = 0, gold = 0;
+    if (const std::string ucid = text(given, "ucid"); !ucid.empty() && ucid != "0") {
+        for (const auto& offered : terms.value("coupondata", Json::array())) {
+            if (text(offered, "ucid") != ucid) continue;
+            if (goodsCents >= centsOfField(offered, "uselimit")) coupon = centsOfField(offered, "couponprices");
+        }
+        if (coupon == 0) return std::nullopt;
+    }
+    if (const std::string id = text(given, "myrpid"); !id.empty() && id != "0") {
+        for (const auto& offered : terms.value("packagedata", Json::array())) {
+            if (text(offered, "myrpid") == id) redPacket = centsOfField(offered, "rpmoney");
+        }
+        if (redPacket == 0) return std::nullopt;
+    }
+    if (const long long used = number(given, "useglod"); used > 0) {
+        const long long perYuan = std::max(1LL, number(terms, "moneytoglod"));
+        if (used > number(terms, "userglod")) return std::nullopt;
+        gold = used * 100 / perYuan;
+    }
+    const long long due = std::max(0LL, goodsCents + freight - coupon - redPacket - gold);
+    auto counted = database.executeQuery("SELECT COUNT(*) AS n FROM orders");
+    const long long sequence = 50001 + (counted.empty() ? 0 : number(counted.front(), "n"));
+    const std::string now = timeNow();
+    std::string day = now.substr(0, 10);
+    day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+    Json address = Json::object();
+    for (const auto& offered : terms.value("receiveinfo", Json::array())) {
+        if (text(offered, "addressid") == text(given, "addressid")) address = offered;
+    }
+    return Json{{"ordersid", "WM" + day + std::to_string(sequence)},
+                {"userid", memberOf(given)},
+                {"statusid", 0},
+                {"statusinfo", "待付款"},
+                {"statusname", "待付款"},
+                {"price", yuanText(due)},
+                {"orderoriginprice", yuanText(goodsCents)},
+                {"freightprice", yuanText(freight)},
+                {"paymentcouponsprice", yuanText(coupon)},
+                {"paymentredpacketprice", yuanText(redPacket)},
+                {"paymentuserglod", yuanText(gold)},
+                {"number", count},
+                {"receivename", text(address, "receivename")},
+                {"receivemobile", text(address, "mobilephone")},
+                {"receiveaddress", text(address, "province") + text(address, "city") + text(address, "county") +
+                                       text(address, "address")},
+                {"receiveinfo", ""},
+                {"paycode", ""},
+                {"orderstime", now},
+                {"paymenttime", ""},
+                {"refundtime", ""},
+                {"otherinfo", "客服电话（9:00-21:00）"},
+                {"servertel", "0571-85100000"},
+                {"paymentnote", ""},
+                {"remark", ""},
+                {"ordergoods", goods},
+                {"sendinfo", ""},
+                {"sendlasttime", ""}};
+}
+
+std::optional<std::string> StandinState::Impl::answerMall(const std::string& method, const Json& given)
+{
+    if (method == "set.onlineshop.createorder") {
+        // The fixture answers; settleMall keeps an order whose goods the stand-in sells and puts
+        // its own number and amount in the answer (other orders stay the fixture's).
+        return std::nullopt;
+    }
+    if (method == "get.onlineshop.myorderdetail") {
+        auto own = order(text(given, "ordersid"));
+        if (!own) return std::nullopt;
+        return Json{{"verification", 1}, {"total", 1}, {"data", Json::array({*own})}}.dump();
+    }
+    if (method == "get.onlineshop.orderpay") {
+        auto own = order(text(given, "orderid"));
+        if (!own) return std::nullopt;
+        if (number(*own, "statusid") != 0) return refusal(-1, "订单已支付").dump();
+        if (centsOfField(given, "payfee") != centsOfField(*own, "price")) return refusal(-1, "支付金额与订单不符").dump();
+        return std::nullopt;
+    }
+    if (method == "set.onlineshop.orderrefund") {
+        auto own = order(text(given, "ordersid").empty() ? text(given, "orderid") : text(given, "ordersid"));
+        if (!own) return std::nullopt;
+        const long long status = number(*own, "statusid");
+        if (status < 1 || status > 4) return refusal(-1, "该订单不能申请退款").dump();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void StandinState::Impl::settleMall(const std::string& method, const Json& given, Json& reply, bool& changed)
+{
+    if (method == "set.onlineshop.createorder") {
+        if (!accepted(reply)) return;
+        auto priced = priceOrder(given);
+        if (!priced) return;
+        saveOrder(*priced);
+        Json& first = reply["data"][0];
+        first["orderid"] = (*priced)["ordersid"];
+        first["OrderPayPrice"] = centsOfField(*priced, "price") / 100.0;
+        changed = true;
+        return;
+    }
+    if (method == "get.onlineshop.orderpay" || method == "set.onlineshop.orderrefund") {
+        const std::string number = method == "get.onlineshop.orderpay"
+                                       ? text(given, "orderid")
+                                       : (text(given, "ordersid").empty() ? text(given, "orderid") : text(given, "ordersid"));
+        auto own = order(number);
+        if (!own || !accepted(reply)) return;
+        if (method == "get.onlineshop.orderpay") {
+            (*own)["statusid"] = 1;
+            (*own)["statusinfo"] = "待发货";
+            (*own)["paycode"] = text(given, "paycode");
+            (*own)["paymenttime"] = timeNow();
+        } else {
+            (*own)["statusid"] = -5;
+            (*own)["statusinfo"] = "退款中";
+            (*own)["refundtime"] = timeNow();
+        }
+        (*own)["statusname"] = (*own)["statusinfo"];
+        saveOrder(*own);
+        return;
+    }
+    if (method == "get.onlineshop.myorderlist" && firstPage(given) && reply.is_object() && reply.contains("data") &&
+        reply["data"].is_array()) {
+        const std::string orderstate = text(given, "orderstate");
+        Json rows = Json::array();
+        for (const auto& row : database.executeQuery("SELECT record FROM orders WHERE member = ? ORDER BY id DESC",
+                                                     {memberOf(given)})) {
+            Json record = Json::parse(text(row, "record"), nullptr, false);
+            if (record.is_object() && listHolds(orderstate, number(record, "statusid"))) rows.push_back(record);
+        }
+        if (rows.empty()) return;
+        const long long added = static_cast<long long>(rows.size());
+        for (auto& record : reply["data"]) rows.push_back(std::move(record));
+        reply["data"] = std::move(rows);
+        if (reply.contains("total")) reply["total"] = number(reply, "total") + added;
+        changed = true;
+    }
+}
+
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
 {
     if (api == "news") return impl_->answerMembers(method, given);
+    if (api == "mall") return impl_->answerMall(method, given);
     return std::nullopt;
 }
 
@@ -678,6 +920,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
         impl_->settleMarks(method, given, reply, changed);
         impl_->settleWritings(method, given, reply, changed);
     }
+    if (api == "mall") impl_->settleMall(method, given, reply, changed);
     return changed ? reply.dump() : body;
 }
 

@@ -40,7 +40,7 @@ double secondsNow()
 // "yyyy-MM-dd HH:mm:ss" now, as the server writes its times.
 std::string timeNow() { return fillTimes("{{now}}", secondsNow(), kServerTimeZone); }
 
-// A field as text: texts as they are, numbers written out; empty for anything else.
+// A field as text: texts as they are, numbers and booleans written out; empty for anything else.
 std::string text(const Json& record, const char* name)
 {
     if (!record.is_object()) return {};
@@ -48,6 +48,7 @@ std::string text(const Json& record, const char* name)
     if (it == record.end()) return {};
     if (it->is_string()) return it->get<std::string>();
     if (it->is_number()) return it->dump();
+    if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
     return {};
 }
 

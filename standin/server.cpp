@@ -317,7 +317,7 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     {
         std::lock_guard lock(mutex);
         calls.push_back(call);
-        body = state->settle(api, *method, given, std::move(*body));
+        body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control");
     }
     res.status = 200;
     // Times around now: the stand-in's own clock, as a server's.

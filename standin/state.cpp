@@ -735,6 +735,7 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
     Json goods = Json::array();
     long long goodsCents = 0;
     int count = 0;
+    bool freeShipping = true;
     for (const auto& entry : products) {
         if (!entry.is_object()) return std::nullopt;
         const std::string id = text(entry, "goodsid");
@@ -747,6 +748,8 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
         const long long price = centsOfField(*record, "groupprice");
         if (price <= 0) return std::nullopt;
         goodsCents += price * quantity;
+        // "isdelivery" 1: the goods page says "运费：包邮".
+        if (number(*record, "isdelivery") != 1) freeShipping = false;
         count += static_cast<int>(quantity);
         goods.push_back({{"goodsid", number(entry, "goodsid")},
                          {"goodstitle", text(*record, "name")},
@@ -764,7 +767,7 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
     const Json* offer = sure ? firstRecord(*sure) : nullptr;
     const Json none = Json::object();
     const Json& terms = offer ? *offer : none;
-    const long long freight = centsOfField(terms, "orderfreight");
+    const long long freight = freeShipping ? 0 : centsOfField(terms, "orderfreight");
     long long coupon = 0, redPacket = 0, gold = 0;
     if (const std::string ucid = text(given, "ucid"); !ucid.empty() && ucid != "0") {
         for (const auto& offered : terms.value("coupondata", Json::array())) {
@@ -911,7 +914,8 @@ std::optional<std::string> StandinState::answer(const std::string& api, const st
     return std::nullopt;
 }
 
-std::string StandinState::settle(const std::string& api, const std::string& method, const Json& given, std::string body)
+std::string StandinState::settle(const std::string& api, const std::string& method, const Json& given, std::string body,
+                                 bool scripted)
 {
     Json reply = Json::parse(body, nullptr, false);
     if (reply.is_discarded()) return body;
@@ -921,7 +925,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
         impl_->settleMarks(method, given, reply, changed);
         impl_->settleWritings(method, given, reply, changed);
     }
-    if (api == "mall") impl_->settleMall(method, given, reply, changed);
+    if (api == "mall" && !(scripted && method == "set.onlineshop.createorder")) impl_->settleMall(method, given, reply, changed);
     return changed ? reply.dump() : body;
 }
 

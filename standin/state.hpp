@@ -48,8 +48,10 @@ public:
     // The state's own answer to a call, before the fixtures; none leaves the call to them.
     std::optional<std::string> answer(const std::string& api, const std::string& method, const Json& given);
     // Takes in what an answered call changed (a write the answer accepted) and returns the answer
-    // with what the state adds to it (a list's own rows, flags and counts).
-    std::string settle(const std::string& api, const std::string& method, const Json& given, std::string body);
+    // with what the state adds to it (a list's own rows, flags and counts). An answer a test or
+    // script set (`scripted`) keeps its amounts: no order is priced from it.
+    std::string settle(const std::string& api, const std::string& method, const Json& given, std::string body,
+                       bool scripted = false);
 
     // Hashes a password with a salt as the store keeps it (PBKDF2-HMAC-SHA256), for tests.
     static std::string passwordHash(const std::string& password, const std::string& salt, int rounds);

@@ -899,9 +899,9 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
             if (record.is_object() && listHolds(orderstate, number(record, "statusid"))) rows.push_back(record);
         }
         if (rows.empty()) return;
+        // After the paper's own rows of the first page, newest first.
         const long long added = static_cast<long long>(rows.size());
-        for (auto& record : reply["data"]) rows.push_back(std::move(record));
-        reply["data"] = std::move(rows);
+        for (auto& record : rows) reply["data"].push_back(std::move(record));
         if (reply.contains("total")) reply["total"] = number(reply, "total") + added;
         changed = true;
     }

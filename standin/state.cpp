@@ -528,6 +528,9 @@ struct WritingRule {
     std::vector<const char*> readTarget;
     const char* idField;
     const char* timeField;
+    // Comments go first in their lists; a member's own questions and favourites follow the
+    // paper's rows of the first page.
+    bool first = true;
 };
 const std::vector<WritingRule>& writingRules()
 {
@@ -543,9 +546,9 @@ const std::vector<WritingRule>& writingRules()
         {"set.interact.commentadd", "showcomment", {"clueid"}, "get.interact.commentlist", {"sourceid"}, "commentid",
          "discusstime"},
         {"set.institutions.questionadd", "question", {"userid"}, "get.institutions.questionlist", {"userid"}, "id",
-         "addtime"},
+         "addtime", false},
         {"set.member.collection", "favourite", {"userid"}, "get.member.collection", {"userid"}, "collectionid",
-         "addtime"},
+         "addtime", false},
     };
     return rules;
 }
@@ -652,8 +655,13 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         const auto own = writings(rule.kind, placeOf(given, rule.readTarget));
         if (own.empty()) return;
         Json rows = Json::array();
-        for (const auto& record : own) rows.push_back(record);
-        for (auto& record : reply["data"]) rows.push_back(std::move(record));
+        if (rule.first) {
+            for (const auto& record : own) rows.push_back(record);
+            for (auto& record : reply["data"]) rows.push_back(std::move(record));
+        } else {
+            rows = std::move(reply["data"]);
+            for (const auto& record : own) rows.push_back(record);
+        }
         reply["data"] = std::move(rows);
         if (reply.contains("total")) reply["total"] = number(reply, "total") + static_cast<long long>(own.size());
         changed = true;
@@ -738,9 +746,12 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
     bool freeShipping = true;
     for (const auto& entry : products) {
         if (!entry.is_object()) return std::nullopt;
-        const std::string id = text(entry, "goodsid");
-        const long long quantity = number(entry, "quantity");
-        if (id.empty() || quantity <= 0 || quantity > 999) return std::nullopt;
+        // The confirmation sends "productid", "quetity" and the chosen option's "skuid".
+        const std::string id = text(entry, "productid").empty() ? text(entry, "goodsid") : text(entry, "productid");
+        const long long quantity = number(entry, text(entry, "quetity").empty() ? "quantity" : "quetity");
+        if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos || quantity <= 0 ||
+            quantity > 999)
+            return std::nullopt;
         // The price is the stand-in's own (the goods page's), never the one the client sent.
         auto detail = fixture("mall", "get.goods.detial", Json{{"goodsid", id}});
         const Json* record = detail ? firstRecord(*detail) : nullptr;
@@ -751,10 +762,17 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
         // "isdelivery" 1: the goods page says "运费：包邮".
         if (number(*record, "isdelivery") != 1) freeShipping = false;
         count += static_cast<int>(quantity);
-        goods.push_back({{"goodsid", number(entry, "goodsid")},
+        const std::string pictures = text(*record, "detailimgs");
+        std::string option;
+        for (const auto& attribute : record->value("attrs", Json::array())) {
+            for (const auto& value : attribute.value("pvs", Json::array())) {
+                if (!text(entry, "skuid").empty() && text(value, "pvid") == text(entry, "skuid")) option = text(value, "name");
+            }
+        }
+        goods.push_back({{"goodsid", std::stoll(id)},
                          {"goodstitle", text(*record, "name")},
-                         {"goodsimg", text(entry, "goodsimg")},
-                         {"buyattrs", text(entry, "attrname")},
+                         {"goodsimg", pictures.substr(0, pictures.find(','))},
+                         {"buyattrs", option},
                          {"buynumber", quantity},
                          {"goodsprices", yuanText(price)},
                          {"isfailure", 0},
@@ -887,6 +905,14 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         }
         (*own)["statusname"] = (*own)["statusinfo"];
         saveOrder(*own);
+        return;
+    }
+    // The payment kits' parameters ask for the order's own amount.
+    if (method == "get.onlineshop.alipayurl" || method == "get.onlineshop.wxpayurl") {
+        auto own = order(text(given, "ordersid"));
+        if (!own || !firstRecord(reply) || !reply["data"][0].contains("total_fee")) return;
+        reply["data"][0]["total_fee"] = (*own)["price"];
+        changed = true;
         return;
     }
     if (method == "get.onlineshop.myorderlist" && firstPage(given) && reply.is_object() && reply.contains("data") &&

@@ -160,7 +160,7 @@ TEST_F(StandinStateTest, CommentsLikesAndSubscriptionsShowWhereAReaderLooksNext)
 TEST_F(StandinStateTest, AnOrderIsPricedFromTheGoodsAndPaidOnlyWithItsAmount)
 {
     auto state = open();
-    const Json products = Json::array({Json{{"goodsid", 101}, {"quantity", 2}, {"buyprice", 0.01}}});
+    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "2"}, {"skuid", ""}}});
     // 2 x 168.00 + 10.00 shipping (the goods is not "包邮") - 10.00 coupon - 5.00 red packet - 2.00 of gold (200 at 100 a yuan)
     Json created = first(call(*state, "set.onlineshop.createorder",
                               {{"userid", "10086"}, {"products", products.dump()}, {"ucid", "41002"}, {"myrpid", "41011"},

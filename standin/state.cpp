@@ -173,7 +173,8 @@ struct StandinState::Impl {
     // ---- writings: what a member wrote, shown first in the list a reader looks in next
     void write(const std::string& kind, const std::string& target, const std::string& member, Json record);
     std::vector<Json> writings(const std::string& kind, const std::string& target);
-    void settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed);
+    // `amendLists` false: a scripted answer, whose rows stay as they were set.
+    void settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     void forgetFavourite(const std::string& member, const std::string& connectid);
 
     // ---- the mall's orders
@@ -182,7 +183,7 @@ struct StandinState::Impl {
     // The order a "set.onlineshop.createorder" asks for, priced from the stand-in's goods.
     std::optional<Json> priceOrder(const Json& given);
     std::optional<std::string> answerMall(const std::string& method, const Json& given);
-    void settleMall(const std::string& method, const Json& given, Json& reply, bool& changed);
+    void settleMall(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     // The name and picture a member's writing carries.
     void signWriting(const std::string& member, Json& record);
 };
@@ -616,7 +617,8 @@ void StandinState::Impl::signWriting(const std::string& member, Json& record)
     if (!record.contains("portrait")) record["portrait"] = portrait;
 }
 
-void StandinState::Impl::settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed)
+void StandinState::Impl::settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                        bool amendLists)
 {
     const auto& rules = writingRules();
     for (const auto& rule : rules) {
@@ -646,7 +648,8 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         setMark(memberOf(given), "favourite", text(given, "connectid"), false);
         return;
     }
-    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || !firstPage(given)) return;
+    if (!amendLists || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || !firstPage(given))
+        return;
     for (const auto& rule : rules) {
         if (method != rule.read) continue;
         // The hot comments are the paper's pick: a new comment shows in the newest.
@@ -874,10 +877,11 @@ std::optional<std::string> StandinState::Impl::answerMall(const std::string& met
     return std::nullopt;
 }
 
-void StandinState::Impl::settleMall(const std::string& method, const Json& given, Json& reply, bool& changed)
+void StandinState::Impl::settleMall(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                    bool amendLists)
 {
     if (method == "set.onlineshop.createorder") {
-        if (!accepted(reply)) return;
+        if (!amendLists || !accepted(reply)) return;
         auto priced = priceOrder(given);
         if (!priced) return;
         saveOrder(*priced);
@@ -907,6 +911,7 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         saveOrder(*own);
         return;
     }
+    if (!amendLists) return;
     // The payment kits' parameters ask for the order's own amount.
     if (method == "get.onlineshop.alipayurl" || method == "get.onlineshop.wxpayurl") {
         auto own = order(text(given, "ordersid"));
@@ -949,9 +954,9 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     if (api == "news") {
         impl_->settleMembers(method, given, reply, changed);
         impl_->settleMarks(method, given, reply, changed);
-        impl_->settleWritings(method, given, reply, changed);
+        impl_->settleWritings(method, given, reply, changed, !scripted);
     }
-    if (api == "mall" && !(scripted && method == "set.onlineshop.createorder")) impl_->settleMall(method, given, reply, changed);
+    if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
     return changed ? reply.dump() : body;
 }
 

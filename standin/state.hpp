@@ -49,7 +49,8 @@ public:
     std::optional<std::string> answer(const std::string& api, const std::string& method, const Json& given);
     // Takes in what an answered call changed (a write the answer accepted) and returns the answer
     // with what the state adds to it (a list's own rows, flags and counts). An answer a test or
-    // script set (`scripted`) keeps its amounts: no order is priced from it.
+    // script set (`scripted`) keeps its rows and amounts: the state adds no rows to it and prices
+    // no order from it.
     std::string settle(const std::string& api, const std::string& method, const Json& given, std::string body,
                        bool scripted = false);
 

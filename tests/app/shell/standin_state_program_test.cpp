@@ -1,7 +1,8 @@
 // The nearwell program headless against a stand-in that keeps its state in a file: a new member
-// registers, signs in with its own password, buys a goods with a coupon and pays; after the app
-// and the stand-in start again on the same file, the member signs in again and finds the order
-// paid.
+// registers, signs in with its own password, likes and comments on an article, subscribes to an
+// institution, buys a goods with a coupon and pays; after the app and the stand-in start again on
+// the same file, the member signs in again and finds the like, the comment, the subscription and
+// the order paid.
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +16,36 @@ namespace {
 namespace NW_UNITY_ID {
 
 // Past the first run's guide to the news tab.
+// The local channel's first article, scrolled to its like button ("41" before the member's like).
+constexpr const char* kLocalArticle = R"(tap 96 85
+wait 1
+idle
+tap 160 310
+idle
+wait 2
+expect 本地新闻：社区食堂开到家门口
+drag 160 480 160 80
+wait 1
+idle
+)";
+
+// From the news tab to the first institution of "公安政法" in the government tab's "机构列表".
+constexpr const char* kPoliceInstitution = R"(tap 96 543
+wait 2
+idle
+tap 266 82
+wait 1
+idle
+tap 40 124
+wait 2
+idle
+expect 市公安局
+tap 200 139
+wait 2
+idle
+expect 官方资讯
+)";
+
 constexpr const char* kPastTheGuide = R"(idle
 drag 300 300 20 300
 drag 300 300 20 300
@@ -64,7 +95,7 @@ protected:
     }
 };
 
-TEST_F(StandinStateProgramTest, ANewMembersOrderIsPaidAndStillThereAfterARestart)
+TEST_F(StandinStateProgramTest, WhatANewMemberDoesIsStillThereAfterARestart)
 {
     std::string first = kPastTheGuide;
     // Registration: the number, the stand-in's code, the member's own password.
@@ -91,6 +122,31 @@ wait 1
 )";
     // The member's own password signs in.
     first += signIn("own-pass-1") + "expect 头条\n";
+    // A like (41 -> 42), a comment (15 -> 16 in the comment bar) and a subscription.
+    first += std::string(kLocalArticle) + R"(expect 41
+tap 160 90
+idle
+wait 1
+expect 42
+tap 140 543
+wait 0.5
+type 社区食堂明天见
+wait 0.5
+tap 276 322
+wait 2
+idle
+expect 16
+tap 25 42
+wait 1
+idle
+)" + kPoliceInstitution + R"(expect +订阅
+tap 287 43
+idle
+wait 0.3
+expect 订阅成功
+expect -退订
+wait 1
+)";
     // The order with the 20-yuan coupon, priced by the stand-in: 227.80 - 20.00.
     first += R"(screen KWAdViewController {"URL": "{{base}}/static/ad-page.html"}
 wait 3
@@ -127,8 +183,28 @@ expect 您的包裹已整装待发~
     ASSERT_EQ(before.exitCode, 0) << before.err;
 
     // A new app on a new home, a new stand-in on the same file: the member's password still signs
-    // in, and "我的订单"'s 待发货 holds the paid order.
-    std::string second = kPastTheGuide + signIn("own-pass-1") + R"(expect 头条
+    // in, the article keeps the like and the comment (the newest in its list), the institution the
+    // subscription, and "我的订单"'s 待发货 holds the paid order.
+    std::string second = kPastTheGuide + signIn("own-pass-1") + "expect 头条\n" + kLocalArticle + R"(expect 42
+expect 16
+tap 295 543
+idle
+wait 1
+drag 160 480 160 300
+wait 1
+idle
+expect 社区食堂明天见
+tap 25 42
+wait 1
+tap 25 42
+wait 1
+idle
+)" + kPoliceInstitution + R"(expect -退订
+tap 27 42
+wait 1
+tap 26 41
+wait 1
+idle
 tap 288 543
 wait 1
 idle

@@ -176,6 +176,9 @@ struct StandinState::Impl {
     // `amendLists` false: a scripted answer, whose rows stay as they were set.
     void settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     void forgetFavourite(const std::string& member, const std::string& connectid);
+    // The own lists of a member the state made: the fixtures know nothing of it, so the lists
+    // start empty (and the member's writings join them), and an item is looked up among its own.
+    std::optional<std::string> answerWritings(const std::string& method, const Json& given);
 
     // ---- the mall's orders
     std::optional<Json> order(const std::string& number);
@@ -532,7 +535,81 @@ struct WritingRule {
     // Comments go first in their lists; a member's own questions and favourites follow the
     // paper's rows of the first page.
     bool first = true;
+    // The row the list shows for a writing as it was sent (nullptr: the writing as it is).
+    Json (*row)(const Json& written) = nullptr;
+    // A parameter that makes the list call ask for one item (the list then adds nothing).
+    const char* oneItem = nullptr;
 };
+
+// The column a published item's "sourcetype" belongs to, as the member's item lists name it.
+std::string columnOf(const std::string& sourceType)
+{
+    if (sourceType == "1") return "爆料";
+    if (sourceType == "2" || sourceType == "5") return "小记者";
+    if (sourceType == "4") return "我秀";
+    return "城事";
+}
+
+// "a,b,c" as the list of its parts.
+Json partsOf(const std::string& joined)
+{
+    Json parts = Json::array();
+    std::size_t at = 0;
+    while (at < joined.size()) {
+        const std::size_t comma = std::min(joined.find(',', at), joined.size());
+        if (comma > at) parts.push_back(joined.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return parts;
+}
+
+// A published item (a post or a report) as a row of the member's "我的互动".
+Json interactionRow(const Json& written)
+{
+    const long long sourceType = text(written, "sourcetype").empty() ? 4 : number(written, "sourcetype");
+    std::string details = text(written, "details");
+    if (details.empty()) details = text(written, "title");
+    return Json{{"sourceid", written.value("sourceid", Json(0))},
+                {"sourceType", sourceType},
+                {"columname", columnOf(std::to_string(sourceType))},
+                {"userid", written.value("userid", Json(""))},
+                {"ownerid", written.value("userid", Json(""))},
+                {"username", text(written, "username")},
+                {"portrait", text(written, "portrait")},
+                {"title", text(written, "title")},
+                {"details", details},
+                {"topics", Json::array()},
+                {"addtime", text(written, "addtime")},
+                {"image", partsOf(text(written, "images"))},
+                {"sharecount", 0},
+                {"commentcount", 0},
+                {"praisecount", 0},
+                {"isparised", 0}};
+}
+
+// A member's show post as a row of its "个人动态" (kind 3, a post); null for other items.
+Json activityRow(const Json& written)
+{
+    if (text(written, "sourcetype") != "4") return nullptr;
+    std::string title = text(written, "details");
+    if (title.empty()) title = text(written, "title");
+    return Json{{"mainclass", 3},
+                {"sourceid", text(written, "sourceid")},
+                {"userid", text(written, "userid")},
+                {"username", text(written, "username")},
+                {"portrait", text(written, "portrait")},
+                {"title", title},
+                {"note", ""},
+                {"images", partsOf(text(written, "images"))},
+                {"addtime", text(written, "addtime")},
+                {"commentcount", 0},
+                {"support", 0},
+                {"selfpraise", 0},
+                {"settop", 0},
+                {"subclass", ""},
+                {"articleType", 0},
+                {"connectid", 0}};
+}
 const std::vector<WritingRule>& writingRules()
 {
     static const std::vector<WritingRule> rules = {
@@ -550,6 +627,13 @@ const std::vector<WritingRule>& writingRules()
          "addtime", false},
         {"set.member.collection", "favourite", {"userid"}, "get.member.collection", {"userid"}, "collectionid",
          "addtime", false},
+        // A member's posts and reports: "我的互动" lists every kind, "个人动态" the posts.
+        {"set.interact.add", "published", {"userid"}, "get.interact.list", {"ownerid"}, "sourceid", "addtime", true,
+         interactionRow},
+        {"set.interact.add", "published", {"userid"}, "get.activestates.list", {"userid"}, "sourceid", "addtime", true,
+         activityRow, "sourceid"},
+        {"set.source.add", "published", {"userid"}, "get.interact.list", {"ownerid"}, "sourceid", "addtime", true,
+         interactionRow},
     };
     return rules;
 }
@@ -626,6 +710,8 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         if (!accepted(reply)) return;
         if (method == "set.member.collection" && text(given, "ShareCollectType") != "2") return;
         const std::string member = memberOf(given);
+        // A writing of no one in particular has no list to show in.
+        if (std::string(rule.kind) == "published" && member.empty()) return;
         if (method == "set.member.collection") forgetFavourite(member, text(given, "connectid"));
         Json record = Json::object();
         for (const auto& [name, value] : given.items()) {
@@ -655,8 +741,18 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         // The hot comments are the paper's pick: a new comment shows in the newest.
         const std::string hot = text(given, "ishot");
         if (hot == "1" || hot == "true") return;
-        const auto own = writings(rule.kind, placeOf(given, rule.readTarget));
-        if (own.empty()) return;
+        if (rule.oneItem && given.contains(rule.oneItem)) continue;
+        if (!given.contains(rule.readTarget.front())) continue;
+        auto own = writings(rule.kind, placeOf(given, rule.readTarget));
+        if (own.empty()) continue;
+        if (rule.row) {
+            std::vector<Json> rows;
+            for (const auto& record : own) {
+                if (Json row = rule.row(record); !row.is_null()) rows.push_back(std::move(row));
+            }
+            own = std::move(rows);
+            if (own.empty()) continue;
+        }
         Json rows = Json::array();
         if (rule.first) {
             for (const auto& record : own) rows.push_back(record);
@@ -680,6 +776,25 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
             changed = true;
         }
     }
+}
+
+std::optional<std::string> StandinState::Impl::answerWritings(const std::string& method, const Json& given)
+{
+    const Json empty{{"data", Json::array()}, {"total", 0}, {"verification", 1}};
+    if (method == "get.interact.list" && given.contains("ownerid") && memberById(text(given, "ownerid")))
+        return empty.dump();
+    if (method != "get.activestates.list") return std::nullopt;
+    const std::string member = text(given, "userid");
+    if (!memberById(member)) return std::nullopt;
+    if (!given.contains("sourceid")) return empty.dump();
+    Json reply = empty;
+    for (const auto& record : writings("published", member)) {
+        Json row = activityRow(record);
+        if (row.is_null() || text(record, "sourceid") != text(given, "sourceid")) continue;
+        reply["data"].push_back(std::move(row));
+        reply["total"] = 1;
+    }
+    return reply.dump();
 }
 
 // ---- the mall
@@ -940,7 +1055,10 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
 
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
 {
-    if (api == "news") return impl_->answerMembers(method, given);
+    if (api == "news") {
+        if (auto own = impl_->answerMembers(method, given)) return own;
+        return impl_->answerWritings(method, given);
+    }
     if (api == "mall") return impl_->answerMall(method, given);
     return std::nullopt;
 }

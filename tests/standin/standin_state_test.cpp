@@ -40,6 +40,11 @@ protected:
         {"set.onlineshop.createorder", envelope({{"state", 1}, {"orderid", "WM2026121641001"}, {"OrderPayPrice", 88.0}})},
         {"get.onlineshop.orderpay", envelope({{"state", 1}, {"msg", "支付成功"}})},
         {"get.onlineshop.myorderlist", Json{{"verification", 1}, {"total", 0}, {"data", Json::array()}}},
+        {"set.interact.add", envelope({{"state", 1}, {"msg", "发布成功"}})},
+        {"set.source.add", envelope({{"state", 1}, {"msg", "报料成功"}})},
+        // Someone else's rows, as the paper's fallback answers give them.
+        {"get.interact.list", envelope({{"sourceid", 2601}, {"ownerid", 10086}})},
+        {"get.activestates.list", envelope({{"mainclass", 3}, {"sourceid", "502"}, {"userid", "21"}})},
     };
 
     std::unique_ptr<standin::StandinState> open(const std::filesystem::path& file = {})
@@ -155,6 +160,46 @@ TEST_F(StandinStateTest, CommentsLikesAndSubscriptionsShowWhereAReaderLooksNext)
     EXPECT_EQ(first(call(*state, "get.institutions.list", {{"userid", "10086"}}))["isorder"], 1);
     call(*state, "set.institutions.memberorder", {{"userid", "10086"}, {"institutionid", "7"}, {"type", "0"}});
     EXPECT_EQ(first(call(*state, "get.institutions.list", {{"userid", "10086"}}))["isorder"], 0);
+}
+
+TEST_F(StandinStateTest, AMembersPostsAndReportsAreItsOwnListsAlone)
+{
+    auto state = open();
+    registerMember(*state, "13700004444", "pw");
+    const Json mine = {{"ownerid", "10099"}, {"userid", "10099"}, {"sourcetype", "0"}, {"pageIndex", 1}};
+    // A new member's own lists are empty, not the paper's fallback rows of someone else.
+    EXPECT_TRUE(call(*state, "get.interact.list", mine)["data"].empty());
+    EXPECT_TRUE(call(*state, "get.activestates.list", {{"userid", "10099"}, {"pageIndex", 1}})["data"].empty());
+
+    call(*state, "set.interact.add",
+         {{"sourcetype", 4}, {"userid", "10099"}, {"username", "江边读者"}, {"title", ""}, {"details", "江边的早霞"},
+          {"images", "{{base}}/pictures/a.jpg,{{base}}/pictures/b.jpg"}});
+    call(*state, "set.source.add", {{"sourcetype", "1"}, {"userid", "10099"}, {"title", "路灯坏了"}, {"details", "河堤路的路灯不亮"}});
+    // A report of no member has no list.
+    call(*state, "set.source.add", {{"title", "匿名"}, {"details", "无名报料"}});
+
+    Json items = call(*state, "get.interact.list", mine);
+    ASSERT_EQ(items["data"].size(), 2u);
+    EXPECT_EQ(items["data"][0]["columname"], "爆料");
+    EXPECT_EQ(items["data"][0]["details"], "河堤路的路灯不亮");
+    EXPECT_EQ(items["data"][1]["columname"], "我秀");
+    EXPECT_EQ(items["data"][1]["sourceType"], 4);
+    EXPECT_EQ(items["data"][1]["image"].size(), 2u);
+    EXPECT_TRUE(call(*state, "get.interact.list", {{"ownerid", "10099"}, {"userid", "10099"}, {"pageIndex", 2}})["data"].empty());
+
+    // "个人动态" holds the post alone, and the post asked for again by its id answers it.
+    Json activity = call(*state, "get.activestates.list", {{"userid", "10099"}, {"pageIndex", 1}});
+    ASSERT_EQ(activity["data"].size(), 1u);
+    EXPECT_EQ(activity["data"][0]["mainclass"], 3);
+    EXPECT_EQ(activity["data"][0]["title"], "江边的早霞");
+    const std::string post = activity["data"][0]["sourceid"];
+    Json again = call(*state, "get.activestates.list", {{"userid", "10099"}, {"sourceid", post}, {"mainclassid", 3}});
+    ASSERT_EQ(again["data"].size(), 1u);
+    EXPECT_EQ(again["data"][0]["sourceid"], post);
+    EXPECT_TRUE(call(*state, "get.activestates.list", {{"userid", "10099"}, {"sourceid", "1"}, {"mainclassid", 3}})["data"].empty());
+
+    // The fixture member's lists stay the fixtures'.
+    EXPECT_EQ(first(call(*state, "get.interact.list", {{"ownerid", "10086"}, {"userid", "10086"}}))["sourceid"], 2601);
 }
 
 TEST_F(StandinStateTest, AnOrderIsPricedFromTheGoodsAndPaidOnlyWithItsAmount)

@@ -168,7 +168,14 @@ struct StandinState::Impl {
     // ---- marks: what a member switched on or off, by kind and target
     std::optional<bool> mark(const std::string& member, const std::string& kind, const std::string& target);
     void setMark(const std::string& member, const std::string& kind, const std::string& target, bool on);
-    void settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed);
+    // `amendLists` false: a scripted answer, whose rows stay as they were set.
+    void settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
+    // The targets of a member's marks of a kind, the latest first.
+    std::vector<std::pair<std::string, bool>> marks(const std::string& member, const std::string& kind);
+    // "我的订阅": the accounts a member subscribed to, each over its latest items, without those it left.
+    void settleMediaSubscriptions(const Json& given, Json& reply, bool& changed);
+    // A media account's row in the account lists, found by its id.
+    std::optional<Json> mediaAccount(const std::string& id);
 
     // ---- writings: what a member wrote, shown first in the list a reader looks in next
     void write(const std::string& kind, const std::string& target, const std::string& member, Json record);
@@ -464,8 +471,74 @@ void StandinState::Impl::setMark(const std::string& member, const std::string& k
                            {member, kind, target, on ? 1 : 0});
 }
 
-void StandinState::Impl::settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed)
+std::vector<std::pair<std::string, bool>> StandinState::Impl::marks(const std::string& member, const std::string& kind)
 {
+    std::vector<std::pair<std::string, bool>> found;
+    for (const auto& row : database.executeQuery(
+             "SELECT target, value FROM marks WHERE member = ? AND kind = ? ORDER BY rowid DESC", {member, kind}))
+        found.emplace_back(text(row, "target"), number(row, "value") != 0);
+    return found;
+}
+
+std::optional<Json> StandinState::Impl::mediaAccount(const std::string& id)
+{
+    const auto classes = fixture("news", "get.media.classlist", Json::object());
+    if (!classes || !classes->contains("data") || !(*classes)["data"].is_array()) return std::nullopt;
+    for (const auto& group : (*classes)["data"]) {
+        const auto accounts = fixture("news", "get.media.list", Json{{"cid", text(group, "cid")}});
+        if (!accounts || !accounts->contains("data") || !(*accounts)["data"].is_array()) continue;
+        for (const auto& account : (*accounts)["data"]) {
+            if (text(account, "id") == id) return account;
+        }
+    }
+    return std::nullopt;
+}
+
+void StandinState::Impl::settleMediaSubscriptions(const Json& given, Json& reply, bool& changed)
+{
+    const std::string member = memberOf(given);
+    if (member.empty() || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
+    const auto own = marks(member, "media");
+    if (own.empty()) return;
+    Json sections = Json::array();
+    for (const auto& [id, on] : own) {
+        if (!on) continue;
+        const auto present = std::find_if(reply["data"].begin(), reply["data"].end(),
+                                          [&id](const Json& section) { return text(section, "mediaid") == id; });
+        if (present != reply["data"].end()) continue;
+        const auto account = mediaAccount(id);
+        if (!account) continue;
+        Json items = Json::array();
+        if (const auto latest = fixture("news", "get.media.infolist", Json{{"mediaid", id}});
+            latest && latest->contains("data") && (*latest)["data"].is_array()) {
+            for (const auto& item : (*latest)["data"]) {
+                if (items.size() == 3) break;
+                items.push_back(Json{{"infoid", item.value("infoid", Json(0))},
+                                     {"infoname", text(item, "title")},
+                                     {"indeximg", text(item, "indeximg")},
+                                     {"releasetime", text(item, "releasetime")}});
+            }
+        }
+        sections.push_back(Json{{"mediaid", account->value("id", Json(0))}, {"name", text(*account, "name")},
+                                {"information", std::move(items)}});
+    }
+    for (auto& section : reply["data"]) {
+        const std::string id = text(section, "mediaid");
+        const auto left = std::find_if(own.begin(), own.end(), [&id](const auto& mark) { return mark.first == id && !mark.second; });
+        if (left == own.end()) sections.push_back(std::move(section));
+    }
+    reply["data"] = std::move(sections);
+    reply["total"] = static_cast<long long>(reply["data"].size());
+    changed = true;
+}
+
+void StandinState::Impl::settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                     bool amendLists)
+{
+    if (method == "get.media.subscribe") {
+        if (amendLists) settleMediaSubscriptions(given, reply, changed);
+        return;
+    }
     // A member's subscription to an institution, as an accepted "set.institutions.memberorder"
     // sets it; the institutions' lists and pages then show it in "isorder".
     if (method == "set.institutions.memberorder") {
@@ -783,6 +856,7 @@ std::optional<std::string> StandinState::Impl::answerWritings(const std::string&
     const Json empty{{"data", Json::array()}, {"total", 0}, {"verification", 1}};
     if (method == "get.interact.list" && given.contains("ownerid") && memberById(text(given, "ownerid")))
         return empty.dump();
+    if (method == "get.media.subscribe" && memberById(text(given, "userid"))) return empty.dump();
     if (method != "get.activestates.list") return std::nullopt;
     const std::string member = text(given, "userid");
     if (!memberById(member)) return std::nullopt;
@@ -1071,7 +1145,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     bool changed = false;
     if (api == "news") {
         impl_->settleMembers(method, given, reply, changed);
-        impl_->settleMarks(method, given, reply, changed);
+        impl_->settleMarks(method, given, reply, changed, !scripted);
         impl_->settleWritings(method, given, reply, changed, !scripted);
     }
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);

@@ -45,6 +45,14 @@ protected:
         // Someone else's rows, as the paper's fallback answers give them.
         {"get.interact.list", envelope({{"sourceid", 2601}, {"ownerid", 10086}})},
         {"get.activestates.list", envelope({{"mainclass", 3}, {"sourceid", "502"}, {"userid", "21"}})},
+        {"set.media.userorder", envelope({{"state", 1}, {"msg", "订阅成功"}})},
+        {"get.media.classlist", envelope({{"cid", 1}, {"cname", "政务发布"}})},
+        {"get.media.list", Json{{"verification", 1},
+                                {"total", 2},
+                                {"data", Json::array({Json{{"id", 51}, {"name", "塔恩威克发布"}, {"isorder", 0}},
+                                                      Json{{"id", 53}, {"name", "塔恩威克气象"}, {"isorder", 0}}})}}},
+        {"get.media.infolist", envelope({{"infoid", 5301}, {"title", "明日有雪"}, {"indeximg", ""}, {"releasetime", "2026-12-15 09:30"}})},
+        {"get.media.subscribe", envelope({{"mediaid", 51}, {"name", "塔恩威克发布"}, {"information", Json::array()}})},
     };
 
     std::unique_ptr<standin::StandinState> open(const std::filesystem::path& file = {})
@@ -200,6 +208,25 @@ TEST_F(StandinStateTest, AMembersPostsAndReportsAreItsOwnListsAlone)
 
     // The fixture member's lists stay the fixtures'.
     EXPECT_EQ(first(call(*state, "get.interact.list", {{"ownerid", "10086"}, {"userid", "10086"}}))["sourceid"], 2601);
+}
+
+TEST_F(StandinStateTest, MediaSubscriptionsMakeTheMembersSubscriptionList)
+{
+    auto state = open();
+    // The fixture member leaves 51 and follows 53: "我的订阅" holds 53 over its latest item alone,
+    // and the account list flags it.
+    call(*state, "set.media.userorder", {{"userid", "10086"}, {"mediaid", "51"}, {"type", "0"}});
+    call(*state, "set.media.userorder", {{"userid", "10086"}, {"mediaid", "53"}, {"type", "1"}});
+    Json mine = call(*state, "get.media.subscribe", {{"userid", "10086"}, {"topnum", "20"}});
+    ASSERT_EQ(mine["data"].size(), 1u);
+    EXPECT_EQ(mine["data"][0]["mediaid"], 53);
+    EXPECT_EQ(mine["data"][0]["name"], "塔恩威克气象");
+    EXPECT_EQ(mine["data"][0]["information"][0]["infoname"], "明日有雪");
+    EXPECT_EQ(call(*state, "get.media.list", {{"userid", "10086"}, {"cid", "1"}})["data"][1]["isorder"], 1);
+    // Another member's list is the fixture's; a new member has subscribed to nothing yet.
+    EXPECT_EQ(first(call(*state, "get.media.subscribe", {{"userid", "21"}}))["mediaid"], 51);
+    registerMember(*state, "13700005555", "pw");
+    EXPECT_TRUE(call(*state, "get.media.subscribe", {{"userid", "10099"}})["data"].empty());
 }
 
 TEST_F(StandinStateTest, AnOrderIsPricedFromTheGoodsAndPaidOnlyWithItsAmount)

@@ -194,6 +194,15 @@ struct StandinState::Impl {
     std::optional<Json> priceOrder(const Json& given);
     std::optional<std::string> answerMall(const std::string& method, const Json& given);
     void settleMall(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
+    // Refunds the paper has had time to pass: "退款中" orders become "已退款" and the money shows
+    // in the member's records.
+    void completeRefunds();
+
+    // ---- the wallet: the balance (the fixtures' until the member's own changes it) and its records
+    std::optional<long long> balance(const std::string& member);
+    void trade(const std::string& member, long long cents, const std::string& source, const std::string& title);
+    std::optional<std::string> answerWallet(const std::string& method, const Json& given);
+    void settleWallet(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     // The name and picture a member's writing carries.
     void signWriting(const std::string& member, Json& record);
 };
@@ -912,6 +921,14 @@ bool listHolds(const std::string& orderstate, long long statusid)
 
 }  // namespace
 
+// The title of an order's first goods, as its money records name it.
+std::string firstGoodsTitle(const Json& order)
+{
+    const auto goods = order.find("ordergoods");
+    if (goods == order.end() || !goods->is_array() || goods->empty()) return {};
+    return text((*goods)[0], "goodstitle");
+}
+
 std::optional<Json> StandinState::Impl::order(const std::string& number)
 {
     if (number.empty()) return std::nullopt;
@@ -1091,10 +1108,12 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
             (*own)["statusinfo"] = "待发货";
             (*own)["paycode"] = text(given, "paycode");
             (*own)["paymenttime"] = timeNow();
+            trade(text(*own, "userid"), -centsOfField(*own, "price"), "商城消费", firstGoodsTitle(*own));
         } else {
             (*own)["statusid"] = -5;
             (*own)["statusinfo"] = "退款中";
             (*own)["refundtime"] = timeNow();
+            (*own)["refundat"] = secondsNow();
         }
         (*own)["statusname"] = (*own)["statusinfo"];
         saveOrder(*own);
@@ -1127,10 +1146,106 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
     }
 }
 
+void StandinState::Impl::completeRefunds()
+{
+    const auto rows = database.executeQuery(
+        "SELECT record FROM orders WHERE json_extract(record, '$.statusid') = -5 AND json_extract(record, '$.refundat') <= ?",
+        {secondsNow() - kRefundSeconds});
+    for (const auto& row : rows) {
+        Json record = Json::parse(text(row, "record"), nullptr, false);
+        if (!record.is_object()) continue;
+        record["statusid"] = -6;
+        record["statusinfo"] = "已退款";
+        record["statusname"] = "已退款";
+        saveOrder(record);
+        trade(text(record, "userid"), centsOfField(record, "price"), "商城退款", firstGoodsTitle(record));
+    }
+}
+
+// ---- the wallet
+
+std::optional<long long> StandinState::Impl::balance(const std::string& member)
+{
+    auto rows = database.executeQuery("SELECT cents FROM wallet WHERE member = ?", {member});
+    if (!rows.empty()) return number(rows.front(), "cents");
+    if (memberById(member)) return 0;
+    auto fixed = fixture("news", "get.member.balance", Json{{"userid", member}});
+    const Json* first = fixed ? firstRecord(*fixed) : nullptr;
+    if (!first || !first->contains("account")) return std::nullopt;
+    return centsOfField(*first, "account");
+}
+
+void StandinState::Impl::trade(const std::string& member, long long cents, const std::string& source,
+                               const std::string& title)
+{
+    if (member.empty()) return;
+    Json record{{"reward", (cents < 0 ? "-" : "+") + yuanText(cents < 0 ? -cents : cents)},
+                {"source", source},
+                {"pagetitle", title},
+                {"dt", timeNow().substr(0, 16)}};
+    auto count = database.executeQuery("SELECT COUNT(*) AS n FROM writings");
+    record["recordid"] = std::to_string(900000 + (count.empty() ? 0 : number(count.front(), "n")) + 1);
+    signWriting(member, record);
+    record["Nolvet"] = record["username"];
+    record.erase("username");
+    write("trade", member, member, record);
+}
+
+std::optional<std::string> StandinState::Impl::answerWallet(const std::string& method, const Json& given)
+{
+    const std::string member = memberOf(given);
+    if (method == "get.member.balance") {
+        // The fixtures' balance until the member's own changes it; a member the state made starts at 0.
+        const bool own = !database.executeQuery("SELECT cents FROM wallet WHERE member = ?", {member}).empty();
+        if (!own && !memberById(member)) return std::nullopt;
+        return Json{{"verification", 1},
+                    {"total", 1},
+                    {"data", Json::array({Json{{"account", yuanText(*balance(member))}, {"state", 1}, {"msg", ""}}})}}
+            .dump();
+    }
+    if (method == "get.member.tradrecords" && memberById(member))
+        return Json{{"verification", 1}, {"total", 0}, {"data", Json::array()}}.dump();
+    if (method == "update.member.balance") {
+        const auto held = balance(member);
+        const long long asked = centsOfField(given, "account");
+        if (held && (asked <= 0 || asked > *held)) return refusal(-1, "可提现余额不足").dump();
+    }
+    return std::nullopt;
+}
+
+void StandinState::Impl::settleWallet(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                      bool amendLists)
+{
+    const std::string member = memberOf(given);
+    if (method == "update.member.balance") {
+        const auto held = balance(member);
+        if (!held || !accepted(reply)) return;
+        const long long asked = centsOfField(given, "account");
+        database.executeUpdate("INSERT OR REPLACE INTO wallet (member, cents) VALUES (?, ?)",
+                               {member, std::max(0LL, *held - asked)});
+        trade(member, -asked, "提现", "余额提现");
+        return;
+    }
+    if (method != "get.member.tradrecords" || !amendLists || !reply.is_object() || !reply.contains("data") ||
+        !reply["data"].is_array())
+        return;
+    const std::string page = text(given, "pageindex");
+    if (!page.empty() && page != "1") return;
+    const auto own = writings("trade", member);
+    if (own.empty()) return;
+    Json rows = own;
+    for (auto& record : reply["data"]) rows.push_back(std::move(record));
+    reply["data"] = std::move(rows);
+    reply["total"] = number(reply, "total") + static_cast<long long>(own.size());
+    changed = true;
+}
+
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
 {
+    impl_->completeRefunds();
     if (api == "news") {
         if (auto own = impl_->answerMembers(method, given)) return own;
+        if (auto own = impl_->answerWallet(method, given)) return own;
         return impl_->answerWritings(method, given);
     }
     if (api == "mall") return impl_->answerMall(method, given);
@@ -1147,6 +1262,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
         impl_->settleMembers(method, given, reply, changed);
         impl_->settleMarks(method, given, reply, changed, !scripted);
         impl_->settleWritings(method, given, reply, changed, !scripted);
+        impl_->settleWallet(method, given, reply, changed, !scripted);
     }
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
     return changed ? reply.dump() : body;

@@ -14,7 +14,10 @@
 // - writings: comments and replies, questions to officials, posts and reports, which later lists
 //   show first (and their counts include);
 // - the mall: orders with totals worked out from the goods, shipping and deductions, their
-//   payment, refund and the member's wallet.
+//   payment and refund (passed kRefundSeconds after its request);
+// - the wallet: the balance ("get.member.balance", the fixtures' until a withdrawal changes it; 0
+//   for a member the state made) and the records ("get.member.tradrecords") of payments, passed
+//   refunds and withdrawals, newest first.
 // A call the state knows nothing of is answered as the fixtures say.
 #include <filesystem>
 #include <functional>
@@ -28,6 +31,8 @@ namespace nw::standin {
 
 // The code every SMS carries: fixed, so that a script can type it.
 inline constexpr const char* kSmsCode = "246810";
+// How long after its request the paper passes a refund ("退款中" becomes "已退款").
+inline constexpr double kRefundSeconds = 60;
 
 class StandinState {
 public:

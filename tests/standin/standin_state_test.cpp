@@ -53,6 +53,10 @@ protected:
                                                       Json{{"id", 53}, {"name", "塔恩威克气象"}, {"isorder", 0}}})}}},
         {"get.media.infolist", envelope({{"infoid", 5301}, {"title", "明日有雪"}, {"indeximg", ""}, {"releasetime", "2026-12-15 09:30"}})},
         {"get.media.subscribe", envelope({{"mediaid", 51}, {"name", "塔恩威克发布"}, {"information", Json::array()}})},
+        {"set.onlineshop.orderrefund", envelope({{"state", 1}, {"msg", "申请成功"}})},
+        {"get.member.balance", envelope({{"account", "12.30"}, {"state", 1}, {"msg", ""}})},
+        {"update.member.balance", envelope({{"state", 1}, {"msg", "提现申请已提交"}})},
+        {"get.member.tradrecords", envelope({{"reward", "+5.00"}, {"recordid", "47001"}, {"source", "打赏"}})},
     };
 
     std::unique_ptr<standin::StandinState> open(const std::filesystem::path& file = {})
@@ -227,6 +231,48 @@ TEST_F(StandinStateTest, MediaSubscriptionsMakeTheMembersSubscriptionList)
     EXPECT_EQ(first(call(*state, "get.media.subscribe", {{"userid", "21"}}))["mediaid"], 51);
     registerMember(*state, "13700005555", "pw");
     EXPECT_TRUE(call(*state, "get.media.subscribe", {{"userid", "10099"}})["data"].empty());
+}
+
+TEST_F(StandinStateTest, TheWalletFollowsPaymentsRefundsAndWithdrawals)
+{
+    const auto file = scratch() / "state.sqlite";
+    auto state = open(file);
+    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", ""}}});
+    const std::string number =
+        first(call(*state, "set.onlineshop.createorder", {{"userid", "10086"}, {"products", products.dump()}}, "mall"))["orderid"];
+    ASSERT_EQ(first(call(*state, "get.onlineshop.orderpay", {{"orderid", number}, {"payfee", "178.00"}}, "mall"))["state"], 1);
+    // The payment heads the member's records, over the paper's.
+    Json records = call(*state, "get.member.tradrecords", {{"userid", "10086"}, {"pagesize", 10}, {"pageindex", 1}});
+    ASSERT_EQ(records["data"].size(), 2u);
+    EXPECT_EQ(records["data"][0]["reward"], "-178.00");
+    EXPECT_EQ(records["data"][0]["source"], "商城消费");
+    EXPECT_EQ(records["data"][0]["pagetitle"], "西湖龙井明前茶 250g 罐装");
+    EXPECT_EQ(records["data"][1]["recordid"], "47001");
+    EXPECT_EQ(call(*state, "get.member.tradrecords", {{"userid", "10086"}, {"pageindex", 2}})["data"].size(), 1u);
+
+    // A refund is "退款中" until the paper passes it a while later; then the money comes back.
+    call(*state, "set.onlineshop.orderrefund", {{"ordersid", number}}, "mall");
+    EXPECT_EQ(first(call(*state, "get.onlineshop.myorderdetail", {{"ordersid", number}}, "mall"))["statusinfo"], "退款中");
+    {
+        Database database(file);
+        ASSERT_TRUE(database.open());
+        database.executeUpdate("UPDATE orders SET record = json_set(record, '$.refundat', json_extract(record, '$.refundat') - ?)",
+                               {standin::kRefundSeconds});
+    }
+    EXPECT_EQ(first(call(*state, "get.onlineshop.myorderdetail", {{"ordersid", number}}, "mall"))["statusinfo"], "已退款");
+    EXPECT_EQ(first(call(*state, "get.member.tradrecords", {{"userid", "10086"}, {"pageindex", 1}}))["reward"], "+178.00");
+
+    // The balance is the paper's until a withdrawal, which takes no more than the balance.
+    EXPECT_EQ(first(call(*state, "get.member.balance", {{"userid", "10086"}}))["account"], "12.30");
+    EXPECT_EQ(first(call(*state, "update.member.balance", {{"userid", "10086"}, {"account", "99.00"}}))["state"], -1);
+    EXPECT_EQ(first(call(*state, "update.member.balance", {{"userid", "10086"}, {"account", "12.30"}}))["state"], 1);
+    EXPECT_EQ(first(call(*state, "get.member.balance", {{"userid", "10086"}}))["account"], "0.00");
+    EXPECT_EQ(first(call(*state, "get.member.tradrecords", {{"userid", "10086"}, {"pageindex", 1}}))["source"], "提现");
+
+    // A new member starts with nothing.
+    registerMember(*state, "13700006666", "pw");
+    EXPECT_EQ(first(call(*state, "get.member.balance", {{"userid", "10099"}}))["account"], "0.00");
+    EXPECT_TRUE(call(*state, "get.member.tradrecords", {{"userid", "10099"}, {"pageindex", 1}})["data"].empty());
 }
 
 TEST_F(StandinStateTest, AnOrderIsPricedFromTheGoodsAndPaidOnlyWithItsAmount)

@@ -402,10 +402,12 @@ TEST_F(MallStandinTest, TheBalanceIsWithdrawnAndTheRecordsPaged)
     auto records = std::dynamic_pointer_cast<RQPaymentDetailsVC>(navigation->viewControllers().back());
     ASSERT_TRUE(records);
     records->view();
-    ASSERT_TRUE(pumpUntil([&] { return records->pages.orders(0).size() == 10; }, 10.0));
+    // The withdrawal heads the paper's first page of ten.
+    ASSERT_TRUE(pumpUntil([&] { return records->pages.orders(0).size() == 11; }, 10.0));
+    EXPECT_EQ(records->pages.orders(0).front().value("source", ""), "提现");
     auto footer = records->tableViewDefault->refreshFooter();
     ASSERT_TRUE(footer);
-    for (std::size_t expected : {13u, 13u}) {
+    for (std::size_t expected : {14u, 14u}) {
         footer->beginRefreshing();
         ASSERT_TRUE(pumpUntil([&] { return !footer->isRefreshing(); }, 10.0));
         EXPECT_EQ(records->pages.orders(0).size(), expected);

@@ -184,7 +184,8 @@ expect 您的包裹已整装待发~
 
     // A new app on a new home, a new stand-in on the same file: the member's password still signs
     // in, the article keeps the like and the comment (the newest in its list), the institution the
-    // subscription, and "我的订单"'s 待发货 holds the paid order.
+    // subscription, "我的订单"'s 待发货 holds the paid order, and the wallet, still empty, has the
+    // payment in its records.
     std::string second = kPastTheGuide + signIn("own-pass-1") + "expect 头条\n" + kLocalArticle + R"(expect 42
 expect 16
 tap 295 543
@@ -222,6 +223,20 @@ drag 160 450 160 100
 wait 1
 idle
 expect ￥207.80
+tap 22 42
+wait 1
+tap 22 42
+wait 1
+idle
+tap 160 422
+wait 1
+idle
+expect ￥0.00
+tap 276 42
+wait 1
+idle
+expect 商城消费
+expect -207.80
 )";
     Run after = run("second", second);
     EXPECT_EQ(after.exitCode, 0) << after.err;

@@ -1,10 +1,12 @@
 // nearwell-standin: the stand-in newspaper and mall API on loopback.
 //
-//   nearwell-standin [--port N] [--push-port N] [--data FOLDER]
+//   nearwell-standin [--port N] [--push-port N] [--data FOLDER] [--state FILE]
 //
 // Prints its address ("http://127.0.0.1:PORT/") as the first line, the push socket's address as
 // the second ("push 127.0.0.1:PORT"), and serves until it gets SIGINT or SIGTERM. The request key
-// comes from NEARWELL_REQUEST_KEY.
+// comes from NEARWELL_REQUEST_KEY. With --state, what members do (registrations, comments, orders...)
+// is kept in that SQLite file (made when missing) and found again by the next start; without it, in
+// memory. The SMS codes it sends are printed on stderr.
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -27,7 +29,7 @@ bool parsePort(const char* text, std::uint16_t& port)
 
 int usage()
 {
-    std::cerr << "usage: nearwell-standin [--port N] [--push-port N] [--data FOLDER]\n";
+    std::cerr << "usage: nearwell-standin [--port N] [--push-port N] [--data FOLDER] [--state FILE]\n";
     return 2;
 }
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
             if (!parsePort(argv[++i], options.pushPort)) return usage();
         } else if (arg == "--data" && hasValue) {
             options.dataFolder = argv[++i];
+        } else if (arg == "--state" && hasValue) {
+            options.stateFile = argv[++i];
         } else {
             return usage();
         }
@@ -59,7 +63,7 @@ int main(int argc, char** argv)
 
     nw::standin::StandinServer server(options);
     if (!server.start()) {
-        std::cerr << "nearwell-standin: cannot listen on 127.0.0.1 port " << options.port << "\n";
+        std::cerr << "nearwell-standin: cannot open the state or listen on 127.0.0.1 port " << options.port << "\n";
         return 1;
     }
     std::cout << server.address() << "\n" << "push 127.0.0.1:" << server.pushPort() << std::endl;

@@ -18,6 +18,7 @@
 #include "standin/fixtures.hpp"
 #include "standin/push_server.hpp"
 #include "standin/signed_fields.hpp"
+#include "standin/state.hpp"
 
 namespace nw::standin {
 
@@ -207,11 +208,8 @@ struct StandinServer::Impl {
         std::string body;
     };
     std::deque<OneOff> oneOffs;
-    // The institutions the members subscribed to or left, by member and institution id, as the
-    // accepted "set.institutions.memberorder" calls set them: later lists show it in "isorder".
-    std::map<std::pair<std::string, std::string>, bool> memberOrders;
-    void rememberOrder(const std::string& method, const Json& given, const std::string& body);
-    std::string withOrders(const std::string& method, const Json& given, std::string body) const;
+    // What the members did: kept in memory, or in options.stateFile.
+    std::unique_ptr<StandinState> state;
 
     // "http://127.0.0.1:PORT": what "{{base}}" becomes.
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
@@ -304,6 +302,11 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
         if (body) call["answeredBy"] = "control";
     }
     if (!body) {
+        std::lock_guard lock(mutex);
+        body = state->answer(api, *method, given);
+        if (body) call["answeredBy"] = "state";
+    }
+    if (!body) {
         if (auto fixture = pickFixture(options.dataFolder / api, *method, given)) {
             body = fixture->body;
             call["answeredBy"] = fixture->file.empty() ? std::string("end of list")
@@ -314,57 +317,12 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     {
         std::lock_guard lock(mutex);
         calls.push_back(call);
-        if (api == "news") {
-            rememberOrder(*method, given, *body);
-            body = withOrders(*method, given, std::move(*body));
-        }
+        body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control");
     }
     res.status = 200;
     // Times around now: the stand-in's own clock, as a server's.
     const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     res.set_content(fillTimes(fillBase(*body, base()), now, kServerTimeZone), kJsonType);
-}
-
-namespace {
-
-std::string textOfField(const Json& record, const char* name)
-{
-    const auto it = record.find(name);
-    if (it == record.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number()) return it->dump();
-    return {};
-}
-
-}  // namespace
-
-void StandinServer::Impl::rememberOrder(const std::string& method, const Json& given, const std::string& body)
-{
-    if (method != "set.institutions.memberorder") return;
-    const Json reply = Json::parse(body, nullptr, false);
-    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || reply["data"].empty()) return;
-    const Json& first = reply["data"][0];
-    if (!first.is_object() || textOfField(first, "state") != "1") return;
-    const std::string institution = textOfField(given, "institutionid");
-    if (institution.empty()) return;
-    memberOrders[{textOfField(given, "userid"), institution}] = textOfField(given, "type") == "1";
-}
-
-std::string StandinServer::Impl::withOrders(const std::string& method, const Json& given, std::string body) const
-{
-    if (memberOrders.empty() || method.rfind("get.institutions.", 0) != 0) return body;
-    Json reply = Json::parse(body, nullptr, false);
-    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return body;
-    const std::string member = textOfField(given, "userid");
-    bool changed = false;
-    for (auto& record : reply["data"]) {
-        if (!record.is_object() || !record.contains("isorder")) continue;
-        const auto it = memberOrders.find({member, textOfField(record, "id")});
-        if (it == memberOrders.end()) continue;
-        record["isorder"] = it->second ? 1 : 0;
-        changed = true;
-    }
-    return changed ? reply.dump() : body;
 }
 
 std::optional<std::string> StandinServer::Impl::takeOneOff(const std::string& api, const std::string& method)
@@ -566,6 +524,16 @@ StandinServer::~StandinServer() { stop(); }
 
 bool StandinServer::start()
 {
+    if (!impl_->state) {
+        const auto dataFolder = impl_->options.dataFolder;
+        auto state = std::make_unique<StandinState>(
+            impl_->options.stateFile, [dataFolder](const std::string& api, const std::string& method, const Json& given) {
+                auto fixture = pickFixture(dataFolder / api, method, given);
+                return fixture ? std::optional<std::string>(fixture->body) : std::nullopt;
+            });
+        if (!state->open()) return false;
+        impl_->state = std::move(state);
+    }
     impl_->routes();
     // A client's idle kept-alive connection holds a worker until this runs out, and stopping the
     // server waits for every worker: keep it short.

@@ -20,8 +20,9 @@
 //
 // A call's fields are taken from the query and from a form body alike. A Sign that does not
 // match is answered with status 403 and {"error": ...}; a Params that cannot be read with 400.
-// An accepted call is answered by a one-off answer, else a scripted answer, else its fixture
-// (picked by call name and parameters, see fixtures.hpp); a call name without any gets
+// An accepted call is answered by a one-off answer, else a scripted answer, else the state's own
+// answer (a member's login, see state.hpp), else its fixture (picked by call name and parameters,
+// see fixtures.hpp), and what the state remembers is added to the answer; a call name without any gets
 // {"data": [], "error": "unknown call name ..."}. "{{base}}" in what is sent becomes the
 // stand-in's root address.
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
         // What the forum's sign-on accepts (NEARWELL_FORUM_API_KEY / _SECRET, else the configured).
         std::string forumApiKey = forumSettingFromEnvironment("NEARWELL_FORUM_API_KEY");
         std::string forumApiSecret = forumSettingFromEnvironment("NEARWELL_FORUM_API_SECRET");
+        // Where what the members do is kept (see state.hpp); empty: in memory, gone when it stops.
+        std::filesystem::path stateFile;
     };
 
     explicit StandinServer(Options options);

@@ -146,9 +146,12 @@ TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
     pump();
     advance(1.5);
     ASSERT_TRUE(pumpUntil([&] { return !opened.empty() && opened.back().first == "ZhiFuStyleViewController"; }, 10.0));
-    EXPECT_EQ(opened.back().second["totalPrice"], "88.00");
-    EXPECT_EQ(opened.back().second["orderID"], "WM2026121641001");
-    EXPECT_EQ(screen->orderID, "WM2026121641001");
+    // The stand-in prices the order from its goods: 168.00, shipped free, less the 20.00 coupon.
+    EXPECT_EQ(opened.back().second["totalPrice"], "148.00");
+    const std::string number = opened.back().second["orderID"];
+    EXPECT_EQ(number.rfind("WM", 0), 0u);
+    EXPECT_NE(number, "WM2026121641001");
+    EXPECT_EQ(screen->orderID, number);
 }
 
 // Every goods the mall's lists and ads offer opens a detail answer of its own, and every picture
@@ -399,10 +402,12 @@ TEST_F(MallStandinTest, TheBalanceIsWithdrawnAndTheRecordsPaged)
     auto records = std::dynamic_pointer_cast<RQPaymentDetailsVC>(navigation->viewControllers().back());
     ASSERT_TRUE(records);
     records->view();
-    ASSERT_TRUE(pumpUntil([&] { return records->pages.orders(0).size() == 10; }, 10.0));
+    // The withdrawal heads the paper's first page of ten.
+    ASSERT_TRUE(pumpUntil([&] { return records->pages.orders(0).size() == 11; }, 10.0));
+    EXPECT_EQ(records->pages.orders(0).front().value("source", ""), "提现");
     auto footer = records->tableViewDefault->refreshFooter();
     ASSERT_TRUE(footer);
-    for (std::size_t expected : {13u, 13u}) {
+    for (std::size_t expected : {14u, 14u}) {
         footer->beginRefreshing();
         ASSERT_TRUE(pumpUntil([&] { return !footer->isRefreshing(); }, 10.0));
         EXPECT_EQ(records->pages.orders(0).size(), expected);

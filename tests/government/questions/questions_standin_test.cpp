@@ -111,7 +111,8 @@ TEST_F(QuestionsStandinTest, AQuestionWithTwoPhotosIsFollowedToItsPageAndComment
 
     auto progress = open<ReplyProgressViewController>("ReplyProgressViewController");
     ASSERT_TRUE(progress);
-    ASSERT_TRUE(pumpUntil([&] { return progress->rows.size() == 4; }, 10.0));
+    // The paper's four questions, then the one just asked.
+    ASSERT_TRUE(pumpUntil([&] { return progress->rows.size() == 5; }, 10.0));
     EXPECT_FALSE(progress->nullView()->superview());
     progress->didSelectRowAtIndexPath(*progress->tableView, {0, 3});
     auto page = std::dynamic_pointer_cast<OfficialReplyDetailViewController>(navigation->topViewController());

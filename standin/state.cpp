@@ -1,0 +1,1271 @@
+#include "standin/state.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "platform/data/database.hpp"
+#include "standin/fixtures.hpp"
+
+namespace nw::standin {
+
+namespace {
+
+constexpr int kPasswordRounds = 60000;
+// Members the state makes get ids from here on when the id a registration answer names is taken.
+constexpr std::int64_t kFirstOwnMemberId = 20001;
+
+std::string hex(const unsigned char* bytes, std::size_t size)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+double secondsNow()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// "yyyy-MM-dd HH:mm:ss" now, as the server writes its times.
+std::string timeNow() { return fillTimes("{{now}}", secondsNow(), kServerTimeZone); }
+
+// A field as text: texts as they are, numbers and booleans written out; empty for anything else.
+std::string text(const Json& record, const char* name)
+{
+    if (!record.is_object()) return {};
+    const auto it = record.find(name);
+    if (it == record.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number()) return it->dump();
+    if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
+    return {};
+}
+
+long long number(const Json& record, const char* name)
+{
+    const std::string value = text(record, name);
+    try {
+        std::size_t used = 0;
+        const long long parsed = std::stoll(value, &used);
+        return used == value.size() ? parsed : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+// The first record of a reply's "data", or null.
+const Json* firstRecord(const Json& reply)
+{
+    if (!reply.is_object()) return nullptr;
+    const auto data = reply.find("data");
+    if (data == reply.end() || !data->is_array() || data->empty() || !(*data)[0].is_object()) return nullptr;
+    return &(*data)[0];
+}
+
+// Whether a write's answer took it: its first record's "state" is positive (some calls answer a
+// code such as 5001 for a comment taken), and the envelope does not say otherwise.
+bool accepted(const Json& reply)
+{
+    const Json* first = firstRecord(reply);
+    if (!first || number(*first, "state") <= 0) return false;
+    const auto verification = reply.find("verification");
+    return verification == reply.end() || number(reply, "verification") == 1;
+}
+
+Json refusal(int state, const std::string& message)
+{
+    return Json{{"data", Json::array({Json{{"state", state}, {"msg", message}}})}, {"total", 1}, {"verification", 1}};
+}
+
+// The member a call speaks for.
+std::string memberOf(const Json& given)
+{
+    for (const char* name : {"userid", "UserID", "userId", "memberid"}) {
+        std::string value = text(given, name);
+        if (!value.empty()) return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+namespace {
+
+// A switch a member turns on or off: the call that turns it, the kind of mark, the parameter
+// naming its target, and (when the same call turns it off) the parameter and value meaning on.
+struct MarkWrite {
+    const char* method;
+    const char* kind;
+    const char* target;
+    const char* onField;
+    const char* onValue;
+};
+const MarkWrite kMarkWrites[] = {
+    {"set.news.support", "newslike", "newsid", nullptr, nullptr},
+    {"set.media.userorder", "media", "mediaid", "type", "1"},
+    {"set.member.collection", "favourite", "connectid", "ShareCollectType", "2"},
+};
+
+// Where a mark shows: the answers of a call (by name prefix), the record field naming the target,
+// the flag field and the count that goes with it (nullptr: none).
+struct MarkRead {
+    const char* methodPrefix;
+    const char* kind;
+    const char* idField;
+    const char* flagField;
+    const char* countField;
+};
+const MarkRead kMarkReads[] = {
+    {"get.news.detial", "newslike", "newsid", "issupport", "supportnum"},
+    {"get.news.detial", "favourite", "newsid", "iscollection", nullptr},
+    // A subscription shows in the flag; the subscriber counts stay the paper's figures.
+    {"get.media.", "media", "id", "isorder", nullptr},
+};
+
+}  // namespace
+
+struct StandinState::Impl {
+    std::filesystem::path file;
+    FixtureLookup fixtures;
+    Database database;
+
+    Impl(std::filesystem::path path, FixtureLookup lookup)
+        : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file)
+    {
+    }
+
+    std::optional<Json> fixture(const std::string& api, const std::string& method, const Json& given)
+    {
+        if (!fixtures) return std::nullopt;
+        auto body = fixtures(api, method, given);
+        if (!body) return std::nullopt;
+        Json reply = Json::parse(*body, nullptr, false);
+        if (reply.is_discarded()) return std::nullopt;
+        return reply;
+    }
+
+    // ---- members
+    std::optional<Json> memberByMobile(const std::string& mobile);
+    std::optional<Json> memberById(const std::string& id);
+    Json memberRecord(const Json& member, const Json& base);
+    void saveProfile(const Json& member, const Json& profile);
+    bool passwordMatches(const Json& member, const std::string& password);
+    void setPassword(const std::string& id, const std::string& password);
+    std::optional<std::string> answerMembers(const std::string& method, const Json& given);
+    void settleMembers(const std::string& method, const Json& given, Json& reply, bool& changed);
+
+    // ---- marks: what a member switched on or off, by kind and target
+    std::optional<bool> mark(const std::string& member, const std::string& kind, const std::string& target);
+    void setMark(const std::string& member, const std::string& kind, const std::string& target, bool on);
+    // `amendLists` false: a scripted answer, whose rows stay as they were set.
+    void settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
+    // The targets of a member's marks of a kind, the latest first.
+    std::vector<std::pair<std::string, bool>> marks(const std::string& member, const std::string& kind);
+    // "我的订阅": the accounts a member subscribed to, each over its latest items, without those it left.
+    void settleMediaSubscriptions(const Json& given, Json& reply, bool& changed);
+    // A media account's row in the account lists, found by its id.
+    std::optional<Json> mediaAccount(const std::string& id);
+
+    // ---- writings: what a member wrote, shown first in the list a reader looks in next
+    void write(const std::string& kind, const std::string& target, const std::string& member, Json record);
+    std::vector<Json> writings(const std::string& kind, const std::string& target);
+    // `amendLists` false: a scripted answer, whose rows stay as they were set.
+    void settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
+    void forgetFavourite(const std::string& member, const std::string& connectid);
+    // The own lists of a member the state made: the fixtures know nothing of it, so the lists
+    // start empty (and the member's writings join them), and an item is looked up among its own.
+    std::optional<std::string> answerWritings(const std::string& method, const Json& given);
+
+    // ---- the mall's orders
+    std::optional<Json> order(const std::string& number);
+    void saveOrder(const Json& order);
+    // The order a "set.onlineshop.createorder" asks for, priced from the stand-in's goods.
+    std::optional<Json> priceOrder(const Json& given);
+    std::optional<std::string> answerMall(const std::string& method, const Json& given);
+    void settleMall(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
+    // Refunds the paper has had time to pass: "退款中" orders become "已退款" and the money shows
+    // in the member's records.
+    void completeRefunds();
+
+    // ---- the wallet: the balance (the fixtures' until the member's own changes it) and its records
+    std::optional<long long> balance(const std::string& member);
+    void trade(const std::string& member, long long cents, const std::string& source, const std::string& title);
+    std::optional<std::string> answerWallet(const std::string& method, const Json& given);
+    void settleWallet(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
+    // The name and picture a member's writing carries.
+    void signWriting(const std::string& member, Json& record);
+};
+
+StandinState::StandinState(std::filesystem::path file, FixtureLookup fixtures)
+    : impl_(std::make_unique<Impl>(std::move(file), std::move(fixtures)))
+{
+}
+
+StandinState::~StandinState() = default;
+
+bool StandinState::open()
+{
+    auto& db = impl_->database;
+    if (!db.open()) {
+        std::cerr << "nearwell-standin: cannot open the state " << impl_->file << ": " << db.lastErrorMessage() << "\n";
+        return false;
+    }
+    const char* schema[] = {
+        "CREATE TABLE IF NOT EXISTS members (id INTEGER PRIMARY KEY, mobile TEXT NOT NULL UNIQUE, salt TEXT NOT NULL,"
+        " hash TEXT NOT NULL, rounds INTEGER NOT NULL, profile TEXT NOT NULL, registered TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS codes (mobile TEXT PRIMARY KEY, code TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS marks (member TEXT NOT NULL, kind TEXT NOT NULL, target TEXT NOT NULL,"
+        " value INTEGER NOT NULL, PRIMARY KEY (member, kind, target))",
+        "CREATE TABLE IF NOT EXISTS writings (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL,"
+        " target TEXT NOT NULL, member TEXT NOT NULL, record TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS orders (id INTEGER PRIMARY KEY AUTOINCREMENT, number TEXT NOT NULL UNIQUE,"
+        " member TEXT NOT NULL, record TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS wallet (member TEXT PRIMARY KEY, cents INTEGER NOT NULL)",
+    };
+    for (const char* statement : schema) {
+        if (!db.executeUpdate(statement)) {
+            std::cerr << "nearwell-standin: the state " << impl_->file << " cannot be used: " << db.lastErrorMessage()
+                      << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string StandinState::passwordHash(const std::string& password, const std::string& salt, int rounds)
+{
+    unsigned char out[32];
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), rounds,
+                          EVP_sha256(), sizeof out, out) != 1)
+        return {};
+    return hex(out, sizeof out);
+}
+
+// ---- members
+
+std::optional<Json> StandinState::Impl::memberByMobile(const std::string& mobile)
+{
+    auto rows = database.executeQuery("SELECT * FROM members WHERE mobile = ?", {mobile});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+std::optional<Json> StandinState::Impl::memberById(const std::string& id)
+{
+    if (id.empty()) return std::nullopt;
+    auto rows = database.executeQuery("SELECT * FROM members WHERE CAST(id AS TEXT) = ?", {id});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+bool StandinState::Impl::passwordMatches(const Json& member, const std::string& password)
+{
+    const std::string hash = passwordHash(password, text(member, "salt"), static_cast<int>(number(member, "rounds")));
+    return !hash.empty() && hash == text(member, "hash");
+}
+
+void StandinState::Impl::setPassword(const std::string& id, const std::string& password)
+{
+    unsigned char saltBytes[16];
+    if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return;
+    const std::string salt = hex(saltBytes, sizeof saltBytes);
+    database.executeUpdate("UPDATE members SET salt = ?, hash = ?, rounds = ? WHERE CAST(id AS TEXT) = ?",
+                           {salt, passwordHash(password, salt, kPasswordRounds), kPasswordRounds, id});
+}
+
+// The member as a login or profile answer gives it: `base` (the fixture's record when it is this
+// member's) or a new member's, with what the member changed since over it.
+Json StandinState::Impl::memberRecord(const Json& member, const Json& base)
+{
+    const std::string id = text(member, "id");
+    Json record = base.is_object() && text(base, "userid") == id ? base : Json::object();
+    if (record.empty()) {
+        record = {{"userid", number(member, "id")},
+                  {"userName", "新读者"},
+                  {"Nolvet", "新读者"},
+                  {"realname", ""},
+                  {"portrait", "{{base}}/pictures/avatar.png"},
+                  {"usersex", "0"},
+                  {"userlevel", "1"},
+                  {"itegral", "0"},
+                  {"priceNum", "0.00"},
+                  {"honour", "新读者"},
+                  {"groupname", "普通会员"},
+                  {"maxintegral", "100"},
+                  {"minintegral", "0"},
+                  {"referralcode", "TW" + id},
+                  {"registerTime", text(member, "registered")},
+                  {"isreporter", "0"},
+                  {"issmreporter", "0"},
+                  {"appshopstate", "0"},
+                  {"type", "0"},
+                  {"isSigned", "0"},
+                  {"homeid", "0"},
+                  {"isMemberOfHomeAccount", "0"},
+                  {"isHomeAccountMaster", "0"},
+                  {"HomeGold", "0"},
+                  {"merchantid", "0"}};
+    }
+    record["usermobile"] = text(member, "mobile");
+    Json profile = Json::parse(text(member, "profile"), nullptr, false);
+    if (profile.is_object()) {
+        for (const auto& [name, value] : profile.items()) record[name] = value;
+    }
+    record["state"] = 1;
+    return record;
+}
+
+void StandinState::Impl::saveProfile(const Json& member, const Json& profile)
+{
+    database.executeUpdate("UPDATE members SET profile = ? WHERE id = ?", {profile.dump(), member["id"]});
+}
+
+std::optional<std::string> StandinState::Impl::answerMembers(const std::string& method, const Json& given)
+{
+    auto envelope = [](const Json& record) {
+        return Json{{"data", Json::array({record})}, {"total", 1}, {"verification", 1}}.dump();
+    };
+    if (method == "set.member.register") {
+        const std::string mobile = text(given, "mobile");
+        if (mobile.empty()) return std::nullopt;
+        if (memberByMobile(mobile)) return refusal(0, "注册失败：手机号已注册").dump();
+        auto sent = database.executeQuery("SELECT code FROM codes WHERE mobile = ?", {mobile});
+        const std::string code = sent.empty() ? std::string(kSmsCode) : text(sent.front(), "code");
+        if (text(given, "code") != code) return refusal(-1, "验证码不正确").dump();
+        if (text(given, "password").empty()) return refusal(-1, "请输入密码").dump();
+        return std::nullopt;  // the fixture answers; settleMembers keeps the member
+    }
+    if (method == "set.member.login") {
+        auto member = memberByMobile(text(given, "username"));
+        if (!member) return std::nullopt;
+        if (!passwordMatches(*member, text(given, "password"))) return refusal(-1, "用户名或密码错误").dump();
+        auto fixtureReply = fixture("news", method, given);
+        const Json* base = fixtureReply && accepted(*fixtureReply) ? firstRecord(*fixtureReply) : nullptr;
+        Json record = memberRecord(*member, base ? *base : Json());
+        record["msg"] = "登录成功";
+        record["lastLoginTime"] = timeNow();
+        return envelope(record);
+    }
+    if (method == "get.member.information") {
+        auto member = memberById(text(given, "userid"));
+        if (!member) return std::nullopt;
+        auto fixtureReply = fixture("news", method, given);
+        const Json* base = fixtureReply ? firstRecord(*fixtureReply) : nullptr;
+        return envelope(memberRecord(*member, base ? *base : Json()));
+    }
+    if (method == "set.member.modifypwd") {
+        auto member = memberById(memberOf(given));
+        if (!member) return std::nullopt;
+        if (!passwordMatches(*member, text(given, "oldpwd"))) return refusal(-1, "原密码错误").dump();
+        if (text(given, "newpwd").empty()) return refusal(-1, "请输入新密码").dump();
+        return std::nullopt;
+    }
+    if (method == "set.member.changephone" || method == "set.member.repwd") {
+        const std::string mobile = text(given, "mobile");
+        if (method == "set.member.changephone" && mobile.empty()) return std::nullopt;
+        auto sent = method == "set.member.repwd"
+                        ? database.executeQuery("SELECT mobile, code FROM codes WHERE code = ? ORDER BY rowid DESC",
+                                                {text(given, "code")})
+                        : database.executeQuery("SELECT mobile, code FROM codes WHERE mobile = ?", {mobile});
+        if (method == "set.member.repwd" && (sent.empty() || !memberByMobile(text(sent.front(), "mobile"))))
+            return std::nullopt;
+        if (method == "set.member.changephone" && !memberById(memberOf(given))) return std::nullopt;
+        const std::string code = sent.empty() ? std::string(kSmsCode) : text(sent.front(), "code");
+        if (text(given, "code") != code) return refusal(-1, "验证码不正确").dump();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void StandinState::Impl::settleMembers(const std::string& method, const Json& given, Json& reply, bool& changed)
+{
+    if (method == "set.sms.sendcode") {
+        const std::string mobile = text(given, "mobile");
+        const Json* first = firstRecord(reply);
+        if (mobile.empty() || !first || !accepted(reply)) return;
+        const std::string code = text(*first, "userid").empty() ? std::string(kSmsCode) : text(*first, "userid");
+        database.executeUpdate("INSERT OR REPLACE INTO codes (mobile, code) VALUES (?, ?)", {mobile, code});
+        std::cerr << "nearwell-standin: SMS to " << mobile << ": 验证码 " << code << std::endl;
+        return;
+    }
+    if (!accepted(reply)) return;
+    Json& first = reply["data"][0];
+    if (method == "set.member.register") {
+        const std::string mobile = text(given, "mobile");
+        if (mobile.empty() || memberByMobile(mobile)) return;
+        // The id the answer names, unless a member has it already (a fixture member, or one this
+        // state made): then the next of the state's own.
+        std::int64_t id = number(first, "userid");
+        const bool fixtureMember = id == 10086 || (id > 50000 && id < 50100);
+        if (id <= 0 || fixtureMember || memberById(std::to_string(id))) {
+            auto rows = database.executeQuery("SELECT MAX(id) AS top FROM members WHERE id >= ?", {kFirstOwnMemberId});
+            id = rows.empty() || !rows.front().contains("top") ? kFirstOwnMemberId : number(rows.front(), "top") + 1;
+            first["userid"] = id;
+            first["referralcode"] = "TW" + std::to_string(id);
+            changed = true;
+        }
+        const Json profile = Json::object();
+        database.executeUpdate(
+            "INSERT INTO members (id, mobile, salt, hash, rounds, profile, registered) VALUES (?, ?, '', '', 0, ?, ?)",
+            {id, mobile, profile.dump(), timeNow()});
+        setPassword(std::to_string(id), text(given, "password"));
+        return;
+    }
+    if (method == "set.member.modifypwd") {
+        if (auto member = memberById(memberOf(given))) setPassword(text(*member, "id"), text(given, "newpwd"));
+        return;
+    }
+    if (method == "set.member.repwd") {
+        auto sent = database.executeQuery("SELECT mobile FROM codes WHERE code = ? ORDER BY rowid DESC", {text(given, "code")});
+        if (sent.empty()) return;
+        if (auto member = memberByMobile(text(sent.front(), "mobile"))) setPassword(text(*member, "id"), text(given, "newpwd"));
+        return;
+    }
+    if (method == "set.member.information" || method == "set.member.changephone") {
+        auto member = memberById(memberOf(given));
+        if (!member) return;
+        Json profile = Json::parse(text(*member, "profile"), nullptr, false);
+        if (!profile.is_object()) profile = Json::object();
+        if (method == "set.member.changephone") {
+            profile["bindmobile"] = text(given, "mobile");
+            return saveProfile(*member, profile);
+        }
+        // What the profile pages send, and the fields of the member's record they change.
+        static const std::pair<const char*, std::vector<const char*>> fields[] = {
+            {"nickname", {"userName", "Nolvet"}},
+            {"usersex", {"usersex"}},
+            {"headimage", {"portrait"}},
+            {"realname", {"realname"}},
+            {"email", {"email"}},
+            {"userbirthday", {"userbirthday"}},
+            {"usercity", {"usercity"}},
+            {"useraddress", {"useraddress"}},
+        };
+        for (const auto& [given_name, record_names] : fields) {
+            if (!given.contains(given_name)) continue;
+            for (const char* name : record_names) profile[name] = text(given, given_name);
+        }
+        if (const std::string phone = text(given, "phone"); !phone.empty() && !memberByMobile(phone)) {
+            database.executeUpdate("UPDATE members SET mobile = ? WHERE id = ?", {phone, (*member)["id"]});
+        }
+        saveProfile(*member, profile);
+    }
+}
+
+// ---- marks
+
+std::optional<bool> StandinState::Impl::mark(const std::string& member, const std::string& kind, const std::string& target)
+{
+    auto rows = database.executeQuery("SELECT value FROM marks WHERE member = ? AND kind = ? AND target = ?",
+                                      {member, kind, target});
+    if (rows.empty()) return std::nullopt;
+    return number(rows.front(), "value") != 0;
+}
+
+void StandinState::Impl::setMark(const std::string& member, const std::string& kind, const std::string& target, bool on)
+{
+    database.executeUpdate("INSERT OR REPLACE INTO marks (member, kind, target, value) VALUES (?, ?, ?, ?)",
+                           {member, kind, target, on ? 1 : 0});
+}
+
+std::vector<std::pair<std::string, bool>> StandinState::Impl::marks(const std::string& member, const std::string& kind)
+{
+    std::vector<std::pair<std::string, bool>> found;
+    for (const auto& row : database.executeQuery(
+             "SELECT target, value FROM marks WHERE member = ? AND kind = ? ORDER BY rowid DESC", {member, kind}))
+        found.emplace_back(text(row, "target"), number(row, "value") != 0);
+    return found;
+}
+
+std::optional<Json> StandinState::Impl::mediaAccount(const std::string& id)
+{
+    const auto classes = fixture("news", "get.media.classlist", Json::object());
+    if (!classes || !classes->contains("data") || !(*classes)["data"].is_array()) return std::nullopt;
+    for (const auto& group : (*classes)["data"]) {
+        const auto accounts = fixture("news", "get.media.list", Json{{"cid", text(group, "cid")}});
+        if (!accounts || !accounts->contains("data") || !(*accounts)["data"].is_array()) continue;
+        for (const auto& account : (*accounts)["data"]) {
+            if (text(account, "id") == id) return account;
+        }
+    }
+    return std::nullopt;
+}
+
+void StandinState::Impl::settleMediaSubscriptions(const Json& given, Json& reply, bool& changed)
+{
+    const std::string member = memberOf(given);
+    if (member.empty() || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
+    const auto own = marks(member, "media");
+    if (own.empty()) return;
+    Json sections = Json::array();
+    for (const auto& [id, on] : own) {
+        if (!on) continue;
+        const auto present = std::find_if(reply["data"].begin(), reply["data"].end(),
+                                          [&id](const Json& section) { return text(section, "mediaid") == id; });
+        if (present != reply["data"].end()) continue;
+        const auto account = mediaAccount(id);
+        if (!account) continue;
+        Json items = Json::array();
+        if (const auto latest = fixture("news", "get.media.infolist", Json{{"mediaid", id}});
+            latest && latest->contains("data") && (*latest)["data"].is_array()) {
+            for (const auto& item : (*latest)["data"]) {
+                if (items.size() == 3) break;
+                items.push_back(Json{{"infoid", item.value("infoid", Json(0))},
+                                     {"infoname", text(item, "title")},
+                                     {"indeximg", text(item, "indeximg")},
+                                     {"releasetime", text(item, "releasetime")}});
+            }
+        }
+        sections.push_back(Json{{"mediaid", account->value("id", Json(0))}, {"name", text(*account, "name")},
+                                {"information", std::move(items)}});
+    }
+    for (auto& section : reply["data"]) {
+        const std::string id = text(section, "mediaid");
+        const auto left = std::find_if(own.begin(), own.end(), [&id](const auto& mark) { return mark.first == id && !mark.second; });
+        if (left == own.end()) sections.push_back(std::move(section));
+    }
+    reply["data"] = std::move(sections);
+    reply["total"] = static_cast<long long>(reply["data"].size());
+    changed = true;
+}
+
+void StandinState::Impl::settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                     bool amendLists)
+{
+    if (method == "get.media.subscribe") {
+        if (amendLists) settleMediaSubscriptions(given, reply, changed);
+        return;
+    }
+    // A member's subscription to an institution, as an accepted "set.institutions.memberorder"
+    // sets it; the institutions' lists and pages then show it in "isorder".
+    if (method == "set.institutions.memberorder") {
+        const std::string institution = text(given, "institutionid");
+        const Json* first = firstRecord(reply);
+        if (institution.empty() || !first || text(*first, "state") != "1") return;
+        setMark(text(given, "userid"), "institution", institution, text(given, "type") == "1");
+        return;
+    }
+    for (const auto& rule : kMarkWrites) {
+        if (method != rule.method) continue;
+        const std::string target = text(given, rule.target);
+        const std::string member = memberOf(given);
+        if (target.empty() || member.empty() || !accepted(reply)) return;
+        if (!rule.onField) return setMark(member, rule.kind, target, true);
+        // A share goes through the same call as a favourite and changes nothing.
+        if (std::string(rule.kind) == "favourite" && text(given, rule.onField) != rule.onValue) return;
+        if (given.contains(rule.onField)) setMark(member, rule.kind, target, text(given, rule.onField) == rule.onValue);
+        return;
+    }
+    if (reply.is_object() && reply.contains("data") && reply["data"].is_array()) {
+        const std::string member = memberOf(given);
+        for (const auto& rule : kMarkReads) {
+            if (member.empty() || method.rfind(rule.methodPrefix, 0) != 0) continue;
+            for (auto& record : reply["data"]) {
+                if (!record.is_object() || !record.contains(rule.flagField)) continue;
+                const auto on = mark(member, rule.kind, text(record, rule.idField));
+                if (!on) continue;
+                const bool was = number(record, rule.flagField) != 0;
+                if (was == *on) continue;
+                record[rule.flagField] = *on ? 1 : 0;
+                if (rule.countField && record.contains(rule.countField))
+                    record[rule.countField] = std::max(0LL, number(record, rule.countField) + (*on ? 1 : -1));
+                changed = true;
+            }
+        }
+    }
+    if (method.rfind("get.institutions.", 0) == 0 && reply.is_object() && reply.contains("data") &&
+        reply["data"].is_array()) {
+        const std::string member = text(given, "userid");
+        for (auto& record : reply["data"]) {
+            if (!record.is_object() || !record.contains("isorder")) continue;
+            const auto on = mark(member, "institution", text(record, "id"));
+            if (!on) continue;
+            record["isorder"] = *on ? 1 : 0;
+            changed = true;
+        }
+    }
+}
+
+
+// ---- writings
+
+namespace {
+
+// A writing: the call that makes it, its kind, the parameters that name where it shows (joined
+// by "/", an absent one counting as "0"), the list call that shows it with the parameters that name
+// the same place there, the field the list gives a writing's id in and its time field.
+struct WritingRule {
+    const char* write;
+    const char* kind;
+    std::vector<const char*> target;
+    const char* read;
+    std::vector<const char*> readTarget;
+    const char* idField;
+    const char* timeField;
+    // Comments go first in their lists; a member's own questions and favourites follow the
+    // paper's rows of the first page.
+    bool first = true;
+    // The row the list shows for a writing as it was sent (nullptr: the writing as it is).
+    Json (*row)(const Json& written) = nullptr;
+    // A parameter that makes the list call ask for one item (the list then adds nothing).
+    const char* oneItem = nullptr;
+};
+
+// The column a published item's "sourcetype" belongs to, as the member's item lists name it.
+std::string columnOf(const std::string& sourceType)
+{
+    if (sourceType == "1") return "爆料";
+    if (sourceType == "2" || sourceType == "5") return "小记者";
+    if (sourceType == "4") return "我秀";
+    return "城事";
+}
+
+// "a,b,c" as the list of its parts.
+Json partsOf(const std::string& joined)
+{
+    Json parts = Json::array();
+    std::size_t at = 0;
+    while (at < joined.size()) {
+        const std::size_t comma = std::min(joined.find(',', at), joined.size());
+        if (comma > at) parts.push_back(joined.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return parts;
+}
+
+// A published item (a post or a report) as a row of the member's "我的互动".
+Json interactionRow(const Json& written)
+{
+    const long long sourceType = text(written, "sourcetype").empty() ? 4 : number(written, "sourcetype");
+    std::string details = text(written, "details");
+    if (details.empty()) details = text(written, "title");
+    return Json{{"sourceid", written.value("sourceid", Json(0))},
+                {"sourceType", sourceType},
+                {"columname", columnOf(std::to_string(sourceType))},
+                {"userid", written.value("userid", Json(""))},
+                {"ownerid", written.value("userid", Json(""))},
+                {"username", text(written, "username")},
+                {"portrait", text(written, "portrait")},
+                {"title", text(written, "title")},
+                {"details", details},
+                {"topics", Json::array()},
+                {"addtime", text(written, "addtime")},
+                {"image", partsOf(text(written, "images"))},
+                {"sharecount", 0},
+                {"commentcount", 0},
+                {"praisecount", 0},
+                {"isparised", 0}};
+}
+
+// A member's show post as a row of its "个人动态" (kind 3, a post); null for other items.
+Json activityRow(const Json& written)
+{
+    if (text(written, "sourcetype") != "4") return nullptr;
+    std::string title = text(written, "details");
+    if (title.empty()) title = text(written, "title");
+    return Json{{"mainclass", 3},
+                {"sourceid", text(written, "sourceid")},
+                {"userid", text(written, "userid")},
+                {"username", text(written, "username")},
+                {"portrait", text(written, "portrait")},
+                {"title", title},
+                {"note", ""},
+                {"images", partsOf(text(written, "images"))},
+                {"addtime", text(written, "addtime")},
+                {"commentcount", 0},
+                {"support", 0},
+                {"selfpraise", 0},
+                {"settop", 0},
+                {"subclass", ""},
+                {"articleType", 0},
+                {"connectid", 0}};
+}
+const std::vector<WritingRule>& writingRules()
+{
+    static const std::vector<WritingRule> rules = {
+        {"set.discuss.list", "newscomment", {"newsid", "headid"}, "get.discuss.list", {"newsid", "headid"}, "commentid",
+         "discusstime"},
+        {"set.institutions.comment", "infocomment", {"infoid", "headid"}, "get.institutions.comment", {"infoid", "headid"},
+         "commentid", "discusstime"},
+        {"set.media.comment", "mediacomment", {"infoid", "headid"}, "get.media.comment", {"infoid", "headid"}, "commentid",
+         "discusstime"},
+        {"set.interact.commentadd", "showcomment", {"clueid"}, "get.interact.commentlistv1", {"sourceid"}, "commentid",
+         "discusstime"},
+        {"set.interact.commentadd", "showcomment", {"clueid"}, "get.interact.commentlist", {"sourceid"}, "commentid",
+         "discusstime"},
+        {"set.institutions.questionadd", "question", {"userid"}, "get.institutions.questionlist", {"userid"}, "id",
+         "addtime", false},
+        {"set.member.collection", "favourite", {"userid"}, "get.member.collection", {"userid"}, "collectionid",
+         "addtime", false},
+        // A member's posts and reports: "我的互动" lists every kind, "个人动态" the posts.
+        {"set.interact.add", "published", {"userid"}, "get.interact.list", {"ownerid"}, "sourceid", "addtime", true,
+         interactionRow},
+        {"set.interact.add", "published", {"userid"}, "get.activestates.list", {"userid"}, "sourceid", "addtime", true,
+         activityRow, "sourceid"},
+        {"set.source.add", "published", {"userid"}, "get.interact.list", {"ownerid"}, "sourceid", "addtime", true,
+         interactionRow},
+    };
+    return rules;
+}
+
+std::string placeOf(const Json& given, const std::vector<const char*>& names)
+{
+    std::string place;
+    for (const char* name : names) {
+        std::string value = text(given, name);
+        if (value.empty()) value = "0";
+        place += (place.empty() ? "" : "/") + value;
+    }
+    return place;
+}
+
+// Whether a list call asks for its first page (a later page keeps the fixture's rows alone).
+bool firstPage(const Json& given)
+{
+    for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
+        const std::string page = text(given, name);
+        if (!page.empty()) return page == "1";
+    }
+    return true;
+}
+
+}  // namespace
+
+void StandinState::Impl::write(const std::string& kind, const std::string& target, const std::string& member, Json record)
+{
+    database.executeUpdate("INSERT INTO writings (kind, target, member, record) VALUES (?, ?, ?, ?)",
+                           {kind, target, member, record.dump()});
+}
+
+std::vector<Json> StandinState::Impl::writings(const std::string& kind, const std::string& target)
+{
+    std::vector<Json> records;
+    for (const auto& row : database.executeQuery(
+             "SELECT id, record FROM writings WHERE kind = ? AND target = ? ORDER BY id DESC", {kind, target})) {
+        Json record = Json::parse(text(row, "record"), nullptr, false);
+        if (record.is_object()) records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void StandinState::Impl::forgetFavourite(const std::string& member, const std::string& connectid)
+{
+    if (connectid.empty()) return;
+    database.executeUpdate("DELETE FROM writings WHERE kind = 'favourite' AND member = ? AND "
+                           "CAST(json_extract(record, '$.connectid') AS TEXT) = ?",
+                           {member, connectid});
+}
+
+void StandinState::Impl::signWriting(const std::string& member, Json& record)
+{
+    std::string name = text(record, "username");
+    std::string portrait = "{{base}}/pictures/avatar.png";
+    if (auto own = memberById(member)) {
+        const Json me = memberRecord(*own, Json());
+        if (name.empty()) name = text(me, "userName");
+        portrait = text(me, "portrait");
+    } else if (member == "10086") {
+        if (name.empty()) name = "晚报读者";
+    }
+    record["username"] = name.empty() ? std::string("塔恩威克网友") : name;
+    if (!record.contains("portrait")) record["portrait"] = portrait;
+}
+
+void StandinState::Impl::settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                        bool amendLists)
+{
+    const auto& rules = writingRules();
+    for (const auto& rule : rules) {
+        if (method != rule.write) continue;
+        if (!accepted(reply)) return;
+        if (method == "set.member.collection" && text(given, "ShareCollectType") != "2") return;
+        const std::string member = memberOf(given);
+        // A writing of no one in particular has no list to show in.
+        if (std::string(rule.kind) == "published" && member.empty()) return;
+        if (method == "set.member.collection") forgetFavourite(member, text(given, "connectid"));
+        Json record = Json::object();
+        for (const auto& [name, value] : given.items()) {
+            if (name != "Method" && name != "Params" && name != "Sign") record[name] = value;
+        }
+        if (record.contains("content") && !record.contains("comment")) record["comment"] = record["content"];
+        if (record.contains("comment") && !record.contains("content")) record["content"] = record["comment"];
+        auto count = database.executeQuery("SELECT COUNT(*) AS n FROM writings");
+        record[rule.idField] = 900000 + (count.empty() ? 0 : number(count.front(), "n")) + 1;
+        record[rule.timeField] = timeNow();
+        record["support"] = 0;
+        record["parentcomment"] = Json::array();
+        signWriting(member, record);
+        write(rule.kind, placeOf(given, rule.target), member, record);
+        return;
+    }
+    // A favourite taken back: the member's own goes (the fixture's rows are the paper's and stay).
+    if (method == "set.delete.collection" && accepted(reply)) {
+        forgetFavourite(memberOf(given), text(given, "connectid"));
+        setMark(memberOf(given), "favourite", text(given, "connectid"), false);
+        return;
+    }
+    if (!amendLists || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || !firstPage(given))
+        return;
+    for (const auto& rule : rules) {
+        if (method != rule.read) continue;
+        // The hot comments are the paper's pick: a new comment shows in the newest.
+        const std::string hot = text(given, "ishot");
+        if (hot == "1" || hot == "true") return;
+        if (rule.oneItem && given.contains(rule.oneItem)) continue;
+        if (!given.contains(rule.readTarget.front())) continue;
+        auto own = writings(rule.kind, placeOf(given, rule.readTarget));
+        if (own.empty()) continue;
+        if (rule.row) {
+            std::vector<Json> rows;
+            for (const auto& record : own) {
+                if (Json row = rule.row(record); !row.is_null()) rows.push_back(std::move(row));
+            }
+            own = std::move(rows);
+            if (own.empty()) continue;
+        }
+        Json rows = Json::array();
+        if (rule.first) {
+            for (const auto& record : own) rows.push_back(record);
+            for (auto& record : reply["data"]) rows.push_back(std::move(record));
+        } else {
+            rows = std::move(reply["data"]);
+            for (const auto& record : own) rows.push_back(record);
+        }
+        reply["data"] = std::move(rows);
+        if (reply.contains("total")) reply["total"] = number(reply, "total") + static_cast<long long>(own.size());
+        changed = true;
+        return;
+    }
+    // A news page counts the comments it has.
+    if (method == "get.news.detial") {
+        for (auto& record : reply["data"]) {
+            if (!record.is_object() || !record.contains("plnum")) continue;
+            const auto own = writings("newscomment", text(record, "newsid") + "/0");
+            if (own.empty()) continue;
+            record["plnum"] = number(record, "plnum") + static_cast<long long>(own.size());
+            changed = true;
+        }
+    }
+}
+
+std::optional<std::string> StandinState::Impl::answerWritings(const std::string& method, const Json& given)
+{
+    const Json empty{{"data", Json::array()}, {"total", 0}, {"verification", 1}};
+    if (method == "get.interact.list" && given.contains("ownerid") && memberById(text(given, "ownerid")))
+        return empty.dump();
+    if (method == "get.media.subscribe" && memberById(text(given, "userid"))) return empty.dump();
+    if (method != "get.activestates.list") return std::nullopt;
+    const std::string member = text(given, "userid");
+    if (!memberById(member)) return std::nullopt;
+    if (!given.contains("sourceid")) return empty.dump();
+    Json reply = empty;
+    for (const auto& record : writings("published", member)) {
+        Json row = activityRow(record);
+        if (row.is_null() || text(record, "sourceid") != text(given, "sourceid")) continue;
+        reply["data"].push_back(std::move(row));
+        reply["total"] = 1;
+    }
+    return reply.dump();
+}
+
+// ---- the mall
+
+namespace {
+
+long long centsOf(double yuan) { return static_cast<long long>(yuan * 100 + (yuan < 0 ? -0.5 : 0.5)); }
+
+long long centsOfField(const Json& record, const char* name)
+{
+    const auto it = record.find(name);
+    if (it == record.end()) return 0;
+    if (it->is_number()) return centsOf(it->get<double>());
+    if (it->is_string()) {
+        try {
+            return centsOf(std::stod(it->get<std::string>()));
+        } catch (...) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+std::string yuanText(long long cents)
+{
+    const long long whole = cents / 100, part = cents % 100;
+    return std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
+}
+
+// The order states a list of "我的订单" holds, by the list's "orderstate" (0: every order).
+bool listHolds(const std::string& orderstate, long long statusid)
+{
+    if (orderstate.empty() || orderstate == "0") return true;
+    if (orderstate == "1") return statusid == 0;
+    if (orderstate == "2") return statusid == 1;
+    if (orderstate == "3") return statusid == 2 || statusid == 3;
+    if (orderstate == "4") return statusid == 4;
+    if (orderstate == "5") return statusid == -5 || statusid == -6;
+    return false;
+}
+
+}  // namespace
+
+// The title of an order's first goods, as its money records name it.
+std::string firstGoodsTitle(const Json& order)
+{
+    const auto goods = order.find("ordergoods");
+    if (goods == order.end() || !goods->is_array() || goods->empty()) return {};
+    return text((*goods)[0], "goodstitle");
+}
+
+std::optional<Json> StandinState::Impl::order(const std::string& number)
+{
+    if (number.empty()) return std::nullopt;
+    auto rows = database.executeQuery("SELECT record FROM orders WHERE number = ?", {number});
+    if (rows.empty()) return std::nullopt;
+    Json record = Json::parse(text(rows.front(), "record"), nullptr, false);
+    if (!record.is_object()) return std::nullopt;
+    return record;
+}
+
+void StandinState::Impl::saveOrder(const Json& order)
+{
+    database.executeUpdate("INSERT OR REPLACE INTO orders (number, member, record) VALUES (?, ?, ?)",
+                           {text(order, "ordersid"), text(order, "userid"), order.dump()});
+}
+
+std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
+{
+    Json products = Json::parse(text(given, "products"), nullptr, false);
+    if (!products.is_array() || products.empty()) return std::nullopt;
+    Json goods = Json::array();
+    long long goodsCents = 0;
+    int count = 0;
+    bool freeShipping = true;
+    for (const auto& entry : products) {
+        if (!entry.is_object()) return std::nullopt;
+        // The confirmation sends "productid", "quetity" and the chosen option's "skuid".
+        const std::string id = text(entry, "productid").empty() ? text(entry, "goodsid") : text(entry, "productid");
+        const long long quantity = number(entry, text(entry, "quetity").empty() ? "quantity" : "quetity");
+        if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos || quantity <= 0 ||
+            quantity > 999)
+            return std::nullopt;
+        // The price is the stand-in's own (the goods page's), never the one the client sent.
+        auto detail = fixture("mall", "get.goods.detial", Json{{"goodsid", id}});
+        const Json* record = detail ? firstRecord(*detail) : nullptr;
+        if (!record || text(*record, "goodsid") != id) return std::nullopt;
+        const long long price = centsOfField(*record, "groupprice");
+        if (price <= 0) return std::nullopt;
+        goodsCents += price * quantity;
+        // "isdelivery" 1: the goods page says "运费：包邮".
+        if (number(*record, "isdelivery") != 1) freeShipping = false;
+        count += static_cast<int>(quantity);
+        const std::string pictures = text(*record, "detailimgs");
+        std::string option;
+        for (const auto& attribute : record->value("attrs", Json::array())) {
+            for (const auto& value : attribute.value("pvs", Json::array())) {
+                if (!text(entry, "skuid").empty() && text(value, "pvid") == text(entry, "skuid")) option = text(value, "name");
+            }
+        }
+        goods.push_back({{"goodsid", std::stoll(id)},
+                         {"goodstitle", text(*record, "name")},
+                         {"goodsimg", pictures.substr(0, pictures.find(','))},
+                         {"buyattrs", option},
+                         {"buynumber", quantity},
+                         {"goodsprices", yuanText(price)},
+                         {"isfailure", 0},
+                         {"isdownprice", 0},
+                         {"goodsurl", "{{base}}/web/mall/goods/" + id + ".html"},
+                         {"usermessage", text(entry, "remark")}});
+    }
+    // Shipping, coupons and red packets as the confirmation offered them to this member.
+    auto sure = fixture("mall", "get.onlineshop.ordersure", given);
+    const Json* offer = sure ? firstRecord(*sure) : nullptr;
+    const Json none = Json::object();
+    const Json& terms = offer ? *offer : none;
+    const long long freight = freeShipping ? 0 : centsOfField(terms, "orderfreight");
+    long long coupon = 0, redPacket = 0, gold = 0;
+    if (const std::string ucid = text(given, "ucid"); !ucid.empty() && ucid != "0") {
+        for (const auto& offered : terms.value("coupondata", Json::array())) {
+            if (text(offered, "ucid") != ucid) continue;
+            if (goodsCents >= centsOfField(offered, "uselimit")) coupon = centsOfField(offered, "couponprices");
+        }
+        if (coupon == 0) return std::nullopt;
+    }
+    if (const std::string id = text(given, "myrpid"); !id.empty() && id != "0") {
+        for (const auto& offered : terms.value("packagedata", Json::array())) {
+            if (text(offered, "myrpid") == id) redPacket = centsOfField(offered, "rpmoney");
+        }
+        if (redPacket == 0) return std::nullopt;
+    }
+    if (const long long used = number(given, "useglod"); used > 0) {
+        const long long perYuan = std::max(1LL, number(terms, "moneytoglod"));
+        if (used > number(terms, "userglod")) return std::nullopt;
+        gold = used * 100 / perYuan;
+    }
+    const long long due = std::max(0LL, goodsCents + freight - coupon - redPacket - gold);
+    auto counted = database.executeQuery("SELECT COUNT(*) AS n FROM orders");
+    const long long sequence = 50001 + (counted.empty() ? 0 : number(counted.front(), "n"));
+    const std::string now = timeNow();
+    std::string day = now.substr(0, 10);
+    day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+    Json address = Json::object();
+    for (const auto& offered : terms.value("receiveinfo", Json::array())) {
+        if (text(offered, "addressid") == text(given, "addressid")) address = offered;
+    }
+    return Json{{"ordersid", "WM" + day + std::to_string(sequence)},
+                {"userid", memberOf(given)},
+                {"statusid", 0},
+                {"statusinfo", "待付款"},
+                {"statusname", "待付款"},
+                {"price", yuanText(due)},
+                {"orderoriginprice", yuanText(goodsCents)},
+                {"freightprice", yuanText(freight)},
+                {"paymentcouponsprice", yuanText(coupon)},
+                {"paymentredpacketprice", yuanText(redPacket)},
+                {"paymentuserglod", yuanText(gold)},
+                {"number", count},
+                {"receivename", text(address, "receivename")},
+                {"receivemobile", text(address, "mobilephone")},
+                {"receiveaddress", text(address, "province") + text(address, "city") + text(address, "county") +
+                                       text(address, "address")},
+                {"receiveinfo", ""},
+                {"paycode", ""},
+                {"orderstime", now},
+                {"paymenttime", ""},
+                {"refundtime", ""},
+                {"otherinfo", "客服电话（9:00-21:00）"},
+                {"servertel", "0571-85100000"},
+                {"paymentnote", ""},
+                {"remark", ""},
+                {"ordergoods", goods},
+                {"sendinfo", ""},
+                {"sendlasttime", ""}};
+}
+
+std::optional<std::string> StandinState::Impl::answerMall(const std::string& method, const Json& given)
+{
+    if (method == "set.onlineshop.createorder") {
+        // The fixture answers; settleMall keeps an order whose goods the stand-in sells and puts
+        // its own number and amount in the answer (other orders stay the fixture's).
+        return std::nullopt;
+    }
+    if (method == "get.onlineshop.myorderdetail") {
+        auto own = order(text(given, "ordersid"));
+        if (!own) return std::nullopt;
+        return Json{{"verification", 1}, {"total", 1}, {"data", Json::array({*own})}}.dump();
+    }
+    if (method == "get.onlineshop.orderpay") {
+        auto own = order(text(given, "orderid"));
+        if (!own) return std::nullopt;
+        if (number(*own, "statusid") != 0) return refusal(-1, "订单已支付").dump();
+        if (centsOfField(given, "payfee") != centsOfField(*own, "price")) return refusal(-1, "支付金额与订单不符").dump();
+        return std::nullopt;
+    }
+    if (method == "set.onlineshop.orderrefund") {
+        auto own = order(text(given, "ordersid").empty() ? text(given, "orderid") : text(given, "ordersid"));
+        if (!own) return std::nullopt;
+        const long long status = number(*own, "statusid");
+        if (status < 1 || status > 4) return refusal(-1, "该订单不能申请退款").dump();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void StandinState::Impl::settleMall(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                    bool amendLists)
+{
+    if (method == "set.onlineshop.createorder") {
+        if (!amendLists || !accepted(reply)) return;
+        auto priced = priceOrder(given);
+        if (!priced) return;
+        saveOrder(*priced);
+        Json& first = reply["data"][0];
+        first["orderid"] = (*priced)["ordersid"];
+        first["OrderPayPrice"] = centsOfField(*priced, "price") / 100.0;
+        changed = true;
+        return;
+    }
+    if (method == "get.onlineshop.orderpay" || method == "set.onlineshop.orderrefund") {
+        const std::string number = method == "get.onlineshop.orderpay"
+                                       ? text(given, "orderid")
+                                       : (text(given, "ordersid").empty() ? text(given, "orderid") : text(given, "ordersid"));
+        auto own = order(number);
+        if (!own || !accepted(reply)) return;
+        if (method == "get.onlineshop.orderpay") {
+            (*own)["statusid"] = 1;
+            (*own)["statusinfo"] = "待发货";
+            (*own)["paycode"] = text(given, "paycode");
+            (*own)["paymenttime"] = timeNow();
+            trade(text(*own, "userid"), -centsOfField(*own, "price"), "商城消费", firstGoodsTitle(*own));
+        } else {
+            (*own)["statusid"] = -5;
+            (*own)["statusinfo"] = "退款中";
+            (*own)["refundtime"] = timeNow();
+            (*own)["refundat"] = secondsNow();
+        }
+        (*own)["statusname"] = (*own)["statusinfo"];
+        saveOrder(*own);
+        return;
+    }
+    if (!amendLists) return;
+    // The payment kits' parameters ask for the order's own amount.
+    if (method == "get.onlineshop.alipayurl" || method == "get.onlineshop.wxpayurl") {
+        auto own = order(text(given, "ordersid"));
+        if (!own || !firstRecord(reply) || !reply["data"][0].contains("total_fee")) return;
+        reply["data"][0]["total_fee"] = (*own)["price"];
+        changed = true;
+        return;
+    }
+    if (method == "get.onlineshop.myorderlist" && firstPage(given) && reply.is_object() && reply.contains("data") &&
+        reply["data"].is_array()) {
+        const std::string orderstate = text(given, "orderstate");
+        Json rows = Json::array();
+        for (const auto& row : database.executeQuery("SELECT record FROM orders WHERE member = ? ORDER BY id DESC",
+                                                     {memberOf(given)})) {
+            Json record = Json::parse(text(row, "record"), nullptr, false);
+            if (record.is_object() && listHolds(orderstate, number(record, "statusid"))) rows.push_back(record);
+        }
+        if (rows.empty()) return;
+        // After the paper's own rows of the first page, newest first.
+        const long long added = static_cast<long long>(rows.size());
+        for (auto& record : rows) reply["data"].push_back(std::move(record));
+        if (reply.contains("total")) reply["total"] = number(reply, "total") + added;
+        changed = true;
+    }
+}
+
+void StandinState::Impl::completeRefunds()
+{
+    const auto rows = database.executeQuery(
+        "SELECT record FROM orders WHERE json_extract(record, '$.statusid') = -5 AND json_extract(record, '$.refundat') <= ?",
+        {secondsNow() - kRefundSeconds});
+    for (const auto& row : rows) {
+        Json record = Json::parse(text(row, "record"), nullptr, false);
+        if (!record.is_object()) continue;
+        record["statusid"] = -6;
+        record["statusinfo"] = "已退款";
+        record["statusname"] = "已退款";
+        saveOrder(record);
+        trade(text(record, "userid"), centsOfField(record, "price"), "商城退款", firstGoodsTitle(record));
+    }
+}
+
+// ---- the wallet
+
+std::optional<long long> StandinState::Impl::balance(const std::string& member)
+{
+    auto rows = database.executeQuery("SELECT cents FROM wallet WHERE member = ?", {member});
+    if (!rows.empty()) return number(rows.front(), "cents");
+    if (memberById(member)) return 0;
+    auto fixed = fixture("news", "get.member.balance", Json{{"userid", member}});
+    const Json* first = fixed ? firstRecord(*fixed) : nullptr;
+    if (!first || !first->contains("account")) return std::nullopt;
+    return centsOfField(*first, "account");
+}
+
+void StandinState::Impl::trade(const std::string& member, long long cents, const std::string& source,
+                               const std::string& title)
+{
+    if (member.empty()) return;
+    Json record{{"reward", (cents < 0 ? "-" : "+") + yuanText(cents < 0 ? -cents : cents)},
+                {"source", source},
+                {"pagetitle", title},
+                {"dt", timeNow().substr(0, 16)}};
+    auto count = database.executeQuery("SELECT COUNT(*) AS n FROM writings");
+    record["recordid"] = std::to_string(900000 + (count.empty() ? 0 : number(count.front(), "n")) + 1);
+    signWriting(member, record);
+    record["Nolvet"] = record["username"];
+    record.erase("username");
+    write("trade", member, member, record);
+}
+
+std::optional<std::string> StandinState::Impl::answerWallet(const std::string& method, const Json& given)
+{
+    const std::string member = memberOf(given);
+    if (method == "get.member.balance") {
+        // The fixtures' balance until the member's own changes it; a member the state made starts at 0.
+        const bool own = !database.executeQuery("SELECT cents FROM wallet WHERE member = ?", {member}).empty();
+        if (!own && !memberById(member)) return std::nullopt;
+        return Json{{"verification", 1},
+                    {"total", 1},
+                    {"data", Json::array({Json{{"account", yuanText(*balance(member))}, {"state", 1}, {"msg", ""}}})}}
+            .dump();
+    }
+    if (method == "get.member.tradrecords" && memberById(member))
+        return Json{{"verification", 1}, {"total", 0}, {"data", Json::array()}}.dump();
+    if (method == "update.member.balance") {
+        const auto held = balance(member);
+        const long long asked = centsOfField(given, "account");
+        if (held && (asked <= 0 || asked > *held)) return refusal(-1, "可提现余额不足").dump();
+    }
+    return std::nullopt;
+}
+
+void StandinState::Impl::settleWallet(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                      bool amendLists)
+{
+    const std::string member = memberOf(given);
+    if (method == "update.member.balance") {
+        const auto held = balance(member);
+        if (!held || !accepted(reply)) return;
+        const long long asked = centsOfField(given, "account");
+        database.executeUpdate("INSERT OR REPLACE INTO wallet (member, cents) VALUES (?, ?)",
+                               {member, std::max(0LL, *held - asked)});
+        trade(member, -asked, "提现", "余额提现");
+        return;
+    }
+    if (method != "get.member.tradrecords" || !amendLists || !reply.is_object() || !reply.contains("data") ||
+        !reply["data"].is_array())
+        return;
+    const std::string page = text(given, "pageindex");
+    if (!page.empty() && page != "1") return;
+    const auto own = writings("trade", member);
+    if (own.empty()) return;
+    Json rows = own;
+    for (auto& record : reply["data"]) rows.push_back(std::move(record));
+    reply["data"] = std::move(rows);
+    reply["total"] = number(reply, "total") + static_cast<long long>(own.size());
+    changed = true;
+}
+
+std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
+{
+    impl_->completeRefunds();
+    if (api == "news") {
+        if (auto own = impl_->answerMembers(method, given)) return own;
+        if (auto own = impl_->answerWallet(method, given)) return own;
+        return impl_->answerWritings(method, given);
+    }
+    if (api == "mall") return impl_->answerMall(method, given);
+    return std::nullopt;
+}
+
+std::string StandinState::settle(const std::string& api, const std::string& method, const Json& given, std::string body,
+                                 bool scripted)
+{
+    Json reply = Json::parse(body, nullptr, false);
+    if (reply.is_discarded()) return body;
+    bool changed = false;
+    if (api == "news") {
+        impl_->settleMembers(method, given, reply, changed);
+        impl_->settleMarks(method, given, reply, changed, !scripted);
+        impl_->settleWritings(method, given, reply, changed, !scripted);
+        impl_->settleWallet(method, given, reply, changed, !scripted);
+    }
+    if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
+    return changed ? reply.dump() : body;
+}
+
+}  // namespace nw::standin

@@ -1,0 +1,71 @@
+#pragma once
+// What the stand-in remembers between calls, kept in SQLite: in memory unless a file is given
+// (nearwell-standin --state FILE), so a run started without one begins from the fixtures alone.
+//
+// The fixtures stay the answers; the state adds to them:
+// - members: "set.sms.sendcode" sends the fixed code kSmsCode (printed on the console);
+//   "set.member.register" with that code makes a member whose password is kept salted and hashed
+//   (PBKDF2-HMAC-SHA256), "set.member.login" signs such a member in with its own password, and
+//   "set.member.information", "set.member.modifypwd", "set.member.repwd" and
+//   "set.member.changephone" change what later answers say of that member. The fixture members
+//   are answered by their fixtures as they always were.
+// - marks: subscriptions to institutions and media accounts, likes and favourites, which later
+//   lists and pages show in their flags and counts;
+// - writings: comments and replies, questions to officials, posts and reports, which later lists
+//   show first (and their counts include);
+// - the mall: orders with totals worked out from the goods, shipping and deductions, their
+//   payment and refund (passed kRefundSeconds after its request);
+// - the wallet: the balance ("get.member.balance", the fixtures' until a withdrawal changes it; 0
+//   for a member the state made) and the records ("get.member.tradrecords") of payments, passed
+//   refunds and withdrawals, newest first.
+// A call the state knows nothing of is answered as the fixtures say.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/json.hpp"
+
+namespace nw::standin {
+
+// The code every SMS carries: fixed, so that a script can type it.
+inline constexpr const char* kSmsCode = "246810";
+// How long after its request the paper passes a refund ("退款中" becomes "已退款").
+inline constexpr double kRefundSeconds = 60;
+
+class StandinState {
+public:
+    // The fixture answer to (api, call name, parameters), as the server would give it; none when
+    // the fixtures have none.
+    using FixtureLookup =
+        std::function<std::optional<std::string>(const std::string& api, const std::string& method, const Json& given)>;
+
+    // `file` empty: in memory.
+    StandinState(std::filesystem::path file, FixtureLookup fixtures);
+    ~StandinState();
+    StandinState(const StandinState&) = delete;
+    StandinState& operator=(const StandinState&) = delete;
+
+    // Opens (or makes) the store; false with a console line when it cannot.
+    bool open();
+
+    // The state's own answer to a call, before the fixtures; none leaves the call to them.
+    std::optional<std::string> answer(const std::string& api, const std::string& method, const Json& given);
+    // Takes in what an answered call changed (a write the answer accepted) and returns the answer
+    // with what the state adds to it (a list's own rows, flags and counts). An answer a test or
+    // script set (`scripted`) keeps its rows and amounts: the state adds no rows to it and prices
+    // no order from it.
+    std::string settle(const std::string& api, const std::string& method, const Json& given, std::string body,
+                       bool scripted = false);
+
+    // Hashes a password with a salt as the store keeps it (PBKDF2-HMAC-SHA256), for tests.
+    static std::string passwordHash(const std::string& password, const std::string& salt, int rounds);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nw::standin

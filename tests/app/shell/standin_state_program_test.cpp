@@ -1,0 +1,248 @@
+// The nearwell program headless against a stand-in that keeps its state in a file: a new member
+// registers, signs in with its own password, likes and comments on an article, subscribes to an
+// institution, buys a goods with a coupon and pays; after the app and the stand-in start again on
+// the same file, the member signs in again and finds the like, the comment, the subscription and
+// the order paid.
+#include <fstream>
+#include <sstream>
+
+#include "standin/server.hpp"
+#include "tests/support/build_paths.hpp"
+#include "tests/support/command.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+// Past the first run's guide to the news tab.
+// The local channel's first article, scrolled to its like button ("41" before the member's like).
+constexpr const char* kLocalArticle = R"(tap 96 85
+wait 1
+idle
+tap 160 310
+idle
+wait 2
+expect 本地新闻：社区食堂开到家门口
+drag 160 480 160 80
+wait 1
+idle
+)";
+
+// From the news tab to the first institution of "公安政法" in the government tab's "机构列表".
+constexpr const char* kPoliceInstitution = R"(tap 96 543
+wait 2
+idle
+tap 266 82
+wait 1
+idle
+tap 40 124
+wait 2
+idle
+expect 市公安局
+tap 200 139
+wait 2
+idle
+expect 官方资讯
+)";
+
+constexpr const char* kPastTheGuide = R"(idle
+drag 300 300 20 300
+drag 300 300 20 300
+drag 300 300 20 300
+wait 0.5
+tap 160 300
+wait 2
+expect 新闻
+)";
+
+// The login screen with the member's number and a password.
+std::string signIn(const std::string& password)
+{
+    return "screen LoginViewController\nwait 1\ntap 160 174\ntype 13700001234\ntap 160 229\ntype " + password +
+           "\ntap 160 309\nidle\nwait 2\n";
+}
+
+class StandinStateProgramTest : public PlatformTest {
+protected:
+    struct Run {
+        int exitCode = -1;
+        std::string err;
+    };
+    // Runs the program headless with a script against a stand-in on the state file, on a home of
+    // its own.
+    Run run(const std::string& name, const std::string& script)
+    {
+        standin::StandinServer::Options options;
+        options.stateFile = scratch() / "standin-state.sqlite";
+        standin::StandinServer server(options);
+        EXPECT_TRUE(server.start());
+        const auto file = scratch() / (name + ".txt");
+        std::ofstream(file) << script;
+        const auto errFile = scratch() / (name + "-stderr.txt");
+        const auto shots = scratch() / (name + "-shots");
+        std::filesystem::create_directories(shots);
+        auto result = runCommand(shellQuote(NEARWELL_PROGRAM) + " --headless --script " + shellQuote(file.string()) +
+                                 " --shots " + shellQuote(shots.string()) + " --home " +
+                                 shellQuote((scratch() / (name + "-home")).string()) + " --api " + server.base() +
+                                 " --push 127.0.0.1:" + std::to_string(server.pushPort()) + " 2>" +
+                                 shellQuote(errFile.string()));
+        server.stop();
+        std::ifstream in(errFile);
+        std::stringstream err;
+        err << in.rdbuf();
+        return {result.exitCode, err.str()};
+    }
+};
+
+TEST_F(StandinStateProgramTest, WhatANewMemberDoesIsStillThereAfterARestart)
+{
+    std::string first = kPastTheGuide;
+    // Registration: the number, the stand-in's code, the member's own password.
+    first += R"(screen LoginViewController
+wait 1
+tap 60 349
+wait 1
+expect 会员注册
+tap 160 104
+type 13700001234
+tap 258 154
+idle
+wait 1
+tap 110 154
+type 246810
+tap 160 204
+type own-pass-1
+tap 160 344
+idle
+wait 0.5
+expect 您的推荐码为：TW10099
+tap 160 344
+wait 1
+)";
+    // The member's own password signs in.
+    first += signIn("own-pass-1") + "expect 头条\n";
+    // A like (41 -> 42), a comment (15 -> 16 in the comment bar) and a subscription.
+    first += std::string(kLocalArticle) + R"(expect 41
+tap 160 90
+idle
+wait 1
+expect 42
+tap 140 543
+wait 0.5
+type 社区食堂明天见
+wait 0.5
+tap 276 322
+wait 2
+idle
+expect 16
+tap 25 42
+wait 1
+idle
+)" + kPoliceInstitution + R"(expect +订阅
+tap 287 43
+idle
+wait 0.3
+expect 订阅成功
+expect -退订
+wait 1
+)";
+    // The order with the 20-yuan coupon, priced by the stand-in: 227.80 - 20.00.
+    first += R"(screen KWAdViewController {"URL": "{{base}}/static/ad-page.html"}
+wait 3
+idle
+expect 立即下单
+wait 2
+tap 60 424
+wait 2
+idle
+expect 确认订单
+drag 160 450 160 100
+wait 1
+idle
+tap 160 377
+wait 1
+idle
+tap 160 120
+wait 0.5
+tap 270 43
+wait 1
+idle
+expect -￥20.00
+tap 270 543
+wait 2
+idle
+expect 合计：￥207.80
+kit alipay 9000
+tap 270 543
+wait 1
+idle
+expect 您的包裹已整装待发~
+)";
+    Run before = run("first", first);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+
+    // A new app on a new home, a new stand-in on the same file: the member's password still signs
+    // in, the article keeps the like and the comment (the newest in its list), the institution the
+    // subscription, "我的订单"'s 待发货 holds the paid order, and the wallet, still empty, has the
+    // payment in its records.
+    std::string second = kPastTheGuide + signIn("own-pass-1") + "expect 头条\n" + kLocalArticle + R"(expect 42
+expect 16
+tap 295 543
+idle
+wait 1
+drag 160 480 160 300
+wait 1
+idle
+expect 社区食堂明天见
+tap 25 42
+wait 1
+tap 25 42
+wait 1
+idle
+)" + kPoliceInstitution + R"(expect -退订
+tap 27 42
+wait 1
+tap 26 41
+wait 1
+idle
+tap 288 543
+wait 1
+idle
+tap 160 367
+wait 1
+idle
+expect 商城订单
+tap 160 89
+wait 1
+idle
+tap 133 86
+wait 1
+idle
+drag 160 450 160 100
+wait 1
+idle
+expect ￥207.80
+tap 22 42
+wait 1
+tap 22 42
+wait 1
+idle
+tap 160 422
+wait 1
+idle
+expect ￥0.00
+tap 276 42
+wait 1
+idle
+expect 商城消费
+expect -207.80
+)";
+    Run after = run("second", second);
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

@@ -49,6 +49,7 @@
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "platform/ui/application.hpp"
+#include "search/keyword/qj_search_view_controller.hpp"
 
 namespace nw::app {
 
@@ -158,6 +159,7 @@ void registerScreens()
     nw::older::registerOlderOrderScreens();
     nw::me::registerMeScreens();
     nw::seller::registerSellerScreens();
+    nw::search::registerKeywordSearchScreen();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

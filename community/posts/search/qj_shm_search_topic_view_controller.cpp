@@ -62,7 +62,7 @@ void QJShmSearchTopicViewController::viewWillAppear(bool animated)
     Unit::statusWithStyle(UIStatusBarStyleDefault);
 }
 
-void QJShmSearchTopicViewController::searchWillBoxDoSearch(QJSearchBox&)
+void QJShmSearchTopicViewController::searchWillBoxDoSearch(const std::string&)
 {
     auto panel = scrollView();
     if (!panel) return;

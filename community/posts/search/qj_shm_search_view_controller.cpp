@@ -11,6 +11,7 @@
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "search/keyword/qj_search_view_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -93,7 +94,7 @@ void QJShmSearchViewController::viewWillDisappear(bool animated)
 
 // ---- searching
 
-void QJShmSearchViewController::searchWillBoxDoSearch(QJSearchBox&)
+void QJShmSearchViewController::searchWillBoxDoSearch(const std::string&)
 {
     auto panel = scrollView();
     if (!panel) return;
@@ -249,27 +250,7 @@ namespace nw::posts {
 
 std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::shared_ptr<QJSearchTagsDelegate>& delegate)
 {
-    const CGFloat W = frame.size.width;
-    auto panel = UIView::make<UIScrollView>(frame);
-    panel->setBackgroundColor(UIColor::whiteColor());
-    auto title = UIView::make<UILabel>(CGRectMake(12, 0, W - 24, 44));
-    title->font = nw::posts::showFont(20, 18);
-    title->textColor = UIColor::blackColor();
-    title->setText("热门搜索");
-    panel->addSubview(title);
-    std::vector<std::string> words;
-    const Json kept = NSUserDefaults::standardUserDefaults().objectForKey("QJSearchKeyShm");
-    if (kept.is_array())
-        for (const auto& entry : kept)
-            if (entry.is_object()) {
-                const std::string word = QJModel::modelOfDictionary<QJSearchKey>(entry)->curxWord;
-                if (!word.empty()) words.push_back(word);
-            }
-    auto tags = QJSearchTags::make(CGRectMake(0, 34, W, 0), words);
-    tags->setDelegate(delegate);
-    panel->addSubview(tags);
-    panel->setContentSize(CGSizeMake(W, static_cast<CGFloat>(words.size() / 2) * QJSearchTags::kRowHeight + 90));
-    return panel;
+    return nw::search::keywordPanel(frame, "QJSearchKeyShm", delegate);
 }
 
 std::shared_ptr<UIView> searchSectionHeader(const std::string& title)

@@ -28,6 +28,8 @@ void QJSearchBox::initWithFrame(CGRect frame)
                              std::string(), kSearchBarInset);
     bar_->setIcon("sousuo_new");
     bar_->setEnabled(true);
+    // Typed text reads darker than the kit's grey placeholder.
+    bar_->setTextColor(UIColor::colorWithHexString("#333333"));
     bar_->setDelegate(sharedAs<QJSearchBarDelegate>());
     addSubview(bar_);
 

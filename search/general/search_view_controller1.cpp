@@ -281,6 +281,8 @@ void SearchViewController1::refreshData()
                             if (!more) self->dataArray.clear();
                             for (const Json& row : *rows) self->dataArray.push_back(row);
                             self->myTableView->reloadData();
+                            // A new first page is read from its top.
+                            if (!more) self->myTableView->setContentOffset(CGPointMake(0, 0));
                         });
 }
 

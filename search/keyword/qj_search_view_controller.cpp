@@ -92,13 +92,7 @@ void QJSearchViewController::viewWillAppear(bool animated)
 
 // ---- searching
 
-void QJSearchViewController::searchWillBoxDoSearch(const std::string&)
-{
-    auto panel = scrollView();
-    if (!panel) return;
-    panel->setHidden(false);
-    UIView::animateWithDuration(kPanelFade, [panel] { panel->setAlpha(1); });
-}
+void QJSearchViewController::searchWillBoxDoSearch(const std::string&) { nw::search::showKeywordPanel(scrollView()); }
 
 void QJSearchViewController::searchBoxDoSearch(const std::string& text) { beginSearch(text); }
 void QJSearchViewController::searchTagDidClick(const std::string& keyword) { beginSearch(keyword); }
@@ -113,14 +107,7 @@ void QJSearchViewController::beginSearch(const std::string& text)
 {
     if (text.empty()) return;
     view()->endEditing(true);
-    if (auto panel = scrollView()) {
-        std::weak_ptr<UIScrollView> weakPanel = panel;
-        UIView::animateWithDuration(
-            kPanelFade, [panel] { panel->setAlpha(0); },
-            [weakPanel](bool) {
-                if (auto hidden = weakPanel.lock()) hidden->setHidden(true);
-            });
-    }
+    nw::search::hideKeywordPanel(scrollView());
     searchKey = text;
     if (auto box = searchBox()) box->setText(text);
     if (auto table = tableView(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
@@ -235,6 +222,24 @@ std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::string& defa
     panel->addSubview(tags);
     panel->setContentSize(CGSizeMake(W, static_cast<CGFloat>(words.size() / 2) * QJSearchTags::kRowHeight + 90));
     return panel;
+}
+
+void showKeywordPanel(const std::shared_ptr<UIScrollView>& panel)
+{
+    if (!panel) return;
+    panel->setHidden(false);
+    UIView::animateWithDuration(QJSearchViewController::kPanelFade, [panel] { panel->setAlpha(1); });
+}
+
+void hideKeywordPanel(const std::shared_ptr<UIScrollView>& panel)
+{
+    if (!panel) return;
+    std::weak_ptr<UIScrollView> weakPanel = panel;
+    UIView::animateWithDuration(
+        QJSearchViewController::kPanelFade, [panel] { panel->setAlpha(0); },
+        [weakPanel](bool) {
+            if (auto hidden = weakPanel.lock()) hidden->setHidden(true);
+        });
 }
 
 void registerKeywordSearchScreen()

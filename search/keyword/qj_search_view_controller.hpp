@@ -72,5 +72,8 @@ namespace nw::search {
 // (n div 2) × 44 + 90 high.
 std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::string& defaultsKey,
                                            const std::shared_ptr<QJSearchTagsDelegate>& delegate);
+// The panel back over the results (un-hidden, faded in over 0.25 s), or faded out and hidden.
+void showKeywordPanel(const std::shared_ptr<UIScrollView>& panel);
+void hideKeywordPanel(const std::shared_ptr<UIScrollView>& panel);
 void registerKeywordSearchScreen();
 }  // namespace nw::search

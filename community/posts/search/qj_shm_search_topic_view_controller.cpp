@@ -8,6 +8,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "search/keyword/qj_search_view_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 std::shared_ptr<QJShmSearchTopicViewController> QJShmSearchTopicViewController::initWithValue(const std::string& value)
@@ -62,13 +63,7 @@ void QJShmSearchTopicViewController::viewWillAppear(bool animated)
     Unit::statusWithStyle(UIStatusBarStyleDefault);
 }
 
-void QJShmSearchTopicViewController::searchWillBoxDoSearch(const std::string&)
-{
-    auto panel = scrollView();
-    if (!panel) return;
-    panel->setHidden(false);
-    UIView::animateWithDuration(0.25, [panel] { panel->setAlpha(1); });
-}
+void QJShmSearchTopicViewController::searchWillBoxDoSearch(const std::string&) { nw::search::showKeywordPanel(scrollView()); }
 
 void QJShmSearchTopicViewController::searchBoxDoSearch(const std::string& text) { beginSearch(text); }
 void QJShmSearchTopicViewController::searchTagDidClick(const std::string& keyword) { beginSearch(keyword); }
@@ -83,14 +78,7 @@ void QJShmSearchTopicViewController::beginSearch(const std::string& key)
 {
     if (key.empty()) return;
     view()->endEditing(true);
-    if (auto panel = scrollView()) {
-        std::weak_ptr<UIScrollView> weakPanel = panel;
-        UIView::animateWithDuration(
-            0.25, [panel] { panel->setAlpha(0); },
-            [weakPanel](bool) {
-                if (auto hidden = weakPanel.lock()) hidden->setHidden(true);
-            });
-    }
+    nw::search::hideKeywordPanel(scrollView());
     dataWithKey(key);
 }
 

@@ -16,7 +16,6 @@
 
 namespace {
 constexpr CGFloat kSearchTop = 64, kSearchSectionHeader = 40;
-constexpr double kSearchPanelFade = 0.25;
 constexpr long kSearchTopics = 0, kSearchPosts = 1;
 }  // namespace
 
@@ -94,13 +93,7 @@ void QJShmSearchViewController::viewWillDisappear(bool animated)
 
 // ---- searching
 
-void QJShmSearchViewController::searchWillBoxDoSearch(const std::string&)
-{
-    auto panel = scrollView();
-    if (!panel) return;
-    panel->setHidden(false);
-    UIView::animateWithDuration(kSearchPanelFade, [panel] { panel->setAlpha(1); });
-}
+void QJShmSearchViewController::searchWillBoxDoSearch(const std::string&) { nw::search::showKeywordPanel(scrollView()); }
 
 void QJShmSearchViewController::searchBoxDoSearch(const std::string& text) { search(text); }
 void QJShmSearchViewController::searchTagDidClick(const std::string& keyword) { search(keyword); }
@@ -115,14 +108,7 @@ void QJShmSearchViewController::search(const std::string& key)
 {
     if (key.empty()) return;
     view()->endEditing(true);
-    if (auto panel = scrollView()) {
-        std::weak_ptr<UIScrollView> weakPanel = panel;
-        UIView::animateWithDuration(
-            kSearchPanelFade, [panel] { panel->setAlpha(0); },
-            [weakPanel](bool) {
-                if (auto hidden = weakPanel.lock()) hidden->setHidden(true);
-            });
-    }
+    nw::search::hideKeywordPanel(scrollView());
     searchKey = key;
     if (auto box = searchBox()) box->setText(key);
     if (auto table = tableView(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();

@@ -46,32 +46,18 @@ void QJSearchViewController::viewDidLoad()
 
 void QJSearchViewController::buildViews()
 {
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
-    view()->setBackgroundColor(UIColor::whiteColor());
     const CGFloat W = screenSize().width, H = screenSize().height;
-    auto box = UIView::make<QJSearchBox>(CGRectMake(0, 0, W, QJSearchBox::kHeight));
-    box->setPlaceholder("输入关键字");
-    box->setText(searchValue);
-    box->setDelegate(sharedAs<QJSearchBoxDelegate>());
-    setCenterView(box);
-    searchBox_ = box;
-    setShadowColor(UIColor::colorWithHexString("#f4f4f4"));
-
-    auto table = UITableView::withStyle(CGRectMake(0, kSearchTop, W, H - kSearchTop), UITableViewStylePlain);
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
     std::weak_ptr<QJSearchViewController> weak = sharedAs<QJSearchViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
-    view()->addSubview(table);
-    tableView_ = table;
+    auto frame = nw::search::buildKeywordSearchFrame(
+        *this, searchValue,
+        [weak] {
+            if (auto self = weak.lock()) self->initData();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->loadData();
+        });
+    searchBox_ = frame.box;
+    tableView_ = frame.table;
 
     auto panel = nw::search::keywordPanel(CGRectMake(0, kSearchTop, W, H - kSearchTop), "QJSearchKey",
                                           sharedAs<QJSearchTagsDelegate>());
@@ -222,6 +208,33 @@ std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::string& defa
     panel->addSubview(tags);
     panel->setContentSize(CGSizeMake(W, static_cast<CGFloat>(words.size() / 2) * QJSearchTags::kRowHeight + 90));
     return panel;
+}
+
+KeywordSearchFrame buildKeywordSearchFrame(QJViewControllerPlus& screen, const std::shared_ptr<QJSearchBoxDelegate>& boxDelegate,
+                                           const std::shared_ptr<UITableViewDataSource>& source,
+                                           const std::shared_ptr<UITableViewDelegate>& delegate, const std::string& value,
+                                           std::function<void()> initData, std::function<void()> loadData)
+{
+    if (auto nav = screen.navigationController()) nav->setNavigationBarHidden(true, false);
+    screen.view()->setBackgroundColor(UIColor::whiteColor());
+    const CGFloat W = screenSize().width, H = screenSize().height;
+    auto box = UIView::make<QJSearchBox>(CGRectMake(0, 0, W, QJSearchBox::kHeight));
+    box->setPlaceholder("输入关键字");
+    box->setText(value);
+    box->setDelegate(boxDelegate);
+    screen.setCenterView(box);
+    screen.setShadowColor(UIColor::colorWithHexString("#f4f4f4"));
+
+    auto table = UITableView::withStyle(CGRectMake(0, kSearchTop, W, H - kSearchTop), UITableViewStylePlain);
+    table->setDataSource(source);
+    table->setDelegate(delegate);
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table->setRefreshHeader(provider.headerGifWithTarget(screen.shared_from_this(), "initData", std::move(initData)));
+    table->setRefreshFooter(provider.footerGifWithTarget(screen.shared_from_this(), "loadData", std::move(loadData)));
+    screen.view()->addSubview(table);
+    return {box, table};
 }
 
 void showKeywordPanel(const std::shared_ptr<UIScrollView>& panel)

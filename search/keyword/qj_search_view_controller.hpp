@@ -9,6 +9,7 @@
 // A failed page keeps the rows and asks for the same page next time; only the newest request of
 // the list is answered, an older reply only ends its pull.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,30 @@ namespace nw::search {
 // (n div 2) × 44 + 90 high.
 std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::string& defaultsKey,
                                            const std::shared_ptr<QJSearchTagsDelegate>& delegate);
+// The keyword search screens' frame: the navigation bar hidden, a white view, the box
+// ("输入关键字", `value`) at the screen's bar centre over a "#f4f4f4" shadow, and below the bar the
+// results table (no separators, "#f4f4f4") with the kit's animated pull (`initData`) and load-more
+// (`loadData`), added to the view.
+struct KeywordSearchFrame {
+    std::shared_ptr<QJSearchBox> box;
+    std::shared_ptr<UITableView> table;
+};
+template <typename Screen>
+KeywordSearchFrame buildKeywordSearchFrame(Screen& screen, const std::string& value, std::function<void()> initData,
+                                           std::function<void()> loadData);
+KeywordSearchFrame buildKeywordSearchFrame(QJViewControllerPlus& screen, const std::shared_ptr<QJSearchBoxDelegate>& boxDelegate,
+                                           const std::shared_ptr<UITableViewDataSource>& source,
+                                           const std::shared_ptr<UITableViewDelegate>& delegate, const std::string& value,
+                                           std::function<void()> initData, std::function<void()> loadData);
+template <typename Screen>
+KeywordSearchFrame buildKeywordSearchFrame(Screen& screen, const std::string& value, std::function<void()> initData,
+                                           std::function<void()> loadData)
+{
+    return buildKeywordSearchFrame(screen, screen.template sharedAs<QJSearchBoxDelegate>(),
+                                   screen.template sharedAs<UITableViewDataSource>(),
+                                   screen.template sharedAs<UITableViewDelegate>(), value, std::move(initData),
+                                   std::move(loadData));
+}
 // The panel back over the results (un-hidden, faded in over 0.25 s), or faded out and hidden.
 void showKeywordPanel(const std::shared_ptr<UIScrollView>& panel);
 void hideKeywordPanel(const std::shared_ptr<UIScrollView>& panel);

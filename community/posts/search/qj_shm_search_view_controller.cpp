@@ -43,33 +43,19 @@ void QJShmSearchViewController::viewDidLoad()
 
 void QJShmSearchViewController::buildViews()
 {
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
-    view()->setBackgroundColor(UIColor::whiteColor());
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
-    auto box = UIView::make<QJSearchBox>(CGRectMake(0, 0, W, 40));
-    box->setPlaceholder("输入关键字");
-    box->setText(searchValue);
-    box->setDelegate(sharedAs<QJSearchBoxDelegate>());
-    setCenterView(box);
-    searchBox_ = box;
-    setShadowColor(UIColor::colorWithHexString("#f4f4f4"));
-
-    auto table = UITableView::withStyle(CGRectMake(0, kSearchTop, W, H - kSearchTop), UITableViewStylePlain);
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
     std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
-    view()->addSubview(table);
-    tableView_ = table;
-    owner->table = table;
+    auto frame = nw::search::buildKeywordSearchFrame(
+        *this, searchValue,
+        [weak] {
+            if (auto self = weak.lock()) self->initData();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->loadData();
+        });
+    searchBox_ = frame.box;
+    tableView_ = frame.table;
+    owner->table = frame.table;
 
     auto panel =
         nw::posts::keywordPanel(CGRectMake(0, kSearchTop, W, H - kSearchTop), sharedAs<QJSearchTagsDelegate>());

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/launch/app_models.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/row_registry.hpp"
-#include "foundation/screens/screen_registry.hpp"
 #include "news/legacy/cells/tq_news_cell.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/touch.hpp"
 #include "search/general/search_view_controller1.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/search/search_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -27,25 +24,13 @@ Reply rowsFrom(std::int64_t first, std::int64_t count, std::int64_t verification
 
 Json base(std::int64_t page) { return {{"picwidth", "160"}, {"picheight", "120"}, {"pageSize", 20}, {"pageIndex", page}}; }
 
-class GeneralSearchTest : public ApiUiTest {
+class GeneralSearchTest : public SearchUiTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
+        SearchUiTest::SetUp();
         search::registerGeneralSearchScreen();
-        for (const char* name : {"NVRNewsDetailViewController", "SellerDetailViewController", "GoodsDetailViewController"})
-            ScreenRegistry::registerScreen(name, [this, name](const Json& arguments) {
-                opened.push_back({name, arguments});
-                return UIViewController::make<UIViewController>();
-            });
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        RowRegistry::reset();
-        UIScreen::setProfile(ScreenProfile::phone4());
-        ApiUiTest::TearDown();
+        recordOpenings({"NVRNewsDetailViewController", "SellerDetailViewController", "GoodsDetailViewController"});
     }
     // The screen pushed as its openers push it, its first page answered by `first`.
     std::shared_ptr<SearchViewController1> open(const Json& arguments, Reply first = rowsFrom(1, 20))
@@ -60,14 +45,7 @@ protected:
         settle();
         return screen;
     }
-    void settle()
-    {
-        pump();
-        advance(1);
-        pump();
-    }
     std::vector<Json> sent(const std::string& method) { return sentParameters(transport(), method); }
-    std::vector<std::pair<std::string, Json>> opened;
 };
 
 TEST_F(GeneralSearchTest, TheOpenerChoosesTheScopeAndTheFirstPageIsUnfiltered)

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/launch/app_models.hpp"
-#include "foundation/screens/screen_registry.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/touch.hpp"
 #include "search/keyword/qj_search_view_controller.hpp"
-#include "tests/api/api_test.hpp"
+#include "tests/search/search_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -31,24 +29,13 @@ Reply newsPage(std::int64_t first, std::int64_t count)
     return Reply::json({{"data", rows}, {"verification", 1}});
 }
 
-class KeywordSearchTest : public ApiUiTest {
+class KeywordSearchTest : public SearchUiTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
+        SearchUiTest::SetUp();
         search::registerKeywordSearchScreen();
-        for (const char* name : {"DOVuzaSpecialTopicViewController", "DOVuzaAlbumViewController", "DOVuzaDetailViewController"})
-            ScreenRegistry::registerScreen(name, [this, name](const Json& arguments) {
-                opened.push_back({name, arguments});
-                return UIViewController::make<UIViewController>();
-            });
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        UIScreen::setProfile(ScreenProfile::phone4());
-        ApiUiTest::TearDown();
+        recordOpenings({"DOVuzaSpecialTopicViewController", "DOVuzaAlbumViewController", "DOVuzaDetailViewController"});
     }
     std::shared_ptr<QJSearchViewController> open(std::size_t words, const std::string& value = "")
     {
@@ -68,13 +55,6 @@ protected:
             if (auto found = std::dynamic_pointer_cast<QJSearchTags>(view)) return found;
         return nullptr;
     }
-    void settle()
-    {
-        pump();
-        advance(1);
-        pump();
-    }
-    std::vector<std::pair<std::string, Json>> opened;
 };
 
 TEST_F(KeywordSearchTest, TagsAndBoxAreLaidOutByTheScreen)

@@ -55,6 +55,8 @@
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "platform/ui/application.hpp"
+#include "search/general/search_view_controller1.hpp"
+#include "search/keyword/qj_search_view_controller.hpp"
 
 namespace nw::app {
 
@@ -170,6 +172,8 @@ void registerScreens()
     nw::older::registerOlderOrderScreens();
     nw::me::registerMeScreens();
     nw::seller::registerSellerScreens();
+    nw::search::registerKeywordSearchScreen();
+    nw::search::registerGeneralSearchScreen();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

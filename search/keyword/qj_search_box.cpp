@@ -1,36 +1,43 @@
 #include "search/keyword/qj_search_box.hpp"
 
-#include "platform/graphics/image.hpp"
-#include "platform/ui/image_view.hpp"
+#include "platform/graphics/color.hpp"
+#include "platform/graphics/font.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui-kit/bars/screen_size_class.hpp"
 
 namespace {
 constexpr const char* kSearchCancelRed = "#ee0c00";
-constexpr const char* kSearchBorder = "#dddddd";
-constexpr CGFloat kSearchCancelWidth = 50;
+constexpr CGFloat kSearchBarLeft = 12, kSearchBarTop = 5, kSearchBarInset = 3;
+
+CGFloat cancelWidth()
+{
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    return screen.height <= 480 ? 35 : screen.width / 320 * 35;
+}
+
+UIFont kitFont() { return UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 17 : 15); }
 }  // namespace
 
 // ---- QJSearchBox
 
 void QJSearchBox::initWithFrame(CGRect frame)
 {
-    UIView::initWithFrame(frame);
-    field_ = UIView::make<UITextField>();
-    field_->font = UIFont::systemFontOfSize(15);
-    field_->returnKeyType = UIReturnKeySearch;
-    field_->layer()->cornerRadius = 5;
-    field_->layer()->borderWidth = 1;
-    field_->layer()->borderColor = UIColor::colorWithHexString(kSearchBorder);
-    auto icon = UIView::make<UIImageView>(CGRectMake(0, 0, 30, 16));
-    icon->setImage(UIImage::imageNamed("sousuo_new"));
-    icon->contentMode = UIViewContentModeScaleAspectFit;
-    field_->setLeftView(icon);
-    field_->leftViewMode = UITextFieldViewModeAlways;
-    field_->setDelegate(sharedAs<UITextFieldDelegate>());
-    addSubview(field_);
+    const CGFloat w = frame.size.width, B = cancelWidth();
+    UIView::initWithFrame(CGRectMake(frame.origin.x, frame.origin.y, w, kHeight));
+    bar_ = QJSearchBar::make(CGRectMake(kSearchBarLeft, kSearchBarTop, w - B - kSearchBarLeft, kHeight),
+                             std::string(), kSearchBarInset);
+    bar_->setIcon("sousuo_new");
+    bar_->setEnabled(true);
+    // Typed text reads darker than the kit's grey placeholder.
+    bar_->setTextColor(UIColor::colorWithHexString("#333333"));
+    bar_->setDelegate(sharedAs<QJSearchBarDelegate>());
+    addSubview(bar_);
+
     cancel_ = UIButton::buttonWithType(UIButtonTypeCustom);
+    cancel_->setFrame(CGRectMake(CGRectGetMaxX(bar_->frame()), 9, B, 22));
     cancel_->setTitle("取消", UIControlStateNormal);
     cancel_->setTitleColor(UIColor::colorWithHexString(kSearchCancelRed), UIControlStateNormal);
-    cancel_->titleLabel()->font = UIFont::systemFontOfSize(16);
+    cancel_->titleLabel()->font = kitFont();
     std::weak_ptr<QJSearchBox> weak = sharedAs<QJSearchBox>();
     cancel_->addTarget(
         shared_from_this(), "cancel:",
@@ -43,27 +50,19 @@ void QJSearchBox::initWithFrame(CGRect frame)
     addSubview(cancel_);
 }
 
-void QJSearchBox::layoutSubviews()
+void QJSearchBox::setPlaceholder(const std::string& placeholder) { bar_->setPlaceholder(placeholder); }
+void QJSearchBox::setText(const std::string& text) { bar_->setText(text); }
+std::string QJSearchBox::text() const { return bar_->text(); }
+bool QJSearchBox::becomeFirstResponder() { return bar_->becomeFirstResponder(); }
+
+void QJSearchBox::willDoSearch(QJSearchBar&, const std::string& text)
 {
-    UIView::layoutSubviews();
-    const CGFloat W = bounds().size.width, H = bounds().size.height;
-    field_->setFrame(CGRectMake(50, 5, W - 50 - kSearchCancelWidth, H - 10));
-    cancel_->setFrame(CGRectMake(W - kSearchCancelWidth, 0, kSearchCancelWidth, H));
+    if (auto listener = delegate_.lock()) listener->searchWillBoxDoSearch(text);
 }
 
-void QJSearchBox::setPlaceholder(const std::string& placeholder) { field_->setPlaceholder(placeholder); }
-void QJSearchBox::setText(const std::string& text) { field_->setText(text); }
-std::string QJSearchBox::text() const { return field_->text(); }
-
-void QJSearchBox::textFieldDidBeginEditing(UITextField&)
+void QJSearchBox::doSearch(QJSearchBar&, const std::string& text)
 {
-    if (auto listener = delegate_.lock()) listener->searchWillBoxDoSearch(*this);
-}
-
-bool QJSearchBox::textFieldShouldReturn(UITextField& field)
-{
-    if (auto listener = delegate_.lock()) listener->searchBoxDoSearch(field.text());
-    return true;
+    if (auto listener = delegate_.lock()) listener->searchBoxDoSearch(text);
 }
 
 // ---- QJSearchTags
@@ -71,19 +70,16 @@ bool QJSearchBox::textFieldShouldReturn(UITextField& field)
 std::shared_ptr<QJSearchTags> QJSearchTags::make(CGRect frame, const std::vector<std::string>& tags)
 {
     auto view = UIView::make<QJSearchTags>(frame);
-    const CGFloat W = frame.size.width, width = (W - 36) / 2;
     std::weak_ptr<QJSearchTags> weak = view->sharedAs<QJSearchTags>();
-    for (std::size_t index = 0; index < tags.size(); ++index) {
+    for (const std::string& word : tags) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setFrame(CGRectMake(12 + static_cast<CGFloat>(index % 2) * (width + 12),
-                                    22 + static_cast<CGFloat>(index / 2) * kRowHeight, width, 34));
-        button->setTitle(tags[index], UIControlStateNormal);
-        button->setTitleColor(UIColor::colorWithHexString("#333333"), UIControlStateNormal);
-        button->titleLabel()->font = UIFont::systemFontOfSize(15);
+        button->setTitle(word, UIControlStateNormal);
+        button->setTitleColor(UIColor::colorWithHexString("#909090"), UIControlStateNormal);
+        button->titleLabel()->font = kitFont();
         button->layer()->borderWidth = 1;
-        button->layer()->borderColor = UIColor::colorWithHexString(kSearchBorder);
-        button->layer()->cornerRadius = 4;
-        const std::string word = tags[index];
+        button->layer()->borderColor = UIColor::colorWithHexString("#cccccc");
+        button->layer()->cornerRadius = 15;
+        button->setClipsToBounds(true);
         button->addTarget(
             view, "tagClick:",
             [weak, word](const auto&) {
@@ -95,7 +91,18 @@ std::shared_ptr<QJSearchTags> QJSearchTags::make(CGRect frame, const std::vector
         view->addSubview(button);
         view->buttons_.push_back(button);
     }
-    view->setFrame(
-        CGRectMake(frame.origin.x, frame.origin.y, W, static_cast<CGFloat>(tags.size() / 2) * kRowHeight + 56));
+    view->layoutSubviews();
     return view;
+}
+
+void QJSearchTags::layoutSubviews()
+{
+    UIView::layoutSubviews();
+    const CGFloat W = UIScreen::mainScreen()->bounds().size.width, width = (W - 48) / 2;
+    for (std::size_t index = 0; index < buttons_.size(); ++index)
+        buttons_[index]->setFrame(CGRectMake(index % 2 == 0 ? 12 : 36 + width,
+                                             12 + static_cast<CGFloat>(index / 2) * kRowHeight, width, kTagHeight));
+    const CGFloat height = static_cast<CGFloat>(buttons_.size() / 2) * kRowHeight + 56;
+    if (frame().size.width != W || frame().size.height != height)
+        setFrame(CGRectMake(0, frame().origin.y, W, height));
 }

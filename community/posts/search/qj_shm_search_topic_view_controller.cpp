@@ -8,6 +8,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "search/keyword/qj_search_view_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 std::shared_ptr<QJShmSearchTopicViewController> QJShmSearchTopicViewController::initWithValue(const std::string& value)
@@ -21,32 +22,18 @@ void QJShmSearchTopicViewController::viewDidLoad()
 {
     QJViewControllerPlus::viewDidLoad();
     currentIndex = 1;
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
-    view()->setBackgroundColor(UIColor::whiteColor());
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
-    auto box = UIView::make<QJSearchBox>(CGRectMake(0, 0, W, 40));
-    box->setPlaceholder("输入关键字");
-    box->setText(searchValue);
-    box->setDelegate(sharedAs<QJSearchBoxDelegate>());
-    setCenterView(box);
-    searchBox_ = box;
-    setShadowColor(UIColor::colorWithHexString("#f4f4f4"));
-
-    auto table = UITableView::withStyle(CGRectMake(0, 64, W, H - 64), UITableViewStylePlain);
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
     std::weak_ptr<QJShmSearchTopicViewController> weak = sharedAs<QJShmSearchTopicViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
-    view()->addSubview(table);
-    tableView_ = table;
+    auto frame = nw::search::buildKeywordSearchFrame(
+        *this, searchValue,
+        [weak] {
+            if (auto self = weak.lock()) self->initData();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->loadData();
+        });
+    searchBox_ = frame.box;
+    tableView_ = frame.table;
 
     auto panel = nw::posts::keywordPanel(CGRectMake(0, 64, W, H - 64), sharedAs<QJSearchTagsDelegate>());
     panel->setHidden(true);
@@ -62,13 +49,7 @@ void QJShmSearchTopicViewController::viewWillAppear(bool animated)
     Unit::statusWithStyle(UIStatusBarStyleDefault);
 }
 
-void QJShmSearchTopicViewController::searchWillBoxDoSearch(QJSearchBox&)
-{
-    auto panel = scrollView();
-    if (!panel) return;
-    panel->setHidden(false);
-    UIView::animateWithDuration(0.25, [panel] { panel->setAlpha(1); });
-}
+void QJShmSearchTopicViewController::searchWillBoxDoSearch(const std::string&) { nw::search::showKeywordPanel(scrollView()); }
 
 void QJShmSearchTopicViewController::searchBoxDoSearch(const std::string& text) { beginSearch(text); }
 void QJShmSearchTopicViewController::searchTagDidClick(const std::string& keyword) { beginSearch(keyword); }
@@ -83,14 +64,7 @@ void QJShmSearchTopicViewController::beginSearch(const std::string& key)
 {
     if (key.empty()) return;
     view()->endEditing(true);
-    if (auto panel = scrollView()) {
-        std::weak_ptr<UIScrollView> weakPanel = panel;
-        UIView::animateWithDuration(
-            0.25, [panel] { panel->setAlpha(0); },
-            [weakPanel](bool) {
-                if (auto hidden = weakPanel.lock()) hidden->setHidden(true);
-            });
-    }
+    nw::search::hideKeywordPanel(scrollView());
     dataWithKey(key);
 }
 

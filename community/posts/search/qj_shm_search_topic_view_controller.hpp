@@ -45,7 +45,7 @@ public:
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     // ---- QJSearchBoxDelegate
-    void searchWillBoxDoSearch(QJSearchBox& box) override;
+    void searchWillBoxDoSearch(const std::string& text) override;
     void searchBoxDoSearch(const std::string& text) override;
     void searchBoxCancel() override;
     // ---- QJSearchTagsDelegate

@@ -11,11 +11,11 @@
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "search/keyword/qj_search_view_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
 constexpr CGFloat kSearchTop = 64, kSearchSectionHeader = 40;
-constexpr double kSearchPanelFade = 0.25;
 constexpr long kSearchTopics = 0, kSearchPosts = 1;
 }  // namespace
 
@@ -43,33 +43,19 @@ void QJShmSearchViewController::viewDidLoad()
 
 void QJShmSearchViewController::buildViews()
 {
-    if (auto nav = navigationController()) nav->setNavigationBarHidden(true, false);
-    view()->setBackgroundColor(UIColor::whiteColor());
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
-    auto box = UIView::make<QJSearchBox>(CGRectMake(0, 0, W, 40));
-    box->setPlaceholder("输入关键字");
-    box->setText(searchValue);
-    box->setDelegate(sharedAs<QJSearchBoxDelegate>());
-    setCenterView(box);
-    searchBox_ = box;
-    setShadowColor(UIColor::colorWithHexString("#f4f4f4"));
-
-    auto table = UITableView::withStyle(CGRectMake(0, kSearchTop, W, H - kSearchTop), UITableViewStylePlain);
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
     std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
-    view()->addSubview(table);
-    tableView_ = table;
-    owner->table = table;
+    auto frame = nw::search::buildKeywordSearchFrame(
+        *this, searchValue,
+        [weak] {
+            if (auto self = weak.lock()) self->initData();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->loadData();
+        });
+    searchBox_ = frame.box;
+    tableView_ = frame.table;
+    owner->table = frame.table;
 
     auto panel =
         nw::posts::keywordPanel(CGRectMake(0, kSearchTop, W, H - kSearchTop), sharedAs<QJSearchTagsDelegate>());
@@ -93,13 +79,7 @@ void QJShmSearchViewController::viewWillDisappear(bool animated)
 
 // ---- searching
 
-void QJShmSearchViewController::searchWillBoxDoSearch(QJSearchBox&)
-{
-    auto panel = scrollView();
-    if (!panel) return;
-    panel->setHidden(false);
-    UIView::animateWithDuration(kSearchPanelFade, [panel] { panel->setAlpha(1); });
-}
+void QJShmSearchViewController::searchWillBoxDoSearch(const std::string&) { nw::search::showKeywordPanel(scrollView()); }
 
 void QJShmSearchViewController::searchBoxDoSearch(const std::string& text) { search(text); }
 void QJShmSearchViewController::searchTagDidClick(const std::string& keyword) { search(keyword); }
@@ -114,14 +94,7 @@ void QJShmSearchViewController::search(const std::string& key)
 {
     if (key.empty()) return;
     view()->endEditing(true);
-    if (auto panel = scrollView()) {
-        std::weak_ptr<UIScrollView> weakPanel = panel;
-        UIView::animateWithDuration(
-            kSearchPanelFade, [panel] { panel->setAlpha(0); },
-            [weakPanel](bool) {
-                if (auto hidden = weakPanel.lock()) hidden->setHidden(true);
-            });
-    }
+    nw::search::hideKeywordPanel(scrollView());
     searchKey = key;
     if (auto box = searchBox()) box->setText(key);
     if (auto table = tableView(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
@@ -249,27 +222,7 @@ namespace nw::posts {
 
 std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::shared_ptr<QJSearchTagsDelegate>& delegate)
 {
-    const CGFloat W = frame.size.width;
-    auto panel = UIView::make<UIScrollView>(frame);
-    panel->setBackgroundColor(UIColor::whiteColor());
-    auto title = UIView::make<UILabel>(CGRectMake(12, 0, W - 24, 44));
-    title->font = nw::posts::showFont(20, 18);
-    title->textColor = UIColor::blackColor();
-    title->setText("热门搜索");
-    panel->addSubview(title);
-    std::vector<std::string> words;
-    const Json kept = NSUserDefaults::standardUserDefaults().objectForKey("QJSearchKeyShm");
-    if (kept.is_array())
-        for (const auto& entry : kept)
-            if (entry.is_object()) {
-                const std::string word = QJModel::modelOfDictionary<QJSearchKey>(entry)->curxWord;
-                if (!word.empty()) words.push_back(word);
-            }
-    auto tags = QJSearchTags::make(CGRectMake(0, 34, W, 0), words);
-    tags->setDelegate(delegate);
-    panel->addSubview(tags);
-    panel->setContentSize(CGSizeMake(W, static_cast<CGFloat>(words.size() / 2) * QJSearchTags::kRowHeight + 90));
-    return panel;
+    return nw::search::keywordPanel(frame, "QJSearchKeyShm", delegate);
 }
 
 std::shared_ptr<UIView> searchSectionHeader(const std::string& title)

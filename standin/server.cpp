@@ -98,24 +98,58 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
     }
 }
 
-// A served page's "{{query}}" becomes the query it was asked with (HTML-escaped), so that a page
-// shows what an address carried.
-std::string fillQuery(std::string text, const std::string& target)
+// Text made safe to stand in a page.
+std::string htmlEscaped(const std::string& raw)
 {
-    static const std::string marker = "{{query}}";
-    const auto mark = target.find('?');
-    std::string query;
-    for (char c : mark == std::string::npos ? std::string() : target.substr(mark + 1)) {
+    std::string escaped;
+    for (char c : raw) {
         switch (c) {
-        case '&': query += "&amp;"; break;
-        case '<': query += "&lt;"; break;
-        case '>': query += "&gt;"; break;
-        case '"': query += "&quot;"; break;
-        default: query += c;
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
         }
     }
-    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + query.size()))
-        text.replace(at, marker.size(), query);
+    return escaped;
+}
+
+void replaceAll(std::string& text, const std::string& marker, const std::string& value)
+{
+    for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+        text.replace(at, marker.size(), value);
+}
+
+// A served page's "{{query}}" becomes the query it was asked with, and "{{param:NAME}}" the value
+// of its parameter NAME (empty when absent), both HTML-escaped: a page can show what an address
+// carried, a member's page the member it was opened for.
+std::string fillQuery(std::string text, const std::string& target)
+{
+    const auto mark = target.find('?');
+    const std::string query = mark == std::string::npos ? std::string() : target.substr(mark + 1);
+    replaceAll(text, "{{query}}", htmlEscaped(query));
+    static const std::string prefix = "{{param:";
+    for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
+        const auto end = text.find("}}", at + prefix.size());
+        if (end == std::string::npos) break;
+        const std::string name = text.substr(at + prefix.size(), end - at - prefix.size());
+        std::string value;
+        std::size_t start = 0;
+        while (start <= query.size()) {
+            auto next = query.find('&', start);
+            if (next == std::string::npos) next = query.size();
+            const std::string pair = query.substr(start, next - start);
+            const auto equals = pair.find('=');
+            if (pair.substr(0, equals) == name) {
+                value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
+                break;
+            }
+            start = next + 1;
+        }
+        const std::string shown = htmlEscaped(value);
+        text.replace(at, end + 2 - at, shown);
+        at += shown.size();
+    }
     return text;
 }
 

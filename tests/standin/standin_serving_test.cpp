@@ -27,6 +27,7 @@ protected:
         write("news/get.ad.list/adtype=welcomead.json", R"({"data":[{"title":"欢迎"}]})");
         write("static/page.html", R"(<img src="{{base}}/static/x.png">)");
         write("static/query.html", "<p>{{query}}</p>");
+        write("static/member.html", "<p>{{param:uid}}|{{param:none}}|{{param:a}}</p>");
         write("pictures/ad.png", "\x89PNG\r\n\x1a\n-bytes");
         write("pictures/封面.jpg", "\xff\xd8\xff-bytes");
         write("media/clip.mp4", "mp4-bytes");
@@ -87,6 +88,10 @@ TEST_F(StandinServingTest, FixturesAndPagesCarryTheStandinsOwnAddress)
     HttpResult query = request("GET", "static/query.html?userid=AB12&a=1");
     ASSERT_TRUE(query.response);
     EXPECT_EQ(query.response->body, "<p>userid=AB12&amp;a=1</p>");
+    // A page names one parameter's value; an absent one shows nothing.
+    HttpResult member = request("GET", "static/member.html?a=x&uid=10086");
+    ASSERT_TRUE(member.response);
+    EXPECT_EQ(member.response->body, "<p>10086||x</p>");
 }
 
 TEST_F(StandinServingTest, PicturesAndMediaAreServedWithTheirTypesAndNothingOutsideTheirFolders)

@@ -1,5 +1,7 @@
 #include "gold/mall/gold_details_view_controller.hpp"
 
+#include <optional>
+
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
@@ -12,6 +14,7 @@
 #include "gold/mall/gold_mall_services.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
@@ -39,6 +42,8 @@ constexpr const char* kDetailRed = "#E60006";
 constexpr const char* kDetailLine = "#EEEEEE";
 constexpr CGFloat kDetailBar = 64, kDetailGap = 16;
 constexpr double kRefusedSeconds = 0.6;
+// The family confirmation's buttons, on that alert only.
+constexpr const char* kFamilyConfirmTint = "#00A0E9";
 
 CGFloat detailWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
@@ -61,10 +66,12 @@ std::shared_ptr<UIView> detailLine(CGRect frame)
     return line;
 }
 
-void alertWith(const std::string& message, const std::vector<std::string>& buttons, std::function<void(long)> onButton)
+void alertWith(const std::string& message, const std::vector<std::string>& buttons, std::function<void(long)> onButton,
+               std::optional<UIColor> tint = std::nullopt)
 {
     auto alert = UIAlertView::make("", message, nullptr, buttons.front(),
                                    std::vector<std::string>(buttons.begin() + 1, buttons.end()));
+    if (tint) alert->setTintColor(tint);
     alert->onClick = [onButton = std::move(onButton)](UIAlertView&, long index) {
         if (onButton) onButton(index);
     };
@@ -456,7 +463,7 @@ void GoldDetailsViewController::confirmExchange()
             nw::gold::sendExchange(parameters, me->view(), [weak](const Json& orderReply) {
                 if (auto again = weak.lock()) again->exchangeAnswered(orderReply);
             });
-        });
+        }, ISFamilyDetail ? std::optional<UIColor>(UIColor::colorWithHexString(kFamilyConfirmTint)) : std::nullopt);
         return;
     }
     nw::app::pushJumpScreen(navigationController(),

@@ -313,6 +313,8 @@ void UIAlertView::show()
         buttons.push_back({buttons_[i], static_cast<long>(i) == cancelButtonIndex ? nw::AlertPanelView::Kind::Cancel
                                                                                   : nw::AlertPanelView::Kind::Default});
     panel_ = UIView::make<nw::AlertPanelView>();
+    // The buttons take the alert's own tint when it has one (the process-wide one otherwise).
+    panel_->setTintColor(tintColor());
     std::weak_ptr<UIAlertView> weak = sharedAs<UIAlertView>();
     panel_->configure(title, message, buttons, false, [weak](std::size_t index) {
         if (auto self = weak.lock()) self->pressButton(index);

@@ -96,6 +96,24 @@ TEST_F(AlertTest, TextStylesShowTheirFieldsAndHandBackTheText)
     }
 }
 
+// Guards a confirmation tinted on its own: its buttons take its tint, and the next alert the
+// process-wide one again.
+TEST_F(AlertTest, AnOlderAlertsOwnTintColoursItsButtonsOnly)
+{
+    const auto buttonColour = [](const std::shared_ptr<UIAlertView>& alert) {
+        return alert->panel()->buttons().at(1)->titleColorForState(UIControlStateNormal)->hexString();
+    };
+    auto tinted = UIAlertView::make("", "您将消耗家庭金币兑换当前礼品，确认吗", nullptr, "取消", {"确定"});
+    tinted->setTintColor(UIColor::colorWithHexString("#123456"));
+    tinted->show();
+    EXPECT_EQ(buttonColour(tinted), "#123456");
+    tinted->dismissWithClickedButtonIndex(0, false);
+    auto plain = UIAlertView::make("", "确认吗", nullptr, "取消", {"确定"});
+    plain->show();
+    EXPECT_EQ(buttonColour(plain), UIView::make()->tintColor()->hexString());
+    plain->dismissWithClickedButtonIndex(0, false);
+}
+
 TEST_F(AlertTest, AlertControllerRunsTheHandlerAfterDismissalAndReadsTheGlobalTint)
 {
     auto root = UIViewController::make();

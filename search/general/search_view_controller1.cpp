@@ -8,6 +8,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/legacy/cells/tq_news_cell.hpp"
+#include "platform/core/date.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"

@@ -7,6 +7,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "foundation/web/web_page_controllers.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -86,6 +87,7 @@ void SignUpDetailViewController::viewDidLoad()
 
     newsWebView = UIView::make<UIWebView>(CGRectMake(0, 80, screen.width, 0.00001));
     newsWebView->setDelegate(sharedAs<UIWebViewDelegate>());
+    newsWebView->pageScriptsEnabled = false;
     newsWebView->scrollView()->setScrollEnabled(false);
     newsWebView->dataDetectorTypes = UIDataDetectorTypeNone;
     scrollView->addSubview(newsWebView);
@@ -254,7 +256,10 @@ void SignUpDetailViewController::layoutContent()
 bool SignUpDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                             UIWebViewNavigationType type)
 {
-    if (webView.tag == kFormTag || type != UIWebViewNavigationTypeLinkClicked) return true;
+    // The form is the server's own page; the body is HTML from a reply, which may not move the view
+    // anywhere by itself (a tapped link opens the pager or a page of its own below).
+    if (webView.tag == kFormTag) return true;
+    if (type != UIWebViewNavigationTypeLinkClicked) return !nw::refusesNavigationStartedByPage(webView, type, "sign-up body");
     const std::string address = request.URL().absoluteString();
     long index = -1;
     for (std::size_t each = 0; each < imgArr.size(); ++each)

@@ -9,6 +9,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "foundation/web/web_page_controllers.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -50,6 +51,7 @@ void OlderVotePage::initViews()
 
     contentWeb = UIView::make<UIWebView>(CGRectMake(0, head.size.height, screen.width, 1));
     contentWeb->setDelegate(sharedAs<UIWebViewDelegate>());
+    contentWeb->pageScriptsEnabled = false;
     contentWeb->scrollView()->setScrollEnabled(false);
     scrView->addSubview(contentWeb);
     webView = UIView::make<UIWebView>(CGRectMake(0, head.size.height + 1, screen.width, 1));
@@ -108,6 +110,13 @@ void OlderVotePage::showDetail(const Json& record)
     if (auto url = webPageAddress(olderPageAddress(textOf(record, "url"))))
         webView->loadRequest(NSURLRequest::requestWithURL(*url));
     bars->replyView->markLabel->setText(std::to_string(integerValue(objectForKey(record, "commentcount"))));
+}
+
+bool OlderVotePage::shouldStartLoadWithRequest(UIWebView& web, const NSURLRequest&, UIWebViewNavigationType type)
+{
+    // The introduction (HTML from a reply) stays what was loaded; the server's page below is a page
+    // of its own, followed as a browser would.
+    return &web != contentWeb.get() || !nw::refusesNavigationStartedByPage(web, type, "vote introduction");
 }
 
 void OlderVotePage::webViewDidFinishLoad(UIWebView& loaded)

@@ -50,6 +50,7 @@ public:
 
     // ---- UIWebViewDelegate
     void webViewDidFinishLoad(UIWebView& webView) override;
+    bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request, UIWebViewNavigationType type) override;
 
     // The detail call's parameters.
     Json detailParameters() const;

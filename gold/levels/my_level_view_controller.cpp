@@ -7,6 +7,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/web/qj_web_view.hpp"
 #include "gold/levels/level_progress.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/font.hpp"
@@ -193,6 +194,12 @@ long MyLevelViewController::numberOfRowsInSection(UITableView&, long)
     return TQtype == 1 ? static_cast<long>(scores.size()) : 1;
 }
 
+bool MyLevelViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest&,
+                                                       UIWebViewNavigationType type)
+{
+    return !nw::refusesNavigationStartedByPage(webView, type, "level rules");
+}
+
 std::shared_ptr<UITableViewCell> MyLevelViewController::cellForRowAtIndexPath(UITableView& table,
                                                                               const NSIndexPath& indexPath)
 {
@@ -247,6 +254,8 @@ std::shared_ptr<UITableViewCell> MyLevelViewController::cellForRowAtIndexPath(UI
         page->scrollView()->setScrollEnabled(false);
         page->scrollView()->showsVerticalScrollIndicator = false;
         page->scrollView()->showsHorizontalScrollIndicator = false;
+        page->pageScriptsEnabled = false;
+        page->setDelegate(sharedAs<UIWebViewDelegate>());
         page->loadHTMLString(integrallevel, std::nullopt);
         cell->contentView()->addSubview(page);
     }

@@ -23,12 +23,16 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/view_controller.hpp"
+#include "platform/web/web_view.hpp"
 
 class KWNavigationBar;
 class TQLevelView;
 class XTNetReloader;
 
-class MyLevelViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+class MyLevelViewController : public UIViewController,
+                              public UITableViewDataSource,
+                              public UITableViewDelegate,
+                              public UIWebViewDelegate {
 public:
     static constexpr const char* kClassName = "MyLevelViewController";
     static constexpr CGFloat kHeaderHeight = 200;
@@ -49,6 +53,9 @@ public:
     std::optional<CGFloat> heightForHeaderInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+
+    // ---- UIWebViewDelegate: the level rules are the reply's HTML, which may not navigate away by itself.
+    bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request, UIWebViewNavigationType type) override;
 
     // ---- the screen's own
     void loadLevelInfo();

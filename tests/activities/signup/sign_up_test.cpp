@@ -7,6 +7,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/activities/draws/draws_test.hpp"
+#include "tests/support/self_navigating_html.hpp"
 
 namespace {
 namespace NW_UNITY_ID {
@@ -166,6 +167,23 @@ TEST_F(SignUpPageTest, GuestsAskForTheFormWithIdZeroAndAVideoLeavesItsGap)
     const CGRect header = page->headerViewForTitle->frame();
     EXPECT_EQ(page->newsWebView->frame().origin.y, header.size.height + 220);
     EXPECT_EQ(sentParameters(transport(), "get.news.detial")[0], (Json{{"newsid", "9"}}));
+}
+
+// Guards the event's text against the server's HTML: a script (at once or on a timer) or a frame in
+// "bodys" replaced the text with an outside page, with no tap.
+TEST_F(SignUpPageTest, NothingTheBodyStartsItselfNavigatesItAway)
+{
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        transport().clearRecord();
+        transport().on("", "get.news.detial",
+                       Reply::json(drawEnvelope({{{"newsid", 9}, {"bodys", std::string("<p>报名须知</p>") + hostile}}})));
+        auto page = openPage("9");
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*page->newsWebView, "<p>报名须知</p>", transport());
+    }
 }
 
 TEST_F(SignUpPageTest, LargePhonesGetBoldRowLabels)

@@ -6,6 +6,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "tests/support/self_navigating_html.hpp"
 #include "tests/support/ui_test.hpp"
 #include "ui-kit/controls/tq_level_view.hpp"
 
@@ -126,6 +127,31 @@ TEST_F(MyLevelScreenTest, TheHeaderAndTheServerTexts)
     auto failed = open(0);
     ASSERT_TRUE(failed->reloader);
     EXPECT_TRUE(failed->titles.empty());
+}
+
+// Guards the level rules against the server's HTML: a script (at once or on a timer) or a frame in
+// "integrallevel" replaced the rules with an outside page, with no tap.
+TEST_F(MyLevelScreenTest, NothingTheRulesStartThemselvesNavigatesThemAway)
+{
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        transport().clearRecord();
+        transport().on("", "get.member.levelinfo",
+                       ScriptedTransport::Reply::json(
+                           {{"data", Json::array({{{"integrallevel", std::string("<p>等级表</p>") + hostile}}})}}));
+        auto screen = open(0);
+        screen->tableView->layoutIfNeeded();
+        auto cell = screen->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 2));
+        ASSERT_TRUE(cell);
+        std::shared_ptr<UIWebView> rules;
+        for (const auto& view : cell->contentView()->subviews())
+            if (auto web = std::dynamic_pointer_cast<UIWebView>(view)) rules = web;
+        ASSERT_TRUE(rules);
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*rules, "<p>等级表</p>", transport());
+    }
 }
 
 // Guards the gold-record mode: page 1, a further page appended, a failed page that keeps the page

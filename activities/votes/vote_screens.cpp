@@ -3,6 +3,7 @@
 #include "activities/votes/vote_rules.hpp"
 #include "activities/votes/cast_vote_view_controller.hpp"
 #include "activities/votes/older_vote_pages.hpp"
+#include "activities/votes/vote_view_controller.hpp"
 #include "activities/votes/vote_web_pages.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
@@ -34,6 +35,8 @@ void registerVoteScreens()
 {
     ScreenRegistry::registerScreen("CastVoteViewController",
                                    [](const Json&) { return UIViewController::make<CastVoteViewController>(); });
+    ScreenRegistry::registerScreen("VoteViewController",
+                                   [](const Json&) { return UIViewController::make<VoteViewController>(); });
     registerWebPage<NewCastVoteDetailViewController>("NewCastVoteDetailViewController");
     registerWebPage<NewSurveyDetailViewController>("NewSurveyDetailViewController");
     registerOlderPage<VoteDetailsViewController>("VoteDetailsViewController");

@@ -11,8 +11,12 @@
 #include "activities/votes/sign_up_reply_view.hpp"
 #include "activities/votes/tq_survey_view.hpp"
 #include "activities/votes/vote_screens.hpp"
+#include "activities/votes/vote_view_controller.hpp"
+#include "activities/votes/cells/vote_cell.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/graphics/image.hpp"
 #include "tests/activities/draws/draws_test.hpp"
+#include "tests/support/self_navigating_html.hpp"
 
 namespace {
 namespace NW_UNITY_ID {
@@ -107,6 +111,76 @@ TEST_F(VoteScreensTest, OlderPagesAskWithTheirKeys)
         ASSERT_TRUE(page);
         EXPECT_EQ(page->detailParameters(), c.sent) << c.className;
     }
+}
+
+// Guards a vote's introduction against the server's HTML: a script (at once or on a timer) or a frame
+// in "institute" replaced the introduction with an outside page, with no tap.
+TEST_F(VoteScreensTest, NothingTheIntroductionStartsItselfNavigatesItAway)
+{
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        transport().clearRecord();
+        transport().on("", "get.vote.detail",
+                       Reply::json(drawEnvelope({{{"voteid", 12}, {"institute", std::string("<p>投票说明</p>") + hostile}}})));
+        auto page = std::dynamic_pointer_cast<nw::votes::OlderVotePage>(
+            nw::ScreenRegistry::make("VoteDetailsViewController", {{"str", "12"}}));
+        ASSERT_TRUE(page);
+        open(page);
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*page->contentWeb, "<p>投票说明</p>", transport());
+    }
+}
+
+// The older single vote list as a reader meets it: a page of rows with their counts and state
+// marks, a failed later page asked again, a push past the end that keeps the rows, a pull that
+// asks page 1 again, and a tapped row that opens its older vote page.
+TEST_F(VoteScreensTest, TheOlderVoteListPagesAndOpensARowsPage)
+{
+    const Json running{{"voteid", 31}, {"votename", "最美菜场"}, {"votecount", 128}, {"activestate", "进行中"}};
+    const Json ended{{"voteid", 32}, {"votename", "年度好街坊"}, {"votecount", "6"}, {"activestate", "已结束"}};
+    transport().on("", "get.vote.list", Reply::json(drawEnvelope({running, ended})));
+    auto list = std::dynamic_pointer_cast<VoteViewController>(nw::ScreenRegistry::make("VoteViewController", {}));
+    ASSERT_TRUE(list);
+    open(list);
+    EXPECT_EQ(list->labelTitle->text(), "投票");
+    EXPECT_EQ(sentParameters(transport(), "get.vote.list").back(), (Json{{"pageIndex", 1}, {"pageSize", 10}}));
+    ASSERT_EQ(list->arrTable.size(), 2u);
+    list->view()->layoutIfNeeded();
+    list->myTableView->layoutIfNeeded();
+    auto second = std::dynamic_pointer_cast<VoteCell>(list->myTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->labTitle->text(), "年度好街坊");
+    EXPECT_EQ(second->labNum->text(), "6人参与");
+    EXPECT_EQ(second->imgState->image(), UIImage::imageNamed("toupiao_zhuangtai02"));
+
+    // A failed page 2 is asked for again; an empty one is not.
+    transport().once("", "get.vote.list", Reply::failure(nw::HttpError::TimedOut));
+    list->loadMore();
+    pump();
+    transport().once("", "get.vote.list", Reply::json(drawEnvelope({})));
+    list->loadMore();
+    pump();
+    EXPECT_EQ(list->arrTable.size(), 2u);
+    EXPECT_EQ(sentParameters(transport(), "get.vote.list").back()["pageIndex"], 2);
+    EXPECT_EQ(list->pageIndex, 2);
+
+    advance(1.0);  // the loading HUD has gone
+    pump();
+    nw::drag(CGPointMake(160, 120), CGPointMake(160, 400), 0.5, 10);
+    pump();
+    advance(2);
+    pump();
+    EXPECT_EQ(sentParameters(transport(), "get.vote.list").back()["pageIndex"], 1);
+
+    advance(1.0);
+    pump();
+    nw::tapAt(CGPointMake(160, 69 + VoteCell::rowHeight() / 2));
+    pump();
+    auto page = std::dynamic_pointer_cast<VoteDetailsViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->dicContent["voteid"], 31);
 }
 
 TEST_F(VoteViewsTest, CommentBarLayoutsByType)

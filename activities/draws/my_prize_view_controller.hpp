@@ -11,32 +11,26 @@
 #include <vector>
 
 #include "activities/draws/load_state.hpp"
-#include "foundation/screens/base_screens.hpp"
+#include "activities/draws/older_paged_list.hpp"
 #include "platform/core/json.hpp"
 
-class MyPrizeViewController : public BaseViewController, public UITableViewDataSource, public UITableViewDelegate {
+class MyPrizeViewController : public OlderPagedList {
 public:
     static constexpr long kPageSize = 10;
 
-    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
-    void initViews() override;
-    void initData() override;
 
     // ---- UITableViewDataSource / UITableViewDelegate
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
-    void refresh();
-    void loadMore();
-
-    std::vector<Json> arrTable;
-    std::shared_ptr<UITableView> myTableView;
     nw::draws::LoadStateViews loadState;
 
-private:
-    void stopRefreshing();
+protected:
+    const char* listCall() const override { return "get.draw.userlist"; }
+    Json pageParameters(long page) const override;
+    void pageFailed(long page) override;
+    void pageShown() override;
 };

@@ -17,9 +17,6 @@
 
 namespace {
 namespace shake_table_view_controller_local {
-constexpr CGFloat kTableTop = 69;
-constexpr const char* kLoading = "正在加载数据";
-constexpr const char* kNoMore = "已无更多数据";
 constexpr const char* kPlaceholder = "bg_main";
 constexpr int kWifi = 1;
 }  // namespace shake_table_view_controller_local
@@ -55,63 +52,9 @@ void ShakeTableViewController::viewDidLoad()
 
 void ShakeTableViewController::initViews()
 {
-    const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
-    myTableView = UITableView::withStyle(CGRectMake(0, kTableTop, width, height - kTableTop), UITableViewStylePlain);
-    myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
+    OlderPagedList::initViews();
     myTableView->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
-    myTableView->setDataSource(sharedAs<UITableViewDataSource>());
-    myTableView->setDelegate(sharedAs<UITableViewDelegate>());
-    nw::draws::addPaging(*myTableView, sharedAs<ShakeTableViewController>());
-    view()->addSubview(myTableView);
 }
-
-void ShakeTableViewController::initData()
-{
-    const Json parameters = {{"pageindex", pageIndex}, {"pagesize", kPageSize}, {"picwidth", 0}, {"picheight", 0}};
-    TQTool::showHud(view(), kLoading, true);
-    const long page = pageIndex;
-    std::weak_ptr<ShakeTableViewController> weak = sharedAs<ShakeTableViewController>();
-    TQHTTPRequest::post(parameters, "get.draw.list", "Method",
-                        [weak, page](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            TQTool::hideHud(self->view(), true);
-                            self->stopRefreshing();
-                            if (error || !TQTool::checkData(reply)) {
-                                // A later page that failed is asked for again by the next push.
-                                if (page > 1 && self->pageIndex == page) self->pageIndex = page - 1;
-                                TQTool::showMessage(self->view());
-                                return;
-                            }
-                            const Json& records = reply["data"];
-                            if (page == 1)
-                                self->arrTable.assign(records.begin(), records.end());
-                            else if (!records.empty())
-                                self->arrTable.insert(self->arrTable.end(), records.begin(), records.end());
-                            else
-                                GoldViewAlert::showInfo(kNoMore, UIColor::blackColor(), self->view(), 0.7);
-                            if (self->myTableView) self->myTableView->reloadData();
-                        });
-}
-
-void ShakeTableViewController::refresh()
-{
-    pageIndex = 1;
-    initData();
-}
-
-void ShakeTableViewController::loadMore()
-{
-    pageIndex += 1;
-    initData();
-}
-
-void ShakeTableViewController::stopRefreshing()
-{
-    if (myTableView) nw::draws::endPaging(*myTableView);
-}
-
-long ShakeTableViewController::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(arrTable.size()); }
 
 std::optional<CGFloat> ShakeTableViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
 {

@@ -10,29 +10,23 @@
 // Calls: "get.draw.list" {"pageindex", "pagesize" 20, "picwidth" 0, "picheight" 0} through the
 // older request class, with the HUD "正在加载数据". A pull reloads page 1 (its rows replace the
 // list), a push asks for the next page (appended). A failure or a bad reply: the toast
-// "网络不给力呀", the rows stay (a later page that failed is asked for again). A later page without rows: "已无更多数据", and the page counter
-// stays where it is. With pictures on Wi-Fi only, the rows show "bg_main" off Wi-Fi.
+// "网络不给力呀", the rows stay (a later page that failed is asked for again). A later page without
+// rows: "已无更多数据", and the page counter stays where it is (activities/draws/older_paged_list.hpp). With pictures on Wi-Fi only, the rows show "bg_main" off Wi-Fi.
 #include <memory>
 #include <vector>
 
+#include "activities/draws/older_paged_list.hpp"
 #include "foundation/screens/base_cells.hpp"
-#include "foundation/screens/base_screens.hpp"
 #include "platform/core/json.hpp"
 
-class ShakeTableViewController : public BaseViewController,
-                                 public UITableViewDataSource,
-                                 public UITableViewDelegate,
-                                 public CellDelegate {
+class ShakeTableViewController : public OlderPagedList, public CellDelegate {
 public:
     static constexpr long kPageSize = 20;
 
-    void init() override { hidesBottomBarWhenPushed = true; }
     void viewDidLoad() override;
     void initViews() override;
-    void initData() override;
 
     // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
@@ -43,14 +37,14 @@ public:
     void controlClicked(const std::shared_ptr<UIControl>&, const std::shared_ptr<BaseCell>&) override {}
 
     // ---- actions
-    void refresh();
-    void loadMore();
     void btnMyPrizeClicked();
 
-    std::vector<Json> arrTable;
-    std::shared_ptr<UITableView> myTableView;
     std::weak_ptr<UIButton> btn;
 
-private:
-    void stopRefreshing();
+protected:
+    const char* listCall() const override { return "get.draw.list"; }
+    Json pageParameters(long page) const override
+    {
+        return {{"pageindex", page}, {"pagesize", kPageSize}, {"picwidth", 0}, {"picheight", 0}};
+    }
 };

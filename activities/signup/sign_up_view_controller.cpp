@@ -21,9 +21,13 @@ void SignUpViewController::viewDidLoad()
     labelTitle->setText("活动");
 }
 
-Json SignUpViewController::listParameters() const
+Json SignUpViewController::pageParameters(long page) const
 {
-    return {{"userid", TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string()}, {"picwidth", 0}, {"picheight", 0}};
+    return {{"userid", TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string()},
+            {"pageIndex", page},
+            {"pageSize", kPageSize},
+            {"picwidth", 0},
+            {"picheight", 0}};
 }
 
 std::optional<CGFloat> SignUpViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)

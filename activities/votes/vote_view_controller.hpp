@@ -4,10 +4,12 @@
 // its older vote page (`VoteDetailsViewController` with the row as `dicContent`).
 #include <memory>
 
-#include "activities/votes/older_paged_list.hpp"
+#include "activities/draws/older_paged_list.hpp"
 
 class VoteViewController : public OlderPagedList {
 public:
+    static constexpr long kPageSize = 10;
+
     void viewDidLoad() override;
 
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
@@ -16,5 +18,5 @@ public:
 
 protected:
     const char* listCall() const override { return "get.vote.list"; }
-    Json listParameters() const override { return Json::object(); }
+    Json pageParameters(long page) const override { return {{"pageIndex", page}, {"pageSize", kPageSize}}; }
 };

@@ -206,7 +206,10 @@ CGRect UIButton::titleRectForContentRect(CGRect content) const
 {
     CGSize image = fittedImageSize(nw::imageSize(currentImage()), content);
     CGSize title = titleLabel_->text().empty() ? CGSizeZero : titleLabel_->sizeThatFits(CGSizeZero);
-    title.width = std::min(title.width, std::max<CGFloat>(0, content.size.width - image.width));
+    // Negative side insets widen the title's room (a title moved under its picture by the picture's
+    // width keeps its whole text).
+    const CGFloat widened = std::max<CGFloat>(0, -(titleEdgeInsets.left + titleEdgeInsets.right));
+    title.width = std::min(title.width, std::max<CGFloat>(0, content.size.width - image.width + widened));
     title.height = std::min(title.height, content.size.height);
     CGFloat total = std::min(image.width + title.width, content.size.width);
     CGFloat x = alignedX(contentHorizontalAlignment, content, total) + image.width;

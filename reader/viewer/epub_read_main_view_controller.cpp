@@ -22,6 +22,7 @@ constexpr CGFloat kFootHeight = 54;
 constexpr CGFloat kBarButtonWidth = 60;
 constexpr CGFloat kBarButtonHeight = 40;
 constexpr CGFloat kSideMargin = 5;
+constexpr CGFloat kHeadImageInset = 8;
 constexpr CGFloat kFootButton = 44;
 constexpr double kBarAnimation = 0.3;
 constexpr double kStartPause = 0.5;
@@ -68,7 +69,10 @@ std::shared_ptr<UIImage> EPUBReadMainViewController::bundleImage(const std::stri
     const auto dot = fileName.rfind('.');
     if (dot == std::string::npos) return nullptr;
     const std::string path = NSBundle::mainBundle().pathForResource(fileName.substr(0, dot), fileName.substr(dot + 1), kBundleFolder);
-    return path.empty() ? nullptr : UIImage::imageWithContentsOfFile(path);
+    if (!path.empty()) return UIImage::imageWithContentsOfFile(path);
+    // The reader's own pictures are drawn with the app's artwork (at every screen scale), so a name
+    // the folder lacks is looked up there.
+    return UIImage::imageNamed(fileName.substr(0, dot));
 }
 
 // ---- UIViewController
@@ -131,6 +135,10 @@ void EPUBReadMainViewController::customViewInit(CGRect bounds)
         if (picture) {
             b->setImage(picture, UIControlStateNormal);
             b->setImage(picture, UIControlStateHighlighted);
+            b->imageView()->contentMode = UIViewContentModeScaleAspectFit;
+            // Foot buttons put the picture above the title; head pictures keep clear of the bar's edges.
+            b->imageEdgeInsets = foot ? UIEdgeInsetsMake(0, 0, 20, 0) : UIEdgeInsetsMake(kHeadImageInset, 0, kHeadImageInset, 0);
+            if (foot) b->titleEdgeInsets = UIEdgeInsetsMake(20, -40, 0, 0);
         }
         if (!title.empty() && (foot || !picture)) b->setTitle(title, UIControlStateNormal);
         b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);

@@ -93,7 +93,7 @@ public:
     void loadEpubTheme();
     nw::reader::Theme currentTheme() const { return nw::reader::themeAt(arrTheme, themeIndex); }
     std::optional<UIColor> UIColorFromRGBString(const std::string& text) const { return nw::reader::colorFromRGBString(text); }
-    // A picture of the bundle's "epub.bundle" folder; null when it is not there.
+    // A picture of the bundle's "epub.bundle" folder, else of the app's artwork; null when neither has it.
     std::shared_ptr<UIImage> bundleImage(const std::string& fileName) const;
 
     // ---- paging

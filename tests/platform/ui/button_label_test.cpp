@@ -108,6 +108,24 @@ TEST_F(ButtonLabelTest, AnImageTallerThanTheButtonShrinksKeepingItsShape)
     }
 }
 
+// A title moved under its picture by a negative left inset (a 44-point bar button with a 30-point
+// picture) keeps its whole text: the inset widens the title's room.
+TEST_F(ButtonLabelTest, ATitleMovedUnderItsPictureKeepsItsWholeText)
+{
+    auto b = UIButton::buttonWithType(UIButtonTypeCustom);
+    b->setFrame(CGRectMake(40, 5, 44, 44));
+    b->titleLabel()->font = UIFont::systemFontOfSize(10);
+    b->setImage(UIImage::imageWithCGImage(CGImage::create(30, 30)), UIControlStateNormal);
+    b->setTitle("目录", UIControlStateNormal);
+    b->imageEdgeInsets = UIEdgeInsetsMake(0, 0, 20, 0);
+    b->titleEdgeInsets = UIEdgeInsetsMake(20, -40, 0, 0);
+    b->layoutIfNeeded();
+    const CGFloat natural = b->titleLabel()->sizeThatFits(CGSizeZero).width;
+    EXPECT_GT(natural, 44 - 30);
+    EXPECT_DOUBLE_EQ(b->titleLabel()->frame().size.width, natural);
+    EXPECT_GT(b->titleLabel()->frame().origin.y, b->imageView()->frame().origin.y);
+}
+
 TEST_F(ButtonLabelTest, AOneLineLabelThatMayShrinkFitsItsWidthDownToItsLeastScale)
 {
     auto label = UIView::make<UILabel>(CGRectMake(0, 0, 1000, 20));

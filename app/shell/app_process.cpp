@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/shell/kit_answers.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
@@ -49,6 +50,7 @@ void prepareProcess(const std::filesystem::path& home, const ScreenProfile& prof
                                                   {"CFBundleShortVersionString", kAppVersion},
                                                   {"CFBundleVersion", "1"}});
     UIScreen::setProfile(profile);
+    loadRunPlaces();
 }
 
 NetworkConditions conditionsNamed(const std::string& name)

@@ -74,8 +74,7 @@ void ParseXML::parseData(std::string bytes, const std::string& source)
     isData = false;
     value_.clear();
     if (!parser.parse())
-        NSLog("ParseXML: %s stops at line %d: %s", source.c_str(), parser.lineNumber(),
-                parser.parserError().c_str());
+        NSLog("ParseXML: %s stops at line %d: %s", source.c_str(), parser.lineNumber(), parser.parserError().c_str());
 }
 
 void ParseXML::didStartElement(NSXMLParser&, const std::string& elementName, const std::string&,

@@ -40,7 +40,8 @@ public:
     // ---- UITableViewDataSource
     long numberOfSectionsInTableView(UITableView& tableView) override;
     long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
     std::optional<std::string> titleForHeaderInSection(UITableView& tableView, long section) override;
     std::vector<std::string> sectionIndexTitlesForTableView(UITableView& tableView) override;
     long sectionForSectionIndexTitle(UITableView& tableView, const std::string& title, long index) override;

@@ -38,14 +38,15 @@ Json TQPinYinLetter::getChineseAllCity()
         const std::string code = bar == std::string::npos ? std::string() : entry.substr(bar + 1);
         const std::string letter = pinyinFirstLetter(entry);
         Json city{{"city", name}, {"cityCode", code}};
-        auto group = std::find_if(groups.begin(), groups.end(),
-                                  [&](const Json& g) { return g["letter"] == letter; });
-        if (group != groups.end()) (*group)["list"].push_back(std::move(city));
-        else groups.push_back(Json{{"letter", letter}, {"list", Json::array({std::move(city)})}});
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const Json& g) { return g["letter"] == letter; });
+        if (group != groups.end())
+            (*group)["list"].push_back(std::move(city));
+        else
+            groups.push_back(Json{{"letter", letter}, {"list", Json::array({std::move(city)})}});
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Json& a, const Json& b) {
-        return nw::compare(a["letter"].get<std::string>(), b["letter"].get<std::string>(),
-                           NSCaseInsensitiveSearch) == NSOrderedAscending;
+        return nw::compare(a["letter"].get<std::string>(), b["letter"].get<std::string>(), NSCaseInsensitiveSearch) ==
+               NSOrderedAscending;
     });
     return groups;
 }

@@ -38,6 +38,14 @@ constexpr std::array<std::pair<const char*, const char*>, 7> kWeatherWeekdays{{
     {"Sun", "星期日"},
 }};
 
+// The icon group of each code from 0 to 47 (codes 36 and 48 up, and below 0, take "1").
+constexpr std::array<const char*, 48> kWeatherCodeGroups{
+    "1",  "1",  "1",  "13", "13", "14", "14", "14", "14", "08", "08", "18",  // 0 to 11
+    "18", "15", "15", "17", "17", "17", "13", "04", "04", "04", "04", "03",  // 12 to 23
+    "03", "03", "03", "05", "05", "05", "05", "01", "01", "06", "06", "13",  // 24 to 35
+    "1",  "18", "18", "18", "18", "17", "15", "17", "05", "18", "15", "18",  // 36 to 47
+};
+
 constexpr std::array<const char*, 12> kWeatherMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -104,20 +112,8 @@ std::optional<int> codeValue(const Json& code)
 
 std::string iconSuffix(int code)
 {
-    switch (code) {
-    case 3: case 4: case 18: case 35: return "13";
-    case 5: case 6: case 7: case 8: return "14";
-    case 9: case 10: return "08";
-    case 11: case 12: case 37: case 38: case 39: case 40: case 45: case 47: return "18";
-    case 13: case 14: case 42: case 46: return "15";
-    case 15: case 16: case 17: case 41: case 43: return "17";
-    case 19: case 20: case 21: case 22: return "04";
-    case 23: case 24: case 25: case 26: return "03";
-    case 27: case 28: case 29: case 30: case 44: return "05";
-    case 31: case 32: return "01";
-    case 33: case 34: return "06";
-    default: return "1";  // below 3, 36, 48 and above
-    }
+    if (code < 0 || code >= static_cast<int>(kWeatherCodeGroups.size())) return "1";
+    return kWeatherCodeGroups[static_cast<std::size_t>(code)];
 }
 
 }  // namespace nw::weather

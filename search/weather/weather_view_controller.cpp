@@ -117,8 +117,9 @@ void WeatherViewController::viewWillAppear(bool animated)
 void WeatherViewController::makeBar()
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    auto title = weatherLabel(CGRectMake((W - kWeatherTitleWidth) / 2, kWeatherTitleTop, kWeatherTitleWidth, kWeatherLineHeight),
-                              kWeatherTitle, 17);
+    auto title =
+        weatherLabel(CGRectMake((W - kWeatherTitleWidth) / 2, kWeatherTitleTop, kWeatherTitleWidth, kWeatherLineHeight),
+                     kWeatherTitle, 17);
     bgImageView->addSubview(title);
 
     std::weak_ptr<WeatherViewController> weak = sharedAs<WeatherViewController>();
@@ -175,9 +176,9 @@ void WeatherViewController::makeWeatherView()
     cityLable = weatherLabel(CGRectMake(left - kWeatherRangeInset, cityTop, kWeatherRangeWidth, kWeatherLineHeight),
                              currentCity, 17);
     bgImageView->addSubview(cityLable);
-    temperatureLable = weatherLabel(CGRectMake(left - kWeatherRangeInset, cityTop + kWeatherRangeBelowCity,
-                                               kWeatherRangeWidth, kWeatherLineHeight),
-                                    kWeatherFirstRange, 17);
+    temperatureLable = weatherLabel(
+        CGRectMake(left - kWeatherRangeInset, cityTop + kWeatherRangeBelowCity, kWeatherRangeWidth, kWeatherLineHeight),
+        kWeatherFirstRange, 17);
     bgImageView->addSubview(temperatureLable);
 }
 
@@ -204,8 +205,8 @@ void WeatherViewController::makeBottomView()
     bgImageView->addSubview(bottomView);
 
     activityIndicator = UIActivityIndicatorView::withStyle(UIActivityIndicatorViewStyleGray);
-    activityIndicator->setFrame(CGRectMake((screen.width - kWeatherSpinner) / 2, (H - kWeatherSpinner) / 2,
-                                           kWeatherSpinner, kWeatherSpinner));
+    activityIndicator->setFrame(
+        CGRectMake((screen.width - kWeatherSpinner) / 2, (H - kWeatherSpinner) / 2, kWeatherSpinner, kWeatherSpinner));
     activityIndicator->hidesWhenStopped = false;
     activityIndicator->startAnimating();
     activityIndicator->setHidden(true);
@@ -253,15 +254,15 @@ void WeatherViewController::reverseGeocode(const CLLocation& location)
     if (geocoder_ && geocoder_->isGeocoding()) return;
     geocoder_ = CLGeocoder::make();
     std::weak_ptr<WeatherViewController> weak = sharedAs<WeatherViewController>();
-    geocoder_->reverseGeocodeLocation(location, [weak](const std::vector<CLPlacemark>& placemarks,
-                                                       const std::optional<CLError>&) {
-        auto self = weak.lock();
-        // A lookup that names no place leaves the page locating.
-        if (!self || placemarks.empty() || placemarks.front().locality.empty()) return;
-        self->currentCity = placemarks.front().locality;
-        self->cityLable->setText(self->currentCity);
-        self->getWeatherRequest(self->currentCity);
-    });
+    geocoder_->reverseGeocodeLocation(
+        location, [weak](const std::vector<CLPlacemark>& placemarks, const std::optional<CLError>&) {
+            auto self = weak.lock();
+            // A lookup that names no place leaves the page locating.
+            if (!self || placemarks.empty() || placemarks.front().locality.empty()) return;
+            self->currentCity = placemarks.front().locality;
+            self->cityLable->setText(self->currentCity);
+            self->getWeatherRequest(self->currentCity);
+        });
 }
 
 // ---- TQchooseViewControllerDelegate

@@ -24,7 +24,10 @@ Json forecastDay(const Json& code, const std::string& date, const std::string& d
     return {{"code", code}, {"date", date}, {"day", day}, {"high", high}, {"low", low}, {"text", text}};
 }
 
-Json forecastQueryObject(const Json& forecast) { return {{"count", 1}, {"results", {{"channel", {{"item", {{"forecast", forecast}}}}}}}}; }
+Json forecastQueryObject(const Json& forecast)
+{
+    return {{"count", 1}, {"results", {{"channel", {{"item", {{"forecast", forecast}}}}}}}};
+}
 
 class WeatherDataTest : public PlatformTest {
 protected:
@@ -77,20 +80,19 @@ TEST_F(WeatherDataTest, ForecastDaysComeFromResultsChannelItemForecastInOrder)
     EXPECT_EQ(parsed[2]->low, "-12");
     EXPECT_TRUE(parsed[0]->week.empty());
 
-    for (const Json& query : {Json{{"count", 0}, {"results", nullptr}}, Json{{"count", 0}}, Json{{"results", "none"}},
-                              forecastQueryObject("none"), forecastQueryObject(Json::object()), Json(nullptr),
-                              Json::array()})
+    for (const Json& query :
+         {Json{{"count", 0}, {"results", nullptr}}, Json{{"count", 0}}, Json{{"results", "none"}},
+          forecastQueryObject("none"), forecastQueryObject(Json::object()), Json(nullptr), Json::array()})
         EXPECT_TRUE(weatherModel::weatherArrayWithData(query).empty()) << query.dump();
 }
 
 TEST_F(WeatherDataTest, CodeIconsFollowTheGroups)
 {
     const std::vector<std::pair<Json, std::string>> cases = {
-        {"0", "weather_1"},   {"2", "weather_1"},   {"3", "weather_13"},  {"35", "weather_13"},
-        {"8", "weather_14"},  {"10", "weather_08"}, {"47", "weather_18"}, {"46", "weather_15"},
-        {"41", "weather_17"}, {"22", "weather_04"}, {22, "weather_04"},   {"26", "weather_03"},
-        {"44", "weather_05"}, {"31", "weather_01"}, {31, "weather_01"},   {"34", "weather_06"},
-        {"36", "weather_1"},  {"48", "weather_1"},  {"3200", "weather_1"}, {-1, "weather_1"},
+        {"0", "weather_1"},   {"2", "weather_1"},   {"3", "weather_13"},  {"35", "weather_13"},  {"8", "weather_14"},
+        {"10", "weather_08"}, {"47", "weather_18"}, {"46", "weather_15"}, {"41", "weather_17"},  {"22", "weather_04"},
+        {22, "weather_04"},   {"26", "weather_03"}, {"44", "weather_05"}, {"31", "weather_01"},  {31, "weather_01"},
+        {"34", "weather_06"}, {"36", "weather_1"},  {"48", "weather_1"},  {"3200", "weather_1"}, {-1, "weather_1"},
         {"abc", "weather_1"},
     };
     for (const auto& [code, icon] : cases) EXPECT_EQ(weatherModel::imageNameWithCode(code), Json(icon)) << code.dump();
@@ -102,11 +104,16 @@ TEST_F(WeatherDataTest, CodeIconsFollowTheGroups)
 TEST_F(WeatherDataTest, ConditionWordsTakeTheFirstWordFound)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"Mostly Cloudy", "yahoo_weather_icos19"},  {"Snow Showers", "yahoo_weather_icos13"},
-        {"Scattered Thunderstorms", "yahoo_weather_icos17"}, {"Rain And Snow", "yahoo_weather_icos07"},
-        {"Tornado", "yahoo_weather_icos21"},        {"tornado", "yahoo_weather_icos18"},
-        {"Showers", "yahoo_weather_icos23"},        {"Sunny", "yahoo_weather_icos14"},
-        {"Foggy", "yahoo_weather_icos25"},          {"Haze", "yahoo_weather_icos21"},
+        {"Mostly Cloudy", "yahoo_weather_icos19"},
+        {"Snow Showers", "yahoo_weather_icos13"},
+        {"Scattered Thunderstorms", "yahoo_weather_icos17"},
+        {"Rain And Snow", "yahoo_weather_icos07"},
+        {"Tornado", "yahoo_weather_icos21"},
+        {"tornado", "yahoo_weather_icos18"},
+        {"Showers", "yahoo_weather_icos23"},
+        {"Sunny", "yahoo_weather_icos14"},
+        {"Foggy", "yahoo_weather_icos25"},
+        {"Haze", "yahoo_weather_icos21"},
         {"", "yahoo_weather_icos21"},
     };
     for (const auto& [words, icon] : cases) EXPECT_EQ(weatherModel::isWeather(words), icon) << words;
@@ -121,8 +128,8 @@ TEST_F(WeatherDataTest, DateAndWeekdayTexts)
     EXPECT_EQ(weatherModel::myDate("5"), "年1月5日");
 
     const std::vector<std::pair<std::string, std::string>> weeks = {
-        {"Mon", "星期一"}, {"Tue", "星期二"}, {"Wed", "星期三"}, {"Thu", "星期四"},
-        {"Fri", "星期五"}, {"Sat", "星期六"}, {"Sun", "星期日"}, {"mon", ""}, {"SUN", ""}, {"", ""}};
+        {"Mon", "星期一"}, {"Tue", "星期二"}, {"Wed", "星期三"}, {"Thu", "星期四"}, {"Fri", "星期五"},
+        {"Sat", "星期六"}, {"Sun", "星期日"}, {"mon", ""},       {"SUN", ""},       {"", ""}};
     for (const auto& [day, name] : weeks) EXPECT_EQ(weatherModel::myWeek(day), name) << day;
 
     using Pair = std::vector<std::string>;
@@ -192,7 +199,8 @@ TEST_F(WeatherDataTest, CityFileRulesForValuesAndRecords)
     EXPECT_EQ(cities[2]->CityPY, "");
 
     // A malformed file keeps the cities before the fault; a missing one gives none.
-    writeBundleFile("citys.xml", "<Citys><City><Data>上海</Data><Data>289</Data><Data>shanghai</Data></City><City><Data>北京");
+    writeBundleFile("citys.xml",
+                    "<Citys><City><Data>上海</Data><Data>289</Data><Data>shanghai</Data></City><City><Data>北京");
     EXPECT_EQ(names(ParseXML::make()->getADData()), (std::vector<std::string>{"上海"}));
     std::filesystem::remove(bundleFile("citys.xml"));
     EXPECT_TRUE(ParseXML::make()->getADData().empty());
@@ -208,7 +216,7 @@ TEST_F(WeatherDataTest, APlaceTakesTheLastCityPrefixingIt)
     }
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"吉林市", "吉林"}, {"吉安", "吉"}, {"长沙市", "长沙"}, {"长春", "长春"},
-        {"Tarnbury", ""},   {"", ""},        {"长", ""},
+        {"Tarnbury", ""},   {"", ""},       {"长", ""},
     };
     for (const auto& [place, expected] : cases) {
         auto city = nw::weather::lastCityPrefixing(cities, place);
@@ -254,9 +262,9 @@ TEST_F(WeatherDataTest, PinyinLettersOfTheTellingRows)
 {
     // The rows fixed for the characters with several readings and the ends of the table.
     const std::vector<std::pair<char16_t, char>> rows = {
-        {u'一', 'y'}, {u'丁', 'd'}, {u'丂', 'k'}, {u'七', 'q'}, {u'北', 'b'}, {u'安', 'a'},
-        {u'乐', 'l'}, {u'行', 'x'}, {u'长', 'z'}, {u'重', 'z'}, {u'厦', 's'}, {u'龥', 'y'},
-        {0x4DFF, '#'}, {0x9FA6, '#'}, {u'A', '#'},
+        {u'一', 'y'}, {u'丁', 'd'}, {u'丂', 'k'},  {u'七', 'q'},  {u'北', 'b'},
+        {u'安', 'a'}, {u'乐', 'l'}, {u'行', 'x'},  {u'长', 'z'},  {u'重', 'z'},
+        {u'厦', 's'}, {u'龥', 'y'}, {0x4DFF, '#'}, {0x9FA6, '#'}, {u'A', '#'},
     };
     for (const auto& [character, letter] : rows)
         EXPECT_EQ(TQPinYinLetter::pinyinFirstLetter(character), letter) << int(character);

@@ -30,19 +30,26 @@ Reply forecastReply(const std::vector<std::tuple<std::string, std::string, std::
 {
     Json forecast = Json::array();
     for (const auto& [code, day, low, high] : days)
-        forecast.push_back({{"code", code}, {"date", "17 Dec 2026"}, {"day", day}, {"low", low}, {"high", high}, {"text", "Snow"}});
+        forecast.push_back(
+            {{"code", code}, {"date", "17 Dec 2026"}, {"day", day}, {"low", low}, {"high", high}, {"text", "Snow"}});
     return Reply::json({{"query", {{"count", 1}, {"results", {{"channel", {{"item", {{"forecast", forecast}}}}}}}}}});
 }
 
 Reply fourDays()
 {
-    return forecastReply({{"16", "Thu", "-21", "-9"}, {"22", "Fri", "-23", "-11"}, {"36", "Sat", "-20", "-8"}, {"32", "Sun", "-19", "-6"}});
+    return forecastReply({{"16", "Thu", "-21", "-9"},
+                          {"22", "Fri", "-23", "-11"},
+                          {"36", "Sat", "-20", "-8"},
+                          {"32", "Sun", "-19", "-6"}});
 }
 
 // A delegate that keeps what the chooser reports.
 class ChoiceRecorder : public TQchooseViewControllerDelegate {
 public:
-    void backToTQWeatherViewController(const std::shared_ptr<TQCityData>& city) override { chosen.push_back(city->cityName); }
+    void backToTQWeatherViewController(const std::shared_ptr<TQCityData>& city) override
+    {
+        chosen.push_back(city->cityName);
+    }
     std::vector<std::string> chosen;
 };
 
@@ -87,7 +94,8 @@ protected:
             const auto start = request.url.find(head);
             const auto end = request.url.find(tail, start);
             if (start == std::string::npos || end == std::string::npos) continue;
-            places.push_back(*stringByRemovingPercentEncoding(request.url.substr(start + head.size(), end - start - head.size())));
+            places.push_back(
+                *stringByRemovingPercentEncoding(request.url.substr(start + head.size(), end - start - head.size())));
         }
         return places;
     }
@@ -291,7 +299,9 @@ TEST_F(WeatherPageTest, TheChooserListsByLetterAndReportsTheChoice)
     // Reopened: the used city is listed and leads to its record.
     chooser = openChooser(page);
     ASSERT_EQ(chooser->UsedCityArray, std::vector<std::string>{"北京"});
-    EXPECT_EQ(chooser->chooseCityTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1))->textLabel()->text(), "北京");
+    EXPECT_EQ(
+        chooser->chooseCityTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 1))->textLabel()->text(),
+        "北京");
     transport().clearRecord();
     tapRow(chooser, 1, 0);
     EXPECT_EQ(askedPlaces(), std::vector<std::string>{"北京"});
@@ -311,7 +321,8 @@ TEST_F(WeatherPageTest, UsedCitiesKeepFiveNewestAndARechosenCityItsPlace)
         const auto& letter = chooser->sortDic.at(TQPinYinLetter::pinyinFirstLetter(city));
         const auto at = std::find_if(letter.begin(), letter.end(), [&](const auto& c) { return c->cityName == city; });
         ASSERT_NE(at, letter.end()) << city;
-        const auto key = std::find(chooser->keyArray.begin(), chooser->keyArray.end(), TQPinYinLetter::pinyinFirstLetter(city));
+        const auto key =
+            std::find(chooser->keyArray.begin(), chooser->keyArray.end(), TQPinYinLetter::pinyinFirstLetter(city));
         tapRow(chooser, static_cast<long>(key - chooser->keyArray.begin()) + 2, static_cast<long>(at - letter.begin()));
         EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().front());
     };

@@ -116,7 +116,9 @@ const Measures* measuredRun(std::size_t index, std::string& error)
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) {
             Json measure = Json::parse(line, nullptr, false);
-            if (measure.is_object()) measures[measure.value("name", std::string())] = std::move(measure);
+            if (!measure.is_object()) continue;
+            const std::string name = measure.value("name", std::string());
+            measures[name] = std::move(measure);
         }
         p.runs.push_back(std::move(measures));
     }

@@ -194,6 +194,7 @@ private:
     HeadlessHost host_;
     std::unique_ptr<ScreenInput> input_;
     std::optional<StepMeasure> measure_;
+    bool drewFrame_ = false;
 };
 
 bool HeadlessRun::settle()
@@ -364,6 +365,13 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         NetworkMonitor::shared().simulate(conditionsNamed(network_));
     } else if (word == "measure") {
         if (measure_) return "the measure " + measure_->name() + " has not ended";
+        // The window has drawn frames before the reader's tap: the screen's bitmap is there.
+        if (!drewFrame_) {
+            UIView::runLayoutPass();
+            RunLoop::main().runUntilIdle();
+            drawScreen();
+            drewFrame_ = true;
+        }
         transport_->startRecording();
         measure_.emplace(step.text);
     } else if (word == "drawn") {

@@ -223,7 +223,7 @@ TEST_F(ProgramTest, AMeasuredStepGivesItsFiguresRequestsAndWhatItDrew)
                      shellQuote(measures.string()));
     // A measure that is still under way cannot start another.
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.err.find("measured.txt:13: the measure open has not ended"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("measured.txt:16: the measure open has not ended"), std::string::npos) << result.err;
     server.stop();
 
     std::ifstream in(measures);

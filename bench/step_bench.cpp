@@ -178,7 +178,6 @@ public:
                                  picture.value("height", 0)});
         curl_ = curl_easy_init();
         // A picture the step took from the app's caches is fetched here once, outside the timing.
-        std::map<std::string, std::string> replies;
         for (const auto& picture : pictures_) {
             if (sentInStep(picture.source)) continue;
             if (picture.source.rfind("http", 0) == 0) {

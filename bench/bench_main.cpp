@@ -95,6 +95,7 @@ int main(int argc, char** argv)
     nw::bench::registerFeedBenchmarks();
     nw::bench::registerMediaBenchmarks();
     nw::bench::registerProcessBenchmarks();
+    nw::bench::registerStepBenchmarks();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     nw::bench::TableReporter reporter;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/build_paths.hpp"
+#include "platform/device/ffmpeg_library.hpp"
 #include "platform/graphics/context.hpp"
 
 namespace nw::bench {
@@ -31,10 +32,15 @@ inline benchmark::internal::Benchmark* add(const std::string& name, std::functio
 std::shared_ptr<CGContext> screenBitmap();
 void drawBareFrame(CGContext& context);
 
+// FFmpeg's decoder, one thread, for the best video stream of an opened input (`index` set to it);
+// none when the input has no pictures.
+AVCodecContext* openVideoDecoder(const FFmpegLibrary& av, AVFormatContext* format, int& index);
+
 void registerFrameBenchmarks();
 void registerFeedBenchmarks();
 void registerMediaBenchmarks();
 void registerProcessBenchmarks();
+void registerStepBenchmarks();
 // Forks the process that starts the whole-process figures' processes; called first thing.
 void startLauncher();
 // The floors of the whole-process figures, each the whole of a run of this program.

@@ -86,13 +86,8 @@ void videoDecode640Floor(benchmark::State& state)
             state.SkipWithError("cannot open the clip");
             return;
         }
-        av.avformat_find_stream_info(format, nullptr);
-        const int index = av.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const AVCodec* codec = av.avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
-        AVCodecContext* context = av.avcodec_alloc_context3(codec);
-        av.avcodec_parameters_to_context(context, format->streams[index]->codecpar);
-        context->thread_count = 1;
-        av.avcodec_open2(context, codec, nullptr);
+        int index = -1;
+        AVCodecContext* context = openVideoDecoder(av, format, index);
         AVPacket* packet = av.av_packet_alloc();
         AVFrame* frame = av.av_frame_alloc();
         int pictures = 0;
@@ -126,6 +121,19 @@ void videoMemory(benchmark::State& state, double seconds)
 }
 
 }  // namespace
+
+AVCodecContext* openVideoDecoder(const FFmpegLibrary& av, AVFormatContext* format, int& index)
+{
+    av.avformat_find_stream_info(format, nullptr);
+    index = av.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) return nullptr;
+    const AVCodec* codec = av.avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+    AVCodecContext* context = av.avcodec_alloc_context3(codec);
+    av.avcodec_parameters_to_context(context, format->streams[index]->codecpar);
+    context->thread_count = 1;
+    av.avcodec_open2(context, codec, nullptr);
+    return context;
+}
 
 void registerMediaBenchmarks()
 {

@@ -10,13 +10,10 @@
 //   MemoryAfter3Pages   the app's peak memory with the news list dragged three screens down
 //   MemoryAfter10Pages  the same, ten screens down
 //   MemoryEmptyWindow   this program showing one empty window of the screen's size
-//   ArticleOpen         the app's own work to open an article: the launch, then the local channel
-//                       and a tap on its first row (the community canteen story) until the body, its
-//                       first picture and the header are drawn, less the same run without the tap
-//                       (CPU time of the process, each pair run back to back; counters open_cpu_ms,
-//                       rss_mb and base_rss_mb for the two runs' peak memory)
-//   ArticleOpenFloor    in this program: the same body's text laid out with Pango at the page's
-//                       width and its pictures decoded and scaled to the size they are drawn at
+//   ArticleOpenFloor    in this program: the body of the article the step figures open (the local
+//                       channel's first row, the community canteen story; see step_bench.cpp) laid
+//                       out with Pango at the page's width and its pictures decoded and scaled to
+//                       the size they are drawn at
 //   ArticleCycles1/20   the app's peak memory with that article opened and closed once, twenty times
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -35,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/app_runs.hpp"
 #include "bench/bench_support.hpp"
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/context.hpp"
@@ -53,26 +51,15 @@ namespace nw::bench {
 
 namespace {
 
-// The first row of the headline channel, which the launch waits for.
-constexpr const char* kFirstRowTitle = "晚报头条：塔恩威克地铁三号线今日全线贯通";
-
 // The article: the local channel's first row, once the launch's pop-up ad is closed. Its page shows
 // the time as below once the header is drawn; the back button closes it.
 constexpr const char* kLocalChannel = "tap 160 74\nwait 1\nidle\ntap 96 85\nwait 1\nidle\n";
 constexpr const char* kOpenArticle = "tap 160 310\nidle\nwait 2\nexpect 12-14 9:07\n";
-constexpr const char* kStayOnList = "idle\nwait 2\n";
 constexpr const char* kCloseArticle = "tap 25 42\nwait 1\nidle\n";
 // The article's detail reply in the stand-in's fixtures, and how its body is drawn.
 constexpr const char* kArticleDetail = "/standin/data/news/get.news.detial/newsid=200.json";
 constexpr CGFloat kArticleBodyWidth = 290;  // the screen's 320 points less the page's margins
 constexpr CGFloat kArticleFontSize = 17;
-
-struct ProcessRun {
-    bool ok = false;
-    double seconds = 0;
-    double cpuSeconds = 0;  // user and system time
-    double peakMegabytes = 0;
-};
 
 ProcessRun spawnAndWait(const std::vector<std::string>& args)
 {
@@ -138,6 +125,8 @@ std::optional<std::string> readLine(int fd)
     return std::nullopt;
 }
 
+}  // namespace
+
 ProcessRun runProcess(const std::vector<std::string>& args)
 {
     const Launcher& l = launcher();
@@ -157,6 +146,8 @@ std::string writeFile(const std::string& name, const std::string& text)
     return path.string();
 }
 
+namespace {
+
 // The app measured: this build's, or another build's named by NEARWELL_BENCH_APP (to set an older
 // build beside this one's floors in one run).
 std::string appProgram()
@@ -165,19 +156,16 @@ std::string appProgram()
     return other && *other ? other : NEARWELL_APP_PROGRAM;
 }
 
-// The stand-in, a home that has seen the guide, and the scripts, made once for every figure here.
-struct LaunchSetting {
-    std::unique_ptr<standin::StandinServer> standin;
-    std::string home, shots, launchScript, requestsFile;
-    std::string error;
+}  // namespace
 
-    std::vector<std::string> app(const std::string& script) const
-    {
-        return {appProgram(), "--headless",    "--home",  home,
-                "--script",   script,          "--shots", shots,
-                "--api",      standin->base(), "--push",  "127.0.0.1:" + std::to_string(standin->pushPort())};
-    }
-};
+std::vector<std::string> LaunchSetting::app(const std::string& script) const
+{
+    return {appProgram(), "--headless",    "--home",  home,
+            "--script",   script,          "--shots", shots,
+            "--api",      standin->base(), "--push",  "127.0.0.1:" + std::to_string(standin->pushPort())};
+}
+
+namespace {
 
 std::string dragScript(int pages)
 {
@@ -185,6 +173,8 @@ std::string dragScript(int pages)
     for (int i = 0; i < pages; ++i) script += "drag 160 480 160 120\nwait 1\n";
     return script;
 }
+
+}  // namespace
 
 LaunchSetting& launchSetting()
 {
@@ -219,6 +209,8 @@ LaunchSetting& launchSetting()
     }();
     return setting;
 }
+
+namespace {
 
 void timeProcess(benchmark::State& state, const std::vector<std::string>& args)
 {
@@ -258,6 +250,8 @@ void memoryAfterPages(benchmark::State& state, int pages)
 
 void memoryEmptyWindow(benchmark::State& state) { timeProcess(state, {NEARWELL_BENCH_PROGRAM, "--empty-window"}); }
 
+}  // namespace
+
 std::string launchThen(const std::string& steps)
 {
     return "wait 6\nexpect " + std::string(kFirstRowTitle) + "\n" + kLocalChannel + steps;
@@ -271,30 +265,7 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-void articleOpen(benchmark::State& state)
-{
-    auto& s = launchSetting();
-    if (!s.error.empty()) return state.SkipWithError(s.error.c_str());
-    const auto with = s.app(writeFile("article-open.txt", launchThen(kOpenArticle)));
-    const auto without = s.app(writeFile("article-stay.txt", launchThen(kStayOnList)));
-    std::vector<double> opening;
-    double peak = 0, basePeak = 0;
-    for (auto _ : state) {
-        const ProcessRun base = runProcess(without);
-        const ProcessRun open = runProcess(with);
-        if (!base.ok || !open.ok) {
-            state.SkipWithError("the process failed");
-            return;
-        }
-        state.SetIterationTime(open.seconds);
-        opening.push_back((open.cpuSeconds - base.cpuSeconds) * 1000);
-        peak = std::max(peak, open.peakMegabytes);
-        basePeak = std::max(basePeak, base.peakMegabytes);
-    }
-    state.counters["open_cpu_ms"] = median(opening);
-    state.counters["rss_mb"] = peak;
-    state.counters["base_rss_mb"] = basePeak;
-}
+namespace {
 
 void articleCycles(benchmark::State& state, int cycles)
 {
@@ -456,7 +427,7 @@ void registerProcessBenchmarks()
     for (auto* b : {add("Launch", launch), add("LaunchFloor", launchFloor),
                     add("MemoryAfter3Pages", [](benchmark::State& state) { memoryAfterPages(state, 3); }),
                     add("MemoryAfter10Pages", [](benchmark::State& state) { memoryAfterPages(state, 10); }),
-                    add("MemoryEmptyWindow", memoryEmptyWindow), add("ArticleOpen", articleOpen),
+                    add("MemoryEmptyWindow", memoryEmptyWindow),
                     add("ArticleCycles1", [](benchmark::State& state) { articleCycles(state, 1); }),
                     add("ArticleCycles20", [](benchmark::State& state) { articleCycles(state, 20); })})
         b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(runOnce() ? 1 : 3);

@@ -53,13 +53,33 @@ const std::vector<Row>& rows()
         {"peak resident memory after 10 pages scrolled (floor: after 3)", {"MemoryAfter10Pages", "rss_mb", "MB"},
          {"MemoryAfter3Pages", "rss_mb", "MB"}, "no growth after page 3",
          [](double c, double f) { return c <= f + 1; }},
-        // The app's CPU time with the tap, less the same run without it.
-        {"opening an article until its body and first picture are drawn", {"ArticleOpen", "open_cpu_ms", "ms"},
+        // Measured inside the app's process (its step measures): wall time from the tap to the frame.
+        {"opening an article until its body and first picture are drawn", {"StepArticle", "", "ms"},
          {"ArticleOpenFloor", "", "ms"}, "<= 50 ms and <= 3x", [](double c, double f) { return c <= 50 && c <= 3 * f; }},
-        {"peak resident memory, launch and that article (floor: without it)", {"ArticleOpen", "rss_mb", "MB"},
-         {"ArticleOpen", "base_rss_mb", "MB"}, "<= +5 MB", [](double c, double f) { return c <= f + 5; }},
+        {"resident memory opening that article adds to the peak", {"StepArticle", "added_mb", "MB"}, {}, "<= 5 MB",
+         [](double c, double) { return c <= 5; }},
         {"peak resident memory, that article opened 20 times (floor: once)", {"ArticleCycles20", "rss_mb", "MB"},
          {"ArticleCycles1", "rss_mb", "MB"}, "no growth (within 2 MB)", [](double c, double f) { return c <= f + 2; }},
+        {"tab 政务: tap to its first page drawn with its pictures", {"StepGovernment", "", "ms"},
+         {"StepGovernmentFloor", "", "ms"}, "<= 100 ms and <= 3x", [](double c, double f) { return c <= 100 && c <= 3 * f; }},
+        {"tab 广场: the same", {"StepSquare", "", "ms"}, {"StepSquareFloor", "", "ms"}, "<= 100 ms and <= 3x",
+         [](double c, double f) { return c <= 100 && c <= 3 * f; }},
+        {"tab 商城: the same", {"StepMall", "", "ms"}, {"StepMallFloor", "", "ms"}, "<= 100 ms and <= 3x",
+         [](double c, double f) { return c <= 100 && c <= 3 * f; }},
+        {"tab 我: the same", {"StepMe", "", "ms"}, {"StepMeFloor", "", "ms"}, "<= 100 ms and <= 3x",
+         [](double c, double f) { return c <= 100 && c <= 3 * f; }},
+        {"a goods page of the mall, tap to the page drawn", {"StepGoodsPage", "", "ms"}, {"StepGoodsPageFloor", "", "ms"},
+         "<= 100 ms and <= 3x", [](double c, double f) { return c <= 100 && c <= 3 * f; }},
+        {"a live room, opened to its first video frame drawn", {"StepLiveRoom", "", "ms"},
+         {"StepLiveRoomFloor", "", "ms"}, "<= 300 ms and <= 2x", [](double c, double f) { return c <= 300 && c <= 2 * f; }},
+        {"one frame while the square's discover page and the mall home are dragged", {"StepDragFrames", "", "ms"},
+         {"NewsListStillFrame", "", "ms"}, "<= 4 ms", [](double c, double) { return c <= 4; }},
+        {"the slowest frame of those drags", {"StepDragFrames", "max_ms", "ms"}, {"NewsListStillFrame", "max_ms", "ms"},
+         "<= 16.7 ms", [](double c, double) { return c <= 16.7; }},
+        {"peak resident memory after every tab, an article, a live room and a goods page (floor: the launch)",
+         {"MemoryRound1", "rss_mb", "MB"}, {"Launch", "rss_mb", "MB"}, "<= 80 MB", [](double c, double) { return c <= 80; }},
+        {"the same after ten rounds of that (floor: one)", {"MemoryRound10", "rss_mb", "MB"},
+         {"MemoryRound1", "rss_mb", "MB"}, "no growth (within 2 MB)", [](double c, double f) { return c <= f + 2; }},
         {"decoding a one-minute 640 x 360 clip, share of its length", {"VideoDecode640", "realtime_pct", "%"},
          {"VideoDecode640Floor", "realtime_pct", "%"}, "<= 10 %", [](double c, double) { return c <= 10; }},
         // The client's pass also turns every picture into the screen's pixels, which the floor skips.
@@ -124,7 +144,7 @@ bool TableReporter::writeTable(const std::string& path) const
 {
     auto summaryOf = [this](const Measure& measure) -> std::optional<Summary> {
         auto it = samples_.find(measure.benchmark);
-        if (it == samples_.end()) return std::nullopt;
+        if (measure.benchmark.empty() || it == samples_.end()) return std::nullopt;
         if (measure.counter.empty()) return summarise(it->second.milliseconds);
         auto counter = it->second.counters.find(measure.counter);
         return counter == it->second.counters.end() ? std::nullopt : summarise(counter->second);
@@ -145,12 +165,12 @@ bool TableReporter::writeTable(const std::string& path) const
             floorText = number(floor->median) + " " + row.floor.unit;
             entry["floor"] = {{"median", floor->median}, {"least", floor->least}, {"most", floor->most}};
         }
-        if (client && floor) {
-            if (floor->median > 0) {
+        if (client && (floor || row.floor.benchmark.empty())) {
+            if (floor && floor->median > 0) {
                 ratioText = number(client->median / floor->median) + "x";
                 entry["ratio"] = client->median / floor->median;
             }
-            const bool met = row.met(client->median, floor->median);
+            const bool met = row.met(client->median, floor ? floor->median : 0);
             metText = met ? "yes" : "no";
             entry["met"] = met;
         }

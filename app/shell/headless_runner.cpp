@@ -18,6 +18,7 @@
 #include "app/shell/kit_answers.hpp"
 #include "app/shell/screen_texts.hpp"
 #include "app/shell/script.hpp"
+#include "app/shell/step_measure.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/dispatch.hpp"
@@ -57,6 +58,7 @@ public:
     HttpResult send(const HttpRequest& request) override
     {
         ++inFlight_;
+        record(request);
         HttpResult result = inner_->send(request);
         landed();
         return result;
@@ -65,6 +67,7 @@ public:
     std::shared_ptr<HttpTask> start(HttpRequest request, HttpCompletion completion) override
     {
         ++inFlight_;
+        record(request);
         return inner_->start(std::move(request), [this, completion = std::move(completion)](HttpResult result) {
             if (completion) completion(std::move(result));
             landed();
@@ -72,6 +75,21 @@ public:
     }
 
     int inFlight() const { return inFlight_; }
+
+    // While recording, every request sent is kept (method, address, content type, body), so that
+    // a measured step's traffic can be sent again.
+    void startRecording()
+    {
+        std::lock_guard lock(mutex_);
+        recording_ = true;
+        recorded_ = Json::array();
+    }
+    Json stopRecording()
+    {
+        std::lock_guard lock(mutex_);
+        recording_ = false;
+        return std::exchange(recorded_, Json::array());
+    }
 
     // Waits until something lands or is posted to main, at most `seconds`.
     void waitForChange(double seconds)
@@ -91,6 +109,16 @@ public:
     }
 
 private:
+    void record(const HttpRequest& request)
+    {
+        std::lock_guard lock(mutex_);
+        if (!recording_) return;
+        recorded_.push_back({{"method", request.method},
+                             {"url", request.url},
+                             {"contentType", request.header("Content-Type")},
+                             {"body", request.body}});
+    }
+
     void landed()
     {
         --inFlight_;
@@ -102,6 +130,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool signalled_ = false;
+    bool recording_ = false;
+    Json recorded_ = Json::array();
 };
 
 // The host of a headless run: it shows nothing, keeps the last picture and has no events.
@@ -163,6 +193,8 @@ private:
     std::shared_ptr<CountingTransport> transport_;
     HeadlessHost host_;
     std::unique_ptr<ScreenInput> input_;
+    std::optional<StepMeasure> measure_;
+    bool drewFrame_ = false;
 };
 
 bool HeadlessRun::settle()
@@ -279,8 +311,16 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         int steps = std::max(2, static_cast<int>(std::ceil(seconds * 60)));
         input_->fingerDown(from);
         for (int i = 1; i <= steps; ++i) {
+            // Inside a measure every move is a frame, drawn as the window draws it.
+            if (measure_) measure_->startFrame();
             if (!advance(seconds / steps)) return std::string("the network did not answer within 10 s");
             input_->fingerMove({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+            if (measure_) {
+                UIView::runLayoutPass();
+                RunLoop::main().runUntilIdle();
+                drawScreen();
+                measure_->endFrame();
+            }
         }
         input_->fingerUp(to);
     } else if (word == "type") {
@@ -323,7 +363,31 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
     } else if (word == "network") {
         network_ = step.text;
         NetworkMonitor::shared().simulate(conditionsNamed(network_));
+    } else if (word == "measure") {
+        if (measure_) return "the measure " + measure_->name() + " has not ended";
+        // The window has drawn frames before the reader's tap: the screen's bitmap is there.
+        if (!drewFrame_) {
+            UIView::runLayoutPass();
+            RunLoop::main().runUntilIdle();
+            drawScreen();
+            drewFrame_ = true;
+        }
+        transport_->startRecording();
+        measure_.emplace(step.text);
+    } else if (word == "drawn") {
+        if (!measure_) return std::string("drawn ends a measure, and none is under way");
+        UIView::runLayoutPass();
+        RunLoop::main().runUntilIdle();
+        drawScreen();
+        Json figures = measure_->finish();
+        measure_.reset();
+        figures["requests"] = transport_->stopRecording();
+        figures.update(visibleContent());
+        std::ofstream out(options_.measures, std::ios::app);
+        out << figures.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+        if (!out) return "cannot write " + options_.measures;
     } else if (word == "relaunch") {
+        if (measure_) return "the measure " + measure_->name() + " has not ended";
         relaunch(index + 1);
     } else if (word == "answer") {
         fs::path file = script_.resolve(step.words[0]);
@@ -373,6 +437,7 @@ void HeadlessRun::relaunch(std::size_t nextStep)
     if (!options_.shots.empty()) args.insert(args.end(), {"--shots", options_.shots});
     if (!options_.api.empty()) args.insert(args.end(), {"--api", options_.api});
     if (!options_.push.empty()) args.insert(args.end(), {"--push", options_.push});
+    if (!options_.measures.empty()) args.insert(args.end(), {"--measures", options_.measures});
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -420,6 +485,13 @@ int HeadlessRun::run()
             return 1;
         }
         break;
+    }
+
+    for (const auto& step : script_.steps) {
+        if (step.word == "measure" && options_.measures.empty()) {
+            std::cerr << describe(script_.file, {step.line, "a measure needs --measures FILE"}) << "\n";
+            return 1;
+        }
     }
 
     // ---- the process: home, clock, background work, network

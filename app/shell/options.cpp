@@ -23,7 +23,7 @@ std::string usage()
     return "usage: nearwell [--help] [--api URL] [--push HOST:PORT] [--profile NAME] [--scale N] [--home DIR]"
            " [--network off|wifi|cellular]\n"
            "       nearwell --headless --script FILE [--shots DIR] [--api URL] [--push HOST:PORT] [--profile NAME]"
-           " [--home DIR]\n"
+           " [--home DIR] [--measures FILE]\n"
            "profiles: phone35, phone4 (default), phone47, phone55, phone55zoomed, pad\n";
 }
 
@@ -74,6 +74,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
                 return std::nullopt;
             }
             options.scale = scale;
+        } else if (arg == "--measures") {
+            options.measures = value;
         } else if (arg == "--home") {
             options.home = value;
         } else if (arg == "--network") {

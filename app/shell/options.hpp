@@ -3,6 +3,7 @@
 //
 //   nearwell [--api URL] [--push HOST:PORT] [--profile NAME] [--scale N] [--home DIR] [--network off|wifi|cellular]
 //   nearwell --headless --script FILE [--shots DIR] [--api URL] [--push HOST:PORT] [--profile NAME] [--home DIR]
+//            [--measures FILE]
 //
 // --api points the news and mall APIs at a server root (the stand-in serves the mall under
 // "/mall"), --push the live push socket; without them the client uses its settings. --profile is
@@ -34,6 +35,8 @@ struct Options {
     double scale = 0;
     std::string home;
     std::string network;
+    // Where a headless script's measures go, one JSON object a line (see step_measure.hpp).
+    std::string measures;
     // Internal: where a relaunched headless run takes up its script (see headless_runner.hpp).
     Json resume;
 };

@@ -1,6 +1,10 @@
 #include "app/shell/screen_texts.hpp"
 
+#include <functional>
+
+#include "platform/graphics/image_cache.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -24,32 +28,26 @@ CGRect screenRect(const UIView& view, const UIWindow& window)
     return CGRectOffset(inWindow, frame.origin.x - bounds.origin.x, frame.origin.y - bounds.origin.y);
 }
 
-void collect(const std::shared_ptr<UIView>& view, const UIWindow& window, CGRect clip, std::vector<std::string>& texts)
+// Calls `shown` for every view on screen, front windows last, with its rectangle in screen points.
+void walkShown(const std::shared_ptr<UIView>& view, const UIWindow& window, CGRect clip,
+               const std::function<void(const std::shared_ptr<UIView>&, CGRect)>& shown)
 {
     if (!view || view->hidden() || view->alpha() < 0.01) return;
     CGRect rect = screenRect(*view, window);
-    bool shown = !CGRectIsEmpty(CGRectIntersection(rect, clip));
-    if (shown) {
-        auto add = [&](const std::string& text) {
-            if (!text.empty()) texts.push_back(text);
-        };
-        if (auto label = std::dynamic_pointer_cast<UILabel>(view)) {
-            add(label->text());
-        } else if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
-            add(button->currentTitle());
-        } else if (auto field = std::dynamic_pointer_cast<UITextField>(view)) {
-            add(field->text().empty() ? field->placeholder() : field->text());
-        } else if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
-            add(textView->text());
-        } else if (auto web = std::dynamic_pointer_cast<UIWebView>(view)) {
-            if (auto document = web->document()) add(document->bodyText());
-        }
-    }
+    const CGRect visible = CGRectIntersection(rect, clip);
+    const bool isShown = !CGRectIsEmpty(visible);
+    if (isShown) shown(view, visible);
     if (view->clipsToBounds()) {
-        if (!shown) return;
-        clip = CGRectIntersection(clip, rect);
+        if (!isShown) return;
+        clip = visible;
     }
-    for (const auto& sub : view->subviews()) collect(sub, window, clip, texts);
+    for (const auto& sub : view->subviews()) walkShown(sub, window, clip, shown);
+}
+
+void walkScreen(const std::function<void(const std::shared_ptr<UIView>&, CGRect)>& shown)
+{
+    CGRect screen = UIScreen::mainScreen()->bounds();
+    for (const auto& window : UIWindow::windows()) walkShown(window, *window, screen, shown);
 }
 
 std::shared_ptr<UIViewController> frontController(std::shared_ptr<UIViewController> controller)
@@ -73,9 +71,52 @@ std::shared_ptr<UIViewController> frontController(std::shared_ptr<UIViewControll
 std::vector<std::string> visibleTexts()
 {
     std::vector<std::string> texts;
-    CGRect screen = UIScreen::mainScreen()->bounds();
-    for (const auto& window : UIWindow::windows()) collect(window, *window, screen, texts);
+    walkScreen([&](const std::shared_ptr<UIView>& view, CGRect) {
+        auto add = [&](const std::string& text) {
+            if (!text.empty()) texts.push_back(text);
+        };
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view)) {
+            add(label->text());
+        } else if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
+            add(button->currentTitle());
+        } else if (auto field = std::dynamic_pointer_cast<UITextField>(view)) {
+            add(field->text().empty() ? field->placeholder() : field->text());
+        } else if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
+            add(textView->text());
+        } else if (auto web = std::dynamic_pointer_cast<UIWebView>(view)) {
+            if (auto document = web->document()) add(document->bodyText());
+        }
+    });
     return texts;
+}
+
+Json visibleContent()
+{
+    Json texts = Json::array(), pictures = Json::array();
+    auto addText = [&](const std::string& text, const UIFont& font, CGFloat width, int lines) {
+        if (text.empty() || width <= 0) return;
+        texts.push_back({{"text", text}, {"size", font.pointSize()}, {"bold", font.bold()}, {"width", width},
+                         {"lines", lines}});
+    };
+    walkScreen([&](const std::shared_ptr<UIView>& view, CGRect) {
+        const CGFloat width = view->bounds().size.width;
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view)) {
+            // A button's title is counted with its button.
+            if (!std::dynamic_pointer_cast<UIButton>(view->superview()))
+                addText(label->text(), label->font, width, label->numberOfLines);
+        } else if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
+            if (auto title = button->titleLabel()) addText(button->currentTitle(), title->font, width, 1);
+        } else if (auto field = std::dynamic_pointer_cast<UITextField>(view)) {
+            addText(field->text().empty() ? field->placeholder() : field->text(), field->font, width, 1);
+        } else if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
+            addText(textView->text(), textView->font(), width, 0);
+        } else if (auto imageView = std::dynamic_pointer_cast<UIImageView>(view)) {
+            if (!imageView->image()) return;
+            if (auto origin = DecodedImageCache::shared().originOf(*imageView->image()))
+                pictures.push_back({{"source", origin->source}, {"width", origin->width}, {"height", origin->height}});
+        }
+    });
+    return {{"texts", std::move(texts)}, {"pictures", std::move(pictures)}};
 }
 
 bool screenShows(const std::string& text)

@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/json.hpp"
+
 class UIViewController;
 
 namespace nw::shell {
 
 std::vector<std::string> visibleTexts();
+// What the screen shows, as the least work that draws it would need: "texts" (each visible
+// label's, button's and text input's text with its font size, boldness, width and line count) and
+// "pictures" (each visible image view's decoded picture: its source and its size in pixels).
+Json visibleContent();
 // Whether one of the visible texts contains `text`.
 bool screenShows(const std::string& text);
 

@@ -110,7 +110,13 @@ std::optional<ScriptStep> parseLine(const std::string& word, const std::string& 
         if (step.numbers.size() == 4) step.numbers.push_back(0.3);
     } else if (word == "wait") {
         if (!numbers(1, 1, "SECONDS") || !seconds(0)) return std::nullopt;
-    } else if (word == "idle" || word == "relaunch" || word == "shake") {
+    } else if (word == "measure") {
+        if (!text("NAME")) return std::nullopt;
+        if (!plainName(rest)) {
+            why = "a measure's name is letters, digits, \".\", \"_\" and \"-\": \"" + rest + "\"";
+            return std::nullopt;
+        }
+    } else if (word == "idle" || word == "relaunch" || word == "shake" || word == "drawn") {
         if (!rest.empty()) {
             why = word + " takes no argument";
             return std::nullopt;

@@ -11,6 +11,11 @@
 //   wait SECONDS                the clock moves on, serving the main queue and the network
 //   idle                        serve until no request is in flight and the main queue is empty
 //   shot NAME                   the screen written to SHOTS/NAME.png (NAME: letters, digits, . _ -)
+//   measure NAME                a measure of the steps that follow starts (see step_measure.hpp;
+//                               the run needs --measures FILE)
+//   drawn                       one frame is drawn as the window draws it, and the measure ends:
+//                               its figures, the requests sent while it ran and what the screen
+//                               shows are added to the measures' file as one line
 //   expect TEXT                 a visible label, button, text input or web page shows TEXT
 //   open URL                    another app opens the address in this one
 //   push JSON                   a push notification with that payload (a JSON object)

@@ -109,6 +109,14 @@ std::shared_ptr<UIImage> DecodedImageCache::cachedImage(const std::string& sourc
     return find(keyFor(source, points, scale), nullptr);
 }
 
+std::optional<DecodedImageCache::Origin> DecodedImageCache::originOf(const UIImage& image) const
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, kept] : kept_)
+        if (kept.image.get() == &image) return Origin{std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+    return std::nullopt;
+}
+
 std::shared_ptr<UIImage> DecodedImageCache::find(const Key& key, const std::size_t* bytesHash) const
 {
     std::lock_guard lock(mutex_);

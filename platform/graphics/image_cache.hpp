@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -51,6 +52,13 @@ public:
                                           CGFloat scale = 0);
     // The kept picture for that source and drawn size, without decoding; none when none is kept.
     std::shared_ptr<UIImage> cachedImage(const std::string& source, CGSize points, CGFloat scale = 0) const;
+    // What a kept picture was decoded for: its source and drawn size in pixels (the benchmark's
+    // floors decode the same); none for a picture not kept.
+    struct Origin {
+        std::string source;
+        int width = 0, height = 0;
+    };
+    std::optional<Origin> originOf(const UIImage& image) const;
 
     void removeAllImages();
     // The budget in decoded bytes, and what is kept now.

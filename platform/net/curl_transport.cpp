@@ -239,6 +239,10 @@ private:
     {
         initCurl();
         multi_ = curl_multi_init();
+        // At most four connections to one host, as a phone's URL session keeps: a screen's dozens of
+        // pictures then queue for a connection instead of each opening one (which kept a server's
+        // workers waiting on idle kept-alive connections: up to a second for the square's page).
+        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
         std::thread([this] { loop(); }).detach();
     }
 

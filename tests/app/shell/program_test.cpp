@@ -106,6 +106,8 @@ TEST_F(ProgramTest, ScriptErrorsEndTheRunWithTheirFileAndLine)
         {"# taps\ntap 10\n", "", 2, "missing number"},
         {"idle\nexpect 不在屏幕上的字\nshot never\n", "", 2, "\"不在屏幕上的字\" is not on screen"},
         {"idle\n\nshot launch\n", "/nonexistent/shots", 3, "does not exist"},
+        {"idle\ndrawn\n", "", 2, "drawn ends a measure, and none is under way"},
+        {"idle\nmeasure launch\n", "", 2, "a measure needs --measures FILE"},
     };
     for (const auto& row : rows) {
         std::string script = writeScript("bad.txt", row.script);
@@ -203,6 +205,62 @@ TEST_F(ProgramTest, StandinAndKitWordsReachTheStandinAndTheKits)
     EXPECT_EQ(Json::parse(answer.response->body)["data"][0]["title"], server.base() + " once");
     server.stop();
     setHttpTransport(nullptr);
+}
+
+TEST_F(ProgramTest, AMeasuredStepGivesItsFiguresRequestsAndWhatItDrew)
+{
+    standin::StandinServer server({});
+    ASSERT_TRUE(server.start());
+    const auto measures = scratch() / "measures.jsonl";
+    // The guide, then the government tab measured from its tap, then a measured drag of its page.
+    std::string script = writeScript("measured.txt",
+                                     "idle\ndrag 300 300 20 300\ndrag 300 300 20 300\ndrag 300 300 20 300\n"
+                                     "wait 0.5\ntap 160 300\nwait 2\n"
+                                     "measure tab\ntap 96 543\nidle\ndrawn\n"
+                                     "measure drag\ndrag 160 450 160 250 0.5\ndrawn\n"
+                                     "measure open\nmeasure again\n");
+    Run result = run("--script " + shellQuote(script) + " --api " + server.address() + " --measures " +
+                     shellQuote(measures.string()));
+    // A measure that is still under way cannot start another.
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("measured.txt:16: the measure open has not ended"), std::string::npos) << result.err;
+    server.stop();
+
+    std::ifstream in(measures);
+    std::vector<Json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    ASSERT_EQ(lines.size(), 2u);
+    const Json& tab = lines[0];
+    EXPECT_EQ(tab["name"], "tab");
+    EXPECT_GT(tab["cpu_ms"].get<double>(), 0);
+    EXPECT_GE(tab["process_cpu_ms"].get<double>(), tab["cpu_ms"].get<double>() * 0.9);
+    EXPECT_GT(tab["wall_ms"].get<double>(), 0);
+    EXPECT_GT(tab["peak_mb"].get<double>(), 0);
+    EXPECT_LT(tab["start_s"].get<double>(), tab["end_s"].get<double>());
+    EXPECT_FALSE(tab.contains("frames"));
+    // What the step sent, each a request of the stand-in that can be sent again.
+    ASSERT_FALSE(tab["requests"].empty());
+    for (const Json& request : tab["requests"]) {
+        EXPECT_EQ(request["url"].get<std::string>().rfind(server.address(), 0), 0u) << request.dump();
+        EXPECT_TRUE(request.contains("method") && request.contains("body") && request.contains("contentType"));
+    }
+    // What the frame showed: the tab's title among the texts, with a font and a width.
+    bool titled = false;
+    for (const Json& text : tab["texts"]) {
+        titled |= text["text"] == "政务";
+        EXPECT_GT(text["size"].get<double>(), 0);
+        EXPECT_GT(text["width"].get<double>(), 0);
+    }
+    EXPECT_TRUE(titled) << tab["texts"].dump();
+    for (const Json& picture : tab["pictures"]) {
+        EXPECT_FALSE(picture["source"].get<std::string>().empty());
+        EXPECT_GT(picture["width"].get<int>(), 0);
+    }
+    // A measured drag draws a frame for every move of the finger: 0.5 s at 60 a second.
+    const Json& drag = lines[1];
+    EXPECT_EQ(drag["frames"], 30);
+    EXPECT_GT(drag["frame_ms"].get<double>(), 0);
+    EXPECT_GE(drag["max_frame_ms"].get<double>(), drag["frame_ms"].get<double>());
 }
 
 }  // namespace NW_UNITY_ID

@@ -55,6 +55,7 @@
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "platform/ui/application.hpp"
+#include "search/city/city_screens.hpp"
 #include "search/general/search_view_controller1.hpp"
 #include "search/keyword/qj_search_view_controller.hpp"
 
@@ -174,6 +175,7 @@ void registerScreens()
     nw::seller::registerSellerScreens();
     nw::search::registerKeywordSearchScreen();
     nw::search::registerGeneralSearchScreen();
+    nw::search::registerCityScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -4,6 +4,7 @@
 #include "app-kit/share/share_text.hpp"
 #include "news/legacy-article/web_pages.hpp"
 #include "platform/core/log.hpp"
+#include "platform/net/url.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -14,12 +15,6 @@ namespace {
 constexpr CGFloat kVegetablesBarHeight = 64;
 constexpr CGFloat kVegetablesSpinnerSide = 32;
 constexpr CGFloat kVegetablesLayerAlpha = 0.8;
-constexpr const char* kVegetablesJpg = ".jpg";
-
-bool vegetablesEndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 }  // namespace
 
@@ -33,22 +28,7 @@ std::shared_ptr<RQVegetablesViewController> RQVegetablesViewController::initWith
 
 std::string RQVegetablesViewController::publicAddress(const std::string& address)
 {
-    const std::size_t hash = address.find('#');
-    const std::string fragment = hash == std::string::npos ? std::string() : address.substr(hash);
-    const std::string beforeFragment = address.substr(0, hash);
-    const std::size_t mark = beforeFragment.find('?');
-    if (mark == std::string::npos) return address;
-    std::string kept;
-    std::size_t from = mark + 1;
-    while (from <= beforeFragment.size()) {
-        std::size_t end = beforeFragment.find('&', from);
-        if (end == std::string::npos) end = beforeFragment.size();
-        const std::string item = beforeFragment.substr(from, end - from);
-        const std::string name = item.substr(0, item.find('='));
-        if (!item.empty() && name != "uid" && name != "userid") kept += (kept.empty() ? "" : "&") + item;
-        from = end + 1;
-    }
-    return beforeFragment.substr(0, mark) + (kept.empty() ? std::string() : "?" + kept) + fragment;
+    return nw::withoutQueryItems(address, {"uid", "userid"});
 }
 
 // ---- UIViewController
@@ -116,12 +96,9 @@ void RQVegetablesViewController::initViews()
 bool RQVegetablesViewController::shouldStartLoadWithRequest(UIWebView&, const NSURLRequest& request,
                                                             UIWebViewNavigationType)
 {
-    const std::string address = request.URL().absoluteString();
-    const std::string scheme = nw::news::PageBridge::kImageTapScheme;
-    // Only the paper's own floor-plan pages open the browser; any page may take the title.
-    if (UrlTitle == kFloorPlanTitle && bridge && bridge->pageIsOwn() && address.size() >= scheme.size() &&
-        vegetablesEndsWith(address, kVegetablesJpg)) {
-        imgUrlArr = {nw::PhotoBrowserPhoto::photoWithURL(address.substr(scheme.size()))};
+    if (!bridge) return true;
+    if (auto picture = bridge->floorPlanPicture(UrlTitle, request.URL().absoluteString())) {
+        imgUrlArr = {nw::PhotoBrowserPhoto::photoWithURL(*picture)};
         auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
         browser->displayActionButton = false;
         if (auto navigation = navigationController()) navigation->pushViewController(browser, true);

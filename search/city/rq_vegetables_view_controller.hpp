@@ -30,7 +30,6 @@ class RQVegetablesViewController : public BaseViewController, public UIWebViewDe
 public:
     static constexpr const char* kClassName = "RQVegetablesViewController";
     static constexpr long kLoadingLayerTag = 103;
-    static constexpr const char* kFloorPlanTitle = "户型介绍";
 
     // `initWithURL:`.
     static std::shared_ptr<RQVegetablesViewController> initWithURL(const std::string& url);

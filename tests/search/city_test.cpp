@@ -4,6 +4,7 @@
 #include "api/config/api_config.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_view.hpp"
+#include "news/legacy-article/web_pages.hpp"
 #include "platform/device/location.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/alert.hpp"
@@ -336,7 +337,9 @@ TEST_F(CityTest, TheServicePageShowsTheGoldOfTheReadingLater)
         advance(0.2);
         auto toast = find<GoldViewAlert>(page->view());
         EXPECT_EQ(static_cast<bool>(toast), c.shown);
-        if (toast) EXPECT_EQ(toast->infoLab()->text(), "5");
+        if (toast) {
+            EXPECT_EQ(toast->infoLab()->text(), "5");
+        }
         popToRoot();
     }
     transport().setFallback(Reply::failure(HttpError::Code::NotConnectedToInternet));

@@ -5,6 +5,7 @@
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/net/url.hpp"
 
 namespace nw::votes {
 
@@ -38,25 +39,7 @@ std::string olderPageAddress(const std::string& url)
     return url.substr(0, first) + kVoteRulesUidName + TQ3DESEncrypt::encrypt(plainId, api::requestKey());
 }
 
-std::string withoutMemberId(const std::string& address)
-{
-    const std::size_t hash = address.find('#');
-    const std::string fragment = hash == std::string::npos ? std::string() : address.substr(hash);
-    const std::string beforeFragment = address.substr(0, hash);
-    const std::size_t mark = beforeFragment.find('?');
-    if (mark == std::string::npos) return address;
-    std::string kept;
-    std::size_t from = mark + 1;
-    while (from <= beforeFragment.size()) {
-        std::size_t end = beforeFragment.find('&', from);
-        if (end == std::string::npos) end = beforeFragment.size();
-        const std::string pair = beforeFragment.substr(from, end - from);
-        const std::string name = pair.substr(0, pair.find('='));
-        if (!pair.empty() && name != "uid") kept += (kept.empty() ? "" : "&") + pair;
-        from = end + 1;
-    }
-    return beforeFragment.substr(0, mark) + (kept.empty() ? std::string() : "?" + kept) + fragment;
-}
+std::string withoutMemberId(const std::string& address) { return nw::withoutQueryItems(address, {"uid"}); }
 
 std::string surveyShareText(const std::string& text) { return text + share::downloadSuffix(); }
 

@@ -55,6 +55,7 @@
 #include "news/home/dovuza_view_controller.hpp"
 #include "news/legacy-article/nvr_news_detail_view_controller.hpp"
 #include "platform/ui/application.hpp"
+#include "search/city/city_screens.hpp"
 #include "search/general/search_view_controller1.hpp"
 #include "search/keyword/qj_search_view_controller.hpp"
 #include "search/weather/weather_view_controller.hpp"
@@ -176,6 +177,7 @@ void registerScreens()
     nw::search::registerKeywordSearchScreen();
     nw::search::registerGeneralSearchScreen();
     nw::search::registerWeatherScreens();
+    nw::search::registerCityScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -119,11 +119,22 @@ std::optional<std::string> giveKitAnswer(const std::string& kit, const std::vect
     if (kit == "location") {
         char* latEnd = nullptr;
         char* lonEnd = nullptr;
-        const double latitude = answer.size() == 2 ? std::strtod(answer[0].c_str(), &latEnd) : 0;
-        const double longitude = answer.size() == 2 ? std::strtod(answer[1].c_str(), &lonEnd) : 0;
-        if (answer.size() != 2 || !latEnd || *latEnd || !lonEnd || *lonEnd || latitude < -90 || latitude > 90 ||
+        // Optionally the place the fix resolves to: its country, state and district (2 km round).
+        const bool withPlace = answer.size() == 5;
+        const bool sized = answer.size() == 2 || withPlace;
+        const double latitude = sized ? std::strtod(answer[0].c_str(), &latEnd) : 0;
+        const double longitude = sized ? std::strtod(answer[1].c_str(), &lonEnd) : 0;
+        if (!sized || !latEnd || *latEnd || !lonEnd || *lonEnd || latitude < -90 || latitude > 90 ||
             longitude < -180 || longitude > 180)
-            return usage("LATITUDE LONGITUDE in degrees");
+            return usage("LATITUDE LONGITUDE in degrees, optionally COUNTRY STATE DISTRICT");
+        if (withPlace) {
+            CLPlacemark place;
+            place.country = answer[2];
+            place.administrativeArea = answer[3];
+            place.subLocality = answer[4];
+            place.location = CLLocation(latitude, longitude);
+            LocationSimulator::addPlace(place.location, 2000, place);
+        }
         LocationSimulator::scheduleFix(0, CLLocation(latitude, longitude));
         return std::nullopt;
     }

@@ -114,6 +114,15 @@ bool PageBridge::pageIsOwn() const
     return web && nw::adpages::pageIsOwn(*web, newUrlStr);
 }
 
+std::optional<std::string> PageBridge::floorPlanPicture(const std::string& pageTitle, const std::string& address) const
+{
+    const std::size_t schemeLength = std::string_view(kImageTapScheme).size();
+    // Any page may take the title; only the paper's own floor-plan pages open the browser.
+    if (pageTitle != kFloorPlanTitle || !pageIsOwn() || address.size() < schemeLength) return std::nullopt;
+    if (address.size() < 4 || address.compare(address.size() - 4, 4, ".jpg") != 0) return std::nullopt;
+    return address.substr(schemeLength);
+}
+
 void PageBridge::addCloseControl()
 {
     auto shown = page.lock();
@@ -338,17 +347,11 @@ void WebViewController::viewWillDisappear(bool animated)
 
 bool WebViewController::shouldStartLoadWithRequest(UIWebView&, const NSURLRequest& request, UIWebViewNavigationType)
 {
-    const std::string address = request.URL().absoluteString();
-    const std::size_t schemeLength = std::string(PageBridge::kImageTapScheme).size();
-    // Only the paper's own floor-plan pages open the photo browser; any page may take the title.
-    if (UrlTitle == kFloorPlanTitle && bridge->pageIsOwn() && address.size() >= schemeLength) {
-        const std::string picture = address.substr(schemeLength);
-        if (address.size() >= 4 && address.compare(address.size() - 4, 4, ".jpg") == 0) {
-            imgUrlArr = {nw::PhotoBrowserPhoto::photoWithURL(picture)};
-            auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
-            browser->displayActionButton = false;
-            if (auto navigation = navigationController()) navigation->pushViewController(browser, true);
-        }
+    if (auto picture = bridge->floorPlanPicture(UrlTitle, request.URL().absoluteString())) {
+        imgUrlArr = {nw::PhotoBrowserPhoto::photoWithURL(*picture)};
+        auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
+        browser->displayActionButton = false;
+        if (auto navigation = navigationController()) navigation->pushViewController(browser, true);
     }
     return true;
 }

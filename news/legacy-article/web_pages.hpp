@@ -43,6 +43,7 @@ public:
     static constexpr const char* kHouseChannelTitle = "Tarnwick 房产频道";
     static constexpr const char* kImageTapScheme = "wuvprotocol:";
     static constexpr const char* kGuestId = "-10000";
+    static constexpr const char* kFloorPlanTitle = "户型介绍";
 
     // The address with the token of the signed-in member's id, or of "-10000" for a guest; only
     // own-host addresses get one.
@@ -89,6 +90,9 @@ public:
     std::shared_ptr<UIButton> closeButton;
     // Whether the page shown (before the first load: the address opened) is on an own origin.
     bool pageIsOwn() const;
+    // The picture a tap opens on a floor-plan page: on an own page titled "户型介绍", the
+    // requested address past the tap scheme when it ends in ".jpg"; none otherwise.
+    std::optional<std::string> floorPlanPicture(const std::string& pageTitle, const std::string& address) const;
     // Sends "set.adread.add" for a member; a gift shows in `view` 2.0 s after the reply.
     static void reportAdRead(const std::weak_ptr<UIView>& view, std::function<void(const std::string& gift)> kept = {});
 

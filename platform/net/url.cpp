@@ -260,6 +260,34 @@ std::string formEncode(const Json& parameters)
     return out;
 }
 
+std::string withoutQueryItems(std::string_view address, std::initializer_list<std::string_view> names)
+{
+    const std::size_t hash = address.find('#');
+    const std::string_view fragment = hash == std::string_view::npos ? std::string_view() : address.substr(hash);
+    const std::string_view beforeFragment = address.substr(0, hash);
+    const std::size_t mark = beforeFragment.find('?');
+    if (mark == std::string_view::npos) return std::string(address);
+    std::string kept;
+    std::size_t from = mark + 1;
+    while (from <= beforeFragment.size()) {
+        std::size_t end = beforeFragment.find('&', from);
+        if (end == std::string_view::npos) end = beforeFragment.size();
+        const std::string_view item = beforeFragment.substr(from, end - from);
+        const std::string_view name = item.substr(0, item.find('='));
+        bool dropped = false;
+        for (std::string_view unwanted : names) dropped = dropped || name == unwanted;
+        if (!item.empty() && !dropped) {
+            if (!kept.empty()) kept += '&';
+            kept += item;
+        }
+        from = end + 1;
+    }
+    std::string out(beforeFragment.substr(0, mark));
+    if (!kept.empty()) out += "?" + kept;
+    out += fragment;
+    return out;
+}
+
 std::string appendingQuery(std::string_view address, std::string_view query)
 {
     std::string out(address);

@@ -5,6 +5,7 @@
 // Validity: a text is a URL when it is not empty and every byte is printable ASCII other than
 // space, '"', '<', '>', '\', '^', '`', '{', '|', '}', and every '%' starts an escape of two hex
 // digits. Texts with spaces or raw non-ASCII characters give no URL; escape them first.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,5 +72,8 @@ std::string formEncode(const Json& parameters);
 std::string appendingQuery(std::string_view address, std::string_view query);
 // Splits "a=1&b=2" into decoded pairs ('+' as space when `plusAsSpace`).
 std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view query, bool plusAsSpace = false);
+// The address without the query items whose name is one of `names` (and without the '?' or '&'
+// that led them); the other items keep their order and text, a fragment stays at the end.
+std::string withoutQueryItems(std::string_view address, std::initializer_list<std::string_view> names);
 
 }  // namespace nw

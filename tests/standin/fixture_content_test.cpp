@@ -324,6 +324,8 @@ protected:
     {
         served(where, textOf(ad, "imgurl"));
         const std::string url = textOf(ad, "url");
+        // The back office's placeholder of an ad without a link: the app opens nothing for it.
+        if (url == "请输入广告链接地址") return;
         if (url.rfind('{', 0) == 0 && url.rfind(kBase, 0) != 0) {
             Json jump = Json::parse(url, nullptr, false);
             if (jump.is_object() && textOf(jump, "type") == "web") page(where, textOf(jump, "url"));

@@ -197,14 +197,7 @@ void EPUBPageSearchTextViewController::processChapter(UIWebView& webView)
     auto reader = epubVC.lock();
     if (!reader) return;
     const std::int64_t chapter = webView.tag;
-    const CGRect frame = webView.frame();
-    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('html', 'padding: 0px; height: " +
-                                                   nw::reader::shortestNumber(frame.size.height) +
-                                                   "px; -webkit-column-gap: 0px; -webkit-column-width: " +
-                                                   nw::reader::shortestNumber(frame.size.width) + "px;')");
-    const std::string size = std::to_string(reader->currentTextSize);
-    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('body', ' font-size:" + size + "px;')");
-    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('p', ' font-size:" + size + "px;')");
+    nw::reader::layOutAsPage(webView, reader->currentTextSize);
     if (pageWebView->highlightAllOccurencesOfString(reader->currentSearchText) == 0) return;
     const auto hits = nw::reader::parseSearchResults(webView.stringByEvaluatingJavaScriptFromString("results"));
     // The page height was read once, before the search started.

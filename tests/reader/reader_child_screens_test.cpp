@@ -14,57 +14,13 @@
 #include "reader/viewer/epub_page_catalog_view_controller.hpp"
 #include "reader/viewer/epub_page_view_controller.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
-#include "tests/reader/test_books.hpp"
-#include "tests/support/ui_test.hpp"
+#include "tests/reader/reader_fixture.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class ReaderChildScreensTest : public UiTest {
-protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        makeTestBooks(scratch() / "books");
-        useReaderBundle(scratch() / "bundle");
-    }
-    void TearDown() override
-    {
-        // The reader's clock holds the reader until it is closed (back does it).
-        if (reader) reader->closeTimerTime();
-        UiTest::TearDown();
-    }
-    void openBook(const std::string& book)
-    {
-        reader = UIViewController::make<EPUBReadMainViewController>();
-        reader->epubParser = parser;
-        reader->fileInfo = {{"fileFullPath", (scratch() / "books" / book).string()}};
-        window->setRootViewController(reader);
-        settle();
-    }
-    void settle()
-    {
-        for (int i = 0; i < 6; ++i) {
-            pump();
-            advance(0.4);
-        }
-        pump();
-    }
-    std::shared_ptr<EPUBPageViewController> shownPage()
-    {
-        if (!reader->pageViewController || reader->pageViewController->viewControllers().empty()) return nullptr;
-        return std::dynamic_pointer_cast<EPUBPageViewController>(reader->pageViewController->viewControllers().front());
-    }
-    template <class Screen>
-    std::shared_ptr<Screen> presented()
-    {
-        return std::dynamic_pointer_cast<Screen>(reader->presentedViewController());
-    }
-
-    std::shared_ptr<EPUBParser> parser = std::make_shared<EPUBParser>();
-    std::shared_ptr<EPUBReadMainViewController> reader;
-};
+using ReaderChildScreensTest = ReaderFixture;
 
 TEST_F(ReaderChildScreensTest, TheCatalogueSelectsTheChapterReadAndOpensAnEntrysFirstPage)
 {

@@ -18,7 +18,7 @@
 #include "reader/viewer/epub_page_web_view.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
 #include "reader/viewer/epub_search.hpp"
-#include "tests/reader/test_books.hpp"
+#include "tests/reader/reader_fixture.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -139,36 +139,8 @@ TEST_F(ChapterWalkTest, WalksTheSpineOneChapterAtATimeAndSkipsWhatFails)
     EXPECT_FALSE(search->awaits(5));
 }
 
-class SearchScreenTest : public UiTest {
+class SearchScreenTest : public ReaderFixture {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        makeTestBooks(scratch() / "books");
-        useReaderBundle(scratch() / "bundle");
-    }
-    void TearDown() override
-    {
-        // The reader's clock holds the reader until it is closed (back does it).
-        if (reader) reader->closeTimerTime();
-        UiTest::TearDown();
-    }
-    void openSerial()
-    {
-        reader = UIViewController::make<EPUBReadMainViewController>();
-        reader->epubParser = parser;
-        reader->fileInfo = {{"fileFullPath", (scratch() / "books" / "serial.epub").string()}};
-        window->setRootViewController(reader);
-        settle();
-    }
-    void settle()
-    {
-        for (int i = 0; i < 6; ++i) {
-            pump();
-            advance(0.4);
-        }
-        pump();
-    }
     std::shared_ptr<EPUBPageSearchTextViewController> openSearch()
     {
         reader->btnClick(205);
@@ -184,11 +156,6 @@ protected:
     {
         return pumpUntil([&] { return !screen.isSearching(); }, 20.0);
     }
-    std::shared_ptr<EPUBPageViewController> shownPage()
-    {
-        if (!reader->pageViewController || reader->pageViewController->viewControllers().empty()) return nullptr;
-        return std::dynamic_pointer_cast<EPUBPageViewController>(reader->pageViewController->viewControllers().front());
-    }
     std::vector<std::int64_t> chaptersOfHits()
     {
         std::vector<std::int64_t> chapters;
@@ -202,14 +169,11 @@ protected:
                                            "document.getElementsByTagName('highlight').length"))
                     : -1;
     }
-
-    std::shared_ptr<EPUBParser> parser = std::make_shared<EPUBParser>();
-    std::shared_ptr<EPUBReadMainViewController> reader;
 };
 
 TEST_F(SearchScreenTest, FindsHitsInSpineOrderAndOpensOneMarked)
 {
-    openSerial();
+    openBook("serial.epub");
     auto screen = openSearch();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->lbTitle->text(), "全文检索");
@@ -286,11 +250,7 @@ TEST_F(SearchScreenTest, FindsHitsInSpineOrderAndOpensOneMarked)
 TEST_F(SearchScreenTest, WithoutAPageNothingIsSearched)
 {
     // Guards a division by a zero page height: a book that did not open shows no page.
-    reader = UIViewController::make<EPUBReadMainViewController>();
-    reader->epubParser = parser;
-    reader->fileInfo = {{"fileFullPath", (scratch() / "books" / "broken.epub").string()}};
-    window->setRootViewController(reader);
-    settle();
+    openBook("broken.epub");
     ASSERT_TRUE(reader->openFailed());
     auto screen = openSearch();
     ASSERT_TRUE(screen);

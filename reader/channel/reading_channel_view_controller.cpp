@@ -96,7 +96,12 @@ void ReadingChannelViewController::back()
         detailWeb->goBack();
         return;
     }
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    if (auto navigation = navigationController()) {
+        navigation->popViewControllerAnimated(true);
+        return;
+    }
+    // Presented without a navigation controller, the screen leaves the way it came.
+    if (presentingViewController()) dismissViewControllerAnimated(true);
 }
 
 void ReadingChannelViewController::failed()

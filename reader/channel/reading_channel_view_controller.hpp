@@ -3,7 +3,8 @@
 // without a member token) under a white strip over the status bar, "正在加载数据" until it is in.
 // Its book links ("objc://" + address, on the client's own hosts) open the stored book or
 // download it first, then open it in the reader, modal; a failed page or download says
-// "网络不给力呀". The page's "goback" goes back in the page, else leaves the screen. No screen
+// "网络不给力呀". The page's "goback" goes back in the page, else leaves the screen (popped, or
+// dismissed when it was presented). No screen
 // opens it; it is registered with the screen registry ("strUrl").
 #include <memory>
 #include <string>

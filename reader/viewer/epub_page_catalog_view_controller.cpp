@@ -14,6 +14,8 @@ constexpr CGFloat kCatalogTitleInset = 60;
 constexpr CGFloat kCatalogBackWidth = 60;
 constexpr CGFloat kCatalogBackHeight = 40;
 constexpr CGFloat kCatalogBackTop = 2;
+// The selected entry's background, behind its white text.
+const UIColor kCatalogSelected = UIColor::colorWithRGB(0x2f7fd8);
 
 }  // namespace
 
@@ -75,7 +77,12 @@ long EPUBPageCatalogViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> EPUBPageCatalogViewController::cellForRowAtIndexPath(UITableView& table, const NSIndexPath& path)
 {
     auto cell = table.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleValue1, "Cell");
+    if (!cell) {
+        cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleValue1, "Cell");
+        auto selected = UIView::make<UIView>();
+        selected->setBackgroundColor(kCatalogSelected);
+        cell->setSelectedBackgroundView(selected);
+    }
     cell->textLabel()->font = UIFont::boldSystemFontOfSize(14);
     auto reader = epubVC.lock();
     if (reader && path.row >= 0 && static_cast<std::size_t>(path.row) < reader->epubCatalogs.size())

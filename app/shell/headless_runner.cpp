@@ -22,6 +22,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/work_in_flight.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/text.hpp"
 #include "platform/device/incoming_url.hpp"
@@ -203,7 +204,7 @@ bool HeadlessRun::settle()
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleLimit);
     for (;;) {
         loop.runUntilIdle();
-        if (transport_->inFlight() == 0 && !loop.hasQueuedTurns()) return true;
+        if (transport_->inFlight() == 0 && workInFlight() == 0 && !loop.hasQueuedTurns()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         transport_->waitForChange(0.05);
     }

@@ -9,7 +9,8 @@
 //   key return|backspace        the keyboard's return or delete key
 //   shake                       the phone shaken: a shake motion for the first responder
 //   wait SECONDS                the clock moves on, serving the main queue and the network
-//   idle                        serve until no request is in flight and the main queue is empty
+//   idle                        serve until no request or counted background task (a running
+//                               search) is in flight and the main queue is empty
 //   shot NAME                   the screen written to SHOTS/NAME.png (NAME: letters, digits, . _ -)
 //   measure NAME                a measure of the steps that follow starts (see step_measure.hpp;
 //                               the run needs --measures FILE)

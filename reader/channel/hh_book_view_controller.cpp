@@ -1,8 +1,5 @@
 #include "reader/channel/hh_book_view_controller.hpp"
 
-#include <fstream>
-#include <system_error>
-
 #include "api/config/api_config.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/adpages/ad_page_support.hpp"
@@ -18,7 +15,9 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "reader/book/epub_parser.hpp"
+#include "reader/channel/book_opening.hpp"
 #include "reader/channel/reading_channel.hpp"
+#include "reader/channel/reading_channel_view_controller.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
 
 namespace {
@@ -242,15 +241,12 @@ bool HHBookViewController::shouldStartLoadWithRequest(UIWebView& webView, const 
         return true;
     }
     // Book links count only from pages of the client's own hosts.
-    const bool fromOwnPage = webView.request() && nw::api::isOwnOrigin(webView.request()->URL().absoluteString());
-    if (!fromOwnPage) return false;
-    const auto local = nw::reader::booksFolder() / link->fileName;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(local, ec)) {
+    if (!nw::reader::showsOwnPage(webView)) return false;
+    if (auto local = nw::reader::storedBook(*link)) {
         NSLog("文件存在");
-        open(local.string());
+        open(local->string());
     } else {
-        download(link->download, link->fileName);
+        download(*link);
     }
     return false;
 }
@@ -338,65 +334,38 @@ void HHBookViewController::share()
 
 // ---- books
 
-void HHBookViewController::download(const std::string& address, const std::string& fileName)
+void HHBookViewController::download(const nw::reader::BookLink& link)
 {
     if (downloading_) return;
     downloading_ = true;
     nw::makeToastActivity(view());
-    nw::HttpRequest request;
-    request.url = address;
-    request.maxBodyBytes = nw::reader::kMaxBookBytes;
     std::weak_ptr<HHBookViewController> weak = self<HHBookViewController>();
-    nw::startRequest(std::move(request), [weak, fileName](const nw::HttpResult& result) {
+    nw::reader::downloadBook(link, [weak](std::optional<std::filesystem::path> stored) {
         auto self = weak.lock();
         if (!self) return;
         self->downloading_ = false;
         nw::hideToastActivity(self->view());
-        // Only a whole zip archive is kept: an error page or a cut transfer is not a book.
-        const bool book = !result.failed() && result.response && result.response->isSuccess() &&
-                          nw::reader::looksLikeZip(result.response->body);
-        std::error_code ec;
-        const auto folder = nw::reader::booksFolder();
-        const auto path = folder / fileName;
-        bool stored = false;
-        if (book) {
-            std::filesystem::create_directories(folder, ec);
-            const auto partial = folder / ("." + fileName + ".part");
-            {
-                std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-                out.write(result.response->body.data(), static_cast<std::streamsize>(result.response->body.size()));
-                stored = static_cast<bool>(out);
-            }
-            if (stored) std::filesystem::rename(partial, path, ec);
-            stored = stored && !ec;
-            if (!stored) std::filesystem::remove(partial, ec);
-        }
         if (!stored) {
             nw::makeToast(self->view(), kDownloadFailed, 1.0, nw::ToastPosition::center());
             return;
         }
-        self->open(path.string());
+        self->open(stored->string());
     });
 }
 
-void HHBookViewController::open(const std::string& path)
-{
-    auto reader = UIViewController::make<EPUBReadMainViewController>();
-    reader->epubParser = epubParser;
-    reader->fileInfo = {{"fileFullPath", path}};
-    std::weak_ptr<HHBookViewController> weak = self<HHBookViewController>();
-    reader->epubReadBackBlock = [weak](const Json& fileInfo) {
-        NSLog("回调=%s", fileInfo.dump().c_str());
-        if (auto self = weak.lock()) self->dismissViewControllerAnimated(true);
-    };
-    presentViewController(reader, true);
-}
+void HHBookViewController::open(const std::string& path) { nw::reader::presentBook(*this, epubParser, path); }
 
 namespace nw::reader {
 void registerReaderScreens()
 {
     ScreenRegistry::registerScreen("HHBookViewController", [](const Json& arguments) {
         auto screen = UIViewController::make<HHBookViewController>();
+        screen->strUrl = arguments.value("strUrl", "");
+        screen->hidesBottomBarWhenPushed = true;
+        return screen;
+    });
+    ScreenRegistry::registerScreen("ReadingChannelViewController", [](const Json& arguments) {
+        auto screen = UIViewController::make<ReadingChannelViewController>();
         screen->strUrl = arguments.value("strUrl", "");
         screen->hidesBottomBarWhenPushed = true;
         return screen;

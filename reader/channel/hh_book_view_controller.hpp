@@ -17,6 +17,7 @@
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "platform/web/web_view.hpp"
+#include "reader/channel/reading_channel.hpp"
 
 class EPUBParser;
 class JSContext;
@@ -57,7 +58,7 @@ private:
     void makeBottomBar();
     void selectItem(long index, bool notify);
     void installFunctions(UIWebView& webView);
-    void download(const std::string& address, const std::string& fileName);
+    void download(const nw::reader::BookLink& link);
     void rewardpay(const JSArguments& arguments);
     void loadInto(UIWebView& webView, const std::string& address);
 
@@ -66,6 +67,6 @@ private:
 };
 
 namespace nw::reader {
-// Registers HHBookViewController ("strUrl").
+// Registers HHBookViewController and ReadingChannelViewController ("strUrl").
 void registerReaderScreens();
 }  // namespace nw::reader

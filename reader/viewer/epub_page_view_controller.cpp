@@ -130,14 +130,7 @@ void EPUBPageViewController::webViewDidFinishLoad(UIWebView& webView)
     auto reader = epubVC.lock();
     if (!reader || pageRefIndex < 0) return;
     webView.setHidden(false);
-    const CGRect frame = webView.frame();
-    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('html', 'padding: 0px; height: " +
-                                                   nw::reader::shortestNumber(frame.size.height) +
-                                                   "px; -webkit-column-gap: 0px; -webkit-column-width: " +
-                                                   nw::reader::shortestNumber(frame.size.width) + "px;')");
-    const std::string size = std::to_string(reader->currentTextSize);
-    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('body', ' font-size:" + size + "px;')");
-    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('p', ' font-size:" + size + "px;')");
+    nw::reader::layOutAsPage(webView, reader->currentTextSize);
     if (calcPageOffy != 0) {
         const auto scrollWidth = nw::integerValue(webView.stringByEvaluatingJavaScriptFromString("document.documentElement.scrollWidth"));
         // A chapter that lays out no page still counts one (blank), so turning passes it.

@@ -4,6 +4,18 @@
 #include "platform/core/json.hpp"
 #include "platform/core/values.hpp"
 #include "reader/viewer/epub_page_view_controller.hpp"
+#include "reader/viewer/epub_paging.hpp"
+
+void nw::reader::layOutAsPage(UIWebView& webView, int textSize)
+{
+    const CGRect frame = webView.frame();
+    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('html', 'padding: 0px; height: " + shortestNumber(frame.size.height) +
+                                                   "px; -webkit-column-gap: 0px; -webkit-column-width: " +
+                                                   shortestNumber(frame.size.width) + "px;')");
+    const std::string size = std::to_string(textSize);
+    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('body', ' font-size:" + size + "px;')");
+    webView.stringByEvaluatingJavaScriptFromString("addCSSRule('p', ' font-size:" + size + "px;')");
+}
 
 void EPUBPageWebView::addNote()
 {

@@ -9,6 +9,12 @@
 
 class EPUBPageViewController;
 
+namespace nw::reader {
+// Lays a loaded chapter out in columns of the web view's frame, its text at `textSize` points,
+// as a reader page shows it.
+void layOutAsPage(UIWebView& webView, int textSize);
+}  // namespace nw::reader
+
 class EPUBPageWebView : public UIWebView {
 public:
     std::weak_ptr<EPUBPageViewController> parentVC;

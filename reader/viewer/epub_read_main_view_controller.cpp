@@ -459,9 +459,9 @@ void EPUBReadMainViewController::btnClick(long tag)
         optionView->refresh();
         optionView->setHidden(false);
         break;
-    case kCatalog: NSLog("目录: the catalogue is not available yet"); break;
-    case kSearch: NSLog("搜索: the full-text search is not available yet"); break;
-    case kFileInfo: NSLog("i: the book information is not available yet"); break;
+    case kCatalog: showCatalog(); break;
+    case kSearch: showSearchText(); break;
+    case kFileInfo: showFileInfo(); break;
     default: break;
     }
 }
@@ -522,11 +522,6 @@ void EPUBReadMainViewController::showMoreOption()
         self->dismissViewControllerAnimated(true);
     };
     presentViewController(screen, true);
-}
-
-void EPUBReadMainViewController::showImagePreView(const Json& info)
-{
-    NSLog("image preview is not available yet: %s", info.value("imgFileFullPath", "").c_str());
 }
 
 void EPUBReadMainViewController::showMsgInView(const std::string& text, bool activity, double hideAfter)

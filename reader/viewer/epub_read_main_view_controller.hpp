@@ -9,11 +9,13 @@
 // their text in their chapter. Nothing of a reading is stored: every opening starts at chapter 0,
 // page 0 with the defaults; back hands the reading time ("fileTotalReadingTime") to the opener.
 // A book that cannot be opened (no zip, refused, no container, package or spine) keeps
-// "文件open失败" with the bars shown and no pages; back still works. The catalogue, the search and
-// the book information are not built yet: their buttons write a line to the log.
+// "文件open失败" with the bars shown and no pages; back still works. "目录" opens the catalogue, the
+// search button "全文检索" (its query, hits and the marks after a chosen hit live here), "i" the
+// book information and a double tap on a picture its preview.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,10 @@ public:
     std::string jsContent;
     Json arrNotes = Json::array();
     std::string currentSearchText;
+    // The search's hits: {"PageRefIndex", "OffYIndexInPage", "NeighboringText", "QueryText"}, all
+    // texts; appended on the main thread under `searchResultLock`.
+    Json arrSearchResult = Json::array();
+    std::mutex searchResultLock;
     std::int64_t pageIsShowSearchResultText = 0;
     std::int64_t m_pageViewTransitionStyle = 0;
     double m_readStartTime = 0;
@@ -115,6 +121,9 @@ public:
     std::optional<Json> catalogWithPageRef(std::int64_t chapter) const;
     std::optional<std::string> pageURLWithPageRefIndex(std::int64_t chapter) const;
     std::string bookFolder() const { return unzipEpubFolder; }
+    // The bounds of the shown page's web view; zero when no page is shown.
+    CGRect pageWebViewRect() const;
+    static bool isFileExist(const std::string& path);
     // A shown page settled on its page (after its load).
     void pageDidSettle(const EPUBPageViewController& page);
 
@@ -122,6 +131,9 @@ public:
     void btnClick(long tag);
     void showOrHideHeadAndFoot();
     bool barsShown() const { return !barsHidden_; }
+    void showCatalog();
+    void showSearchText();
+    void showFileInfo();
     void showFontSelect();
     void showMoreOption();
     void showImagePreView(const Json& info);

@@ -18,4 +18,15 @@ inline void makeTestBooks(const std::filesystem::path& folder)
     ASSERT_EQ(made.exitCode, 0) << made.output;
 }
 
+// The reader's bundle files (the marking script, the themes) in the test's bundle folder.
+inline void useReaderBundle(const std::filesystem::path& bundle)
+{
+    std::filesystem::create_directories(bundle);
+    for (const char* name : {"SearchWebView.js", "epubtheme.xml"}) {
+        const auto from = std::filesystem::path(NEARWELL_SOURCE) / "resources" / "bundle" / name;
+        if (std::filesystem::exists(from))
+            std::filesystem::copy_file(from, bundle / name, std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 }  // namespace nw::test

@@ -1,0 +1,32 @@
+#pragma once
+// What the reading pages do with a book link, shared by the reading channel and the single
+// reading page: the book is looked for in Library/Caches/books by its link's file name, downloaded
+// there when missing (only a whole zip archive up to the size cap is kept, written beside and then
+// moved into place) and opened in a new reader presented modally over the page, with the page's
+// parser and a back block that logs the reading time and dismisses the reader.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "reader/channel/reading_channel.hpp"
+
+class EPUBParser;
+class UIViewController;
+class UIWebView;
+
+namespace nw::reader {
+
+// The book file a link names when it is already stored.
+std::optional<std::filesystem::path> storedBook(const BookLink& link);
+// Downloads the book; `done` runs on the main queue with the stored file, or none when the
+// download failed or brought no book.
+void downloadBook(const BookLink& link, std::function<void(std::optional<std::filesystem::path>)> done);
+// The reader over `presenter` for the book file at `path`; nothing while the presenter's screen
+// already presents one.
+void presentBook(UIViewController& presenter, const std::shared_ptr<EPUBParser>& parser, const std::string& path);
+// Whether `webView` shows a page of the client's own hosts (book links count only there).
+bool showsOwnPage(const UIWebView& webView);
+
+}  // namespace nw::reader

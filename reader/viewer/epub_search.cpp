@@ -1,0 +1,232 @@
+#include "reader/viewer/epub_search.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <utility>
+
+#include "platform/core/dispatch.hpp"
+#include "platform/core/work_in_flight.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
+#include "reader/book/epub_parser.hpp"
+
+namespace nw::reader {
+
+namespace {
+
+constexpr const char* kSearchRowTitle = "第 %1 页 -  第 %2 分页";
+constexpr const char* kSearchCount = "已找到%1结果";
+
+std::vector<std::string_view> splitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const auto at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) return parts;
+        from = at + 1;
+    }
+}
+
+std::string replaced(std::string text, std::string_view mark, const std::string& value)
+{
+    const auto at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), value);
+    return text;
+}
+
+std::optional<unsigned> hexValue(std::string_view digits)
+{
+    unsigned value = 0;
+    for (char c : digits) {
+        const int digit = nw::hexDigitValue(c);
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::vector<SearchHit> parseSearchResults(std::string_view results)
+{
+    std::vector<SearchHit> hits;
+    for (auto entry : splitAt(results, ';')) {
+        const auto fields = splitAt(entry, ',');
+        if (fields.size() != 3) continue;
+        hits.push_back({nw::integerValue(fields[0]), nw::integerValue(fields[1]), std::string(fields[2])});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit& a, const SearchHit& b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.order < b.order;
+    });
+    return hits;
+}
+
+std::string unescapeScriptText(std::string_view text)
+{
+    std::u16string units;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '%' && i + 6 <= text.size() && (text[i + 1] == 'u' || text[i + 1] == 'U')) {
+            if (auto unit = hexValue(text.substr(i + 2, 4))) {
+                units.push_back(static_cast<char16_t>(*unit));
+                i += 6;
+                continue;
+            }
+        }
+        if (text[i] == '%' && i + 3 <= text.size()) {
+            if (auto byte = hexValue(text.substr(i + 1, 2))) {
+                units.push_back(static_cast<char16_t>(*byte));
+                i += 3;
+                continue;
+            }
+        }
+        // A character as it stands (the script's escape leaves only ASCII; anything else is kept whole).
+        const auto next = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(i) + 1, text.end(), [](char c) { return c == '%'; });
+        units += nw::utf16(text.substr(i, static_cast<std::size_t>(next - text.begin()) - i));
+        i = static_cast<std::size_t>(next - text.begin());
+    }
+    return nw::utf8(units);
+}
+
+std::int64_t pageOfOffset(std::int64_t offset, CGFloat height)
+{
+    const auto whole = static_cast<std::int64_t>(height);
+    if (whole <= 0) return 0;
+    return offset / whole;
+}
+
+Json searchRecord(std::int64_t chapter, std::int64_t page, const std::string& neighbouringText, const std::string& query)
+{
+    return {{"PageRefIndex", std::to_string(chapter)},
+            {"OffYIndexInPage", std::to_string(page)},
+            {"NeighboringText", neighbouringText},
+            {"QueryText", query}};
+}
+
+std::string searchRowTitle(const Json& record)
+{
+    const auto chapter = nw::integerValueOfJson(record.contains("PageRefIndex") ? &record["PageRefIndex"] : nullptr);
+    const auto page = nw::integerValueOfJson(record.contains("OffYIndexInPage") ? &record["OffYIndexInPage"] : nullptr);
+    return replaced(replaced(kSearchRowTitle, "%1", std::to_string(chapter + 1)), "%2", std::to_string(page + 1));
+}
+
+std::string searchRowSubtitle(const Json& record) { return "..." + record.value("NeighboringText", "") + "..."; }
+
+std::string searchCountText(std::size_t count)
+{
+    return count == 0 ? std::string() : replaced(kSearchCount, "%1", std::to_string(count));
+}
+
+bool containsIgnoringCase(std::string_view html, std::string_view text)
+{
+    if (text.empty()) return false;
+    return nw::asciiLowercase(html).find(nw::asciiLowercase(text)) != std::string::npos;
+}
+
+// ---- ChapterSearch
+
+void ChapterSearch::start()
+{
+    {
+        std::lock_guard lock(mutex_);
+        running_ = true;
+        counted_ = true;
+    }
+    nw::beginWorkInFlight();
+    // The walk blocks between chapters while the main loop lays each one out, so it has a thread of
+    // its own rather than a turn of the background queue (which may run work inline).
+    std::thread([self = shared_from_this()] { self->walk(); }).detach();
+}
+
+bool ChapterSearch::awaits(std::int64_t chapter) const
+{
+    std::lock_guard lock(mutex_);
+    return !done_ && out_ == chapter;
+}
+
+bool ChapterSearch::running() const
+{
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+void ChapterSearch::chapterDone(std::int64_t chapter)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (done_ || out_ != chapter) return;
+        done_ = true;
+        // The walk works again from here: counted until it waits for the next chapter.
+        if (!counted_) {
+            counted_ = true;
+            nw::beginWorkInFlight();
+        }
+    }
+    condition_.notify_all();
+}
+
+void ChapterSearch::walk()
+{
+    for (std::size_t i = 0; i < chapterPaths.size(); ++i) {
+        const auto& path = chapterPaths[i];
+        if (!path || !EPUBParser::isFileExist(*path) || !readChapter) continue;
+        auto source = readChapter(*path, "");
+        if (!source || !containsIgnoringCase(*source, query)) continue;
+        auto html = readChapter(*path, jsContent);
+        if (!html) continue;
+        handOver(static_cast<std::int64_t>(i), std::move(*html), *path);
+        std::unique_lock lock(mutex_);
+        while (!done_) {
+            if (counted_) {
+                counted_ = false;
+                nw::endWorkInFlight();
+            }
+            condition_.wait(lock);
+        }
+    }
+    dispatch_async(dispatch_get_main_queue(), [self = shared_from_this()] {
+        bool counted = false;
+        {
+            std::lock_guard lock(self->mutex_);
+            self->running_ = false;
+            counted = std::exchange(self->counted_, false);
+        }
+        if (self->finished) self->finished();
+        self->loadChapter = nullptr;
+        self->chapterTimedOut = nullptr;
+        self->finished = nullptr;
+        if (counted) nw::endWorkInFlight();
+    });
+}
+
+void ChapterSearch::handOver(std::int64_t chapter, std::string html, const std::string& path)
+{
+    unsigned turn = 0;
+    {
+        std::lock_guard lock(mutex_);
+        out_ = chapter;
+        done_ = false;
+        turn = ++handedOver_;
+    }
+    dispatch_async(dispatch_get_main_queue(), [self = shared_from_this(), chapter, html = std::move(html), path, turn] {
+        std::weak_ptr<ChapterSearch> weak = self;
+        dispatch_after(kChapterTimeLimit, dispatch_get_main_queue(), [weak, chapter, turn] {
+            auto search = weak.lock();
+            if (!search) return;
+            {
+                std::lock_guard lock(search->mutex_);
+                if (search->handedOver_ != turn || search->done_) return;
+            }
+            NSLog("search: chapter %lld took longer than %g s; skipped", static_cast<long long>(chapter), kChapterTimeLimit);
+            if (search->chapterTimedOut) search->chapterTimedOut(chapter);
+            search->chapterDone(chapter);
+        });
+        if (self->loadChapter) self->loadChapter(chapter, html, path);
+    });
+}
+
+}  // namespace nw::reader

@@ -1,0 +1,268 @@
+// The full-text search: the search script's "results" read into hits (wrong field counts, order,
+// escaped texts), the page of a hit and the row texts; the walk over the spine on its own thread
+// (missing, no match, a match only in the source, a failed load, a time-out on the clock, a
+// chapter done before the walk waits); and the screen over the serial as a member meets it: touches
+// off while it searches, hits in spine order with their count, the same query not searching again,
+// a query without hits, a chosen hit opening its page marked until the search is opened again,
+// and the query and hits shown again on reopening.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/dispatch.hpp"
+#include "platform/core/work_in_flight.hpp"
+#include "platform/ui/touch.hpp"
+#include "reader/book/epub_parser.hpp"
+#include "reader/viewer/epub_page_search_text_view_controller.hpp"
+#include "reader/viewer/epub_page_view_controller.hpp"
+#include "reader/viewer/epub_page_web_view.hpp"
+#include "reader/viewer/epub_read_main_view_controller.hpp"
+#include "reader/viewer/epub_search.hpp"
+#include "tests/reader/reader_fixture.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+using nw::reader::SearchHit;
+
+TEST(SearchResultsTest, ReadsEntriesOfThreeFieldsInPageOrder)
+{
+    struct Case {
+        const char* results;
+        std::vector<SearchHit> hits;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"0,10,a;", {{0, 10, "a"}}},
+        // Two and four fields are ignored; a trailing ";" is harmless.
+        {"1,2;3,4,5,6;7,8,c;", {{7, 8, "c"}}},
+        // Ordered by the offset, then by field 0.
+        {"3,960,x;1,960,y;0,1000,z;5,10,w", {{5, 10, "w"}, {1, 960, "y"}, {3, 960, "x"}, {0, 1000, "z"}}},
+        {"0,abc,%u6CB3;", {{0, 0, "%u6CB3"}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nw::reader::parseSearchResults(c.results), c.hits) << c.results;
+}
+
+TEST(SearchResultsTest, RestoresTheTextsTheScriptEscaped)
+{
+    // Published examples of escape(): Latin-1 as %XX, other UTF-16 units as %uXXXX, the
+    // unreserved set as it stands.
+    const std::pair<const char*, const char*> cases[] = {
+        {"abc123@*_+-./", "abc123@*_+-./"},
+        {"%E4%F6%FC", "äöü"},
+        {"%u0107", "ć"},
+        {"%u6CB3%u57E0%u5934%20%u7684", "河埠头 的"},
+        {"%uD83D%uDE00", "😀"},
+        {"50%25%zz%u12", "50%%zz%u12"},
+    };
+    for (const auto& [escaped, text] : cases) EXPECT_EQ(nw::reader::unescapeScriptText(escaped), text) << escaped;
+}
+
+TEST(SearchResultsTest, PagesAndRowTexts)
+{
+    EXPECT_EQ(nw::reader::pageOfOffset(1000, 480), 2);
+    EXPECT_EQ(nw::reader::pageOfOffset(479, 480), 0);
+    EXPECT_EQ(nw::reader::pageOfOffset(480, 480), 1);
+    EXPECT_EQ(nw::reader::pageOfOffset(1000, 0), 0) << "no page height divides nothing";
+    const Json first = nw::reader::searchRecord(0, 0, "阿婆一早", "阿婆");
+    EXPECT_EQ(nw::reader::searchRowTitle(first), "第 1 页 -  第 1 分页");
+    EXPECT_EQ(nw::reader::searchRowTitle(nw::reader::searchRecord(3, 6, "", "x")), "第 4 页 -  第 7 分页");
+    EXPECT_EQ(nw::reader::searchRowSubtitle(first), "...阿婆一早...");
+    EXPECT_EQ(first["PageRefIndex"], "0");
+    EXPECT_EQ(first["QueryText"], "阿婆");
+    EXPECT_EQ(nw::reader::searchCountText(0), "");
+    EXPECT_EQ(nw::reader::searchCountText(12), "已找到12结果");
+    EXPECT_TRUE(nw::reader::containsIgnoringCase("<p class=\"Ferry\">", "fERRY"));
+    EXPECT_FALSE(nw::reader::containsIgnoringCase("<p>", ""));
+}
+
+class ChapterWalkTest : public UiTest {
+protected:
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const auto path = scratch() / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+};
+
+TEST_F(ChapterWalkTest, WalksTheSpineOneChapterAtATimeAndSkipsWhatFails)
+{
+    // Guards a walk that loads chapters without the query, waits for ever on a load that never
+    // ends, or misses a chapter that was done before it began to wait.
+    auto search = std::make_shared<nw::reader::ChapterSearch>();
+    search->chapterPaths = {std::nullopt,
+                            (scratch() / "gone.xhtml").string(),
+                            write("plain.xhtml", "<p>没有要找的字</p>"),
+                            write("class.xhtml", "<p class=\"lantern\">灯</p>"),
+                            write("fails.xhtml", "<p>lantern</p>"),
+                            write("stalls.xhtml", "<p>LANTERN</p>"),
+                            write("quick.xhtml", "<p>Lantern</p>")};
+    search->query = "lantern";
+    search->jsContent = "<script>x</script>";
+    search->readChapter = [](const std::string& path, const std::string& script) -> std::optional<std::string> {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return script + text;
+    };
+    std::vector<std::int64_t> loaded;
+    std::vector<std::int64_t> timedOut;
+    bool finished = false;
+    search->loadChapter = [&](std::int64_t chapter, const std::string& html, const std::string&) {
+        loaded.push_back(chapter);
+        EXPECT_EQ(html.rfind("<script>x</script>", 0), 0u) << "loaded with the reader's script";
+        // The class-only and the failing chapter end at once; the quick one before the walk can wait.
+        if (chapter == 3 || chapter == 4 || chapter == 6) search->chapterDone(chapter);
+    };
+    search->chapterTimedOut = [&](std::int64_t chapter) { timedOut.push_back(chapter); };
+    search->finished = [&] { finished = true; };
+    search->start();
+    EXPECT_TRUE(search->running());
+    ASSERT_TRUE(pumpUntil([&] { return loaded.size() == 3; }));
+    EXPECT_EQ(loaded, (std::vector<std::int64_t>{3, 4, 5}));
+    EXPECT_TRUE(search->awaits(5));
+    // The stalled chapter is given 10 s on the clock.
+    advance(9.9);
+    pump();
+    EXPECT_EQ(loaded.size(), 3u);
+    EXPECT_TRUE(timedOut.empty());
+    advance(0.2);
+    ASSERT_TRUE(pumpUntil([&] { return finished; }));
+    EXPECT_EQ(timedOut, (std::vector<std::int64_t>{5}));
+    EXPECT_EQ(loaded, (std::vector<std::int64_t>{3, 4, 5, 6}));
+    EXPECT_FALSE(search->running());
+    EXPECT_EQ(nw::workInFlight(), 0);
+    // A late answer for a chapter that is no longer out changes nothing.
+    search->chapterDone(5);
+    EXPECT_FALSE(search->awaits(5));
+}
+
+class SearchScreenTest : public ReaderFixture {
+protected:
+    std::shared_ptr<EPUBPageSearchTextViewController> openSearch()
+    {
+        reader->btnClick(205);
+        settle();
+        return std::dynamic_pointer_cast<EPUBPageSearchTextViewController>(reader->presentedViewController());
+    }
+    void searchFor(EPUBPageSearchTextViewController& screen, const std::string& text)
+    {
+        screen.searchBar->setText(text);
+        screen.searchBarSearchButtonClicked(*screen.searchBar);
+    }
+    bool waitForEnd(EPUBPageSearchTextViewController& screen)
+    {
+        return pumpUntil([&] { return !screen.isSearching(); }, 20.0);
+    }
+    std::vector<std::int64_t> chaptersOfHits()
+    {
+        std::vector<std::int64_t> chapters;
+        for (const auto& record : reader->arrSearchResult) chapters.push_back(std::stoll(record["PageRefIndex"].get<std::string>()));
+        return chapters;
+    }
+    std::int64_t marksOnShownPage()
+    {
+        auto page = shownPage();
+        return page ? std::stoll("0" + page->pageWebView->stringByEvaluatingJavaScriptFromString(
+                                           "document.getElementsByTagName('highlight').length"))
+                    : -1;
+    }
+};
+
+TEST_F(SearchScreenTest, FindsHitsInSpineOrderAndOpensOneMarked)
+{
+    openBook("serial.epub");
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->lbTitle->text(), "全文检索");
+    EXPECT_GT(screen->rectWeb.size.height, 100);
+
+    searchFor(*screen, "阿婆");
+    EXPECT_TRUE(screen->isSearching());
+    EXPECT_EQ(screen->lbSearchStatus->text(), "搜索中");
+    EXPECT_FALSE(screen->headView->userInteractionEnabled) << "no way out while it searches";
+    EXPECT_FALSE(screen->contentView->userInteractionEnabled);
+    ASSERT_TRUE(waitForEnd(*screen));
+    EXPECT_EQ(screen->lbSearchStatus->text(), "");
+    EXPECT_TRUE(screen->headView->userInteractionEnabled);
+    EXPECT_TRUE(screen->contentView->userInteractionEnabled);
+    EXPECT_EQ(chaptersOfHits(), (std::vector<std::int64_t>{0, 1, 2, 3}));
+    EXPECT_EQ(screen->lbSearchResult->text(), "已找到4结果");
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 4);
+    const Json summer = reader->arrSearchResult[1];
+    EXPECT_GT(std::stoll(summer["OffYIndexInPage"].get<std::string>()), 0) << "the long chapter's hit is on a later page";
+    EXPECT_NE(summer["NeighboringText"].get<std::string>().find("阿婆在樟树下"), std::string::npos);
+    auto cell = screen->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textLabel()->text(), "第 1 页 -  第 1 分页");
+
+    // The same text again searches nothing and keeps the list.
+    searchFor(*screen, "阿婆");
+    EXPECT_FALSE(screen->isSearching());
+    EXPECT_EQ(reader->arrSearchResult.size(), 4u);
+
+    // Only in a class name: the chapter is laid out, no hit is added, no count shows.
+    searchFor(*screen, "ferry");
+    ASSERT_TRUE(waitForEnd(*screen));
+    EXPECT_TRUE(reader->arrSearchResult.empty());
+    EXPECT_EQ(screen->lbSearchResult->text(), "");
+
+    searchFor(*screen, "汤圆");
+    ASSERT_TRUE(waitForEnd(*screen));
+    EXPECT_EQ(chaptersOfHits(), (std::vector<std::int64_t>{3}));
+
+    // A chosen hit opens its chapter and page with the text marked.
+    searchFor(*screen, "阿婆");
+    ASSERT_TRUE(waitForEnd(*screen));
+    screen->didSelectRowAtIndexPath(*screen->tableView, NSIndexPath::indexPathForRow(1, 0));
+    settle();
+    EXPECT_FALSE(reader->presentedViewController());
+    EXPECT_EQ(reader->pageIsShowSearchResultText, 1);
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(shownPage()->pageRefIndex, 1);
+    EXPECT_EQ(shownPage()->offYIndexInPage, std::stoll(summer["OffYIndexInPage"].get<std::string>()));
+    EXPECT_GE(marksOnShownPage(), 1);
+
+    // The marks stay on later pages (chapter 3 holds the text too) until the search is opened again.
+    for (int turn = 0; turn < 12 && shownPage()->pageRefIndex == 1; ++turn) {
+        drag(CGPointMake(280, 300), CGPointMake(40, 300));
+        settle();
+    }
+    ASSERT_EQ(shownPage()->pageRefIndex, 2);
+    EXPECT_GE(marksOnShownPage(), 1);
+
+    // Reopening shows the query and its hits; no page is marked from then on.
+    screen.reset();
+    auto again = openSearch();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(reader->pageIsShowSearchResultText, 0);
+    EXPECT_EQ(again->searchBar->text(), "阿婆");
+    EXPECT_EQ(again->tableView->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(again->lbSearchResult->text(), "已找到4结果");
+    tapView(again->btnBack);
+    settle();
+    EXPECT_FALSE(reader->presentedViewController());
+    EXPECT_EQ(shownPage()->pageRefIndex, 2) << "back keeps the page";
+}
+
+TEST_F(SearchScreenTest, WithoutAPageNothingIsSearched)
+{
+    // Guards a division by a zero page height: a book that did not open shows no page.
+    openBook("broken.epub");
+    ASSERT_TRUE(reader->openFailed());
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->rectWeb.size.height, 0);
+    searchFor(*screen, "阿婆");
+    EXPECT_FALSE(screen->isSearching());
+    EXPECT_EQ(screen->lbSearchStatus->text(), "");
+    EXPECT_TRUE(screen->headView->userInteractionEnabled);
+    EXPECT_TRUE(reader->arrSearchResult.empty());
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

@@ -443,8 +443,12 @@ TEST_F(FixtureContentTest, EveryFavouriteAndPushMessageOpensContentOfItsOwn)
     EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
-// Every goods row (a record with a goods id) shows its own goods: each goods picture it names is one
-// whose words (pictures.txt's fourth column) include one its name contains.
+// Every goods row shows its own goods: the mall's and the group buying's goods, the deals of the
+// merchants and their recommended dishes, the reviews of a goods, and the rows of the member's and
+// the seller centre's orders. Each picture such a row shows is a goods picture whose words
+// (pictures.txt's fourth column) include one its name contains: a dish shows a dish, a ticket a
+// ticket, never a street or another goods. A shop's own pictures and a prize's code are not the
+// goods'.
 TEST_F(FixtureContentTest, EveryGoodsRowShowsItsOwnGoods)
 {
     std::map<std::string, std::vector<std::string>> words;
@@ -459,30 +463,40 @@ TEST_F(FixtureContentTest, EveryGoodsRowShowsItsOwnGoods)
     }
     ASSERT_GE(words.size(), 20u);
 
+    // The calls whose records with a plain id are deals or dishes.
+    const std::set<std::string> dealCalls = {"get.goods.list", "get.goods.detial", "get.goodsgroup.list",
+                                             "get.goodsgroup.more", "get.merchanttuan.list",
+                                             "get.merchantcommend.list"};
+    // A shop's pictures inside a goods row, a reviewer's portrait and a prize's code.
+    const std::set<std::string> notTheGoods = {"shopimg", "simg", "headimg", "portrait", "QRCodeUrl"};
     std::size_t rows = 0;
-    const std::string marker = "/pictures/goods-";
-    // The goods pictures a text names.
+    const std::string marker = "/pictures/";
+    // The pictures a text names.
     const auto picturesIn = [&](const std::string& text) {
         std::vector<std::string> found;
         for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
-            const auto start = at + std::string("/pictures/").size();
-            const auto end = text.find(".jpg", start);
-            if (end != std::string::npos) found.push_back(text.substr(start, end + 4 - start));
+            const auto start = at + marker.size();
+            auto end = text.find_first_of("\",; )'", start);
+            if (end == std::string::npos) end = text.size();
+            found.push_back(text.substr(start, end - start));
         }
         return found;
     };
-    const auto goodsName = [](const Json& record) -> std::optional<std::string> {
-        for (const char* id : {"goodsid", "GoodsId", "goodsId", "goodid", "GoodsID", "goodsID"}) {
-            if (!record.contains(id)) continue;
-            for (const char* name : {"goodsname", "GoodsName", "goodsName", "goodname", "goodstitle", "goodsTitle",
-                                     "GoodsTitle", "name", "title", "Title"})
-                if (!textOf(record, name).empty()) return textOf(record, name);
-        }
+    const auto goodsName = [&](const Json& record, const std::string& call) -> std::optional<std::string> {
+        bool goods = dealCalls.count(call) > 0 && record.contains("id");
+        for (const char* id : {"goodsid", "GoodsId", "goodsId", "goodid", "GoodsID", "goodsID", "ProductID",
+                               "goodsname", "ProductName"})
+            goods = goods || record.contains(id);
+        if (!goods) return std::nullopt;
+        for (const char* name : {"goodsname", "GoodsName", "goodsName", "goodname", "goodstitle", "goodsTitle",
+                                 "GoodsTitle", "ProductName", "name", "title", "Title"})
+            if (!textOf(record, name).empty()) return textOf(record, name);
         return std::nullopt;
     };
-    // Checks every picture under `value` against the goods `name` (a nested goods row checks its own).
-    std::function<void(const std::string&, const Json&, const std::optional<std::string>&)> walk =
-        [&](const std::string& where, const Json& value, const std::optional<std::string>& inherited) {
+    // Checks every picture under `value` against the goods `name` (a nested goods row checks its own,
+    // a nested shop record shows the shop).
+    std::function<void(const std::string&, const std::string&, const Json&, const std::optional<std::string>&)> walk =
+        [&](const std::string& where, const std::string& call, const Json& value, const std::optional<std::string>& inherited) {
             if (value.is_string()) {
                 if (!inherited) return;
                 for (const auto& picture : picturesIn(value.get<std::string>())) {
@@ -497,21 +511,29 @@ TEST_F(FixtureContentTest, EveryGoodsRowShowsItsOwnGoods)
             if (!value.is_structured()) return;
             std::optional<std::string> name = inherited;
             if (value.is_object()) {
-                if (auto own = goodsName(value)) {
+                if (auto own = goodsName(value, call)) {
                     name = own;
                     ++rows;
+                } else if (value.contains("sname") || value.contains("shopname")) {
+                    name = std::nullopt;
                 }
+                for (const auto& [key, item] : value.items())
+                    if (!notTheGoods.count(key)) walk(where, call, item, name);
+                return;
             }
-            for (const auto& item : value) walk(where, item, name);
+            for (const auto& item : value) walk(where, call, item, name);
         };
     for (const auto& folder : {news, data / "mall"}) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-            walk(entry.path().lexically_relative(data).string(), Json::parse(readText(entry.path()), nullptr, false),
-                 std::nullopt);
+            // The call is the file's name or the name of the folder of its asked variants.
+            const fs::path relative = entry.path().lexically_relative(folder);
+            const std::string call = relative.has_parent_path() ? relative.begin()->string() : relative.stem().string();
+            walk(entry.path().lexically_relative(data).string(), call,
+                 Json::parse(readText(entry.path()), nullptr, false), std::nullopt);
         }
     }
-    EXPECT_GT(rows, 100u);
+    EXPECT_GT(rows, 400u) << rows;
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << (faults.empty() ? "" : faults.front());
 }
 

@@ -431,6 +431,7 @@ void UITableView::layoutSubviews()
     UIScrollView::layoutSubviews();
     ensureLoaded();
     layoutCells();
+    layoutSectionIndex();
 }
 
 void UITableView::layoutNowIfNeeded()
@@ -443,6 +444,7 @@ void UITableView::didScroll()
 {
     UIScrollView::didScroll();
     if (loaded_) layoutCells();
+    if (indexStrip_) layoutSectionIndex();
 }
 
 void UITableView::boundsSizeChanged(CGSize oldSize)
@@ -852,6 +854,52 @@ std::vector<std::string> UITableView::sectionIndexTitles()
 {
     auto source = dataSource();
     return source ? source->sectionIndexTitlesForTableView(*this) : std::vector<std::string>{};
+}
+
+void UITableView::layoutSectionIndex()
+{
+    constexpr CGFloat kIndexWidth = 16, kIndexEntryHeight = 15;
+    auto titles = sectionIndexTitles();
+    if (titles.empty()) {
+        if (indexStrip_) indexStrip_->removeFromSuperview();
+        indexStrip_ = nullptr;
+        indexEntries_.clear();
+        return;
+    }
+    if (!indexStrip_) {
+        indexStrip_ = UIView::make<UIView>(CGRectZero);
+        indexStrip_->setBackgroundColor(UIColor::clearColor());
+        addSubview(indexStrip_);
+    }
+    bool same = titles.size() == indexEntries_.size();
+    for (std::size_t i = 0; same && i < titles.size(); ++i)
+        same = indexEntries_[i]->titleForState(UIControlStateNormal) == titles[i];
+    if (!same) {
+        for (auto& entry : indexEntries_) entry->removeFromSuperview();
+        indexEntries_.clear();
+        std::weak_ptr<UITableView> weak = sharedAs<UITableView>();
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            auto entry = UIButton::buttonWithType(UIButtonTypeCustom);
+            entry->setTitle(titles[i], UIControlStateNormal);
+            entry->setTitleColor(UIColor::colorWithRed(0, 0.478, 1, 1), UIControlStateNormal);
+            entry->titleLabel()->font = UIFont::boldSystemFontOfSize(11);
+            entry->addTarget(
+                nullptr, "touchSectionIndex",
+                [weak, i](const std::shared_ptr<UIControl>&) {
+                    if (auto table = weak.lock()) table->touchSectionIndexAtIndex(static_cast<long>(i));
+                },
+                UIControlEventTouchUpInside);
+            indexStrip_->addSubview(entry);
+            indexEntries_.push_back(entry);
+        }
+    }
+    const CGRect b = bounds();
+    const CGFloat height = std::min(kIndexEntryHeight, b.size.height / static_cast<CGFloat>(titles.size()));
+    const CGFloat top = (b.size.height - height * static_cast<CGFloat>(titles.size())) / 2;
+    indexStrip_->setFrame(CGRectMake(b.origin.x + b.size.width - kIndexWidth, b.origin.y, kIndexWidth, b.size.height));
+    for (std::size_t i = 0; i < indexEntries_.size(); ++i)
+        indexEntries_[i]->setFrame(CGRectMake(0, top + height * static_cast<CGFloat>(i), kIndexWidth, height));
+    bringSubviewToFront(indexStrip_);
 }
 
 void UITableView::touchSectionIndexAtIndex(long index)

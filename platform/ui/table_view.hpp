@@ -246,9 +246,13 @@ public:
     void hideDeleteConfirmation();
 
     // ---- the section index
+    // While the data source gives index titles, a strip of them stands at the table's right edge
+    // over the visible rows, one entry a title, centred; a tap on an entry touches it.
     std::vector<std::string> sectionIndexTitles();
     // A touch on the index entry: scrolls to the section the data source names for it.
     void touchSectionIndexAtIndex(long index);
+    // The strip's entries (empty while there is no index).
+    std::vector<std::shared_ptr<UIButton>> sectionIndexEntries() const { return indexEntries_; }
 
     void layoutSubviews() override;
 
@@ -261,7 +265,11 @@ protected:
     void boundsSizeChanged(CGSize oldSize) override;
 
 private:
+    void layoutSectionIndex();
+
     std::shared_ptr<UIButton> deleteButton_;
+    std::shared_ptr<UIView> indexStrip_;
+    std::vector<std::shared_ptr<UIButton>> indexEntries_;
     struct Section {
         long rows = 0;
         CGFloat top = 0;  // y of the header

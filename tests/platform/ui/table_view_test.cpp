@@ -110,6 +110,41 @@ protected:
     std::shared_ptr<Lists> lists = std::make_shared<Lists>();
 };
 
+// Index titles for the section index test.
+struct IndexedLists : Lists {
+    std::vector<std::string> titles{"A", "B", "C"};
+    std::vector<std::string> sectionIndexTitlesForTableView(UITableView&) override { return titles; }
+};
+
+TEST_F(TableViewTest, TheSectionIndexStaysAtTheRightEdgeAndATapScrollsToItsSection)
+{
+    // Guards an index that only code could touch: the strip is on screen, stays put while the rows
+    // scroll, and a finger on an entry brings its section to the top.
+    auto indexed = std::make_shared<IndexedLists>();
+    indexed->rows = {10, 10, 10};
+    lists = indexed;
+    auto table = makeTable();
+    table->layoutIfNeeded();
+    auto entries = table->sectionIndexEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2]->titleForState(UIControlStateNormal), "C");
+    nw::tapView(entries[1]);
+    table->layoutIfNeeded();
+    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_EQ(table->contentOffset().y, table->rectForSection(1).origin.y);
+    const CGRect onScreen = entries[1]->convertRectToView(entries[1]->bounds(), nullptr);
+    EXPECT_GE(onScreen.origin.x, 300);
+    EXPECT_GE(onScreen.origin.y, 0);
+    EXPECT_LT(onScreen.origin.y, 480);
+    nw::tapView(entries[0]);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentOffset().y, 0);
+    indexed->titles.clear();
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_TRUE(table->sectionIndexEntries().empty());
+}
+
 TEST_F(TableViewTest, AsksDataSourceAndDelegateInOrder)
 {
     lists->rows = {2, 1};

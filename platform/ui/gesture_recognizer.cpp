@@ -187,6 +187,7 @@ void UITapGestureRecognizer::touchesBegan(const UITouchSet& touches, const std::
     failTimer_ = 0;
     if (static_cast<int>(touches.size()) > numberOfTouchesRequired) return setState(UIGestureRecognizerStateFailed);
     start_ = windowLocation_;
+    downTime_ = lastTime_;
 }
 
 void UITapGestureRecognizer::touchesMoved(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
@@ -201,6 +202,7 @@ void UITapGestureRecognizer::touchesEnded(const UITouchSet& touches, const std::
     UIGestureRecognizer::touchesEnded(touches, event);
     if (state() != UIGestureRecognizerStatePossible || isWaiting()) return;
     if (static_cast<int>(numberOfTouches()) < numberOfTouchesRequired) return setState(UIGestureRecognizerStateFailed);
+    if (lastTime_ - downTime_ > kMaximumTapDuration) return setState(UIGestureRecognizerStateFailed);
     if (++taps_ >= numberOfTapsRequired) return setState(UIGestureRecognizerStateRecognized);
     std::weak_ptr<UITapGestureRecognizer> weak = std::static_pointer_cast<UITapGestureRecognizer>(shared_from_this());
     failTimer_ = nw::RunLoop::main().schedule(kTapFailureDelay, [weak] {

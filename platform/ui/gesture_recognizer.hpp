@@ -129,6 +129,8 @@ public:
     int numberOfTapsRequired = 1;
     int numberOfTouchesRequired = 1;
     static constexpr CGFloat kAllowableMovement = 10;
+    // A finger held longer than this is a press, not a tap: the tap fails when it lifts.
+    static constexpr double kMaximumTapDuration = 0.75;
 
     void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
     void touchesMoved(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
@@ -138,6 +140,7 @@ public:
 private:
     int taps_ = 0;
     CGPoint start_{};
+    double downTime_ = 0;
     nw::RunLoop::EntryId failTimer_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
-// The edit menu: the items the client adds (title and action name) and where it shows. A test
-// invokes an item as the member would: the action goes to the first responder and up the chain
-// to the first responder that answers it.
+// The edit menu: the items the client adds (title and action name) and where it shows. Shown, it
+// is a dark bar in the target view's window, above the target rect (below it where there is no
+// room): first the system's "拷贝" (copy:), then the client's items, each only when the first
+// responder or a responder after it answers its action. Tapping an item, as invoking it from a
+// test, sends the action to the first responder and up the chain to the first that answers it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ struct UIMenuItem {
     std::string action;  // e.g. "addNote:"
 };
 
-class UIMenuController {
+class UIMenuController : public std::enable_shared_from_this<UIMenuController> {
 public:
     static std::shared_ptr<UIMenuController> sharedMenuController();
     std::vector<UIMenuItem> menuItems;
@@ -31,8 +33,13 @@ public:
     bool performAction(const std::string& action);
     static void reset();
 
+    // The bar while it shows (null when hidden or when the target view has no window).
+    std::shared_ptr<UIView> menuView() const { return bar_; }
+
 private:
+    void showBar();
     bool visible_ = false;
+    std::shared_ptr<UIView> bar_;
     CGRect rect_{};
     std::weak_ptr<UIView> view_;
 };

@@ -302,10 +302,14 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
         presented_->performDismiss(animated, std::move(completion));
         return;
     }
-    // A child asks the controller it lives in; the root of a presented chain dismisses itself.
+    // A child asks the controller it lives in: what that one presents goes (a screen inside a
+    // navigation controller dismisses what it presented from there); else the root of a presented
+    // chain dismisses itself.
     auto root = std::static_pointer_cast<UIViewController>(shared_from_this());
     while (auto parent = root->parentViewController()) root = parent;
-    if (root->presentingViewController()) {
+    if (root->presented_) {
+        root->presented_->performDismiss(animated, std::move(completion));
+    } else if (root->presentingViewController()) {
         root->performDismiss(animated, std::move(completion));
     } else if (completion) {
         nw::RunLoop::main().post(std::move(completion));

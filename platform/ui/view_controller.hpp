@@ -164,7 +164,8 @@ public:
     // ---- modal presentation
     void presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated,
                                std::function<void()> completion = {});
-    // Dismisses what this controller presents, or, when it presents nothing, itself.
+    // Dismisses what this controller presents (for a child: what the controller it lives in
+    // presents), or, when it presents nothing, itself.
     void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
     std::shared_ptr<UIViewController> presentedViewController() const { return presented_; }
     std::shared_ptr<UIViewController> presentingViewController() const { return presenting_.lock(); }

@@ -398,7 +398,7 @@ private:
     {
         for (const auto& child : node.children) {
             if (child->isText()) {
-                append(run, child->data, style);
+                append(run, child->data, style, inlineBackground_);
                 continue;
             }
             if (!child->isElement()) continue;
@@ -421,6 +421,8 @@ private:
                 CGFloat childX = x + childStyle.margin[3];
                 CGFloat childWidth = std::max<CGFloat>(0, width - childStyle.margin[1] - childStyle.margin[3]);
                 blockOwner_.push_back(child->id());
+                // A block inside an inline element starts without the inline's background.
+                const std::string outerBackground = std::exchange(inlineBackground_, std::string());
                 std::size_t first = out_.boxes.size();
                 // Padding keeps the margins inside apart from those outside.
                 if (pad[0] > 0) {
@@ -436,15 +438,21 @@ private:
                 if (!childStyle.background.empty())
                     background(*child, childStyle.background, childX, childWidth, first, pad[0], pad[2], contentTop);
                 blockOwner_.pop_back();
+                inlineBackground_ = outerBackground;
                 pending_ = std::max(pending_, childStyle.margin[2]);
             } else {
                 run.anchors.emplace_back(document_.node(child->id()), run.text.size());
+                // Backgrounds are not inherited: an inline element's own colours its text, and
+                // the text of one without a colour stays on the colour of the element around it.
+                const std::string outer = inlineBackground_;
+                if (!childStyle.background.empty()) inlineBackground_ = childStyle.background;
                 inlineChildren(*child, childStyle, x, width, run, blockStyle);
+                inlineBackground_ = outer;
             }
         }
     }
 
-    static void append(Run& run, std::string_view text, const Style& style)
+    static void append(Run& run, std::string_view text, const Style& style, const std::string& background)
     {
         const std::size_t start = run.text.size();
         for (char c : text) {
@@ -458,11 +466,11 @@ private:
         if (run.text.size() == start) return;
         const UIFont font = style.font();
         if (!run.spans.empty() && run.spans.back().end == start && run.spans.back().font == font &&
-            run.spans.back().color == style.color) {
+            run.spans.back().color == style.color && run.spans.back().background == background) {
             run.spans.back().end = run.text.size();
             return;
         }
-        run.spans.push_back({start, run.text.size(), font, style.color});
+        run.spans.push_back({start, run.text.size(), font, style.color, background});
     }
 
     void flushRun(const HtmlNode& node, const Style& style, CGFloat x, CGFloat width, Run& run)
@@ -660,6 +668,8 @@ private:
     CGFloat pending_ = 0;
     int column_ = 0;
     std::vector<int> blockOwner_;
+    // The background colour of the inline element the text being gathered sits in ("" for none).
+    std::string inlineBackground_;
 };
 
 }  // namespace
@@ -823,17 +833,19 @@ NSAttributedString attributedTextOf(const LayoutBox& box)
     paragraph.alignment = box.alignment;
     paragraph.firstLineHeadIndent = box.textIndent;
     if (box.lineHeight > 0) paragraph.minimumLineHeight = paragraph.maximumLineHeight = box.lineHeight;
-    auto attributes = [&](const UIFont& font, const std::string& colour) {
-        return NSAttributes{{NSFontAttributeName, font},
-                            {NSForegroundColorAttributeName, parseCssColor(colour).value_or(UIColor::blackColor())},
-                            {NSParagraphStyleAttributeName, paragraph}};
+    auto attributes = [&](const UIFont& font, const std::string& colour, const std::string& background) {
+        NSAttributes out{{NSFontAttributeName, font},
+                         {NSForegroundColorAttributeName, parseCssColor(colour).value_or(UIColor::blackColor())},
+                         {NSParagraphStyleAttributeName, paragraph}};
+        if (auto fill = parseCssColor(background)) out[NSBackgroundColorAttributeName] = *fill;
+        return out;
     };
-    if (box.spans.empty()) return NSAttributedString(box.text, attributes(box.font, box.color));
+    if (box.spans.empty()) return NSAttributedString(box.text, attributes(box.font, box.color, ""));
     NSMutableAttributedString text;
     for (const auto& span : box.spans)
         if (span.start < span.end && span.end <= box.text.size())
             text.appendAttributedString(NSAttributedString(box.text.substr(span.start, span.end - span.start),
-                                                           attributes(span.font, span.color)));
+                                                           attributes(span.font, span.color, span.background)));
     return text;
 }
 

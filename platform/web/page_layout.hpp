@@ -19,7 +19,8 @@
 // element has a height and a column width, the flow is cut into columns of that height, one column
 // width apart, side by side: the page's scroll width is the number of columns times the column
 // width. A block with a background colour gets a box behind what it holds (one per column it
-// reaches). The result is deterministic for a given measurer.
+// reaches); an inline element's background colour (a mark, a search hit) is drawn behind its own
+// text, line by line. The result is deterministic for a given measurer.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,12 +61,14 @@ std::vector<std::pair<std::string, std::string>> parseDeclarations(std::string_v
 // none for anything else and for "transparent".
 std::optional<UIColor> parseCssColor(std::string_view text);
 
-// A part of a block's text in a font and colour of its own (byte offsets into the text).
+// A part of a block's text in a font and colour of its own (byte offsets into the text), and the
+// background colour of the inline element around it ("" for none), drawn behind its glyphs.
 struct TextSpan {
     std::size_t start = 0;
     std::size_t end = 0;
     UIFont font;
     std::string color;
+    std::string background;
 };
 
 // A piece of the laid-out page, in page coordinates (columns side by side).

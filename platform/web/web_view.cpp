@@ -21,12 +21,18 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/menu.hpp"
+#include "platform/ui/pasteboard.hpp"
 #include "platform/ui/window.hpp"
 #include "platform/web/script_engine.hpp"
 #include "platform/web/web_origin.hpp"
 #include "platform/web/web_page.hpp"
 
 namespace {
+
+// The selection's light blue behind the selected text.
+constexpr double kWebSelectionAlpha = 0.35;
+
 
 std::mutex allowListMutex;
 std::vector<nw::WebOrigin>& allowList()
@@ -209,7 +215,11 @@ void WebDocumentView::drawRect(CGRect rect)
             }
             break;
         case LayoutBox::Kind::Text: {
-            const NSAttributedString text = attributedTextOf(box);
+            NSMutableAttributedString text = attributedTextOf(box);
+            if (const auto& selection = webView->selection_; selection && selection->block == box.node &&
+                                                              selection->range.location + selection->range.length <= text.length())
+                text.addAttribute(NSBackgroundColorAttributeName,
+                                  UIColor::colorWithRed(0.2, 0.5, 1.0, kWebSelectionAlpha), selection->range);
             TextLayoutOptions options;
             options.font = box.font;
             options.width = std::max<CGFloat>(1, box.wrapWidth);
@@ -291,6 +301,11 @@ void UIWebView::initWithFrame(CGRect frame)
     scrollView_->setDelegate(std::static_pointer_cast<UIWebView>(shared_from_this()));
     std::string registered = NSUserDefaults::standardUserDefaults().stringForKey("UserAgent");
     userAgent_ = registered.empty() ? systemUserAgent() : registered;
+    selectPress_ = UIGestureRecognizer::make<UILongPressGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>& r) {
+        auto self = weak.lock();
+        if (self && r->state() == UIGestureRecognizerStateBegan) self->selectSentenceAtPoint(r->locationInView(self));
+    });
+    addGestureRecognizer(selectPress_);
 }
 
 std::weak_ptr<UIWebView> UIWebView::weakSelf() { return std::static_pointer_cast<UIWebView>(shared_from_this()); }
@@ -497,6 +512,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
     if (context_) context_->detach();
     engine_.reset();
     documentView_->forgetPictures();
+    selection_.reset();
     auto document = nw::HtmlDocument::parse(html, url == "about:blank" ? "" : url);
     page_ = std::make_unique<nw::WebPage>(document, bounds().size);
     page_->contentHeightOverride = heightOverride_;
@@ -734,8 +750,125 @@ bool UIWebView::tapAtPoint(CGPoint point)
     return clickElement(page_->elementFromPoint(point));
 }
 
+namespace {
+
+bool endsSentence(char16_t c)
+{
+    return c == u'。' || c == u'！' || c == u'？' || c == u'；' || c == u'…' || c == u'!' || c == u'?' || c == u';';
+}
+
+bool closesQuote(char16_t c)
+{
+    return c == u'”' || c == u'’' || c == u'」' || c == u'』' || c == u'）' || c == u'"' || c == u'\'' || c == u')';
+}
+
+// The sentence of `text` around unit `at`: [start, end) without the blanks at its ends.
+NSRange sentenceAround(const std::u16string& text, std::size_t at)
+{
+    at = std::min(at, text.size() - 1);
+    std::size_t start = at;
+    while (start > 0 && !endsSentence(text[start - 1]) && !(closesQuote(text[start - 1]) && start > 1 && endsSentence(text[start - 2])))
+        --start;
+    std::size_t end = at;
+    while (end < text.size() && !endsSentence(text[end])) ++end;
+    while (end < text.size() && endsSentence(text[end])) ++end;
+    while (end < text.size() && closesQuote(text[end])) ++end;
+    while (start < end && (text[start] == u' ' || text[start] == u'　')) ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'　')) --end;
+    return NSRange{start, end - start};
+}
+
+// The caret index of a line nearest to x (0 .. range.length).
+std::size_t unitAtX(const nw::TextLine& line, CGFloat x)
+{
+    for (std::size_t k = 0; k + 1 < line.carets.size(); ++k)
+        if (x < (line.carets[k] + line.carets[k + 1]) / 2 || x < line.carets[k + 1]) return k;
+    return line.range.length == 0 ? 0 : line.range.length - 1;
+}
+
+}  // namespace
+
+bool UIWebView::selectSentenceAtPoint(CGPoint point)
+{
+    if (!page_) return false;
+    const nw::PageLayout& layout = page_->layout();
+    const CGPoint at{point.x + page_->scrollOffset().x, point.y + page_->scrollOffset().y};
+    for (const nw::LayoutBox& box : layout.boxes) {
+        if (box.kind != nw::LayoutBox::Kind::Text || !box.node) continue;
+        if (!CGRectContainsPoint(CGRectMake(box.wrapX, box.rect.origin.y, box.wrapWidth, box.rect.size.height), at)) continue;
+        const NSAttributedString text = nw::attributedTextOf(box);
+        if (text.length() == 0) return false;
+        nw::TextLayoutOptions options;
+        options.font = box.font;
+        options.width = std::max<CGFloat>(1, box.wrapWidth);
+        const nw::TextLayoutResult laid = nw::layoutText(text, options);
+        const auto first = static_cast<std::size_t>(std::max(0, box.firstLine));
+        if (first >= laid.lines.size()) return false;
+        const CGFloat top = box.rect.origin.y - laid.lines[first].rect.origin.y;
+        // The line under the finger, else the last of the box above it.
+        std::size_t lineIndex = first;
+        for (std::size_t k = first; k < laid.lines.size(); ++k) {
+            if (top + laid.lines[k].rect.origin.y > at.y) break;
+            lineIndex = k;
+        }
+        const nw::TextLine& line = laid.lines[lineIndex];
+        const std::size_t unit = line.range.location + unitAtX(line, at.x - box.wrapX);
+        const NSRange range = sentenceAround(text.utf16(), unit);
+        if (range.length == 0) return false;
+        selection_ = Selection{box.node, range};
+        setSelectedText(nw::utf8(std::u16string_view(text.utf16()).substr(range.location, range.length)));
+        // The menu points at the selected lines of this box.
+        CGRect target = CGRectNull;
+        for (std::size_t k = first; k < laid.lines.size(); ++k) {
+            const nw::TextLine& l = laid.lines[k];
+            const CGFloat y = top + l.rect.origin.y;
+            if (y >= box.rect.origin.y + box.rect.size.height - 0.5) break;
+            const std::size_t from = std::max(range.location, l.range.location);
+            const std::size_t to = std::min(range.location + range.length, l.range.location + l.range.length);
+            if (from >= to || l.carets.size() <= to - l.range.location) continue;
+            const CGFloat x1 = l.carets[from - l.range.location], x2 = l.carets[to - l.range.location];
+            target = CGRectUnion(target, CGRectMake(box.wrapX + x1 - page_->scrollOffset().x, y - page_->scrollOffset().y,
+                                                    std::max<CGFloat>(1, x2 - x1), l.rect.size.height));
+        }
+        if (CGRectIsNull(target)) target = CGRectMake(point.x, point.y, 1, 1);
+        documentView_->setNeedsDisplay();
+        becomeFirstResponder();
+        auto menu = UIMenuController::sharedMenuController();
+        menu->setTargetRect(target, std::static_pointer_cast<UIView>(shared_from_this()));
+        menu->setMenuVisible(true, true);
+        return true;
+    }
+    return false;
+}
+
+void UIWebView::clearSelection()
+{
+    selection_.reset();
+    setSelectedText("");
+    documentView_->setNeedsDisplay();
+    auto menu = UIMenuController::sharedMenuController();
+    if (menu->menuVisible() && menu->targetView().get() == this) menu->setMenuVisible(false);
+    if (isFirstResponder()) resignFirstResponder();
+}
+
+bool UIWebView::canPerformAction(const std::string& action, const std::shared_ptr<void>& sender) const
+{
+    if (action == "copy:") return !selectedText_.empty();
+    return UIView::canPerformAction(action, sender);
+}
+
+bool UIWebView::performAction(const std::string& action, const std::shared_ptr<void>& sender)
+{
+    if (action == "copy:" && !selectedText_.empty()) {
+        UIPasteboard::generalPasteboard()->setString(selectedText_);
+        return true;
+    }
+    return UIView::performAction(action, sender);
+}
+
 void UIWebView::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
 {
+    if (selection_) clearSelection();
     touchStart_.reset();
     if (touches.size() == 1) touchStart_ = touches.front()->locationInView(std::static_pointer_cast<UIView>(shared_from_this()));
     UIView::touchesBegan(touches, event);

@@ -36,6 +36,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/net/http.hpp"
 #include "platform/net/url.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/view.hpp"
 #include "platform/web/html_document.hpp"
@@ -229,6 +230,21 @@ public:
     void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
     // What the member selected (window.getSelection()).
     void setSelectedText(std::string text);
+    const std::string& selectedText() const { return selectedText_; }
+
+    // ---- selection and the edit menu
+    // A finger held on the page's text (UILongPressGestureRecognizer's half second) selects the
+    // sentence under it: from after the last sentence end (。！？；… ! ? ;, or the block's start)
+    // through the next one and the closing quotes after it. The selection is drawn on a light blue
+    // background, becomes window.getSelection(), the web view becomes first responder, and the
+    // process-wide edit menu shows above it: "拷贝" (copy:) and the client's menu items that the
+    // responder chain answers. A touch on the page starts afresh: the selection and the menu go.
+    // Returns false where the point holds no text.
+    bool selectSentenceAtPoint(CGPoint point);
+    void clearSelection();
+    bool canBecomeFirstResponder() const override { return !selectedText_.empty(); }
+    bool canPerformAction(const std::string& action, const std::shared_ptr<void>& sender) const override;
+    bool performAction(const std::string& action, const std::shared_ptr<void>& sender) override;
     // Replaces the laid-out page height (sizeThatFits, offsetHeight, the scroll view's content)
     // for the pages loaded from now on, and the page shown; none measures again.
     void setContentHeightOverride(std::optional<CGFloat> height);
@@ -304,6 +320,14 @@ private:
     std::string loadedHTML_;
     std::optional<CGFloat> heightOverride_;
     std::string selectedText_;
+    // The selected part of a block's text (UTF-16 units of its laid-out text), drawn on every box
+    // of that block.
+    struct Selection {
+        std::shared_ptr<nw::HtmlNode> block;
+        NSRange range{};
+    };
+    std::optional<Selection> selection_;
+    std::shared_ptr<UILongPressGestureRecognizer> selectPress_;
     std::optional<CGPoint> touchStart_;
     bool askingForPage_ = false;
     // The generation of a load whose finish waits for pictures, and its limit's timer.

@@ -3,6 +3,7 @@
 #include "platform/core/file_manager.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/values.hpp"
+#include "platform/ui/menu.hpp"
 #include "reader/viewer/epub_page_view_controller.hpp"
 #include "reader/viewer/epub_paging.hpp"
 
@@ -15,6 +16,28 @@ void nw::reader::layOutAsPage(UIWebView& webView, int textSize)
     const std::string size = std::to_string(textSize);
     webView.stringByEvaluatingJavaScriptFromString("addCSSRule('body', ' font-size:" + size + "px;')");
     webView.stringByEvaluatingJavaScriptFromString("addCSSRule('p', ' font-size:" + size + "px;')");
+}
+
+namespace {
+constexpr const char* kAddNoteAction = "addNote:";
+}
+
+void EPUBPageWebView::initWithFrame(CGRect frame)
+{
+    UIWebView::initWithFrame(frame);
+    UIMenuController::sharedMenuController()->menuItems = {{"加入笔记", kAddNoteAction}};
+}
+
+bool EPUBPageWebView::canPerformAction(const std::string& action, const std::shared_ptr<void>& sender) const
+{
+    return action == kAddNoteAction || UIWebView::canPerformAction(action, sender);
+}
+
+bool EPUBPageWebView::performAction(const std::string& action, const std::shared_ptr<void>& sender)
+{
+    if (action != kAddNoteAction) return UIWebView::performAction(action, sender);
+    addNote();
+    return true;
 }
 
 void EPUBPageWebView::addNote()

@@ -1,7 +1,8 @@
 #pragma once
-// EPUBPageWebView: the web view a reader page loads its chapter into. "加入笔记" hands the
-// selection to the page as a note; the marking calls run the bundle's "SearchWebView.js" and wrap
-// every occurrence of a text in a highlight element (the text goes in as a JSON string literal).
+// EPUBPageWebView: the web view a reader page loads its chapter into. "加入笔记" in the edit menu
+// (shown when a long press selects a sentence) hands the selection to the page as a note; the
+// marking calls run the bundle's "SearchWebView.js" and wrap every occurrence of a text in a
+// highlight element (the text goes in as a JSON string literal).
 #include <memory>
 #include <string>
 
@@ -18,6 +19,11 @@ void layOutAsPage(UIWebView& webView, int textSize);
 class EPUBPageWebView : public UIWebView {
 public:
     std::weak_ptr<EPUBPageViewController> parentVC;
+
+    // Sets the process-wide edit menu to the one item "加入笔记" (addNote:).
+    void initWithFrame(CGRect frame) override;
+    bool canPerformAction(const std::string& action, const std::shared_ptr<void>& sender) const override;
+    bool performAction(const std::string& action, const std::shared_ptr<void>& sender) override;
 
     // The menu item's action: the selection becomes a note of the page.
     void addNote();

@@ -10,6 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "reader/book/book_files.hpp"
 #include "reader/book/epub_parser.hpp"
 #include "reader/viewer/epub_page_view_controller.hpp"
@@ -81,6 +82,8 @@ void EPUBReadMainViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::colorWithRed(0.81, 0.81, 0.81, 1));
+    // The second font's file, offered by its family name while the reader is open.
+    nw::registerFontFile(NSBundle::mainBundle().pathForResource("DFPShaoNvW5", "ttf"));
     customViewInit(view()->bounds());
     if (auto message = checkInputs()) {
         showMsgInView(*message, false, 2.0);
@@ -596,6 +599,7 @@ void EPUBReadMainViewController::backDocument()
     view()->userInteractionEnabled = false;
     closeTimerTime();
     CloseTotalReadingTime();
+    nw::unregisterFontFile(NSBundle::mainBundle().pathForResource("DFPShaoNvW5", "ttf"));
     closeMsg();
     showMsgInView("Saving...", true, 0);
     std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();

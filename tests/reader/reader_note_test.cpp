@@ -1,0 +1,124 @@
+// A note as a reader takes one: a finger held on the page's text selects its sentence and brings
+// the edit menu with "加入笔记"; choosing it stores the note for the chapter, the pages are rebuilt,
+// and the note's text is drawn on a yellow background; the bars do not toggle for the long press.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/file_manager.hpp"
+#include "platform/graphics/resources.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/menu.hpp"
+#include "platform/ui/render.hpp"
+#include "platform/ui/touch.hpp"
+#include "reader/book/epub_parser.hpp"
+#include "reader/viewer/epub_page_view_controller.hpp"
+#include "reader/viewer/epub_page_web_view.hpp"
+#include "reader/viewer/epub_read_main_view_controller.hpp"
+#include "tests/reader/test_books.hpp"
+#include "tests/support/ui_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+class ReaderNoteTest : public UiTest {
+protected:
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            pump();
+            advance(0.4);
+        }
+    }
+    std::shared_ptr<EPUBPageViewController> shownPage() const
+    {
+        if (!reader->pageViewController || reader->pageViewController->viewControllers().empty()) return nullptr;
+        return std::dynamic_pointer_cast<EPUBPageViewController>(reader->pageViewController->viewControllers().front());
+    }
+    // The first text box of the shown page below its title, in screen points.
+    std::optional<CGRect> firstParagraph() const
+    {
+        auto page = shownPage();
+        if (!page || !page->pageWebView->pageLayout()) return std::nullopt;
+        for (const auto& box : page->pageWebView->pageLayout()->boxes)
+            if (box.kind == LayoutBox::Kind::Text && box.node && box.node->name == "p")
+                return page->pageWebView->convertRectToView(box.rect, nullptr);
+        return std::nullopt;
+    }
+
+    std::shared_ptr<EPUBReadMainViewController> reader;
+};
+
+TEST_F(ReaderNoteTest, ALongPressNotesTheSentenceAndItIsMarked)
+{
+    makeTestBooks(scratch() / "books");
+    // The marking script and the themes are the app's own resources.
+    NSBundle::mainBundle().setResourcePath(defaultResourcesRoot());
+    auto parser = std::make_shared<EPUBParser>();
+    reader = UIViewController::make<EPUBReadMainViewController>();
+    reader->epubParser = parser;
+    reader->fileInfo = {{"fileFullPath", (scratch() / "books" / "serial.epub").string()}};
+    window->setRootViewController(reader);
+    pump();
+    advance(0.5);
+    settle();
+    ASSERT_TRUE(shownPage());
+    ASSERT_FALSE(reader->barsShown());
+    auto paragraph = firstParagraph();
+    ASSERT_TRUE(paragraph);
+    const CGPoint at{paragraph->origin.x + 10, paragraph->origin.y + 8};
+
+    Finger finger(at);
+    advance(1.0);
+    pump();
+    finger.lift();
+    settle();
+    auto webView = shownPage()->pageWebView;
+    const std::string sentence = webView->selectedText();
+    ASSERT_FALSE(sentence.empty());
+    EXPECT_NE(sentence.find("。"), std::string::npos) << sentence;
+    EXPECT_FALSE(reader->barsShown()) << "a long press is no tap";
+    auto menu = UIMenuController::sharedMenuController();
+    ASSERT_TRUE(menu->menuView());
+    std::shared_ptr<UIButton> addNote;
+    for (const auto& view : menu->menuView()->subviews())
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view); button && button->currentTitle() == "加入笔记") addNote = button;
+    ASSERT_TRUE(addNote);
+
+    tapView(addNote);
+    settle();
+    ASSERT_EQ(reader->arrNotes.size(), 1u);
+    EXPECT_EQ(reader->arrNotes[0]["NoteContent"], sentence);
+    EXPECT_EQ(reader->arrNotes[0]["PageRefIndex"], "0");
+    EXPECT_FALSE(menu->menuVisible());
+
+    // The rebuilt page marks the note: its text sits in a highlight drawn yellow.
+    auto page = shownPage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isLaidOut());
+    std::string marked;
+    for (const auto& box : page->pageWebView->pageLayout()->boxes)
+        for (const auto& span : box.spans)
+            if (span.background == "yellow") marked += box.text.substr(span.start, span.end - span.start);
+    EXPECT_EQ(marked, sentence);
+    auto shot = snapshotView(page->pageWebView, 1);
+    int yellow = 0;
+    for (int y = 0; y < static_cast<int>(page->pageWebView->bounds().size.height); ++y)
+        for (int x = 0; x < static_cast<int>(page->pageWebView->bounds().size.width); ++x) {
+            RGBA8 p = shot->pixelAt(x, y);
+            if (p[0] > 220 && p[1] > 220 && p[2] < 60) ++yellow;
+        }
+    EXPECT_GT(yellow, 200) << "the note is drawn marked";
+
+    // Closed as a reader closes it (its clock stops).
+    tapAt(CGPointMake(160, 300));
+    settle();
+    tapView(reader->btnBack);
+    advance(1.0);
+    settle();
+}
+
+}  // namespace NW_UNITY_ID
+}  // namespace
+}  // namespace nw::test

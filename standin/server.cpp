@@ -14,6 +14,7 @@
 #include <httplib.h>
 
 #include "api/config/api_config.hpp"
+#include "platform/core/text.hpp"
 #include "platform/net/url.hpp"
 #include "standin/fixtures.hpp"
 #include "standin/push_server.hpp"
@@ -254,6 +255,7 @@ struct StandinServer::Impl {
     void answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res);
     void routes();
     void answerForumSignOn(const httplib::Request& req, httplib::Response& res);
+    void answerWeather(const httplib::Request& req, httplib::Response& res);
 };
 
 void StandinServer::Impl::answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res)
@@ -440,8 +442,42 @@ void StandinServer::Impl::answerForumSignOn(const httplib::Request& req, httplib
     finish(200, fillBase(*bytes, base()), "");
 }
 
+// The public weather query service's path: "q" selects the forecast of the place named between
+// `text="` and the next `"`; the answer is {"query": {"count", "lang", "results"}} with the
+// results kept for that name in weather/forecast.json, or null results (count 0) for a name it
+// has none for. A query that is no forecast select gets an error reply (400).
+void StandinServer::Impl::answerWeather(const httplib::Request& req, httplib::Response& res)
+{
+    // The query's "q" holds a bare "=" ("u=%22c%22"), so it is read from the address as it came:
+    // from "q=" to the next "&", percent-decoded.
+    std::string query, format;
+    const auto mark = req.target.find('?');
+    for (const std::string& field : nw::componentsSeparatedByString(
+             mark == std::string::npos ? std::string() : req.target.substr(mark + 1), "&")) {
+        if (field.starts_with("q=")) query = nw::stringByRemovingPercentEncoding(field.substr(2)).value_or("");
+        if (field.starts_with("format=")) format = field.substr(7);
+    }
+    const std::string head = "text=\"";
+    const auto start = query.find(head);
+    const auto end = start == std::string::npos ? std::string::npos : query.find('"', start + head.size());
+    if (query.find("from weather.forecast") == std::string::npos || end == std::string::npos || format != "json") {
+        res.status = 400;
+        res.set_content(Json{{"error", {{"lang", "en-US"}, {"description", "Query syntax error(s)"}}}}.dump(), kJsonType);
+        return;
+    }
+    const std::string place = query.substr(start + head.size(), end - start - head.size());
+    const auto bytes = readFile(options.dataFolder / "weather" / "forecast.json");
+    const Json all = bytes ? Json::parse(*bytes, nullptr, false) : Json();
+    const Json* results = all.is_object() && all.contains(place) ? &all[place] : nullptr;
+    const bool found = results && results->is_object();
+    res.set_content(
+        Json{{"query", {{"count", found ? 1 : 0}, {"lang", "zh-CN"}, {"results", found ? *results : Json(nullptr)}}}}.dump(),
+        kJsonType);
+}
+
 void StandinServer::Impl::routes()
 {
+    http.Get("/v1/public/yql", [this](const httplib::Request& req, httplib::Response& res) { answerWeather(req, res); });
     http.Get("/services/resetUserServer.aspx",
              [this](const httplib::Request& req, httplib::Response& res) { answerForumSignOn(req, res); });
     auto news = [this](const httplib::Request& req, httplib::Response& res) { answerCall("news", req, res); };

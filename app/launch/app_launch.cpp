@@ -57,6 +57,7 @@
 #include "platform/ui/application.hpp"
 #include "search/general/search_view_controller1.hpp"
 #include "search/keyword/qj_search_view_controller.hpp"
+#include "search/weather/weather_view_controller.hpp"
 
 namespace nw::app {
 
@@ -174,6 +175,7 @@ void registerScreens()
     nw::seller::registerSellerScreens();
     nw::search::registerKeywordSearchScreen();
     nw::search::registerGeneralSearchScreen();
+    nw::search::registerWeatherScreens();
     nw::app::setWeChatResponseHandler(WXApiManager::sharedManager());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/shell/kit_answers.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
@@ -28,6 +29,8 @@ void applyServerSettings(const Options& options)
         setenv("NEARWELL_SIBLING_SITE", (root + "/web/sibling").c_str(), 1);
         setenv("NEARWELL_INVITE_HOST", (root + "/web/invite").c_str(), 1);
         setenv("NEARWELL_FORUM_HOST", root.c_str(), 1);
+        // The stand-in answers the weather service's query path too.
+        setenv("NEARWELL_WEATHER_HOST", root.c_str(), 1);
         // The outside shop as the stand-in under its other name (not one of the client's hosts).
         std::string other = root;
         if (const auto at = other.find("127.0.0.1"); at != std::string::npos) other.replace(at, 9, "localhost");
@@ -47,6 +50,7 @@ void prepareProcess(const std::filesystem::path& home, const ScreenProfile& prof
                                                   {"CFBundleShortVersionString", kAppVersion},
                                                   {"CFBundleVersion", "1"}});
     UIScreen::setProfile(profile);
+    loadRunPlaces();
 }
 
 NetworkConditions conditionsNamed(const std::string& name)

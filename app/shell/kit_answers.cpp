@@ -130,4 +130,19 @@ std::optional<std::string> giveKitAnswer(const std::string& kit, const std::vect
     return "unknown kit " + kit;
 }
 
+void loadRunPlaces()
+{
+    static const char* const kRunPlaces = R"([
+        {"latitude": 45.757, "longitude": 126.642, "radius": 30000, "locality": "塔恩伯里市", "subLocality": "道里区", "state": "黑龙江省", "country": "中国", "name": "报社广场"},
+        {"latitude": 39.904, "longitude": 116.407, "radius": 30000, "locality": "北京市", "subLocality": "东城区", "state": "北京市", "country": "中国", "name": "天安门广场"},
+        {"latitude": 31.230, "longitude": 121.474, "radius": 30000, "locality": "上海市", "subLocality": "黄浦区", "state": "上海市", "country": "中国", "name": "人民广场"},
+        {"latitude": 23.129, "longitude": 113.264, "radius": 30000, "locality": "广州市", "subLocality": "越秀区", "state": "广东省", "country": "中国", "name": "越秀公园"},
+        {"latitude": 28.228, "longitude": 112.939, "radius": 30000, "locality": "长沙市", "subLocality": "岳麓区", "state": "湖南省", "country": "中国", "name": "橘子洲"},
+        {"latitude": 24.480, "longitude": 118.089, "radius": 30000, "locality": "厦门市", "subLocality": "思明区", "state": "福建省", "country": "中国", "name": "中山路"},
+        {"latitude": 29.563, "longitude": 106.551, "radius": 30000, "locality": "重庆市", "subLocality": "渝中区", "state": "重庆市", "country": "中国", "name": "解放碑"},
+        {"latitude": 29.650, "longitude": 91.117, "radius": 30000, "locality": "拉萨市", "subLocality": "城关区", "state": "西藏自治区", "country": "中国", "name": "八廓街"}
+    ])";
+    LocationSimulator::loadPlaces(Json::parse(kRunPlaces));
+}
+
 }  // namespace nw::shell

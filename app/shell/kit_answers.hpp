@@ -15,7 +15,8 @@
 //   kit camera deny | allow                  the member refuses (allows) the camera from now on
 //   kit location LATITUDE LONGITUDE          the phone's position (degrees): a fix delivered now to
 //                                            every updating location manager, and the first a
-//                                            manager starting later gets
+//                                            manager starting later gets; reverse geocoding names
+//                                            it by the run's places (loadRunPlaces)
 //
 // Files are relative to the script's folder.
 #include <optional>
@@ -25,6 +26,11 @@
 #include "app/shell/script.hpp"
 
 namespace nw::shell {
+
+// The places the location stand-in's reverse geocoding knows in a run: the paper's city
+// "塔恩伯里市" around the paper's square (45.757, 126.642; 30 km) and a few other cities at their
+// centres (北京市, 上海市, 广州市, 长沙市, 厦门市, 重庆市, 拉萨市; 30 km each).
+void loadRunPlaces();
 
 // None when the answer was given; otherwise why not.
 std::optional<std::string> giveKitAnswer(const std::string& kit, const std::vector<std::string>& answer,

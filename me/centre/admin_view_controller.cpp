@@ -17,6 +17,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "search/weather/weather_model.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/controls/tq_level_view.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -360,11 +361,8 @@ void AdminViewController::getWeatherRequest(const std::string& city)
 {
     weatherCity = city;
     std::weak_ptr<AdminViewController> weak = sharedAs<AdminViewController>();
-    nw::me::fetchCentreWeather(city, [weak](std::optional<Json> forecast) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (!forecast) return;
-        me->weatherList = *forecast;
+    nw::me::fetchCentreWeather(city, [weak](std::vector<std::shared_ptr<weatherModel>> forecast) {
+        if (auto me = weak.lock()) me->weatherList = std::move(forecast);
     });
 }
 

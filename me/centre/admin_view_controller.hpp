@@ -11,7 +11,8 @@
 // "get.homerelation.list" with the family id (no parameters without one): the family row opens
 // the family page or its entry page by what came back; a failure changes nothing and says
 // nothing. The header asks the server's seller check for a member of "type" 1 until it passes
-// ("获取商家信息失败" when it fails). When the view loads, the weather of the member's city.
+// ("获取商家信息失败" when it fails). When the view loads, the weather of the member's city
+// (centre_weather.hpp; "获取天气失败" when the transfer fails).
 // Every "login" (sign-in, sign-out, profile change) refreshes the header and the list at once.
 // Every tap that needs a member sends a guest to the login screen; "设置" and search do not.
 #include <memory>
@@ -30,6 +31,7 @@ class Selfinfo;
 class TQLevelView;
 class UIButton;
 class UILabel;
+class weatherModel;
 
 // The member header: an image view ("user_bg") with the guest prompt and the member panel.
 class TQAdminTopView : public UIImageView {
@@ -115,7 +117,7 @@ public:
     std::shared_ptr<Selfinfo> info;
     std::string numRow;
     // The forecast of the last weather reply and the city it was asked for (shown nowhere).
-    Json weatherList = Json::array();
+    std::vector<std::shared_ptr<weatherModel>> weatherList;
     std::string weatherCity;
 
 private:

@@ -256,6 +256,8 @@ void ZanViewController::request(const PagedList::Ask& ask)
                 me->pullTableView->setTableFooterView(
                     nw::me::footerAfterPage(records->size()) ? nw::me::noMoreFooter() : nullptr);
             }
+            // The empty-state row stands alone, without the footer.
+            if (me->dataArray.empty()) me->pullTableView->setTableFooterView(UIView::make<UIView>());
             me->pullTableView->reloadData();
         });
 }
@@ -271,7 +273,6 @@ std::shared_ptr<UITableViewCell> ZanViewController::cellForRowAtIndexPath(UITabl
     if (dataArray.empty()) {
         auto cell = MessageEmptyCell::cellWithTableView(tableView);
         cell->setPair(nullCellDic);
-        tableView.setTableFooterView(UIView::make<UIView>());
         return cell;
     }
     auto cell = MyNewsZanCell::creatCellWithTableView(tableView);
@@ -335,8 +336,10 @@ void RQMyNewsCommentVC::RQCommentToolBar_andClickSubButton(RQCommentToolBar&, UI
 {
     currentSelectedBtnType = button.tag;
     if (!myTableView) return;
-    if (commentModelDicAll[static_cast<std::size_t>(currentSelectedBtnType)].empty())
+    if (commentModelDicAll[static_cast<std::size_t>(currentSelectedBtnType)].empty()) {
+        myTableView->setTableFooterView(UIView::make<UIView>());
         myTableView->refreshHeader()->beginRefreshing();
+    }
     myTableView->reloadData();
 }
 
@@ -375,6 +378,8 @@ void RQMyNewsCommentVC::requestNetWorkWithButtonType(long tab, const PagedList::
             }
             me->myTableView->setTableFooterView(nw::me::footerAfterPage(records->size()) ? nw::me::noMoreFooter()
                                                                                          : nullptr);
+            if (tab == me->currentSelectedBtnType && list.empty())
+                me->myTableView->setTableFooterView(UIView::make<UIView>());
             me->myTableView->reloadData();
         });
 }
@@ -392,7 +397,6 @@ std::shared_ptr<UITableViewCell> RQMyNewsCommentVC::cellForRowAtIndexPath(UITabl
     if (list.empty()) {
         auto cell = MessageEmptyCell::cellWithTableView(tableView);
         cell->setPair(nullCellDic);
-        tableView.setTableFooterView(UIView::make<UIView>());
         return cell;
     }
     const auto& frame = list[static_cast<std::size_t>(indexPath.row)];

@@ -1,14 +1,20 @@
 // The older member centres: their sections and taps for a guest, a member and a merchant member,
 // the merchant states, the family choice, the level strips and the new-item flags.
+#include <algorithm>
+#include <filesystem>
+
 #include "gold/family/family_records.hpp"
 #include "me/centre/admin_view_controller.hpp"
 #include "me/centre/older_centre_rules.hpp"
 #include "me/centre/rq_user_center_vc.hpp"
 #include "me/messages/older_message_rows.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/file_manager.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
+#include "search/weather/weather_query.hpp"
 #include "tests/me/me_test.hpp"
+#include "tests/support/build_paths.hpp"
 
 namespace {
 namespace NW_UNITY_ID {
@@ -245,6 +251,32 @@ TEST_F(OlderCentreTest, AFailedSellerCheckSaysSoAndStoresNothing)
     EXPECT_FALSE(sentParameters(transport(), "get.member.appshop").empty());
     EXPECT_FALSE(defaults().boolForKey("sellerLogin"));
     EXPECT_TRUE(nw::findAlert("获取商家信息失败"));
+}
+
+TEST_F(OlderCentreTest, TheWeatherIsAskedForTheLocatedCityAndAFailureSaysSo)
+{
+    // Guards the weather query: without a location "Tarnbury" names no city of the list and nothing
+    // is asked; the located "塔恩伯里市" asks for its last prefix match; a failed transfer says so.
+    const auto asked = [&](const std::string& address) {
+        const auto urls = transport().requestedURLs();
+        return std::count(urls.begin(), urls.end(), address);
+    };
+    std::filesystem::copy_file(std::filesystem::path(NEARWELL_SOURCE) / "resources/bundle/citys.xml",
+                               std::filesystem::path(NSBundle::mainBundle().resourcePath()) / "citys.xml",
+                               std::filesystem::copy_options::overwrite_existing);
+    signIn(kOlderMember);
+    openAdmin();
+    for (const auto& url : transport().requestedURLs()) EXPECT_EQ(url.find("/v1/public/yql"), std::string::npos) << url;
+    defaults().setBool(true, "dingwei");
+    defaults().setObject(Json("塔恩伯里市"), "city");
+    const auto address = nw::weather::forecastAddressForPlace("塔恩伯里市");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(*address, nw::weather::forecastAddress("塔恩伯里"));
+    transport().onURL(*address, Reply::failure(nw::HttpError::Code::NotConnectedToInternet));
+    openAdmin();
+    pump();
+    EXPECT_EQ(asked(*address), 1);
+    EXPECT_TRUE(nw::findAlert("获取天气失败"));
 }
 
 TEST_F(OlderCentreTest, UserCentreReloadsAtEveryAppearanceAndMarksNewMessages)

@@ -132,7 +132,6 @@ TEST_F(OlderMessagesTest, FootersFollowThePageSizeAndEmptyListsShowTheirRow)
         EXPECT_EQ(empty->picture->image(), UIImage::imageNamed(image));
         EXPECT_EQ(*zan->heightForRowAtIndexPath(*table, rowAt(0)), 200);
     }
-    zan->pullTableView->reloadData();
     EXPECT_EQ(zan->pullTableView->tableFooterView()->bounds().size.height, 0);
     EXPECT_NE(notify->myTableView->tableFooterView()->bounds().size.height, 0);
 }

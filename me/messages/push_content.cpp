@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/core/text.hpp"
+
 namespace nw::me {
 
 namespace {
@@ -50,6 +52,57 @@ PushContent readPushContent(const std::string& content)
     case 5: push.target = {{"ZhiBoDetailVC", Json{{"pushLiveID", fields[0]}}}}; break;
     default: break;
     }
+    return push;
+}
+
+namespace {
+
+std::optional<std::pair<std::string, Json>> olderPushTarget(const std::vector<std::string>& fields)
+{
+    const auto type = wholeNumber(fields[1]);
+    if (!type || fields[0].empty()) return std::nullopt;
+    switch (*type) {
+    case 0: return std::pair<std::string, Json>{"NVRNewsDetailViewController", {{"dataDictionary", {{"newsid", fields[0]}}}}};
+    case 11:
+        return std::pair<std::string, Json>{"TQNewsSpecialTopicViewController1",
+                                            {{"dataDictionary", {{"connectid", fields[0]}}}}};
+    case 5: return std::pair<std::string, Json>{"ZhiBoDetailVC", {{"pushLiveID", fields[0]}}};
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+PushContent readPushMessageContent(const std::string& content)
+{
+    PushContent push;
+    const auto fields = splitFields(content);
+    if (utf16(fields[0]).size() >= 7) {
+        push.title = fields[0];
+        if (fields.size() >= 2) push.picture = fields[1];
+        return push;
+    }
+    push.complete = fields.size() >= 4;
+    push.title = fields.size() >= 3 ? fields[2] : std::string("暂无标题内容");
+    if (push.complete) {
+        push.picture = fields[3];
+        push.target = olderPushTarget(fields);
+    }
+    return push;
+}
+
+PushContent readPushInfoContent(const std::string& content)
+{
+    PushContent push;
+    const auto fields = splitFields(content);
+    if (fields.size() < 4) {
+        push.title = "暂无标题内容";
+        return push;
+    }
+    push.complete = true;
+    push.title = fields[2];
+    push.picture = fields.back();
+    push.target = olderPushTarget(fields);
     return push;
 }
 

@@ -21,4 +21,13 @@ struct PushContent {
 
 PushContent readPushContent(const std::string& content);
 
+// The older push lists. `PushMessageViewController`: a first field under 7 characters (UTF-16
+// units) is the full form (title field 2, picture field 3; fewer than three fields read
+// "暂无标题内容"), a longer first field is itself the title with field 1 as the picture; a target
+// needs the full form and four fields. `RQPushInfoVC`: four fields or more are the full form (title
+// field 2, picture the last field), fewer read "暂无标题内容". Targets by field 1: 0 the older
+// article ({"newsid"}), 11 the older special topic ({"connectid"}), 5 the live, any other none.
+PushContent readPushMessageContent(const std::string& content);
+PushContent readPushInfoContent(const std::string& content);
+
 }  // namespace nw::me

@@ -66,4 +66,34 @@ void setPushWanted(bool on)
     if (!on) PushService::unregisterForRemoteNotifications();
 }
 
+std::string olderFontType()
+{
+    const Json stored = NSUserDefaults::standardUserDefaults().objectForKey(kOlderFontKey);
+    return stored.is_string() ? stored.get<std::string>() : std::string();
+}
+
+bool olderFontStored() { return NSUserDefaults::standardUserDefaults().objectForKey(kOlderFontKey).is_string(); }
+
+const std::vector<std::string>& olderFontWords()
+{
+    static const std::vector<std::string> words{"超大", "大", "中", "小"};
+    return words;
+}
+
+void chooseOlderFont(const std::string& word)
+{
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(Json(word), kOlderFontKey);
+    defaults.synchronize();
+}
+
+bool picturesOnWifiOnly() { return NSUserDefaults::standardUserDefaults().boolForKey(kPicturesOnWifiKey); }
+
+void setPicturesOnWifiOnly(bool on)
+{
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setBool(on, kPicturesOnWifiKey);
+    defaults.synchronize();
+}
+
 }  // namespace nw::me

@@ -6,6 +6,8 @@
 //   "fontSizeIndex" 0 小, 1 中, 2 大, 3 特大 (absent reads 0) and "fontSize" 16, 18, 20, 22 points
 //   "RQSOUNDSTYPE"  "1" 普通话男 ... "6" 粤语 (absent: voice 1)
 //   "isTuiSong"     YES while the member wants pushes
+//   "isHavePicture" YES while pictures load on Wi-Fi only (the older settings)
+//   "font_type"     the older pages' size word: "超大", "大", "中" or "小" (absent: none stored)
 #include <string>
 #include <vector>
 
@@ -34,5 +36,17 @@ bool pushWanted();
 // Stores the flag; switching off also unregisters the device from remote notifications, so the
 // pushes the member turned off stop at once (on registers again only at the next launch).
 void setPushWanted(bool on);
+
+// The older settings: the stored "font_type" text ("" when absent), its four words in the font
+// page's order, and storing one (saved at once).
+inline constexpr const char* kOlderFontKey = "font_type";
+inline constexpr const char* kPicturesOnWifiKey = "isHavePicture";
+std::string olderFontType();
+bool olderFontStored();
+const std::vector<std::string>& olderFontWords();
+void chooseOlderFont(const std::string& word);
+
+bool picturesOnWifiOnly();
+void setPicturesOnWifiOnly(bool on);
 
 }  // namespace nw::me

@@ -155,6 +155,16 @@ void NewsViewController::buildView()
         navBar->leftBtn = button;
         navBar->addSubview(button);
     }
+    // The member's button: the older member centre.
+    if (navBar->rightBtn) {
+        navBar->rightBtn->setHidden(false);
+        navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn"), UIControlStateNormal);
+        navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn_after"), UIControlStateHighlighted);
+        std::weak_ptr<NewsViewController> weakHome = sharedAs<NewsViewController>();
+        navBar->rightBtn->addTarget(shared_from_this(), "openMemberCentre", [weakHome](const std::shared_ptr<UIControl>&) {
+            if (auto self = weakHome.lock()) self->openMemberCentre();
+        }, UIControlEventTouchUpInside);
+    }
     view()->addSubview(navBar);
 }
 
@@ -923,6 +933,8 @@ void NewsViewController::push(const std::shared_ptr<UIViewController>& screen)
     screen->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(screen, true);
 }
+
+void NewsViewController::openMemberCentre() { open("AdminViewController", Json::object()); }
 
 void NewsViewController::open(const std::string& className, const Json& arguments)
 {

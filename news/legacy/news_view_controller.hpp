@@ -52,6 +52,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void leftBarClicked();
+    // The bar's user button: the older member centre, tab bar hidden.
+    void openMemberCentre();
 
     // ---- loading
     void getData();

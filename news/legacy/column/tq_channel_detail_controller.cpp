@@ -113,9 +113,18 @@ void TQChannelDetailController::viewDidLoad()
             if (auto self = weak.lock()) self->back();
         }, UIControlEventTouchUpInside);
     }
-    if (navBar->rightBtn) navBar->rightBtn->setHidden(true);
+    // The member's button (the older member centre), with search to its left.
+    if (navBar->rightBtn) {
+        navBar->rightBtn->setHidden(false);
+        navBar->rightBtn->setFrame(CGRect{W - 35, 26, 32, 32});
+        navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn"), UIControlStateNormal);
+        navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn_after"), UIControlStateHighlighted);
+        navBar->rightBtn->addTarget(shared_from_this(), "openMemberCentre", [weak](const std::shared_ptr<UIControl>&) {
+            if (auto self = weak.lock()) self->openMemberCentre();
+        }, UIControlEventTouchUpInside);
+    }
     auto search = UIButton::buttonWithType(UIButtonTypeCustom);
-    search->setFrame(CGRect{W - 35, 26, 32, 32});
+    search->setFrame(CGRect{W - 72, 26, 32, 32});
     search->setBackgroundImage(UIImage::imageNamed("search_btn"), UIControlStateNormal);
     search->setBackgroundImage(UIImage::imageNamed("search_btn_h"), UIControlStateHighlighted);
     search->addTarget(shared_from_this(), "searchChannel", [weak](const std::shared_ptr<UIControl>&) {
@@ -704,6 +713,8 @@ void TQChannelDetailController::channelDetail(long tag)
         return;
     }
 }
+
+void TQChannelDetailController::openMemberCentre() { push("AdminViewController", Json::object()); }
 
 void TQChannelDetailController::searchChannel() { push("SearchViewController1", {{"mytype", 0}}); }
 

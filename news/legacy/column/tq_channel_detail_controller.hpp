@@ -85,6 +85,8 @@ public:
     void openNews(std::size_t index);
     void btnClick();
     void searchChannel();
+    // The bar's user button: the older member centre, tab bar hidden.
+    void openMemberCentre();
     void back();
 
     // State, public for the page's tests.

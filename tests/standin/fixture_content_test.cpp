@@ -93,6 +93,9 @@ const std::set<std::string> kOtherCalls = {
     // notices open nothing; the favourites and push messages are walked by their own test below.
     "get.contact.us", "get.member.messagecheck", "get.mnew.aboutorguide", "get.member.systemnotify",
     "get.member.collection", "get.mobile.pushmsg",
+    // The older user centre's message lists: likes, comments and notices, whose rows open by their
+    // kind (the me tests check the taps).
+    "get.member.praiselist", "get.member.commentlist", "get.member.notify",
     // The older merchant screens: every merchant and deal of their lists has a detail answer of its
     // own, which the merchant tests check; reviews, recommendations and areas open nothing.
     "get.merchant.list", "get.merchant.detial", "get.goodsgroup.list", "get.goodsgroup.more", "get.area.list",

@@ -218,7 +218,13 @@ TEST_F(ArtworkTest, EveryPictureNameTheCodeAsksForIsInTheTable)
     for (const char* known : {"fanhui_new", "velnor_new", "banner_default", "back_btn_black_h", "top_white_64",
                               "survey_pic", "loading_news.gif", "gallery_pic_d", "banner_circle_red"})
         EXPECT_TRUE(asked.count(known)) << known;
-    for (const auto& [name, where] : asked) EXPECT_TRUE(inTable.count(name)) << name << " asked for in " << where;
+    // A name may carry a scale ("name@1x"), which the loader reads as the same picture.
+    const std::regex scaled("(.*)@[123]x");
+    std::smatch part;
+    for (const auto& [name, where] : asked) {
+        const std::string row = std::regex_match(name, part, scaled) ? part[1].str() : name;
+        EXPECT_TRUE(inTable.count(row)) << name << " asked for in " << where;
+    }
 }
 
 // Ink: pixels that are mostly opaque.

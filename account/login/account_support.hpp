@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/json.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
 #include "platform/ui/text_field.hpp"
@@ -143,9 +144,7 @@ protected:
         codePhone_ = phone;
         if (!phone) return;
         std::weak_ptr<SmsCodeScreen> weak = screen;
-        onEdit(phone, [weak] {
-            if (auto self = weak.lock()) self->textChange();
-        });
+        onEdit(phone, nw::weakCall(weak, &SmsCodeScreen::textChange));
     }
     // How the get-code button shows its readiness; screens with another look override it.
     virtual void showCodeReadiness(bool ready)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/json.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/geometry.hpp"
 #include "platform/ui/table_view.hpp"
@@ -71,12 +72,8 @@ template <class Screen> void addPaging(UITableView& table, const std::shared_ptr
 {
     std::weak_ptr<Screen> weak = screen;
     auto& provider = QJRefreshProvider::sharedInstance();
-    table.setRefreshHeader(provider.headerGifWithTarget(screen, "refresh", [weak] {
-        if (auto self = weak.lock()) self->refresh();
-    }));
-    table.setRefreshFooter(provider.footerGifWithTarget(screen, "loadMore", [weak] {
-        if (auto self = weak.lock()) self->loadMore();
-    }));
+    table.setRefreshHeader(provider.headerGifWithTarget(screen, "refresh", nw::weakCall(weak, &Screen::refresh)));
+    table.setRefreshFooter(provider.footerGifWithTarget(screen, "loadMore", nw::weakCall(weak, &Screen::loadMore)));
 }
 
 }  // namespace nw::draws

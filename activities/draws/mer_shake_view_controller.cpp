@@ -4,6 +4,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/button.hpp"
@@ -39,10 +40,7 @@ void MerShakeViewController::initViews()
     call->setImage(UIImage::imageNamed("baoliao_callphone"), UIControlStateNormal);
     std::weak_ptr<MerShakeViewController> weak = sharedAs<MerShakeViewController>();
     call->addTarget(
-        nullptr, "btnClickedOnMerShakeForTel:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedOnMerShakeForTel();
-        },
+        nullptr, "btnClickedOnMerShakeForTel:", nw::weakCall(weak, &MerShakeViewController::btnClickedOnMerShakeForTel),
         UIControlEventTouchUpInside);
     top->addSubview(call);
     view()->addSubview(top);

@@ -5,6 +5,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -63,12 +64,9 @@ void MyPrizeDetailsViewController::initViews()
     toCode->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     toCode->setBackgroundImage(UIImage::imageNamed("btn_short"), UIControlStateNormal);
     std::weak_ptr<MyPrizeDetailsViewController> weak = sharedAs<MyPrizeDetailsViewController>();
-    toCode->addTarget(
-        nullptr, "btnClickedOnMyPrizeDetails:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedOnMyPrizeDetails();
-        },
-        UIControlEventTouchUpInside);
+    toCode->addTarget(nullptr, "btnClickedOnMyPrizeDetails:",
+                      nw::weakCall(weak, &MyPrizeDetailsViewController::btnClickedOnMyPrizeDetails),
+                      UIControlEventTouchUpInside);
     codingView->addSubview(toCode);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -47,12 +48,9 @@ void PrizeBrowseViewController::initViews()
     btnState->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     btnState->layer()->cornerRadius = 4;
     btnState->layer()->masksToBounds = true;
-    btnState->addTarget(
-        nullptr, "btnClickedForShake:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedForShake();
-        },
-        UIControlEventTouchUpInside);
+    btnState->addTarget(nullptr,
+                        "btnClickedForShake:", nw::weakCall(weak, &PrizeBrowseViewController::btnClickedForShake),
+                        UIControlEventTouchUpInside);
     headView->addSubview(btnState);
     auto heading = UIView::make<UILabel>(CGRectMake(15, banner, width - 110, headView->frame().size.height - banner));
     heading->setText("奖项设置");
@@ -84,10 +82,7 @@ void PrizeBrowseViewController::initViews()
     seeWinList->setTitleColor(nw::draws::hexColor("#EE0C00"), UIControlStateNormal);
     seeWinList->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
     seeWinList->addTarget(
-        nullptr, "btnClickedOnPrizeBrowse:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedOnPrizeBrowse();
-        },
+        nullptr, "btnClickedOnPrizeBrowse:", nw::weakCall(weak, &PrizeBrowseViewController::btnClickedOnPrizeBrowse),
         UIControlEventTouchUpInside);
     footerView->addSubview(seeWinList);
     tableViewDefault->setTableFooterView(footerView);

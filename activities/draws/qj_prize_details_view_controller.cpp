@@ -3,6 +3,7 @@
 #include "activities/draws/draw_look.hpp"
 #include "activities/draws/qj_shake_data.hpp"
 #include "foundation/tools/qj_tool.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -95,9 +96,8 @@ void QJPrizeDetailsViewController::viewDidLoad()
     hint->textColor = nw::draws::hexColor("#333333");
     qrcode->addSubview(hint);
     std::weak_ptr<QJPrizeDetailsViewController> weak = sharedAs<QJPrizeDetailsViewController>();
-    qrcode->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->qrcodeTapped();
-    }));
+    qrcode->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &QJPrizeDetailsViewController::qrcodeTapped)));
     view()->addSubview(qrcode);
     detailFlag = UIView::make<UIView>(CGRectMake(0, kDetailTop + 198, width, 0));
     view()->addSubview(detailFlag);

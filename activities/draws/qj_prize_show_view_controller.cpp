@@ -8,6 +8,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -123,9 +124,7 @@ void QJPrizeShowViewController::viewDidLoad()
     QJShakeBackViewController::viewDidLoad();
     std::weak_ptr<QJPrizeShowViewController> weak = sharedAs<QJPrizeShowViewController>();
     // The page is built once the screen has loaded, as its outlets come in.
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->initConfig();
-    });
+    dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &QJPrizeShowViewController::initConfig));
 }
 
 void QJPrizeShowViewController::initConfig()
@@ -221,9 +220,8 @@ void QJPrizeShowViewController::makeShopView()
     std::weak_ptr<QJPrizeShowViewController> weak = sharedAs<QJPrizeShowViewController>();
     // A tap on the address does nothing yet; the call button dials.
     shopAddrEvt->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([](const auto&) {}));
-    shopTelEvt->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->shopTelDidClick();
-    }));
+    shopTelEvt->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &QJPrizeShowViewController::shopTelDidClick)));
     shopIntroduce = makeWebView(CGRectMake(0, kIntroduceTop, width, kFlat));
     shopIntroduce->setDelegate(sharedAs<UIWebViewDelegate>());
     shopView->addSubview(shopIntroduce);
@@ -316,14 +314,8 @@ void QJPrizeShowViewController::dataCallBack(const std::shared_ptr<QJPrizeDetail
     CGRect pack = itemPack->frame();
     pack.size.height = static_cast<CGFloat>(rows - 1) * row + row;
     itemPack->setFrame(pack);
-    UIView::animateWithDuration(
-        0.25,
-        [weak] {
-            if (auto self = weak.lock()) self->resetFrame();
-        },
-        [weak](bool) {
-            if (auto self = weak.lock()) self->resizeScrollViewContentSize();
-        });
+    UIView::animateWithDuration(0.25, nw::weakCall(weak, &QJPrizeShowViewController::resetFrame),
+                                nw::weakCall(weak, &QJPrizeShowViewController::resizeScrollViewContentSize));
 
     if (detail->introduce.empty())
         QJNetworkHUD::hideHud();
@@ -336,12 +328,9 @@ void QJPrizeShowViewController::dataCallBack(const std::shared_ptr<QJPrizeDetail
         btnState->setTitle(look->title, UIControlStateNormal);
         btnState->setBackgroundColor(look->colour ? nw::draws::hexColor(look->colour) : UIColor::lightGrayColor());
         if (look->opens)
-            btnState->addTarget(
-                nullptr, "btnStateDidClick",
-                [weak](const auto&) {
-                    if (auto self = weak.lock()) self->btnStateDidClick();
-                },
-                UIControlEventTouchUpInside);
+            btnState->addTarget(nullptr, "btnStateDidClick",
+                                nw::weakCall(weak, &QJPrizeShowViewController::btnStateDidClick),
+                                UIControlEventTouchUpInside);
     }
 }
 
@@ -384,9 +373,7 @@ void QJPrizeShowViewController::webViewDidFinishLoad(UIWebView& web)
                 self->stackBelow(self->shopView, self->tagView3, self->shopView->frame().size.height);
                 self->stackBelow(self->tipView, self->shopView, kTip);
             },
-            [weak](bool) {
-                if (auto self = weak.lock()) self->resizeScrollViewContentSize();
-            });
+            nw::weakCall(weak, &QJPrizeShowViewController::resizeScrollViewContentSize));
     } else if (&web == shopIntroduce.get()) {
         const CGFloat introduced = content + kWebExtra;
         shopIntroduce->setFrame(CGRectMake(0, kIntroduceTop, width, introduced));

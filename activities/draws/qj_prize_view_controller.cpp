@@ -6,6 +6,7 @@
 #include "activities/draws/draw_look.hpp"
 #include "activities/draws/qj_prize_details_view_controller.hpp"
 #include "activities/draws/qj_shake_data.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -27,12 +28,10 @@ void QJPrizeViewController::viewDidLoad()
     table->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<QJPrizeViewController> weak = sharedAs<QJPrizeViewController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refresh", [weak] {
-        if (auto self = weak.lock()) self->refresh();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
-        if (auto self = weak.lock()) self->loadMore();
-    }));
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refresh",
+                                                         nw::weakCall(weak, &QJPrizeViewController::refresh)));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore",
+                                                         nw::weakCall(weak, &QJPrizeViewController::loadMore)));
     view()->addSubview(table);
     tableView_ = table;
     if (auto header = table->refreshHeader()) header->beginRefreshing();

@@ -12,6 +12,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -92,9 +93,8 @@ void QJShakeViewController::viewDidLoad()
     commentCover->setHidden(true);
     commentCover->setAlpha(0);
     std::weak_ptr<QJShakeViewController> weak = sharedAs<QJShakeViewController>();
-    commentCover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->commentCoverTap();
-    }));
+    commentCover->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJShakeViewController::commentCoverTap)));
     view()->addSubview(commentCover);
 }
 
@@ -164,17 +164,13 @@ void QJShakeViewController::makeLucklyView()
             if (auto self = weak.lock()) nw::draws::open(*self, {"QJPrizeViewController"});
         },
         UIControlEventTouchUpInside);
-    lucklyShare->addTarget(
-        nullptr, "lucklyShareDidClick:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->lucklyShareDidClick();
-        },
-        UIControlEventTouchUpInside);
+    lucklyShare->addTarget(nullptr,
+                           "lucklyShareDidClick:", nw::weakCall(weak, &QJShakeViewController::lucklyShareDidClick),
+                           UIControlEventTouchUpInside);
     lucklyView->addSubview(lucklyOk);
     lucklyView->addSubview(lucklyShare);
-    lucklyView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->colseView();
-    }));
+    lucklyView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJShakeViewController::colseView)));
     view()->addSubview(lucklyView);
 }
 
@@ -192,9 +188,8 @@ void QJShakeViewController::makeTipFullView()
     close->setText("轻触关闭");
     tipFullView->addSubview(close);
     std::weak_ptr<QJShakeViewController> weak = sharedAs<QJShakeViewController>();
-    tipFullView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->colseView();
-    }));
+    tipFullView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJShakeViewController::colseView)));
     view()->addSubview(tipFullView);
 }
 

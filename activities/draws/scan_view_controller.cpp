@@ -8,6 +8,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/timer.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/button.hpp"
@@ -54,12 +55,8 @@ void ScanViewController::viewDidLoad()
     cancel->layer()->borderWidth = 1;
     cancel->layer()->borderColor = UIColor::whiteColor();
     cancel->layer()->cornerRadius = 5;
-    cancel->addTarget(
-        nullptr, "backAction",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->backAction();
-        },
-        UIControlEventTouchUpInside);
+    cancel->addTarget(nullptr, "backAction", nw::weakCall(weak, &ScanViewController::backAction),
+                      UIControlEventTouchUpInside);
     view()->addSubview(cancel);
 
     auto hint = UIView::make<UILabel>(CGRectMake(15, 40, width - 30, 50));
@@ -79,12 +76,8 @@ void ScanViewController::viewDidLoad()
     line = UIView::make<UIImageView>(scLineFrame(0));
     line->setImage(UIImage::imageNamed("line"));
     view()->addSubview(line);
-    timer = NSTimer::scheduledTimerWithTimeInterval(
-        kStepSeconds, nullptr,
-        [weak](NSTimer&) {
-            if (auto self = weak.lock()) self->lineStep();
-        },
-        nullptr, true);
+    timer = NSTimer::scheduledTimerWithTimeInterval(kStepSeconds, nullptr,
+                                                    nw::weakCall(weak, &ScanViewController::lineStep), nullptr, true);
 }
 
 void ScanViewController::viewWillAppear(bool animated)

@@ -9,6 +9,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
@@ -40,12 +41,8 @@ void ShakeTableViewController::viewDidLoad()
     prizes->titleLabel()->font = UIFont::systemFontOfSize(14);
     prizes->setTintColor(UIColor::whiteColor());
     std::weak_ptr<ShakeTableViewController> weak = sharedAs<ShakeTableViewController>();
-    prizes->addTarget(
-        nullptr, "btnMyPrizeClicked:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->btnMyPrizeClicked();
-        },
-        UIControlEventTouchUpInside);
+    prizes->addTarget(nullptr, "btnMyPrizeClicked:", nw::weakCall(weak, &ShakeTableViewController::btnMyPrizeClicked),
+                      UIControlEventTouchUpInside);
     view()->addSubview(prizes);
     btn = prizes;
 }

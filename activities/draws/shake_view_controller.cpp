@@ -8,6 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/ui/alert.hpp"
@@ -66,12 +67,8 @@ void ShakeViewController::viewDidLoad()
     prizes->setTitleColor(nw::draws::hexColor("#333333"), UIControlStateNormal);
     prizes->setTintColor(UIColor::whiteColor());
     std::weak_ptr<ShakeViewController> weak = sharedAs<ShakeViewController>();
-    prizes->addTarget(
-        nullptr, "btnMyPrizeClicked:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnMyPrizeClicked();
-        },
-        UIControlEventTouchUpInside);
+    prizes->addTarget(nullptr, "btnMyPrizeClicked:", nw::weakCall(weak, &ShakeViewController::btnMyPrizeClicked),
+                      UIControlEventTouchUpInside);
     view()->addSubview(prizes);
 }
 
@@ -93,12 +90,9 @@ void ShakeViewController::initViews()
     auto overview = svMakeButton(CGRectMake((width - 200) / 2, height - nw::draws::scaledHeight(90), 200, 40),
                                "奖品一览", "btn_short");
     std::weak_ptr<ShakeViewController> weak = sharedAs<ShakeViewController>();
-    overview->addTarget(
-        nullptr, "btnClickedOnShakeViewController:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedOnShakeViewController();
-        },
-        UIControlEventTouchUpInside);
+    overview->addTarget(nullptr, "btnClickedOnShakeViewController:",
+                        nw::weakCall(weak, &ShakeViewController::btnClickedOnShakeViewController),
+                        UIControlEventTouchUpInside);
     view()->addSubview(overview);
 
     makeStarView();
@@ -133,20 +127,14 @@ void ShakeViewController::makeStarView()
                                  tag == kSvPrizeTag ? "查看奖品" : "分享", "btn_short");
         button->tag = tag;
         button->addTarget(
-            nullptr, "btnClickedOnShakeForWin:",
-            [weak, tag](const auto&) {
-                if (auto self = weak.lock()) self->btnClickedOnShakeForWin(tag);
-            },
+            nullptr, "btnClickedOnShakeForWin:", nw::weakCall(weak, &ShakeViewController::btnClickedOnShakeForWin, tag),
             UIControlEventTouchUpInside);
         starView->addSubview(button);
     }
     auto close = svMakeButton(CGRectMake(inner - 40, 6, 34, 34), "✕", nullptr);
-    close->addTarget(
-        nullptr, "btnClickedForDismissStarView:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedForDismissStarView();
-        },
-        UIControlEventTouchUpInside);
+    close->addTarget(nullptr, "btnClickedForDismissStarView:",
+                     nw::weakCall(weak, &ShakeViewController::btnClickedForDismissStarView),
+                     UIControlEventTouchUpInside);
     starView->addSubview(close);
     starView->setHidden(true);
     view()->addSubview(starView);
@@ -165,12 +153,9 @@ void ShakeViewController::makeReturnView()
     auto close = svMakeButton(CGRectMake((width - 120) / 2, nw::draws::scaledHeight(110) + 170, 120, 36), "知道了",
                             "btn_short");
     std::weak_ptr<ShakeViewController> weak = sharedAs<ShakeViewController>();
-    close->addTarget(
-        nullptr, "btnClickedForDismissReturnView:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedForDismissReturnView();
-        },
-        UIControlEventTouchUpInside);
+    close->addTarget(nullptr, "btnClickedForDismissReturnView:",
+                     nw::weakCall(weak, &ShakeViewController::btnClickedForDismissReturnView),
+                     UIControlEventTouchUpInside);
     returnView->addSubview(close);
     returnView->setHidden(true);
     view()->addSubview(returnView);

@@ -7,6 +7,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -60,12 +61,9 @@ void TQConfirmAwardViewController::viewDidLoad()
     confirmButtton->setBackgroundImage(UIImage::imageNamed("btn10_h.png"), UIControlStateHighlighted);
     confirmButtton->setTitle("确定领取", UIControlStateNormal);
     confirmButtton->titleLabel()->font = UIFont::systemFontOfSize(16);
-    confirmButtton->addTarget(
-        nullptr, "confirmButtom:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->confirmButtom();
-        },
-        UIControlEventTouchUpInside);
+    confirmButtton->addTarget(nullptr,
+                              "confirmButtom:", nw::weakCall(weak, &TQConfirmAwardViewController::confirmButtom),
+                              UIControlEventTouchUpInside);
     listTableView->addSubview(confirmButtton);
 }
 
@@ -126,9 +124,7 @@ void TQConfirmAwardViewController::confirmButtom()
     std::weak_ptr<TQConfirmAwardViewController> weak = sharedAs<TQConfirmAwardViewController>();
     NSThread::detachNewThread([weak, parameters] {
         const Json reply = TQHTTPRequset::setDrawAddInfo(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->takeReply(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &TQConfirmAwardViewController::takeReply, reply));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -30,12 +31,8 @@ void TQShakeListViewController::viewDidLoad()
     prizes->setTitle("我的奖品", UIControlStateNormal);
     prizes->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     prizes->titleLabel()->font = UIFont::boldSystemFontOfSize(16);
-    prizes->addTarget(
-        nullptr, "myPrize",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->myPrizeClicked();
-        },
-        UIControlEventTouchUpInside);
+    prizes->addTarget(nullptr, "myPrize", nw::weakCall(weak, &TQShakeListViewController::myPrizeClicked),
+                      UIControlEventTouchUpInside);
     navBar->addSubview(prizes);
     view()->addSubview(navBar);
 

@@ -10,6 +10,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/ui/button.hpp"
@@ -124,12 +125,8 @@ void TQShakeViewController::viewDidAppear(bool animated)
     UIViewController::viewDidAppear(animated);
     becomeFirstResponder();
     std::weak_ptr<TQShakeViewController> weak = sharedAs<TQShakeViewController>();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->snake();
-        },
-        kTsBeginShake);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakCall(weak, &TQShakeViewController::snake),
+                                                      kTsBeginShake);
 }
 
 void TQShakeViewController::viewWillDisappear(bool animated)
@@ -210,9 +207,7 @@ void TQShakeViewController::endLottery(const Json& reply)
 {
     if (flagIsAnimating) {
         std::weak_ptr<TQShakeViewController> weak = sharedAs<TQShakeViewController>();
-        nw::RunLoop::main().schedule(kRetrySeconds, [weak, reply] {
-            if (auto self = weak.lock()) self->endLottery(reply);
-        });
+        nw::RunLoop::main().schedule(kRetrySeconds, nw::weakCall(weak, &TQShakeViewController::endLottery, reply));
         return;
     }
     flagIsLoading = false;
@@ -232,12 +227,8 @@ void TQShakeViewController::endLottery(const Json& reply)
         sure->setTitle("确定", UIControlStateNormal);
         sure->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         std::weak_ptr<TQShakeViewController> weak = sharedAs<TQShakeViewController>();
-        sure->addTarget(
-            nullptr, "clikedSureHideButton",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->clikedSureHideButton();
-            },
-            UIControlEventTouchUpInside);
+        sure->addTarget(nullptr, "clikedSureHideButton",
+                        nw::weakCall(weak, &TQShakeViewController::clikedSureHideButton), UIControlEventTouchUpInside);
         clearColerView->addSubview(sure);
     } else {
         shakeNumberLabel->setText(message);

@@ -7,6 +7,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -61,9 +62,8 @@ void TQWinningListViewController::load(long page, bool reload)
     std::weak_ptr<TQWinningListViewController> weak = sharedAs<TQWinningListViewController>();
     NSThread::detachNewThread([weak, parameters, reload] {
         const Json reply = TQHTTPRequset::getDrawUserList(parameters);
-        dispatch_sync(dispatch_get_main_queue(), [weak, reply, reload] {
-            if (auto self = weak.lock()) self->takePage(reply, reload);
-        });
+        dispatch_sync(dispatch_get_main_queue(),
+                      nw::weakCall(weak, &TQWinningListViewController::takePage, reply, reload));
     });
 }
 

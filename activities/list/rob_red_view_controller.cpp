@@ -13,6 +13,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -78,12 +79,8 @@ void ReceiveHongBao::initWithFrame(CGRect frame)
     button->setTitle("我知道了", UIControlStateNormal);
     button->setTitleColor(UIColor::redColor(), UIControlStateNormal);
     std::weak_ptr<ReceiveHongBao> weak = sharedAs<ReceiveHongBao>();
-    button->addTarget(
-        nullptr, "close",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->removeFromSuperview();
-        },
-        UIControlEventTouchUpInside);
+    button->addTarget(nullptr, "close", nw::weakCall(weak, &ReceiveHongBao::removeFromSuperview),
+                      UIControlEventTouchUpInside);
     imgView->addSubview(button);
 }
 
@@ -153,12 +150,8 @@ void RobRedViewController::viewDidLoad()
     grabButton = UIButton::buttonWithType(UIButtonTypeCustom);
     grabButton->setFrame(CGRectMake(rrSx(83), buttonTop, rrSx(150), rrSy(50)));
     grabButton->setImage(UIImage::imageNamed("btn_qianghongbao"), UIControlStateNormal);
-    grabButton->addTarget(
-        nullptr, "grab",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->grab();
-        },
-        UIControlEventTouchUpInside);
+    grabButton->addTarget(nullptr, "grab", nw::weakCall(weak, &RobRedViewController::grab),
+                          UIControlEventTouchUpInside);
     imageView->addSubview(grabButton);
     robResultLB = UIView::make<UILabel>(CGRectMake(0, buttonTop - 30, width, 20));
     robResultLB->textColor = UIColor::redColor();

@@ -5,6 +5,7 @@
 #include "api/requests/h_http_request.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -54,12 +55,10 @@ void RQActivityViewController::viewDidLoad()
     baseTableView->setDataSource(sharedAs<UITableViewDataSource>());
     baseTableView->setDelegate(sharedAs<UITableViewDelegate>());
     auto& provider = QJRefreshProvider::sharedInstance();
-    baseTableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refresh", [weak] {
-        if (auto self = weak.lock()) self->refresh();
-    }));
-    baseTableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
-        if (auto self = weak.lock()) self->loadMore();
-    }));
+    baseTableView->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "refresh", nw::weakCall(weak, &RQActivityViewController::refresh)));
+    baseTableView->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadMore", nw::weakCall(weak, &RQActivityViewController::loadMore)));
     view()->addSubview(baseTableView);
     refresh();
 }

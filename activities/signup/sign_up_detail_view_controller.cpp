@@ -11,6 +11,7 @@
 #include "foundation/web/web_page_controllers.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -59,15 +60,13 @@ void SignUpDetailViewController::viewDidLoad()
     navBar = UIView::make<KWWhiteNavigationBar>(CGRectMake(0, 0, screen.width, kSignUpDetailViewControllerBarHeight));
     navBar->backButton->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->backButton->setImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    navBar->backButton->addTarget(nullptr, "back", [weak](const auto&) {
-        if (auto self = weak.lock()) self->back();
-    }, UIControlEventTouchUpInside);
+    navBar->backButton->addTarget(nullptr, "back", nw::weakCall(weak, &SignUpDetailViewController::back),
+                                  UIControlEventTouchUpInside);
     navBar->rightButton->setHidden(false);
     navBar->rightButton->setBackgroundImage(UIImage::imageNamed("share_btn"), UIControlStateNormal);
     navBar->rightButton->setBackgroundImage(UIImage::imageNamed("share_btn_h"), UIControlStateSelected);
-    navBar->rightButton->addTarget(nullptr, "share", [weak](const auto&) {
-        if (auto self = weak.lock()) self->share();
-    }, UIControlEventTouchUpInside);
+    navBar->rightButton->addTarget(nullptr, "share", nw::weakCall(weak, &SignUpDetailViewController::share),
+                                   UIControlEventTouchUpInside);
     view()->addSubview(navBar);
 
     scrollView = UIView::make<UIScrollView>(
@@ -108,9 +107,7 @@ void SignUpDetailViewController::viewDidLoad()
         return nw::signup::commentParameters(self->articleId(), text, member ? UserInfoToolHB::userLoginID() : "",
                                              nickname);
     };
-    bars->showComments = [weak] {
-        if (auto self = weak.lock()) self->showComments();
-    };
+    bars->showComments = nw::weakCall(weak, &SignUpDetailViewController::showComments);
     bars->accepted = [weak] {
         auto self = weak.lock();
         if (!self) return;

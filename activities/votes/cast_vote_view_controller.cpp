@@ -6,6 +6,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -60,9 +61,8 @@ void CastVoteViewController::initViews()
         button->setTitle(kCastVoteViewControllerTitles[tab], UIControlStateNormal);
         button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
         button->setTitleColor(UIColor::redColor(), UIControlStateSelected);
-        button->addTarget(nullptr, "midBtnClick:", [weak, tab](const auto&) {
-            if (auto self = weak.lock()) self->midBtnClick(tab);
-        }, UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "midBtnClick:", nw::weakCall(weak, &CastVoteViewController::midBtnClick, tab),
+                          UIControlEventTouchUpInside);
         topView->addSubview(button);
         tabButtons[static_cast<std::size_t>(tab)] = button;
     }
@@ -91,12 +91,10 @@ void CastVoteViewController::initViews()
         table->setBackgroundColor(tableGround());
         table->setDataSource(sharedAs<UITableViewDataSource>());
         table->setDelegate(sharedAs<UITableViewDelegate>());
-        table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refresh", [weak, tab] {
-            if (auto self = weak.lock()) self->refresh(tab);
-        }));
-        table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore", [weak, tab] {
-            if (auto self = weak.lock()) self->loadMore(tab);
-        }));
+        table->setRefreshHeader(provider.headerGifWithTarget(
+            shared_from_this(), "refresh", nw::weakCall(weak, &CastVoteViewController::refresh, tab)));
+        table->setRefreshFooter(provider.footerGifWithTarget(
+            shared_from_this(), "loadMore", nw::weakCall(weak, &CastVoteViewController::loadMore, tab)));
         bgScrollView->addSubview(table);
         tables[at] = table;
 
@@ -180,9 +178,7 @@ void CastVoteViewController::selectTab(long tab)
             frame.origin.x = half * static_cast<CGFloat>(tab);
             line->setFrame(frame);
         },
-        [weak, tab](bool) {
-            if (auto self = weak.lock()) self->refresh(tab);
-        });
+        nw::weakCall(weak, &CastVoteViewController::refresh, tab));
 }
 
 void CastVoteViewController::midBtnClick(long tab)

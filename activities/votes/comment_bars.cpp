@@ -7,6 +7,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -24,10 +25,8 @@ void CommentBars::install(const std::shared_ptr<UIView>& view)
 
     tapCatcher = UIView::make<UIView>(bounds);
     tapCatcher->setHidden(true);
-    tapCatcher->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->endEditing();
-        }));
+    tapCatcher->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &CommentBars::endEditing)));
     view->addSubview(tapCatcher);
 
     replyView = SignUpReplyView::make(barFrame, 0);
@@ -41,9 +40,8 @@ void CommentBars::install(const std::shared_ptr<UIView>& view)
         }, UIControlEventTouchUpInside);
         view->addSubview(bar);
     }
-    trueReplyView->sendButton->addTarget(nullptr, "sendReply", [weak](const auto&) {
-        if (auto self = weak.lock()) self->send();
-    }, UIControlEventTouchUpInside);
+    trueReplyView->sendButton->addTarget(nullptr, "sendReply", nw::weakCall(weak, &CommentBars::send),
+                                         UIControlEventTouchUpInside);
 }
 
 void CommentBars::observeKeyboard()
@@ -58,9 +56,7 @@ void CommentBars::observeKeyboard()
     };
     center.addObserver(this, move, UIKeyboardWillShowNotification);
     center.addObserver(this, move, UIKeyboardWillChangeFrameNotification);
-    center.addObserver(this, [weak](const NSNotification&) {
-        if (auto self = weak.lock()) self->keyboardHidden();
-    }, UIKeyboardWillHideNotification);
+    center.addObserver(this, nw::weakCall(weak, &CommentBars::keyboardHidden), UIKeyboardWillHideNotification);
 }
 
 void CommentBars::stopObservingKeyboard()

@@ -5,6 +5,7 @@
 #include "activities/votes/vote_rules.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -75,9 +76,8 @@ void TQSurveyView::layoutOptions()
         button->setFrame(CGRectMake(title.origin.x, y, kTqSurveyViewToggle, kTqSurveyViewToggle));
         button->setBackgroundImage(UIImage::imageNamed("survey_select@2x.png"), UIControlStateNormal);
         button->setBackgroundImage(UIImage::imageNamed("survey_select_h@2x.png"), UIControlStateSelected);
-        button->addTarget(nullptr, "chooseOption", [weak, index](const auto&) {
-            if (auto self = weak.lock()) self->tapOption(index);
-        }, UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "chooseOption", nw::weakCall(weak, &TQSurveyView::tapOption, index),
+                          UIControlEventTouchUpInside);
         addSubview(button);
         optionButtons.push_back(button);
 

@@ -9,6 +9,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/cookies.hpp"
 #include "platform/net/url_cache.hpp"
@@ -76,17 +77,14 @@ void KWAdViewController::configureNavBars()
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     navBar = TQBarView::make(CGRect{{0, 0}, {width, kAdPageBarHeight}}, "");
     std::weak_ptr<KWAdViewController> weak = std::static_pointer_cast<KWAdViewController>(shared_from_this());
-    navBar->myblock = [weak](const auto&) {
-        if (auto self = weak.lock()) self->backToLast();
-    };
+    navBar->myblock = nw::weakCall(weak, &KWAdViewController::backToLast);
     view()->addSubview(navBar);
 
     auto share = UIButton::buttonWithType(UIButtonTypeCustom);
     share->setFrame(CGRect{{width - kAdPageShareSide, kAdPageStatusBar}, {kAdPageShareSide, kAdPageShareSide}});
     share->setImage(UIImage::imageNamed("share_btn"), UIControlStateNormal);
-    share->addTarget(shared_from_this(), "shareWXlistdata", [weak](const auto&) {
-        if (auto self = weak.lock()) self->shareWXlistdata();
-    }, UIControlEventTouchUpInside);
+    share->addTarget(shared_from_this(), "shareWXlistdata", nw::weakCall(weak, &KWAdViewController::shareWXlistdata),
+                     UIControlEventTouchUpInside);
     navBar->addSubview(share);
 }
 

@@ -6,6 +6,7 @@
 #include "app-kit/adpages/ad_page_support.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -52,9 +53,7 @@ void RQAdDetailsVC::viewDidLoad()
     // Over the loading box too: a page that never loads can still be left.
     if (isShow == 0) {
         std::weak_ptr<RQAdDetailsVC> weak = std::static_pointer_cast<RQAdDetailsVC>(shared_from_this());
-        closeButton = nw::adpages::makeCloseControl([weak] {
-            if (auto self = weak.lock()) self->leavePage();
-        });
+        closeButton = nw::adpages::makeCloseControl(nw::weakCall(weak, &RQAdDetailsVC::leavePage));
         view()->addSubview(closeButton);
         updateCloseControl();
     }
@@ -92,9 +91,7 @@ void RQAdDetailsVC::forMember(const std::function<void()>& work)
         return;
     }
     std::weak_ptr<RQAdDetailsVC> weak = std::static_pointer_cast<RQAdDetailsVC>(shared_from_this());
-    nw::adpages::loginThenReload(navigationController(), [weak] {
-        if (auto self = weak.lock()) self->reloadForMember();
-    });
+    nw::adpages::loginThenReload(navigationController(), nw::weakCall(weak, &RQAdDetailsVC::reloadForMember));
 }
 
 void RQAdDetailsVC::goBackInPage()

@@ -4,6 +4,7 @@
 
 #include "app-kit/share/share_support.hpp"
 #include "app-kit/share/share_text.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
@@ -114,9 +115,8 @@ void TQHeadShareView::initWithFrame(CGRect frame)
     addSubview(stripRule(CGRect{{10, 8}, {ruleWidth, 1}}));
     addSubview(stripRule(CGRect{{caption.origin.x + caption.size.width + 10, 8}, {ruleWidth, 1}}));
     std::weak_ptr<TQHeadShareView> weak = std::static_pointer_cast<TQHeadShareView>(shared_from_this());
-    addStripIcons(*this, headShareIcons(), 26, 40, 10, kFirstTag, kHeadShareGrey, [weak](long tag) {
-        if (auto self = weak.lock()) self->touchIMG(tag);
-    });
+    addStripIcons(*this, headShareIcons(), 26, 40, 10, kFirstTag, kHeadShareGrey,
+                  nw::weakForward(weak, &TQHeadShareView::touchIMG));
 }
 
 const std::vector<ShareType>& TQHeadShareView::platforms()
@@ -215,9 +215,7 @@ void XXShare::initWithFrame(CGRect frame)
     caption->setBackgroundColor(UIColor::whiteColor());
     addSubview(caption);
     std::weak_ptr<XXShare> weak = std::static_pointer_cast<XXShare>(shared_from_this());
-    addStripIcons(*this, newerStripIcons(), 26, 40, 10, 0, kNewerShareGrey, [weak](long tag) {
-        if (auto self = weak.lock()) self->touchIMG(tag);
-    });
+    addStripIcons(*this, newerStripIcons(), 26, 40, 10, 0, kNewerShareGrey, nw::weakForward(weak, &XXShare::touchIMG));
 }
 
 const std::vector<ShareType>& XXShare::platforms() { return TQHeadShareView::platforms(); }
@@ -289,17 +287,13 @@ void XXSharePop::initWithFrame(CGRect frame)
     auto close = UIButton::buttonWithType(UIButtonTypeCustom);
     close->setFrame(CGRect{{width - 32, 10}, {22, 22}});
     close->setImage(UIImage::imageNamed("guanbi_new"), UIControlStateNormal);
-    close->addTarget(nullptr, "btnClose", [weak](const auto&) {
-        if (auto self = weak.lock()) self->btnClose();
-    }, UIControlEventTouchUpInside);
+    close->addTarget(nullptr, "btnClose", nw::weakCall(weak, &XXSharePop::btnClose), UIControlEventTouchUpInside);
     addSubview(close);
     addSubview(stripRule(CGRect{{25, 45}, {width - 50, 1}}));
     auto caption = stripCaption(CGRect{{(width - 100) / 2, 37}, {100, 16}}, kNewerShareGrey);
     caption->setBackgroundColor(UIColor::whiteColor());
     addSubview(caption);
-    addStripIcons(*this, sharePopIcons(), 63, 35, 10, 0, kNewerShareGrey, [weak](long tag) {
-        if (auto self = weak.lock()) self->touchIMG(tag);
-    });
+    addStripIcons(*this, sharePopIcons(), 63, 35, 10, 0, kNewerShareGrey, nw::weakForward(weak, &XXSharePop::touchIMG));
 }
 
 const std::vector<ShareType>& XXSharePop::platforms()

@@ -3,6 +3,7 @@
 #include "app-kit/share/share_support.hpp"
 #include "app-kit/share/share_text.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -32,10 +33,8 @@ void ShareView::initWithFrame(CGRect frame)
     UIView::initWithFrame(frame);
     makeBox();
     std::weak_ptr<ShareView> weak = std::static_pointer_cast<ShareView>(shared_from_this());
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        shared_from_this(), "closeView", [weak](const auto&) {
-            if (auto self = weak.lock()) self->closeView();
-        }));
+    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "closeView",
+                                                                           nw::weakCall(weak, &ShareView::closeView)));
 }
 
 std::shared_ptr<ShareView> ShareView::make(CGRect frame, const std::string& shareString)
@@ -82,9 +81,8 @@ void ShareView::makeBox()
         icon->setFrame(CGRect{{28 + 68 * column, 70 + 95 * row}, {kShareViewIconSide, kShareViewIconSide}});
         icon->setImage(UIImage::imageNamed(kShareViewIcons[tag].image), UIControlStateNormal);
         icon->tag = tag;
-        icon->addTarget(shared_from_this(), "tapImageView:", [weak, tag](const auto&) {
-            if (auto self = weak.lock()) self->tapImageView(tag);
-        }, UIControlEventTouchUpInside);
+        icon->addTarget(shared_from_this(), "tapImageView:", nw::weakCall(weak, &ShareView::tapImageView, tag),
+                        UIControlEventTouchUpInside);
         bgView->addSubview(icon);
         auto name = UIView::make<UILabel>(CGRect{{18 + 68 * column, 115 + 95 * row}, {60, 20}});
         name->setText(kShareViewIcons[tag].name);
@@ -98,9 +96,8 @@ void ShareView::makeBox()
     close->setFrame(CGRect{{135, 250}, {30, 30}});
     close->setImage(UIImage::imageNamed("del_btn_white"), UIControlStateNormal);
     close->setImage(UIImage::imageNamed("del_btn_white_after"), UIControlStateHighlighted);
-    close->addTarget(shared_from_this(), "closeView", [weak](const auto&) {
-        if (auto self = weak.lock()) self->closeView();
-    }, UIControlEventTouchUpInside);
+    close->addTarget(shared_from_this(), "closeView", nw::weakCall(weak, &ShareView::closeView),
+                     UIControlEventTouchUpInside);
     bgView->addSubview(close);
 }
 

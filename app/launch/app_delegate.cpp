@@ -21,6 +21,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/file_manager.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/speech.hpp"
 #include "platform/net/reachability.hpp"
 #include "platform/net/url.hpp"
@@ -109,12 +110,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(UIApplication& application, cons
     // Judged by the API's own host: a public host's name lookup says nothing of the API.
     if (auto api = NSURL::URLWithString(nw::api::newsAPIRoot())) CheckNetwork::setProbeHost(api->host());
     hostReach_ = Reachability::reachabilityWithHostName(CheckNetwork::probeHost());
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->reachabilityChanged();
-        },
-        kNetworkReachabilityChangedNotification, hostReach_.get());
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakCall(weak, &AppDelegate::reachabilityChanged),
+                                                      kNetworkReachabilityChangedNotification, hostReach_.get());
     hostReach_->startNotifier();
     // 15: guide or splash, only with a network.
     if (CheckNetwork::checkCurrentNetWorkStatus() != 0) showGuide();

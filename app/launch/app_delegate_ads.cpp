@@ -22,6 +22,7 @@
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/net/web_image.hpp"
@@ -176,9 +177,8 @@ void AppDelegate::buildSplash()
     adImageView = UIView::make<UIImageView>(CGRectMake(0, 0, screen.size.width, screen.size.height - strip));
     adImageView->userInteractionEnabled = true;
     std::weak_ptr<AppDelegate> weak = weakSelf();
-    adImageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->loadAdadvertising();
-    }));
+    adImageView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &AppDelegate::loadAdadvertising)));
     backView->addSubview(adImageView);
     window->bringSubviewToFront(backView);
 
@@ -200,9 +200,7 @@ void AppDelegate::buildSplash()
         auto self = weak.lock();
         if (!self) return;
         if (!records || records->empty() || !(*records)[0].is_object()) {
-            nw::RunLoop::main().schedule(kFailedSplashSeconds, [weak] {
-                if (auto self = weak.lock()) self->dismissAd();
-            });
+            nw::RunLoop::main().schedule(kFailedSplashSeconds, nw::weakCall(weak, &AppDelegate::dismissAd));
             return;
         }
         storeFirstSplashAd(*records);
@@ -216,9 +214,7 @@ void AppDelegate::loadSplashPicture(const std::string& address)
 {
     std::weak_ptr<AppDelegate> weak = weakSelf();
     auto picture = adImageView;
-    loadPicture(picture, address, nullptr, [weak, picture] {
-        if (auto self = weak.lock()) self->showLoad(picture);
-    });
+    loadPicture(picture, address, nullptr, nw::weakCall(weak, &AppDelegate::showLoad, picture));
 }
 
 void AppDelegate::showLoad(const std::shared_ptr<UIView>& view)
@@ -232,9 +228,7 @@ void AppDelegate::showLoad(const std::shared_ptr<UIView>& view)
     skipView->delegate = selfAs<QJLoadViewDelegate>();
     view->addSubview(skipView);
     std::weak_ptr<AppDelegate> weak = weakSelf();
-    skipView->startWithProgress(1.0, [weak] {
-        if (auto self = weak.lock()) self->dismissAd();
-    });
+    skipView->startWithProgress(1.0, nw::weakCall(weak, &AppDelegate::dismissAd));
 }
 
 void AppDelegate::loadViewDidClick()
@@ -269,9 +263,7 @@ void AppDelegate::dismissAd()
             if (auto self = weak.lock(); self && self->backgroundImageView == background)
                 self->backgroundImageView.reset();
         });
-    nw::RunLoop::main().schedule(kPopUpDelay, [weak] {
-        if (auto self = weak.lock()) self->showTADView();
-    });
+    nw::RunLoop::main().schedule(kPopUpDelay, nw::weakCall(weak, &AppDelegate::showTADView));
 }
 
 std::shared_ptr<HHAdView> AppDelegate::TanADView()
@@ -279,9 +271,8 @@ std::shared_ptr<HHAdView> AppDelegate::TanADView()
     if (tanADView_) return tanADView_;
     tanADView_ = UIView::make<HHAdView>(UIScreen::mainScreen()->bounds());
     std::weak_ptr<AppDelegate> weak = weakSelf();
-    tanADView_->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->showAD();
-    }));
+    tanADView_->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &AppDelegate::showAD)));
     return tanADView_;
 }
 
@@ -294,9 +285,7 @@ void AppDelegate::showTADView()
     std::string address = textOf(ads[0], "imgurl");
     loadPicture(popUp->imageView(), address, UIImage::imageNamed("list_default"));
     std::weak_ptr<AppDelegate> weak = weakSelf();
-    nw::RunLoop::main().schedule(kPopUpSeconds, [weak] {
-        if (auto self = weak.lock()) self->dismissTAd();
-    });
+    nw::RunLoop::main().schedule(kPopUpSeconds, nw::weakCall(weak, &AppDelegate::dismissTAd));
 }
 
 void AppDelegate::dismissTAd()

@@ -11,6 +11,7 @@
 #include "foundation/categories/date_categories.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/incoming_url.hpp"
 
 namespace {
@@ -46,9 +47,7 @@ void AppDelegate::checkVersion()
     if (stored && RQVersionModel::needUpdate(stored->versions)) {
         offeredVersion_ = stored;
         std::weak_ptr<AppDelegate> weak = weakSelf();
-        nw::RunLoop::main().schedule(kVersionAlertDelay, [weak] {
-            if (auto self = weak.lock()) self->updateVersion();
-        });
+        nw::RunLoop::main().schedule(kVersionAlertDelay, nw::weakCall(weak, &AppDelegate::updateVersion));
     }
     RQVersionModel::getMobileVerson({});
 }

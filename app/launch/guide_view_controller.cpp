@@ -6,6 +6,7 @@
 #include "app/launch/launch_support.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/image_view.hpp"
@@ -59,9 +60,8 @@ void GuideViewController::viewDidLoad()
         endButton->setFrame(picture->bounds());
         endButton->setBackgroundColor(UIColor::clearColor());
         std::weak_ptr<GuideViewController> weak = self<GuideViewController>();
-        endButton->addTarget(nullptr, "loginAction", [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->loginAction();
-        }, UIControlEventTouchUpInside);
+        endButton->addTarget(nullptr, "loginAction", nw::weakCall(weak, &GuideViewController::loginAction),
+                             UIControlEventTouchUpInside);
         picture->addSubview(endButton);
 
         CGFloat top = screen.size.height > kSmallScreenHeight ? screen.size.height / kDesignHeight * kEndPictureTop
@@ -86,9 +86,7 @@ void GuideViewController::loginAction()
     view()->layer()->addAnimation(ripple, "animation");
 
     std::weak_ptr<GuideViewController> weak = self<GuideViewController>();
-    nw::RunLoop::main().schedule(kSlideDelay, [weak] {
-        if (auto self = weak.lock()) self->moveToLeftSide();
-    });
+    nw::RunLoop::main().schedule(kSlideDelay, nw::weakCall(weak, &GuideViewController::moveToLeftSide));
 }
 
 void GuideViewController::moveToLeftSide()

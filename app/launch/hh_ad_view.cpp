@@ -1,6 +1,7 @@
 #include "app/launch/hh_ad_view.hpp"
 
 #include "app/launch/launch_support.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -45,9 +46,7 @@ std::shared_ptr<UIButton> HHAdView::button()
     button_->setImage(UIImage::imageNamed("close_btn"), UIControlStateNormal);
     button_->setImage(UIImage::imageNamed("close_btn_h"), UIControlStateHighlighted);
     std::weak_ptr<HHAdView> weak = std::static_pointer_cast<HHAdView>(sharedView());
-    button_->addTarget(nullptr, "dismiss", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->dismiss();
-    }, UIControlEventTouchUpInside);
+    button_->addTarget(nullptr, "dismiss", nw::weakCall(weak, &HHAdView::dismiss), UIControlEventTouchUpInside);
     return button_;
 }
 

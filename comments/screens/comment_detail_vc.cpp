@@ -8,6 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -66,12 +67,10 @@ void CommentDetailVC::viewDidLoad()
     table_->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<CommentDetailVC> weak = sharedAs<CommentDetailVC>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    table_->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadPage", [weak] {
-        if (auto self = weak.lock()) self->loadPage(false);
-    }));
-    table_->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadPage", [weak] {
-        if (auto self = weak.lock()) self->loadPage(true);
-    }));
+    table_->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadPage",
+                                                          nw::weakCall(weak, &CommentDetailVC::loadPage, false)));
+    table_->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadPage",
+                                                          nw::weakCall(weak, &CommentDetailVC::loadPage, true)));
     root->addSubview(table_);
 
     replyView_ = TQReplyView::make(CGRectMake(0, root->bounds().size.height - kSourceListBar, W, kSourceListBar), 1);
@@ -84,39 +83,31 @@ void CommentDetailVC::viewDidLoad()
     }, UIControlEventTouchUpInside);
     auto opener = UIButton::buttonWithType(UIButtonTypeCustom);
     opener->setFrame(replyView_->replyTextField->bounds());
-    opener->addTarget(nullptr, "popCommentView", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->popCommentView();
-    }, UIControlEventTouchUpInside);
+    opener->addTarget(nullptr, "popCommentView", nw::weakCall(weak, &CommentDetailVC::popCommentView),
+                      UIControlEventTouchUpInside);
     replyView_->replyTextField->addSubview(opener);
     root->addSubview(replyView_);
 
     clearColorView_ = UIView::make<UIView>(CGRectMake(0, 0, W, H));
     clearColorView_->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     clearColorView_->setHidden(true);
-    clearColorView_->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->takeBackCommentView();
-        }));
+    clearColorView_->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &CommentDetailVC::takeBackCommentView)));
     commentView_ = UIView::make<TQCommentView>(CGRectMake(0, H, W, nw::comments::OlderSheet::kHeight));
     commentView_->titleLab()->setText("写评论");
     commentView_->setHidden(true);
-    commentView_->cancelBtn()->addTarget(nullptr, "takeBackCommentView", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->takeBackCommentView();
-    }, UIControlEventTouchUpInside);
-    commentView_->sureBtn()->addTarget(nullptr, "sendReply", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->sendReply();
-    }, UIControlEventTouchUpInside);
+    commentView_->cancelBtn()->addTarget(nullptr, "takeBackCommentView",
+                                         nw::weakCall(weak, &CommentDetailVC::takeBackCommentView),
+                                         UIControlEventTouchUpInside);
+    commentView_->sureBtn()->addTarget(nullptr, "sendReply", nw::weakCall(weak, &CommentDetailVC::sendReply),
+                                       UIControlEventTouchUpInside);
     if (auto window = UIWindow::keyWindow()) {
         window->addSubview(clearColorView_);
         window->addSubview(commentView_);
     }
 
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->keyboardWillChange(notification);
-        },
-        UIKeyboardWillChangeFrameNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakForward(weak, &CommentDetailVC::keyboardWillChange),
+                                                      UIKeyboardWillChangeFrameNotification);
     if (auto header = table_->refreshHeader()) header->beginRefreshing();
 }
 
@@ -138,9 +129,8 @@ void CommentDetailVC::loadPage(bool append)
     std::weak_ptr<CommentDetailVC> weak = sharedAs<CommentDetailVC>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, append, page] {
         Json reply = TQHTTPRequset::getSourceReply(parameters);
-        dispatch_after(kSourceListSettle, dispatch_get_main_queue(), [weak, reply, append, page] {
-            if (auto self = weak.lock()) self->pageArrived(reply, append, page);
-        });
+        dispatch_after(kSourceListSettle, dispatch_get_main_queue(),
+                       nw::weakCall(weak, &CommentDetailVC::pageArrived, reply, append, page));
     });
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
@@ -87,12 +88,10 @@ void DOVuzaCommentViewController::viewDidLoad()
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     std::weak_ptr<DOVuzaCommentViewController> weak = sharedAs<DOVuzaCommentViewController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initNews", [weak] {
-        if (auto self = weak.lock()) self->initNews();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadNews", [weak] {
-        if (auto self = weak.lock()) self->loadNews();
-    }));
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initNews",
+                                                         nw::weakCall(weak, &DOVuzaCommentViewController::initNews)));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadNews",
+                                                         nw::weakCall(weak, &DOVuzaCommentViewController::loadNews)));
     root->addSubview(table);
     commentNewsTable_ = table;
 
@@ -123,10 +122,7 @@ void DOVuzaCommentViewController::viewDidAppear(bool animated)
     QJBackViewController::viewDidAppear(animated);
     std::weak_ptr<DOVuzaCommentViewController> weak = sharedAs<DOVuzaCommentViewController>();
     NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->keyboardWillChange(notification);
-        },
+        this, nw::weakForward(weak, &DOVuzaCommentViewController::keyboardWillChange),
         UIKeyboardWillChangeFrameNotification);
 }
 

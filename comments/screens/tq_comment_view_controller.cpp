@@ -13,6 +13,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/pasteboard.hpp"
@@ -120,9 +121,8 @@ void TQCommentViewController::viewDidLoad()
     root->addSubview(commentPopView);
 
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    tableViewTap_ = UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-        if (auto self = weak.lock()) self->setCommentPopViewHidden(true);
-    });
+    tableViewTap_ = UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &TQCommentViewController::setCommentPopViewHidden, true));
     root->addSubview(UIView::make<UIView>(CGRectMake(0, 0, W, 20)));
     root->subviews().back()->setBackgroundColor(UIColor::whiteColor());
 
@@ -146,10 +146,8 @@ void TQCommentViewController::makeBars()
     clearColorView_ = UIView::make<UIView>(root->bounds());
     clearColorView_->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     clearColorView_->setHidden(true);
-    clearColorView_->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->endEdit();
-        }));
+    clearColorView_->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TQCommentViewController::endEdit)));
     root->addSubview(clearColorView_);
 
     replyView_ = TQReplyView::make(CGRectMake(0, V - kOlderListBar, W, kOlderListBar), 1);
@@ -247,12 +245,10 @@ void TQCommentViewController::viewWillAppear(bool animated)
     auto& center = NSNotificationCenter::defaultCenter();
     center.removeObserver(this);
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    center.addObserver(this, [weak](const NSNotification& note) {
-        if (auto self = weak.lock()) self->keyboardShow(note);
-    }, UIKeyboardWillShowNotification);
-    center.addObserver(this, [weak](const NSNotification&) {
-        if (auto self = weak.lock()) self->keyboardHide();
-    }, UIKeyboardWillHideNotification);
+    center.addObserver(this, nw::weakForward(weak, &TQCommentViewController::keyboardShow),
+                       UIKeyboardWillShowNotification);
+    center.addObserver(this, nw::weakCall(weak, &TQCommentViewController::keyboardHide),
+                       UIKeyboardWillHideNotification);
     center.addObserver(this, [weak](const NSNotification& note) {
         if (auto self = weak.lock()) self->keyboardChange(note, 0.2);
     }, UIKeyboardWillChangeFrameNotification);
@@ -314,9 +310,8 @@ void TQCommentViewController::mustContinueLoadData(const std::shared_ptr<TQTable
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::getDiscussList(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->tableViewContinueReloadData(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &TQCommentViewController::tableViewContinueReloadData, reply));
     });
 }
 
@@ -546,9 +541,8 @@ void TQCommentViewController::sendReply()
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, isNewComment] {
         Json reply = TQHTTPRequset::setDiscussList(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply, isNewComment] {
-            if (auto self = weak.lock()) self->replyDone(reply, isNewComment);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &TQCommentViewController::replyDone, reply, isNewComment));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/toast.hpp"
@@ -45,12 +46,8 @@ void CommentViewHB::initWithFrame(CGRect frame)
     UIView::initWithFrame(frame);
     commentViewChange();
     std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->keyboardWillChange(notification);
-        },
-        UIKeyboardWillChangeFrameNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakForward(weak, &CommentViewHB::keyboardWillChange),
+                                                      UIKeyboardWillChangeFrameNotification);
 }
 
 std::shared_ptr<UIView> CommentViewHB::clearColorView()
@@ -60,10 +57,8 @@ std::shared_ptr<UIView> CommentViewHB::clearColorView()
     cover_->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     cover_->setHidden(true);
     std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
-    cover_->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->takeBackCommentView();
-        }));
+    cover_->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &CommentViewHB::takeBackCommentView)));
     return cover_;
 }
 
@@ -75,12 +70,11 @@ std::shared_ptr<TQCommentViewChange> CommentViewHB::commentViewChange()
     sheet_->titleLab()->setText("写评论");
     sheet_->setHidden(true);
     std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
-    sheet_->cancelBtn()->addTarget(nullptr, "takeBackCommentView", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->takeBackCommentView();
-    }, UIControlEventTouchUpInside);
-    sheet_->sureBtn()->addTarget(nullptr, "sendReply", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->sendReply();
-    }, UIControlEventTouchUpInside);
+    sheet_->cancelBtn()->addTarget(nullptr, "takeBackCommentView",
+                                   nw::weakCall(weak, &CommentViewHB::takeBackCommentView),
+                                   UIControlEventTouchUpInside);
+    sheet_->sureBtn()->addTarget(nullptr, "sendReply", nw::weakCall(weak, &CommentViewHB::sendReply),
+                                 UIControlEventTouchUpInside);
     if (auto window = UIWindow::keyWindow()) {
         window->addSubview(clearColorView());
         window->addSubview(sheet_);
@@ -136,9 +130,7 @@ void CommentViewHB::sendReply()
     std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, request, parameters] {
         Json reply = request(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->finish(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &CommentViewHB::finish, reply));
     });
 }
 

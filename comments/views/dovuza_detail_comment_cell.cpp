@@ -2,6 +2,7 @@
 
 #include "comments/models/qj_reply_model.hpp"
 #include "comments/views/comment_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 
 namespace {
@@ -60,9 +61,7 @@ void DOVuzaDetailCommentCell::initWithStyle(UITableViewCellStyle style, const st
     lineView_ = line;
     std::weak_ptr<DOVuzaDetailCommentCell> weak = sharedAs<DOVuzaDetailCommentCell>();
     comment->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->commentCellClicked();
-        }));
+        nw::weakCall(weak, &DOVuzaDetailCommentCell::commentCellClicked)));
 }
 
 void DOVuzaDetailCommentCell::removeAnswerBlock()

@@ -3,6 +3,7 @@
 #include "comments/views/comment_look.hpp"
 #include "comments/views/tq_comment_cell.hpp"
 #include "foundation/tools/unit.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 
@@ -95,10 +96,8 @@ void DOVuzaCommentPop::initWithFrame(CGRect frame)
         item->tag = tag;
         item->setImage(kPopEntries[tag].image);
         item->setTitle(kPopEntries[tag].title);
-        item->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            [weak, tag](const std::shared_ptr<UIGestureRecognizer>&) {
-                if (auto self = weak.lock()) self->itemTap(tag);
-            }));
+        item->addGestureRecognizer(
+            UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &DOVuzaCommentPop::itemTap, tag)));
         addSubview(item);
         if (tag == 0) itemReplay_ = item;
         else if (tag == 1) itemCopy_ = item;

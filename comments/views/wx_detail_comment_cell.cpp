@@ -8,6 +8,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/alert.hpp"
 
@@ -113,12 +114,8 @@ void WXDetailCommentCell::initWithStyle(UITableViewCellStyle style, const std::s
     reportButton->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
     reportButton->titleLabel()->font = nw::comments::fontByPhone(14, 12);
     std::weak_ptr<WXDetailCommentCell> weak = sharedAs<WXDetailCommentCell>();
-    reportButton->addTarget(
-        nullptr, "btnClickedForReport",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->btnClickedForReport();
-        },
-        UIControlEventTouchUpInside);
+    reportButton->addTarget(nullptr, "btnClickedForReport",
+                            nw::weakCall(weak, &WXDetailCommentCell::btnClickedForReport), UIControlEventTouchUpInside);
     addSubview(reportButton);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/alert.hpp"
@@ -379,12 +380,8 @@ void CommunityViewController::viewDidLoad()
         strip->addSubview(backBtn);
     }
     std::weak_ptr<CommunityViewController> weak = sharedAs<CommunityViewController>();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->isLogin();
-        },
-        kLoginNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakCall(weak, &CommunityViewController::isLogin),
+                                                      kLoginNotification);
     checkLogin();
 }
 
@@ -522,12 +519,9 @@ void CommunityViewController::fixBug()
     reloadBtn->setTitleColor(UIColor::grayColor(), UIControlStateHighlighted);
     reloadBtn->setTitleColor(UIColor::grayColor(), UIControlStateSelected);
     std::weak_ptr<CommunityViewController> weak = sharedAs<CommunityViewController>();
-    reloadBtn->addTarget(
-        nullptr, "clikedReloadButton:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->clikedReloadButton();
-        },
-        UIControlEventTouchUpInside);
+    reloadBtn->addTarget(nullptr,
+                         "clikedReloadButton:", nw::weakCall(weak, &CommunityViewController::clikedReloadButton),
+                         UIControlEventTouchUpInside);
     root->addSubview(reloadBtn);
 }
 

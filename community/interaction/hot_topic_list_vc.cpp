@@ -8,6 +8,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -134,9 +135,7 @@ void HotTopicListVC::viewDidLoad()
     table->setDataSource(sharedAs<UITableViewDataSource>());
     table->setDelegate(sharedAs<UITableViewDelegate>());
     table->setPullDelegate(sharedAs<PullTableViewDelegate>());
-    table->setTableHeaderView(makeTopicSearchHeader([weak] {
-        if (auto self = weak.lock()) self->seacherViewClick();
-    }));
+    table->setTableHeaderView(makeTopicSearchHeader(nw::weakCall(weak, &HotTopicListVC::seacherViewClick)));
     myTableView = table;
     root->addSubview(myTableView);
 

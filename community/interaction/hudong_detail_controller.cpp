@@ -10,6 +10,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/alert.hpp"
@@ -345,20 +346,12 @@ void HudongDetailController::viewDidLoad()
     navBar->rightBtn->setHidden(!ishuDongVC);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("lajixiang_btn"), UIControlStateNormal);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("lajixiang_btn"), UIControlStateHighlighted);
-    navBar->rightBtn->addTarget(
-        nullptr, "deleteItem",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->deleteItem();
-        },
-        UIControlEventTouchUpInside);
+    navBar->rightBtn->addTarget(nullptr, "deleteItem", nw::weakCall(weak, &HudongDetailController::deleteItem),
+                                UIControlEventTouchUpInside);
     root->addSubview(navBar);
 
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->needLogin();
-        },
-        nw::interaction::kHuDongDetailNeedLoginNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakCall(weak, &HudongDetailController::needLogin),
+                                                      nw::interaction::kHuDongDetailNeedLoginNotification);
     // Choosing the comments tab loads it.
     middleBar->setDelegate(sharedAs<WXDetailMiddleToolBarDelegate>());
 }

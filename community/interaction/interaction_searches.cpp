@@ -10,6 +10,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -33,12 +34,10 @@ template <class Screen> void addPulls(const std::shared_ptr<Screen>& screen)
 {
     std::weak_ptr<Screen> weak = screen;
     auto table = screen->myTableView();
-    table->setRefreshHeader(nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    table->setRefreshHeader(
+        nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(nw::weakCall(weak, &Screen::loadNewData)));
+    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
+        nw::weakCall(weak, &Screen::loadMoreData)));
 }
 
 void reloadAndEndPulls(UITableView& table)
@@ -113,12 +112,8 @@ void WXSeacherVC::viewDidLoad()
     table->setDelegate(sharedAs<UITableViewDelegate>());
     view()->addSubview(table);
     std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
-    textField->addTarget(
-        nullptr, "textFieldDidChange:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->textFieldDidChange();
-        },
-        UIControlEventEditingChanged);
+    textField->addTarget(nullptr, "textFieldDidChange:", nw::weakCall(weak, &WXSeacherVC::textFieldDidChange),
+                         UIControlEventEditingChanged);
     addPulls(sharedAs<WXSeacherVC>());
     addCommentSeacherData();
     TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}, {"type", columnid}}, "get.hotsearch.list", "Method",
@@ -249,12 +244,8 @@ void HotTopicListSeacherVC::viewDidLoad()
     table->setDelegate(sharedAs<UITableViewDelegate>());
     view()->addSubview(table);
     std::weak_ptr<HotTopicListSeacherVC> weak = sharedAs<HotTopicListSeacherVC>();
-    textField->addTarget(
-        nullptr, "textFieldDidChange:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->textFieldDidChange();
-        },
-        UIControlEventEditingChanged);
+    textField->addTarget(nullptr, "textFieldDidChange:", nw::weakCall(weak, &HotTopicListSeacherVC::textFieldDidChange),
+                         UIControlEventEditingChanged);
     addPulls(sharedAs<HotTopicListSeacherVC>());
     addPanel();
     TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}}, "get.interact.topiclist", "Method",

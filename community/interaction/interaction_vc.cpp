@@ -20,6 +20,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -169,12 +170,8 @@ void InteractionVC::buildPage()
     writeButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
     writeButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
     std::weak_ptr<InteractionVC> weak = sharedAs<InteractionVC>();
-    writeButton->addTarget(
-        nullptr, "writeButtonClick",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->writeButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    writeButton->addTarget(nullptr, "writeButtonClick", nw::weakCall(weak, &InteractionVC::writeButtonClick),
+                           UIControlEventTouchUpInside);
     view()->addSubview(writeButton);
 
     if (CheckNetwork::checkCurrentNetWorkStatus() == 0) {
@@ -190,9 +187,7 @@ void InteractionVC::buildPage()
 std::shared_ptr<UIView> InteractionVC::makeSearchBar()
 {
     std::weak_ptr<InteractionVC> weak = sharedAs<InteractionVC>();
-    return makeTopicSearchHeader([weak] {
-        if (auto self = weak.lock()) self->searchClick();
-    });
+    return makeTopicSearchHeader(nw::weakCall(weak, &InteractionVC::searchClick));
 }
 
 // ---- loading
@@ -499,9 +494,7 @@ void InteractionVC::pullTableViewDidTriggerLoadMore(PullTableView& tableView)
     tableView.setPullTableIsLoadingMore(true);
     std::weak_ptr<InteractionVC> weak = sharedAs<InteractionVC>();
     const long column = tableView.tag;
-    dispatch_after(kLoadMoreDelay, dispatch_get_main_queue(), [weak, column] {
-        if (auto self = weak.lock()) self->loadPage(column);
-    });
+    dispatch_after(kLoadMoreDelay, dispatch_get_main_queue(), nw::weakCall(weak, &InteractionVC::loadPage, column));
 }
 
 // ---- actions

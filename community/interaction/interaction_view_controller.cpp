@@ -14,6 +14,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/label.hpp"
@@ -151,12 +152,9 @@ std::shared_ptr<UIView> InteractionViewController::makeBar()
         navBar->mainLable->setFrame(title);
     }
     std::weak_ptr<InteractionViewController> weak = sharedAs<InteractionViewController>();
-    navBar->rightBtn->addTarget(
-        nullptr, "openMemberCentre",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->openMemberCentre();
-        },
-        UIControlEventTouchUpInside);
+    navBar->rightBtn->addTarget(nullptr, "openMemberCentre",
+                                nw::weakCall(weak, &InteractionViewController::openMemberCentre),
+                                UIControlEventTouchUpInside);
     return navBar;
 }
 

@@ -1,6 +1,7 @@
 #include "community/interaction/interactiton_seacher_base_vc.hpp"
 
 #include "foundation/tools/unit.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -33,9 +34,9 @@ void InteractitonSeacherBaseVC::viewDidLoad()
     cancelButton->setTitle(kCancel, UIControlStateNormal);
     cancelButton->setTitleColor(UIColor::colorWithRed(144 / 255.0, 26 / 255.0, 35 / 255.0, 1), UIControlStateNormal);
     std::weak_ptr<InteractitonSeacherBaseVC> weak = sharedAs<InteractitonSeacherBaseVC>();
-    cancelButton->addTarget(nullptr, "cancelButtonClick", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->cancelButtonClick();
-    }, UIControlEventTouchUpInside);
+    cancelButton->addTarget(nullptr, "cancelButtonClick",
+                            nw::weakCall(weak, &InteractitonSeacherBaseVC::cancelButtonClick),
+                            UIControlEventTouchUpInside);
     navigationBarImageView->addSubview(cancelButton);
 
     auto box = UIView::make<UIImageView>(CGRectMake(8, kBarHeight - 38, W - 65, 30));

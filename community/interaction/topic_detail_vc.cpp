@@ -10,6 +10,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -157,12 +158,8 @@ void TopicDetailVC::viewDidLoad()
     editButton->setFrame(CGRectMake(W - 63, screenH() - 66, kWriteSide, kWriteSide));
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
-    editButton->addTarget(
-        nullptr, "editButtonClick:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->editButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    editButton->addTarget(nullptr, "editButtonClick:", nw::weakCall(weak, &TopicDetailVC::editButtonClick),
+                          UIControlEventTouchUpInside);
     root->addSubview(editButton);
 
     tableView->setPullTableIsRefreshing(true);

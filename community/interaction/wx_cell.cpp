@@ -16,6 +16,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/control.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -260,9 +261,7 @@ void WXStatusToolBar::sendLike(const std::shared_ptr<WXDataModel>& liked)
     std::weak_ptr<WXStatusToolBar> weak = sharedAs<WXStatusToolBar>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, liked] {
         Json reply = TQHTTPRequset::setSourceSharePraise(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply, liked] {
-            if (auto self = weak.lock()) self->applyLike(reply, liked);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &WXStatusToolBar::applyLike, reply, liked));
     });
 }
 
@@ -300,24 +299,15 @@ void WXStatusToolBar::popCommentView()
     clearColorView_ = UIView::make<UIView>(screen);
     clearColorView_->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     clearColorView_->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->takeBackCommentView();
-        }));
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &WXStatusToolBar::takeBackCommentView)));
     commentView_ = UIView::make<TQCommentView>(
         CGRectMake(0, screen.size.height, screen.size.width, nw::comments::OlderSheet::kHeight));
     commentView_->titleLab()->setText(kCommentTitle);
-    commentView_->cancelBtn()->addTarget(
-        nullptr, "takeBackCommentView",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->takeBackCommentView();
-        },
-        UIControlEventTouchUpInside);
-    commentView_->sureBtn()->addTarget(
-        nullptr, "sendReply",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->sendReply();
-        },
-        UIControlEventTouchUpInside);
+    commentView_->cancelBtn()->addTarget(nullptr, "takeBackCommentView",
+                                         nw::weakCall(weak, &WXStatusToolBar::takeBackCommentView),
+                                         UIControlEventTouchUpInside);
+    commentView_->sureBtn()->addTarget(nullptr, "sendReply", nw::weakCall(weak, &WXStatusToolBar::sendReply),
+                                       UIControlEventTouchUpInside);
     window->addSubview(clearColorView_);
     window->addSubview(commentView_);
     commentView_->textView()->setText(unsentComment_);
@@ -367,9 +357,8 @@ void WXStatusToolBar::sendReply()
     auto commented = commentedPost_;
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, text, commented] {
         Json reply = TQHTTPRequset::setInteractCommentAdd(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply, text, commented] {
-            if (auto self = weak.lock()) self->applyComment(reply, text, commented);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &WXStatusToolBar::applyComment, reply, text, commented));
     });
 }
 
@@ -408,12 +397,8 @@ void WXStatusToolBar::shareWXlistdata(const std::shared_ptr<WXDataModel>& shared
     bgView_ = UIView::make<UIControl>(UIScreen::mainScreen()->bounds());
     bgView_->setBackgroundColor(UIColor::blackColor());
     bgView_->setAlpha(0);
-    bgView_->addTarget(
-        nullptr, "bgViewClickedDismissShare",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->bgViewClickedDismissShare();
-        },
-        UIControlEventTouchUpInside);
+    bgView_->addTarget(nullptr, "bgViewClickedDismissShare",
+                       nw::weakCall(weak, &WXStatusToolBar::bgViewClickedDismissShare), UIControlEventTouchUpInside);
     sharePop_ = UIView::make<XXSharePop>(XXSharePop::standardFrame());
     sharePop_->mediaType = 2;
     sharePop_->shareTitle = shared->details().value_or("") + shareSuffix;
@@ -489,12 +474,8 @@ void WXCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseI
     btnReport->setTitle("举报", UIControlStateNormal);
     btnReport->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
     btnReport->titleLabel()->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 14 : 12);
-    btnReport->addTarget(
-        nullptr, "btnClickedForReport",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->btnClickedForReport();
-        },
-        UIControlEventTouchUpInside);
+    btnReport->addTarget(nullptr, "btnClickedForReport", nw::weakCall(weak, &WXCell::btnClickedForReport),
+                         UIControlEventTouchUpInside);
     addSubview(btnReport);
 
     deleteBtn = UIButton::buttonWithType(UIButtonTypeCustom);

@@ -4,6 +4,7 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/touch.hpp"
 #include "ui-kit/text/link_label.hpp"
 
@@ -118,7 +119,6 @@ void WXContentLabel::touchesEnded(const UITouchSet& touches, const std::shared_p
 void WXContentLabel::touchesCancelled(const UITouchSet&, const std::shared_ptr<UIEvent>&)
 {
     std::weak_ptr<WXContentLabel> weak = sharedAs<WXContentLabel>();
-    dispatch_after(kHighlightLinger, dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->removeAllLinkBackground();
-    });
+    dispatch_after(kHighlightLinger, dispatch_get_main_queue(),
+                   nw::weakCall(weak, &WXContentLabel::removeAllLinkBackground));
 }

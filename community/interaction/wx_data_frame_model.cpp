@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/text.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -108,9 +109,7 @@ void WXPhotosView::initWithFrame(CGRect frame)
         auto photo = UIView::make<WXPhotoView>();
         photo->tag = tag;
         photo->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            shared_from_this(), "tapPhoto:", [weak, tag](const auto&) {
-                if (auto self = weak.lock()) self->tapPhoto(tag);
-            }));
+            shared_from_this(), "tapPhoto:", nw::weakCall(weak, &WXPhotosView::tapPhoto, tag)));
         addSubview(photo);
         photos_.push_back(photo);
     }

@@ -9,6 +9,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/alert.hpp"
@@ -181,12 +182,8 @@ void WXDetailVC::viewDidLoad()
     bar->navTitle->setText(kDetailTitle);
     bar->navTitle->textColor = UIColor::colorWithHexString(kDetailRed);
     bar->rightButton->setHidden(true);
-    bar->backButton->addTarget(
-        nullptr, "popController",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->popController();
-        },
-        UIControlEventTouchUpInside);
+    bar->backButton->addTarget(nullptr, "popController", nw::weakCall(weak, &WXDetailVC::popController),
+                               UIControlEventTouchUpInside);
     root->addSubview(bar);
 
     tableView = UITableView::withStyle<PullTableView>(CGRectMake(0, kWXDetailBar, W, H - kWXDetailBar - kActionBar),
@@ -218,12 +215,9 @@ void WXDetailVC::viewDidLoad()
 
     requestDataButtonType(kComments, false);
     requestDataButtonType(kLikes, false);
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->needLoginNotificationWXDetail();
-        },
-        nw::interaction::kDetailNeedLoginNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this,
+                                                      nw::weakCall(weak, &WXDetailVC::needLoginNotificationWXDetail),
+                                                      nw::interaction::kDetailNeedLoginNotification);
 }
 
 void WXDetailVC::requestDataButtonType(long list, bool more)

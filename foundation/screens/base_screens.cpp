@@ -4,6 +4,7 @@
 #include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -67,9 +68,8 @@ void FixedBarViewController::loadCustomNav()
         btnLeft->setImage(namedImage(l.backHighlighted), UIControlStateHighlighted);
         btnLeft->setImage(namedImage(l.backHighlighted), UIControlStateSelected);
     }
-    btnLeft->addTarget(nullptr, "leftBarClicked", [weak](const auto&) {
-        if (auto self = weak.lock()) self->leftBarClicked();
-    }, UIControlEventTouchUpInside);
+    btnLeft->addTarget(nullptr, "leftBarClicked", nw::weakCall(weak, &FixedBarViewController::leftBarClicked),
+                       UIControlEventTouchUpInside);
     imgViewBg->addSubview(btnLeft);
 
     btnRight = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -77,9 +77,8 @@ void FixedBarViewController::loadCustomNav()
     btnRight->setImage(namedImage(l.rightNormal), UIControlStateNormal);
     if (!l.rightHighlighted.empty()) btnRight->setImage(namedImage(l.rightHighlighted), UIControlStateHighlighted);
     if (!l.rightSelected.empty()) btnRight->setImage(namedImage(l.rightSelected), UIControlStateSelected);
-    btnRight->addTarget(nullptr, "btnRightClicked", [weak](const auto&) {
-        if (auto self = weak.lock()) self->btnRightClicked();
-    }, UIControlEventTouchUpInside);
+    btnRight->addTarget(nullptr, "btnRightClicked", nw::weakCall(weak, &FixedBarViewController::btnRightClicked),
+                        UIControlEventTouchUpInside);
     imgViewBg->addSubview(btnRight);
 
     imgLine = UIView::make<UIImageView>(CGRect{{0, 63}, {W, 1}});

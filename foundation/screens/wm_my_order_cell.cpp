@@ -5,6 +5,7 @@
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/screens/screen_class.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/nib.hpp"
@@ -107,12 +108,8 @@ void WMMyOrderCell::awakeFromNib()
     btnEdit = UIButton::buttonWithType(UIButtonTypeCustom);
     btnEdit->setFrame(CGRectMake(-34, (kHeight - 44) / 2, 44, 44));
     btnEdit->setImage(UIImage::imageNamed("pic_delete"), UIControlStateNormal);
-    btnEdit->addTarget(
-        nullptr, "btnClickedForDeleteGoods",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedForDeleteGoods();
-        },
-        UIControlEventTouchUpInside);
+    btnEdit->addTarget(nullptr, "btnClickedForDeleteGoods",
+                       nw::weakCall(weak, &WMMyOrderCell::btnClickedForDeleteGoods), UIControlEventTouchUpInside);
     contentView()->addSubview(btnEdit);
 
     const CGFloat messageSize = large ? 17 : 15;
@@ -129,12 +126,8 @@ void WMMyOrderCell::awakeFromNib()
     finish->setTitle("完成", UIControlStateNormal);
     finish->titleLabel()->font = UIFont::systemFontOfSize(15);
     finish->setTitleColor(UIColor::colorWithHexString(kFinishRed), UIControlStateNormal);
-    finish->addTarget(
-        nullptr, "hideKeyboard",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->hideKeyboard();
-        },
-        UIControlEventTouchUpInside);
+    finish->addTarget(nullptr, "hideKeyboard", nw::weakCall(weak, &WMMyOrderCell::hideKeyboard),
+                      UIControlEventTouchUpInside);
     bar->addSubview(finish);
     messageTextView->inputAccessoryView = bar;
     messageTextView->setHidden(true);

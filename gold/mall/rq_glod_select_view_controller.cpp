@@ -2,6 +2,7 @@
 
 #include "foundation/screens/screen_blocks.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -23,14 +24,8 @@ void RQGlodSelectViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     const CGRect screen = UIScreen::mainScreen()->bounds();
     std::weak_ptr<RQGlodSelectViewController> weak = sharedAs<RQGlodSelectViewController>();
-    navView = nw::pickerBar(
-        kTitle, kConfirmTitle,
-        [weak] {
-            if (auto self = weak.lock()) self->back();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->confirm();
-        });
+    navView = nw::pickerBar(kTitle, kConfirmTitle, nw::weakCall(weak, &RQGlodSelectViewController::back),
+                            nw::weakCall(weak, &RQGlodSelectViewController::confirm));
     view()->addSubview(navView);
 
     tableView = UITableView::withStyle(

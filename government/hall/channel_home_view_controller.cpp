@@ -20,6 +20,7 @@
 #include "government/hall/rq_top_detail_affair_vc.hpp"
 #include "government/hall/top_detail_tab_view_controller.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
@@ -97,12 +98,8 @@ void ChannelHomeViewController::setUpNavBar()
         navBar->rightBtn->setHidden(false);
         navBar->rightBtn->setImage(UIImage::imageNamed("top_yiding"), UIControlStateNormal);
         std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
-        navBar->rightBtn->addTarget(
-            nullptr, "dingyueNew",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->dingyueNew();
-            },
-            UIControlEventTouchUpInside);
+        navBar->rightBtn->addTarget(nullptr, "dingyueNew", nw::weakCall(weak, &ChannelHomeViewController::dingyueNew),
+                                    UIControlEventTouchUpInside);
     }
     view()->addSubview(navBar);
 }
@@ -124,14 +121,12 @@ void ChannelHomeViewController::attachGifPulls(const std::shared_ptr<UITableView
 {
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    auto header = provider.headerGifWithTarget(shared_from_this(), "refreshAction:", [weak, tag] {
-        if (auto self = weak.lock()) self->refreshAction(tag);
-    });
+    auto header = provider.headerGifWithTarget(
+        shared_from_this(), "refreshAction:", nw::weakCall(weak, &ChannelHomeViewController::refreshAction, tag));
     header->tag = tag;
     table->setRefreshHeader(header);
-    auto footer = provider.footerGifWithTarget(shared_from_this(), "loadMoreAction:", [weak, tag] {
-        if (auto self = weak.lock()) self->loadMoreAction(tag);
-    });
+    auto footer = provider.footerGifWithTarget(
+        shared_from_this(), "loadMoreAction:", nw::weakCall(weak, &ChannelHomeViewController::loadMoreAction, tag));
     footer->tag = tag;
     table->setRefreshFooter(footer);
 }
@@ -174,13 +169,9 @@ void ChannelHomeViewController::initMainUI()
     rightTabView->showsVerticalScrollIndicator = false;
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
     rightTabView->setRefreshHeader(nw::RefreshComponent::withRefreshingTarget<nw::RefreshStateHeader>(
-        shared_from_this(), "refreshRightTable", [weak] {
-            if (auto self = weak.lock()) self->refreshRightTable();
-        }));
+        shared_from_this(), "refreshRightTable", nw::weakCall(weak, &ChannelHomeViewController::refreshRightTable)));
     rightTabView->setRefreshFooter(nw::RefreshComponent::withRefreshingTarget<nw::RefreshBackStateFooter>(
-        shared_from_this(), "loadMoreRightTable", [weak] {
-            if (auto self = weak.lock()) self->loadMoreRightTable();
-        }));
+        shared_from_this(), "loadMoreRightTable", nw::weakCall(weak, &ChannelHomeViewController::loadMoreRightTable)));
 
     if (auto header = officialsTable->refreshHeader()) header->beginRefreshing();
     refershData();
@@ -264,12 +255,8 @@ std::shared_ptr<UITableViewCell> ChannelHomeViewController::cellForRowAtIndexPat
             cell->refershCell(tabMidArray);
             std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
             cell->topControl->removeTarget(nullptr, "", UIControlEventTouchUpInside);
-            cell->topControl->addTarget(
-                nullptr, "dingyue",
-                [weak](const std::shared_ptr<UIControl>&) {
-                    if (auto self = weak.lock()) self->dingyue();
-                },
-                UIControlEventTouchUpInside);
+            cell->topControl->addTarget(nullptr, "dingyue", nw::weakCall(weak, &ChannelHomeViewController::dingyue),
+                                        UIControlEventTouchUpInside);
             cell->block = [weak](long index) {
                 auto self = weak.lock();
                 if (!self) return;
@@ -618,9 +605,8 @@ void ChannelHomeViewController::offerReload(long page, bool shown)
     if (reloader) return;
     const CGFloat width = screenWidth();
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
-    reloader = XTNetReloader::make(CGRect{page * width, kColumnHeight, width, pagerHeight() - kColumnHeight}, [weak] {
-        if (auto self = weak.lock()) self->refershData();
-    });
+    reloader = XTNetReloader::make(CGRect{page * width, kColumnHeight, width, pagerHeight() - kColumnHeight},
+                                   nw::weakCall(weak, &ChannelHomeViewController::refershData));
     reloader->showInView(bgScrollerView);
 }
 
@@ -731,9 +717,7 @@ void ChannelHomeViewController::askQuestion()
     if (needsMember()) return;
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
     nw::ScreenBlocks::Blocks blocks;
-    blocks["block"] = [weak](const Json&) {
-        if (auto self = weak.lock()) self->refershData();
-    };
+    blocks["block"] = nw::weakCall(weak, &ChannelHomeViewController::refershData);
     open(nw::ScreenBlocks::make("AskQuestionViewController", Json::object(), blocks));
 }
 
@@ -747,9 +731,7 @@ void ChannelHomeViewController::login()
 {
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
     nw::LoginContinuation continuation;
-    continuation.block = [weak] {
-        if (auto self = weak.lock()) self->getInstitutionsSubscibe();
-    };
+    continuation.block = nw::weakCall(weak, &ChannelHomeViewController::getInstitutionsSubscibe);
     open(nw::LoginScreen::make(continuation));
 }
 
@@ -758,9 +740,7 @@ void ChannelHomeViewController::dingyue()
     if (needsMember()) return;
     auto page = UIViewController::make<DingYueViewController>();
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
-    page->block = [weak] {
-        if (auto self = weak.lock()) self->getInstitutionsSubscibe();
-    };
+    page->block = nw::weakCall(weak, &ChannelHomeViewController::getInstitutionsSubscibe);
     open(page);
 }
 

@@ -13,6 +13,7 @@
 #include "news/legacy/cells/legacy_rows.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -371,9 +372,7 @@ void DetailChannelViewController::askQuestion()
     if (needsMember()) return;
     std::weak_ptr<DetailChannelViewController> weak = sharedAs<DetailChannelViewController>();
     nw::ScreenBlocks::Blocks blocks;
-    blocks["block"] = [weak](const Json&) {
-        if (auto self = weak.lock()) self->getInstitutionsQuestionlist(false);
-    };
+    blocks["block"] = nw::weakCall(weak, &DetailChannelViewController::getInstitutionsQuestionlist, false);
     open(nw::ScreenBlocks::make("AskQuestionViewController", Json::object(), blocks));
 }
 

@@ -7,6 +7,7 @@
 #include "government/hall/directory_support.hpp"
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
@@ -42,22 +43,14 @@ void DingYueViewController::viewDidLoad()
     if (navBar->leftBtn) {
         navBar->leftBtn->setHidden(false);
         navBar->leftBtn->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
-        navBar->leftBtn->addTarget(
-            nullptr, "backBtn",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->backBtn();
-            },
-            UIControlEventTouchUpInside);
+        navBar->leftBtn->addTarget(nullptr, "backBtn", nw::weakCall(weak, &DingYueViewController::backBtn),
+                                   UIControlEventTouchUpInside);
     }
     if (navBar->rightBtn) {
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("search_btn"), UIControlStateNormal);
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("search_btn_h"), UIControlStateHighlighted);
-        navBar->rightBtn->addTarget(
-            nullptr, "searchBtn",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->searchBtn();
-            },
-            UIControlEventTouchUpInside);
+        navBar->rightBtn->addTarget(nullptr, "searchBtn", nw::weakCall(weak, &DingYueViewController::searchBtn),
+                                    UIControlEventTouchUpInside);
         navBar->rightBtn->setHidden(true);
     }
     view()->addSubview(navBar);

@@ -10,6 +10,7 @@
 #include "government/hall/hall_look.hpp"
 #include "news/legacy/cells/legacy_rows.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -47,10 +48,8 @@ void RQAffairOrderVC::initViews()
     myTableView->setDataSource(sharedAs<RQAffairOrderVC>());
     myTableView->setDelegate(sharedAs<RQAffairOrderVC>());
     std::weak_ptr<RQAffairOrderVC> weak = sharedAs<RQAffairOrderVC>();
-    myTableView->setRefreshHeader(
-        nw::RefreshComponent::withRefreshingTarget<nw::RefreshStateHeader>(shared_from_this(), "refreshData", [weak] {
-            if (auto self = weak.lock()) self->refreshData();
-        }));
+    myTableView->setRefreshHeader(nw::RefreshComponent::withRefreshingTarget<nw::RefreshStateHeader>(
+        shared_from_this(), "refreshData", nw::weakCall(weak, &RQAffairOrderVC::refreshData)));
     view()->addSubview(myTableView);
     refreshData();
     nullView = RQAffairNullView::make(CGRect{0, 0, width, height - kOrderBar}, "kw_wudingyue", kOrderEmpty);
@@ -107,9 +106,8 @@ std::shared_ptr<UIView> RQAffairOrderVC::viewForHeaderInSection(UITableView&, lo
     header->tag = kHeaderTagBase + section;
     std::weak_ptr<RQAffairOrderVC> weak = sharedAs<RQAffairOrderVC>();
     const long tag = header->tag;
-    header->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak, tag](const auto&) {
-        if (auto self = weak.lock()) self->dingyueDetail(tag);
-    }));
+    header->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &RQAffairOrderVC::dingyueDetail, tag)));
     auto marker = UIView::make<UIImageView>(CGRect{10, 5, scaledH(5), scaledV(14)});
     marker->setImage(UIImage::imageNamed("top_biaoqian"));
     marker->setCenter(CGPoint{marker->center().x, kOrderHeader / 2});

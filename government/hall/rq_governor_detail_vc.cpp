@@ -4,6 +4,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -195,14 +196,10 @@ void RQGovernorDetailVC::viewDidLoad()
     myTableView->setDataSource(sharedAs<RQGovernorDetailVC>());
     myTableView->setDelegate(sharedAs<RQGovernorDetailVC>());
     std::weak_ptr<RQGovernorDetailVC> weak = sharedAs<RQGovernorDetailVC>();
-    myTableView->setRefreshHeader(
-        nw::RefreshComponent::withRefreshingTarget<nw::RefreshStateHeader>(shared_from_this(), "refreshDate", [weak] {
-            if (auto self = weak.lock()) self->refreshDate();
-        }));
-    myTableView->setRefreshFooter(
-        nw::RefreshComponent::withRefreshingTarget<nw::RefreshBackStateFooter>(shared_from_this(), "loadData", [weak] {
-            if (auto self = weak.lock()) self->loadData();
-        }));
+    myTableView->setRefreshHeader(nw::RefreshComponent::withRefreshingTarget<nw::RefreshStateHeader>(
+        shared_from_this(), "refreshDate", nw::weakCall(weak, &RQGovernorDetailVC::refreshDate)));
+    myTableView->setRefreshFooter(nw::RefreshComponent::withRefreshingTarget<nw::RefreshBackStateFooter>(
+        shared_from_this(), "loadData", nw::weakCall(weak, &RQGovernorDetailVC::loadData)));
     view()->addSubview(myTableView);
     myTableView->refreshHeader()->beginRefreshing();
 }

@@ -16,6 +16,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -143,9 +144,8 @@ void RQTopDetailAffairVC::buildViews()
     newsWebView->setBackgroundColor(UIColor::clearColor());
     newsWebView->opaque = false;
     std::weak_ptr<RQTopDetailAffairVC> weak = sharedAs<RQTopDetailAffairVC>();
-    newsWebView->scrollView()->addObserverForKeyPath("contentSize", [weak](UIScrollView&) {
-        if (auto self = weak.lock()) self->bodyHeightChanged();
-    });
+    newsWebView->scrollView()->addObserverForKeyPath("contentSize",
+                                                     nw::weakCall(weak, &RQTopDetailAffairVC::bodyHeightChanged));
     // A body without a host never reaches the handler (pages see the bridge by their origin).
     newsWebView->registerBridge();
     newsWebView->registerHandler("alert", [](const Json& data, WebViewJavascriptBridge::ResponseCallback respond) {
@@ -165,12 +165,8 @@ void RQTopDetailAffairVC::buildViews()
         CGRectMake(W / 2 - kAffairLikeSize.width / 2, 0, kAffairLikeSize.width, kAffairLikeSize.height));
     btnSupport->setIsBigSupport(true);
     btnSupport->setHidden(true);
-    btnSupport->addTarget(
-        nullptr, "btnSupportClicked",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->btnSupportClicked();
-        },
-        UIControlEventTouchUpInside);
+    btnSupport->addTarget(nullptr, "btnSupportClicked", nw::weakCall(weak, &RQTopDetailAffairVC::btnSupportClicked),
+                          UIControlEventTouchUpInside);
     scrollView->addSubview(btnSupport);
     shareView = UIView::make<XXShare>(CGRectMake(0, 0, W, XXShare::kHeight));
     shareView->delegate = sharedAs<XXShareDelagate>();
@@ -187,9 +183,8 @@ void RQTopDetailAffairVC::buildViews()
     backBar = QJBackBar::make(CGRectMake(0, root->bounds().size.height - kAffairBottomBar, W, kAffairBottomBar), 0);
     backBar->delegate = sharedAs<QJBackBarDelegate>();
     root->addSubview(backBar);
-    commentCover = nw::news::makeDimmingCover(CGRectMake(0, 0, W, H), [weak] {
-        if (auto self = weak.lock()) self->commentCoverTap();
-    });
+    commentCover =
+        nw::news::makeDimmingCover(CGRectMake(0, 0, W, H), nw::weakCall(weak, &RQTopDetailAffairVC::commentCoverTap));
     root->addSubview(commentCover);
     commentView = UIView::make<QJCommentView>(CGRectMake(0, H, W, QJCommentView::kHeight));
     commentView->delegate = sharedAs<QJCommentViewDelegate>();
@@ -480,9 +475,8 @@ void RQTopDetailAffairVC::commentViewButtonDidClicked(long index, const std::str
     if (index == 0) {
         view()->endEditing(true);
         std::weak_ptr<RQTopDetailAffairVC> weak = sharedAs<RQTopDetailAffairVC>();
-        dispatch_after(kAffairStopObservingDelay, dispatch_get_main_queue(), [weak] {
-            if (auto self = weak.lock()) self->stopObserving();
-        });
+        dispatch_after(kAffairStopObservingDelay, dispatch_get_main_queue(),
+                       nw::weakCall(weak, &RQTopDetailAffairVC::stopObserving));
         return;
     }
     auto target = std::static_pointer_cast<QJReplyModel>(object);

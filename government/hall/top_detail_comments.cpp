@@ -9,6 +9,7 @@
 #include "platform/core/date.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -57,9 +58,8 @@ void TopDetailTabViewController::initComments()
     dimView = UIView::make<UIView>(view()->bounds());
     dimView->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     dimView->setHidden(true);
-    dimView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->endEdit(true);
-    }));
+    dimView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &TopDetailTabViewController::endEdit, true)));
     view()->addSubview(dimView);
 
     replyView = TQReplyView::make(CGRect{0, viewHeight - TQReplyView::kHeight, width, TQReplyView::kHeight}, 4);
@@ -82,12 +82,9 @@ void TopDetailTabViewController::initComments()
     commentView =
         UIView::make<TQCommentView>(CGRect{0, height - TQCommentView::kHeight, width, TQCommentView::kHeight});
     commentView->setHidden(true);
-    commentView->cancelBtn()->addTarget(
-        nullptr, "endEdit",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->endEdit(true);
-        },
-        UIControlEventTouchUpInside);
+    commentView->cancelBtn()->addTarget(nullptr, "endEdit",
+                                        nw::weakCall(weak, &TopDetailTabViewController::endEdit, true),
+                                        UIControlEventTouchUpInside);
     wire(commentView->sureBtn(), "sendReply", &TopDetailTabViewController::sendReply);
     view()->addSubview(commentView);
 
@@ -334,12 +331,8 @@ void TopDetailTabViewController::viewDidAppear(bool animated)
             if (auto self = weak.lock()) self->keyboardMoved(note, 0.2);
         },
         UIKeyboardWillChangeFrameNotification);
-    center.addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->keyboardHides();
-        },
-        UIKeyboardWillHideNotification);
+    center.addObserver(this, nw::weakCall(weak, &TopDetailTabViewController::keyboardHides),
+                       UIKeyboardWillHideNotification);
 }
 
 void TopDetailTabViewController::viewWillDisappear(bool animated)

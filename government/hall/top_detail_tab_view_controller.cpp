@@ -21,6 +21,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -364,10 +365,8 @@ void TopDetailTabViewController::subscribeCell(const std::shared_ptr<UITableView
 {
     std::weak_ptr<TopDetailTabViewController> weak = sharedAs<TopDetailTabViewController>();
     if (!TQUser::isLogin()) {
-        open(nw::LoginScreen::make(nw::LoginContinuation{[weak] {
-                                                             if (auto self = weak.lock()) self->refershDada();
-                                                         },
-                                                         {}}));
+        open(nw::LoginScreen::make(
+            nw::LoginContinuation{nw::weakCall(weak, &TopDetailTabViewController::refershDada), {}}));
         return;
     }
     auto found = cell && rowsTable ? rowsTable->indexPathForCell(cell) : std::nullopt;

@@ -19,6 +19,7 @@
 #include "platform/core/file_manager.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/bars.hpp"
@@ -104,9 +105,8 @@ void AskQuestionViewController::initViews()
     auto bar = UIView::make<UIToolbar>(CGRect{0, 0, width, 30});
     std::weak_ptr<AskQuestionViewController> weak = sharedAs<AskQuestionViewController>();
     bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, {}),
-                  UIBarButtonItem::withTitle(kDone, UIBarButtonItemStylePlain, [weak](const auto&) {
-                      if (auto self = weak.lock()) self->normlFrame();
-                  })};
+                  UIBarButtonItem::withTitle(kDone, UIBarButtonItemStylePlain,
+                                             nw::weakCall(weak, &AskQuestionViewController::normlFrame))};
     toolbar = bar;
 
     myTableView = UITableView::withStyle(CGRect{0, kFormBar, width, height - kFormBar}, UITableViewStylePlain);
@@ -336,10 +336,8 @@ void AskQuestionViewController::didSelectRowAtIndexPath(UITableView& tableView, 
     if (picture) previewView->setContentSize(picture->size());
     previewView->addSubview(previewImage_);
     std::weak_ptr<AskQuestionViewController> weak = sharedAs<AskQuestionViewController>();
-    previewView->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->removeScrollView();
-        }));
+    previewView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &AskQuestionViewController::removeScrollView)));
     window->addSubview(previewView);
 }
 
@@ -549,9 +547,8 @@ void AskQuestionViewController::submit()
             });
         };
         auto result = nw::questions::uploadAttachments(media, refused);
-        dispatch_async(dispatch_get_main_queue(), [weak, result, typed] {
-            if (auto self = weak.lock()) self->uploadEnded(result, typed);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &AskQuestionViewController::uploadEnded, result, typed));
     });
 }
 

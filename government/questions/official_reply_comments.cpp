@@ -8,6 +8,7 @@
 #include "government/questions/official_reply_detail_view_controller.hpp"
 #include "government/questions/question_form.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/core/text.hpp"
@@ -57,10 +58,8 @@ void OfficialReplyDetailViewController::setUpReplyView()
     clearColorView = UIView::make<UIView>(root->bounds());
     clearColorView->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     clearColorView->setHidden(true);
-    clearColorView->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->endEdit();
-        }));
+    clearColorView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &OfficialReplyDetailViewController::endEdit)));
     root->addSubview(clearColorView);
 
     replyView = TQReplyView::make(CGRect{0, root->bounds().size.height - kBarHeight, width, kBarHeight}, 4);
@@ -71,11 +70,7 @@ void OfficialReplyDetailViewController::setUpReplyView()
     replyView->commentButton->setFrame(
         CGRect{CGRectGetMaxX(replyView->replyTextFieldBackgroundImageView->frame()) + 10, 10, 32, 32});
     replyView->commentButton->addTarget(
-        nullptr, "submit",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->submit();
-        },
-        UIControlEventTouchUpInside);
+        nullptr, "submit", nw::weakCall(weak, &OfficialReplyDetailViewController::submit), UIControlEventTouchUpInside);
     if (replyView->inputImg) replyView->inputImg->setImage(nullptr);
     auto count = replyView->markLabel;
     count->setBackgroundColor(UIColor::clearColor());
@@ -88,18 +83,12 @@ void OfficialReplyDetailViewController::setUpReplyView()
 
     commentView = UIView::make<TQCommentView>(CGRect{0, height - kComposerHeight, width, kComposerHeight});
     commentView->setHidden(true);
-    commentView->cancelBtn()->addTarget(
-        nullptr, "endEdit",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->endEdit();
-        },
-        UIControlEventTouchUpInside);
-    commentView->sureBtn()->addTarget(
-        nullptr, "sendReply",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->sendReply();
-        },
-        UIControlEventTouchUpInside);
+    commentView->cancelBtn()->addTarget(nullptr, "endEdit",
+                                        nw::weakCall(weak, &OfficialReplyDetailViewController::endEdit),
+                                        UIControlEventTouchUpInside);
+    commentView->sureBtn()->addTarget(nullptr, "sendReply",
+                                      nw::weakCall(weak, &OfficialReplyDetailViewController::sendReply),
+                                      UIControlEventTouchUpInside);
     root->addSubview(commentView);
 
     commentPopView = UIView::make<TQCommentPopView>(CGRect{70, 0, 20, 200});
@@ -210,24 +199,12 @@ void OfficialReplyDetailViewController::viewDidAppear(bool animated)
     observesKeyboard_ = true;
     std::weak_ptr<OfficialReplyDetailViewController> weak = sharedAs<OfficialReplyDetailViewController>();
     auto& centre = NSNotificationCenter::defaultCenter();
-    centre.addObserver(
-        this,
-        [weak](const NSNotification& n) {
-            if (auto self = weak.lock()) self->keyboardShow(n);
-        },
-        UIKeyboardWillShowNotification);
-    centre.addObserver(
-        this,
-        [weak](const NSNotification& n) {
-            if (auto self = weak.lock()) self->keyboardHide(n);
-        },
-        UIKeyboardWillHideNotification);
-    centre.addObserver(
-        this,
-        [weak](const NSNotification& n) {
-            if (auto self = weak.lock()) self->keyboardChange(n);
-        },
-        UIKeyboardWillChangeFrameNotification);
+    centre.addObserver(this, nw::weakForward(weak, &OfficialReplyDetailViewController::keyboardShow),
+                       UIKeyboardWillShowNotification);
+    centre.addObserver(this, nw::weakForward(weak, &OfficialReplyDetailViewController::keyboardHide),
+                       UIKeyboardWillHideNotification);
+    centre.addObserver(this, nw::weakForward(weak, &OfficialReplyDetailViewController::keyboardChange),
+                       UIKeyboardWillChangeFrameNotification);
 }
 
 void OfficialReplyDetailViewController::keyboardShow(const NSNotification& notification)

@@ -8,6 +8,7 @@
 #include "government/questions/cells/reply_cell.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -302,12 +303,9 @@ void OfficialReplyDetailViewController::btnRightClicked()
     bgView = UIView::make<UIControl>(CGRect{0, 0, screenWidth(), screenHeight()});
     bgView->setBackgroundColor(UIColor::blackColor());
     bgView->setAlpha(0);
-    bgView->addTarget(
-        nullptr, "bgViewClickedDismissShare",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->bgViewClickedDismissShare();
-        },
-        UIControlEventTouchUpInside);
+    bgView->addTarget(nullptr, "bgViewClickedDismissShare",
+                      nw::weakCall(weak, &OfficialReplyDetailViewController::bgViewClickedDismissShare),
+                      UIControlEventTouchUpInside);
     window->addSubview(bgView);
 
     sharePop = UIView::make<XXSharePop>(XXSharePop::standardFrame());

@@ -8,6 +8,7 @@
 #include "government/questions/question_screens.hpp"
 #include "government/hall/rq_affair_column_view.hpp"
 #include "government/questions/cells/reply_prog_table_view_cell.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -101,12 +102,8 @@ void ReplyProgressViewController::RewriteNavBar()
     KWTiWenBtn->setBackgroundImage(UIImage::imageNamed("kw_fabiao"), UIControlStateNormal);
     KWTiWenBtn->setBackgroundImage(UIImage::imageNamed("kw_fabiao"), UIControlStateSelected);
     std::weak_ptr<ReplyProgressViewController> weak = sharedAs<ReplyProgressViewController>();
-    KWTiWenBtn->addTarget(
-        nullptr, "askQuestion",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->askQuestion();
-        },
-        UIControlEventTouchUpInside);
+    KWTiWenBtn->addTarget(nullptr, "askQuestion", nw::weakCall(weak, &ReplyProgressViewController::askQuestion),
+                          UIControlEventTouchUpInside);
     view()->addSubview(KWTiWenBtn);
 }
 

@@ -5,6 +5,7 @@
 #include "government/hall/directory_support.hpp"
 #include "government/hall/hall_look.hpp"
 #include "government/questions/question_screens.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
 namespace {
@@ -74,9 +75,7 @@ std::shared_ptr<UITableViewCell> SelectFieldViewController::cellForRowAtIndexPat
     if (!cell) cell = UITableViewCell::withStyle<RightCell>(UITableViewCellStyleDefault, RightCell::kReuseIdentifier);
     cell->delegate = sharedAs<TQSubscribeDelegate>();
     std::weak_ptr<SelectFieldViewController> weak = sharedAs<SelectFieldViewController>();
-    cell->block = [weak](const std::shared_ptr<RightCell>& row) {
-        if (auto self = weak.lock()) self->ask(row);
-    };
+    cell->block = nw::weakForward(weak, &SelectFieldViewController::ask);
     cell->refershCell(recordAt(rightDatas, indexPath.row), true);
     return cell;
 }

@@ -4,6 +4,7 @@
 
 #include "api/requests/tq_http_request.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/refresh_control.hpp"
@@ -108,12 +109,10 @@ void DiscussSpaceVC::viewDidLoad()
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     std::weak_ptr<DiscussSpaceVC> weak = sharedAs<DiscussSpaceVC>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
+                                                         nw::weakCall(weak, &DiscussSpaceVC::loadNewData)));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
+                                                         nw::weakCall(weak, &DiscussSpaceVC::loadMoreData)));
     table->refreshHeader()->beginRefreshing();
 }
 

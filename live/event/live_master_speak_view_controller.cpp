@@ -12,6 +12,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/bars.hpp"
@@ -56,12 +57,9 @@ void LiveMasterSpeakViewController::viewDidLoad()
                 navigation->popViewControllerAnimated(true);
         },
         UIControlEventTouchUpInside);
-    navBar->rightButton->addTarget(
-        nullptr, "commitInformation",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->commitInformation();
-        },
-        UIControlEventTouchUpInside);
+    navBar->rightButton->addTarget(nullptr, "commitInformation",
+                                   nw::weakCall(weak, &LiveMasterSpeakViewController::commitInformation),
+                                   UIControlEventTouchUpInside);
     root->addSubview(navBar);
 
     scrollView = UIView::make<UIScrollView>(CGRectMake(0, kMasterBar, W, root->bounds().size.height - kMasterBar));
@@ -84,18 +82,11 @@ void LiveMasterSpeakViewController::viewDidLoad()
     bottomView->imgView->setImage(nullptr);
     bottomView->imgBtn->setFrame(CGRectMake(65, 7, 35, 35));
     bottomView->audioBtn->setFrame(CGRectMake(20, 7, 35, 35));
-    bottomView->imgBtn->addTarget(
-        nullptr, "choosePic",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->choosePic();
-        },
-        UIControlEventTouchUpInside);
-    bottomView->audioBtn->addTarget(
-        nullptr, "chooseAudio",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->chooseAudio();
-        },
-        UIControlEventTouchUpInside);
+    bottomView->imgBtn->addTarget(nullptr, "choosePic", nw::weakCall(weak, &LiveMasterSpeakViewController::choosePic),
+                                  UIControlEventTouchUpInside);
+    bottomView->audioBtn->addTarget(nullptr, "chooseAudio",
+                                    nw::weakCall(weak, &LiveMasterSpeakViewController::chooseAudio),
+                                    UIControlEventTouchUpInside);
     box->addSubview(bottomView);
 
     photosView =
@@ -146,16 +137,12 @@ void LiveMasterSpeakViewController::makeVoiceStrip()
     voiceDeleteButton->setBackgroundImage(UIImage::imageNamed("del_btn@2x"), UIControlStateNormal);
     voiceDeleteButton->setBackgroundImage(UIImage::imageNamed("del_btn_after@2x"), UIControlStateHighlighted);
     std::weak_ptr<LiveMasterSpeakViewController> weak = sharedAs<LiveMasterSpeakViewController>();
-    voiceDeleteButton->addTarget(
-        nullptr, "deleteOneMedia:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->deleteOneMedia();
-        },
-        UIControlEventTouchUpInside);
+    voiceDeleteButton->addTarget(nullptr,
+                                 "deleteOneMedia:", nw::weakCall(weak, &LiveMasterSpeakViewController::deleteOneMedia),
+                                 UIControlEventTouchUpInside);
     voiceStrip->addSubview(voiceDeleteButton);
-    voiceStrip->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->audioDetail();
-    }));
+    voiceStrip->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &LiveMasterSpeakViewController::audioDetail)));
     scrollView->addSubview(voiceStrip);
 }
 
@@ -272,15 +259,13 @@ void LiveMasterSpeakViewController::commitInformation()
     std::weak_ptr<LiveMasterSpeakViewController> weak = sharedAs<LiveMasterSpeakViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, photos, recording, fields] {
         const auto refused = [weak](const std::string& message) {
-            dispatch_async(dispatch_get_main_queue(), [weak, message] {
-                if (auto self = weak.lock()) self->showAlert(message);
-            });
+            dispatch_async(dispatch_get_main_queue(),
+                           nw::weakCall(weak, &LiveMasterSpeakViewController::showAlert, message));
         };
         const auto result = nw::live::runHostSpeak(
             photos, recording, fields, [] { return nw::api::uploadTimestamp(); }, refused);
-        dispatch_async(dispatch_get_main_queue(), [weak, result] {
-            if (auto self = weak.lock()) self->submissionEnded(result);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &LiveMasterSpeakViewController::submissionEnded, result));
     });
 }
 

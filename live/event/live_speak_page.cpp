@@ -12,6 +12,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -183,12 +184,8 @@ void LiveSpeakPage::buildTabStrip(CGFloat top)
         button->setTitleColor(UIColor::colorWithHexString(kTabNormal), UIControlStateNormal);
         button->setTitleColor(UIColor::colorWithHexString(kTabSelected), UIControlStateSelected);
         const long tag = button->tag;
-        button->addTarget(
-            nullptr, "midBtnClick:",
-            [weak, tag](const auto&) {
-                if (auto self = weak.lock()) self->midBtnClick(tag);
-            },
-            UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "midBtnClick:", nw::weakCall(weak, &LiveSpeakPage::midBtnClick, tag),
+                          UIControlEventTouchUpInside);
         btnView->addSubview(button);
         (i == 0 ? liveTabButton : discussTabButton) = button;
         x += width + kTabX;
@@ -330,9 +327,7 @@ void LiveSpeakPage::pullTableViewDidTriggerLoadMore(PullTableView& table)
     (indexSelect == 0 ? zhiboPaging : yonghuPaging).loadMore();
     showBarsForPage(indexSelect);
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    dispatch_after(kSpeakLoadMoreDelay, dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    });
+    dispatch_after(kSpeakLoadMoreDelay, dispatch_get_main_queue(), nw::weakCall(weak, &LiveSpeakPage::loadMoreData));
 }
 
 // ---- UITableViewDataSource
@@ -430,32 +425,16 @@ void LiveSpeakPage::viewDidAppear(bool animated)
     auto& center = NSNotificationCenter::defaultCenter();
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
     center.removeObserver(this);
-    center.addObserver(
-        this,
-        [weak](const NSNotification& note) {
-            if (auto self = weak.lock()) self->keyboardShow(note);
-        },
-        UIKeyboardWillShowNotification);
-    center.addObserver(
-        this,
-        [weak](const NSNotification& note) {
-            if (auto self = weak.lock()) self->keyboardHide(note);
-        },
-        UIKeyboardWillHideNotification);
-    center.addObserver(
-        this,
-        [weak](const NSNotification& note) {
-            if (auto self = weak.lock()) self->keyboardChange(note);
-        },
-        UIKeyboardWillChangeFrameNotification);
+    center.addObserver(this, nw::weakForward(weak, &LiveSpeakPage::keyboardShow), UIKeyboardWillShowNotification);
+    center.addObserver(this, nw::weakForward(weak, &LiveSpeakPage::keyboardHide), UIKeyboardWillHideNotification);
+    center.addObserver(this, nw::weakForward(weak, &LiveSpeakPage::keyboardChange),
+                       UIKeyboardWillChangeFrameNotification);
     // Posted from the player's own thread: the page answers on the main queue.
     center.addObserver(
         this,
         [weak](const NSNotification& note) {
             const void* player = note.object;
-            dispatch_async(dispatch_get_main_queue(), [weak, player] {
-                if (auto self = weak.lock()) self->playStopped(player);
-            });
+            dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &LiveSpeakPage::playStopped, player));
         },
         kAudioStreamerStopNotification);
 }

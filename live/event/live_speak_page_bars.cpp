@@ -14,6 +14,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -95,9 +96,8 @@ void LiveSpeakPage::addReplyView()
     clearColorView = UIView::make<UIView>(bounds);
     clearColorView->setBackgroundColor(UIColor::clearColor());
     clearColorView->setHidden(true);
-    clearColorView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->endEdit();
-    }));
+    clearColorView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &LiveSpeakPage::endEdit)));
     root->insertSubviewBelow(clearColorView, replyView);
 }
 
@@ -110,12 +110,8 @@ void LiveSpeakPage::addEditButton()
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    editButton->addTarget(
-        nullptr, "editButtonClick:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->editButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    editButton->addTarget(nullptr, "editButtonClick:", nw::weakCall(weak, &LiveSpeakPage::editButtonClick),
+                          UIControlEventTouchUpInside);
     view()->addSubview(editButton);
 }
 

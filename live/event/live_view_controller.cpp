@@ -6,6 +6,7 @@
 #include "foundation/tools/qj_tool.hpp"
 #include "live/views/older_speak_rows.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
 namespace {
@@ -73,24 +74,16 @@ void LiveViewController::viewDidLoad()
     addReplyView();
     // The first bar's comment button opens the input bar, a type-2 bar with its own "发送".
     replyView->commentButton->removeTarget(nullptr, "showComment", UIControlEventTouchUpInside);
-    replyView->commentButton->addTarget(
-        nullptr, "openInputBar",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->openInputBar();
-        },
-        UIControlEventTouchUpInside);
+    replyView->commentButton->addTarget(nullptr, "openInputBar", nw::weakCall(weak, &LiveViewController::openInputBar),
+                                        UIControlEventTouchUpInside);
     replyView->faceButton->removeTarget(nullptr, "backLastViewController", UIControlEventTouchUpInside);
     const CGRect bar = trueReplyView->frame();
     trueReplyView->removeFromSuperview();
     trueReplyView = TQReplyView::make(bar, 2);
     trueReplyView->setHidden(true);
     trueReplyView->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
-    trueReplyView->sendButton->addTarget(
-        nullptr, "sendReply",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->sendReply();
-        },
-        UIControlEventTouchUpInside);
+    trueReplyView->sendButton->addTarget(nullptr, "sendReply", nw::weakCall(weak, &LiveViewController::sendReply),
+                                         UIControlEventTouchUpInside);
     view()->addSubview(trueReplyView);
     commentView->removeFromSuperview();
     refersfData();

@@ -5,6 +5,7 @@
 #include "app-kit/share/share_text.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -120,12 +121,8 @@ void LivingSportsViewController::initTopUI()
         button->tag = tag;
         button->setBackgroundImage(UIImage::imageNamed(image), UIControlStateNormal);
         button->setBackgroundImage(UIImage::imageNamed(image), UIControlStateSelected);
-        button->addTarget(
-            nullptr, "zanClick:",
-            [weak, tag](const auto&) {
-                if (auto self = weak.lock()) self->zanClick(tag);
-            },
-            UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "zanClick:", nw::weakCall(weak, &LivingSportsViewController::zanClick, tag),
+                          UIControlEventTouchUpInside);
         liveHeaderView->addSubview(button);
         return button;
     };
@@ -139,12 +136,8 @@ void LivingSportsViewController::initTopUI()
     arrowButton = UIButton::buttonWithType(UIButtonTypeCustom);
     arrowButton->setBackgroundImage(UIImage::imageNamed("arrow_up"), UIControlStateNormal);
     arrowButton->setBackgroundImage(UIImage::imageNamed("arrow_down"), UIControlStateSelected);
-    arrowButton->addTarget(
-        nullptr, "arrowBtnClick:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->arrowBtnClick();
-        },
-        UIControlEventTouchUpInside);
+    arrowButton->addTarget(nullptr, "arrowBtnClick:", nw::weakCall(weak, &LivingSportsViewController::arrowBtnClick),
+                           UIControlEventTouchUpInside);
     liveHeaderView->addSubview(arrowButton);
     layoutHeader(false);
     // At load the arrow sits 18 points above the header's bottom; once folded and back, 16.
@@ -257,9 +250,7 @@ void LivingSportsViewController::zanClick(long tag)
     if (!TQUser::isLogin()) {
         std::weak_ptr<LivingSportsViewController> weak = sharedAs<LivingSportsViewController>();
         nw::LoginContinuation continuation;
-        continuation.block = [weak] {
-            if (auto self = weak.lock()) self->refersfData();
-        };
+        continuation.block = nw::weakCall(weak, &LivingSportsViewController::refersfData);
         auto login = nw::LoginScreen::make(std::move(continuation));
         if (auto navigation = navigationController(); login && navigation) navigation->pushViewController(login, true);
         return;

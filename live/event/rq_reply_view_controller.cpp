@@ -9,6 +9,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/photo_library.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/animation.hpp"
@@ -59,23 +60,15 @@ void RQReplyViewController::viewDidLoad()
     backButton = UIButton::buttonWithType(UIButtonTypeCustom);
     backButton->setFrame(CGRectMake(5, 20, 44, 44));
     backButton->setImage(UIImage::imageNamed("fanhui"), UIControlStateNormal);
-    backButton->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->back();
-        },
-        UIControlEventTouchUpInside);
+    backButton->addTarget(nullptr, "back", nw::weakCall(weak, &RQReplyViewController::back),
+                          UIControlEventTouchUpInside);
     bar->addSubview(backButton);
     sendButton = UIButton::buttonWithType(UIButtonTypeCustom);
     sendButton->setFrame(CGRectMake(W - 100, 20, 100, 50));
     sendButton->setTitle("发送", UIControlStateNormal);
     sendButton->setTitleColor(UIColor::lightGrayColor(), UIControlStateNormal);
-    sendButton->addTarget(
-        nullptr, "send",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->send();
-        },
-        UIControlEventTouchUpInside);
+    sendButton->addTarget(nullptr, "send", nw::weakCall(weak, &RQReplyViewController::send),
+                          UIControlEventTouchUpInside);
     bar->addSubview(sendButton);
     auto hairline = UIView::make<UIView>(CGRectMake(0, 63, W, 1));
     hairline->setBackgroundColor(UIColor::colorWithHexString("#e6e6e6"));
@@ -104,24 +97,12 @@ void RQReplyViewController::viewDidLoad()
 
     bottomView = UIView::make<RQBottomView>(CGRectMake(0, H - kRoomBottom, W, kRoomBottom));
     bottomView->setBackgroundColor(UIColor::whiteColor());
-    bottomView->imageButton()->addTarget(
-        nullptr, "choosePic",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->choosePic();
-        },
-        UIControlEventTouchUpInside);
+    bottomView->imageButton()->addTarget(nullptr, "choosePic", nw::weakCall(weak, &RQReplyViewController::choosePic),
+                                         UIControlEventTouchUpInside);
     bottomView->videoButton()->addTarget(
-        nullptr, "chooseVideo",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->chooseVideo();
-        },
-        UIControlEventTouchUpInside);
-    bottomView->faceButton()->addTarget(
-        nullptr, "biaoQing",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->toggleFace();
-        },
-        UIControlEventTouchUpInside);
+        nullptr, "chooseVideo", nw::weakCall(weak, &RQReplyViewController::chooseVideo), UIControlEventTouchUpInside);
+    bottomView->faceButton()->addTarget(nullptr, "biaoQing", nw::weakCall(weak, &RQReplyViewController::toggleFace),
+                                        UIControlEventTouchUpInside);
     root->addSubview(bottomView);
     separator = UIView::make<UIView>(CGRectMake(0, H - kRoomBottom, W, 0.5));
     separator->setBackgroundColor(roomLine());
@@ -197,12 +178,8 @@ void RQReplyViewController::chooseVideo()
         return;
     }
     std::weak_ptr<RQReplyViewController> weak = sharedAs<RQReplyViewController>();
-    ShortVideoKit::presentRecorder(
-        ShortVideoRecorderConfig{2.0, 8.0, 2000000, 640, 360},
-        [weak](const std::string& video, const std::string& thumbnail) {
-            if (auto self = weak.lock()) self->videoRecorded(video, thumbnail);
-        },
-        [] {});
+    ShortVideoKit::presentRecorder(ShortVideoRecorderConfig{2.0, 8.0, 2000000, 640, 360},
+                                   nw::weakForward(weak, &RQReplyViewController::videoRecorded), [] {});
 }
 
 void RQReplyViewController::videoRecorded(const std::string& video, const std::string& thumbnail)
@@ -233,12 +210,8 @@ void RQReplyViewController::videoRecorded(const std::string& video, const std::s
     remove->setBackgroundImage(UIImage::imageNamed("wx_delete"), UIControlStateNormal);
     remove->setBackgroundImage(UIImage::imageNamed("wx_delete_h"), UIControlStateHighlighted);
     std::weak_ptr<RQReplyViewController> weak = sharedAs<RQReplyViewController>();
-    remove->addTarget(
-        nullptr, "deleteVideo",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->deleteVideo();
-        },
-        UIControlEventTouchUpInside);
+    remove->addTarget(nullptr, "deleteVideo", nw::weakCall(weak, &RQReplyViewController::deleteVideo),
+                      UIControlEventTouchUpInside);
     videoStrip->addSubview(remove);
     view()->addSubview(videoStrip);
 }
@@ -312,9 +285,7 @@ void RQReplyViewController::sendInBackground(Json fields, std::vector<std::strin
     std::weak_ptr<RQReplyViewController> weak = sharedAs<RQReplyViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, fields, photos] {
         const auto result = nw::live::runRoomSpeak(photos, fields, [] { return nw::api::uploadTimestamp(); });
-        dispatch_async(dispatch_get_main_queue(), [weak, result] {
-            if (auto self = weak.lock()) self->submissionEnded(result);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &RQReplyViewController::submissionEnded, result));
     });
 }
 

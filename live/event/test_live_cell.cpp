@@ -6,6 +6,7 @@
 #include "foundation/tools/html_text.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -107,12 +108,8 @@ void TestLiveCell::build()
     testButton->setImage(UIImage::imageNamed("pause"), UIControlStateSelected);
     content->addSubview(testButton);
     std::weak_ptr<TestLiveCell> weak = sharedAs<TestLiveCell>();
-    testButton->addTarget(
-        nullptr, "audioClick",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->audioClick();
-        },
-        UIControlEventTouchUpInside);
+    testButton->addTarget(nullptr, "audioClick", nw::weakCall(weak, &TestLiveCell::audioClick),
+                          UIControlEventTouchUpInside);
     for (std::size_t i = 0; i < kMaxPictures; ++i) {
         auto picture = UIView::make<UIImageView>();
         const long tag = kCellPictureTag + static_cast<long>(i);
@@ -121,9 +118,8 @@ void TestLiveCell::build()
         picture->setClipsToBounds(true);
         picture->userInteractionEnabled = true;
         picture->setHidden(true);
-        picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak, tag](const auto&) {
-            if (auto self = weak.lock()) self->tapClick(tag);
-        }));
+        picture->addGestureRecognizer(
+            UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TestLiveCell::tapClick, tag)));
         content->addSubview(picture);
         imgs.push_back(picture);
     }

@@ -17,6 +17,7 @@
 #include "live/event/tq_interview_view_controller.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -112,18 +113,11 @@ void ZhiBoDetailVC::makeTabs()
     };
     zhiBoButton = tab(kDetailLiveTab, 0);
     discussSpaceButton = tab(kDetailDiscussTab, W / 2);
-    zhiBoButton->addTarget(
-        nullptr, "zhiBoButtonClick:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->selectLiveTab();
-        },
-        UIControlEventTouchUpInside);
-    discussSpaceButton->addTarget(
-        nullptr, "discussSpaceButtonClick:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->selectDiscussionTab();
-        },
-        UIControlEventTouchUpInside);
+    zhiBoButton->addTarget(nullptr, "zhiBoButtonClick:", nw::weakCall(weak, &ZhiBoDetailVC::selectLiveTab),
+                           UIControlEventTouchUpInside);
+    discussSpaceButton->addTarget(nullptr,
+                                  "discussSpaceButtonClick:", nw::weakCall(weak, &ZhiBoDetailVC::selectDiscussionTab),
+                                  UIControlEventTouchUpInside);
     auto line = UIView::make<UIView>(CGRectMake(0, 38, W, 2));
     line->setBackgroundColor(detailGray());
     showTool->addSubview(line);
@@ -140,24 +134,12 @@ void ZhiBoDetailVC::makeReplyView()
     replyView = TQReplyView::make(
         CGRectMake(0, view()->bounds().size.height - TQReplyView::kHeight, W, TQReplyView::kHeight), 0);
     std::weak_ptr<ZhiBoDetailVC> weak = sharedAs<ZhiBoDetailVC>();
-    replyView->commentButton->addTarget(
-        nullptr, "comment",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->selectDiscussionTab();
-        },
-        UIControlEventTouchUpInside);
-    replyView->shareButton->addTarget(
-        nullptr, "share",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->showShareView();
-        },
-        UIControlEventTouchUpInside);
-    replyView->markButton->addTarget(
-        nullptr, "collect",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->toggleFavourite();
-        },
-        UIControlEventTouchUpInside);
+    replyView->commentButton->addTarget(nullptr, "comment", nw::weakCall(weak, &ZhiBoDetailVC::selectDiscussionTab),
+                                        UIControlEventTouchUpInside);
+    replyView->shareButton->addTarget(nullptr, "share", nw::weakCall(weak, &ZhiBoDetailVC::showShareView),
+                                      UIControlEventTouchUpInside);
+    replyView->markButton->addTarget(nullptr, "collect", nw::weakCall(weak, &ZhiBoDetailVC::toggleFavourite),
+                                     UIControlEventTouchUpInside);
     replyView->faceButton->addTarget(
         nullptr, "back",
         [weak](const auto&) {
@@ -180,12 +162,8 @@ void ZhiBoDetailVC::makeReplyView()
     }
     coverReplyViewButton = UIButton::buttonWithType(UIButtonTypeCustom);
     coverReplyViewButton->setFrame(box);
-    coverReplyViewButton->addTarget(
-        nullptr, "openSheet",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->openCommentSheet();
-        },
-        UIControlEventTouchUpInside);
+    coverReplyViewButton->addTarget(nullptr, "openSheet", nw::weakCall(weak, &ZhiBoDetailVC::openCommentSheet),
+                                    UIControlEventTouchUpInside);
     replyView->addSubview(coverReplyViewButton);
     for (const auto& item : std::initializer_list<std::shared_ptr<UIView>>{
              replyView->replyTextFieldBackgroundImageView, replyView->replyTextField, coverReplyViewButton})
@@ -226,12 +204,8 @@ void ZhiBoDetailVC::makeEditButton()
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
     editButton->setHidden(!writeButtonShown());
     std::weak_ptr<ZhiBoDetailVC> weak = sharedAs<ZhiBoDetailVC>();
-    editButton->addTarget(
-        nullptr, "editButtonClick",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->editButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    editButton->addTarget(nullptr, "editButtonClick", nw::weakCall(weak, &ZhiBoDetailVC::editButtonClick),
+                          UIControlEventTouchUpInside);
     view()->addSubview(editButton);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -218,23 +219,17 @@ void ZhiBoTimeVC::viewDidLoad()
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     table->setBackgroundColor(timeGray());
     std::weak_ptr<ZhiBoTimeVC> weak = sharedAs<ZhiBoTimeVC>();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->playbackEnded();
-        },
-        AVPlayerItemDidPlayToEndTimeNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakCall(weak, &ZhiBoTimeVC::playbackEnded),
+                                                      AVPlayerItemDidPlayToEndTimeNotification);
     if (inputs.idMode())
         requestHeader();
     else if (inputs.zhiBoModel)
         showHeader(inputs.zhiBoModel);
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    table->setRefreshHeader(
+        provider.headerGifWithTarget(shared_from_this(), "loadNewData", nw::weakCall(weak, &ZhiBoTimeVC::loadNewData)));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
+                                                         nw::weakCall(weak, &ZhiBoTimeVC::loadMoreData)));
     table->refreshHeader()->beginRefreshing();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
@@ -52,9 +53,8 @@ void RQLiveListController::initViews()
 {
     paging = {};
     std::weak_ptr<RQLiveListController> weak = sharedAs<RQLiveListController>();
-    NSNotificationCenter::defaultCenter().addObserver(this, [weak](const NSNotification&) {
-        if (auto self = weak.lock()) self->refersh();
-    }, RQLiveListDetailController::kBackRefreshNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakCall(weak, &RQLiveListController::refersh),
+                                                      RQLiveListDetailController::kBackRefreshNotification);
     for (auto state : {UIControlStateNormal, UIControlStateHighlighted, UIControlStateSelected})
         btnLeft->setImage(UIImage::imageNamed(kListBackImage), state);
     labelTitle->setText(kListTitle);
@@ -86,12 +86,10 @@ void RQLiveListController::initMainView()
     liveTableView->setBackgroundColor(UIColor::colorWithHexString(kListListColor));
     std::weak_ptr<RQLiveListController> weak = sharedAs<RQLiveListController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    liveTableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refreshData", [weak] {
-        if (auto self = weak.lock()) self->refreshData();
-    }));
-    liveTableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    liveTableView->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "refreshData", nw::weakCall(weak, &RQLiveListController::refreshData)));
+    liveTableView->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQLiveListController::loadMoreData)));
     view()->addSubview(liveTableView);
 }
 

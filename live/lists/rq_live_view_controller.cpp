@@ -6,6 +6,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -118,7 +119,6 @@ void RQLiveViewController::pullTableViewDidTriggerLoadMore(PullTableView&)
 {
     rebellionTabView->setPullTableIsRefreshing(false);
     std::weak_ptr<RQLiveViewController> weak = sharedAs<RQLiveViewController>();
-    dispatch_after(kLoadMoreDelay, dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->requestBaoLiaoList();
-    });
+    dispatch_after(kLoadMoreDelay, dispatch_get_main_queue(),
+                   nw::weakCall(weak, &RQLiveViewController::requestBaoLiaoList));
 }

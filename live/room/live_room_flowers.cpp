@@ -7,6 +7,7 @@
 #include "live/room/live_replies.hpp"
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/barrage_renderer.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -104,9 +105,8 @@ void RQLiveListDetailController::loadButton()
         if (self->countDown_) self->countDown_->setTimestamp(kFlowerSeconds);
     });
     countDown_->setTimestamp(kFlowerSeconds);
-    countDown_->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->Actiondo();
-    }));
+    countDown_->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &RQLiveListDetailController::Actiondo)));
     countDown_->userInteractionEnabled = true;
     button->addSubview(countDown_);
 }

@@ -8,6 +8,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -46,9 +47,8 @@ void RQLiveListDetailController::observeKeyboard()
     auto& center = NSNotificationCenter::defaultCenter();
     center.removeObserver(this, UIKeyboardWillChangeFrameNotification);
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    center.addObserver(this, [weak](const NSNotification& notification) {
-        if (auto self = weak.lock()) self->commentKeyboardWillChange(notification);
-    }, UIKeyboardWillChangeFrameNotification);
+    center.addObserver(this, nw::weakForward(weak, &RQLiveListDetailController::commentKeyboardWillChange),
+                       UIKeyboardWillChangeFrameNotification);
 }
 
 void RQLiveListDetailController::backBarDidClicked(QJBackBar&, long index)
@@ -154,9 +154,8 @@ void RQLiveListDetailController::showShareView()
         full->setAlpha(0);
         full->setHidden(true);
         std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-        full->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-            if (auto self = weak.lock()) self->commentCoverTap();
-        }));
+        full->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+            nw::weakCall(weak, &RQLiveListDetailController::commentCoverTap)));
         player->addSubview(full);
         player->addSubview(pop);
         fullcommentCover_ = full;

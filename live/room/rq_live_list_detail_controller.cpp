@@ -22,6 +22,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -169,9 +170,7 @@ void RQLiveListDetailController::viewDidLoad()
         if (auto player = self->playView(); player && player->player()) player->player()->play();
         self->isNew = "1";
     }, kPublished);
-    center.addObserver(this, [weak](const NSNotification&) {
-        if (auto self = weak.lock()) self->replaceDiscussionPage();
-    }, kDiss);
+    center.addObserver(this, nw::weakCall(weak, &RQLiveListDetailController::replaceDiscussionPage), kDiss);
     center.addObserver(this, [weak](const NSNotification&) {
         auto self = weak.lock();
         if (!self) return;
@@ -239,12 +238,8 @@ void RQLiveListDetailController::showWayBack()
         wayBack_ = UIButton::buttonWithType(UIButtonTypeCustom);
         wayBack_->setImage(UIImage::imageNamed(kWayBackImage), UIControlStateNormal);
         wayBack_->setFrame(CGRectMake(5, kStatusBar + 4.5, 35, 35));
-        wayBack_->addTarget(
-            nullptr, "imageBtnBackClick:",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->leave();
-            },
-            UIControlEventTouchUpInside);
+        wayBack_->addTarget(nullptr, "imageBtnBackClick:", nw::weakCall(weak, &RQLiveListDetailController::leave),
+                            UIControlEventTouchUpInside);
     }
     view()->addSubview(wayBack_);
 }
@@ -285,9 +280,7 @@ void RQLiveListDetailController::applyDetail(const Json& record)
     loadBaseView();
     // The bar and the sheet go above the pages once this handling is over.
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->initConfig();
-    });
+    dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &RQLiveListDetailController::initConfig));
     initViews();
     initBackView();
 }
@@ -301,12 +294,12 @@ void RQLiveListDetailController::fillPictureHeader()
         imageTopDetail_ = UIView::make<nw::live::LivePictureHeader>(
             CGRectMake(0, kStatusBar, screen.width, nw::live::scaledByHeight(150, screen.height)));
         std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-        imageTopDetail_->topBackButton->addTarget(nullptr, "imageBtnBackClick:", [weak](const auto&) {
-            if (auto self = weak.lock()) self->leave();
-        }, UIControlEventTouchUpInside);
-        imageTopDetail_->topShareButton->addTarget(nullptr, "imageBtnShareClick:", [weak](const auto&) {
-            if (auto self = weak.lock()) self->showShareView();
-        }, UIControlEventTouchUpInside);
+        imageTopDetail_->topBackButton->addTarget(
+            nullptr, "imageBtnBackClick:", nw::weakCall(weak, &RQLiveListDetailController::leave),
+            UIControlEventTouchUpInside);
+        imageTopDetail_->topShareButton->addTarget(
+            nullptr, "imageBtnShareClick:", nw::weakCall(weak, &RQLiveListDetailController::showShareView),
+            UIControlEventTouchUpInside);
     }
     auto& header = *imageTopDetail_;
     nw::showWebPicture(header.imageTopImageview, detail.liveimgage, kCoverPlaceholder);
@@ -356,12 +349,12 @@ void RQLiveListDetailController::showCover(const std::string& caption)
     if (!hideView_) {
         hideView_ = UIView::make<nw::live::LiveVideoCover>();
         std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-        hideView_->clickShowButton->addTarget(nullptr, "clickHideButton:", [weak](const auto&) {
-            if (auto self = weak.lock()) self->clickHideButton();
-        }, UIControlEventTouchUpInside);
-        hideView_->backButton->addTarget(nullptr, "leftBarButtonAction:", [weak](const auto&) {
-            if (auto self = weak.lock()) self->leave();
-        }, UIControlEventTouchUpInside);
+        hideView_->clickShowButton->addTarget(
+            nullptr, "clickHideButton:", nw::weakCall(weak, &RQLiveListDetailController::clickHideButton),
+            UIControlEventTouchUpInside);
+        hideView_->backButton->addTarget(nullptr,
+                                         "leftBarButtonAction:", nw::weakCall(weak, &RQLiveListDetailController::leave),
+                                         UIControlEventTouchUpInside);
     }
     hideView_->setFrame(CGRectMake(0, kStatusBar, screen.width, nw::live::scaledByHeight(100, screen.height)));
     // Without a caption (a state the room does not know) the cover only names the live and leads back.
@@ -465,9 +458,9 @@ void RQLiveListDetailController::loadTopView()
         button->setTitleColor(i == 0 ? UIColor::colorWithHexString(kSelectedColor) : UIColor::blackColor(),
                               UIControlStateNormal);
         button->tag = kTabTag + i;
-        button->addTarget(nullptr, "btnClikedForChangeTable:", [weak, i](const auto&) {
-            if (auto self = weak.lock()) self->btnClikedForChangeTable(i);
-        }, UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "btnClikedForChangeTable:",
+                          nw::weakCall(weak, &RQLiveListDetailController::btnClikedForChangeTable, i),
+                          UIControlEventTouchUpInside);
         auto underline = UIView::make<UIImageView>(CGRectMake(0, 37, b, 3));
         underline->setBackgroundColor(i == 0 ? UIColor::colorWithHexString(kSelectedColor) : UIColor::whiteColor());
         underline->tag = kUnderlineTag + i;
@@ -536,12 +529,10 @@ void RQLiveListDetailController::initViews()
     speakTableView_->setBackgroundColor(rowGrey());
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    speakTableView_->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
-    speakTableView_->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
+    speakTableView_->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQLiveListDetailController::loadMoreData)));
+    speakTableView_->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "loadNewData", nw::weakCall(weak, &RQLiveListDetailController::loadNewData)));
     if (endMarker_) speakTableView_->setTableFooterView(endMarker_);
     scrolView_->addSubview(speakTableView_);
     reloadTable();
@@ -571,9 +562,8 @@ void RQLiveListDetailController::initConfig()
     cover->setAlpha(0);
     cover->setBackgroundColor(UIColor::blackColor());
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    auto tap = UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-        if (auto self = weak.lock()) self->commentCoverTap();
-    });
+    auto tap = UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &RQLiveListDetailController::commentCoverTap));
     cover->addGestureRecognizer(tap);
     view()->addSubview(cover);
     commentCover_ = cover;
@@ -659,15 +649,12 @@ void RQLiveListDetailController::p_play()
     player->shareBtn->tag = 200;
     player->hideBtn->tag = 300;
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    player->backBtn->addTarget(nullptr, "leftBarButtonAction:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->leave();
-    }, UIControlEventTouchUpInside);
-    player->shareBtn->addTarget(nullptr, "shareClick:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->showShareView();
-    }, UIControlEventTouchUpInside);
-    player->hideBtn->addTarget(nullptr, "hide", [weak](const auto&) {
-        if (auto self = weak.lock()) self->hideVideo();
-    }, UIControlEventTouchUpInside);
+    player->backBtn->addTarget(nullptr, "leftBarButtonAction:", nw::weakCall(weak, &RQLiveListDetailController::leave),
+                               UIControlEventTouchUpInside);
+    player->shareBtn->addTarget(nullptr, "shareClick:", nw::weakCall(weak, &RQLiveListDetailController::showShareView),
+                                UIControlEventTouchUpInside);
+    player->hideBtn->addTarget(nullptr, "hide", nw::weakCall(weak, &RQLiveListDetailController::hideVideo),
+                               UIControlEventTouchUpInside);
     const std::string stream = nw::live::streamAddress(detail);
     if (!stream.empty()) player->setURLString(stream);
     player->layoutIfNeeded();
@@ -790,9 +777,8 @@ void RQLiveListDetailController::loadSwitch()
         switch_TQ_->setImage(UIImage::imageNamed("danmu_off"), UIControlStateNormal);
         switch_TQ_->setImage(UIImage::imageNamed("danmu_on"), UIControlStateSelected);
         std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-        switch_TQ_->addTarget(nullptr, "switchChange:", [weak](const auto&) {
-            if (auto self = weak.lock()) self->switchChange();
-        }, UIControlEventTouchUpInside);
+        switch_TQ_->addTarget(nullptr, "switchChange:", nw::weakCall(weak, &RQLiveListDetailController::switchChange),
+                              UIControlEventTouchUpInside);
     }
     constexpr CGFloat width = 56;
     const CGRect time = timeButton_->frame();
@@ -1174,9 +1160,8 @@ std::shared_ptr<UIButton> RQLiveListDetailController::clickToTop()
     clickToTop_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     clickToTop_->titleLabel()->font = nw::live::fontByPhone(14, 12);
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    clickToTop_->addTarget(nullptr, "clickToTop:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->clickToTopAction();
-    }, UIControlEventTouchUpInside);
+    clickToTop_->addTarget(nullptr, "clickToTop:", nw::weakCall(weak, &RQLiveListDetailController::clickToTopAction),
+                           UIControlEventTouchUpInside);
     return clickToTop_;
 }
 

@@ -13,6 +13,7 @@
 #include "mall/coupons/vouchers.hpp"
 #include "mall/coupons/rq_red_coupons_cell.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -117,14 +118,10 @@ void DeductionPicker::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(hex(kHeaderGrey));
     std::weak_ptr<DeductionPicker> weak = sharedAs<DeductionPicker>();
-    navView = pickerBar(
-        kind().title, pickerMode() ? kConfirmTitle : kNotesTitle,
-        [weak] {
-            if (auto self = weak.lock()) self->back();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->pickerMode() ? self->confirm() : self->openNotes();
-        });
+    navView = pickerBar(kind().title, pickerMode() ? kConfirmTitle : kNotesTitle,
+                        nw::weakCall(weak, &DeductionPicker::back), [weak] {
+                            if (auto self = weak.lock()) self->pickerMode() ? self->confirm() : self->openNotes();
+                        });
     auto right = navView->rightButton;
     right->setFrame(CGRectMake(screenW() - 90, right->frame().origin.y, 80, right->frame().size.height));
     right->setTitleColor(hex(kRightGrey), UIControlStateNormal);
@@ -150,17 +147,14 @@ void DeductionPicker::viewDidLoad()
 void DeductionPicker::makeListViews()
 {
     std::weak_ptr<DeductionPicker> weak = sharedAs<DeductionPicker>();
-    tableView->setRefreshHeader(
-        QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-            if (auto self = weak.lock()) self->loadNewData();
-        }));
+    tableView->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+        shared_from_this(), "loadNewData", nw::weakCall(weak, &DeductionPicker::loadNewData)));
     const CGFloat W = screenW(), H = screenH();
     const CGFloat scale = tallScreen() ? W / 375 : 1;
     NoView = RQNoDataView::make(CGRectMake(0, kHeldBar, W, H - kHeldBar), 105 * scale, 105 * scale, 125 * scale);
     view()->addSubview(NoView);
-    reloader = XTNetReloader::make(CGRectMake(0, kHeldBar, W, H - kHeldBar), [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
+    reloader = XTNetReloader::make(CGRectMake(0, kHeldBar, W, H - kHeldBar),
+                                   nw::weakCall(weak, &DeductionPicker::loadNewData));
 }
 
 void DeductionPicker::viewDidDisappear(bool animated)

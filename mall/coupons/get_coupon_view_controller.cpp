@@ -11,6 +11,7 @@
 #include "mall/coupons/deduction_pickers.hpp"
 #include "mall/coupons/rq_red_coupons_cell.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -122,12 +123,8 @@ std::shared_ptr<UIButton> ReceivedCoupon::seeCouponBtn()
         seeCouponBtn_->layer()->borderColor = UIColor::grayColor();
         seeCouponBtn_->layer()->cornerRadius = 8;
         std::weak_ptr<ReceivedCoupon> weak = sharedAs<ReceivedCoupon>();
-        seeCouponBtn_->addTarget(
-            nullptr, "seeCoupon",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->removeFromSuperview();
-            },
-            UIControlEventTouchUpInside);
+        seeCouponBtn_->addTarget(nullptr, "seeCoupon", nw::weakCall(weak, &ReceivedCoupon::removeFromSuperview),
+                                 UIControlEventTouchUpInside);
         secondView()->addSubview(seeCouponBtn_);
     }
     return seeCouponBtn_;
@@ -178,12 +175,10 @@ void GetCouponViewController::viewDidLoad()
     BaseTableView->setDataSource(sharedAs<UITableViewDataSource>());
     BaseTableView->setDelegate(sharedAs<UITableViewDelegate>());
     auto& provider = QJRefreshProvider::sharedInstance();
-    BaseTableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    BaseTableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    BaseTableView->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "loadNewData", nw::weakCall(weak, &GetCouponViewController::loadNewData)));
+    BaseTableView->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadMoreData", nw::weakCall(weak, &GetCouponViewController::loadMoreData)));
     view()->addSubview(BaseTableView);
     load(pages.firstPage());
 }

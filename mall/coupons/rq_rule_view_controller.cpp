@@ -4,6 +4,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
 using nw::mall::hex;
@@ -51,9 +52,7 @@ void RQRuleViewController::initViews()
     myExplainWebView->scrollView()->alwaysBounceVertical = false;
     scrView->addSubview(myExplainWebView);
     std::weak_ptr<RQRuleViewController> weak = sharedAs<RQRuleViewController>();
-    reloader = XTNetReloader::make(scrView->frame(), [weak] {
-        if (auto self = weak.lock()) self->initData();
-    });
+    reloader = XTNetReloader::make(scrView->frame(), nw::weakCall(weak, &RQRuleViewController::initData));
 }
 
 void RQRuleViewController::initData()

@@ -8,6 +8,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
@@ -327,9 +328,7 @@ void UseTheVouchersVC::send(const std::string& merchantId, const std::string& co
         [check, parameters] {
             return check ? TQHTTPRequset::getCouponCheck(parameters) : TQHTTPRequset::setCouponCheck(parameters);
         },
-        [weak](const Json& reply) {
-            if (auto self = weak.lock()) self->replied(reply);
-        });
+        nw::weakForward(weak, &UseTheVouchersVC::replied));
 }
 
 void UseTheVouchersVC::replied(const Json& reply)

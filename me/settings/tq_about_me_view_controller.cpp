@@ -4,6 +4,7 @@
 #include "foundation/categories/base64_and_descriptions.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -73,9 +74,7 @@ void TQAboutMeViewController::getWeatherRequest()
     const Json parameters = {{"aboutorguide", std::to_string(type)}};
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::getMorvelAbout(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->setWeather(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &TQAboutMeViewController::setWeather, reply));
     });
 }
 

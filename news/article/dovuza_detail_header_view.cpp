@@ -4,6 +4,7 @@
 
 #include "comments/views/comment_look.hpp"
 #include "foundation/categories/date_categories.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "platform/graphics/text_layout.hpp"
@@ -120,9 +121,7 @@ std::shared_ptr<UIButton> DOVuzaDetailHeaderView::playBtn()
     button->layer()->cornerRadius = kHeaderPlaySize.height / 2;
     button->setClipsToBounds(true);
     std::weak_ptr<DOVuzaDetailHeaderView> weak = sharedAs<DOVuzaDetailHeaderView>();
-    button->addTarget(nullptr, "play:", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->play();
-    }, UIControlEventTouchUpInside);
+    button->addTarget(nullptr, "play:", nw::weakCall(weak, &DOVuzaDetailHeaderView::play), UIControlEventTouchUpInside);
     playBtn_ = button;
     return playBtn_;
 }

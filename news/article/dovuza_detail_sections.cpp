@@ -11,6 +11,7 @@
 #include "news/article/cells/dovuza_detail_adv_cell.hpp"
 #include "news/home/cells/dovuza_cell.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -334,9 +335,8 @@ void DOVuzaDetailViewController::commentViewButtonDidClicked(long index, const s
     if (index == 0) {
         view()->endEditing(true);
         std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
-        dispatch_after(kSectionsStopObservingDelay, dispatch_get_main_queue(), [weak] {
-            if (auto self = weak.lock()) self->stopObserving();
-        });
+        dispatch_after(kSectionsStopObservingDelay, dispatch_get_main_queue(),
+                       nw::weakCall(weak, &DOVuzaDetailViewController::stopObserving));
         return;
     }
     nw::comments::commentSent(actionsHost(), content, std::static_pointer_cast<QJReplyModel>(object));
@@ -352,10 +352,7 @@ void DOVuzaDetailViewController::followKeyboard()
     stopObserving();
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->keyboardWillChange(notification);
-        },
+        this, nw::weakForward(weak, &DOVuzaDetailViewController::keyboardWillChange),
         UIKeyboardWillChangeFrameNotification);
 }
 
@@ -369,9 +366,8 @@ void DOVuzaDetailViewController::commentCoverTap()
     if (fontView || sharePop) closeFontView();
     view()->endEditing(true);
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
-    dispatch_after(kSectionsStopObservingDelay, dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->stopObserving();
-    });
+    dispatch_after(kSectionsStopObservingDelay, dispatch_get_main_queue(),
+                   nw::weakCall(weak, &DOVuzaDetailViewController::stopObserving));
 }
 
 // ---- DOVuzaReporterDelegate

@@ -19,6 +19,7 @@
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/button.hpp"
@@ -149,12 +150,11 @@ void DOVuzaDetailViewController::viewDidLoad()
     root->addSubview(backBar);
 
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
-    btnSupport->addTarget(nullptr, "btnSupportClicked", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->btnSupportClicked();
-    }, UIControlEventTouchUpInside);
-    commentCover = nw::news::makeDimmingCover(CGRectMake(0, 0, W, H), [weak] {
-        if (auto self = weak.lock()) self->commentCoverTap();
-    });
+    btnSupport->addTarget(nullptr, "btnSupportClicked",
+                          nw::weakCall(weak, &DOVuzaDetailViewController::btnSupportClicked),
+                          UIControlEventTouchUpInside);
+    commentCover = nw::news::makeDimmingCover(CGRectMake(0, 0, W, H),
+                                              nw::weakCall(weak, &DOVuzaDetailViewController::commentCoverTap));
     root->addSubview(commentCover);
     commentView = UIView::make<QJCommentView>(CGRectMake(0, H, W, QJCommentView::kHeight));
     commentView->delegate = sharedAs<QJCommentViewDelegate>();

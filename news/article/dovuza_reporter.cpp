@@ -1,6 +1,7 @@
 #include "news/article/dovuza_reporter.hpp"
 
 #include "comments/views/comment_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -31,9 +32,7 @@ void DOVuzaReporter::initWithFrame(CGRect frame)
     layer()->borderColor = UIColor::colorWithHexString(kReporterLineColour);
     std::weak_ptr<DOVuzaReporter> weak = sharedAs<DOVuzaReporter>();
     auto tapOn = [weak](bool award) {
-        return UIGestureRecognizer::make<UITapGestureRecognizer>([weak, award](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->reportTap(award);
-        });
+        return UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &DOVuzaReporter::reportTap, award));
     };
     auto picture = UIView::make<UIImageView>();
     picture->userInteractionEnabled = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -40,9 +41,8 @@ void QJFontChangeView::initWithFrame(CGRect frame, const std::string& title, con
     slider->minimumTrackTintColor = UIColor::colorWithHexString(kFontPanelRed);
     slider->maximumTrackTintColor = UIColor::colorWithHexString(kFontPanelTrack);
     slider->thumbTintColor = UIColor::redColor();
-    slider->addTarget(nullptr, "sliderValueChanged", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->sliderValueChanged();
-    }, UIControlEventValueChanged);
+    slider->addTarget(nullptr, "sliderValueChanged", nw::weakCall(weak, &QJFontChangeView::sliderValueChanged),
+                      UIControlEventValueChanged);
     slider->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
         [weak](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
             auto self = weak.lock();

@@ -4,6 +4,7 @@
 
 #include "news/home/cells/row_look.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/animation.hpp"
@@ -69,10 +70,8 @@ void QJVideo::setModel(const std::shared_ptr<DOVuzaVideo>& model)
     const auto armed = icon->gestureRecognizers();
     for (const auto& recognizer : armed) icon->removeGestureRecognizer(recognizer);
     std::weak_ptr<QJVideo> weak = sharedAs<QJVideo>();
-    icon->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->playVideo();
-        }));
+    icon->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJVideo::playVideo)));
 }
 
 void QJVideo::playVideo()
@@ -114,9 +113,8 @@ void QJVideo::setUpPlayer(const std::shared_ptr<UIViewController>& stage)
     playerVideo = VideoPlayerView::videoPlayerView();
     playerVideo->setCenter(stage->view()->center());
     std::weak_ptr<QJVideo> weak = sharedAs<QJVideo>();
-    playerVideo->backBtn->addTarget(nullptr, "videoBack", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->videoBack();
-    }, UIControlEventTouchUpInside);
+    playerVideo->backBtn->addTarget(nullptr, "videoBack", nw::weakCall(weak, &QJVideo::videoBack),
+                                    UIControlEventTouchUpInside);
     playerVideo->videoType = 1;
     playerVideo->shareBtn->setHidden(true);
     playerVideo->hideBtn->setHidden(true);

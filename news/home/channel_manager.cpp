@@ -7,6 +7,7 @@
 #include "news/home/list_rows.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/bezier_path.hpp"
 #include "platform/graphics/context.hpp"
 #include "platform/graphics/image.hpp"
@@ -93,20 +94,15 @@ void QJNavSwipeSortItem::initWithFrame(CGRect frame)
     addSubview(imgDel);
 
     std::weak_ptr<QJNavSwipeSortItem> weak = sharedAs<QJNavSwipeSortItem>();
-    btnItem->addTarget(shared_from_this(), "itemDidClick:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->itemDidClick();
-    }, UIControlEventTouchUpInside);
+    btnItem->addTarget(shared_from_this(), "itemDidClick:", nw::weakCall(weak, &QJNavSwipeSortItem::itemDidClick),
+                       UIControlEventTouchUpInside);
     auto press = UIGestureRecognizer::make<UILongPressGestureRecognizer>(
-        shared_from_this(), "itemlongPress:", [weak](const std::shared_ptr<UIGestureRecognizer>& gesture) {
-            if (auto self = weak.lock()) self->itemlongPress(gesture);
-        });
+        shared_from_this(), "itemlongPress:", nw::weakForward(weak, &QJNavSwipeSortItem::itemlongPress));
     press->minimumPressDuration = kLongPress;
     press->allowableMovement = 10;
     addGestureRecognizer(press);
     addGestureRecognizer(UIGestureRecognizer::make<UIPanGestureRecognizer>(
-        shared_from_this(), "itemPan:", [weak](const std::shared_ptr<UIGestureRecognizer>& gesture) {
-            if (auto self = weak.lock()) self->itemPan(gesture);
-        }));
+        shared_from_this(), "itemPan:", nw::weakForward(weak, &QJNavSwipeSortItem::itemPan)));
 }
 
 void QJNavSwipeSortItem::setTitle(const std::string& title)
@@ -614,9 +610,9 @@ void QJNavSwipeDeleteBar::initWithFrame(CGRect frame)
     button->layer()->cornerRadius = 11.5;
     button->setClipsToBounds(true);
     std::weak_ptr<QJNavSwipeDeleteBar> weak = sharedAs<QJNavSwipeDeleteBar>();
-    button->addTarget(shared_from_this(), "btnDelAndSortDidClick:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->buttonClicked();
-    }, UIControlEventTouchUpInside);
+    button->addTarget(shared_from_this(),
+                      "btnDelAndSortDidClick:", nw::weakCall(weak, &QJNavSwipeDeleteBar::buttonClicked),
+                      UIControlEventTouchUpInside);
     addSubview(titleLabel);
     addSubview(hintLabel);
     addSubview(button);

@@ -8,6 +8,7 @@
 #include "news/home/cells/row_look.hpp"
 #include "news/home/cells/picture_rows.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -56,12 +57,10 @@ void DOVuzaTableViewController::viewDidLoad()
     table->scrollsToTop = true;
     std::weak_ptr<DOVuzaTableViewController> weak = sharedAs<DOVuzaTableViewController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initNews", [weak] {
-        if (auto self = weak.lock()) self->initNews();
-    }));
-    auto footer = provider.footerGifWithTarget(shared_from_this(), "loadNews", [weak] {
-        if (auto self = weak.lock()) self->loadNews();
-    });
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initNews",
+                                                         nw::weakCall(weak, &DOVuzaTableViewController::initNews)));
+    auto footer = provider.footerGifWithTarget(shared_from_this(), "loadNews",
+                                               nw::weakCall(weak, &DOVuzaTableViewController::loadNews));
     footer->setHidden(true);
     table->setRefreshFooter(footer);
 }
@@ -205,11 +204,9 @@ void DOVuzaTableViewController::updateReloader()
     std::weak_ptr<DOVuzaTableViewController> weak = sharedAs<DOVuzaTableViewController>();
     auto table = tableView();
     // Under the search header, where the end of a refresh leaves the top of the table.
-    reloader_ = XTNetReloader::make(CGRectMake(0, kSearchHeaderHeight, table->bounds().size.width,
-                                               table->bounds().size.height),
-                                    [weak] {
-        if (auto self = weak.lock()) self->beginRefreshing();
-    });
+    reloader_ =
+        XTNetReloader::make(CGRectMake(0, kSearchHeaderHeight, table->bounds().size.width, table->bounds().size.height),
+                            nw::weakCall(weak, &DOVuzaTableViewController::beginRefreshing));
     reloader_->showInView(table);
 }
 

@@ -4,6 +4,7 @@
 
 #include "api/config/api_config.hpp"
 #include "api/news/dovuza_data.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -88,9 +89,8 @@ void DOVuzaViewController::channelsArrived(std::optional<Records> records)
         if (!reloader_) {
             std::weak_ptr<DOVuzaViewController> weak = sharedAs<DOVuzaViewController>();
             const CGFloat W = nw::news::screenWidth(), H = nw::news::screenHeight();
-            reloader_ = XTNetReloader::make(CGRectMake(0, kHomeBarTop, W, H - kHomeBarTop - kHomeTabBarHeight), [weak] {
-                if (auto self = weak.lock()) self->initChannels();
-            });
+            reloader_ = XTNetReloader::make(CGRectMake(0, kHomeBarTop, W, H - kHomeBarTop - kHomeTabBarHeight),
+                                            nw::weakCall(weak, &DOVuzaViewController::initChannels));
             reloader_->showInView(view());
         }
         return;

@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "news/home/list_rows.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -255,9 +256,9 @@ void QJNavSwipeViewController::initConfig()
             arrow_->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
         }
         std::weak_ptr<QJNavSwipeViewController> weak = sharedAs<QJNavSwipeViewController>();
-        arrow_->addTarget(shared_from_this(), "btnArrowClicked:", [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnArrowClicked();
-        }, UIControlEventTouchDown);
+        arrow_->addTarget(shared_from_this(),
+                          "btnArrowClicked:", nw::weakCall(weak, &QJNavSwipeViewController::btnArrowClicked),
+                          UIControlEventTouchDown);
         bar_->addSubview(arrow_);
     }
 
@@ -503,9 +504,8 @@ void QJNavSwipeViewController::navSwipeSortViewDidItemDidClickJump(const std::st
 void QJNavSwipeViewController::navSwipeSortViewDidSortIndex(long from, long to, long type)
 {
     std::weak_ptr<QJNavSwipeViewController> weak = sharedAs<QJNavSwipeViewController>();
-    dispatch_async(dispatch_get_main_queue(), [weak, from, to, type] {
-        if (auto self = weak.lock()) self->applySortChange(from, to, type);
-    });
+    dispatch_async(dispatch_get_main_queue(),
+                   nw::weakCall(weak, &QJNavSwipeViewController::applySortChange, from, to, type));
 }
 
 std::shared_ptr<QJNavSwipeViewItemModel> QJNavSwipeViewController::getItemWithName(const std::string& title) const

@@ -24,6 +24,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/application.hpp"
@@ -104,9 +105,8 @@ void NVRNewsDetailViewController::markThisGambit()
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, removing, parameters] {
         Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
                               : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, removing, reply] {
-            if (auto self = weak.lock()) self->favouriteDone(removing, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &NVRNewsDetailViewController::favouriteDone, removing, reply));
     });
 }
 

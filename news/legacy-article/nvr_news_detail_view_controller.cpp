@@ -24,6 +24,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/application.hpp"
@@ -77,9 +78,7 @@ void NVRNewsDetailViewController::viewDidLoad()
     comments = Json::array();
     ads = Json::array();
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->buildViews();
-    });
+    dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &NVRNewsDetailViewController::buildViews));
     requestDetail();
     requestLists();
 }
@@ -304,9 +303,8 @@ void NVRNewsDetailViewController::makeLikeButton()
     likeButton->addSubview(likeLabel);
     likeButton->setHidden(true);
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
-    likeButton->addTarget(shared_from_this(), "dianZan", [weak](const auto&) {
-        if (auto self = weak.lock()) self->dianZan();
-    }, UIControlEventTouchUpInside);
+    likeButton->addTarget(shared_from_this(), "dianZan", nw::weakCall(weak, &NVRNewsDetailViewController::dianZan),
+                          UIControlEventTouchUpInside);
     scrollView->addSubview(likeButton);
     if (!newsDictionary.is_null()) showLikeState();
 }
@@ -437,9 +435,8 @@ void NVRNewsDetailViewController::showVideo(const Json& video)
                                     kLegacyPagePlaySide, kLegacyPagePlaySide));
     playButton->setImage(UIImage::imageNamed("play_btn"), UIControlStateNormal);
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
-    playButton->addTarget(shared_from_this(), "playVideo", [weak](const auto&) {
-        if (auto self = weak.lock()) self->playVideo();
-    }, UIControlEventTouchUpInside);
+    playButton->addTarget(shared_from_this(), "playVideo", nw::weakCall(weak, &NVRNewsDetailViewController::playVideo),
+                          UIControlEventTouchUpInside);
     videoImageView->addSubview(playButton);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/photo_library.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/alert.hpp"
@@ -95,9 +96,9 @@ void TQAtlasDetailViewController::viewDidLoad()
     downLoadButton->setFrame(CGRectMake(SW - 200, 8.5, 32, 32));
     downLoadButton->setBackgroundImage(UIImage::imageNamed("download_btn_white"), UIControlStateNormal);
     downLoadButton->setBackgroundImage(UIImage::imageNamed("download_btn_white_h"), UIControlStateHighlighted);
-    downLoadButton->addTarget(shared_from_this(), "downLoadPhoto", [weak](const auto&) {
-        if (auto self = weak.lock()) self->downLoadPhoto();
-    }, UIControlEventTouchUpInside);
+    downLoadButton->addTarget(shared_from_this(), "downLoadPhoto",
+                              nw::weakCall(weak, &TQAtlasDetailViewController::downLoadPhoto),
+                              UIControlEventTouchUpInside);
     replyView->addSubview(downLoadButton);
 
     photoScrollView = UIView::make<UIScrollView>(CGRectMake(0, 0, W, H - kFooterHeight));
@@ -152,9 +153,8 @@ void TQAtlasDetailViewController::requestGallery()
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::getAdListDetial(parameters);
         NSLog("获取图集详细：%s", reply.dump().c_str());
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->tableViewReloadData(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &TQAtlasDetailViewController::tableViewReloadData, reply));
     });
 }
 
@@ -433,9 +433,8 @@ void TQAtlasDetailViewController::markTheAtlas()
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, removing, parameters] {
         Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
                               : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, removing, reply] {
-            if (auto self = weak.lock()) self->favouriteDone(removing, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &TQAtlasDetailViewController::favouriteDone, removing, reply));
     });
 }
 

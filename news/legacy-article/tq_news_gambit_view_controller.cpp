@@ -16,6 +16,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -166,10 +167,8 @@ void TQNewsGambitViewController::viewDidLoad()
 
     overlayView = UIView::make<UIView>(bounds);
     overlayView->setHidden(true);
-    overlayView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->endEdit();
-        }));
+    overlayView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TQNewsGambitViewController::endEdit)));
     view()->insertSubviewBelow(overlayView, replyView);
     requestDetail();
 }
@@ -187,9 +186,8 @@ void TQNewsGambitViewController::viewDidAppear(bool animated)
     };
     center.addObserver(this, move, UIKeyboardWillShowNotification);
     center.addObserver(this, move, UIKeyboardWillChangeFrameNotification);
-    center.addObserver(this, [weak](const NSNotification&) {
-        if (auto self = weak.lock()) self->keyboardHidden();
-    }, UIKeyboardWillHideNotification);
+    center.addObserver(this, nw::weakCall(weak, &TQNewsGambitViewController::keyboardHidden),
+                       UIKeyboardWillHideNotification);
 }
 
 void TQNewsGambitViewController::viewWillDisappear(bool animated)
@@ -208,9 +206,8 @@ void TQNewsGambitViewController::requestDetail()
     // The synchronous call runs on a background queue; the main thread never waits for it.
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::getNewsDetial(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->detailArrived(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &TQNewsGambitViewController::detailArrived, reply));
     });
 }
 
@@ -285,10 +282,8 @@ void TQNewsGambitViewController::makeVideoBlock()
     play->tag = kPlayMarkTag;
     videoImageView->addSubview(play);
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    videoImageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->playVideo();
-        }));
+    videoImageView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TQNewsGambitViewController::playVideo)));
     containerView->addSubview(videoImageView);
 }
 
@@ -504,9 +499,7 @@ void TQNewsGambitViewController::sendReply()
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::setDiscussList(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->commentDone(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &TQNewsGambitViewController::commentDone, reply));
     });
 }
 
@@ -564,9 +557,8 @@ void TQNewsGambitViewController::markThisGambit()
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, removing, parameters] {
         Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
                               : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, removing, reply] {
-            if (auto self = weak.lock()) self->favouriteDone(removing, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &TQNewsGambitViewController::favouriteDone, removing, reply));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "news/legacy/cells/tq_news_cell.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
@@ -95,9 +96,8 @@ std::shared_ptr<TQShowSpecialTopicImageView> TQShowSpecialTopicImageView::make(C
     if (picture && picture->is_string() && !picture->get<std::string>().empty())
         nw::showWebPicture(header->imageView, picture->get<std::string>(), "gallery_default@2x.png");
     std::weak_ptr<TQShowSpecialTopicImageView> weak = std::static_pointer_cast<TQShowSpecialTopicImageView>(header->shared_from_this());
-    header->imageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->tapImage(0);
-    }));
+    header->imageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &TQShowSpecialTopicImageView::tapImage, 0)));
 
     header->noteLabel->setText(topicText(record, "notes"));
     const CGSize note = header->noteLabel->sizeThatFits(CGSizeMake(300, 900));
@@ -415,9 +415,7 @@ std::shared_ptr<UITableViewCell> TQNewsSpecialTopicViewController1::cellForRowAt
         auto cell = std::dynamic_pointer_cast<VideoCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
         if (!cell) cell = UITableViewCell::withStyle<VideoCell>(UITableViewCellStyleDefault, identifier);
         std::weak_ptr<TQNewsSpecialTopicViewController1> weak = sharedAs<TQNewsSpecialTopicViewController1>();
-        cell->selectCellView([weak, indexPath](long side) {
-            if (auto self = weak.lock()) self->selectCell(indexPath, side);
-        });
+        cell->selectCellView(nw::weakForward(weak, &TQNewsSpecialTopicViewController1::selectCell, indexPath));
         cell->dataArray(items, indexPath, video);
         return cell;
     }

@@ -15,6 +15,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -132,10 +133,8 @@ void TQReportDetailViewController::viewDidLoad()
 
     overlayView = UIView::make<UIView>(bounds);
     overlayView->setHidden(true);
-    overlayView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->endEdit();
-        }));
+    overlayView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TQReportDetailViewController::endEdit)));
     view()->addSubview(overlayView);
 
     replyView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 0);
@@ -160,9 +159,8 @@ void TQReportDetailViewController::requestDetail()
     // The synchronous call runs on a background queue; the main thread never waits for it.
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::getSourceDetial(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->tableViewReloadData(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &TQReportDetailViewController::tableViewReloadData, reply));
     });
 }
 
@@ -219,9 +217,9 @@ void TQReportDetailViewController::placeVideoButtons(CGFloat top, CGFloat width)
         button->setBackgroundColor(UIColor::blackColor());
         button->setBackgroundImage(UIImage::imageNamed("play_btn"), UIControlStateNormal);
         button->tag = index;
-        button->addTarget(shared_from_this(), "playVedio:", [weak, index](const auto&) {
-            if (auto self = weak.lock()) self->playVedio(index);
-        }, UIControlEventTouchUpInside);
+        button->addTarget(shared_from_this(),
+                          "playVedio:", nw::weakCall(weak, &TQReportDetailViewController::playVedio, index),
+                          UIControlEventTouchUpInside);
         auto mark = UIView::make<UIImageView>(CGRectMake(124, 49, 52, 52));
         mark->setImage(UIImage::imageNamed("play_btn"));
         mark->tag = kPlayMarkTag;

@@ -12,6 +12,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/application.hpp"
@@ -128,9 +129,7 @@ void PageBridge::addCloseControl()
     auto shown = page.lock();
     if (!shown) return;
     std::weak_ptr<PageBridge> weak = weak_from_this();
-    closeButton = nw::adpages::makeCloseControl([weak] {
-        if (auto self = weak.lock()) self->goBack();
-    });
+    closeButton = nw::adpages::makeCloseControl(nw::weakCall(weak, &PageBridge::goBack));
     shown->view()->addSubview(closeButton);
     updateCloseControl();
 }
@@ -313,12 +312,8 @@ void WebViewController::viewDidLoad()
     bridge->webView = webView;
     std::weak_ptr<WebViewController> weak = sharedAs<WebViewController>();
     bridge->urlShare = [](const std::vector<std::string>& values) { nw::news::shareHandedThroughPanel(values); };
-    bridge->sharePage = [weak] {
-        if (auto self = weak.lock()) self->shareWXlistdata();
-    };
-    bridge->leave = [weak] {
-        if (auto self = weak.lock()) self->back();
-    };
+    bridge->sharePage = nw::weakCall(weak, &WebViewController::shareWXlistdata);
+    bridge->leave = nw::weakCall(weak, &WebViewController::back);
     bridge->open(urlStr);
     cover = UIView::make<UIView>(screen);
     cover->tag = kCoverTag;
@@ -417,12 +412,8 @@ void RQWebView::viewDidLoad()
     bridge->page = sharedAs<UIViewController>();
     bridge->webView = webView;
     std::weak_ptr<RQWebView> weak = sharedAs<RQWebView>();
-    bridge->urlShare = [weak](const std::vector<std::string>& values) {
-        if (auto self = weak.lock()) self->shareGoods(values);
-    };
-    bridge->sharePage = [weak] {
-        if (auto self = weak.lock()) self->shareWXlistdata();
-    };
+    bridge->urlShare = nw::weakForward(weak, &RQWebView::shareGoods);
+    bridge->sharePage = nw::weakCall(weak, &RQWebView::shareWXlistdata);
     bridge->leave = [weak] {
         if (auto self = weak.lock())
             if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
@@ -438,9 +429,8 @@ void RQWebView::viewDidLoad()
     commentCover->setBackgroundColor(UIColor::blackColor());
     commentCover->setHidden(true);
     commentCover->setAlpha(0);
-    commentCover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->commentCoverTap();
-    }));
+    commentCover->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &RQWebView::commentCoverTap)));
     view()->addSubview(commentCover);
 }
 
@@ -559,12 +549,8 @@ void OutWebViewController::initViews()
     bridge->withOrderGoods = false;
     std::weak_ptr<OutWebViewController> weak = sharedAs<OutWebViewController>();
     bridge->urlShare = [](const std::vector<std::string>& values) { nw::news::shareHandedThroughPanel(values); };
-    bridge->sharePage = [weak] {
-        if (auto self = weak.lock()) self->shareWXlistdata();
-    };
-    bridge->leave = [weak] {
-        if (auto self = weak.lock()) self->leftBarClicked();
-    };
+    bridge->sharePage = nw::weakCall(weak, &OutWebViewController::shareWXlistdata);
+    bridge->leave = nw::weakCall(weak, &OutWebViewController::leftBarClicked);
     PageBridge::reportAdRead(view(), [weak](const std::string& gift) {
         if (auto self = weak.lock()) self->strGold = gift;
     });

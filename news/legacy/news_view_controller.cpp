@@ -22,6 +22,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
@@ -105,16 +106,12 @@ void NewsViewController::viewDidLoad()
     currentIndex_ = 0;
     view()->setBackgroundColor(UIColor::colorWithHexString(kLegacyHomeBackground));
     std::weak_ptr<NewsViewController> weak = sharedAs<NewsViewController>();
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->buildView();
-    });
+    dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &NewsViewController::buildView));
     if (CheckNetwork::checkCurrentNetWorkStatus() != 0) {
         getData();
     } else {
         TQTool::showMessage(view());
-        dispatch_async(dispatch_get_main_queue(), [weak] {
-            if (auto self = weak.lock()) self->showReloader();
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &NewsViewController::showReloader));
     }
 }
 
@@ -149,9 +146,8 @@ void NewsViewController::buildView()
         button->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
         button->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateSelected);
         std::weak_ptr<NewsViewController> weak = sharedAs<NewsViewController>();
-        button->addTarget(shared_from_this(), "leftBarClicked", [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->leftBarClicked();
-        }, UIControlEventTouchUpInside);
+        button->addTarget(shared_from_this(), "leftBarClicked", nw::weakCall(weak, &NewsViewController::leftBarClicked),
+                          UIControlEventTouchUpInside);
         navBar->leftBtn = button;
         navBar->addSubview(button);
     }
@@ -373,9 +369,7 @@ void NewsViewController::mustShowAddColumnView(const std::shared_ptr<UIButton>&)
         auto editor = nw::ScreenRegistry::make("TQMyCustomViewController", {{"array", titleDataArray}});
         if (!editor) return;
         if (auto custom = std::dynamic_pointer_cast<nw::news::legacy::CallbackScreen>(editor))
-            custom->setCallback("userSetCustomArray", [weak](const Json& channels) {
-                if (auto self = weak.lock()) self->userSetCustomArray(channels);
-            });
+            custom->setCallback("userSetCustomArray", nw::weakForward(weak, &NewsViewController::userSetCustomArray));
         editor->hidesBottomBarWhenPushed = true;
         navigation->pushViewController(editor, false);
         return;

@@ -13,6 +13,7 @@
 #include "news/home/cells/row_look.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -147,9 +148,9 @@ void TQMyCustomViewController::viewDidLoad()
         navBar_->rightBtn->setHidden(false);
         navBar_->rightBtn->setBackgroundImage(UIImage::imageNamed("confirm_btn_black"), UIControlStateNormal);
         navBar_->rightBtn->setBackgroundImage(UIImage::imageNamed("confirm_btn_black"), UIControlStateHighlighted);
-        navBar_->rightBtn->addTarget(shared_from_this(), "saveChannel", [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->saveChannel();
-        }, UIControlEventTouchUpInside);
+        navBar_->rightBtn->addTarget(shared_from_this(), "saveChannel",
+                                     nw::weakCall(weak, &TQMyCustomViewController::saveChannel),
+                                     UIControlEventTouchUpInside);
     }
     view()->addSubview(navBar_);
     if (!editorDefaultsArray(nw::news::legacy::kNewsKey).empty() && !editorDefaultsArray(nw::news::legacy::kNews1Key).empty()) {
@@ -194,9 +195,8 @@ void TQMyCustomViewController::buildContent()
     arrow->setFrame(CGRect{W - 25, N + 5.5, 24, 24});
     for (unsigned state : {UIControlStateNormal, UIControlStateHighlighted, UIControlStateSelected})
         arrow->setImage(UIImage::imageNamed("arrow_up_big"), state);
-    arrow->addTarget(shared_from_this(), "saveChannel", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->saveChannel();
-    }, UIControlEventTouchUpInside);
+    arrow->addTarget(shared_from_this(), "saveChannel", nw::weakCall(weak, &TQMyCustomViewController::saveChannel),
+                     UIControlEventTouchUpInside);
     view()->addSubview(arrow);
     auto main = UIView::make<UIScrollView>(CGRect{0, N + 35, W, H - 35});
     auto line = UIView::make<UIView>(CGRect{0, 0, W, 1});
@@ -290,9 +290,7 @@ void TQMyCustomViewController::wireTile(const std::shared_ptr<UIButton>& tile, b
             if (auto t = weakTile.lock(); self && t) self->removeSelectedButtonToNoSeclect(t);
         }, UIControlEventTouchUpInside);
         tile->addGestureRecognizer(UIGestureRecognizer::make<UIPanGestureRecognizer>(
-            [weak](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
-                if (auto self = weak.lock()) self->panSelectedButton(recognizer);
-            }));
+            nw::weakForward(weak, &TQMyCustomViewController::panSelectedButton)));
     } else {
         tile->addTarget(shared_from_this(), "removeNoSelectedButtonToSelected:", [weak, weakTile](const std::shared_ptr<UIControl>&) {
             auto self = weak.lock();
@@ -358,9 +356,7 @@ void TQMyCustomViewController::moveTile(const std::shared_ptr<UIButton>& tile, s
             break;
         }
     std::weak_ptr<TQMyCustomViewController> weak = sharedAs<TQMyCustomViewController>();
-    UIView::animateWithDuration(kEditorTapSlide, [weak] {
-        if (auto self = weak.lock()) self->reSetAllViewFrame();
-    });
+    UIView::animateWithDuration(kEditorTapSlide, nw::weakCall(weak, &TQMyCustomViewController::reSetAllViewFrame));
 }
 
 void TQMyCustomViewController::panSelectedButton(const std::shared_ptr<UIGestureRecognizer>& recognizer)
@@ -373,9 +369,7 @@ void TQMyCustomViewController::panSelectedButton(const std::shared_ptr<UIGesture
     auto removePlaceholder = [&] { tiles.erase(std::remove(tiles.begin(), tiles.end(), clearColorButton_), tiles.end()); };
     std::weak_ptr<TQMyCustomViewController> weak = sharedAs<TQMyCustomViewController>();
     auto slide = [weak] {
-        UIView::animateWithDuration(kEditorDragSlide, [weak] {
-            if (auto self = weak.lock()) self->reSetAllViewFrame();
-        });
+        UIView::animateWithDuration(kEditorDragSlide, nw::weakCall(weak, &TQMyCustomViewController::reSetAllViewFrame));
     };
     switch (recognizer->state()) {
     case UIGestureRecognizerStateBegan: {
@@ -443,9 +437,7 @@ void TQMyCustomViewController::nextAll()
 {
     // Leaving the list reloads the recommended media.
     std::weak_ptr<TQMyCustomViewController> weak = sharedAs<TQMyCustomViewController>();
-    const nw::ScreenBlocks::Block reload = [weak](const Json&) {
-        if (auto self = weak.lock()) self->getInstitutionsList();
-    };
+    const nw::ScreenBlocks::Block reload = nw::weakCall(weak, &TQMyCustomViewController::getInstitutionsList);
     auto screen = nw::ScreenBlocks::make("SubscribeViewController", Json::object(), {{"block", reload}});
     auto navigation = navigationController();
     if (screen && navigation) navigation->pushViewController(screen, true);
@@ -550,9 +542,7 @@ void TQMyCustomViewController::didSelectRowAtIndexPath(UITableView&, const NSInd
     const Json* record = nw::objectAtIndex(listArray, static_cast<std::size_t>(indexPath.row));
     // A subscription there reloads the recommended media.
     std::weak_ptr<TQMyCustomViewController> weak = sharedAs<TQMyCustomViewController>();
-    const nw::ScreenBlocks::Block reload = [weak](const Json&) {
-        if (auto self = weak.lock()) self->getInstitutionsList();
-    };
+    const nw::ScreenBlocks::Block reload = nw::weakCall(weak, &TQMyCustomViewController::getInstitutionsList);
     auto screen =
         record ? nw::ScreenBlocks::make("SubscribeDetailViewController", {{"dataDic", *record}}, {{"block", reload}})
                : nullptr;

@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/device/audio.hpp"
 
 #include <algorithm>
@@ -368,12 +369,8 @@ void AVAudioPlayer::setCurrentTime(double t)
 void AVAudioPlayer::scheduleEnd()
 {
     std::weak_ptr<AVAudioPlayer> weak = weak_from_this();
-    end_ = nw::RunLoop::main().schedule(
-        std::max(0.0, duration_ - currentTime()),
-        [weak] {
-            if (auto self = weak.lock()) self->reachEnd();
-        },
-        nw::RunLoopMode::Common);
+    end_ = nw::RunLoop::main().schedule(std::max(0.0, duration_ - currentTime()),
+                                        nw::weakCall(weak, &AVAudioPlayer::reachEnd), nw::RunLoopMode::Common);
 }
 
 void AVAudioPlayer::cancelEnd()
@@ -469,9 +466,7 @@ void AudioStreamer::start()
             self->end_ = nw::RunLoop::main().schedule(
                 probed.info->duration,
                 [weak] {
-                    nw::backgroundExecutor()->submit([weak] {
-                        if (auto self = weak.lock()) self->finishOnPlaybackThread(false);
-                    });
+                    nw::backgroundExecutor()->submit(nw::weakCall(weak, &AudioStreamer::finishOnPlaybackThread, false));
                 },
                 nw::RunLoopMode::Common);
         }

@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/device/location.hpp"
 
 #include <algorithm>
@@ -119,9 +120,7 @@ void CLLocationManager::startUpdatingLocation()
     if (updating_) return;
     updating_ = true;
     std::weak_ptr<CLLocationManager> weak = weak_from_this();
-    nw::RunLoop::main().post([weak] {
-        if (auto self = weak.lock()) self->deliverCurrentIfAllowed();
-    });
+    nw::RunLoop::main().post(nw::weakCall(weak, &CLLocationManager::deliverCurrentIfAllowed));
 }
 
 void CLLocationManager::stopUpdatingLocation() { updating_ = false; }

@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/device/movie_player_screen.hpp"
 
 #include "platform/core/dispatch.hpp"
@@ -34,9 +35,8 @@ void MPMoviePlayerViewController::viewDidLoad()
     doneButton->setTitle(kDoneTitle, UIControlStateNormal);
     doneButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     std::weak_ptr<MPMoviePlayerViewController> weak = sharedAs<MPMoviePlayerViewController>();
-    doneButton->addTarget(nullptr, "done", [weak](const auto&) {
-        if (auto self = weak.lock()) self->done();
-    }, UIControlEventTouchUpInside);
+    doneButton->addTarget(nullptr, "done", nw::weakCall(weak, &MPMoviePlayerViewController::done),
+                          UIControlEventTouchUpInside);
     view()->addSubview(doneButton);
     finished_ = NSNotificationCenter::defaultCenter().addObserverForName(
         MPMoviePlayerPlaybackDidFinishNotification, player_.get(), [weak](const NSNotification&) {

@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/device/video.hpp"
 
 #include <algorithm>
@@ -130,9 +131,7 @@ void AVPlayer::attach(std::shared_ptr<AVPlayerItem> item)
     item_ = std::move(item);
     if (!item_) return;
     std::weak_ptr<AVPlayer> weak = weak_from_this();
-    observerToken_ = item_->addStatusObserver([weak](AVPlayerItem&) {
-        if (auto self = weak.lock()) self->update();
-    });
+    observerToken_ = item_->addStatusObserver(nw::weakCall(weak, &AVPlayer::update));
     update();
 }
 
@@ -213,12 +212,8 @@ void AVPlayer::update()
         startSound();
         if (std::isfinite(item_->duration())) {
             std::weak_ptr<AVPlayer> weak = weak_from_this();
-            end_ = nw::RunLoop::main().schedule(
-                std::max(0.0, item_->duration() - position_),
-                [weak] {
-                    if (auto self = weak.lock()) self->reachEnd();
-                },
-                nw::RunLoopMode::Common);
+            end_ = nw::RunLoop::main().schedule(std::max(0.0, item_->duration() - position_),
+                                                nw::weakCall(weak, &AVPlayer::reachEnd), nw::RunLoopMode::Common);
         }
     } else {
         position_ = currentTime();
@@ -248,9 +243,8 @@ std::shared_ptr<MPMoviePlayerController> MPMoviePlayerController::initWithConten
     p->url_ = url;
     p->player_ = AVPlayer::playerWithURL(url);
     std::weak_ptr<MPMoviePlayerController> weak = p;
-    p->statusToken_ = p->player_->currentItem()->addStatusObserver([weak](AVPlayerItem&) {
-        if (auto self = weak.lock()) self->itemChanged();
-    });
+    p->statusToken_ =
+        p->player_->currentItem()->addStatusObserver(nw::weakCall(weak, &MPMoviePlayerController::itemChanged));
     p->ended_ = NSNotificationCenter::defaultCenter().addObserverForName(
         AVPlayerItemDidPlayToEndTimeNotification, p->player_->currentItem().get(), [weak](const NSNotification&) {
             if (auto self = weak.lock()) self->finish(MPMovieFinishReasonPlaybackEnded);

@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/device/video_player_view.hpp"
 
 #include <cmath>
@@ -79,12 +80,10 @@ void VideoPlayerView::initWithFrame(CGRect frame)
     addSubview(toolView);
 
     std::weak_ptr<VideoPlayerView> weak = sharedAs<VideoPlayerView>();
-    playOrPauseBtn->addTarget(nullptr, "playOrPause", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->playOrPause();
-    }, UIControlEventTouchUpInside);
-    fullScreenBtn->addTarget(nullptr, "fullScreen", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->switchOrientation();
-    }, UIControlEventTouchUpInside);
+    playOrPauseBtn->addTarget(nullptr, "playOrPause", nw::weakCall(weak, &VideoPlayerView::playOrPause),
+                              UIControlEventTouchUpInside);
+    fullScreenBtn->addTarget(nullptr, "fullScreen", nw::weakCall(weak, &VideoPlayerView::switchOrientation),
+                             UIControlEventTouchUpInside);
     scheduleProgress();
 }
 

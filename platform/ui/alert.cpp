@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/alert.hpp"
 
 #include <algorithm>
@@ -316,9 +317,7 @@ void UIAlertView::show()
     // The buttons take the alert's own tint when it has one (the process-wide one otherwise).
     panel_->setTintColor(tintColor());
     std::weak_ptr<UIAlertView> weak = sharedAs<UIAlertView>();
-    panel_->configure(title, message, buttons, false, [weak](std::size_t index) {
-        if (auto self = weak.lock()) self->pressButton(index);
-    });
+    panel_->configure(title, message, buttons, false, nw::weakForward(weak, &UIAlertView::pressButton));
     std::vector<std::shared_ptr<UITextField>> fields;
     for (long i = 0; i < textFieldCount(); ++i) {
         auto field = textFieldAtIndex(i);
@@ -401,9 +400,7 @@ void UIActionSheet::showInView(const std::shared_ptr<UIView>& view)
     }
     panel_ = UIView::make<nw::AlertPanelView>();
     std::weak_ptr<UIActionSheet> weak = sharedAs<UIActionSheet>();
-    panel_->configure(title, "", buttons, true, [weak](std::size_t index) {
-        if (auto self = weak.lock()) self->pressButton(index);
-    });
+    panel_->configure(title, "", buttons, true, nw::weakForward(weak, &UIActionSheet::pressButton));
     window_ = nw::showInAlertWindow(panel_);
     nw::registerAlert(std::dynamic_pointer_cast<nw::OnScreenAlert>(shared_from_this()));
 }
@@ -481,9 +478,7 @@ void UIAlertController::viewWillAppear(bool animated)
     panel_->setFrame(view()->bounds());
     std::weak_ptr<UIAlertController> weak = sharedAs<UIAlertController>();
     panel_->configure(alertTitle(), alertMessage(), buttons, preferredStyle == UIAlertControllerStyleActionSheet,
-                      [weak](std::size_t index) {
-                          if (auto self = weak.lock()) self->pressButton(index);
-                      });
+                      nw::weakForward(weak, &UIAlertController::pressButton));
     for (std::size_t i = 0; i < actions_.size(); ++i) panel_->buttons()[i]->setEnabled(actions_[i]->enabled);
     nw::registerAlert(std::dynamic_pointer_cast<nw::OnScreenAlert>(shared_from_this()));
 }

@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/kit_sheet.hpp"
 
 #include <cctype>
@@ -48,9 +49,7 @@ std::shared_ptr<KitSheet> KitSheet::show(const std::string& title, const std::st
     buttons.push_back({kCancelTitle, AlertPanelView::Kind::Cancel});
     sheet->panel_ = UIView::make<AlertPanelView>();
     std::weak_ptr<KitSheet> weak = sheet;
-    sheet->panel_->configure(title, message, buttons, true, [weak](std::size_t index) {
-        if (auto self = weak.lock()) self->pressButton(index);
-    });
+    sheet->panel_->configure(title, message, buttons, true, nw::weakForward(weak, &KitSheet::pressButton));
     sheet->window_ = showInAlertWindow(sheet->panel_);
     registerAlert(sheet);
     return sheet;

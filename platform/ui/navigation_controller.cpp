@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
 #include <malloc.h>
@@ -105,9 +106,7 @@ void UINavigationController::init()
     UIViewController::init();
     auto gesture = std::make_shared<PopGestureRecognizer>(std::static_pointer_cast<UINavigationController>(shared_from_this()));
     std::weak_ptr<PopGestureRecognizer> weak = gesture;
-    gesture->addTarget(nullptr, "", [weak](const auto&) {
-        if (auto self = weak.lock()) self->follow();
-    });
+    gesture->addTarget(nullptr, "", nw::weakCall(weak, &PopGestureRecognizer::follow));
     popGesture_ = gesture;
 }
 

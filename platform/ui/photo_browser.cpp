@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/photo_browser.hpp"
 
 #include <algorithm>
@@ -111,9 +112,8 @@ void PhotoBrowser::loadView()
     root->addSubview(pager_);
 
     std::weak_ptr<PhotoBrowser> weak = self<PhotoBrowser>();
-    root->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->close();
-    }));
+    root->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &PhotoBrowser::close)));
     closeButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
     closeButton_->setFrame(CGRectMake(kCloseLeft, kCloseTop, kCloseSide, kCloseSide));
     if (auto image = UIImage::imageNamed(kCloseImage)) {
@@ -124,9 +124,7 @@ void PhotoBrowser::loadView()
         closeButton_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         closeButton_->titleLabel()->font = UIFont::systemFontOfSize(kCloseTitleSize);
     }
-    closeButton_->addTarget(nullptr, "close", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->close();
-    }, UIControlEventTouchUpInside);
+    closeButton_->addTarget(nullptr, "close", nw::weakCall(weak, &PhotoBrowser::close), UIControlEventTouchUpInside);
     root->addSubview(closeButton_);
     setView(root);
     layoutPages();

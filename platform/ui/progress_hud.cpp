@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/progress_hud.hpp"
 
 #include <algorithm>
@@ -148,11 +149,8 @@ void ProgressHud::hide(bool animated)
     }
     if (!animated) return finishHiding();
     std::weak_ptr<ProgressHud> weak = sharedAs<ProgressHud>();
-    UIView::animateWithDuration(kFadeDuration, [weak] {
-        if (auto self = weak.lock()) self->setAlpha(0.02);
-    }, [weak](bool) {
-        if (auto self = weak.lock()) self->finishHiding();
-    });
+    UIView::animateWithDuration(kFadeDuration, nw::weakCall(weak, &ProgressHud::setAlpha, 0.02),
+                                nw::weakCall(weak, &ProgressHud::finishHiding));
 }
 
 void ProgressHud::hide(bool animated, double afterDelay)

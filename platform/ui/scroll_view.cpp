@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/scroll_view.hpp"
 
 #include <algorithm>
@@ -36,13 +37,9 @@ void UIScrollView::initWithFrame(CGRect frame)
     UIView::initWithFrame(frame);
     setClipsToBounds(true);
     std::weak_ptr<UIScrollView> weak = sharedAs<UIScrollView>();
-    pan_ = UIGestureRecognizer::make<UIPanGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->onPan();
-    });
+    pan_ = UIGestureRecognizer::make<UIPanGestureRecognizer>(nw::weakCall(weak, &UIScrollView::onPan));
     addGestureRecognizer(pan_);
-    pinch_ = UIGestureRecognizer::make<UIPinchGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->onPinch();
-    });
+    pinch_ = UIGestureRecognizer::make<UIPinchGestureRecognizer>(nw::weakCall(weak, &UIScrollView::onPinch));
     addGestureRecognizer(pinch_);
 }
 
@@ -273,9 +270,7 @@ void UIScrollView::startMotion(MotionKind kind, CGPoint to, double duration, boo
     auto& loop = nw::RunLoop::main();
     motion_ = Motion{kind, loop.now(), duration, contentOffset(), to, zoomScale_, toScale, easeOut, 0};
     std::weak_ptr<UIScrollView> weak = sharedAs<UIScrollView>();
-    motion_.entry = loop.schedule(kStep, [weak] {
-        if (auto self = weak.lock()) self->stepMotion();
-    }, nw::RunLoopMode::Common);
+    motion_.entry = loop.schedule(kStep, nw::weakCall(weak, &UIScrollView::stepMotion), nw::RunLoopMode::Common);
 }
 
 void UIScrollView::stepMotion()
@@ -288,9 +283,7 @@ void UIScrollView::stepMotion()
     if (motion_.kind == MotionKind::Zoom) setZoomScale(motion_.fromScale + (motion_.toScale - motion_.fromScale) * f);
     setContentOffset({motion_.from.x + (motion_.to.x - motion_.from.x) * f, motion_.from.y + (motion_.to.y - motion_.from.y) * f});
     std::weak_ptr<UIScrollView> weak = sharedAs<UIScrollView>();
-    motion_.entry = loop.schedule(kStep, [weak] {
-        if (auto self = weak.lock()) self->stepMotion();
-    }, nw::RunLoopMode::Common);
+    motion_.entry = loop.schedule(kStep, nw::weakCall(weak, &UIScrollView::stepMotion), nw::RunLoopMode::Common);
 }
 
 void UIScrollView::finishMotion()

@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/tab_bar_controller.hpp"
 
 #include <algorithm>
@@ -12,9 +13,7 @@ std::shared_ptr<UITabBar> UITabBarController::tabBar()
             CGRectMake(0, screen.size.height - kTabBarHeight, screen.size.width, kTabBarHeight));
         tabBar_->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin;
         std::weak_ptr<UITabBarController> weak = std::static_pointer_cast<UITabBarController>(shared_from_this());
-        tabBar_->onSelect = [weak](std::size_t index) {
-            if (auto self = weak.lock()) self->userSelectIndex(index);
-        };
+        tabBar_->onSelect = nw::weakForward(weak, &UITabBarController::userSelectIndex);
     }
     return tabBar_;
 }

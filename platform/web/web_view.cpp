@@ -1,3 +1,4 @@
+#include "platform/core/weak_call.hpp"
 #include "platform/web/web_view.hpp"
 
 #include <cmath>
@@ -440,15 +441,11 @@ void UIWebView::navigate(Navigation navigation)
         std::string url = request.URL().absoluteString();
         if (loadsText) {
             std::string html = *navigation.html;
-            nw::RunLoop::main().post([weak, generation, navigation, html, url] {
-                if (auto self = weak.lock()) self->finishLoad(generation, navigation, html, url);
-            });
+            nw::RunLoop::main().post(nw::weakCall(weak, &UIWebView::finishLoad, generation, navigation, html, url));
             return;
         }
         if (scheme == "about") {
-            nw::RunLoop::main().post([weak, generation, navigation, url] {
-                if (auto self = weak.lock()) self->finishLoad(generation, navigation, "", url);
-            });
+            nw::RunLoop::main().post(nw::weakCall(weak, &UIWebView::finishLoad, generation, navigation, "", url));
             return;
         }
         if (scheme == "file") {

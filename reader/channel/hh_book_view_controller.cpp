@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/http.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -82,9 +83,8 @@ void HHBookViewController::makeTopBar()
     leftBtn->setFrame(CGRectMake(5, 22, 40, 40));
     leftBtn->setImage(UIImage::imageNamed("back"), UIControlStateNormal);
     leftBtn->setImage(UIImage::imageNamed("back"), UIControlStateHighlighted);
-    leftBtn->addTarget(shared_from_this(), "back", [weak](const auto&) {
-        if (auto self = weak.lock()) self->back();
-    }, UIControlEventTouchUpInside);
+    leftBtn->addTarget(shared_from_this(), "back", nw::weakCall(weak, &HHBookViewController::back),
+                       UIControlEventTouchUpInside);
     titleLab = UIView::make<UILabel>(CGRectMake(60, 30, width - 120, 24));
     titleLab->textAlignment = NSTextAlignmentCenter;
     titleLab->font = UIFont::systemFontOfSize(20);
@@ -93,9 +93,8 @@ void HHBookViewController::makeTopBar()
     rightBtn->setImage(UIImage::imageNamed("share"), UIControlStateNormal);
     rightBtn->setImage(UIImage::imageNamed("share"), UIControlStateHighlighted);
     rightBtn->setHidden(true);
-    rightBtn->addTarget(shared_from_this(), "share", [weak](const auto&) {
-        if (auto self = weak.lock()) self->share();
-    }, UIControlEventTouchUpInside);
+    rightBtn->addTarget(shared_from_this(), "share", nw::weakCall(weak, &HHBookViewController::share),
+                        UIControlEventTouchUpInside);
     auto line = UIView::make<UIView>(CGRectMake(0, kTopHeight - 1, width, 1));
     line->setBackgroundColor(UIColor::lightGrayColor());
     for (const auto& part : std::initializer_list<std::shared_ptr<UIView>>{leftBtn, titleLab, rightBtn, line})
@@ -128,9 +127,9 @@ void HHBookViewController::makeBottomBar()
         const long index = item.index;
         for (const std::shared_ptr<UIControl>& control : {std::static_pointer_cast<UIControl>(area),
                                                           std::static_pointer_cast<UIControl>(button)})
-            control->addTarget(shared_from_this(), "tap", [weak, index](const auto&) {
-                if (auto self = weak.lock()) self->selectItem(index, true);
-            }, UIControlEventTouchUpInside);
+            control->addTarget(shared_from_this(), "tap",
+                               nw::weakCall(weak, &HHBookViewController::selectItem, index, true),
+                               UIControlEventTouchUpInside);
         area->addSubview(button);
         area->addSubview(label);
         bottomBar->addSubview(area);

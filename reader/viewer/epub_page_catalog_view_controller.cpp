@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/table_view_cell.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
 #include "reader/viewer/epub_screen_parts.hpp"
@@ -47,9 +48,8 @@ void EPUBPageCatalogViewController::viewDidLoad()
         const Json title = reader->epubInfo.value("dc:title", Json());
         if (title.is_string()) lbTitle->setText(title.get<std::string>());
     }
-    dispatch_after(kSelectAfter, dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->refreshSelectRow();
-    });
+    dispatch_after(kSelectAfter, dispatch_get_main_queue(),
+                   nw::weakCall(weak, &EPUBPageCatalogViewController::refreshSelectRow));
 }
 
 void EPUBPageCatalogViewController::viewWillLayoutSubviews()

@@ -5,6 +5,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/table_view_cell.hpp"
 #include "reader/book/epub_parser.hpp"
 #include "reader/viewer/epub_page_web_view.hpp"
@@ -51,9 +52,7 @@ void EPUBPageSearchTextViewController::viewDidLoad()
     }
     std::weak_ptr<EPUBPageSearchTextViewController> weak = self<EPUBPageSearchTextViewController>();
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [weak] {
-        dispatch_async(dispatch_get_main_queue(), [weak] {
-            if (auto self = weak.lock()) self->refresh();
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &EPUBPageSearchTextViewController::refresh));
     });
 }
 

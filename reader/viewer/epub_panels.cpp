@@ -4,6 +4,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/table_view_cell.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
@@ -43,12 +44,11 @@ void EPUBPageProgressView::initWithFrame(CGRect frame)
     pageLabel->setClipsToBounds(true);
     pageSlider = UIView::make<UISlider>();
     std::weak_ptr<EPUBPageProgressView> weak = std::static_pointer_cast<EPUBPageProgressView>(shared_from_this());
-    pageSlider->addTarget(shared_from_this(), "slidingStarted:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->slidingStarted();
-    }, UIControlEventValueChanged);
-    pageSlider->addTarget(shared_from_this(), "slidingEnded:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->slidingEnded();
-    }, UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
+    pageSlider->addTarget(shared_from_this(),
+                          "slidingStarted:", nw::weakCall(weak, &EPUBPageProgressView::slidingStarted),
+                          UIControlEventValueChanged);
+    pageSlider->addTarget(shared_from_this(), "slidingEnded:", nw::weakCall(weak, &EPUBPageProgressView::slidingEnded),
+                          UIControlEventTouchUpInside | UIControlEventTouchUpOutside);
     addSubview(pageLabel);
     addSubview(pageSlider);
 }
@@ -98,9 +98,9 @@ void EPUBPageOptionView::initWithFrame(CGRect frame)
     imgViewSun = UIView::make<UIImageView>();
     lightSlider = UIView::make<UISlider>();
     std::weak_ptr<EPUBPageOptionView> weak = std::static_pointer_cast<EPUBPageOptionView>(shared_from_this());
-    lightSlider->addTarget(shared_from_this(), "slidingStarted:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->slidingStarted();
-    }, UIControlEventValueChanged);
+    lightSlider->addTarget(shared_from_this(),
+                           "slidingStarted:", nw::weakCall(weak, &EPUBPageOptionView::slidingStarted),
+                           UIControlEventValueChanged);
     lineView1->addSubview(imgViewMoon);
     lineView1->addSubview(lightSlider);
     lineView1->addSubview(imgViewSun);
@@ -126,9 +126,8 @@ void EPUBPageOptionView::initWithFrame(CGRect frame)
     lineView4->addSubview(btnOptionMore);
     for (const auto& button : {btnTextSize1, btnTextSize2, btnFont, btnTheme1, btnTheme2, btnTheme3, btnOptionMore}) {
         const long tag = button->tag;
-        button->addTarget(shared_from_this(), "btnClick:", [weak, tag](const auto&) {
-            if (auto self = weak.lock()) self->btnClick(tag);
-        }, UIControlEventTouchUpInside);
+        button->addTarget(shared_from_this(), "btnClick:", nw::weakCall(weak, &EPUBPageOptionView::btnClick, tag),
+                          UIControlEventTouchUpInside);
     }
 }
 
@@ -293,12 +292,10 @@ void EPUBPageOptionMoreViewController::didSelectRowAtIndexPath(UITableView&, con
     auto sheet = UIAlertController::alertControllerWithTitle("选择", "翻页方式", UIAlertControllerStyleActionSheet);
     std::weak_ptr<EPUBPageOptionMoreViewController> weak = self<EPUBPageOptionMoreViewController>();
     sheet->addAction(UIAlertAction::actionWithTitle("取消", UIAlertActionStyleCancel, nullptr));
-    sheet->addAction(UIAlertAction::actionWithTitle("仿真", UIAlertActionStyleDefault, [weak](const auto&) {
-        if (auto self = weak.lock()) self->chooseStyle(0);
-    }));
-    sheet->addAction(UIAlertAction::actionWithTitle("简约", UIAlertActionStyleDefault, [weak](const auto&) {
-        if (auto self = weak.lock()) self->chooseStyle(1);
-    }));
+    sheet->addAction(UIAlertAction::actionWithTitle(
+        "仿真", UIAlertActionStyleDefault, nw::weakCall(weak, &EPUBPageOptionMoreViewController::chooseStyle, 0)));
+    sheet->addAction(UIAlertAction::actionWithTitle(
+        "简约", UIAlertActionStyleDefault, nw::weakCall(weak, &EPUBPageOptionMoreViewController::chooseStyle, 1)));
     presentViewController(sheet, true);
 }
 

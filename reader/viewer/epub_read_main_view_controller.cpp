@@ -10,6 +10,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "reader/book/book_files.hpp"
 #include "reader/book/epub_parser.hpp"
@@ -146,9 +147,8 @@ void EPUBReadMainViewController::customViewInit(CGRect bounds)
         if (!title.empty() && (foot || !picture)) b->setTitle(title, UIControlStateNormal);
         b->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
         if (foot) b->titleLabel()->font = UIFont::systemFontOfSize(picture ? 10 : 14);
-        b->addTarget(shared_from_this(), "btnClick:", [weak, tag](const auto&) {
-            if (auto self = weak.lock()) self->btnClick(tag);
-        }, UIControlEventTouchUpInside);
+        b->addTarget(shared_from_this(), "btnClick:", nw::weakCall(weak, &EPUBReadMainViewController::btnClick, tag),
+                     UIControlEventTouchUpInside);
         bar->addSubview(b);
         return b;
     };
@@ -558,9 +558,9 @@ void EPUBReadMainViewController::startTimerTime()
 {
     if (!timerTime) {
         std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
-        timerTime = NSTimer::scheduledTimerWithTimeInterval(kClockInterval, shared_from_this(), [weak](NSTimer&) {
-            if (auto self = weak.lock()) self->timeChange();
-        }, Json(), true);
+        timerTime = NSTimer::scheduledTimerWithTimeInterval(kClockInterval, shared_from_this(),
+                                                            nw::weakCall(weak, &EPUBReadMainViewController::timeChange),
+                                                            Json(), true);
     }
     timeChange();
 }

@@ -11,6 +11,7 @@
 #include "news/legacy/legacy_lists.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
@@ -109,9 +110,9 @@ void ConvenienceViewController::loadCustomNav()
     scanButton->setImage(UIImage::imageNamed("afterbtn_saoyisao"), UIControlStateHighlighted);
     scanButton->setImage(UIImage::imageNamed("afterbtn_saoyisao"), UIControlStateSelected);
     std::weak_ptr<ConvenienceViewController> weak = sharedAs<ConvenienceViewController>();
-    scanButton->addTarget(nullptr, "btnClickedForScan:", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->btnClickedForScan();
-    }, UIControlEventTouchUpInside);
+    scanButton->addTarget(nullptr,
+                          "btnClickedForScan:", nw::weakCall(weak, &ConvenienceViewController::btnClickedForScan),
+                          UIControlEventTouchUpInside);
     if (imgViewBg) imgViewBg->addSubview(scanButton);
 }
 
@@ -174,9 +175,9 @@ void ConvenienceViewController::makeHeadView()
         note->userInteractionEnabled = false;
         button->addSubview(note);
         const long tag = activity.tag;
-        button->addTarget(nullptr, "btnClickedOnConvenience:", [weak, tag](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->btnClickedOnConvenience(tag);
-        }, UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "btnClickedOnConvenience:",
+                          nw::weakCall(weak, &ConvenienceViewController::btnClickedOnConvenience, tag),
+                          UIControlEventTouchUpInside);
         HeadView->addSubview(button);
     }
     auto heading = UIView::make<UILabel>(CGRect{gap, head - headingHeight, width - gap * 2, headingHeight});
@@ -253,9 +254,7 @@ void ConvenienceViewController::buildCarousel()
     carousel->setImageURLs(arrBanner);
     for (const auto& dot : carousel->dots()) dot->setHidden(true);
     std::weak_ptr<ConvenienceViewController> weak = sharedAs<ConvenienceViewController>();
-    carousel->onTap = [weak](long index) {
-        if (auto self = weak.lock()) self->slideTapped(index);
-    };
+    carousel->onTap = nw::weakForward(weak, &ConvenienceViewController::slideTapped);
     bannerView->addSubview(carousel);
 }
 
@@ -279,9 +278,9 @@ void ConvenienceViewController::layoutServiceButtons()
             nw::showWebPicture(picture, convenienceText(arrBtn[i], "icon"), "moren_icon");
         button->addSubview(picture);
         const long tag = button->tag;
-        button->addTarget(nullptr, "btnClickedOnConvenienceForWebview:", [weak, tag](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->btnClickedOnConvenienceForWebview(tag);
-        }, UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "btnClickedOnConvenienceForWebview:",
+                          nw::weakCall(weak, &ConvenienceViewController::btnClickedOnConvenienceForWebview, tag),
+                          UIControlEventTouchUpInside);
         scrView->addSubview(button);
         serviceButtons.push_back(button);
     }
@@ -379,9 +378,8 @@ void ConvenienceViewController::scrollViewDidEndDragging(UIScrollView& scrollVie
         labelReload->setText(kConvenienceLoading);
         scrollView.setContentOffset(CGPoint{0, -kPullInset});
         std::weak_ptr<ConvenienceViewController> weak = sharedAs<ConvenienceViewController>();
-        dispatch_after(kPullHold, dispatch_get_main_queue(), [weak] {
-            if (auto self = weak.lock()) self->finishPull();
-        });
+        dispatch_after(kPullHold, dispatch_get_main_queue(),
+                       nw::weakCall(weak, &ConvenienceViewController::finishPull));
     }
     scrollView.setContentOffset(CGPoint{0, -scrollView.contentInset().top}, true);
 }

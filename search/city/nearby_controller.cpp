@@ -3,6 +3,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
@@ -93,9 +94,8 @@ void NearbyController::viewDidLoad()
     locateButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     locateButton->titleLabel()->font = UIFont::systemFontOfSize(kNearbyLocateFontSize);
     std::weak_ptr<NearbyController> weak = sharedAs<NearbyController>();
-    locateButton->addTarget(nullptr, "loadLocation", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->loadLocation();
-    }, UIControlEventTouchUpInside);
+    locateButton->addTarget(nullptr, "loadLocation", nw::weakCall(weak, &NearbyController::loadLocation),
+                            UIControlEventTouchUpInside);
     navBar->addSubview(locateButton);
 
     loadLocation();

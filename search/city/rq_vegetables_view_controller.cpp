@@ -4,6 +4,7 @@
 #include "app-kit/share/share_text.hpp"
 #include "news/legacy-article/web_pages.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -60,12 +61,8 @@ void RQVegetablesViewController::initViews()
     bridge->webView = webView;
     bridge->withOrderGoods = false;
     std::weak_ptr<RQVegetablesViewController> weak = sharedAs<RQVegetablesViewController>();
-    bridge->urlShare = [weak](const std::vector<std::string>& values) {
-        if (auto self = weak.lock()) self->shareGoods(values);
-    };
-    bridge->sharePage = [weak] {
-        if (auto self = weak.lock()) self->shareWXlistdata();
-    };
+    bridge->urlShare = nw::weakForward(weak, &RQVegetablesViewController::shareGoods);
+    bridge->sharePage = nw::weakCall(weak, &RQVegetablesViewController::shareWXlistdata);
     bridge->leave = [weak] {
         if (auto self = weak.lock())
             if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);

@@ -12,6 +12,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
@@ -139,12 +140,8 @@ void SearchViewController1::viewDidLoad()
     };
     view()->addSubview(navBar);
     creatMainUI();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->textChanged();
-        },
-        UITextFieldTextDidChangeNotification, searchTextField.get());
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakCall(weak, &SearchViewController1::textChanged),
+                                                      UITextFieldTextDidChangeNotification, searchTextField.get());
 }
 
 void SearchViewController1::creatMainUI()
@@ -166,12 +163,8 @@ void SearchViewController1::creatMainUI()
     selectBtn->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
     selectBtn->contentVerticalAlignment = UIControlContentVerticalAlignmentCenter;
     selectBtn->imageEdgeInsets = UIEdgeInsetsMake(9, 40, 9, 2);
-    selectBtn->addTarget(
-        nullptr, "selectType",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->selectType();
-        },
-        UIControlEventTouchUpInside);
+    selectBtn->addTarget(nullptr, "selectType", nw::weakCall(weak, &SearchViewController1::selectType),
+                         UIControlEventTouchUpInside);
     searchBox->addSubview(selectBtn);
 
     searchTextField = Unit::createTextField(CGRectMake(55, 0, W - 125, 29), "请输入您想查找的内容...");
@@ -191,12 +184,8 @@ void SearchViewController1::creatMainUI()
     searchBtn->setTitleColor(UIColor::colorWithHexString("#E60006"), UIControlStateNormal);
     searchBtn->setTitleColor(UIColor::lightGrayColor(), UIControlStateDisabled);
     searchBtn->setEnabled(false);
-    searchBtn->addTarget(
-        nullptr, "searchDetail",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->searchDetail();
-        },
-        UIControlEventTouchUpInside);
+    searchBtn->addTarget(nullptr, "searchDetail", nw::weakCall(weak, &SearchViewController1::searchDetail),
+                         UIControlEventTouchUpInside);
     view()->addSubview(searchBtn);
 
     const CGFloat top = CGRectGetMaxY(box) + 5;
@@ -205,14 +194,12 @@ void SearchViewController1::creatMainUI()
     myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     myTableView->setDataSource(sharedAs<UITableViewDataSource>());
     myTableView->setDelegate(sharedAs<UITableViewDelegate>());
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->pullDown();
-    });
+    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &SearchViewController1::pullDown));
     header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
     myTableView->setRefreshHeader(header);
-    myTableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    myTableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
+        nw::weakCall(weak, &SearchViewController1::loadMoreData)));
     view()->addSubview(myTableView);
 
     pageIndex = 1;
@@ -324,9 +311,7 @@ void SearchViewController1::selectType()
     const CGRect box = searchBox->frame();
     searchView = UIView::make<SearchView>(CGRectMake(box.origin.x, CGRectGetMaxY(box) - 5, 90, 100));
     std::weak_ptr<SearchViewController1> weak = sharedAs<SearchViewController1>();
-    searchView->block = [weak](long index) {
-        if (auto self = weak.lock()) self->chooseScope(index);
-    };
+    searchView->block = nw::weakForward(weak, &SearchViewController1::chooseScope);
     view()->addSubview(searchView);
     rotationArrowByAnimationIsUp(true);
     keepOut_ = UIView::make(view()->bounds());

@@ -6,6 +6,7 @@
 #include "news/home/cells/dovuza_cell.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -48,14 +49,9 @@ void QJSearchViewController::buildViews()
 {
     const CGFloat W = screenSize().width, H = screenSize().height;
     std::weak_ptr<QJSearchViewController> weak = sharedAs<QJSearchViewController>();
-    auto frame = nw::search::buildKeywordSearchFrame(
-        *this, searchValue,
-        [weak] {
-            if (auto self = weak.lock()) self->initData();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->loadData();
-        });
+    auto frame =
+        nw::search::buildKeywordSearchFrame(*this, searchValue, nw::weakCall(weak, &QJSearchViewController::initData),
+                                            nw::weakCall(weak, &QJSearchViewController::loadData));
     searchBox_ = frame.box;
     tableView_ = frame.table;
 

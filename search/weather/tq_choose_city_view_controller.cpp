@@ -4,6 +4,7 @@
 
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
@@ -58,12 +59,9 @@ void TQChooseCityViewController::viewDidLoad()
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("close_btn"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("close_btn"), UIControlStateHighlighted);
     std::weak_ptr<TQChooseCityViewController> weak = sharedAs<TQChooseCityViewController>();
-    navBar->leftBtn->addTarget(
-        shared_from_this(), "backLastViewController",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->backLastViewController();
-        },
-        UIControlEventTouchUpInside);
+    navBar->leftBtn->addTarget(shared_from_this(), "backLastViewController",
+                               nw::weakCall(weak, &TQChooseCityViewController::backLastViewController),
+                               UIControlEventTouchUpInside);
     navBar->titleLable->setFrame(CGRectMake(0, 31, screen.width, 20));
     navBar->titleLable->textColor = UIColor::colorWithHexString("#000000");
     navBar->titleLable->font = UIFont::boldSystemFontOfSize(17);

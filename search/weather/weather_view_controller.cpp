@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
@@ -128,12 +129,8 @@ void WeatherViewController::makeBar()
     leftBtn->setImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
     leftBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
     leftBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateSelected);
-    leftBtn->addTarget(
-        shared_from_this(), "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->back();
-        },
-        UIControlEventTouchUpInside);
+    leftBtn->addTarget(shared_from_this(), "back", nw::weakCall(weak, &WeatherViewController::back),
+                       UIControlEventTouchUpInside);
     bgImageView->addSubview(leftBtn);
 
     rightBtn = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -141,12 +138,8 @@ void WeatherViewController::makeBar()
     rightBtn->setImage(UIImage::imageNamed("dingwei_btn"), UIControlStateNormal);
     rightBtn->setImage(UIImage::imageNamed("dingwei_btn_h"), UIControlStateHighlighted);
     rightBtn->setImage(UIImage::imageNamed("dingwei_btn_h"), UIControlStateSelected);
-    rightBtn->addTarget(
-        shared_from_this(), "selectCity",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->selectCity();
-        },
-        UIControlEventTouchUpInside);
+    rightBtn->addTarget(shared_from_this(), "selectCity", nw::weakCall(weak, &WeatherViewController::selectCity),
+                        UIControlEventTouchUpInside);
     bgImageView->addSubview(rightBtn);
 }
 

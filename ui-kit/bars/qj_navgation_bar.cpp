@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/text_layout.hpp"
 
 void QJNavgationBar::initWithFrame(CGRect frame)
@@ -14,9 +15,8 @@ void QJNavgationBar::initWithFrame(CGRect frame)
     addSubview(line);
 
     std::weak_ptr<QJNavgationBar> weak = std::static_pointer_cast<QJNavgationBar>(shared_from_this());
-    NSNotificationCenter::defaultCenter().addObserver(this, [weak](const auto&) {
-        if (auto self = weak.lock()) self->statusBarTappedAction();
-    }, kStatusBarTappedNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakCall(weak, &QJNavgationBar::statusBarTappedAction),
+                                                      kStatusBarTappedNotification);
 }
 
 QJNavgationBar::~QJNavgationBar() { NSNotificationCenter::defaultCenter().removeObserver(this); }

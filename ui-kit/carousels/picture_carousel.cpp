@@ -1,5 +1,6 @@
 #include "ui-kit/carousels/picture_carousel.hpp"
 
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -28,10 +29,8 @@ void PictureCarousel::build(CGRect frame)
         page->setClipsToBounds(true);
         page->setImage(UIImage::imageNamed(placeholder_));
         page->userInteractionEnabled = true;
-        page->addGestureRecognizer(
-            UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "tap:", [weak](const auto&) {
-                if (auto self = weak.lock()) self->tapped();
-            }));
+        page->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+            shared_from_this(), "tap:", nw::weakCall(weak, &PictureCarousel::tapped)));
         strip->addSubview(page);
         pages_.push_back(page);
     }

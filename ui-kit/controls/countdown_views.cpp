@@ -5,6 +5,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -72,12 +73,8 @@ void CZCountDownView::setTimestamp(std::int64_t seconds)
         return;
     }
     std::weak_ptr<CZCountDownView> weak = std::static_pointer_cast<CZCountDownView>(sharedView());
-    auto timer = NSTimer::timerWithTimeInterval(
-        1.0, sharedView(),
-        [weak](NSTimer&) {
-            if (auto self = weak.lock()) self->tick();
-        },
-        nullptr, true);
+    auto timer =
+        NSTimer::timerWithTimeInterval(1.0, sharedView(), nw::weakCall(weak, &CZCountDownView::tick), nullptr, true);
     timer->addToRunLoop(nw::RunLoopMode::Common);
     timer_ = timer;
 }
@@ -135,9 +132,7 @@ void QJLoadView::initWithFrame(CGRect frame)
     duration = 3.0;
     unexpected = true;
     std::weak_ptr<QJLoadView> weak = std::static_pointer_cast<QJLoadView>(sharedView());
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->tapped();
-    }));
+    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJLoadView::tapped)));
 }
 
 void QJLoadView::setLineWidth(double width)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/window.hpp"
@@ -59,9 +60,8 @@ void QJActionSheet::build(const std::optional<std::string>& title, const std::op
     if (title) btnTitle_ = addRow(*title, 2, 0);
     packView->addSubview(rows);
 
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->hideAnimation();
-    }));
+    addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJActionSheet::hideAnimation)));
 }
 
 std::shared_ptr<QJActionSheetItem> QJActionSheet::addRow(const std::string& title, long style, long tag)

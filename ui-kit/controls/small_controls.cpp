@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/context.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -53,9 +54,7 @@ void TQSwitch::seton(bool on, bool animation)
 {
     if (animation) {
         std::weak_ptr<TQSwitch> weak = std::static_pointer_cast<TQSwitch>(sharedView());
-        UIView::animateWithDuration(0.15, [weak, on] {
-            if (auto self = weak.lock()) self->setOn(on);
-        });
+        UIView::animateWithDuration(0.15, nw::weakCall(weak, &TQSwitch::setOn, on));
     } else {
         setOn(on);
     }

@@ -1,5 +1,6 @@
 #include "ui-kit/lists/page_dots.hpp"
 
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
 // ---- TQPageControl
@@ -13,9 +14,7 @@ void TQPageControl::initWithFrame(CGRect frame)
     contentVerticalAlignment = UIControlContentVerticalAlignmentCenter;
     std::weak_ptr<TQPageControl> weak = std::static_pointer_cast<TQPageControl>(shared_from_this());
     addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        shared_from_this(), "tapSelf:", [weak](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
-            if (auto self = weak.lock()) self->tapSelf(recognizer);
-        }));
+        shared_from_this(), "tapSelf:", nw::weakForward(weak, &TQPageControl::tapSelf)));
 }
 
 CGFloat TQPageControl::rowLeft() const

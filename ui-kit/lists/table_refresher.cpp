@@ -3,6 +3,7 @@
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -152,9 +153,7 @@ void TQTableViewReFresh::placeFootLabelNowAndAfterRows()
 {
     setFootLabelFrame();
     std::weak_ptr<TQTableViewReFresh> weak = std::static_pointer_cast<TQTableViewReFresh>(shared_from_this());
-    nw::RunLoop::main().schedule(kFootLabelDelay, [weak] {
-        if (auto self = weak.lock()) self->setFootLabelFrame();
-    });
+    nw::RunLoop::main().schedule(kFootLabelDelay, nw::weakCall(weak, &TQTableViewReFresh::setFootLabelFrame));
 }
 
 void TQTableViewReFresh::reLoadDataSuccse(bool success, bool isLastPage)

@@ -1,5 +1,6 @@
 #include "ui-kit/text/qj_search_bar.hpp"
 
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/screen.hpp"
@@ -64,9 +65,7 @@ void QJSearchBar::initWithFrame(CGRect frame, const std::string& value, CGFloat 
     txtField_ = field;
 
     std::weak_ptr<QJSearchBar> weak = std::static_pointer_cast<QJSearchBar>(sharedView());
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->barTap();
-    }));
+    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJSearchBar::barTap)));
 }
 
 void QJSearchBar::barTap()

@@ -13,6 +13,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/alerts/qj_alert_view.hpp"
@@ -102,10 +103,8 @@ void QJShowmeDetailViewController::viewDidLoad()
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     table->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
-    table->setRefreshFooter(
-        QJRefreshProvider::sharedInstance().footerGifWithTarget(shared_from_this(), "loadMore", [weak] {
-            if (auto self = weak.lock()) self->loadMoreComments();
-        }));
+    table->setRefreshFooter(QJRefreshProvider::sharedInstance().footerGifWithTarget(
+        shared_from_this(), "loadMore", nw::weakCall(weak, &QJShowmeDetailViewController::loadMoreComments)));
     root->addSubview(table);
     tableView_ = table;
 

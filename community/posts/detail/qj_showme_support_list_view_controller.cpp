@@ -7,6 +7,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
@@ -81,9 +82,8 @@ void QJShowmeSupportListViewController::viewDidLoad()
     dispatch_after(kLikersHudLimit, dispatch_get_main_queue(), [] { QJNetworkHUD::hideHud(); });
     QJNetworkHUD::showHud();
     std::weak_ptr<QJShowmeSupportListViewController> weak = sharedAs<QJShowmeSupportListViewController>();
-    dispatch_after(kLikersDelay, dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->load();
-    });
+    dispatch_after(kLikersDelay, dispatch_get_main_queue(),
+                   nw::weakCall(weak, &QJShowmeSupportListViewController::load));
 }
 
 void QJShowmeSupportListViewController::viewWillAppear(bool animated)

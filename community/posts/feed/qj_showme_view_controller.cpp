@@ -19,6 +19,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -61,12 +62,10 @@ void QJShowmeViewController::viewDidLoad()
     table->setBackgroundColor(UIColor::colorWithHexString(kFeedBackground));
     table->scrollsToTop = false;
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData",
+                                                         nw::weakCall(weak, &QJShowmeViewController::initData)));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData",
+                                                         nw::weakCall(weak, &QJShowmeViewController::loadData)));
     auto bar = QJSearchBar::make(CGRectMake(10, 5, W - 20, kFeedSearchHeight - 10));
     bar->setFrame(CGRectMake(0, 0, W, kFeedSearchHeight));
     bar->setDelegate(sharedAs<QJSearchBarDelegate>());

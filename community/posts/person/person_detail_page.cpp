@@ -9,6 +9,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -126,12 +127,10 @@ void PersonDetailPage::initViews()
     tableViewDefault->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<PersonDetailPage> weak = sharedAs<PersonDetailPage>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "loadNewData", nw::weakCall(weak, &PersonDetailPage::loadNewData)));
+    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadMoreData", nw::weakCall(weak, &PersonDetailPage::loadMoreData)));
     commentCover = UIView::make<UIView>(CGRectMake(0, 0, W, H));
     commentCover->setBackgroundColor(UIColor::blackColor());
     commentCover->setAlpha(0);
@@ -270,14 +269,8 @@ std::shared_ptr<UIView> PersonDetailPage::viewForFooterInSection(UITableView&, l
     if (section != 0 || arrMember.empty()) return nullptr;
     auto strip = UIView::make<RQZanStrip>(CGRectMake(0, 0, screenW(), RQZanStrip::height()));
     std::weak_ptr<PersonDetailPage> weak = sharedAs<PersonDetailPage>();
-    strip->fill(
-        arrMember,
-        [weak](long index) {
-            if (auto self = weak.lock()) self->openLiker(index);
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->openLikers();
-        });
+    strip->fill(arrMember, nw::weakForward(weak, &PersonDetailPage::openLiker),
+                nw::weakCall(weak, &PersonDetailPage::openLikers));
     return strip;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -75,12 +76,8 @@ void PersonRow::initWithStyle(UITableViewCellStyle style, const std::string& reu
     btnMenu->setFrame(CGRectMake(rowWidth() - 45, 10, kRowAvatar, kRowAvatar));
     btnMenu->setImage(UIImage::imageNamed("gengduo_new"), UIControlStateNormal);
     std::weak_ptr<PersonRow> weak = std::static_pointer_cast<PersonRow>(shared_from_this());
-    btnMenu->addTarget(
-        shared_from_this(), "btnClickedForDelete:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->menuClicked();
-        },
-        UIControlEventTouchUpInside);
+    btnMenu->addTarget(shared_from_this(), "btnClickedForDelete:", nw::weakCall(weak, &PersonRow::menuClicked),
+                       UIControlEventTouchUpInside);
     content->addSubview(btnMenu);
     bottom = UIView::make<RQPersonBottom>(CGRectMake(0, 100, rowWidth(), RQPersonBottom::kHeight));
     bottom->delegate =
@@ -303,9 +300,7 @@ void RQPersonShowCell::fill(const Json& row)
         nw::showWebPicture(picture, arrImg[i], "woxiu_moren_pic");
         const long index = static_cast<long>(i);
         picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            shared_from_this(), "showImage:", [weak, index](const auto&) {
-                if (auto self = weak.lock()) self->showImage(index);
-            }));
+            shared_from_this(), "showImage:", nw::weakCall(weak, &RQPersonShowCell::showImage, index)));
         imgShowView->addSubview(picture);
     }
     imgShowView->setFrame(CGRectMake(0, top, rowWidth(), gridHeight(arrImg.size(), rowWidth())));

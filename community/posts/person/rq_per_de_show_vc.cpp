@@ -9,6 +9,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/alerts/confirm_cards.hpp"
 
@@ -162,12 +163,8 @@ void RQPerDeShowVC::didClickedItem(QJActionSheet& sheet, long index, const std::
                                             kShowDetailDeleteQuestion, 0);
         deView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
         std::weak_ptr<RQPerDeShowVC> weak = sharedAs<RQPerDeShowVC>();
-        deView->btnSure()->addTarget(
-            shared_from_this(), "btnDeleteShow",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->btnDeleteShow();
-            },
-            UIControlEventTouchUpInside);
+        deView->btnSure()->addTarget(shared_from_this(), "btnDeleteShow",
+                                     nw::weakCall(weak, &RQPerDeShowVC::btnDeleteShow), UIControlEventTouchUpInside);
         nav->view()->addSubview(deView);
         deView->showDeOrderView();
         return;

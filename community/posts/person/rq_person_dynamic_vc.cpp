@@ -8,6 +8,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
@@ -50,12 +51,8 @@ void RQPersonDynamicVC::viewWillAppear(bool animated)
     std::weak_ptr<RQPersonDynamicVC> weak = sharedAs<RQPersonDynamicVC>();
     auto& center = NSNotificationCenter::defaultCenter();
     center.removeObserver(this);
-    center.addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->refreshTableTop();
-        },
-        nw::posts::person::kRefreshTableTop);
+    center.addObserver(this, nw::weakCall(weak, &RQPersonDynamicVC::refreshTableTop),
+                       nw::posts::person::kRefreshTableTop);
     center.addObserver(
         this,
         [weak](const NSNotification& notification) {
@@ -133,12 +130,10 @@ void RQPersonDynamicVC::initViews()
     isRefresh = false;
     std::weak_ptr<RQPersonDynamicVC> weak = sharedAs<RQPersonDynamicVC>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "loadNewData", nw::weakCall(weak, &RQPersonDynamicVC::loadNewData)));
+    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQPersonDynamicVC::loadMoreData)));
 
     userID = type == "others" ? otherID : nw::posts::person::memberId();
     loadMember();

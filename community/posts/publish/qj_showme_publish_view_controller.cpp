@@ -8,6 +8,7 @@
 #include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -77,12 +78,9 @@ void QJShowmePublishViewController::viewDidLoad()
     topic->setFrame(CGRectMake(W - nw::posts::scaledW(10) - side, CGRectGetMaxY(text->frame()), side, side));
     topic->setImage(UIImage::imageNamed("woxiu_add_huati_show"), UIControlStateNormal);
     std::weak_ptr<QJShowmePublishViewController> weak = sharedAs<QJShowmePublishViewController>();
-    topic->addTarget(
-        shared_from_this(), "btnTopicSelect:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnTopicSelect();
-        },
-        UIControlEventTouchUpInside);
+    topic->addTarget(shared_from_this(),
+                     "btnTopicSelect:", nw::weakCall(weak, &QJShowmePublishViewController::btnTopicSelect),
+                     UIControlEventTouchUpInside);
     root->addSubview(topic);
 
     auto line = UIView::make<UIView>(CGRectMake(0, CGRectGetMaxY(topic->frame()) + nw::posts::scaledW(10), W, 1));

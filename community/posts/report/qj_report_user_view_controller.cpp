@@ -6,6 +6,7 @@
 #include "foundation/tools/qj_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/label.hpp"
@@ -73,12 +74,8 @@ void ReportForm::viewDidAppear(bool animated)
     std::weak_ptr<ReportForm> weak = sharedAs<ReportForm>();
     auto& center = NSNotificationCenter::defaultCenter();
     center.removeObserver(this);
-    center.addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->keyboardWillChange(notification);
-        },
-        UIKeyboardWillChangeFrameNotification);
+    center.addObserver(this, nw::weakForward(weak, &ReportForm::keyboardWillChange),
+                       UIKeyboardWillChangeFrameNotification);
 }
 
 void ReportForm::viewWillDisappear(bool animated)
@@ -156,12 +153,8 @@ void ReportForm::initConfig()
     button->setClipsToBounds(true);
     button->setTitle(kReportTitle, UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    button->addTarget(
-        shared_from_this(), "btnReportClicked:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnReportClicked();
-        },
-        UIControlEventTouchUpInside);
+    button->addTarget(shared_from_this(), "btnReportClicked:", nw::weakCall(weak, &ReportForm::btnReportClicked),
+                      UIControlEventTouchUpInside);
     scroll->addSubview(button);
     btnReport_ = button;
     tmpFrame = button->frame();

@@ -7,6 +7,7 @@
 #include "community/posts/topics/qj_shm_hottopic_list_cell.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "search/keyword/qj_search_view_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
@@ -24,14 +25,9 @@ void QJShmSearchTopicViewController::viewDidLoad()
     currentIndex = 1;
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
     std::weak_ptr<QJShmSearchTopicViewController> weak = sharedAs<QJShmSearchTopicViewController>();
-    auto frame = nw::search::buildKeywordSearchFrame(
-        *this, searchValue,
-        [weak] {
-            if (auto self = weak.lock()) self->initData();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->loadData();
-        });
+    auto frame = nw::search::buildKeywordSearchFrame(*this, searchValue,
+                                                     nw::weakCall(weak, &QJShmSearchTopicViewController::initData),
+                                                     nw::weakCall(weak, &QJShmSearchTopicViewController::loadData));
     searchBox_ = frame.box;
     tableView_ = frame.table;
 

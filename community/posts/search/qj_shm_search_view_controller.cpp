@@ -8,6 +8,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -45,14 +46,9 @@ void QJShmSearchViewController::buildViews()
 {
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
     std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
-    auto frame = nw::search::buildKeywordSearchFrame(
-        *this, searchValue,
-        [weak] {
-            if (auto self = weak.lock()) self->initData();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->loadData();
-        });
+    auto frame = nw::search::buildKeywordSearchFrame(*this, searchValue,
+                                                     nw::weakCall(weak, &QJShmSearchViewController::initData),
+                                                     nw::weakCall(weak, &QJShmSearchViewController::loadData));
     searchBox_ = frame.box;
     tableView_ = frame.table;
     owner->table = frame.table;

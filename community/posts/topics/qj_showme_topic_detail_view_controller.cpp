@@ -7,6 +7,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
@@ -48,12 +49,10 @@ void QJShowmeTopicDetailViewController::viewDidLoad()
     table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
     table->scrollsToTop = false;
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
+    table->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "initData", nw::weakCall(weak, &QJShowmeTopicDetailViewController::initData)));
+    table->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadData", nw::weakCall(weak, &QJShowmeTopicDetailViewController::loadData)));
     view()->addSubview(table);
     tableView_ = table;
     owner->table = table;

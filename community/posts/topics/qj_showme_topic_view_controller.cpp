@@ -7,6 +7,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -31,12 +32,10 @@ void QJShowmeTopicViewController::viewDidLoad()
     table->scrollsToTop = false;
     std::weak_ptr<QJShowmeTopicViewController> weak = sharedAs<QJShowmeTopicViewController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData",
+                                                         nw::weakCall(weak, &QJShowmeTopicViewController::initData)));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData",
+                                                         nw::weakCall(weak, &QJShowmeTopicViewController::loadData)));
     view()->addSubview(table);
     tableView_ = table;
     if (auto header = table->refreshHeader()) header->beginRefreshing();

@@ -14,6 +14,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/bars.hpp"
@@ -189,9 +190,8 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
 
     auto tools = UIView::make<ReportNewsToolBar>(CGRectMake(Ws - 108, 303, 98, 49));
     tools->topicBtn->setHidden(true);
-    tools->imgBtn->addTarget(nullptr, "choosePic", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->choosePic();
-    }, UIControlEventTouchUpInside);
+    tools->imgBtn->addTarget(nullptr, "choosePic", nw::weakCall(weak, &ReportNewsBaoLiaoVC::choosePic),
+                             UIControlEventTouchUpInside);
     scrollView->addSubview(tools);
 
     agreeProtocolButton = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -212,9 +212,8 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
     protocolButton->titleLabel()->font = UIFont::systemFontOfSize(15);
     protocolButton->setTitle("《报料协议》", UIControlStateNormal);
     protocolButton->setTitleColor(composeHex("#00A0E9"), UIControlStateNormal);
-    protocolButton->addTarget(nullptr, "openProtocol", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->openProtocol();
-    }, UIControlEventTouchUpInside);
+    protocolButton->addTarget(nullptr, "openProtocol", nw::weakCall(weak, &ReportNewsBaoLiaoVC::openProtocol),
+                              UIControlEventTouchUpInside);
     scrollView->addSubview(protocolButton);
 
     auto rules = UIView::make<UILabel>(CGRectMake(10, 377, Ws - 20, 40));
@@ -235,9 +234,8 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
     // Wide enough for the whole number: a longer hotline setting would otherwise be cut short.
     const CGFloat hotlineWidth = hotlineButton->sizeThatFits(CGSizeMake(Ws, 20)).width + 10;
     if (hotlineWidth > 150) hotlineButton->setFrame(CGRectMake(10, 422, std::min(hotlineWidth, Ws - 20), 20));
-    hotlineButton->addTarget(nullptr, "callHotline", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->callHotline();
-    }, UIControlEventTouchUpInside);
+    hotlineButton->addTarget(nullptr, "callHotline", nw::weakCall(weak, &ReportNewsBaoLiaoVC::callHotline),
+                             UIControlEventTouchUpInside);
     scrollView->addSubview(hotlineButton);
 
     photosView = UIView::make<ReportPhotosView>(
@@ -265,9 +263,8 @@ void ReportNewsBaoLiaoVC::addBar()
         if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
     }, UIControlEventTouchUpInside);
     commitButton = bar->rightButton;
-    commitButton->addTarget(nullptr, "commitInformation", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->commitInformation();
-    }, UIControlEventTouchUpInside);
+    commitButton->addTarget(nullptr, "commitInformation", nw::weakCall(weak, &ReportNewsBaoLiaoVC::commitInformation),
+                            UIControlEventTouchUpInside);
     view()->addSubview(bar);
 }
 
@@ -436,9 +433,7 @@ void ReportNewsBaoLiaoVC::startSubmission(Json fields, bool interactionPost)
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, photos, fields, interactionPost] {
         const auto result = nw::reports::runReportSubmission(photos, fields, [] { return nw::api::uploadTimestamp(); },
                                                              interactionPost);
-        dispatch_async(dispatch_get_main_queue(), [weak, result] {
-            if (auto self = weak.lock()) self->submissionEnded(result);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &ReportNewsBaoLiaoVC::submissionEnded, result));
     });
 }
 

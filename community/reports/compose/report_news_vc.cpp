@@ -6,6 +6,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -86,12 +87,10 @@ void ReportNewsVC::viewDidLoad()
 
     toolBar = UIView::make<ReportNewsToolBar>(CGRectMake(Ws - 108, textY + kPostTextHeight - 49, 98, 49));
     toolBar->topicBtn->setHidden(type != 0);
-    toolBar->imgBtn->addTarget(nullptr, "choosePic", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->choosePic();
-    }, UIControlEventTouchUpInside);
-    toolBar->topicBtn->addTarget(nullptr, "chooseTopic", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->chooseTopic();
-    }, UIControlEventTouchUpInside);
+    toolBar->imgBtn->addTarget(nullptr, "choosePic", nw::weakCall(weak, &ReportNewsVC::choosePic),
+                               UIControlEventTouchUpInside);
+    toolBar->topicBtn->addTarget(nullptr, "chooseTopic", nw::weakCall(weak, &ReportNewsVC::chooseTopic),
+                                 UIControlEventTouchUpInside);
     scrollView->addSubview(toolBar);
 
     const CGFloat rulesY = textY + kPostTextHeight + 10;

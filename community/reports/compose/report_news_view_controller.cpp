@@ -15,6 +15,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/audio.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
@@ -203,9 +204,7 @@ std::shared_ptr<UITextField> ReportNewsViewController::makeField(CGFloat y, cons
 std::shared_ptr<UIView> ReportNewsViewController::makeAccessory()
 {
     std::weak_ptr<ReportNewsViewController> weak = sharedAs<ReportNewsViewController>();
-    return nw::reports::makeDoneAccessory([weak] {
-        if (auto self = weak.lock()) self->normlFrame();
-    });
+    return nw::reports::makeDoneAccessory(nw::weakCall(weak, &ReportNewsViewController::normlFrame));
 }
 
 // ---- the attachment list
@@ -257,9 +256,7 @@ void ReportNewsViewController::didSelectRowAtIndexPath(UITableView& tableView, c
     if (picture) previewView->setContentSize(picture->size());
     std::weak_ptr<ReportNewsViewController> weak = sharedAs<ReportNewsViewController>();
     previewView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->removeScrollView();
-        }));
+        nw::weakCall(weak, &ReportNewsViewController::removeScrollView)));
     window->addSubview(previewView);
 }
 
@@ -413,14 +410,12 @@ void ReportNewsViewController::upLoadData()
     std::weak_ptr<ReportNewsViewController> weak = sharedAs<ReportNewsViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, media, form] {
         auto refused = [weak](const std::string& message) {
-            dispatch_async(dispatch_get_main_queue(), [weak, message] {
-                if (auto self = weak.lock()) self->showAlert(message);
-            });
+            dispatch_async(dispatch_get_main_queue(),
+                           nw::weakCall(weak, &ReportNewsViewController::showAlert, message));
         };
         const auto result = nw::reports::runMediaSubmission(media, form, refused);
-        dispatch_async(dispatch_get_main_queue(), [weak, result] {
-            if (auto self = weak.lock()) self->submissionEnded(result);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &ReportNewsViewController::submissionEnded, result));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -86,14 +87,13 @@ void HHReportCommentDetail::viewDidLoad()
 
     std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
     replyView = TQReplyView::make(CGRectMake(0, root->bounds().size.height - kCmtsBar, W, kCmtsBar), 1);
-    replyView->faceButton->addTarget(nullptr, "backLastViewController", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->backLastViewController();
-    }, UIControlEventTouchUpInside);
+    replyView->faceButton->addTarget(nullptr, "backLastViewController",
+                                     nw::weakCall(weak, &HHReportCommentDetail::backLastViewController),
+                                     UIControlEventTouchUpInside);
     auto opener = UIButton::buttonWithType(UIButtonTypeCustom);
     opener->setFrame(replyView->replyTextField->bounds());
-    opener->addTarget(nullptr, "popCommentView", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->popCommentView();
-    }, UIControlEventTouchUpInside);
+    opener->addTarget(nullptr, "popCommentView", nw::weakCall(weak, &HHReportCommentDetail::popCommentView),
+                      UIControlEventTouchUpInside);
     replyView->replyTextField->addSubview(opener);
     root->addSubview(replyView);
 
@@ -101,29 +101,22 @@ void HHReportCommentDetail::viewDidLoad()
     clearColorView->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     clearColorView->setHidden(true);
     clearColorView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->takeBackCommentView();
-        }));
+        nw::weakCall(weak, &HHReportCommentDetail::takeBackCommentView)));
     commentView = UIView::make<TQCommentView>(CGRectMake(0, H, W, nw::comments::OlderSheet::kHeight));
     commentView->titleLab()->setText("写评论");
     commentView->setHidden(true);
-    commentView->cancelBtn()->addTarget(nullptr, "takeBackCommentView", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->takeBackCommentView();
-    }, UIControlEventTouchUpInside);
-    commentView->sureBtn()->addTarget(nullptr, "sendReply", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->sendReply();
-    }, UIControlEventTouchUpInside);
+    commentView->cancelBtn()->addTarget(nullptr, "takeBackCommentView",
+                                        nw::weakCall(weak, &HHReportCommentDetail::takeBackCommentView),
+                                        UIControlEventTouchUpInside);
+    commentView->sureBtn()->addTarget(nullptr, "sendReply", nw::weakCall(weak, &HHReportCommentDetail::sendReply),
+                                      UIControlEventTouchUpInside);
     if (auto window = UIWindow::keyWindow()) {
         window->addSubview(clearColorView);
         window->addSubview(commentView);
     }
 
     NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->keyboardWillChange(notification);
-        },
-        UIKeyboardWillChangeFrameNotification);
+        this, nw::weakForward(weak, &HHReportCommentDetail::keyboardWillChange), UIKeyboardWillChangeFrameNotification);
     pullTableView->setPullTableIsRefreshing(true);
     requestData(false);
 }
@@ -137,9 +130,8 @@ void HHReportCommentDetail::requestData(bool append)
     std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, append, page] {
         Json reply = TQHTTPRequset::getSourceReply(parameters);
-        dispatch_after(kCmtsSettle, dispatch_get_main_queue(), [weak, reply, append, page] {
-            if (auto self = weak.lock()) self->pageArrived(reply, append, page);
-        });
+        dispatch_after(kCmtsSettle, dispatch_get_main_queue(),
+                       nw::weakCall(weak, &HHReportCommentDetail::pageArrived, reply, append, page));
     });
 }
 
@@ -183,9 +175,7 @@ void HHReportCommentDetail::showLoadState(bool failed)
         CGRectMake(0, table.origin.y + kHeaderHeight, table.size.width, table.size.height - kHeaderHeight);
     if (failed) {
         std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
-        reloader = XTNetReloader::make(area, [weak] {
-            if (auto self = weak.lock()) self->requestData(false);
-        });
+        reloader = XTNetReloader::make(area, nw::weakCall(weak, &HHReportCommentDetail::requestData, false));
         reloader->showInView(view());
     } else {
         emptyView = RQNoDataView::make(area, 100, 100, 40);

@@ -13,6 +13,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/control.hpp"
@@ -185,15 +186,13 @@ void HHReportDetailVC::makeReplyView()
     replyView = TQReplyView::make(CGRectMake(0, Hv - kBarHeight, W, kBarHeight), 0);
     nw::reports::arrangeDetailBar(*replyView, W);
     std::weak_ptr<HHReportDetailVC> weak = sharedAs<HHReportDetailVC>();
-    replyView->faceButton->addTarget(nullptr, "backLastViewController", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->backLastViewController();
-    }, UIControlEventTouchUpInside);
-    replyView->commentButton->addTarget(nullptr, "showComment", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->showComment();
-    }, UIControlEventTouchUpInside);
-    replyView->shareButton->addTarget(nullptr, "showShareView", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->showShareView();
-    }, UIControlEventTouchUpInside);
+    replyView->faceButton->addTarget(nullptr, "backLastViewController",
+                                     nw::weakCall(weak, &HHReportDetailVC::backLastViewController),
+                                     UIControlEventTouchUpInside);
+    replyView->commentButton->addTarget(nullptr, "showComment", nw::weakCall(weak, &HHReportDetailVC::showComment),
+                                        UIControlEventTouchUpInside);
+    replyView->shareButton->addTarget(nullptr, "showShareView", nw::weakCall(weak, &HHReportDetailVC::showShareView),
+                                      UIControlEventTouchUpInside);
     view()->addSubview(replyView);
     setReplyViewCommentNumber(Json());
 }
@@ -377,9 +376,8 @@ void HHReportDetailVC::showShareView()
     auto backdrop = UIView::make<UIControl>(UIScreen::mainScreen()->bounds());
     backdrop->setBackgroundColor(UIColor::blackColor());
     backdrop->setAlpha(0);
-    backdrop->addTarget(nullptr, "closeShare", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->closeShare();
-    }, UIControlEventTouchUpInside);
+    backdrop->addTarget(nullptr, "closeShare", nw::weakCall(weak, &HHReportDetailVC::closeShare),
+                        UIControlEventTouchUpInside);
     bgView = backdrop;
     window->addSubview(bgView);
 

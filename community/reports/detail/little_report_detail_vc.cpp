@@ -11,6 +11,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/control.hpp"
@@ -157,15 +158,13 @@ void LittleReportDetailVC::viewDidLoad()
     auto bar = replyView();
     nw::reports::arrangeDetailBar(*bar, postScreen().width);
     std::weak_ptr<LittleReportDetailVC> weak = sharedAs<LittleReportDetailVC>();
-    bar->faceButton->addTarget(nullptr, "backLastViewController", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->backLastViewController();
-    }, UIControlEventTouchUpInside);
-    bar->commentButton->addTarget(nullptr, "showComment", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->showComment();
-    }, UIControlEventTouchUpInside);
-    bar->shareButton->addTarget(nullptr, "showShareView", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->showShareView();
-    }, UIControlEventTouchUpInside);
+    bar->faceButton->addTarget(nullptr, "backLastViewController",
+                               nw::weakCall(weak, &LittleReportDetailVC::backLastViewController),
+                               UIControlEventTouchUpInside);
+    bar->commentButton->addTarget(nullptr, "showComment", nw::weakCall(weak, &LittleReportDetailVC::showComment),
+                                  UIControlEventTouchUpInside);
+    bar->shareButton->addTarget(nullptr, "showShareView", nw::weakCall(weak, &LittleReportDetailVC::showShareView),
+                                UIControlEventTouchUpInside);
     view()->addSubview(bar);
     setReplyViewCommentNumber();
     layoutPage();

@@ -11,6 +11,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -123,10 +124,8 @@ void ReportDetailController::viewDidLoad()
     clearColorView = UIView::make<UIView>(root->bounds());
     clearColorView->setBackgroundColor(UIColor::clearColor());
     clearColorView->setHidden(true);
-    clearColorView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->endEdit();
-        }));
+    clearColorView->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &ReportDetailController::endEdit)));
     root->addSubview(clearColorView);
 
     replyView = TQReplyView::make(CGRectMake(0, Hv - 49, W, 49), 0);
@@ -149,9 +148,7 @@ void ReportDetailController::viewDidLoad()
     const Json parameters = {{"sourceid", olderText(dataDictionary, "sourceid")}, {"userid", ""}};
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::getSourceDetial(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->setContentString(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &ReportDetailController::setContentString, reply));
     });
 }
 
@@ -168,9 +165,8 @@ void ReportDetailController::viewDidAppear(bool animated)
     };
     center.addObserver(this, moved, UIKeyboardWillShowNotification);
     center.addObserver(this, moved, UIKeyboardWillChangeFrameNotification);
-    center.addObserver(this, [weak](const NSNotification&) {
-        if (auto self = weak.lock()) self->keyboardMoved(0, true);
-    }, UIKeyboardWillHideNotification);
+    center.addObserver(this, nw::weakCall(weak, &ReportDetailController::keyboardMoved, 0, true),
+                       UIKeyboardWillHideNotification);
 }
 
 void ReportDetailController::viewWillDisappear(bool animated)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "community/reports/models/report_records.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/photo_browser.hpp"
@@ -53,9 +54,8 @@ void OtherCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
     imageLeft->setClipsToBounds(true);
     imageLeft->userInteractionEnabled = true;
     std::weak_ptr<OtherCell> weak = sharedAs<OtherCell>();
-    imageLeft->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-        if (auto self = weak.lock()) self->tapPhoto();
-    }));
+    imageLeft->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &OtherCell::tapPhoto)));
     contentView()->addSubview(imageLeft);
     bottomLine = UIView::make<UIImageView>();
     bottomLine->setBackgroundColor(otherGrey(232, 233, 232));

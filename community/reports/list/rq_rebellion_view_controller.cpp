@@ -9,6 +9,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -102,9 +103,8 @@ void RQRebellionViewController::makeSearchBar()
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);
     button->setFrame(CGRectMake(0, 0, W, kSearchBarHeight));
     std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
-    button->addTarget(nullptr, "openSearch", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->openSearch();
-    }, UIControlEventTouchUpInside);
+    button->addTarget(nullptr, "openSearch", nw::weakCall(weak, &RQRebellionViewController::openSearch),
+                      UIControlEventTouchUpInside);
     header->addSubview(button);
     rebellionTabView->setTableHeaderView(header);
 }
@@ -117,9 +117,8 @@ void RQRebellionViewController::makeEditButton()
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
     editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
     std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
-    editButton->addTarget(nullptr, "editButtonClick", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->editButtonClick();
-    }, UIControlEventTouchUpInside);
+    editButton->addTarget(nullptr, "editButtonClick", nw::weakCall(weak, &RQRebellionViewController::editButtonClick),
+                          UIControlEventTouchUpInside);
     view()->addSubview(editButton);
 }
 
@@ -192,9 +191,7 @@ void RQRebellionViewController::showLoadState(Outcome outcome)
     const CGRect area = CGRectMake(0, top, table.size.width, std::max<CGFloat>(CGRectGetMaxY(table) - top, 120));
     if (outcome == Outcome::Failed) {
         std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
-        reloader = XTNetReloader::make(area, [weak] {
-            if (auto self = weak.lock()) self->loadReports();
-        });
+        reloader = XTNetReloader::make(area, nw::weakCall(weak, &RQRebellionViewController::loadReports));
         reloader->showInView(view());
     } else {
         emptyView = RQNoDataView::make(area, 100, 100, 20);
@@ -252,9 +249,8 @@ void RQRebellionViewController::pullTableViewDidTriggerLoadMore(PullTableView&)
 {
     rebellionTabView->setPullTableIsRefreshing(false);
     std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
-    dispatch_after(kListLoadMoreDelay, dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->loadReports();
-    });
+    dispatch_after(kListLoadMoreDelay, dispatch_get_main_queue(),
+                   nw::weakCall(weak, &RQRebellionViewController::loadReports));
 }
 
 // ---- actions

@@ -7,6 +7,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -124,9 +125,8 @@ void HotSeacherBaoLiaoListVC::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->addSubview(myTableView());
     std::weak_ptr<HotSeacherBaoLiaoListVC> weak = sharedAs<HotSeacherBaoLiaoListVC>();
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->requestHotSeacherBaoLiaoDataIsAddData(false);
-    });
+    dispatch_async(dispatch_get_main_queue(),
+                   nw::weakCall(weak, &HotSeacherBaoLiaoListVC::requestHotSeacherBaoLiaoDataIsAddData, false));
 }
 
 void HotSeacherBaoLiaoListVC::requestHotSeacherBaoLiaoDataIsAddData(bool addData)

@@ -2,6 +2,7 @@
 
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/refresh_control.hpp"
 
@@ -29,15 +30,12 @@ void KeywordSearchVC::viewDidLoad()
     table->setDataSource(sharedAs<UITableViewDataSource>());
     table->setDelegate(sharedAs<UITableViewDelegate>());
     view()->addSubview(table);
-    textField->addTarget(nullptr, "textFieldDidChange", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->textFieldDidChange();
-    }, UIControlEventEditingChanged);
-    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
-    table->setRefreshHeader(nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
+    textField->addTarget(nullptr, "textFieldDidChange", nw::weakCall(weak, &KeywordSearchVC::textFieldDidChange),
+                         UIControlEventEditingChanged);
+    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
+        nw::weakCall(weak, &KeywordSearchVC::loadMoreData)));
+    table->setRefreshHeader(nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &KeywordSearchVC::loadNewData)));
     addCommentSeacherData();
 }
 
@@ -97,9 +95,7 @@ void KeywordSearchVC::showLoadState(bool failed)
     const CGRect area = table->frame();
     if (failed) {
         std::weak_ptr<KeywordSearchVC> weak = sharedAs<KeywordSearchVC>();
-        reloader = XTNetReloader::make(area, [weak] {
-            if (auto self = weak.lock()) self->loadNewData();
-        });
+        reloader = XTNetReloader::make(area, nw::weakCall(weak, &KeywordSearchVC::loadNewData));
         reloader->showInView(view());
     } else {
         emptyView = RQNoDataView::make(area, 100, 100, 60);

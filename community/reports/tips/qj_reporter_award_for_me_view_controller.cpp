@@ -5,6 +5,7 @@
 #include "community/reports/tips/award_views.hpp"
 #include "community/reports/tips/tip_payment.hpp"
 #include "foundation/tools/unit.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/layer.hpp"
 #include "platform/ui/screen.hpp"
@@ -104,12 +105,10 @@ void QJReporterAwardForMeViewController::initConfig()
     view()->addSubview(tableView);
     std::weak_ptr<QJReporterAwardForMeViewController> weak = sharedAs<QJReporterAwardForMeViewController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    tableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    tableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
+    tableView->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "initData", nw::weakCall(weak, &QJReporterAwardForMeViewController::initData)));
+    tableView->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadData", nw::weakCall(weak, &QJReporterAwardForMeViewController::loadData)));
     if (auto header = tableView->refreshHeader()) header->beginRefreshing();
 }
 

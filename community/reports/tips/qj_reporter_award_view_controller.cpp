@@ -7,6 +7,7 @@
 #include "foundation/tools/unit.hpp"
 #include "mall/orders/payment/payment_bridge.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/control.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -97,19 +98,14 @@ void QJReporterAwardViewController::initConfig()
     confirm->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     confirm->titleLabel()->font = UIFont::systemFontOfSize(nw::reports::tipFontSize(18, 16));
     std::weak_ptr<QJReporterAwardViewController> weak = sharedAs<QJReporterAwardViewController>();
-    confirm->addTarget(
-        nullptr, "btnPay",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->btnPay();
-        },
-        UIControlEventTouchUpInside);
+    confirm->addTarget(nullptr, "btnPay", nw::weakCall(weak, &QJReporterAwardViewController::btnPay),
+                       UIControlEventTouchUpInside);
     scroll->addSubview(confirm);
     confirmButton = confirm;
     scroll->setContentSize(CGSizeMake(W, CGRectGetMaxY(confirm->frame()) + kAwardSide));
 
-    auto tap = UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-        if (auto self = weak.lock()) self->endEdit();
-    });
+    auto tap =
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJReporterAwardViewController::endEdit));
     tap->cancelsTouchesInView = false;
     scroll->addGestureRecognizer(tap);
 }
@@ -122,12 +118,8 @@ void QJReporterAwardViewController::viewWillAppear(bool animated)
     auto& center = NSNotificationCenter::defaultCenter();
     center.removeObserver(this);
     std::weak_ptr<QJReporterAwardViewController> weak = sharedAs<QJReporterAwardViewController>();
-    center.addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->keyboardWillChange(notification);
-        },
-        UIKeyboardWillChangeFrameNotification);
+    center.addObserver(this, nw::weakForward(weak, &QJReporterAwardViewController::keyboardWillChange),
+                       UIKeyboardWillChangeFrameNotification);
 }
 
 void QJReporterAwardViewController::viewWillDisappear(bool animated)

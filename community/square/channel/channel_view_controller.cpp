@@ -19,6 +19,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/controls.hpp"
@@ -245,12 +246,8 @@ void ChannelViewController::setUpNavBar()
     auto searchBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     searchBtn->setFrame(CGRect{5, 5, 20, 20});
     searchBtn->setImage(UIImage::imageNamed("search"), UIControlStateNormal);
-    searchBtn->addTarget(
-        nullptr, "search:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->search();
-        },
-        UIControlEventTouchUpInside);
+    searchBtn->addTarget(nullptr, "search:", nw::weakCall(weak, &ChannelViewController::search),
+                         UIControlEventTouchUpInside);
     searchImgNew->addSubview(searchBtn);
     auto hint = UIButton::buttonWithType(UIButtonTypeCustom);
     hint->setFrame(CGRect{30, 5, box.size.width - 30, 20});
@@ -258,12 +255,8 @@ void ChannelViewController::setUpNavBar()
     hint->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     hint->titleLabel()->font = UIFont::systemFontOfSize(14);
     hint->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
-    hint->addTarget(
-        nullptr, "search:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->search();
-        },
-        UIControlEventTouchUpInside);
+    hint->addTarget(nullptr, "search:", nw::weakCall(weak, &ChannelViewController::search),
+                    UIControlEventTouchUpInside);
     searchImgNew->addSubview(hint);
     navBarView->addSubview(searchImgNew);
     view()->addSubview(navBarView);
@@ -494,12 +487,8 @@ void ChannelViewController::addSubviewsOnCell(const std::shared_ptr<UITableViewC
                    nw::square::screenW() / 2, kChannelSlotHeight + nw::square::heightScaled(10)});
         slot->setBackgroundColor(UIColor::clearColor());
         slot->tag = kChannelSlotTag + k;
-        slot->addTarget(
-            nullptr, "selectType:",
-            [weak, k](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->selectType(k);
-            },
-            UIControlEventTouchUpInside);
+        slot->addTarget(nullptr, "selectType:", nw::weakCall(weak, &ChannelViewController::selectType, k),
+                        UIControlEventTouchUpInside);
         auto picture = UIView::make<UIImageView>(
             CGRect{0, 0, nw::square::screenW() / 2, kChannelSlotHeight + nw::square::heightScaled(large ? 15 : 10)});
         picture->tag = k + 1;

@@ -12,6 +12,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -99,21 +100,17 @@ void QJDiscoverViewController::viewDidLoad()
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     table->setBackgroundColor(UIColor::colorWithHexString(kDiscoverBackground));
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData",
+                                                         nw::weakCall(weak, &QJDiscoverViewController::initData)));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData",
+                                                         nw::weakCall(weak, &QJDiscoverViewController::loadData)));
     view()->addSubview(table);
     tableView_ = table;
     owner->table = table;
 
     if (auto header = table->refreshHeader()) header->beginRefreshing();
     owner->observeDetail();
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->makeBadge();
-    });
+    dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &QJDiscoverViewController::makeBadge));
 }
 
 void QJDiscoverViewController::viewWillAppear(bool animated)
@@ -272,10 +269,8 @@ void QJDiscoverViewController::makeBadge()
             if (auto pan = std::dynamic_pointer_cast<UIPanGestureRecognizer>(recognizer))
                 QJTool::dockPositionWithRecognizer(*pan, 0, 0, kDiscoverBadgeMargin, 0);
         }));
-    badge->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "badgeDidClick:", [weak](const auto&) {
-            if (auto self = weak.lock()) self->badgeDidClick();
-        }));
+    badge->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        shared_from_this(), "badgeDidClick:", nw::weakCall(weak, &QJDiscoverViewController::badgeDidClick)));
     view()->addSubview(badge);
     imgView_ = badge;
 }

@@ -14,6 +14,7 @@
 #include "foundation/tools/unit.hpp"
 #include "news/legacy/legacy_lists.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
@@ -150,9 +151,7 @@ std::shared_ptr<UIButton> RQSquareViewController::editButton()
         editButton_->setBackgroundImage(UIImage::imageNamed("gc_yaoyiyao"), UIControlStateNormal);
         std::weak_ptr<RQSquareViewController> weak = sharedAs<RQSquareViewController>();
         auto pan = UIGestureRecognizer::make<UIPanGestureRecognizer>(
-            nullptr, "handlePanFrom:", [weak](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
-                if (auto self = weak.lock()) self->handlePanFrom(recognizer);
-            });
+            nullptr, "handlePanFrom:", nw::weakForward(weak, &RQSquareViewController::handlePanFrom));
         pan->maximumNumberOfTouches = 1;
         editButton_->addGestureRecognizer(pan);
         editButton_->addTarget(
@@ -329,9 +328,8 @@ void RQSquareViewController::initTop()
         squareTableView->setDelegate(sharedAs<RQSquareViewController>());
         squareTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
         std::weak_ptr<RQSquareViewController> weak = sharedAs<RQSquareViewController>();
-        squareTableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-            if (auto self = weak.lock()) self->refreshData();
-        }));
+        squareTableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>(
+            nw::weakCall(weak, &RQSquareViewController::refreshData)));
         scrolView->addSubview(squareTableView);
     }
     scrView =
@@ -519,9 +517,7 @@ std::shared_ptr<UITableViewCell> RQSquareViewController::cellForRowAtIndexPath(U
     }
     cell->setBackgroundView(UIView::make<UIView>(CGRect{}));
     cell->setBackgroundColor(UIColor::clearColor());
-    cell->buttonClickBlock = [weak, row](long tag) {
-        if (auto self = weak.lock()) self->tileTapped(row, tag);
-    };
+    cell->buttonClickBlock = nw::weakForward(weak, &RQSquareViewController::tileTapped, row);
     return cell;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/merchants/rq_shop_class_model.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -43,9 +44,8 @@ void RQRecomViewController::viewDidLoad()
     table->setDataSource(sharedAs<UITableViewDataSource>());
     table->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<RQRecomViewController> weak = sharedAs<RQRecomViewController>();
-    table->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
+    table->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+        shared_from_this(), "loadData", nw::weakCall(weak, &RQRecomViewController::loadData)));
     view()->addSubview(table);
     myTableView_ = table;
 }

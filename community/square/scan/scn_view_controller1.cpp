@@ -3,6 +3,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/timer.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
@@ -28,12 +29,8 @@ void ScnViewController1::viewDidLoad()
     auto cancel = UIButton::buttonWithType(UIButtonTypeSystem);
     cancel->setFrame(kScanCancelFrame);
     cancel->setTitle(kCancel, UIControlStateNormal);
-    cancel->addTarget(
-        nullptr, "backAction",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->backAction();
-        },
-        UIControlEventTouchUpInside);
+    cancel->addTarget(nullptr, "backAction", nw::weakCall(weak, &ScnViewController1::backAction),
+                      UIControlEventTouchUpInside);
     view()->addSubview(cancel);
 
     auto prompt = UIView::make<UILabel>(kScanPromptFrame);
@@ -55,12 +52,8 @@ void ScnViewController1::viewDidLoad()
 
     // The timer holds no target: the screen owns it and stops it when it goes, so a screen left
     // any way at all is freed.
-    timer = NSTimer::scheduledTimerWithTimeInterval(
-        kStepSeconds, nullptr,
-        [weak](NSTimer&) {
-            if (auto self = weak.lock()) self->animation1();
-        },
-        nullptr, true);
+    timer = NSTimer::scheduledTimerWithTimeInterval(kStepSeconds, nullptr,
+                                                    nw::weakCall(weak, &ScnViewController1::animation1), nullptr, true);
 }
 
 ScnViewController1::~ScnViewController1()

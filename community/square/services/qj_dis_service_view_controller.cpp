@@ -3,6 +3,7 @@
 #include "community/posts/cells/show_look.hpp"
 #include "community/square/discover/qj_dis_jump_manager.hpp"
 #include "foundation/tools/unit.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -27,9 +28,8 @@ void QJDisServiceViewController::viewDidLoad()
     table->setDataSource(sharedAs<UITableViewDataSource>());
     table->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<QJDisServiceViewController> weak = sharedAs<QJDisServiceViewController>();
-    table->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto self = weak.lock()) self->loadData();
-    }));
+    table->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+        shared_from_this(), "loadData", nw::weakCall(weak, &QJDisServiceViewController::loadData)));
     view()->addSubview(table);
     tableView_ = table;
     if (auto header = table->refreshHeader()) header->beginRefreshing();

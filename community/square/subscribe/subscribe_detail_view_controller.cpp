@@ -10,6 +10,7 @@
 #include "foundation/tools/unit.hpp"
 #include "news/legacy/cells/legacy_rows.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -87,12 +88,8 @@ void SubscribeDetailViewController::makeHeader()
     rightNavBtn->setTitle(nw::integerValue(nw::objectForKey(dataDic, "isorder")) == 1 ? kSubscribed : kSubscribe,
                           UIControlStateNormal);
     rightNavBtn->titleLabel()->font = UIFont::systemFontOfSize(kAccountButtonFont);
-    rightNavBtn->addTarget(
-        nullptr, "subscribe",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->subscribe();
-        },
-        UIControlEventTouchUpInside);
+    rightNavBtn->addTarget(nullptr, "subscribe", nw::weakCall(weak, &SubscribeDetailViewController::subscribe),
+                           UIControlEventTouchUpInside);
     view()->addSubview(rightNavBtn);
 
     IdImg = UIView::make<UIImageView>(

@@ -10,6 +10,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -68,24 +69,16 @@ void SubscribeViewController::viewDidLoad()
         navBar->leftBtn->setHidden(false);
         navBar->leftBtn->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
         navBar->leftBtn->setImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-        navBar->leftBtn->addTarget(
-            nullptr, "leftAction",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->leftAction();
-            },
-            UIControlEventTouchUpInside);
+        navBar->leftBtn->addTarget(nullptr, "leftAction", nw::weakCall(weak, &SubscribeViewController::leftAction),
+                                   UIControlEventTouchUpInside);
     }
     if (navBar->rightBtn) {
         navBar->rightBtn->setHidden(false);
         navBar->rightBtn->setTitle(kSubscribeDone, UIControlStateNormal);
         navBar->rightBtn->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
         navBar->rightBtn->titleLabel()->font = UIFont::systemFontOfSize(14);
-        navBar->rightBtn->addTarget(
-            nullptr, "rightAction",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->rightAction();
-            },
-            UIControlEventTouchUpInside);
+        navBar->rightBtn->addTarget(nullptr, "rightAction", nw::weakCall(weak, &SubscribeViewController::rightAction),
+                                    UIControlEventTouchUpInside);
     }
     if (navBar->titleLable) {
         navBar->titleLable->setHidden(false);
@@ -146,9 +139,7 @@ void SubscribeViewController::didSelectRowAtIndexPath(UITableView& tableView, co
     auto page = UIViewController::make<SubscribeDetailViewController>();
     page->dataDic = *record;
     std::weak_ptr<SubscribeViewController> weak = sharedAs<SubscribeViewController>();
-    page->block = [weak] {
-        if (auto self = weak.lock()) self->load();
-    };
+    page->block = nw::weakCall(weak, &SubscribeViewController::load);
     page->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(page, true);
 }

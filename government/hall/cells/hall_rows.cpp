@@ -5,6 +5,7 @@
 #include "foundation/tools/unit.hpp"
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -186,9 +187,8 @@ void AffairHallMiddleCell::refershCell(const Json& records)
             name->tag = kNameTagBase + i;
             for (const auto& target :
                  {std::static_pointer_cast<UIView>(icon), std::static_pointer_cast<UIView>(name)}) {
-                target->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak, i](const auto&) {
-                    if (auto self = weak.lock()) self->itemTapped(i);
-                }));
+                target->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+                    nw::weakCall(weak, &AffairHallMiddleCell::itemTapped, i)));
             }
             bottomView->addSubview(icon);
             bottomView->addSubview(ring);

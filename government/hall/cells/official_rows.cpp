@@ -6,6 +6,7 @@
 #include "foundation/tools/unit.hpp"
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -91,9 +92,8 @@ void RQGoverOfficalHeader::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
     std::weak_ptr<RQGoverOfficalHeader> weak = sharedAs<RQGoverOfficalHeader>();
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const auto&) {
-        if (auto self = weak.lock()) self->headerTapped();
-    }));
+    addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &RQGoverOfficalHeader::headerTapped)));
     photoImgView = UIView::make<UIImageView>();
     photoImgView->contentMode = UIViewContentModeScaleAspectFill;
     photoImgView->setClipsToBounds(true);
@@ -113,12 +113,8 @@ void RQGoverOfficalHeader::initWithFrame(CGRect frame)
     moreNews = UIButton::buttonWithType(UIButtonTypeCustom);
     moreNews->titleLabel()->font = UIFont::systemFontOfSize(plusSize(13, 15));
     moreNews->setTitleColor(UIColor::colorWithHexString(kMoreColour), UIControlStateNormal);
-    moreNews->addTarget(
-        nullptr, "moreTapped",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->moreTapped();
-        },
-        UIControlEventTouchUpInside);
+    moreNews->addTarget(nullptr, "moreTapped", nw::weakCall(weak, &RQGoverOfficalHeader::moreTapped),
+                        UIControlEventTouchUpInside);
     addSubview(moreNews);
 
     relatNews = makeToolButton(kNewsTitle, kNewsTag);

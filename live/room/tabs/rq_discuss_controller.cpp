@@ -10,6 +10,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/movie_player_screen.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -99,17 +100,13 @@ void RQDiscussController::viewDidLoad()
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     std::weak_ptr<RQDiscussController> weak = sharedAs<RQDiscussController>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
+                                                         nw::weakCall(weak, &RQDiscussController::loadMoreData)));
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
+                                                         nw::weakCall(weak, &RQDiscussController::loadNewData)));
     table->refreshHeader()->beginRefreshing();
     // Once the view is in a window.
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->makeOverlays();
-    });
+    dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &RQDiscussController::makeOverlays));
 }
 
 void RQDiscussController::makeOverlays()

@@ -6,6 +6,7 @@
 #include "live/room/live_replies.hpp"
 #include "live/views/speak_look.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -107,12 +108,10 @@ void RQLiveDetailPeopleController::viewDidLoad()
     auto table = tableView();
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     std::weak_ptr<RQLiveDetailPeopleController> weak = sharedAs<RQLiveDetailPeopleController>();
-    table->setRefreshFooter(nw::RefreshComponent::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
-    auto header = nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    });
+    table->setRefreshFooter(nw::RefreshComponent::withRefreshingBlock<nw::RefreshBackStateFooter>(
+        nw::weakCall(weak, &RQLiveDetailPeopleController::loadMoreData)));
+    auto header = nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &RQLiveDetailPeopleController::loadNewData));
     table->setRefreshHeader(header);
     header->beginRefreshing();
 }

@@ -5,6 +5,7 @@
 #include "mall/catalogue/cart/mall_cart_store.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -74,9 +75,8 @@ void RQShopCartCell::initWithStyle(UITableViewCellStyle style, const std::string
     filedNum->setText("1");
     auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, Ws, 30));
     bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
-                  UIBarButtonItem::withTitle("完成", UIBarButtonItemStyleDone, [weak](const auto&) {
-                      if (auto self = weak.lock()) self->dismissKeyBoard();
-                  })};
+                  UIBarButtonItem::withTitle("完成", UIBarButtonItemStyleDone,
+                                             nw::weakCall(weak, &RQShopCartCell::dismissKeyBoard))};
     filedNum->inputAccessoryView = bar;
     contentView()->addSubview(filedNum);
     btnAdd = UIButton::buttonWithType(UIButtonTypeCustom);

@@ -5,6 +5,7 @@
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/bars.hpp"
 #include "platform/ui/toast.hpp"
@@ -128,12 +129,8 @@ void RQAttributeView::build(const std::shared_ptr<RQMallDetailsModel>& goods)
 
     auto dismiss = UIButton::buttonWithType(UIButtonTypeCustom);
     dismiss->setFrame(bounds());
-    dismiss->addTarget(
-        nullptr, "btnClickedForDismiss",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedForDismiss();
-        },
-        UIControlEventTouchUpInside);
+    dismiss->addTarget(nullptr, "btnClickedForDismiss", nw::weakCall(weak, &RQAttributeView::btnClickedForDismiss),
+                       UIControlEventTouchUpInside);
     addSubview(dismiss);
 
     bgView = UIView::make(CGRectMake(0, Hs - sheetHeight_, W, sheetHeight_));
@@ -170,9 +167,7 @@ void RQAttributeView::build(const std::shared_ptr<RQMallDetailsModel>& goods)
     fieldNum->textAlignment = NSTextAlignmentCenter;
     fieldNum->keyboardType = UIKeyboardTypeNumberPad;
     fieldNum->setText("1");
-    fieldNum->inputAccessoryView = doneBar([weak] {
-        if (auto self = weak.lock()) self->dismissKeyBoard();
-    });
+    fieldNum->inputAccessoryView = doneBar(nw::weakCall(weak, &RQAttributeView::dismissKeyBoard));
     fieldNum->setDelegate(sharedAs<UITextFieldDelegate>());
     auto plus = UIButton::buttonWithType(UIButtonTypeCustom);
     plus->setFrame(CGRectMake(20 + step + nw::mall::W(60), minusTop, step, step));
@@ -333,9 +328,7 @@ void RQAttributeView::closeView()
 {
     hiddenDeOrderView();
     std::weak_ptr<RQAttributeView> weak = sharedAs<RQAttributeView>();
-    dispatch_after(kHideDelay, dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock()) self->removeView();
-    });
+    dispatch_after(kHideDelay, dispatch_get_main_queue(), nw::weakCall(weak, &RQAttributeView::removeView));
 }
 
 void RQAttributeView::removeView() { setHidden(true); }

@@ -10,6 +10,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/reviews/rq_mall_comment.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -137,12 +138,10 @@ void RQWMallDetailsVC::makePages()
     tableComment->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<RQWMallDetailsVC> weak = sharedAs<RQWMallDetailsVC>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    tableComment->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    tableComment->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    tableComment->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
+                                                                nw::weakCall(weak, &RQWMallDetailsVC::loadNewData)));
+    tableComment->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
+                                                                nw::weakCall(weak, &RQWMallDetailsVC::loadMoreData)));
     scrView->addSubview(tableComment);
 
     NoView = RQNoDataView::make(CGRectMake(W, 0, W, h), nw::mall::W(110), nw::mall::W(110), H(80));

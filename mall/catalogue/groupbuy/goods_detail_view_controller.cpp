@@ -23,6 +23,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/alert.hpp"
@@ -588,9 +589,8 @@ void GoodsDetailViewController::collection()
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, removing] {
         const Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
                                     : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply, removing] {
-            if (auto self = weak.lock()) self->applyCollectionReply(removing, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &GoodsDetailViewController::applyCollectionReply, removing, reply));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/tab_bar_controller.hpp"
 #include "platform/graphics/image.hpp"
@@ -55,9 +56,7 @@ void RQMallHomeVC::initViews()
     header->setBackgroundColor(hex("#f4f4f4"));
     cyclicImg = nw::PictureCarousel::make(CGRectMake(0, 0, w, H(150)), "banner_moren", "point_yes", "point_no");
     std::weak_ptr<RQMallHomeVC> weak = sharedAs<RQMallHomeVC>();
-    cyclicImg->onTap = [weak](long index) {
-        if (auto self = weak.lock()) self->cyclicImageTapped(index);
-    };
+    cyclicImg->onTap = nw::weakForward(weak, &RQMallHomeVC::cyclicImageTapped);
     header->addSubview(cyclicImg);
     shortcuts = RQWButton::make(CGRectMake(0, H(150), w, H(70)),
                                 {"icon_hongbao", "icon_youhuiquan", "icon_xianshigou", "icon_baochengtuan"},
@@ -67,12 +66,10 @@ void RQMallHomeVC::initViews()
     tableViewDefault->setTableHeaderView(header);
 
     auto& provider = QJRefreshProvider::sharedInstance();
-    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
+                                                                    nw::weakCall(weak, &RQMallHomeVC::loadNewData)));
+    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
+                                                                    nw::weakCall(weak, &RQMallHomeVC::loadMoreData)));
     arrHeadTitle = {"热卖单品", "全球好货", "地方特产", "特色推荐"};
     arrFocusAd.clear();
     page = 1;

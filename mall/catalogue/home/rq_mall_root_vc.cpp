@@ -16,6 +16,7 @@
 #include "mall/catalogue/web/mall_web_page.hpp"
 #include "mall/catalogue/web/rq_new_goods_list_vc.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -77,12 +78,8 @@ void RQMallRootVC::viewDidLoad()
 
     // A web goods list inside this mall asks for the cart tab ("gocarlist").
     std::weak_ptr<RQMallRootVC> weak = sharedAs<RQMallRootVC>();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->refreshMallTabbar(notification);
-        },
-        nw::mall::MallWebPage::kCartNotification);
+    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakForward(weak, &RQMallRootVC::refreshMallTabbar),
+                                                      nw::mall::MallWebPage::kCartNotification);
 
     auto systemBar = tabBar();
     mallTabbar = KWTabBar::make(systemBar->bounds(), items, titles);

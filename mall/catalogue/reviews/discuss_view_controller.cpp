@@ -15,6 +15,7 @@
 #include "platform/core/date_format.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/bars.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -92,9 +93,8 @@ void DiscussViewController::viewDidLoad()
     keyboardBar = UIView::make<UIToolbar>(CGRectMake(0, 0, 320, 30));
     std::weak_ptr<DiscussViewController> weak = sharedAs<DiscussViewController>();
     keyboardBar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, {}),
-                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [weak](const auto&) {
-                              if (auto self = weak.lock()) self->normlFrame();
-                          })};
+                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain,
+                                                     nw::weakCall(weak, &DiscussViewController::normlFrame))};
 
     table = UITableView::withStyle(CGRectMake(0, kBar, w, screenH() - kBar), UITableViewStylePlain);
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
@@ -191,10 +191,8 @@ std::shared_ptr<UITableViewCell> DiscussViewController::pictureCell(UITableView&
         const long tag = kSlotTagBase + static_cast<long>(i);
         slot->tag = tag;
         slot->userInteractionEnabled = true;
-        slot->addGestureRecognizer(
-            UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "clicked:", [weak, tag](const auto&) {
-                if (auto self = weak.lock()) self->clicked(tag);
-            }));
+        slot->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+            shared_from_this(), "clicked:", nw::weakCall(weak, &DiscussViewController::clicked, tag)));
         cell->contentView()->addSubview(slot);
     }
     return cell;

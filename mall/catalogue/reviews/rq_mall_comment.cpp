@@ -3,6 +3,7 @@
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/photo_browser.hpp"
@@ -120,9 +121,8 @@ void RQMallDetailsCell::refershCell(const std::any& review)
             picture->userInteractionEnabled = true;
             const long index = static_cast<long>(i);
             picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-                shared_from_this(), "imgClickedForPreview:", [weak, index](const auto&) {
-                    if (auto self = weak.lock()) self->imgClickedForPreview(index);
-                }));
+                shared_from_this(),
+                "imgClickedForPreview:", nw::weakCall(weak, &RQMallDetailsCell::imgClickedForPreview, index)));
             imgMoreView->addSubview(picture);
         }
         strip.size.height = side + 10;

@@ -3,6 +3,7 @@
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/label.hpp"
 #include "ui-kit/alerts/confirm_cards.hpp"
@@ -59,9 +60,7 @@ void RQRefundView::hiddenRefundView()
 {
     slide(nw::confirmCardTop(), frame().size.height);
     std::weak_ptr<RQRefundView> weak = std::static_pointer_cast<RQRefundView>(shared_from_this());
-    nw::RunLoop::main().schedule(kRemoveAfter, [weak] {
-        if (auto self = weak.lock()) self->removeView();
-    });
+    nw::RunLoop::main().schedule(kRemoveAfter, nw::weakCall(weak, &RQRefundView::removeView));
 }
 
 void RQRefundView::removeView() { removeFromSuperview(); }

@@ -2,6 +2,7 @@
 
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/bars.hpp"
 
@@ -32,9 +33,8 @@ void WMDiscussCell::awakeFromNib()
     std::weak_ptr<WMDiscussCell> weak = sharedAs<WMDiscussCell>();
     auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, W, 30));
     bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
-                  UIBarButtonItem::withTitle("完成", UIBarButtonItemStyleDone, [weak](const auto&) {
-                      if (auto self = weak.lock()) self->dismissKeyBoard();
-                  })};
+                  UIBarButtonItem::withTitle("完成", UIBarButtonItemStyleDone,
+                                             nw::weakCall(weak, &WMDiscussCell::dismissKeyBoard))};
     textView->inputAccessoryView = bar;
     contentView()->addSubview(textView);
     auto lower = UIView::make<UIImageView>(CGRectMake(10, 201, W - 20, 1));

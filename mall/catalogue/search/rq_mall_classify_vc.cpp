@@ -6,6 +6,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/search/rq_mall_classify_cells.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/label.hpp"
@@ -114,10 +115,8 @@ void RQMallClassifyVC::initViews()
     imgAd->contentMode = UIViewContentModeScaleAspectFill;
     imgAd->setClipsToBounds(true);
     std::weak_ptr<RQMallClassifyVC> weak = sharedAs<RQMallClassifyVC>();
-    imgAd->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "imgClickedForAd", [weak](const auto&) {
-            if (auto self = weak.lock()) self->imgClickedForAd();
-        }));
+    imgAd->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        shared_from_this(), "imgClickedForAd", nw::weakCall(weak, &RQMallClassifyVC::imgClickedForAd)));
     arrData.clear();
     arrGoods.clear();
 }

@@ -7,6 +7,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/search/rq_mall_search_cell.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/text_field.hpp"
@@ -45,12 +46,10 @@ void RQMallSearchDetailsVC::initViews()
     tableViewDefault->setFrame(CGRectMake(0, top, screenW(), screenH() - top));
     std::weak_ptr<RQMallSearchDetailsVC> weak = sharedAs<RQMallSearchDetailsVC>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "loadNewData", nw::weakCall(weak, &RQMallSearchDetailsVC::loadNewData)));
+    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQMallSearchDetailsVC::loadMoreData)));
     makeEmptyView();
     isCollect = 1;
     TQTool::showHud(view(), kLoadingText, true);

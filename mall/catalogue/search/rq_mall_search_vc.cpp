@@ -7,6 +7,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/search/mall_search_history.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
@@ -246,12 +247,8 @@ void RQMallSearchVC::btnClickedForClear()
     clearView = DeOrderView::initWithFrame(UIScreen::mainScreen()->bounds(), kClearQuestion, 0);
     clearView->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     std::weak_ptr<RQMallSearchVC> weak = sharedAs<RQMallSearchVC>();
-    clearView->btnSure()->addTarget(
-        shared_from_this(), "sureClear",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->sureClear();
-        },
-        UIControlEventTouchUpInside);
+    clearView->btnSure()->addTarget(shared_from_this(), "sureClear", nw::weakCall(weak, &RQMallSearchVC::sureClear),
+                                    UIControlEventTouchUpInside);
     host->addSubview(clearView);
     clearView->showDeOrderView();
 }

@@ -7,6 +7,7 @@
 #include "foundation/tools/money.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/control.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/tab_bar_controller.hpp"
@@ -60,9 +61,7 @@ void MallWebPage::forMember(const std::function<void()>& work)
         return;
     }
     std::weak_ptr<MallWebPage> weak = sharedAs<MallWebPage>();
-    adpages::loginThenReload(navigationController(), [weak] {
-        if (auto self = weak.lock()) self->reloadForMember();
-    });
+    adpages::loginThenReload(navigationController(), nw::weakCall(weak, &MallWebPage::reloadForMember));
 }
 
 void MallWebPage::leavePage()

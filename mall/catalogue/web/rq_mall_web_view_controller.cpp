@@ -3,6 +3,7 @@
 #include "app-kit/adpages/ad_page_support.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/window.hpp"
@@ -29,11 +30,7 @@ void RQMallWebViewController::viewDidLoad()
     loadAddress(nw::adpages::memberAddress(nw::mall::mallHomeAddress()));
     std::weak_ptr<RQMallWebViewController> weak = sharedAs<RQMallWebViewController>();
     NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification& notification) {
-            if (auto self = weak.lock()) self->refreshMallView(notification);
-        },
-        kRefreshNotification);
+        this, nw::weakForward(weak, &RQMallWebViewController::refreshMallView), kRefreshNotification);
 }
 
 void RQMallWebViewController::viewWillAppear(bool animated)

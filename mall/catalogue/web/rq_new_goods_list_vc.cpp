@@ -7,6 +7,7 @@
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/image_tools.hpp"
 #include "platform/net/web_image.hpp"
@@ -142,12 +143,10 @@ std::shared_ptr<UITableView> RQNewGoodsListVC::myTableView()
         myTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
         std::weak_ptr<RQNewGoodsListVC> weak = sharedAs<RQNewGoodsListVC>();
         auto& provider = QJRefreshProvider::sharedInstance();
-        myTableView_->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refershData:", [weak] {
-            if (auto self = weak.lock()) self->refershData();
-        }));
-        myTableView_->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData:", [weak] {
-            if (auto self = weak.lock()) self->loadMoreData();
-        }));
+        myTableView_->setRefreshHeader(provider.headerGifWithTarget(
+            shared_from_this(), "refershData:", nw::weakCall(weak, &RQNewGoodsListVC::refershData)));
+        myTableView_->setRefreshFooter(provider.footerGifWithTarget(
+            shared_from_this(), "loadMoreData:", nw::weakCall(weak, &RQNewGoodsListVC::loadMoreData)));
     }
     return myTableView_;
 }

@@ -2,6 +2,7 @@
 
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using namespace nw::groupbuy;
@@ -35,10 +36,8 @@ std::shared_ptr<UITableView> RQcommetListVC::myTableView()
         myTableView_->setTableHeaderView(headView());
         myTableView_->setTableFooterView(UIView::make(CGRectZero));
         std::weak_ptr<RQcommetListVC> weak = sharedAs<RQcommetListVC>();
-        myTableView_->setRefreshHeader(
-            QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "refershData", [weak] {
-                if (auto self = weak.lock()) self->refershData();
-            }));
+        myTableView_->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+            shared_from_this(), "refershData", nw::weakCall(weak, &RQcommetListVC::refershData)));
     }
     return myTableView_;
 }
@@ -59,10 +58,8 @@ void RQcommetListVC::refershData()
     auto table = myTableView();
     if (auto header = table->refreshHeader()) header->endRefreshing();
     std::weak_ptr<RQcommetListVC> weak = sharedAs<RQcommetListVC>();
-    table->setRefreshFooter(
-        QJRefreshProvider::sharedInstance().footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-            if (auto self = weak.lock()) self->loadData();
-        }));
+    table->setRefreshFooter(QJRefreshProvider::sharedInstance().footerGifWithTarget(
+        shared_from_this(), "loadData", nw::weakCall(weak, &RQcommetListVC::loadData)));
     shown = commentArray;
     pageIndex = 2;
     showEnd(shown.size() <= kFullPage);

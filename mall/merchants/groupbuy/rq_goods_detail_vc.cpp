@@ -8,6 +8,7 @@
 #include "mall/merchants/groupbuy/rq_detail_cells.hpp"
 #include "mall/merchants/groupbuy/rq_store_cells.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/animation.hpp"
@@ -51,10 +52,8 @@ std::shared_ptr<UITableView> RQGoodsDetailVC::myTableView()
         myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
         myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
         std::weak_ptr<RQGoodsDetailVC> weak = sharedAs<RQGoodsDetailVC>();
-        myTableView_->setRefreshHeader(
-            QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "refershData", [weak] {
-                if (auto self = weak.lock()) self->refershData();
-            }));
+        myTableView_->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+            shared_from_this(), "refershData", nw::weakCall(weak, &RQGoodsDetailVC::refershData)));
     }
     return myTableView_;
 }

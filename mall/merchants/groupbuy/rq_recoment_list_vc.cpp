@@ -5,6 +5,7 @@
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "mall/merchants/groupbuy/rq_store_cells.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
+#include "platform/core/weak_call.hpp"
 
 using namespace nw::groupbuy;
 
@@ -18,12 +19,10 @@ std::shared_ptr<UITableView> RQRecomentListVC::myTableView()
         myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
         std::weak_ptr<RQRecomentListVC> weak = sharedAs<RQRecomentListVC>();
         auto& provider = QJRefreshProvider::sharedInstance();
-        myTableView_->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refershData:", [weak] {
-            if (auto self = weak.lock()) self->refershData();
-        }));
-        myTableView_->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData:", [weak] {
-            if (auto self = weak.lock()) self->loadMoreData();
-        }));
+        myTableView_->setRefreshHeader(provider.headerGifWithTarget(
+            shared_from_this(), "refershData:", nw::weakCall(weak, &RQRecomentListVC::refershData)));
+        myTableView_->setRefreshFooter(provider.footerGifWithTarget(
+            shared_from_this(), "loadMoreData:", nw::weakCall(weak, &RQRecomentListVC::loadMoreData)));
     }
     return myTableView_;
 }

@@ -7,6 +7,7 @@
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "mall/merchants/groupbuy/rq_detail_cells.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/application.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
@@ -31,10 +32,8 @@ std::shared_ptr<UITableView> RQShopDetailVC::myTableView()
         myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
         myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
         std::weak_ptr<RQShopDetailVC> weak = sharedAs<RQShopDetailVC>();
-        myTableView_->setRefreshHeader(
-            QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "getShopDetail", [weak] {
-                if (auto self = weak.lock()) self->getShopDetail();
-            }));
+        myTableView_->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+            shared_from_this(), "getShopDetail", nw::weakCall(weak, &RQShopDetailVC::getShopDetail)));
     }
     return myTableView_;
 }

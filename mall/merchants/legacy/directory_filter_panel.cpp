@@ -8,6 +8,7 @@
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
 #include "mall/merchants/legacy/legacy_support.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/control.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -117,9 +118,7 @@ void DirectoryFilterPanel::makePanel(UIView& parent)
     band->userInteractionEnabled = true;
     std::weak_ptr<DirectoryFilterPanel> weak = shared_from_this();
     band->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->hiddenBlackView();
-        }));
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &DirectoryFilterPanel::hiddenBlackView)));
     blackView->addSubview(band);
     parent.addSubview(blackView);
 }
@@ -176,9 +175,7 @@ void DirectoryFilterPanel::fetchAreas()
     std::weak_ptr<DirectoryFilterPanel> weak = shared_from_this();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak] {
         const Json reply = TQHTTPRequset::getAreaList({{"area", kFilterAreaRequest}});
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->loadArea(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &DirectoryFilterPanel::loadArea, reply));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "mall/merchants/legacy/legacy_support.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/date.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
@@ -99,14 +100,12 @@ void GoodCommentViewController::viewDidLoad()
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<GoodCommentViewController> weak = sharedAs<GoodCommentViewController>();
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->refershData();
-    });
+    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &GoodCommentViewController::refershData));
     header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
     tableView->setRefreshHeader(header);
-    tableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    tableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
+        nw::weakCall(weak, &GoodCommentViewController::loadMoreData)));
     view()->addSubview(tableView);
     pageIndex = 1;
     getGoodCommentList();

@@ -8,6 +8,7 @@
 #include "platform/core/values.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
@@ -74,12 +75,8 @@ void GoodsListViewController::viewDidLoad()
         navBar->rightBtn->setHidden(false);
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("search_btn"), UIControlStateNormal);
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("search_btn_h"), UIControlStateHighlighted);
-        navBar->rightBtn->addTarget(
-            nullptr, "searchGoods",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->searchGoods();
-            },
-            UIControlEventTouchUpInside);
+        navBar->rightBtn->addTarget(nullptr, "searchGoods", nw::weakCall(weak, &GoodsListViewController::searchGoods),
+                                    UIControlEventTouchUpInside);
     } else {
         navBar->rightBtn->setHidden(true);
     }
@@ -93,14 +90,12 @@ void GoodsListViewController::viewDidLoad()
     tableView->setTableFooterView(UIView::make(CGRectZero));
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->pullDown();
-    });
+    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &GoodsListViewController::pullDown));
     header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
     tableView->setRefreshHeader(header);
-    tableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto self = weak.lock()) self->pullUp();
-    }));
+    tableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
+        nw::weakCall(weak, &GoodsListViewController::pullUp)));
     view()->addSubview(tableView);
 
     noDataLab = UIView::make<UILabel>(CGRectMake(0, tableView->frame().size.height / 2, merchantScreenWidth(), 20));

@@ -11,6 +11,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -117,9 +118,8 @@ void OnlineBookViewController::addKeyboardButton()
     keyboardBar->barStyle = UIBarStyleDefault;
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
     keyboardBar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
-                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [weak](const auto&) {
-                              if (auto self = weak.lock()) self->normlFrame();
-                          })};
+                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain,
+                                                     nw::weakCall(weak, &OnlineBookViewController::normlFrame))};
 }
 
 void OnlineBookViewController::initView()
@@ -199,12 +199,8 @@ void OnlineBookViewController::initView()
     submitButton->setBackgroundImage(UIImage::imageNamed("btn_after"), UIControlStateHighlighted);
     submitButton->setTitle("提交订单", UIControlStateNormal);
     submitButton->titleLabel()->font = UIFont::systemFontOfSize(20);
-    submitButton->addTarget(
-        nullptr, "btn_submitClick:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->btn_submitClick();
-        },
-        UIControlEventTouchUpInside);
+    submitButton->addTarget(nullptr, "btn_submitClick:", nw::weakCall(weak, &OnlineBookViewController::btn_submitClick),
+                            UIControlEventTouchUpInside);
     footer->addSubview(submitButton);
     tableView->setTableFooterView(footer);
     view()->addSubview(tableView);
@@ -326,9 +322,7 @@ void OnlineBookViewController::btn_submitClick()
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         const Json reply = TQHTTPRequset::setReservationList(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->applyReply(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &OnlineBookViewController::applyReply, reply));
     });
 }
 

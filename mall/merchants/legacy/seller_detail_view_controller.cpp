@@ -18,6 +18,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/alert.hpp"
@@ -134,9 +135,8 @@ void SellerDetailViewController::viewDidLoad()
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<SellerDetailViewController> weak = sharedAs<SellerDetailViewController>();
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->reload1();
-    });
+    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &SellerDetailViewController::reload1));
     header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
     tableView->setRefreshHeader(header);
     // The page has no paging: a pull-up only stops its indicator half a second later.
@@ -173,22 +173,14 @@ void SellerDetailViewController::makeBar()
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("like_btn_h"), UIControlStateHighlighted);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("like_btn_h"), UIControlStateSelected);
     std::weak_ptr<SellerDetailViewController> weak = sharedAs<SellerDetailViewController>();
-    navBar->rightBtn->addTarget(
-        nullptr, "collection",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->collection();
-        },
-        UIControlEventTouchUpInside);
+    navBar->rightBtn->addTarget(nullptr, "collection", nw::weakCall(weak, &SellerDetailViewController::collection),
+                                UIControlEventTouchUpInside);
     shareButton = UIButton::buttonWithType(UIButtonTypeCustom);
     shareButton->setFrame(CGRectMake(merchantScreenWidth() - 84, 26, 32, 32));
     shareButton->setBackgroundImage(UIImage::imageNamed("share_btn"), UIControlStateNormal);
     shareButton->setBackgroundImage(UIImage::imageNamed("share_btn_h"), UIControlStateHighlighted);
-    shareButton->addTarget(
-        nullptr, "shareGoods",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->shareGoods();
-        },
-        UIControlEventTouchUpInside);
+    shareButton->addTarget(nullptr, "shareGoods", nw::weakCall(weak, &SellerDetailViewController::shareGoods),
+                           UIControlEventTouchUpInside);
     navBar->addSubview(shareButton);
     view()->addSubview(navBar);
 }
@@ -217,17 +209,15 @@ void SellerDetailViewController::reload1()
     auto background = dispatch_get_global_queue(0, 0);
     dispatch_async(background, [weak, turn, detail] {
         const Json reply = TQHTTPRequset::getMerchantDetial(detail);
-        dispatch_async(dispatch_get_main_queue(), [weak, turn, reply] {
-            if (auto self = weak.lock()) self->applyDetail(turn, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &SellerDetailViewController::applyDetail, turn, reply));
     });
     dispatch_async(background, [weak, turn, lists, nearby] {
         std::vector<Json> replies{
             TQHTTPRequset::getMerchantTuanLsit(lists), TQHTTPRequset::getMerchantCommendList(lists),
             TQHTTPRequset::getMerchantReplyList(lists), TQHTTPRequset::getUserRecommendList(lists)};
-        dispatch_async(dispatch_get_main_queue(), [weak, turn, replies] {
-            if (auto self = weak.lock()) self->applyLists(turn, replies);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &SellerDetailViewController::applyLists, turn, replies));
     });
     // The goods nearby carry no merchant: every page at one position shows the same two.
     dispatch_async(background, [weak, turn, nearby] {
@@ -324,12 +314,8 @@ std::shared_ptr<UITableViewCell> SellerDetailViewController::contactCell(UITable
         book->setImage(UIImage::imageNamed("book_btn"), UIControlStateHighlighted);
         book->setHidden(integerValue(valueOf(record, "allowonlineorder")) < 1);
         std::weak_ptr<SellerDetailViewController> weak = sharedAs<SellerDetailViewController>();
-        book->addTarget(
-            nullptr, "callPhone:",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->callPhone();
-            },
-            UIControlEventTouchUpInside);
+        book->addTarget(nullptr, "callPhone:", nw::weakCall(weak, &SellerDetailViewController::callPhone),
+                        UIControlEventTouchUpInside);
         cell->contentView()->addSubview(book);
     }
     return cell;
@@ -465,12 +451,8 @@ std::shared_ptr<UIView> SellerDetailViewController::viewForFooterInSection(UITab
         more->titleLabel()->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 20 : 18);
         more->tag = 102;
         std::weak_ptr<SellerDetailViewController> weak = sharedAs<SellerDetailViewController>();
-        more->addTarget(
-            nullptr, "btnClick:",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->btnClick();
-            },
-            UIControlEventTouchUpInside);
+        more->addTarget(nullptr, "btnClick:", nw::weakCall(weak, &SellerDetailViewController::btnClick),
+                        UIControlEventTouchUpInside);
         footer->addSubview(more);
         return footer;
     }
@@ -566,9 +548,8 @@ void SellerDetailViewController::collection()
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, removing] {
         const Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
                                     : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply, removing] {
-            if (auto self = weak.lock()) self->applyCollection(removing, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &SellerDetailViewController::applyCollection, removing, reply));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
@@ -56,12 +57,8 @@ void SellerListViewController::viewDidLoad()
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("search_btn"), UIControlStateNormal);
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("search_btn_h"), UIControlStateHighlighted);
         std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
-        navBar->rightBtn->addTarget(
-            nullptr, "searchGoods",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->searchGoods();
-            },
-            UIControlEventTouchUpInside);
+        navBar->rightBtn->addTarget(nullptr, "searchGoods", nw::weakCall(weak, &SellerListViewController::searchGoods),
+                                    UIControlEventTouchUpInside);
     }
     view()->addSubview(navBar);
 
@@ -110,14 +107,12 @@ std::shared_ptr<UITableView> SellerListViewController::makeTable(UITableViewStyl
     table->setDataSource(sharedAs<UITableViewDataSource>());
     table->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto self = weak.lock()) self->pullDown();
-    });
+    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &SellerListViewController::pullDown));
     header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
     table->setRefreshHeader(header);
-    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto self = weak.lock()) self->pullUp();
-    }));
+    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
+        nw::weakCall(weak, &SellerListViewController::pullUp)));
     view()->addSubview(table);
     return table;
 }

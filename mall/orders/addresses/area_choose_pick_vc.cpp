@@ -1,5 +1,6 @@
 #include "mall/orders/addresses/area_choose_pick_vc.hpp"
 
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
 namespace {
@@ -28,12 +29,8 @@ void AreaChoosePickVC::viewDidLoad()
     coverButton->setFrame(bounds);
     coverButton->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
     coverButton->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-    coverButton->addTarget(
-        nullptr, "coverButtonClick",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->closeButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    coverButton->addTarget(nullptr, "coverButtonClick", nw::weakCall(weak, &AreaChoosePickVC::closeButtonClick),
+                           UIControlEventTouchUpInside);
     view()->addSubview(coverButton);
 
     menuView = UIView::make<UIView>(CGRectMake(0, h - kWheelHeight - kPickerBarHeight, w, kPickerBarHeight));
@@ -43,12 +40,8 @@ void AreaChoosePickVC::viewDidLoad()
     closeButton->setFrame(CGRectMake(0, 0, kButtonSize, kButtonSize));
     closeButton->setImage(UIImage::imageNamed("close_btn"), UIControlStateNormal);
     closeButton->setImage(UIImage::imageNamed("close_btn_h"), UIControlStateHighlighted);
-    closeButton->addTarget(
-        nullptr, "closeButtonClick",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->closeButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    closeButton->addTarget(nullptr, "closeButtonClick", nw::weakCall(weak, &AreaChoosePickVC::closeButtonClick),
+                           UIControlEventTouchUpInside);
     menuView->addSubview(closeButton);
     finishButton = UIButton::buttonWithType(UIButtonTypeCustom);
     finishButton->setFrame(CGRectMake(w - kButtonSize - kFinishInset, 0, kButtonSize, kButtonSize));
@@ -57,12 +50,8 @@ void AreaChoosePickVC::viewDidLoad()
     finishButton->setTitleColor(UIColor::colorWithHexString(kFinishColour), UIControlStateNormal);
     finishButton->setTitleColor(UIColor::lightGrayColor(), UIControlStateDisabled);
     finishButton->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
-    finishButton->addTarget(
-        nullptr, "finishButtonClick",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->finishButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    finishButton->addTarget(nullptr, "finishButtonClick", nw::weakCall(weak, &AreaChoosePickVC::finishButtonClick),
+                            UIControlEventTouchUpInside);
     menuView->addSubview(finishButton);
     auto line = UIView::make<UIView>(CGRectMake(0, kPickerBarHeight - 1, w, 1));
     line->setBackgroundColor(UIColor::lightGrayColor());

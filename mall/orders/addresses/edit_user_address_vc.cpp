@@ -12,6 +12,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
@@ -58,9 +59,7 @@ void EditUserAddressVC::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<EditUserAddressVC> weak = sharedAs<EditUserAddressVC>();
-    navBar = nw::addresses::addressBar([weak] {
-        if (auto self = weak.lock()) self->back();
-    });
+    navBar = nw::addresses::addressBar(nw::weakCall(weak, &EditUserAddressVC::back));
     view()->addSubview(navBar);
     selectArea = kNoArea;
     makeFields();
@@ -87,9 +86,8 @@ void EditUserAddressVC::viewDidLoad()
     myTableView->setDataSource(sharedAs<UITableViewDataSource>());
     myTableView->setDelegate(sharedAs<UITableViewDelegate>());
     view()->addSubview(myTableView);
-    saveButton = nw::addresses::wideButton(view(), CGRectGetMaxY(myTableView->frame()), "保存", [weak] {
-        if (auto self = weak.lock()) self->saveButtonClick();
-    });
+    saveButton = nw::addresses::wideButton(view(), CGRectGetMaxY(myTableView->frame()), "保存",
+                                           nw::weakCall(weak, &EditUserAddressVC::saveButtonClick));
 }
 
 void EditUserAddressVC::makeFields()
@@ -103,12 +101,8 @@ void EditUserAddressVC::makeFields()
     finish->titleLabel()->font = UIFont::systemFontOfSize(15);
     finish->setTitleColor(UIColor::colorWithHexString(kRed), UIControlStateNormal);
     std::weak_ptr<EditUserAddressVC> weak = sharedAs<EditUserAddressVC>();
-    finish->addTarget(
-        nullptr, "finishButtonClick",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->finishButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    finish->addTarget(nullptr, "finishButtonClick", nw::weakCall(weak, &EditUserAddressVC::finishButtonClick),
+                      UIControlEventTouchUpInside);
     keyBoardAccessoryView->addSubview(finish);
     auto field = [this, W](const char* placeholder) {
         auto made = UIView::make<UITextField>(CGRectMake(10, 0, W - 10, kEditorRow - 1));

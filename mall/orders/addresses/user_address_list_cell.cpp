@@ -1,6 +1,7 @@
 #include "mall/orders/addresses/user_address_list_cell.hpp"
 
 #include "mall/orders/addresses/address_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
 namespace {
@@ -52,12 +53,8 @@ void UserAddressListCell::initWithStyle(UITableViewCellStyle style, const std::s
     editButton->setImage(UIImage::imageNamed("icon_dizhi_bianji@2x"), UIControlStateNormal);
     editButton->imageView()->contentMode = UIViewContentModeScaleAspectFit;
     std::weak_ptr<UserAddressListCell> weak = sharedAs<UserAddressListCell>();
-    editButton->addTarget(
-        nullptr, "editButtonClick",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->editButtonClick();
-        },
-        UIControlEventTouchUpInside);
+    editButton->addTarget(nullptr, "editButtonClick", nw::weakCall(weak, &UserAddressListCell::editButtonClick),
+                          UIControlEventTouchUpInside);
     content->addSubview(editButton);
     grayView = UIView::make<UIView>();
     grayView->setBackgroundColor(nw::addresses::addressGrey());

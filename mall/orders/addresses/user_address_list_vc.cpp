@@ -11,6 +11,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/data/model.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -26,23 +27,15 @@ void UserAddressListVC::viewDidLoad()
     // Either notification reloads the list on the service its opener chose; "publishSucess" is
     // posted by other screens too, whose news could not be picked for a mall order.
     for (const char* name : {EditUserAddressVC::kPublished, EditUserAddressVC::kMallPublished})
-        center.addObserver(
-            this,
-            [weak](const NSNotification&) {
-                if (auto self = weak.lock()) self->requestUserAddressIsAddData(false);
-            },
-            name);
+        center.addObserver(this, nw::weakCall(weak, &UserAddressListVC::requestUserAddressIsAddData, false), name);
     view()->setBackgroundColor(UIColor::whiteColor());
-    navBar = nw::addresses::addressBar([weak] {
-        if (auto self = weak.lock()) self->back();
-    });
+    navBar = nw::addresses::addressBar(nw::weakCall(weak, &UserAddressListVC::back));
     view()->addSubview(navBar);
     const CGRect bounds = view()->bounds();
     const CGFloat top = CGRectGetMaxY(navBar->frame());
     const CGFloat tableBottom = bounds.size.height - 60;
-    addAddressButton = nw::addresses::wideButton(view(), tableBottom, "新增", [weak] {
-        if (auto self = weak.lock()) self->addAddressButtonClick();
-    });
+    addAddressButton = nw::addresses::wideButton(view(), tableBottom, "新增",
+                                                 nw::weakCall(weak, &UserAddressListVC::addAddressButtonClick));
     myTableView =
         UITableView::withStyle(CGRectMake(0, top, bounds.size.width, tableBottom - top), UITableViewStylePlain);
     myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;

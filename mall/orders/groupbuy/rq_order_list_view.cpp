@@ -12,6 +12,7 @@
 #include "mall/orders/groupbuy/rq_order_pay_way_vc.hpp"
 #include "mall/orders/groupbuy/rq_order_state_vc.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
@@ -134,12 +135,10 @@ void RQOrderListView::viewDidLoad()
         table->tag = kTableTagBase + static_cast<long>(i);
         table->setDataSource(sharedAs<UITableViewDataSource>());
         table->setDelegate(sharedAs<UITableViewDelegate>());
-        table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refershData", [weak, i] {
-            if (auto self = weak.lock()) self->refershData(i);
-        }));
-        table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak, i] {
-            if (auto self = weak.lock()) self->loadData(i);
-        }));
+        table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refershData",
+                                                             nw::weakCall(weak, &RQOrderListView::refershData, i)));
+        table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData",
+                                                             nw::weakCall(weak, &RQOrderListView::loadData, i)));
         myScrollView->addSubview(table);
         tables[i] = table;
     }

@@ -7,6 +7,7 @@
 #include "mall/orders/groupbuy/group_order_records.hpp"
 #include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -163,9 +164,7 @@ void RQOrderPayWayVC::showAlert()
 void RQOrderPayWayVC::confirmed()
 {
     std::weak_ptr<RQOrderPayWayVC> weak = sharedAs<RQOrderPayWayVC>();
-    auto completion = [weak](const PayAttempt& attempt, bool paid) {
-        if (auto self = weak.lock()) self->settled(attempt, paid);
-    };
+    auto completion = nw::weakForward(weak, &RQOrderPayWayVC::settled);
     std::optional<PayAttempt> attempt;
     if (selectIndex == 1) {
         if (!wxModel.is_object()) return;

@@ -4,6 +4,7 @@
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/groupbuy/group_order_cells.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
+#include "platform/core/weak_call.hpp"
 
 using nw::mall::hex;
 using nw::mall::screenH;
@@ -28,10 +29,8 @@ std::shared_ptr<UITableView> RQOrderStateVC::myTableView()
     table_->setDataSource(sharedAs<UITableViewDataSource>());
     table_->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<RQOrderStateVC> weak = sharedAs<RQOrderStateVC>();
-    table_->setRefreshHeader(
-        QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "getOrderDetail", [weak] {
-            if (auto self = weak.lock()) self->getOrderDetail();
-        }));
+    table_->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+        shared_from_this(), "getOrderDetail", nw::weakCall(weak, &RQOrderStateVC::getOrderDetail)));
     return table_;
 }
 

@@ -7,6 +7,7 @@
 #include "mall/orders/mall/order_look.hpp"
 #include "mall/orders/mall/order_submission.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -80,12 +81,9 @@ void RQIdentityCerViewController::initViews()
     btnSelect->setTitleColor(UIColor::colorWithHexString("#666666"), UIControlStateNormal);
     btnSelect->titleLabel()->font = UIFont::systemFontOfSize(13);
     btnSelect->contentHorizontalAlignment = UIControlContentHorizontalAlignmentLeft;
-    btnSelect->addTarget(
-        nullptr, "btnClickedForSelect:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedForSelect();
-        },
-        UIControlEventTouchUpInside);
+    btnSelect->addTarget(nullptr,
+                         "btnClickedForSelect:", nw::weakCall(weak, &RQIdentityCerViewController::btnClickedForSelect),
+                         UIControlEventTouchUpInside);
     btnSelect->setSelected(true);
     view()->addSubview(btnSelect);
 
@@ -104,12 +102,9 @@ void RQIdentityCerViewController::initViews()
     btnSave->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     btnSave->setBackgroundColor(saveRed());
     UIView_Corner::setCornerRadius(*btnSave, 4);
-    btnSave->addTarget(
-        nullptr, "btnClickedForSaveIdentity:",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->btnClickedForSaveIdentity();
-        },
-        UIControlEventTouchUpInside);
+    btnSave->addTarget(nullptr, "btnClickedForSaveIdentity:",
+                       nw::weakCall(weak, &RQIdentityCerViewController::btnClickedForSaveIdentity),
+                       UIControlEventTouchUpInside);
     view()->addSubview(btnSave);
 }
 

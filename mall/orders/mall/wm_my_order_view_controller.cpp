@@ -10,6 +10,7 @@
 #include "mall/catalogue/reviews/rq_refund_view.hpp"
 #include "mall/orders/mall/order_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -95,12 +96,9 @@ void WMMyOrderViewController::initViews()
         button->setTitleColor(i == 0 ? hex(nw::mall::kTabRed) : UIColor::blackColor(), UIControlStateNormal);
         button->tag = kTabTagBase + static_cast<long>(i);
         const long tag = button->tag;
-        button->addTarget(
-            nullptr, "btnClikedForChangeTable",
-            [weak, tag](const auto&) {
-                if (auto self = weak.lock()) self->btnClikedForChangeTable(tag);
-            },
-            UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "btnClikedForChangeTable",
+                          nw::weakCall(weak, &WMMyOrderViewController::btnClikedForChangeTable, tag),
+                          UIControlEventTouchUpInside);
         scrView->addSubview(button);
         tabButtons[i] = button;
         if (i + 1 < kTabs) {
@@ -128,12 +126,10 @@ void WMMyOrderViewController::initViews()
         table->tag = kTableTagBase + static_cast<long>(i);
         table->setDataSource(sharedAs<UITableViewDataSource>());
         table->setDelegate(sharedAs<UITableViewDelegate>());
-        table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-            if (auto self = weak.lock()) self->loadNewData();
-        }));
-        table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-            if (auto self = weak.lock()) self->loadMoreData();
-        }));
+        table->setRefreshHeader(provider.headerGifWithTarget(
+            shared_from_this(), "loadNewData", nw::weakCall(weak, &WMMyOrderViewController::loadNewData)));
+        table->setRefreshFooter(provider.footerGifWithTarget(
+            shared_from_this(), "loadMoreData", nw::weakCall(weak, &WMMyOrderViewController::loadMoreData)));
         bgScrView->addSubview(table);
         tables[i] = table;
     }

@@ -18,6 +18,7 @@
 #include "mall/orders/mall/rq_identity_cer_view_controller.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -78,12 +79,9 @@ void WMVerifyOrderViewController::viewDidLoad()
     view()->addSubview(tableView);
 
     verifyView = UIView::make<VerifyOrderView>(CGRectMake(0, H - bottom, W, bottom));
-    verifyView->verifyBtn->addTarget(
-        nullptr, "verifyOrderBtnClicked",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->verifyOrderBtnClicked();
-        },
-        UIControlEventTouchUpInside);
+    verifyView->verifyBtn->addTarget(nullptr, "verifyOrderBtnClicked",
+                                     nw::weakCall(weak, &WMVerifyOrderViewController::verifyOrderBtnClicked),
+                                     UIControlEventTouchUpInside);
     view()->addSubview(verifyView);
 
     hudView = UIView::make<UIView>(CGRectMake(0, kConfirmBar, W, H - kConfirmBar));
@@ -426,12 +424,9 @@ void WMVerifyOrderViewController::verifyOrderBtnClicked()
         identityView = DeOrderView::initWithFrame(view()->bounds(), kIdentityNotice, 1);
         identityView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
         std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
-        identityView->btnSure()->addTarget(
-            nullptr, "clickedForIdentity",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->clickedForIdentity();
-            },
-            UIControlEventTouchUpInside);
+        identityView->btnSure()->addTarget(nullptr, "clickedForIdentity",
+                                           nw::weakCall(weak, &WMVerifyOrderViewController::clickedForIdentity),
+                                           UIControlEventTouchUpInside);
         view()->addSubview(identityView);
         identityView->showDeOrderView();
         return;

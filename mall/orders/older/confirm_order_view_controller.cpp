@@ -9,6 +9,7 @@
 #include "mall/orders/older/sure_order_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -68,9 +69,7 @@ std::shared_ptr<UITableViewCell> ConfirmOrderViewController::cellForRowAtIndexPa
 {
     if (indexPath.section == 2) {
         std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-        return payRows.cell(table, indexPath.row, [weak](long tag) {
-            if (auto self = weak.lock()) self->selectPayWay(tag);
-        });
+        return payRows.cell(table, indexPath.row, nw::weakForward(weak, &ConfirmOrderViewController::selectPayWay));
     }
     std::shared_ptr<UITableViewCell> cell;
     if (indexPath.section == 0) {
@@ -112,9 +111,7 @@ void ConfirmOrderViewController::btn_submitClick()
         [weak] {
             if (auto self = weak.lock()) self->creatOrder(self->reciveDic);
         },
-        [weak] {
-            if (auto self = weak.lock()) self->showSuccess();
-        });
+        nw::weakCall(weak, &ConfirmOrderViewController::showSuccess));
 }
 
 void ConfirmOrderViewController::creatOrder(const Json& reply)
@@ -199,9 +196,8 @@ void ConfirmOrderViewController::paygoods()
 {
     payfee = textOf(infoDic, "orderamount");
     std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    payment->pay(payRows.way(), textOf(dataDic, "intro"), textOf(infoDic, "orderid"), payfee, [weak](bool paid) {
-        if (auto self = weak.lock()) self->settled(paid);
-    });
+    payment->pay(payRows.way(), textOf(dataDic, "intro"), textOf(infoDic, "orderid"), payfee,
+                 nw::weakForward(weak, &ConfirmOrderViewController::settled));
 }
 
 void ConfirmOrderViewController::settled(bool paid)
@@ -210,9 +206,7 @@ void ConfirmOrderViewController::settled(bool paid)
     Json parameters = {{"userid", userID}, {"orderid", textOf(infoDic, "orderid")}, {"payfee", payfee}};
     if (payRows.way() == nw::payment::PayWay::WeChat) parameters["source"] = "weixinpay";
     std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    payment->confirm(view(), parameters, [weak](const Json& reply) {
-        if (auto self = weak.lock()) self->reported(reply);
-    });
+    payment->confirm(view(), parameters, nw::weakForward(weak, &ConfirmOrderViewController::reported));
 }
 
 void ConfirmOrderViewController::reported(const Json& reply)

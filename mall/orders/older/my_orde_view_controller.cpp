@@ -9,6 +9,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -89,9 +90,7 @@ void MyOrdeViewController::viewDidLoad()
     const CGFloat w = screenW(), h = screenH();
     std::weak_ptr<MyOrdeViewController> weak = sharedAs<MyOrdeViewController>();
     navBar = TQBarView::make(CGRectMake(0, 0, w, kListBarHeight), kGroupBuyListTitle);
-    navBar->myblock = [weak](const std::shared_ptr<UIButton>&) {
-        if (auto self = weak.lock()) self->back();
-    };
+    navBar->myblock = nw::weakCall(weak, &MyOrdeViewController::back);
     view()->addSubview(navBar);
 
     columnView = std::make_shared<TQColumnView>();
@@ -123,12 +122,10 @@ void MyOrdeViewController::viewDidLoad()
         table->setDataSource(sharedAs<UITableViewDataSource>());
         table->setDelegate(sharedAs<UITableViewDelegate>());
         table->enableSwipeToDelete();
-        table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refershData", [weak, i] {
-            if (auto self = weak.lock()) self->refershData(i);
-        }));
-        table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak, i] {
-            if (auto self = weak.lock()) self->loadMoreData(i);
-        }));
+        table->setRefreshHeader(provider.headerGifWithTarget(
+            shared_from_this(), "refershData", nw::weakCall(weak, &MyOrdeViewController::refershData, i)));
+        table->setRefreshFooter(provider.footerGifWithTarget(
+            shared_from_this(), "loadMoreData", nw::weakCall(weak, &MyOrdeViewController::loadMoreData, i)));
         auto note = UIView::make<UILabel>(CGRectMake(0, 10, w, 20));
         note->textAlignment = NSTextAlignmentCenter;
         note->font = UIFont::systemFontOfSize(14);
@@ -276,9 +273,8 @@ void MyOrdeViewController::load(std::size_t tab, long page)
     std::weak_ptr<MyOrdeViewController> weak = sharedAs<MyOrdeViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, tab, page] {
         const Json reply = TQHTTPRequset::getOrderList(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply, tab, page] {
-            if (auto self = weak.lock()) self->applyPage(tab, page, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &MyOrdeViewController::applyPage, tab, page, reply));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "mall/orders/older/my_orde_view_controller.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -153,9 +154,7 @@ void OrderSucessViewController::refreshData()
     std::weak_ptr<OrderSucessViewController> weak = sharedAs<OrderSucessViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak] {
         const Json reply = TQHTTPRequset::getGoodsList({{"place", "5"}, {"picwidth", "160"}, {"picheight", "120"}});
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->recommended(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &OrderSucessViewController::recommended, reply));
     });
 }
 

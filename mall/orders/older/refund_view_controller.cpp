@@ -8,6 +8,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
@@ -138,9 +139,7 @@ void RefundViewController::sectionToOneButton()
     std::weak_ptr<RefundViewController> weak = sharedAs<RefundViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         const Json reply = TQHTTPRequset::setOrderRefundapply(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->applied(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &RefundViewController::applied, reply));
     });
 }
 

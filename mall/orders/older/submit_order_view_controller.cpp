@@ -15,6 +15,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/keyboard.hpp"
@@ -131,9 +132,7 @@ void SubmitOrderViewController::viewDidLoad()
     view()->setBackgroundColor(hex(kFormGrey));
     std::weak_ptr<SubmitOrderViewController> weak = sharedAs<SubmitOrderViewController>();
     navBar = TQBarView::make(CGRectMake(0, 0, w, kFormBar), "确认订单");
-    navBar->myblock = [weak](const std::shared_ptr<UIButton>&) {
-        if (auto self = weak.lock()) self->back();
-    };
+    navBar->myblock = nw::weakCall(weak, &SubmitOrderViewController::back);
     view()->addSubview(navBar);
     tableView = UITableView::withStyle(CGRectMake(0, kFormBar, w, screenH() - kFormBar), UITableViewStylePlain);
     tableView->setBackgroundColor(hex(kFormGrey));
@@ -408,9 +407,7 @@ void SubmitOrderViewController::btn_submitClick()
     std::weak_ptr<SubmitOrderViewController> weak = sharedAs<SubmitOrderViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         const Json reply = TQHTTPRequset::setOrderCreate(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            if (auto self = weak.lock()) self->created(reply);
-        });
+        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &SubmitOrderViewController::created, reply));
     });
 }
 

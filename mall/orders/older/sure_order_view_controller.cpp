@@ -6,6 +6,7 @@
 #include "mall/orders/older/my_orde_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
@@ -68,9 +69,7 @@ std::shared_ptr<UITableViewCell> SureOrderViewController::cellForRowAtIndexPath(
 {
     if (indexPath.section == 1) {
         std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
-        return payRows.cell(table, indexPath.row, [weak](long tag) {
-            if (auto self = weak.lock()) self->selectPayWay(tag);
-        });
+        return payRows.cell(table, indexPath.row, nw::weakForward(weak, &SureOrderViewController::selectPayWay));
     }
     const Json goods = line();
     const Json* price = nw::objectForKey(goods, "actualprice");
@@ -114,15 +113,11 @@ std::string SureOrderViewController::subject() const
 void SureOrderViewController::btn_submitClick()
 {
     std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
-    payment->whenUnpaid(
-        view(), sureText(nw::objectForKey(dataDic, "orderid")),
-        [weak] {
-            if (auto self = weak.lock()) self->fetchPayInfo();
-        },
-        [weak] {
-            if (auto self = weak.lock())
-                nw::older::popToFirst(*self, {"MyOrdeViewController", "GoodsListViewController"});
-        });
+    payment->whenUnpaid(view(), sureText(nw::objectForKey(dataDic, "orderid")),
+                        nw::weakCall(weak, &SureOrderViewController::fetchPayInfo), [weak] {
+                            if (auto self = weak.lock())
+                                nw::older::popToFirst(*self, {"MyOrdeViewController", "GoodsListViewController"});
+                        });
 }
 
 void SureOrderViewController::fetchPayInfo()
@@ -170,9 +165,8 @@ void SureOrderViewController::paygoods()
 {
     std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
     payment->pay(payRows.way(), subject(), sureText(nw::objectForKey(dataDic, "orderid")),
-                 sureText(nw::objectForKey(dataDic, "orderamount")), [weak](bool paid) {
-                     if (auto self = weak.lock()) self->settled(paid);
-                 });
+                 sureText(nw::objectForKey(dataDic, "orderamount")),
+                 nw::weakForward(weak, &SureOrderViewController::settled));
 }
 
 void SureOrderViewController::settled(bool paid)
@@ -184,9 +178,7 @@ void SureOrderViewController::settled(bool paid)
                        {"payfee", sureText(nw::objectForKey(dataDic, "orderamount"))}};
     if (weChat) parameters["source"] = "weixinpay";
     std::weak_ptr<SureOrderViewController> weak = sharedAs<SureOrderViewController>();
-    payment->confirm(view(), parameters, [weak](const Json& reply) {
-        if (auto self = weak.lock()) self->reported(reply);
-    });
+    payment->confirm(view(), parameters, nw::weakForward(weak, &SureOrderViewController::reported));
 }
 
 void SureOrderViewController::reported(const Json& reply)

@@ -3,6 +3,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/orders/mall/order_look.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
@@ -37,12 +38,8 @@ std::shared_ptr<KWNavigationBar> ZhiFuResultViewController::navBar()
     navBar_->leftBtn->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar_->leftBtn->setImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
     std::weak_ptr<ZhiFuResultViewController> weak = sharedAs<ZhiFuResultViewController>();
-    navBar_->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->back();
-        },
-        UIControlEventTouchUpInside);
+    navBar_->leftBtn->addTarget(nullptr, "back", nw::weakCall(weak, &ZhiFuResultViewController::back),
+                                UIControlEventTouchUpInside);
     navBar_->titleLable->setHidden(false);
     navBar_->titleLable->textColor = UIColor::blackColor();
     // The bar says how it went, like the header below it.
@@ -86,30 +83,19 @@ void ZhiFuResultViewController::viewDidLoad()
     std::weak_ptr<ZhiFuResultViewController> weak = sharedAs<ZhiFuResultViewController>();
     if (paid()) {
         seeOrderButton = makeButton(kSeeOrder, "btn_zhifu", (W - 200) / 3, top);
-        seeOrderButton->addTarget(
-            nullptr, "seeOrder",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->seeOrder();
-            },
-            UIControlEventTouchUpInside);
+        seeOrderButton->addTarget(nullptr, "seeOrder", nw::weakCall(weak, &ZhiFuResultViewController::seeOrder),
+                                  UIControlEventTouchUpInside);
         goOnShoppingButton = makeButton(kGoOnShopping, "btn_zhifu", 2 * (W - 200) / 3 + 100, top);
-        goOnShoppingButton->addTarget(
-            nullptr, "goOnShopping",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->goOnShopping();
-            },
-            UIControlEventTouchUpInside);
+        goOnShoppingButton->addTarget(nullptr, "goOnShopping",
+                                      nw::weakCall(weak, &ZhiFuResultViewController::goOnShopping),
+                                      UIControlEventTouchUpInside);
     } else {
         goOnPayButton = makeButton(kGoOnPay, "btn_chenggong_chakan", (W - 100) / 2, top);
         // The outlined background takes a red title.
         goOnPayButton->setTitleColor(UIColor::colorWithRed(214 / 255.0, 75 / 255.0, 73 / 255.0, 1),
                                      UIControlStateNormal);
-        goOnPayButton->addTarget(
-            nullptr, "goOnPay",
-            [weak](const auto&) {
-                if (auto self = weak.lock()) self->goOnPay();
-            },
-            UIControlEventTouchUpInside);
+        goOnPayButton->addTarget(nullptr, "goOnPay", nw::weakCall(weak, &ZhiFuResultViewController::goOnPay),
+                                 UIControlEventTouchUpInside);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -73,12 +74,8 @@ void ZhiFuStyleViewController::viewDidLoad()
 
     verifyView = UIView::make<VerifyOrderView>(CGRectMake(0, H - bottom, W, bottom));
     verifyView->verifyBtn->setTitle(kPayTitle, UIControlStateNormal);
-    verifyView->verifyBtn->addTarget(
-        nullptr, "verifyPay",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->verifyPay();
-        },
-        UIControlEventTouchUpInside);
+    verifyView->verifyBtn->addTarget(nullptr, "verifyPay", nw::weakCall(weak, &ZhiFuStyleViewController::verifyPay),
+                                     UIControlEventTouchUpInside);
     verifyView->amountLB()->textAlignment = NSTextAlignmentLeft;
     verifyView->showAmount(totalPrice);
     view()->addSubview(verifyView);
@@ -224,9 +221,7 @@ void ZhiFuStyleViewController::verifyPay()
     }
     if (!orderFound) return;
     std::weak_ptr<ZhiFuStyleViewController> weak = sharedAs<ZhiFuStyleViewController>();
-    auto completion = [weak](const PayAttempt& attempt, bool paid) {
-        if (auto self = weak.lock()) self->settled(attempt, paid);
-    };
+    auto completion = nw::weakForward(weak, &ZhiFuStyleViewController::settled);
     std::optional<PayAttempt> attempt;
     if (payment == 0) {
         if (!alipayRecord) return;

@@ -7,6 +7,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/orders/wallet/wallet_look.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
@@ -141,12 +142,10 @@ void RQPaymentDetailsVC::initViews()
     TQTool::showHud(view(), kRecordsLoading, true);
     std::weak_ptr<RQPaymentDetailsVC> weak = sharedAs<RQPaymentDetailsVC>();
     auto& provider = QJRefreshProvider::sharedInstance();
-    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData", [weak] {
-        if (auto self = weak.lock()) self->loadNewData();
-    }));
-    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData", [weak] {
-        if (auto self = weak.lock()) self->loadMoreData();
-    }));
+    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(
+        shared_from_this(), "loadNewData", nw::weakCall(weak, &RQPaymentDetailsVC::loadNewData)));
+    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(
+        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQPaymentDetailsVC::loadMoreData)));
 }
 
 void RQPaymentDetailsVC::makeEmptyView()

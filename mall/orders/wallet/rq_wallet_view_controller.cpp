@@ -10,6 +10,7 @@
 #include "mall/orders/wallet/rq_payment_details_vc.hpp"
 #include "mall/orders/wallet/wallet_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -230,12 +231,9 @@ void RQWalletViewController::btnClickedForRefund()
     refundView = DeOrderView::initWithFrame(CGRectMake(0, 0, screenW(), screenH()), kRefundQuestion, 0);
     refundView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
     std::weak_ptr<RQWalletViewController> weak = sharedAs<RQWalletViewController>();
-    refundView->btnSure()->addTarget(
-        shared_from_this(), "sureRefund",
-        [weak](const auto&) {
-            if (auto self = weak.lock()) self->sureRefund();
-        },
-        UIControlEventTouchUpInside);
+    refundView->btnSure()->addTarget(shared_from_this(), "sureRefund",
+                                     nw::weakCall(weak, &RQWalletViewController::sureRefund),
+                                     UIControlEventTouchUpInside);
     // The card's own "取消" closes it; the page forgets it then too.
     refundView->btnCancle()->addTarget(
         shared_from_this(), "cancelRefund",

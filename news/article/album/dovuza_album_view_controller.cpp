@@ -7,6 +7,7 @@
 #include "foundation/tools/unit.hpp"
 #include "news/article/article_replies.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/photo_library.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/net/web_image.hpp"
@@ -97,9 +98,8 @@ void DOVuzaAlbumViewController::viewDidLoad()
     backBar->delegate = sharedAs<QJBackBarDelegate>();
     root->addSubview(backBar);
     std::weak_ptr<DOVuzaAlbumViewController> weak = sharedAs<DOVuzaAlbumViewController>();
-    commentCover = nw::news::makeDimmingCover(CGRectMake(0, 0, W, H), [weak] {
-        if (auto self = weak.lock()) self->commentCoverTap();
-    });
+    commentCover = nw::news::makeDimmingCover(CGRectMake(0, 0, W, H),
+                                              nw::weakCall(weak, &DOVuzaAlbumViewController::commentCoverTap));
     root->addSubview(commentCover);
     initData();
 }
@@ -115,9 +115,8 @@ void DOVuzaAlbumViewController::initData()
     QJNetworkHUD::showHudTitle(kAlbumLoading);
     dispatch_after(kAlbumHudLimit, dispatch_get_main_queue(), [] { QJNetworkHUD::hideHud(); });
     std::weak_ptr<DOVuzaAlbumViewController> weak = sharedAs<DOVuzaAlbumViewController>();
-    DOVuzaData::visualDetailWithNewsId(newsId, albumId, [weak](std::optional<DOVuzaData::Records> records) {
-        if (auto self = weak.lock()) self->initDataCallBack(records);
-    });
+    DOVuzaData::visualDetailWithNewsId(newsId, albumId,
+                                       nw::weakForward(weak, &DOVuzaAlbumViewController::initDataCallBack));
 }
 
 void DOVuzaAlbumViewController::initDataCallBack(const std::optional<DOVuzaData::Records>& records)

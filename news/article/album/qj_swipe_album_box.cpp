@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -102,9 +103,7 @@ void QJSwipeAlbumBox::initWithFrame(CGRect frame, long total)
                                           std::pair{UISwipeGestureRecognizerDirectionDown, 1L}}) {
         const long reported = code;
         auto swipe = UIGestureRecognizer::make<UISwipeGestureRecognizer>(
-            [weak, reported](const std::shared_ptr<UIGestureRecognizer>&) {
-                if (auto self = weak.lock()) self->boxSwipe(reported);
-            });
+            nw::weakCall(weak, &QJSwipeAlbumBox::boxSwipe, reported));
         swipe->direction = direction;
         addGestureRecognizer(swipe);
     }
@@ -187,9 +186,7 @@ void QJSwipeAlbumBox::setEnabledScroll(bool enabled)
         CGRect raised = frame();
         raised.origin.y -= packHeight_;
         raised.size.height += packHeight_;
-        UIView::animateWithDuration(kAlbumBoxExpand, [weak, raised] {
-            if (auto self = weak.lock()) self->setFrame(raised);
-        });
+        UIView::animateWithDuration(kAlbumBoxExpand, nw::weakCall(weak, &QJSwipeAlbumBox::setFrame, raised));
         return;
     }
     if (!text->userInteractionEnabled) return;

@@ -5,6 +5,7 @@
 #include "foundation/web/web_page_controllers.hpp"
 #include "news/article/article_replies.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -53,9 +54,7 @@ void DOVuzaReadViewController::viewDidLoad()
     root->addSubview(webView);
     registerWebHandler();
     std::weak_ptr<DOVuzaReadViewController> weak = sharedAs<DOVuzaReadViewController>();
-    commentCover = nw::news::makeDimmingCover(screen, [weak] {
-        if (auto self = weak.lock()) self->commentCoverTap();
-    });
+    commentCover = nw::news::makeDimmingCover(screen, nw::weakCall(weak, &DOVuzaReadViewController::commentCoverTap));
     root->addSubview(commentCover);
     loadData();
 }

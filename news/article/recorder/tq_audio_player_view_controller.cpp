@@ -5,6 +5,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -45,9 +46,9 @@ void TQAudioPlayerViewController::viewDidLoad()
     bar->backButton->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     bar->backButton->setBackgroundImage(nullptr, UIControlStateNormal);
     std::weak_ptr<TQAudioPlayerViewController> weak = sharedAs<TQAudioPlayerViewController>();
-    bar->backButton->addTarget(nullptr, "backLastViewController", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->backLastViewController();
-    }, UIControlEventTouchUpInside);
+    bar->backButton->addTarget(nullptr, "backLastViewController",
+                               nw::weakCall(weak, &TQAudioPlayerViewController::backLastViewController),
+                               UIControlEventTouchUpInside);
     bar->rightButton->setHidden(true);
     auto title = Unit::createLable(
         CGRectMake((W - kPlayerTitleWidth) / 2, kPlayerTitleTop, kPlayerTitleWidth, kPlayerTitleHeight), kPlayerTitle, 17);
@@ -74,9 +75,9 @@ void TQAudioPlayerViewController::viewDidLoad()
                                     kPlayerButtonSize.width, kPlayerButtonSize.height));
     playButton->setBackgroundImage(UIImage::imageNamed("bofang_btn"), UIControlStateNormal);
     playButton->setBackgroundImage(UIImage::imageNamed("zanting_btn"), UIControlStateSelected);
-    playButton->addTarget(nullptr, "clickPlayerButton", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->clickPlayerButton();
-    }, UIControlEventTouchUpInside);
+    playButton->addTarget(nullptr, "clickPlayerButton",
+                          nw::weakCall(weak, &TQAudioPlayerViewController::clickPlayerButton),
+                          UIControlEventTouchUpInside);
     root->addSubview(playButton);
 
     if (filePathString) {

@@ -7,6 +7,7 @@
 #include "platform/core/date_format.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -89,10 +90,8 @@ void TQRecoderView::initWithFrame(CGRect frame)
     recoderButton->addTarget(nullptr, "regestRecoder", action(&TQRecoderView::regestRecoder),
                              UIControlEventTouchUpOutside);
     boxView->addSubview(recoderButton);
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->cancelRecoder();
-        }));
+    addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TQRecoderView::cancelRecoder)));
 }
 
 std::string TQRecoderView::creatTimeData()
@@ -168,14 +167,12 @@ void TQRecoderView::showFinishView()
     }
     std::weak_ptr<TQRecoderView> weak = sharedAs<TQRecoderView>();
     auto cancel = recoderBoxButton("取消", UIColor::grayColor(), kRecoderCancelFrame);
-    cancel->addTarget(nullptr, "cancelRecoder", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->cancelRecoder();
-    }, UIControlEventTouchUpInside);
+    cancel->addTarget(nullptr, "cancelRecoder", nw::weakCall(weak, &TQRecoderView::cancelRecoder),
+                      UIControlEventTouchUpInside);
     boxView->addSubview(cancel);
     auto sure = recoderBoxButton("确定", UIColor::redColor(), kRecoderSureFrame);
-    sure->addTarget(nullptr, "sureSaveAudio", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->sureSaveAudio();
-    }, UIControlEventTouchUpInside);
+    sure->addTarget(nullptr, "sureSaveAudio", nw::weakCall(weak, &TQRecoderView::sureSaveAudio),
+                    UIControlEventTouchUpInside);
     boxView->addSubview(sure);
 }
 

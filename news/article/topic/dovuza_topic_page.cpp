@@ -6,6 +6,7 @@
 #include "news/article/article_replies.hpp"
 #include "news/home/cells/dovuza_cell.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -63,9 +64,8 @@ void DOVuzaSpecialTopicViewController::viewDidLoad()
     tableView->separatorInset = UIEdgeInsetsZero;
     tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
     std::weak_ptr<DOVuzaSpecialTopicViewController> weak = sharedAs<DOVuzaSpecialTopicViewController>();
-    tableView->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "initData", [weak] {
-        if (auto self = weak.lock()) self->initData();
-    }));
+    tableView->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+        shared_from_this(), "initData", nw::weakCall(weak, &DOVuzaSpecialTopicViewController::initData)));
     view()->addSubview(tableView);
     header = UIView::make<QJTopicHeader>(CGRectMake(0, 0, W, 0));
     header->delegate = sharedAs<QJTopicHeaderDelegate>();
@@ -84,9 +84,8 @@ void DOVuzaSpecialTopicViewController::initData()
     if (!firstLoad) QJNetworkHUD::showHudTitle(kTopicLoading);
     dispatch_after(kTopicHudLimit, dispatch_get_main_queue(), [] { QJNetworkHUD::hideHud(); });
     std::weak_ptr<DOVuzaSpecialTopicViewController> weak = sharedAs<DOVuzaSpecialTopicViewController>();
-    DOVuzaData::topicWithCollectId(connectId, [weak](std::optional<DOVuzaData::Records> records) {
-        if (auto self = weak.lock()) self->initDataCallBack(records);
-    });
+    DOVuzaData::topicWithCollectId(connectId,
+                                   nw::weakForward(weak, &DOVuzaSpecialTopicViewController::initDataCallBack));
 }
 
 void DOVuzaSpecialTopicViewController::initDataCallBack(const std::optional<DOVuzaData::Records>& records)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/text.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -47,10 +48,8 @@ void QJTopicHeader::initWithFrame(CGRect frame)
     std::weak_ptr<QJTopicHeader> weak = sharedAs<QJTopicHeader>();
     auto picture = UIView::make<UIImageView>(CGRectZero);
     picture->userInteractionEnabled = true;
-    picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->imgViewTap();
-        }));
+    picture->addGestureRecognizer(
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJTopicHeader::imgViewTap)));
     addSubview(picture);
     imgView_ = picture;
     auto title = UIView::make<UILabel>(CGRectZero);
@@ -103,10 +102,8 @@ void QJTopicHeader::initDataTitle(const std::string& title, const std::string& t
         tag->setClipsToBounds(true);
         tag->userInteractionEnabled = true;
         const long number = tag->tag;
-        tag->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            [weak, number](const std::shared_ptr<UIGestureRecognizer>&) {
-                if (auto self = weak.lock()) self->lblTitleTap(number);
-            }));
+        tag->addGestureRecognizer(
+            UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &QJTopicHeader::lblTitleTap, number)));
         pack->addSubview(tag);
     }
     lineView()->setHidden(false);

@@ -1,6 +1,7 @@
 #include "news/home/cells/broadcast_box.hpp"
 
 #include "news/home/cells/row_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 
 namespace {
@@ -26,10 +27,8 @@ void QJBroadcastItem::initWithFrame(CGRect frame)
     addSubview(lblMark);
     addSubview(lblTitle);
     std::weak_ptr<QJBroadcastItem> weak = sharedAs<QJBroadcastItem>();
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(shared_from_this(), "itemDidClick:",
-                                                                           [weak](const auto&) {
-                                                                               if (auto self = weak.lock()) self->itemDidClick();
-                                                                           }));
+    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        shared_from_this(), "itemDidClick:", nw::weakCall(weak, &QJBroadcastItem::itemDidClick)));
 }
 
 void QJBroadcastItem::layoutSubviews()

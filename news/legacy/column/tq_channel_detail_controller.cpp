@@ -12,6 +12,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -109,9 +110,8 @@ void TQChannelDetailController::viewDidLoad()
         navBar->leftBtn->setHidden(false);
         navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
         navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateHighlighted);
-        navBar->leftBtn->addTarget(shared_from_this(), "back", [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->back();
-        }, UIControlEventTouchUpInside);
+        navBar->leftBtn->addTarget(shared_from_this(), "back", nw::weakCall(weak, &TQChannelDetailController::back),
+                                   UIControlEventTouchUpInside);
     }
     // The member's button (the older member centre), with search to its left.
     if (navBar->rightBtn) {
@@ -119,17 +119,16 @@ void TQChannelDetailController::viewDidLoad()
         navBar->rightBtn->setFrame(CGRect{W - 35, 26, 32, 32});
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn"), UIControlStateNormal);
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn_after"), UIControlStateHighlighted);
-        navBar->rightBtn->addTarget(shared_from_this(), "openMemberCentre", [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->openMemberCentre();
-        }, UIControlEventTouchUpInside);
+        navBar->rightBtn->addTarget(shared_from_this(), "openMemberCentre",
+                                    nw::weakCall(weak, &TQChannelDetailController::openMemberCentre),
+                                    UIControlEventTouchUpInside);
     }
     auto search = UIButton::buttonWithType(UIButtonTypeCustom);
     search->setFrame(CGRect{W - 72, 26, 32, 32});
     search->setBackgroundImage(UIImage::imageNamed("search_btn"), UIControlStateNormal);
     search->setBackgroundImage(UIImage::imageNamed("search_btn_h"), UIControlStateHighlighted);
-    search->addTarget(shared_from_this(), "searchChannel", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->searchChannel();
-    }, UIControlEventTouchUpInside);
+    search->addTarget(shared_from_this(), "searchChannel",
+                      nw::weakCall(weak, &TQChannelDetailController::searchChannel), UIControlEventTouchUpInside);
     navBar->addSubview(search);
     view()->addSubview(navBar);
     creatTopMainUI();
@@ -371,9 +370,9 @@ std::shared_ptr<UITableViewCell> TQChannelDetailController::cellForRowAtIndexPat
                     if (auto self = weak.lock()) self->openNews(news);
                 }));
             }
-            cell->newsListButton->addTarget(shared_from_this(), "btnClick:", [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->btnClick();
-            }, UIControlEventTouchUpInside);
+            cell->newsListButton->addTarget(shared_from_this(),
+                                            "btnClick:", nw::weakCall(weak, &TQChannelDetailController::btnClick),
+                                            UIControlEventTouchUpInside);
         }
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
         cell->setHidden(!isCompact());

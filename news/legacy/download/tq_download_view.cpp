@@ -7,6 +7,7 @@
 #include "news/legacy/download/offline_download.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -69,9 +70,8 @@ void TQDownLoadView::build()
     closeButton->setFrame(CGRect{W - 30, 6, 24, 24});
     closeButton->setImage(UIImage::imageNamed("share_close_btn"), UIControlStateNormal);
     closeButton->setImage(UIImage::imageNamed("share_close_btn"), UIControlStateHighlighted);
-    closeButton->addTarget(shared_from_this(), "close", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->close();
-    }, UIControlEventTouchUpInside);
+    closeButton->addTarget(shared_from_this(), "close", nw::weakCall(weak, &TQDownLoadView::close),
+                           UIControlEventTouchUpInside);
     downLoadView->addSubview(closeButton);
 
     progressView = UIView::make<UIProgressView>(CGRect{20, 50, W - 70, 10});
@@ -111,9 +111,8 @@ void TQDownLoadView::build()
     downLoadBtn->setTitle("正在下载", UIControlStateSelected);
     downLoadBtn->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
     downLoadBtn->titleLabel()->font = UIFont::systemFontOfSize(15);
-    downLoadBtn->addTarget(shared_from_this(), "start", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->start();
-    }, UIControlEventTouchUpInside);
+    downLoadBtn->addTarget(shared_from_this(), "start", nw::weakCall(weak, &TQDownLoadView::start),
+                           UIControlEventTouchUpInside);
     downLoadView->addSubview(downLoadBtn);
     refreshTitle();
 }
@@ -214,9 +213,8 @@ void TQDownLoadVC::viewDidLoad()
         navBar->leftBtn->setHidden(false);
         navBar->leftBtn->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
         navBar->leftBtn->setImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-        navBar->leftBtn->addTarget(shared_from_this(), "back", [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->back();
-        }, UIControlEventTouchUpInside);
+        navBar->leftBtn->addTarget(shared_from_this(), "back", nw::weakCall(weak, &TQDownLoadVC::back),
+                                   UIControlEventTouchUpInside);
     }
     if (navBar->rightBtn) {
         navBar->rightBtn->setHidden(false);
@@ -225,9 +223,8 @@ void TQDownLoadVC::viewDidLoad()
         navBar->rightBtn->setTitle("完成", UIControlStateHighlighted);
         navBar->rightBtn->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
         navBar->rightBtn->titleLabel()->font = UIFont::systemFontOfSize(14);
-        navBar->rightBtn->addTarget(shared_from_this(), "done", [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->done();
-        }, UIControlEventTouchUpInside);
+        navBar->rightBtn->addTarget(shared_from_this(), "done", nw::weakCall(weak, &TQDownLoadVC::done),
+                                    UIControlEventTouchUpInside);
     }
     view()->addSubview(navBar);
     myTableView = UITableView::withStyle<UITableView>(CGRect{0, 64, W, H - 64}, UITableViewStylePlain);

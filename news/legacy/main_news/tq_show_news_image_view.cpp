@@ -5,6 +5,7 @@
 #include "news/home/cells/row_look.hpp"
 #include "news/legacy/legacy_lists.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
@@ -75,10 +76,8 @@ void NewsImageStrip::setNewsArray(const Json& items)
         picture->tag = tag;
         picture->userInteractionEnabled = true;
         showItem(picture, item, single);
-        picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            [weak, tag](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weak.lock()) self->tapImageView(tag);
-        }));
+        picture->addGestureRecognizer(
+            UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &NewsImageStrip::tapImageView, tag)));
         imageViewScrollView->addSubview(picture);
     };
     if (showType == 1) {
@@ -135,9 +134,8 @@ void TQShowNewsImageView::makeCaption(CGRect frame)
     newsPageControl->setBackgroundColor(UIColor::colorWithWhite(0.1, 0.8));
     newsPageControl->contentHorizontalAlignment = UIControlContentHorizontalAlignmentRight;
     std::weak_ptr<TQShowNewsImageView> weak = sharedAs<TQShowNewsImageView>();
-    newsPageControl->addTarget(shared_from_this(), "pageDidChange", [weak](const std::shared_ptr<UIControl>&) {
-        if (auto self = weak.lock()) self->pageDidChange();
-    }, UIControlEventValueChanged);
+    newsPageControl->addTarget(shared_from_this(), "pageDidChange",
+                               nw::weakCall(weak, &TQShowNewsImageView::pageDidChange), UIControlEventValueChanged);
     addSubview(newsPageControl);
     newsTitleLabel = UIView::make<UILabel>(CGRect{5, h - kNewsStripBand, w - 80, kNewsStripBand});
     newsTitleLabel->setBackgroundColor(UIColor::clearColor());

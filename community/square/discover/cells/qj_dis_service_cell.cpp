@@ -1,6 +1,7 @@
 #include "community/square/discover/cells/qj_dis_service_cell.hpp"
 
 #include "community/posts/cells/show_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -25,10 +26,8 @@ std::shared_ptr<UIImageView> serviceTile(Cell& cell, long tag)
     tile->userInteractionEnabled = true;
     tile->tag = tag;
     std::weak_ptr<Cell> weak = cell.template sharedAs<Cell>();
-    tile->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(cell.shared_from_this(), "itemDidClick:", [weak, tag](const auto&) {
-            if (auto self = weak.lock()) self->itemDidClick(tag);
-        }));
+    tile->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        cell.shared_from_this(), "itemDidClick:", nw::weakCall(weak, &Cell::itemDidClick, tag)));
     return tile;
 }
 }  // namespace

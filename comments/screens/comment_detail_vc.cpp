@@ -6,28 +6,15 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
-#include "platform/graphics/image.hpp"
-#include "platform/ui/gesture_recognizer.hpp"
-#include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "platform/ui/toast.hpp"
-#include "platform/ui/window.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
 
-constexpr const char* kSourceListEmpty = "请输入评论内容";
-constexpr const char* kSourceListFailed = "评论失败";
-constexpr double kSourceListSettle = 0.5, kSourceListClose = 0.4;
+constexpr double kSourceListSettle = 0.5;
 constexpr CGFloat kSourceListBar = 49, kSourceListTop = 20;
-
-void sourceListToast(const std::string& text, double duration)
-{
-    if (auto window = UIWindow::keyWindow()) nw::makeToast(window, text, duration, nw::ToastPosition::center());
-}
 
 // "verification" by its integer value: the number 1 and the text "1" alike.
 bool sourceListVerified(const Json& reply)
@@ -35,21 +22,7 @@ bool sourceListVerified(const Json& reply)
     return nw::integerValue(nw::objectForKey(reply, "verification")) == 1;
 }
 
-std::string sourceListText(const Json& values, const char* key)
-{
-    auto found = values.is_object() ? values.find(key) : values.end();
-    if (!values.is_object() || found == values.end()) return "";
-    return found->is_string() ? found->get<std::string>() : found->is_number() ? found->dump() : "";
-}
-
 }  // namespace
-
-CommentDetailVC::~CommentDetailVC()
-{
-    NSNotificationCenter::defaultCenter().removeObserver(this);
-    if (commentView_) commentView_->removeFromSuperview();
-    if (clearColorView_) clearColorView_->removeFromSuperview();
-}
 
 void CommentDetailVC::viewDidLoad()
 {
@@ -73,41 +46,8 @@ void CommentDetailVC::viewDidLoad()
                                                           nw::weakCall(weak, &CommentDetailVC::loadPage, true)));
     root->addSubview(table_);
 
-    replyView_ = TQReplyView::make(CGRectMake(0, root->bounds().size.height - kSourceListBar, W, kSourceListBar), 1);
-    replyView_->faceButton->addTarget(nullptr, "back", [weak](const std::shared_ptr<UIControl>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto header = self->table_->refreshHeader()) header->endRefreshing();
-        if (auto footer = self->table_->refreshFooter()) footer->endRefreshing();
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    }, UIControlEventTouchUpInside);
-    auto opener = UIButton::buttonWithType(UIButtonTypeCustom);
-    opener->setFrame(replyView_->replyTextField->bounds());
-    opener->addTarget(nullptr, "popCommentView", nw::weakCall(weak, &CommentDetailVC::popCommentView),
-                      UIControlEventTouchUpInside);
-    replyView_->replyTextField->addSubview(opener);
-    root->addSubview(replyView_);
-
-    clearColorView_ = UIView::make<UIView>(CGRectMake(0, 0, W, H));
-    clearColorView_->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
-    clearColorView_->setHidden(true);
-    clearColorView_->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &CommentDetailVC::takeBackCommentView)));
-    commentView_ = UIView::make<TQCommentView>(CGRectMake(0, H, W, nw::comments::OlderSheet::kHeight));
-    commentView_->titleLab()->setText("写评论");
-    commentView_->setHidden(true);
-    commentView_->cancelBtn()->addTarget(nullptr, "takeBackCommentView",
-                                         nw::weakCall(weak, &CommentDetailVC::takeBackCommentView),
-                                         UIControlEventTouchUpInside);
-    commentView_->sureBtn()->addTarget(nullptr, "sendReply", nw::weakCall(weak, &CommentDetailVC::sendReply),
-                                       UIControlEventTouchUpInside);
-    if (auto window = UIWindow::keyWindow()) {
-        window->addSubview(clearColorView_);
-        window->addSubview(commentView_);
-    }
-
-    NSNotificationCenter::defaultCenter().addObserver(this, nw::weakForward(weak, &CommentDetailVC::keyboardWillChange),
-                                                      UIKeyboardWillChangeFrameNotification);
+    sheet_ = nw::comments::OlderCommentSheet::withReplyBar(root, nw::weakCall(weak, &CommentDetailVC::back),
+                                                           nw::weakCall(weak, &CommentDetailVC::sendReply));
     if (auto header = table_->refreshHeader()) header->beginRefreshing();
 }
 
@@ -183,87 +123,33 @@ std::shared_ptr<UIView> CommentDetailVC::viewForHeaderInSection(UITableView&, lo
 
 std::shared_ptr<UIView> CommentDetailVC::headerViewForTitle()
 {
-    if (header_) return header_;
-    const CGFloat W = nw::comments::mainWidth();
-    header_ = UIView::make<UIView>(CGRectMake(0, 0, W, kHeaderHeight));
-    header_->setBackgroundColor(UIColor::whiteColor());
-    auto mark = UIView::make<UIImageView>(CGRectMake(0, 10, 6, 48));
-    mark->setImage(UIImage::imageNamed("top_biaoqian"));
-    header_->addSubview(mark);
-    auto title = nw::comments::commentLabel(UIFont::boldSystemFontOfSize(nw::comments::sizeByPhone(21, 20)),
-                                            UIColor::blackColor());
-    title->setFrame(CGRectMake(16, 10, W - 32, 48));
-    title->numberOfLines = 0;
-    title->setText(otherCellDataModel ? otherCellDataModel->title() : std::string());
-    header_->addSubview(title);
-    auto source = nw::comments::commentLabel(nw::comments::fontByPhone(15, 14), UIColor::grayColor());
-    source->setFrame(CGRectMake(16, CGRectGetMaxY(title->frame()) + 3, W - 16, 15));
-    source->setText("来源: " + (otherCellDataModel ? otherCellDataModel->addtime() : std::string()));
-    header_->addSubview(source);
-    auto line = UIView::make<UIView>(CGRectMake(0, 79, W, 1));
-    line->setBackgroundColor(UIColor::colorWithRed(232 / 255.0, 233 / 255.0, 232 / 255.0, 1));
-    header_->addSubview(line);
+    if (!header_)
+        header_ = nw::comments::olderListHeader(otherCellDataModel ? otherCellDataModel->title() : std::string(),
+                                                otherCellDataModel ? otherCellDataModel->addtime() : std::string());
     return header_;
 }
 
 // ---- the sheet
 
-void CommentDetailVC::popCommentView()
-{
-    clearColorView_->setHidden(false);
-    commentView_->setHidden(false);
-    commentView_->textView()->becomeFirstResponder();
-}
+void CommentDetailVC::popCommentView() { sheet_->pop(); }
 
-void CommentDetailVC::keyboardWillChange(const NSNotification& notification)
-{
-    nw::comments::followKeyboard(commentView_, notification);
-}
+void CommentDetailVC::takeBackCommentView() { sheet_->takeBack(); }
 
-void CommentDetailVC::takeBackCommentView()
+void CommentDetailVC::back()
 {
-    std::weak_ptr<TQCommentView> weakSheet = commentView_;
-    nw::comments::lowerCommentSheet(commentView_, clearColorView_, [weakSheet] {
-        if (auto sheet = weakSheet.lock()) sheet->textView()->resignFirstResponder();
-    }, kSourceListClose);
+    if (auto header = table_->refreshHeader()) header->endRefreshing();
+    if (auto footer = table_->refreshFooter()) footer->endRefreshing();
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }
 
 void CommentDetailVC::sendReply()
 {
-    const std::string text = commentView_->textView()->text();
-    if (text.empty()) {
-        sourceListToast(kSourceListEmpty, 0.6);
-        return;
-    }
-    commentView_->textView()->resignFirstResponder();
-    replyView_->replyTextField->resignFirstResponder();
-    clearColorView_->setHidden(true);
-    commentView_->setHidden(true);
-    const std::string sourceid = otherCellDataModel ? otherCellDataModel->sourceid() : std::string();
-    Json parameters = {{"clueid", sourceid}};
-    const Json info = NSUserDefaults::standardUserDefaults().objectForKey("infoDic");
-    if (info.is_object()) {
-        parameters["userid"] = sourceListText(info, "userid");
-        parameters["username"] = sourceListText(info, "userName");
-    } else {
-        parameters["username"] = "游客";
-    }
-    parameters["comment"] = text;
+    const std::string text = sheet_->typedText();
+    if (text.empty()) return sheet_->sayEmpty();
     std::weak_ptr<CommentDetailVC> weak = sharedAs<CommentDetailVC>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::setInteractCommentAdd(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (sourceListVerified(reply)) {
-                const Json data = reply.value("data", Json());
-                sourceListToast(data.is_array() && !data.empty() ? sourceListText(data[0], "msg") : std::string(), 1.0);
-                self->loadPage(false);
-            } else {
-                sourceListToast(kSourceListFailed, 1.0);
-            }
-        });
-    });
+    sheet_->post(&TQHTTPRequset::setInteractCommentAdd,
+                 otherCellDataModel ? otherCellDataModel->sourceid() : std::string(), text,
+                 nw::weakCall(weak, &CommentDetailVC::loadPage, false));
 }
 
 namespace nw::comments {

@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "comments/models/source_item.hpp"
-#include "comments/views/tq_comment_view.hpp"
-#include "comments/views/tq_reply_view.hpp"
+#include "comments/views/older_comment_sheet.hpp"
 #include "comments/views/wx_detail_comment_cell.hpp"
-#include "platform/core/notification_center.hpp"
 #include "platform/ui/view_controller.hpp"
 
 class CommentDetailVC : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
@@ -26,15 +24,14 @@ public:
     static constexpr const char* kClassName = "CommentDetailVC";
     static constexpr CGFloat kHeaderHeight = 80;
 
-    ~CommentDetailVC() override;
-
     std::shared_ptr<nw::comments::SourceItem> otherCellDataModel;
     std::int64_t pageIndexComment = 1;
     std::vector<std::shared_ptr<WXDeatilCommentFrameModel>> commentModelArray;
 
     std::shared_ptr<UITableView> tableView() const { return table_; }
-    std::shared_ptr<TQReplyView> replyView() const { return replyView_; }
-    std::shared_ptr<TQCommentView> commentView() const { return commentView_; }
+    // Made with the view.
+    std::shared_ptr<TQReplyView> replyView() const { return sheet_ ? sheet_->replyBar() : nullptr; }
+    std::shared_ptr<TQCommentView> commentView() const { return sheet_ ? sheet_->sheet() : nullptr; }
 
     // ---- UIViewController
     void viewDidLoad() override;
@@ -55,13 +52,12 @@ public:
 
 private:
     void pageArrived(const Json& reply, bool append, std::int64_t page);
-    void keyboardWillChange(const NSNotification& notification);
+    void back();
     std::shared_ptr<UIView> headerViewForTitle();
 
     std::shared_ptr<UITableView> table_;
-    std::shared_ptr<TQReplyView> replyView_;
-    std::shared_ptr<TQCommentView> commentView_;
-    std::shared_ptr<UIView> clearColorView_, header_;
+    std::shared_ptr<nw::comments::OlderCommentSheet> sheet_;
+    std::shared_ptr<UIView> header_;
     std::optional<std::int32_t> total_;
 };
 

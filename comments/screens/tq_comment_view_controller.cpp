@@ -137,12 +137,6 @@ void TQCommentViewController::makeBars()
     auto root = view();
     const CGFloat V = root->bounds().size.height;
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    auto action = [weak](void (TQCommentViewController::*method)()) {
-        return [weak, method](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) (self.get()->*method)();
-        };
-    };
-
     clearColorView_ = UIView::make<UIView>(root->bounds());
     clearColorView_->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
     clearColorView_->setHidden(true);
@@ -152,16 +146,17 @@ void TQCommentViewController::makeBars()
 
     replyView_ = TQReplyView::make(CGRectMake(0, V - kOlderListBar, W, kOlderListBar), 1);
     replyView_->faceButton->addTarget(nullptr, "backLastViewController",
-                                      action(&TQCommentViewController::backLastViewController), UIControlEventTouchUpInside);
+                                      nw::weakCall(weak, &TQCommentViewController::backLastViewController),
+                                      UIControlEventTouchUpInside);
     replyView_->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
     root->addSubview(replyView_);
 
     commentView_ = UIView::make<TQCommentView>(CGRectMake(0, H - nw::comments::OlderSheet::kHeight, W,
                                                           nw::comments::OlderSheet::kHeight));
     commentView_->setHidden(true);
-    commentView_->cancelBtn()->addTarget(nullptr, "endEdit", action(&TQCommentViewController::endEdit),
+    commentView_->cancelBtn()->addTarget(nullptr, "endEdit", nw::weakCall(weak, &TQCommentViewController::endEdit),
                                          UIControlEventTouchUpInside);
-    commentView_->sureBtn()->addTarget(nullptr, "sendReply", action(&TQCommentViewController::sendReply),
+    commentView_->sureBtn()->addTarget(nullptr, "sendReply", nw::weakCall(weak, &TQCommentViewController::sendReply),
                                        UIControlEventTouchUpInside);
     root->addSubview(commentView_);
 
@@ -176,12 +171,15 @@ void TQCommentViewController::makeBars()
     hotCommentHeaderView_ = header("hot-comment");
     allCommentHeaderView_ = header("new_comment");
 
-    commentPopView->replayButton->addTarget(nullptr, "replayComment", action(&TQCommentViewController::replayComment),
+    commentPopView->replayButton->addTarget(nullptr, "replayComment",
+                                            nw::weakCall(weak, &TQCommentViewController::replayComment),
                                             UIControlEventTouchUpInside);
     for (const auto& button : {commentPopView->likeButton, commentPopView->nastyButton})
-        button->addTarget(nullptr, "likePress", action(&TQCommentViewController::likePress), UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "likePress", nw::weakCall(weak, &TQCommentViewController::likePress),
+                          UIControlEventTouchUpInside);
     for (const auto& button : {commentPopView->copysButton, commentPopView->showUserInfoButton})
-        button->addTarget(nullptr, "copyWord", action(&TQCommentViewController::copyWord), UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "copyWord", nw::weakCall(weak, &TQCommentViewController::copyWord),
+                          UIControlEventTouchUpInside);
 }
 
 void TQCommentViewController::initHeadView()

@@ -29,6 +29,29 @@ void showPortrait(const std::shared_ptr<UIImageView>& imageView, const std::stri
     nw::showWebPicture(imageView, url, placeholder);
 }
 
+std::shared_ptr<UIView> olderListHeader(const std::string& title, const std::string& source)
+{
+    const CGFloat W = mainWidth();
+    auto header = UIView::make<UIView>(CGRectMake(0, 0, W, 80));
+    header->setBackgroundColor(UIColor::whiteColor());
+    auto mark = UIView::make<UIImageView>(CGRectMake(0, 10, 6, 48));
+    mark->setImage(UIImage::imageNamed("top_biaoqian"));
+    header->addSubview(mark);
+    auto titleLabel = commentLabel(UIFont::boldSystemFontOfSize(sizeByPhone(21, 20)), UIColor::blackColor());
+    titleLabel->setFrame(CGRectMake(16, 10, W - 32, 48));
+    titleLabel->numberOfLines = 0;
+    titleLabel->setText(title);
+    header->addSubview(titleLabel);
+    auto sourceLabel = commentLabel(fontByPhone(15, 14), UIColor::grayColor());
+    sourceLabel->setFrame(CGRectMake(16, CGRectGetMaxY(titleLabel->frame()) + 3, W - 16, 15));
+    sourceLabel->setText("来源: " + source);
+    header->addSubview(sourceLabel);
+    auto line = UIView::make<UIView>(CGRectMake(0, 79, W, 1));
+    line->setBackgroundColor(UIColor::colorWithRed(232 / 255.0, 233 / 255.0, 232 / 255.0, 1));
+    header->addSubview(line);
+    return header;
+}
+
 void followKeyboard(const std::shared_ptr<UIView>& sheet, const NSNotification& notification)
 {
     if (!sheet) return;

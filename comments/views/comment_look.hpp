@@ -22,6 +22,10 @@ UIFont fontByPhone(CGFloat large, CGFloat normal);
 CGFloat widthScaled(CGFloat value);
 // A clear label of that font and colour.
 std::shared_ptr<UILabel> commentLabel(const UIFont& font, const UIColor& color);
+// The 80-point white header of the older comment lists, screen-wide: a "top_biaoqian" mark, the
+// item's title in bold beside it (48 points high, as many lines as fit) and "来源: " + source in
+// grey below, over a light line at its foot.
+std::shared_ptr<UIView> olderListHeader(const std::string& title, const std::string& source);
 // Shows the placeholder at once, then the picture at `url` when it arrives (for a view that still
 // wants that address). An empty address leaves the placeholder.
 void showPortrait(const std::shared_ptr<UIImageView>& imageView, const std::string& url,

@@ -34,6 +34,27 @@ const std::string& detailShownName(const DOVuzaComment& comment)
     return comment.username.empty() ? comment.IPaddress : comment.username;
 }
 
+// The name, the time and the content both comment views show, tagged from `firstTag` on and
+// added to `view` in that order.
+struct DetailLines {
+    std::shared_ptr<UILabel> name, time, content;
+};
+
+DetailLines addDetailLines(UIView& view, long firstTag)
+{
+    auto add = [&view](long tag, const UIFont& font, const char* hex) {
+        auto label = nw::comments::commentLabel(font, UIColor::colorWithHexString(hex));
+        label->tag = tag;
+        view.addSubview(label);
+        return label;
+    };
+    DetailLines lines{add(firstTag, nw::comments::fontByPhone(15, 13), kDetailDark),
+                      add(firstTag + 1, nw::comments::fontByPhone(12, 10), kDetailGrey),
+                      add(firstTag + 2, nw::comments::fontByPhone(17, 15), kDetailDark)};
+    lines.content->numberOfLines = 0;
+    return lines;
+}
+
 }  // namespace
 
 // ---- DOVuzaDetailComment
@@ -55,23 +76,12 @@ void DOVuzaDetailComment::initWithFrame(CGRect frame)
     addSubview(portrait);
     imgView_ = portrait;
 
-    auto name = nw::comments::commentLabel(nw::comments::fontByPhone(15, 13), UIColor::colorWithHexString(kDetailDark));
-    name->tag = 1;
-    name->userInteractionEnabled = true;
-    name->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(iconTap));
-    addSubview(name);
-    lblName_ = name;
-
-    auto time = nw::comments::commentLabel(nw::comments::fontByPhone(12, 10), UIColor::colorWithHexString(kDetailGrey));
-    time->tag = 2;
-    addSubview(time);
-    lblTime_ = time;
-
-    auto content = nw::comments::commentLabel(nw::comments::fontByPhone(17, 15), UIColor::colorWithHexString(kDetailDark));
-    content->tag = 3;
-    content->numberOfLines = 0;
-    addSubview(content);
-    lblContent_ = content;
+    const DetailLines lines = addDetailLines(*this, 1);
+    lines.name->userInteractionEnabled = true;
+    lines.name->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(iconTap));
+    lblName_ = lines.name;
+    lblTime_ = lines.time;
+    lblContent_ = lines.content;
 
     auto support = UIView::make<QJSupportButton>();
     support->titleLabel()->font = nw::comments::fontByPhone(14, 12);
@@ -156,19 +166,10 @@ void DOVuzaDetailCommentItem::initWithFrame(CGRect frame)
     reName->tag = 1;
     addSubview(reName);
     lblReName_ = reName;
-    auto name = nw::comments::commentLabel(nw::comments::fontByPhone(15, 13), UIColor::colorWithHexString(kDetailDark));
-    name->tag = 2;
-    addSubview(name);
-    lblName_ = name;
-    auto time = nw::comments::commentLabel(nw::comments::fontByPhone(12, 10), UIColor::colorWithHexString(kDetailGrey));
-    time->tag = 3;
-    addSubview(time);
-    lblTime_ = time;
-    auto content = nw::comments::commentLabel(nw::comments::fontByPhone(17, 15), UIColor::colorWithHexString(kDetailDark));
-    content->tag = 4;
-    content->numberOfLines = 0;
-    addSubview(content);
-    lblContent_ = content;
+    const DetailLines lines = addDetailLines(*this, 2);
+    lblName_ = lines.name;
+    lblTime_ = lines.time;
+    lblContent_ = lines.content;
 }
 
 void DOVuzaDetailCommentItem::setModel(const std::shared_ptr<DOVuzaComment>& model)

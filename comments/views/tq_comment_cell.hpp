@@ -6,6 +6,7 @@
 // each followed by the tapped text for copying.
 #include <memory>
 
+#include "comments/models/record_text.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
@@ -74,8 +75,3 @@ private:
     std::vector<Json> dataArray_;
     CGFloat cellHeight_ = 0;
 };
-
-namespace nw::comments {
-// A dictionary value as shown text: texts as they are, numbers written out, anything else "".
-std::string textOfValue(const Json& dictionary, const char* key);
-}  // namespace nw::comments

@@ -18,15 +18,6 @@
 
 namespace {
 
-std::string idText(const Json& arguments, const char* key)
-{
-    const Json* value = nw::objectForKey(arguments, key);
-    if (!value) return "";
-    if (value->is_string()) return value->get<std::string>();
-    if (value->is_number_integer()) return std::to_string(value->get<std::int64_t>());
-    return "";
-}
-
 std::shared_ptr<BaoLiaoPublicModel> noticeOf(const Json& arguments)
 {
     const Json* record = nw::objectForKey(arguments, "baoLiaoPublicModel");
@@ -76,14 +67,14 @@ void registerReportScreens()
     ScreenRegistry::registerScreen(HHReportDetailVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<HHReportDetailVC>();
         screen->sourceModel = recordOf(arguments);
-        screen->str = idText(arguments, "str");
+        screen->str = nw::reports::recordText(arguments, "str");
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
     ScreenRegistry::registerScreen(ReportNewsBaoLiaoVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<ReportNewsBaoLiaoVC>();
-        screen->sourceType = idText(arguments, "sourceType");
-        screen->titleString = idText(arguments, "titleString");
+        screen->sourceType = nw::reports::recordText(arguments, "sourceType");
+        screen->titleString = nw::reports::recordText(arguments, "titleString");
         screen->baoLiaoPublicModel = noticeOf(arguments);
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
@@ -96,13 +87,13 @@ void registerReportScreens()
     });
     ScreenRegistry::registerScreen(BaoLiaoSeacherVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<BaoLiaoSeacherVC>();
-        screen->columnid = idText(arguments, "columnid");
+        screen->columnid = nw::reports::recordText(arguments, "columnid");
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
     ScreenRegistry::registerScreen(LittleReportSeacherVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<LittleReportSeacherVC>();
-        screen->columnid = idText(arguments, "columnid");
+        screen->columnid = nw::reports::recordText(arguments, "columnid");
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
@@ -118,7 +109,7 @@ void registerReportScreens()
     ScreenRegistry::registerScreen(HHReportCommentDetail::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<HHReportCommentDetail>();
         screen->sourceModel = recordOf(arguments);
-        screen->str = idText(arguments, "str");
+        screen->str = nw::reports::recordText(arguments, "str");
         const Json* detail = nw::objectForKey(arguments, "dicData");
         if (detail && detail->is_object()) screen->dicData = *detail;
         screen->hidesBottomBarWhenPushed = true;

@@ -34,20 +34,10 @@ constexpr const char* kComposeTooMany = "最多可以选择九张图片";
 constexpr const char* kComposeLogin = "此功能需要登录使用";
 constexpr const char* kComposePhonePattern = "^((13[0-9])|(15[^4,\\D])|(18[0,0-9]))\\d{8}$";
 constexpr const char* kComposeHotlineDefault = "0000-00000000";
-constexpr const char* kComposeRules = "∆请自觉遵守互联网相关的政策法规，严禁发布色情、暴力、反动的言论与照片。";
 constexpr std::size_t kComposeMaxLength = 2000;
 constexpr CGFloat kComposeBar = 64, kComposeMaxWidth = 800, kComposeJpegQuality = 0.6;
 
 UIColor composeHex(const char* hex) { return UIColor::colorWithHexString(hex); }
-
-std::string composeText(const Json& values, const char* key)
-{
-    const Json* found = nw::objectForKey(values, key);
-    if (!found) return "";
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-    return "";
-}
 
 bool composeBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
 
@@ -121,6 +111,34 @@ std::shared_ptr<UIView> makeDoneAccessory(std::function<void()> done)
     return bar;
 }
 
+std::shared_ptr<UIScrollView> makeComposerPage(UIView& root, CGFloat top, CGFloat bottom)
+{
+    auto page = UIView::make<UIScrollView>(
+        CGRectMake(0, top, UIScreen::mainScreen()->bounds().size.width, root.bounds().size.height - top - bottom));
+    page->setBackgroundColor(UIColor::clearColor());
+    page->alwaysBounceVertical = true;
+    page->showsVerticalScrollIndicator = false;
+    root.addSubview(page);
+    return page;
+}
+
+void addComposerTextBox(UIView& page, CGFloat y, CGFloat height, const std::shared_ptr<CustomTextView>& text,
+                        bool clear, std::shared_ptr<UIView> accessory,
+                        const std::shared_ptr<UITextViewDelegate>& delegate)
+{
+    const CGFloat Ws = UIScreen::mainScreen()->bounds().size.width;
+    auto box = UIView::make<UIImageView>(CGRectMake(10, y, Ws - 20, height));
+    box->setImage(UIImage::imageNamed("feedback_box"));
+    box->userInteractionEnabled = true;
+    text->setPlacehoder("请输入内容");
+    text->setFont(UIFont::systemFontOfSize(14));
+    if (clear) text->setBackgroundColor(UIColor::clearColor());
+    text->inputAccessoryView = std::move(accessory);
+    text->setDelegate(delegate);
+    box->addSubview(text);
+    page.addSubview(box);
+}
+
 SubmissionResult runReportSubmission(const std::vector<std::string>& photos, Json fields,
                                      const std::function<std::string()>& timestamp, bool interactionPost)
 {
@@ -139,7 +157,7 @@ SubmissionResult runReportSubmission(const std::vector<std::string>& photos, Jso
             NSLog("report composer: photo %zu was not taken", i);
             return {SubmissionResult::Kind::PictureFailed, nullptr};
         }
-        images += composeText((*data)[0], "path") + ",";
+        images += nw::reports::recordText((*data)[0], "path") + ",";
     }
     if (!images.empty()) fields["images"] = images.substr(0, images.size() - 1);
     const Json reply = interactionPost ? TQHTTPRequset::setInteractAdd(fields) : TQHTTPRequset::setSourceAdd(fields);
@@ -164,29 +182,16 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
     const CGFloat Ws = UIScreen::mainScreen()->bounds().size.width;
     std::weak_ptr<ReportNewsBaoLiaoVC> weak = sharedAs<ReportNewsBaoLiaoVC>();
 
-    scrollView = UIView::make<UIScrollView>(
-        CGRectMake(0, kComposeBar, Ws, root->bounds().size.height - kComposeBar));
-    scrollView->setBackgroundColor(UIColor::clearColor());
-    scrollView->alwaysBounceVertical = true;
-    scrollView->showsVerticalScrollIndicator = false;
-    root->addSubview(scrollView);
+    scrollView = nw::reports::makeComposerPage(*root, kComposeBar, 0);
 
     phoneFidld = makeField(10, " 请输入手机号码", false);
     phoneFidld->keyboardType = UIKeyboardTypePhonePad;
     QQField = makeField(65, " 请输入报料人姓名", true);
     titleField = makeField(120, " 请输入标题", true);
 
-    auto box = UIView::make<UIImageView>(CGRectMake(10, 175, Ws - 20, 177));
-    box->setImage(UIImage::imageNamed("feedback_box"));
-    box->userInteractionEnabled = true;
     contentTextView = UIView::make<RichInputTextView>(CGRectMake(7, 1, Ws - 34, 175));
-    contentTextView->setPlacehoder("请输入内容");
-    contentTextView->setFont(UIFont::systemFontOfSize(14));
-    contentTextView->setBackgroundColor(UIColor::clearColor());
-    contentTextView->inputAccessoryView = makeAccessory();
-    contentTextView->setDelegate(sharedAs<UITextViewDelegate>());
-    box->addSubview(contentTextView);
-    scrollView->addSubview(box);
+    nw::reports::addComposerTextBox(*scrollView, 175, 177, contentTextView, true, makeAccessory(),
+                                    sharedAs<UITextViewDelegate>());
 
     auto tools = UIView::make<ReportNewsToolBar>(CGRectMake(Ws - 108, 303, 98, 49));
     tools->topicBtn->setHidden(true);
@@ -220,7 +225,7 @@ void ReportNewsBaoLiaoVC::viewDidLoad()
     rules->font = UIFont::systemFontOfSize(14);
     rules->textColor = UIColor::grayColor();
     rules->numberOfLines = 0;
-    rules->setText(kComposeRules);
+    rules->setText(nw::reports::kComposerRules);
     scrollView->addSubview(rules);
 
     hotlineButton = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -385,8 +390,8 @@ void ReportNewsBaoLiaoVC::commitInformation()
         showAlert(*failure);
         return;
     }
-    const std::string memberId =
-        composeText(Json{{"userid", NSUserDefaults::standardUserDefaults().objectForKey("userid")}}, "userid");
+    const std::string memberId = nw::reports::recordText(
+        Json{{"userid", NSUserDefaults::standardUserDefaults().objectForKey("userid")}}, "userid");
     if (!TQUser::isLogin()) {
         alertToLogin = UIAlertView::make(kComposeAlertTitle, kComposeLogin, nullptr, "取消", {"去登录"});
         std::weak_ptr<ReportNewsBaoLiaoVC> weak = sharedAs<ReportNewsBaoLiaoVC>();

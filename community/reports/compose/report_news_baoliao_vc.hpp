@@ -51,6 +51,17 @@ std::shared_ptr<UITextField> makeComposerField(UIView& parent, CGFloat y, const 
                                                std::shared_ptr<UIView> accessory);
 // The keyboard's bar over the composers' fields: "完成" at its right end runs done.
 std::shared_ptr<UIView> makeDoneAccessory(std::function<void()> done);
+// The composers' scrolling page, added to root: from `top` (under the bar) down to `bottom` points
+// above the root's foot, clear, always bouncing, without a scroll bar.
+std::shared_ptr<UIScrollView> makeComposerPage(UIView& root, CGFloat top, CGFloat bottom);
+// The composers' text box, added to page: a "feedback_box" picture across the page at y (10 points
+// from either side), `height` high, holding `text` (made by the owner with its frame) with the
+// placeholder "请输入内容" at 14 points, clear when asked, the accessory and the delegate.
+void addComposerTextBox(UIView& page, CGFloat y, CGFloat height, const std::shared_ptr<CustomTextView>& text,
+                        bool clear, std::shared_ptr<UIView> accessory,
+                        const std::shared_ptr<UITextViewDelegate>& delegate);
+// The text under the composers' rules.
+inline constexpr const char* kComposerRules = "∆请自觉遵守互联网相关的政策法规，严禁发布色情、暴力、反动的言论与照片。";
 
 // One submission, run off the main thread: every photo (JPEG bytes) through "set.picture.add",
 // stopping at the first that fails, then "set.source.add" (an interaction post:

@@ -15,19 +15,9 @@
 namespace {
 
 constexpr CGFloat kPostBar = 64, kPostTextHeight = 177;
-constexpr const char* kPostRules = "∆请自觉遵守互联网相关的政策法规，严禁发布色情、暴力、反动的言论与照片。";
 constexpr std::size_t kPostMaxLength = 2000;
 
 bool postBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
-std::string postText(const Json& values, const char* key)
-{
-    const Json* found = nw::objectForKey(values, key);
-    if (!found) return "";
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-    return "";
-}
 
 }  // namespace
 
@@ -58,11 +48,7 @@ void ReportNewsVC::viewDidLoad()
     const long type = currentPageType;
     std::weak_ptr<ReportNewsVC> weak = sharedAs<ReportNewsVC>();
 
-    scrollView = UIView::make<UIScrollView>(CGRectMake(0, kPostBar, Ws, root->bounds().size.height - kPostBar));
-    scrollView->setBackgroundColor(UIColor::clearColor());
-    scrollView->alwaysBounceVertical = true;
-    scrollView->showsVerticalScrollIndicator = false;
-    root->addSubview(scrollView);
+    scrollView = nw::reports::makeComposerPage(*root, kPostBar, 0);
 
     phoneFidld = makeField(10, " 请输入手机号码", false);
     phoneFidld->keyboardType = UIKeyboardTypePhonePad;
@@ -73,17 +59,9 @@ void ReportNewsVC::viewDidLoad()
     titleField->superview()->setHidden(type == 0);
 
     const CGFloat textY = type == 0 ? 10 : type == 2 ? 175 : 65;
-    auto box = UIView::make<UIImageView>(CGRectMake(10, textY, Ws - 20, kPostTextHeight));
-    box->setImage(UIImage::imageNamed("feedback_box"));
-    box->userInteractionEnabled = true;
     contentTextView = UIView::make<RichInputTextView>(CGRectMake(7, 1, Ws - 34, kPostTextHeight - 2));
-    contentTextView->setPlacehoder("请输入内容");
-    contentTextView->setFont(UIFont::systemFontOfSize(14));
-    contentTextView->setBackgroundColor(UIColor::clearColor());
-    contentTextView->inputAccessoryView = makeAccessory();
-    contentTextView->setDelegate(sharedAs<UITextViewDelegate>());
-    box->addSubview(contentTextView);
-    scrollView->addSubview(box);
+    nw::reports::addComposerTextBox(*scrollView, textY, kPostTextHeight, contentTextView, true, makeAccessory(),
+                                    sharedAs<UITextViewDelegate>());
 
     toolBar = UIView::make<ReportNewsToolBar>(CGRectMake(Ws - 108, textY + kPostTextHeight - 49, 98, 49));
     toolBar->topicBtn->setHidden(type != 0);
@@ -98,7 +76,8 @@ void ReportNewsVC::viewDidLoad()
     rulesLabel->font = UIFont::systemFontOfSize(14);
     rulesLabel->textColor = UIColor::grayColor();
     rulesLabel->numberOfLines = 0;
-    rulesLabel->setText(type == 0 ? std::string(kPostRules) + "\n∆添加话题请使用话题按钮" : std::string(kPostRules));
+    rulesLabel->setText(type == 0 ? std::string(nw::reports::kComposerRules) + "\n∆添加话题请使用话题按钮"
+                                  : std::string(nw::reports::kComposerRules));
     scrollView->addSubview(rulesLabel);
 
     const CGFloat stripY = rulesY + 75 + 10;
@@ -202,7 +181,8 @@ void ReportNewsVC::upLoadData(const std::string& memberId)
         return;
     }
     fields.erase("phone");
-    const std::string userName = postText(NSUserDefaults::standardUserDefaults().objectForKey("infoDic"), "userName");
+    const std::string userName =
+        nw::reports::recordText(NSUserDefaults::standardUserDefaults().objectForKey("infoDic"), "userName");
     if (userName.empty()) fields.erase("username");
     else fields["username"] = userName;
     startSubmission(fields, true);
@@ -215,8 +195,8 @@ void registerPostComposer()
     ScreenRegistry::registerScreen(ReportNewsVC::kClassName, [](const Json& arguments) {
         auto screen = UIViewController::make<ReportNewsVC>();
         screen->currentPageType = static_cast<long>(nw::integerValue(nw::objectForKey(arguments, "currentPageType")));
-        screen->sourceType = postText(arguments, "sourceType");
-        screen->titleString = postText(arguments, "titleString");
+        screen->sourceType = nw::reports::recordText(arguments, "sourceType");
+        screen->titleString = nw::reports::recordText(arguments, "titleString");
         if (const Json* topic = nw::objectForKey(arguments, "wxListTopicModel")) screen->wxListTopicModel = WXListTopicModel::withDictionary(*topic);
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);

@@ -40,15 +40,6 @@ constexpr const char* kMediaPictureFolder = "TQCaches/image";
 constexpr CGFloat kMediaBar = 64, kMediaRow = 50, kMediaEmptyExtra = 40;
 constexpr double kMediaPreviewRemoval = 1.0;
 
-std::string mediaText(const Json& values, const char* key)
-{
-    const Json* found = nw::objectForKey(values, key);
-    if (!found || found->is_null()) return "";
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-    return "";
-}
-
 std::string mediaBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -97,10 +88,10 @@ MediaSubmission runMediaSubmission(const std::vector<MediaRecord>& media, const 
         if (data->empty() || !(*data)[0].is_object()) continue;
         const Json& record = (*data)[0];
         if (nw::integerValue(nw::objectForKey(record, "state")) != 1) {
-            if (refused) refused(mediaText(record, "msg"));
+            if (refused) refused(nw::reports::recordText(record, "msg"));
             continue;
         }
-        (voice ? audios : images).push_back(mediaText(record, voice ? "url" : "path"));
+        (voice ? audios : images).push_back(nw::reports::recordText(record, voice ? "url" : "path"));
         result.uploaded.push_back(item.fileName);
     }
     const Json reply = TQHTTPRequset::setSourceAdd({{"username", form.name},
@@ -134,34 +125,18 @@ void ReportNewsViewController::viewDidLoad()
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     const CGFloat Ws = screen.width;
     std::weak_ptr<ReportNewsViewController> weak = sharedAs<ReportNewsViewController>();
-    auto on = [weak](auto method) {
-        return [weak, method](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) ((*self).*method)();
-        };
-    };
 
-    scrollView = UIView::make<UIScrollView>(CGRectMake(0, kMediaBar, Ws, root->bounds().size.height - kMediaBar - KWBottomView::kHeight));
-    scrollView->setBackgroundColor(UIColor::clearColor());
-    scrollView->alwaysBounceVertical = true;
-    scrollView->showsVerticalScrollIndicator = false;
-    root->addSubview(scrollView);
+    scrollView = nw::reports::makeComposerPage(*root, kMediaBar, KWBottomView::kHeight);
 
     phoneFidld = makeField(10, " 请输入11位手机号", false);
     phoneFidld->keyboardType = UIKeyboardTypePhonePad;
     QQField = makeField(65, " 请输入报料人姓名", true);
     titleField = makeField(120, " 请输入标题", true);
 
-    auto box = UIView::make<UIImageView>(CGRectMake(10, 175, Ws - 20, 177));
-    box->setImage(UIImage::imageNamed("feedback_box"));
-    box->userInteractionEnabled = true;
     const CGFloat textWidth = screen.height > 480 ? 287 * Ws / 320 : 287;
     contentTextView = UIView::make<CustomTextView>(CGRectMake(7, 1, textWidth, 175));
-    contentTextView->setPlacehoder("请输入内容");
-    contentTextView->setFont(UIFont::systemFontOfSize(14));
-    contentTextView->inputAccessoryView = makeAccessory();
-    contentTextView->setDelegate(sharedAs<UITextViewDelegate>());
-    box->addSubview(contentTextView);
-    scrollView->addSubview(box);
+    nw::reports::addComposerTextBox(*scrollView, 175, 177, contentTextView, false, makeAccessory(),
+                                    sharedAs<UITextViewDelegate>());
 
     myTableView = UITableView::withStyle(CGRectMake(0, kListTop, Ws, 0), UITableViewStylePlain);
     myTableView->setScrollEnabled(false);
@@ -174,8 +149,10 @@ void ReportNewsViewController::viewDidLoad()
     scrollView->setContentSize(CGSizeMake(Ws, kListTop + kMediaEmptyExtra));
 
     bottomView = UIView::make<KWBottomView>(CGRectMake(0, root->bounds().size.height - KWBottomView::kHeight, Ws, KWBottomView::kHeight));
-    bottomView->imgBtn->addTarget(nullptr, "imageMedia", on(&ReportNewsViewController::imageMedia), UIControlEventTouchUpInside);
-    bottomView->audioBtn->addTarget(nullptr, "audioMedia", on(&ReportNewsViewController::audioMedia), UIControlEventTouchUpInside);
+    bottomView->imgBtn->addTarget(nullptr, "imageMedia", nw::weakCall(weak, &ReportNewsViewController::imageMedia),
+                                  UIControlEventTouchUpInside);
+    bottomView->audioBtn->addTarget(nullptr, "audioMedia", nw::weakCall(weak, &ReportNewsViewController::audioMedia),
+                                    UIControlEventTouchUpInside);
     root->addSubview(bottomView);
 
     auto bar = UIView::make<KWWhiteNavigationBar>(CGRectMake(0, 0, Ws, kMediaBar));
@@ -191,7 +168,8 @@ void ReportNewsViewController::viewDidLoad()
     sendButton->setHidden(false);
     sendButton->setBackgroundImage(UIImage::imageNamed("confirm_btn_black"), UIControlStateNormal);
     sendButton->setBackgroundImage(UIImage::imageNamed("confirm_btn_after"), UIControlStateHighlighted);
-    sendButton->addTarget(nullptr, "sentReport", on(&ReportNewsViewController::sentReport), UIControlEventTouchUpInside);
+    sendButton->addTarget(nullptr, "sentReport", nw::weakCall(weak, &ReportNewsViewController::sentReport),
+                          UIControlEventTouchUpInside);
     root->addSubview(bar);
 }
 
@@ -432,7 +410,7 @@ void ReportNewsViewController::submissionEnded(const nw::reports::MediaSubmissio
     case Kind::Silent: return;
     case Kind::Told: break;
     }
-    showAlert(mediaText(result.record, "msg"));
+    showAlert(nw::reports::recordText(result.record, "msg"));
     if (nw::integerValue(nw::objectForKey(result.record, "state")) != 1) return;
     // Accepted: the uploaded files are no longer needed.
     for (const auto& file : result.uploaded) NSFileManager::defaultManager().removeItemAtPath(file);

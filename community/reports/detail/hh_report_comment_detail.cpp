@@ -1,44 +1,23 @@
 #include "community/reports/detail/hh_report_comment_detail.hpp"
 
 #include "api/requests/tq_http_requset.hpp"
+#include "comments/models/record_text.hpp"
 #include "comments/views/comment_look.hpp"
+#include "community/reports/list/list_load_state.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
-#include "platform/graphics/image.hpp"
-#include "platform/ui/gesture_recognizer.hpp"
-#include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "platform/ui/toast.hpp"
-#include "platform/ui/window.hpp"
 
 namespace {
 
-constexpr const char* kCmtsEmptyComment = "请输入评论内容";
-constexpr const char* kCmtsPostFailed = "评论失败";
 constexpr const char* kCmtsNoComments = "暂无评论";
-constexpr const char* kCmtsGuestName = "游客";
-constexpr double kCmtsSettle = 0.5, kCmtsClose = 0.4;
+constexpr double kCmtsSettle = 0.5;
 constexpr CGFloat kCmtsBar = 49, kCmtsTop = 20;
 
-void cmtsToast(const std::string& text, double duration)
-{
-    if (auto window = UIWindow::keyWindow()) nw::makeToast(window, text, duration, nw::ToastPosition::center());
-}
-
 bool cmtsVerified(const Json& reply) { return nw::integerValue(nw::objectForKey(reply, "verification")) == 1; }
-
-std::string cmtsTextOf(const Json& values, const char* key)
-{
-    const Json* found = nw::objectForKey(values, key);
-    if (!found) return "";
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-    return found->is_number() ? found->dump() : "";
-}
 
 }  // namespace
 
@@ -52,13 +31,6 @@ std::shared_ptr<WXDeatilCommentModel> reportComment(const Json& record)
 }
 
 }  // namespace nw::reports
-
-HHReportCommentDetail::~HHReportCommentDetail()
-{
-    NSNotificationCenter::defaultCenter().removeObserver(this);
-    if (commentView) commentView->removeFromSuperview();
-    if (clearColorView) clearColorView->removeFromSuperview();
-}
 
 std::string HHReportCommentDetail::reportId() const
 {
@@ -86,37 +58,13 @@ void HHReportCommentDetail::viewDidLoad()
     root->addSubview(pullTableView);
 
     std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
-    replyView = TQReplyView::make(CGRectMake(0, root->bounds().size.height - kCmtsBar, W, kCmtsBar), 1);
-    replyView->faceButton->addTarget(nullptr, "backLastViewController",
-                                     nw::weakCall(weak, &HHReportCommentDetail::backLastViewController),
-                                     UIControlEventTouchUpInside);
-    auto opener = UIButton::buttonWithType(UIButtonTypeCustom);
-    opener->setFrame(replyView->replyTextField->bounds());
-    opener->addTarget(nullptr, "popCommentView", nw::weakCall(weak, &HHReportCommentDetail::popCommentView),
-                      UIControlEventTouchUpInside);
-    replyView->replyTextField->addSubview(opener);
-    root->addSubview(replyView);
+    commentSheet = nw::comments::OlderCommentSheet::withReplyBar(
+        root, nw::weakCall(weak, &HHReportCommentDetail::backLastViewController),
+        nw::weakCall(weak, &HHReportCommentDetail::sendReply));
+    replyView = commentSheet->replyBar();
+    commentView = commentSheet->sheet();
+    clearColorView = commentSheet->dimmer();
 
-    clearColorView = UIView::make<UIView>(CGRectMake(0, 0, W, H));
-    clearColorView->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
-    clearColorView->setHidden(true);
-    clearColorView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        nw::weakCall(weak, &HHReportCommentDetail::takeBackCommentView)));
-    commentView = UIView::make<TQCommentView>(CGRectMake(0, H, W, nw::comments::OlderSheet::kHeight));
-    commentView->titleLab()->setText("写评论");
-    commentView->setHidden(true);
-    commentView->cancelBtn()->addTarget(nullptr, "takeBackCommentView",
-                                        nw::weakCall(weak, &HHReportCommentDetail::takeBackCommentView),
-                                        UIControlEventTouchUpInside);
-    commentView->sureBtn()->addTarget(nullptr, "sendReply", nw::weakCall(weak, &HHReportCommentDetail::sendReply),
-                                      UIControlEventTouchUpInside);
-    if (auto window = UIWindow::keyWindow()) {
-        window->addSubview(clearColorView);
-        window->addSubview(commentView);
-    }
-
-    NSNotificationCenter::defaultCenter().addObserver(
-        this, nw::weakForward(weak, &HHReportCommentDetail::keyboardWillChange), UIKeyboardWillChangeFrameNotification);
     pullTableView->setPullTableIsRefreshing(true);
     requestData(false);
 }
@@ -164,25 +112,16 @@ void HHReportCommentDetail::pageArrived(const Json& reply, bool append, std::int
 
 void HHReportCommentDetail::showLoadState(bool failed)
 {
-    if (reloader) reloader->dismiss();
-    reloader.reset();
-    if (emptyView) emptyView->removeFromSuperview();
-    emptyView.reset();
+    nw::reports::clearListLoadState(reloader, emptyView);
     if (!commentModelArray.empty()) return;
     // Under the header, which keeps the report's title.
     const CGRect table = pullTableView->frame();
     const CGRect area =
         CGRectMake(0, table.origin.y + kHeaderHeight, table.size.width, table.size.height - kHeaderHeight);
-    if (failed) {
-        std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
-        reloader = XTNetReloader::make(area, nw::weakCall(weak, &HHReportCommentDetail::requestData, false));
-        reloader->showInView(view());
-    } else {
-        emptyView = RQNoDataView::make(area, 100, 100, 40);
-        emptyView->imgView->setImage(UIImage::imageNamed("list_default"));
-        emptyView->labTitle->setText(kCmtsNoComments);
-        view()->insertSubviewBelow(emptyView, replyView);
-    }
+    std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
+    nw::reports::showListLoadState(reloader, emptyView, view(), area, failed,
+                                   nw::weakCall(weak, &HHReportCommentDetail::requestData, false),
+                                   {40, kCmtsNoComments, replyView});
 }
 
 // ---- UITableViewDataSource
@@ -216,26 +155,10 @@ std::shared_ptr<UIView> HHReportCommentDetail::viewForHeaderInSection(UITableVie
 
 std::shared_ptr<UIView> HHReportCommentDetail::headerViewForTitle()
 {
-    if (header_) return header_;
-    const CGFloat W = nw::comments::mainWidth();
-    header_ = UIView::make<UIView>(CGRectMake(0, 0, W, kHeaderHeight));
-    header_->setBackgroundColor(UIColor::whiteColor());
-    auto mark = UIView::make<UIImageView>(CGRectMake(0, 10, 6, 48));
-    mark->setImage(UIImage::imageNamed("top_biaoqian"));
-    header_->addSubview(mark);
-    auto title = nw::comments::commentLabel(UIFont::boldSystemFontOfSize(nw::comments::sizeByPhone(21, 20)),
-                                            UIColor::blackColor());
-    title->setFrame(CGRectMake(16, 10, W - 32, 48));
-    title->numberOfLines = 0;
-    title->setText(!str.empty() ? cmtsTextOf(dicData, "title") : (sourceModel ? sourceModel->title : std::string()));
-    header_->addSubview(title);
-    auto source = nw::comments::commentLabel(nw::comments::fontByPhone(15, 14), UIColor::grayColor());
-    source->setFrame(CGRectMake(16, CGRectGetMaxY(title->frame()) + 3, W - 16, 15));
-    source->setText("来源: " + cmtsTextOf(dicData, "provideWay"));
-    header_->addSubview(source);
-    auto line = UIView::make<UIView>(CGRectMake(0, 79, W, 1));
-    line->setBackgroundColor(UIColor::colorWithRed(232 / 255.0, 233 / 255.0, 232 / 255.0, 1));
-    header_->addSubview(line);
+    if (!header_)
+        header_ = nw::comments::olderListHeader(!str.empty() ? nw::comments::textOfValue(dicData, "title")
+                                                             : (sourceModel ? sourceModel->title : std::string()),
+                                                nw::comments::textOfValue(dicData, "provideWay"));
     return header_;
 }
 
@@ -247,61 +170,17 @@ void HHReportCommentDetail::pullTableViewDidTriggerLoadMore(PullTableView&) { re
 
 // ---- the sheet
 
-void HHReportCommentDetail::popCommentView()
-{
-    clearColorView->setHidden(false);
-    commentView->setHidden(false);
-    commentView->textView()->becomeFirstResponder();
-}
+void HHReportCommentDetail::popCommentView() { commentSheet->pop(); }
 
-void HHReportCommentDetail::keyboardWillChange(const NSNotification& notification)
-{
-    nw::comments::followKeyboard(commentView, notification);
-}
-
-void HHReportCommentDetail::takeBackCommentView()
-{
-    std::weak_ptr<TQCommentView> weakSheet = commentView;
-    nw::comments::lowerCommentSheet(commentView, clearColorView, [weakSheet] {
-        if (auto sheet = weakSheet.lock()) sheet->textView()->resignFirstResponder();
-    }, kCmtsClose);
-}
+void HHReportCommentDetail::takeBackCommentView() { commentSheet->takeBack(); }
 
 void HHReportCommentDetail::sendReply()
 {
-    const std::string text = commentView->textView()->text();
-    if (QJTool::isEmptyString(text)) {
-        cmtsToast(kCmtsEmptyComment, 0.6);
-        return;
-    }
-    commentView->textView()->resignFirstResponder();
-    replyView->replyTextField->resignFirstResponder();
-    clearColorView->setHidden(true);
-    commentView->setHidden(true);
-    Json parameters = {{"clueid", reportId()}};
-    const Json info = NSUserDefaults::standardUserDefaults().objectForKey("infoDic");
-    if (info.is_object()) {
-        parameters["userid"] = cmtsTextOf(info, "userid");
-        parameters["username"] = cmtsTextOf(info, "userName");
-    } else {
-        parameters["username"] = kCmtsGuestName;
-    }
-    parameters["comment"] = text;
+    const std::string text = commentSheet->typedText();
+    if (QJTool::isEmptyString(text)) return commentSheet->sayEmpty();
     std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::setSourceCommentAdd(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (cmtsVerified(reply)) {
-                const Json data = reply.value("data", Json());
-                cmtsToast(data.is_array() && !data.empty() ? cmtsTextOf(data[0], "msg") : std::string(), 1.0);
-                self->requestData(false);
-            } else {
-                cmtsToast(kCmtsPostFailed, 1.0);
-            }
-        });
-    });
+    commentSheet->post(&TQHTTPRequset::setSourceCommentAdd, reportId(), text,
+                       nw::weakCall(weak, &HHReportCommentDetail::requestData, false));
 }
 
 void HHReportCommentDetail::backLastViewController()

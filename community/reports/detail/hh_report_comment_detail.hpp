@@ -16,11 +16,9 @@
 #include <optional>
 #include <vector>
 
-#include "comments/views/tq_comment_view.hpp"
-#include "comments/views/tq_reply_view.hpp"
+#include "comments/views/older_comment_sheet.hpp"
 #include "comments/views/wx_detail_comment_cell.hpp"
 #include "community/reports/models/report_records.hpp"
-#include "platform/core/notification_center.hpp"
 #include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
@@ -39,8 +37,6 @@ public:
     static constexpr const char* kClassName = "HHReportCommentDetail";
     static constexpr CGFloat kHeaderHeight = 80;
 
-    ~HHReportCommentDetail() override;
-
     std::shared_ptr<HHSourceModel> sourceModel;
     std::string str;
     Json dicData = Json::object();
@@ -49,6 +45,8 @@ public:
     std::vector<std::shared_ptr<WXDeatilCommentFrameModel>> commentModelArray;
 
     std::shared_ptr<PullTableView> pullTableView;
+    // The bar, the sheet and the dimmer of `commentSheet`.
+    std::shared_ptr<nw::comments::OlderCommentSheet> commentSheet;
     std::shared_ptr<TQReplyView> replyView;
     std::shared_ptr<TQCommentView> commentView;
     std::shared_ptr<UIView> clearColorView;
@@ -81,7 +79,6 @@ public:
 private:
     void pageArrived(const Json& reply, bool append, std::int64_t page);
     void showLoadState(bool failed);
-    void keyboardWillChange(const NSNotification& notification);
     std::shared_ptr<UIView> headerViewForTitle();
 
     std::shared_ptr<UIView> header_;

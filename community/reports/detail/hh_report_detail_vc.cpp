@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/requests/tq_http_request.hpp"
+#include "comments/models/record_text.hpp"
 #include "community/reports/detail/baoliao_detail_fellow_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_class.hpp"
@@ -34,16 +35,6 @@ constexpr CGFloat kDetailFellowTableStart = 130, kDetailBadgeMinimum = 16, kDeta
 constexpr double kDetailToastSeconds = 0.6;
 
 bool detailIsLarge() { return nw::screenClass() == nw::ScreenClass::large; }
-
-std::string detailTextOf(const Json& values, const char* key)
-{
-    const Json* found = nw::objectForKey(values, key);
-    if (!found) return "";
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-    if (found->is_number()) return found->dump();
-    return "";
-}
 
 void detailFailedToast()
 {
@@ -80,6 +71,20 @@ void arrangeDetailBar(TQReplyView& bar, CGFloat width)
     bar.markButton->setHidden(true);
     const CGRect badge = bar.markLabel->frame();
     bar.markLabel->setFrame(CGRectMake(width - 80, 5, badge.size.width, 16));
+}
+
+void setUpDetailBar(TQReplyView& bar, CGFloat width, std::function<void()> back, std::function<void()> comment,
+                    std::function<void()> share)
+{
+    arrangeDetailBar(bar, width);
+    auto wire = [](UIButton& button, const char* action, std::function<void()> run) {
+        button.addTarget(
+            nullptr, action, [run = std::move(run)](const std::shared_ptr<UIControl>&) { run(); },
+            UIControlEventTouchUpInside);
+    };
+    wire(*bar.faceButton, "backLastViewController", std::move(back));
+    wire(*bar.commentButton, "showComment", std::move(comment));
+    wire(*bar.shareButton, "showShareView", std::move(share));
 }
 
 void showCommentBadge(UILabel& badge, std::int64_t count, const UIColor& colour)
@@ -184,15 +189,10 @@ void HHReportDetailVC::makeReplyView()
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width, Hv = view()->bounds().size.height;
     replyView = TQReplyView::make(CGRectMake(0, Hv - kBarHeight, W, kBarHeight), 0);
-    nw::reports::arrangeDetailBar(*replyView, W);
     std::weak_ptr<HHReportDetailVC> weak = sharedAs<HHReportDetailVC>();
-    replyView->faceButton->addTarget(nullptr, "backLastViewController",
-                                     nw::weakCall(weak, &HHReportDetailVC::backLastViewController),
-                                     UIControlEventTouchUpInside);
-    replyView->commentButton->addTarget(nullptr, "showComment", nw::weakCall(weak, &HHReportDetailVC::showComment),
-                                        UIControlEventTouchUpInside);
-    replyView->shareButton->addTarget(nullptr, "showShareView", nw::weakCall(weak, &HHReportDetailVC::showShareView),
-                                      UIControlEventTouchUpInside);
+    nw::reports::setUpDetailBar(*replyView, W, nw::weakCall(weak, &HHReportDetailVC::backLastViewController),
+                                nw::weakCall(weak, &HHReportDetailVC::showComment),
+                                nw::weakCall(weak, &HHReportDetailVC::showShareView));
     view()->addSubview(replyView);
     setReplyViewCommentNumber(Json());
 }
@@ -210,7 +210,8 @@ void HHReportDetailVC::loadDetail()
     TQTool::showHud(view(), kDetailLoading, true);
     Json parameters = {{"sourceid", reportId()}};
     const Json info = NSUserDefaults::standardUserDefaults().objectForKey("infoDic");
-    if (info.is_object() && !detailTextOf(info, "userid").empty()) parameters["userid"] = detailTextOf(info, "userid");
+    if (info.is_object() && !nw::comments::textOfValue(info, "userid").empty())
+        parameters["userid"] = nw::comments::textOfValue(info, "userid");
     std::weak_ptr<HHReportDetailVC> weak = sharedAs<HHReportDetailVC>();
     TQHTTPRequest::post(parameters, "get.source.detial", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
@@ -232,13 +233,14 @@ void HHReportDetailVC::detailArrived(const Json& reply, bool failed)
     }
     dataDic = reply["data"][0];
     setReplyViewCommentNumber(dataDic.value("plnum", Json()));
-    const std::string time = openedById() ? detailTextOf(dataDic, "addtime") : (sourceModel ? sourceModel->addtime : "");
-    resourceLabel->setText(detailTextOf(dataDic, "provideWay") + "     " + time);
-    if (openedById()) titleLabel->setText(detailTextOf(dataDic, "title"));
+    const std::string time =
+        openedById() ? nw::comments::textOfValue(dataDic, "addtime") : (sourceModel ? sourceModel->addtime : "");
+    resourceLabel->setText(nw::comments::textOfValue(dataDic, "provideWay") + "     " + time);
+    if (openedById()) titleLabel->setText(nw::comments::textOfValue(dataDic, "title"));
     CGRect body = htmlWebView->frame();
     body.origin.y = kHeaderHeight + 20;
     htmlWebView->setFrame(body);
-    htmlWebView->loadHTMLString(HTML(detailTextOf(dataDic, "details")), std::nullopt);
+    htmlWebView->loadHTMLString(HTML(nw::comments::textOfValue(dataDic, "details")), std::nullopt);
     updateContentHeight(CGRectGetMaxY(htmlWebView->frame()));
 }
 
@@ -383,10 +385,12 @@ void HHReportDetailVC::showShareView()
 
     sharePop = UIView::make<XXSharePop>(XXSharePop::standardFrame());
     sharePop->mediaType = 2;
-    const std::string text = openedById() ? detailTextOf(dataDic, "details") : (sourceModel ? sourceModel->title : "");
+    const std::string text =
+        openedById() ? nw::comments::textOfValue(dataDic, "details") : (sourceModel ? sourceModel->title : "");
     sharePop->shareTitle = text + "\n";
     // A report's "image" may list several pictures: the first one is shared.
-    const std::string image = openedById() ? detailTextOf(dataDic, "image") : (sourceModel ? sourceModel->image : "");
+    const std::string image =
+        openedById() ? nw::comments::textOfValue(dataDic, "image") : (sourceModel ? sourceModel->image : "");
     const std::string first = image.substr(0, image.find(','));
     if (!first.empty()) nw::news::loadSharePicture(sharePop, first);
     else if (!openedById()) sharePop->image = UIImage::imageNamed("icon_share");

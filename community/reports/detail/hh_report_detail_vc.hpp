@@ -11,6 +11,7 @@
 // the header as it was and the body empty; a failed follow-up reply the same toast and no rows.
 // The body and the follow-ups are member-written HTML: a tapped link opens a body picture in the
 // browser or an http(s) address in the ad web page, and loads nothing else; no native functions.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ std::string badgeText(std::int64_t count);
 // The detail pages' bottom bar: the comment button takes the share button's place, the share
 // button the like button's (hidden), and the badge follows the comment button.
 void arrangeDetailBar(TQReplyView& bar, CGFloat width);
+// arrangeDetailBar, then the face button calls `back`, the comment button `comment` and the share
+// button `share`.
+void setUpDetailBar(TQReplyView& bar, CGFloat width, std::function<void()> back, std::function<void()> comment,
+                    std::function<void()> share);
 // The badge shows badgeText(count) on `colour`, 16 points wide or its text's width + 8 when that
 // text is wider than 16.
 void showCommentBadge(UILabel& badge, std::int64_t count, const UIColor& colour);

@@ -156,15 +156,11 @@ void LittleReportDetailVC::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(scrollView());
     auto bar = replyView();
-    nw::reports::arrangeDetailBar(*bar, postScreen().width);
     std::weak_ptr<LittleReportDetailVC> weak = sharedAs<LittleReportDetailVC>();
-    bar->faceButton->addTarget(nullptr, "backLastViewController",
-                               nw::weakCall(weak, &LittleReportDetailVC::backLastViewController),
-                               UIControlEventTouchUpInside);
-    bar->commentButton->addTarget(nullptr, "showComment", nw::weakCall(weak, &LittleReportDetailVC::showComment),
-                                  UIControlEventTouchUpInside);
-    bar->shareButton->addTarget(nullptr, "showShareView", nw::weakCall(weak, &LittleReportDetailVC::showShareView),
-                                UIControlEventTouchUpInside);
+    nw::reports::setUpDetailBar(*bar, postScreen().width,
+                                nw::weakCall(weak, &LittleReportDetailVC::backLastViewController),
+                                nw::weakCall(weak, &LittleReportDetailVC::showComment),
+                                nw::weakCall(weak, &LittleReportDetailVC::showShareView));
     view()->addSubview(bar);
     setReplyViewCommentNumber();
     layoutPage();

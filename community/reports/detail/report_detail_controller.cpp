@@ -3,6 +3,7 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_view.hpp"
+#include "comments/models/record_text.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/home/cells/row_look.hpp"
@@ -27,16 +28,6 @@ constexpr const char* kOlderBackground = "#F4F4F4";
 constexpr const char* kOlderTimeColour = "#8C8C8C";
 constexpr const char* kOlderGuest = "游客";
 constexpr const char* kOlderShanchu = "shanchu";
-
-std::string olderText(const Json& values, const char* key)
-{
-    const Json* found = nw::objectForKey(values, key);
-    if (!found || found->is_null()) return "";
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
-    if (found->is_number()) return found->dump();
-    return "";
-}
 
 // The first of the keys the row has (present and not null), as it stands.
 Json olderFirst(const Json& row, std::initializer_list<const char*> keys)
@@ -97,13 +88,13 @@ void ReportDetailController::viewDidLoad()
     titleLab = UIView::make<UILabel>();
     titleLab->font = UIFont::boldSystemFontOfSize(15);
     titleLab->numberOfLines = 0;
-    titleLab->setText(olderText(dataDictionary, "title"));
+    titleLab->setText(nw::comments::textOfValue(dataDictionary, "title"));
     titleLab->setFrame(CGRectMake(10, 10, W - 20, Unit::heightWithString(titleLab->text(), titleLab->font, W - 20)));
     gambitScrollView->addSubview(titleLab);
     timeLab = UIView::make<UILabel>(CGRectMake(10, CGRectGetMaxY(titleLab->frame()) + 5, W - 20, 14));
     timeLab->font = UIFont::systemFontOfSize(12);
     timeLab->textColor = UIColor::colorWithHexString(kOlderTimeColour);
-    timeLab->setText(olderText(dataDictionary, "addtime"));
+    timeLab->setText(nw::comments::textOfValue(dataDictionary, "addtime"));
     gambitScrollView->addSubview(timeLab);
     pageOneBottom_ = CGRectGetMaxY(timeLab->frame());
 
@@ -145,7 +136,7 @@ void ReportDetailController::viewDidLoad()
     navBar->commentButton->addTarget(nullptr, "showComment", on(&ReportDetailController::showComment), UIControlEventTouchUpInside);
     root->addSubview(navBar);
 
-    const Json parameters = {{"sourceid", olderText(dataDictionary, "sourceid")}, {"userid", ""}};
+    const Json parameters = {{"sourceid", nw::comments::textOfValue(dataDictionary, "sourceid")}, {"userid", ""}};
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json reply = TQHTTPRequset::getSourceDetial(parameters);
         dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &ReportDetailController::setContentString, reply));
@@ -213,12 +204,12 @@ void ReportDetailController::setContentString(const Json& reply)
         contentLab->numberOfLines = 0;
         gambitScrollView->addSubview(contentLab);
     }
-    contentLab->setText(olderText(contentMutableDictionary, "details"));
+    contentLab->setText(nw::comments::textOfValue(contentMutableDictionary, "details"));
     const CGFloat textTop = CGRectGetMaxY(timeLab->frame()) + 10;
     contentLab->setFrame(CGRectMake(10, textTop, W - 20, Unit::heightWithString(contentLab->text(), contentLab->font, W - 20)));
     pageOneBottom_ = CGRectGetMaxY(contentLab->frame());
 
-    const std::string picture = olderText(contentMutableDictionary, "image");
+    const std::string picture = nw::comments::textOfValue(contentMutableDictionary, "image");
     if (!picture.empty()) {
         if (!imgview) {
             imgview = UIView::make<UIImageView>();
@@ -228,7 +219,7 @@ void ReportDetailController::setContentString(const Json& reply)
         nw::news::showPicture(imgview, picture, "gallery_default");
         pageOneBottom_ = CGRectGetMaxY(imgview->frame());
     }
-    if (!olderText(contentMutableDictionary, "audio").empty()) {
+    if (!nw::comments::textOfValue(contentMutableDictionary, "audio").empty()) {
         if (!videoBtn) {
             videoBtn = UIButton::buttonWithType(UIButtonTypeCustom);
             videoBtn->setImage(UIImage::imageNamed("voice_pic"), UIControlStateNormal);
@@ -265,7 +256,7 @@ void ReportDetailController::backLastViewController()
 void ReportDetailController::showMessage(const Json& reply)
 {
     const Json* record = olderFirstRecord(reply);
-    std::string message = record ? olderText(*record, "msg") : "";
+    std::string message = record ? nw::comments::textOfValue(*record, "msg") : "";
     if (message.empty()) message = kNoAnswer;
     UIAlertView::make("", message, nullptr, "确定", {})->show();
 }
@@ -348,8 +339,8 @@ void ReportDetailController::sendReply()
     }
     const bool member = TQUser::isLogin();
     const Json record = olderMember();
-    const std::string name = member ? olderText(record, "Nolvet") : kOlderGuest;
-    const std::string memberId = member ? olderText(record, "userid") : "";
+    const std::string name = member ? nw::comments::textOfValue(record, "Nolvet") : kOlderGuest;
+    const std::string memberId = member ? nw::comments::textOfValue(record, "userid") : "";
     Json parameters = {{"username", name}, {"comment", text}};
     if (isPress) {
         parameters["newsid"] = olderFirst(currentDictionary, {"newsid"});
@@ -378,8 +369,9 @@ void ReportDetailController::sendReply()
 void ReportDetailController::showShareView()
 {
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    auto sheet = ShareView::make(CGRectMake(0, 0, screen.size.width, screen.size.height), olderText(dataDictionary, "title"));
-    sheet->title = olderText(dataDictionary, "title");
+    auto sheet = ShareView::make(CGRectMake(0, 0, screen.size.width, screen.size.height),
+                                 nw::comments::textOfValue(dataDictionary, "title"));
+    sheet->title = nw::comments::textOfValue(dataDictionary, "title");
     sheet->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
     auto navigation = navigationController();
     (navigation ? navigation->view() : view())->addSubview(sheet);

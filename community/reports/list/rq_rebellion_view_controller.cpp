@@ -2,6 +2,7 @@
 
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
+#include "community/reports/list/list_load_state.hpp"
 #include "community/reports/list/report_cells.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
@@ -179,26 +180,17 @@ void RQRebellionViewController::reportsArrived(long page, Outcome outcome, HHSou
 
 void RQRebellionViewController::showLoadState(Outcome outcome)
 {
-    if (reloader) reloader->dismiss();
-    reloader.reset();
-    if (emptyView) emptyView->removeFromSuperview();
-    emptyView.reset();
+    nw::reports::clearListLoadState(reloader, emptyView);
     if (outcome == Outcome::Records) return;
     // Below the notice rows, so the notice stays readable.
     const CGRect table = rebellionTabView->frame();
     CGFloat top = table.origin.y + kSearchBarHeight;
     for (const auto& frame : baoLiaoPublicFrameModelArray) top += frame->cellHeight;
     const CGRect area = CGRectMake(0, top, table.size.width, std::max<CGFloat>(CGRectGetMaxY(table) - top, 120));
-    if (outcome == Outcome::Failed) {
-        std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
-        reloader = XTNetReloader::make(area, nw::weakCall(weak, &RQRebellionViewController::loadReports));
-        reloader->showInView(view());
-    } else {
-        emptyView = RQNoDataView::make(area, 100, 100, 20);
-        emptyView->imgView->setImage(UIImage::imageNamed("list_default"));
-        emptyView->labTitle->setText(kListEmptyText);
-        view()->insertSubviewBelow(emptyView, editButton);
-    }
+    std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
+    nw::reports::showListLoadState(reloader, emptyView, view(), area, outcome == Outcome::Failed,
+                                   nw::weakCall(weak, &RQRebellionViewController::loadReports),
+                                   {20, kListEmptyText, editButton});
 }
 
 // ---- UITableViewDataSource

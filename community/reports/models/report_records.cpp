@@ -5,6 +5,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/values.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -154,6 +155,15 @@ const nw::ModelSchema& BaoLiaoDetailFellowModel::modelSchema()
 }
 
 namespace nw::reports {
+
+std::string recordText(const Json& record, const char* key)
+{
+    const Json* found = nw::objectForKey(record, key);
+    if (!found) return "";
+    if (found->is_string()) return found->get<std::string>();
+    if (found->is_number_integer()) return std::to_string(found->get<std::int64_t>());
+    return "";
+}
 
 CGFloat widthFactor() { return AutoFitWidthHeight::autoFitWidthBase5S(1); }
 

@@ -101,4 +101,6 @@ CGFloat widthFactor();
 // Every report row, with or without a picture: 60 x factor + 20.
 CGFloat reportRowHeight();
 void registerReportRecords();
+// A record's text, or its whole number written out; anything else (or nothing) as "".
+std::string recordText(const Json& record, const char* key);
 }  // namespace nw::reports

@@ -49,15 +49,12 @@ void BaoLiaoSeacherVC::resultsArrived(std::uint64_t sequence, long page, bool ad
     if (applied) {
         auto records = HHSourceModel::YYModel(reply["data"]);
         gotRecords = !records.empty();
-        if (!addData) dataModelArray = std::move(records);
-        else dataModelArray.insert(dataModelArray.end(), records.begin(), records.end());
+        applyRecords(std::move(records), addData);
     }
     pageAnswered(page, addData, !accepted, applied, gotRecords);
 }
 
 // ---- UITableViewDataSource
-
-long BaoLiaoSeacherVC::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(dataModelArray.size()); }
 
 std::shared_ptr<UITableViewCell> BaoLiaoSeacherVC::cellForRowAtIndexPath(UITableView& tableView,
                                                                         const NSIndexPath& indexPath)
@@ -67,17 +64,11 @@ std::shared_ptr<UITableViewCell> BaoLiaoSeacherVC::cellForRowAtIndexPath(UITable
 
 // ---- UITableViewDelegate
 
-std::optional<CGFloat> BaoLiaoSeacherVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
-{
-    return nw::reports::reportRowHeight();
-}
-
 void BaoLiaoSeacherVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    if (static_cast<std::size_t>(indexPath.row) >= dataModelArray.size()) return;
-    auto page = nw::ScreenRegistry::make("HHReportDetailVC",
-                                         {{"sourceModel", dataModelArray[static_cast<std::size_t>(indexPath.row)]->dictionary()}});
+    auto record = tappedRecord(tableView, indexPath);
+    if (!record) return;
+    auto page = nw::ScreenRegistry::make("HHReportDetailVC", {{"sourceModel", record->dictionary()}});
     auto navigation = navigationController();
     if (!page || !navigation) return;
     page->hidesBottomBarWhenPushed = true;

@@ -15,18 +15,14 @@
 #include "community/reports/models/report_records.hpp"
 #include "community/reports/search/keyword_search_vc.hpp"
 
-class BaoLiaoSeacherVC : public nw::reports::KeywordSearchVC {
+class BaoLiaoSeacherVC : public nw::reports::KeywordSearchRows<HHSourceModel> {
 public:
     static constexpr const char* kClassName = "BaoLiaoSeacherVC";
     static constexpr const char* kNothingFound = "没有找到相关报料";
 
-    HHSourceModel::Records dataModelArray;
-
     // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
-    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
     // ---- actions

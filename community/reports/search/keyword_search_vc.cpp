@@ -1,9 +1,9 @@
 #include "community/reports/search/keyword_search_vc.hpp"
 
+#include "community/reports/list/list_load_state.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
-#include "platform/graphics/image.hpp"
 #include "platform/ui/refresh_control.hpp"
 
 namespace nw::reports {
@@ -86,23 +86,12 @@ void KeywordSearchVC::pageAnswered(long page, bool addData, bool failed, bool ro
 
 void KeywordSearchVC::showLoadState(bool failed)
 {
-    if (reloader) reloader->dismiss();
-    reloader.reset();
-    if (emptyView) emptyView->removeFromSuperview();
-    emptyView.reset();
+    clearListLoadState(reloader, emptyView);
     auto table = myTableView();
     if (numberOfRowsInSection(*table, 0) > 0 || textField->text().empty()) return;
-    const CGRect area = table->frame();
-    if (failed) {
-        std::weak_ptr<KeywordSearchVC> weak = sharedAs<KeywordSearchVC>();
-        reloader = XTNetReloader::make(area, nw::weakCall(weak, &KeywordSearchVC::loadNewData));
-        reloader->showInView(view());
-    } else {
-        emptyView = RQNoDataView::make(area, 100, 100, 60);
-        emptyView->imgView->setImage(UIImage::imageNamed("list_default"));
-        emptyView->labTitle->setText(nothingFound());
-        view()->addSubview(emptyView);
-    }
+    std::weak_ptr<KeywordSearchVC> weak = sharedAs<KeywordSearchVC>();
+    showListLoadState(reloader, emptyView, view(), table->frame(), failed,
+                      nw::weakCall(weak, &KeywordSearchVC::loadNewData), {60, nothingFound(), nullptr});
 }
 
 }  // namespace nw::reports

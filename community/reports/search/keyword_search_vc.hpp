@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "community/interaction/interactiton_seacher_base_vc.hpp"
+#include "community/reports/models/report_records.hpp"
 #include "platform/core/json.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
@@ -59,6 +61,36 @@ protected:
 private:
     void showLoadState(bool failed);
     std::uint64_t sequence_ = 0;
+};
+
+// A keyword search whose rows are records of one kind, each a report row's height.
+template <class Record>
+class KeywordSearchRows : public KeywordSearchVC {
+public:
+    std::vector<std::shared_ptr<Record>> dataModelArray;
+
+    // ---- UITableViewDataSource
+    long numberOfRowsInSection(UITableView&, long) override { return static_cast<long>(dataModelArray.size()); }
+    // ---- UITableViewDelegate
+    std::optional<CGFloat> heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override
+    {
+        return reportRowHeight();
+    }
+
+protected:
+    // Page 1's records (`addData` false) take the rows' place; a later page's follow them.
+    void applyRecords(std::vector<std::shared_ptr<Record>> records, bool addData)
+    {
+        if (!addData) dataModelArray = std::move(records);
+        else dataModelArray.insert(dataModelArray.end(), records.begin(), records.end());
+    }
+    // The record of a tapped row, which is deselected; none past the rows.
+    std::shared_ptr<Record> tappedRecord(UITableView& tableView, const NSIndexPath& indexPath)
+    {
+        tableView.deselectRowAtIndexPath(indexPath, true);
+        const auto row = static_cast<std::size_t>(indexPath.row);
+        return row < dataModelArray.size() ? dataModelArray[row] : nullptr;
+    }
 };
 
 }  // namespace nw::reports

@@ -57,15 +57,12 @@ void LittleReportSeacherVC::resultsArrived(std::uint64_t sequence, long page, bo
             for (const auto& record : *data)
                 if (record.is_object()) records.push_back(QJModel::modelOfDictionary<OtherCellDataModel>(record));
         gotRecords = !records.empty();
-        if (!addData) dataModelArray = std::move(records);
-        else dataModelArray.insert(dataModelArray.end(), records.begin(), records.end());
+        applyRecords(std::move(records), addData);
     }
     pageAnswered(page, addData, !accepted, accepted, gotRecords);
 }
 
 // ---- UITableViewDataSource
-
-long LittleReportSeacherVC::numberOfRowsInSection(UITableView&, long) { return static_cast<long>(dataModelArray.size()); }
 
 std::shared_ptr<UITableViewCell> LittleReportSeacherVC::cellForRowAtIndexPath(UITableView& tableView,
                                                                              const NSIndexPath& indexPath)
@@ -77,17 +74,12 @@ std::shared_ptr<UITableViewCell> LittleReportSeacherVC::cellForRowAtIndexPath(UI
 
 // ---- UITableViewDelegate
 
-std::optional<CGFloat> LittleReportSeacherVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
-{
-    return nw::reports::reportRowHeight();
-}
-
 void LittleReportSeacherVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    if (static_cast<std::size_t>(indexPath.row) >= dataModelArray.size()) return;
+    auto record = tappedRecord(tableView, indexPath);
+    if (!record) return;
     auto page = UIViewController::make<LittleReportDetailVC>();
-    page->otherCellDataModel = dataModelArray[static_cast<std::size_t>(indexPath.row)];
+    page->otherCellDataModel = record;
     page->isFromLittleReport = true;
     page->hidesBottomBarWhenPushed = true;
     if (auto navigation = navigationController()) navigation->pushViewController(page, true);

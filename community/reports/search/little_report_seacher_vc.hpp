@@ -19,18 +19,14 @@
 #include "community/interaction/other_cell_data_model.hpp"
 #include "community/reports/search/keyword_search_vc.hpp"
 
-class LittleReportSeacherVC : public nw::reports::KeywordSearchVC {
+class LittleReportSeacherVC : public nw::reports::KeywordSearchRows<OtherCellDataModel> {
 public:
     static constexpr const char* kClassName = "LittleReportSeacherVC";
     static constexpr const char* kNothingFound = "没有找到相关内容";
 
-    std::vector<std::shared_ptr<OtherCellDataModel>> dataModelArray;
-
     // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
-    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
     // ---- actions

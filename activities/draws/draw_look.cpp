@@ -1,5 +1,6 @@
 #include "activities/draws/draw_look.hpp"
 
+#include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_text.hpp"
 #include "app-kit/share/share_view.hpp"
@@ -135,5 +136,21 @@ bool hasLeftStack(const UIViewController& screen)
 }
 
 void showNetworkFailed(UIViewController& screen) { TQTool::showMessage(screen.view(), "网络不给力呀"); }
+
+void askFirstRecord(UIViewController& screen, const Json& parameters, const char* call,
+                    std::function<void(const Json* first)> shown)
+{
+    TQTool::showHud(screen.view(), "正在加载数据", true);
+    std::weak_ptr<UIViewController> weak = screen.sharedAs<UIViewController>();
+    TQHTTPRequest::post(parameters, call, "Method",
+                        [weak, shown = std::move(shown)](const Json& reply, const std::optional<HttpError>& error) {
+                            auto self = weak.lock();
+                            if (!self) return;
+                            TQTool::hideHud(self->view(), true);
+                            if (error || !TQTool::checkData(reply)) return showNetworkFailed(*self);
+                            const Json& records = reply["data"];
+                            shown(!records.empty() && records[0].is_object() ? &records[0] : nullptr);
+                        });
+}
 
 }  // namespace nw::draws

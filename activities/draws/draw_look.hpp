@@ -2,6 +2,7 @@
 // What the draw screens share: the design-size scaling of their 320 x 568 layouts, the bar's grey,
 // the colours and the tests of a member who may draw.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,12 @@ void endPaging(UITableView& table);
 bool hasLeftStack(const UIViewController& screen);
 // A toast "网络不给力呀" over the screen's view.
 void showNetworkFailed(UIViewController& screen);
+// Posts `call` with `parameters` under the HUD "正在加载数据" over the screen's view. A failure, or a
+// reply without a "data" list, shows "网络不给力呀"; otherwise `shown` gets the first record of
+// "data" (none when the list is empty or its first entry is not an object). Nothing happens once
+// the screen is gone.
+void askFirstRecord(UIViewController& screen, const Json& parameters, const char* call,
+                    std::function<void(const Json* first)> shown);
 
 template <class Screen> void addPaging(UITableView& table, const std::shared_ptr<Screen>& screen)
 {

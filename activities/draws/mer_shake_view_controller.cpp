@@ -1,8 +1,6 @@
 #include "activities/draws/mer_shake_view_controller.hpp"
 
 #include "activities/draws/draw_look.hpp"
-#include "api/requests/tq_http_request.hpp"
-#include "foundation/models/tq_tool.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
@@ -61,23 +59,14 @@ void MerShakeViewController::initViews()
 
 void MerShakeViewController::initData()
 {
-    TQTool::showHud(view(), "正在加载数据", true);
     std::weak_ptr<MerShakeViewController> weak = sharedAs<MerShakeViewController>();
-    TQHTTPRequest::post({{"MerchantID", merShakeID}}, "get.draw.shopdetail", "Method",
-                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            TQTool::hideHud(self->view(), true);
-                            const Json* records = nw::objectForKey(reply, "data");
-                            if (error || !records || !records->is_array())
-                                return nw::draws::showNetworkFailed(*self);
-                            if (!records->empty() && records->front().is_object()) self->dicContent = records->front();
-                            self->initViewsForData();
-                        });
+    nw::draws::askFirstRecord(*this, {{"MerchantID", merShakeID}}, "get.draw.shopdetail",
+                              nw::weakForward(weak, &MerShakeViewController::initViewsForData));
 }
 
-void MerShakeViewController::initViewsForData()
+void MerShakeViewController::initViewsForData(const Json* first)
 {
+    if (first) dicContent = *first;
     const Json record = dicContent.value_or(Json::object());
     auto text = [&](const char* key) { return nw::description(nw::objectForKey(record, key)); };
     nw::showWebPicture(imgLogo, text("indexImg"), "bg_shop icon");

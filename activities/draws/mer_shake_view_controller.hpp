@@ -22,7 +22,8 @@ public:
     bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                     UIWebViewNavigationType type) override;
 
-    void initViewsForData();
+    // Keeps the first record of the reply (none keeps what was held) and fills the page from it.
+    void initViewsForData(const Json* first);
     // Offers the call when the phone can dial the number.
     void btnClickedOnMerShakeForTel();
 

@@ -1,8 +1,6 @@
 #include "activities/draws/my_prize_details_view_controller.hpp"
 
 #include "activities/draws/draw_look.hpp"
-#include "api/requests/tq_http_request.hpp"
-#include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -72,25 +70,15 @@ void MyPrizeDetailsViewController::initViews()
 
 void MyPrizeDetailsViewController::initData()
 {
-    TQTool::showHud(view(), "正在加载数据", true);
     std::weak_ptr<MyPrizeDetailsViewController> weak = sharedAs<MyPrizeDetailsViewController>();
-    TQHTTPRequest::post({{"awardid", awardID}}, "get.draw.awarddetail", "Method",
-                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            TQTool::hideHud(self->view(), true);
-                            const Json* records = nw::objectForKey(reply, "data");
-                            if (error || !records || !records->is_array())
-                                return nw::draws::showNetworkFailed(*self);
-                            if (records->empty() || !records->front().is_object()) return;
-                            self->dicContent = records->front();
-                            self->initViewsForData();
-                        });
+    nw::draws::askFirstRecord(*this, {{"awardid", awardID}}, "get.draw.awarddetail",
+                              nw::weakForward(weak, &MyPrizeDetailsViewController::initViewsForData));
 }
 
-void MyPrizeDetailsViewController::initViewsForData()
+void MyPrizeDetailsViewController::initViewsForData(const Json* first)
 {
-    if (!dicContent) return;
+    if (!first) return;
+    dicContent = *first;
     const Json& record = *dicContent;
     auto text = [&](const char* key) { return nw::description(nw::objectForKey(record, key)); };
     labTitle->setText(text("goodsname"));

@@ -23,8 +23,9 @@ public:
     void initData() override;
     void btnRightClicked() override;
 
-    // Fills the page from the record; the description box grows with its text.
-    void initViewsForData();
+    // Fills the page from the first record of the reply (none: nothing changes); the description
+    // box grows with its text.
+    void initViewsForData(const Json* first);
     void btnClickedOnMyPrizeDetails();
 
     std::int32_t awardID = 0;

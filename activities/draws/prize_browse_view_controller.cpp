@@ -2,9 +2,7 @@
 
 #include "activities/draws/cells/prize_browse_cell.hpp"
 #include "activities/draws/draw_look.hpp"
-#include "api/requests/tq_http_request.hpp"
 #include "foundation/models/network_probes.hpp"
-#include "foundation/models/tq_tool.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -91,21 +89,14 @@ void PrizeBrowseViewController::initViews()
 
 void PrizeBrowseViewController::initData()
 {
-    TQTool::showHud(view(), "正在加载数据", true);
     std::weak_ptr<PrizeBrowseViewController> weak = sharedAs<PrizeBrowseViewController>();
-    TQHTTPRequest::post({{"DrawId", static_cast<std::int64_t>(PrizeID)}}, "get.draw.detail", "Method",
-                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            TQTool::hideHud(self->view(), true);
-                            if (error || !TQTool::checkData(reply)) return nw::draws::showNetworkFailed(*self);
-                            const Json& records = reply["data"];
-                            self->showDetail(!records.empty() && records[0].is_object() ? records[0] : Json::object());
-                        });
+    nw::draws::askFirstRecord(*this, {{"DrawId", static_cast<std::int64_t>(PrizeID)}}, "get.draw.detail",
+                              nw::weakForward(weak, &PrizeBrowseViewController::showDetail));
 }
 
-void PrizeBrowseViewController::showDetail(const Json& detail)
+void PrizeBrowseViewController::showDetail(const Json* first)
 {
+    const Json detail = first ? *first : Json::object();
     std::vector<std::string> pictures =
         nw::componentsSeparatedByString(nw::description(nw::objectForKey(detail, "detailimages")), ",");
     const bool picturesOnWifiOnly = NSUserDefaults::standardUserDefaults().boolForKey("isHavePicture");

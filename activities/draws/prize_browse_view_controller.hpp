@@ -48,8 +48,8 @@ public:
     void btnClickedForShake();
     // Lays the footer out for an introduction whose page is `contentHeight` high.
     void layoutFooter(CGFloat contentHeight);
-    // Shows the detail record (the first of "data", or an empty one).
-    void showDetail(const Json& detail);
+    // Shows the detail record (the first of "data"; none reads as a record without keys).
+    void showDetail(const Json* first);
 
     double PrizeID = 0;
     int stateType = 0;

@@ -26,12 +26,7 @@ void QJPrizeViewController::viewDidLoad()
     table->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
     table->setDataSource(sharedAs<UITableViewDataSource>());
     table->setDelegate(sharedAs<UITableViewDelegate>());
-    std::weak_ptr<QJPrizeViewController> weak = sharedAs<QJPrizeViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refresh",
-                                                         nw::weakCall(weak, &QJPrizeViewController::refresh)));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMore",
-                                                         nw::weakCall(weak, &QJPrizeViewController::loadMore)));
+    nw::draws::addPaging(*table, sharedAs<QJPrizeViewController>());
     view()->addSubview(table);
     tableView_ = table;
     if (auto header = table->refreshHeader()) header->beginRefreshing();

@@ -86,6 +86,18 @@ template <class T> std::vector<std::shared_ptr<T>> nested(const Json& records)
     return models;
 }
 
+// The first record alone, its nested records (`from`, as they came) converted into `into`; nothing
+// when the reply holds no record.
+template <class T, class Item> auto firstWithNested(Json T::*from, std::vector<std::shared_ptr<Item>> T::*into)
+{
+    return [from, into](std::vector<std::shared_ptr<T>> records) -> std::optional<std::vector<std::shared_ptr<T>>> {
+        if (records.empty()) return std::nullopt;
+        auto first = records.front();
+        (*first).*into = nested<Item>((*first).*from);
+        return std::vector<std::shared_ptr<T>>{first};
+    };
+}
+
 }  // namespace
 
 void QJShakeData::setDeviceIdSource(std::function<std::string()> source) { deviceIdSource() = std::move(source); }
@@ -120,13 +132,7 @@ void QJShakeData::setPrizeLuckWithId(std::int64_t drawId, Completion<QJShakeResp
 void QJShakeData::getPrizeLuckDetailWithId(std::int64_t drawId, Completion<QJPrizeDetail> completion)
 {
     send<QJPrizeDetail>(&QJShakeTool::getPrizeLucklyDetailWithParam, {{"DrawId", drawId}}, std::move(completion),
-                        [](std::vector<std::shared_ptr<QJPrizeDetail>> records)
-                            -> std::optional<std::vector<std::shared_ptr<QJPrizeDetail>>> {
-                            if (records.empty()) return std::nullopt;
-                            auto first = records.front();
-                            first->AwardInfo = nested<QJPrizeInfo>(first->AwardInfoRecords);
-                            return std::vector<std::shared_ptr<QJPrizeDetail>>{first};
-                        });
+                        firstWithNested(&QJPrizeDetail::AwardInfoRecords, &QJPrizeDetail::AwardInfo));
 }
 
 void QJShakeData::getPrizeShopDetailWithId(std::int64_t merchantId, Completion<QJPrizeShopInfo> completion)
@@ -138,11 +144,5 @@ void QJShakeData::getPrizeShopDetailWithId(std::int64_t merchantId, Completion<Q
 void QJShakeData::getPrizeLucklyUserWithId(std::int64_t drawId, Completion<QJPrizeLucklyUser> completion)
 {
     send<QJPrizeLucklyUser>(&QJShakeTool::getPrizeLucklyUserWithParam, {{"DrawId", drawId}}, std::move(completion),
-                            [](std::vector<std::shared_ptr<QJPrizeLucklyUser>> records)
-                                -> std::optional<std::vector<std::shared_ptr<QJPrizeLucklyUser>>> {
-                                if (records.empty()) return std::nullopt;
-                                auto first = records.front();
-                                first->awardlist = nested<QJPrizeLucklyUserItem>(first->awardlistRecords);
-                                return std::vector<std::shared_ptr<QJPrizeLucklyUser>>{first};
-                            });
+                            firstWithNested(&QJPrizeLucklyUser::awardlistRecords, &QJPrizeLucklyUser::awardlist));
 }

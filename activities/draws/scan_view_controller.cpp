@@ -4,8 +4,8 @@
 #include "activities/draws/draw_look.hpp"
 #include "api/config/api_config.hpp"
 #include "api/requests/tq_http_request.hpp"
+#include "app-kit/routing/qr_capture.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "platform/core/dispatch.hpp"
 #include "platform/core/timer.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -109,18 +109,12 @@ void ScanViewController::startCamera()
         UIAlertView::make("", kScNoCamera, sharedAs<UIAlertViewDelegate>(), "确定", {})->show();
         return;
     }
-    output = AVCaptureMetadataOutput::make();
-    output->setMetadataObjectsDelegate(sharedAs<ScanViewController>(), dispatch_get_main_queue());
-    session = AVCaptureSession::make();
-    session->sessionPreset = AVCaptureSessionPresetHigh;
-    if (session->canAddInput(input)) session->addInput(input);
-    if (session->canAddOutput(output)) session->addOutput(output);
-    output->setMetadataObjectTypes({AVMetadataObjectTypeQRCode});
-    preview = AVCaptureVideoPreviewLayer::layerWithSession(session);
-    preview->videoGravity = AVLayerVideoGravityResizeAspectFill;
-    preview->setFrame(CGRectMake((nw::draws::screenWidth() - kScFrameSide) / 2, kFrameTop, kScFrameSide, kScFrameSide));
-    view()->layer()->insertSublayer(preview, 0);
-    session->startRunning();
+    const nw::QrCapture capture =
+        nw::startQrCapture(*view(), input, sharedAs<ScanViewController>(),
+                           CGRectMake((nw::draws::screenWidth() - kScFrameSide) / 2, kFrameTop, kScFrameSide, kScFrameSide));
+    output = capture.output;
+    session = capture.session;
+    preview = capture.preview;
 }
 
 void ScanViewController::scanAgain()
@@ -186,10 +180,8 @@ void ScanViewController::clickedButtonAtIndex(UIAlertView&, long index)
 
 void ScanViewController::lineStep()
 {
-    num += upOrdown ? -1 : 1;
+    nw::sweepStep(num, upOrdown, kSteps);
     if (line) line->setFrame(scLineFrame(num));
-    if (num >= kSteps) upOrdown = true;
-    if (num <= 0) upOrdown = false;
 }
 
 void ScanViewController::backAction() { leave(); }

@@ -2,11 +2,10 @@
 
 #include "activities/draws/cells/win_list_cell.hpp"
 #include "activities/draws/draw_look.hpp"
-#include "api/requests/tq_http_request.hpp"
-#include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
 namespace {
@@ -75,17 +74,9 @@ void WinListViewController::initViews()
 
 void WinListViewController::initData()
 {
-    TQTool::showHud(view(), "正在加载数据", true);
     std::weak_ptr<WinListViewController> weak = sharedAs<WinListViewController>();
-    TQHTTPRequest::post({{"DrawId", static_cast<std::int64_t>(PrizeID)}}, "get.draw.winner", "Method",
-                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            TQTool::hideHud(self->view(), true);
-                            if (error || !TQTool::checkData(reply)) return nw::draws::showNetworkFailed(*self);
-                            const Json& records = reply["data"];
-                            self->showWinners(!records.empty() && records[0].is_object() ? &records[0] : nullptr);
-                        });
+    nw::draws::askFirstRecord(*this, {{"DrawId", static_cast<std::int64_t>(PrizeID)}}, "get.draw.winner",
+                              nw::weakForward(weak, &WinListViewController::showWinners));
 }
 
 void WinListViewController::showWinners(const Json* record)

@@ -1,5 +1,6 @@
 #include "activities/list/rq_activity_view_controller.hpp"
 
+#include "activities/draws/draw_look.hpp"
 #include "activities/list/activity_square_class.hpp"
 #include "activities/list/rq_activity_cell.hpp"
 #include "api/requests/h_http_request.hpp"
@@ -54,11 +55,7 @@ void RQActivityViewController::viewDidLoad()
     baseTableView->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
     baseTableView->setDataSource(sharedAs<UITableViewDataSource>());
     baseTableView->setDelegate(sharedAs<UITableViewDelegate>());
-    auto& provider = QJRefreshProvider::sharedInstance();
-    baseTableView->setRefreshHeader(provider.headerGifWithTarget(
-        shared_from_this(), "refresh", nw::weakCall(weak, &RQActivityViewController::refresh)));
-    baseTableView->setRefreshFooter(provider.footerGifWithTarget(
-        shared_from_this(), "loadMore", nw::weakCall(weak, &RQActivityViewController::loadMore)));
+    nw::draws::addPaging(*baseTableView, sharedAs<RQActivityViewController>());
     view()->addSubview(baseTableView);
     refresh();
 }

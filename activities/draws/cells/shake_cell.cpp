@@ -55,10 +55,7 @@ void ShakeCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
     btnRemind = UIButton::buttonWithType(UIButtonTypeCustom);
     std::weak_ptr<ShakeCell> weak = sharedAs<ShakeCell>();
     btnRemind->addTarget(
-        nullptr, "btnClickedOnShakeCell:",
-        [weak](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) self->btnClickedOnShakeCell(std::dynamic_pointer_cast<UIButton>(sender));
-        },
+        nullptr, "btnClickedOnShakeCell:", nw::weakForward(weak, &ShakeCell::btnClickedOnShakeCell),
         UIControlEventTouchUpInside);
     card_->addSubview(btnRemind);
 }
@@ -111,7 +108,8 @@ void ShakeCell::setRecord(const Json& record)
     setNeedsLayout();
 }
 
-void ShakeCell::btnClickedOnShakeCell(const std::shared_ptr<UIButton>& sender)
+void ShakeCell::btnClickedOnShakeCell(const std::shared_ptr<UIControl>& sender)
 {
-    if (auto listener = delegate.lock()) listener->btnClicked(sender, sharedAs<BaseCell>());
+    if (auto listener = delegate.lock())
+        listener->btnClicked(std::dynamic_pointer_cast<UIButton>(sender), sharedAs<BaseCell>());
 }

@@ -33,7 +33,7 @@ public:
     };
     static StateLook stateLook(std::int64_t state);
 
-    void btnClickedOnShakeCell(const std::shared_ptr<UIButton>& sender);
+    void btnClickedOnShakeCell(const std::shared_ptr<UIControl>& sender);
 
     std::shared_ptr<UILabel> labTItle;
     std::shared_ptr<UIImageView> imgView;

@@ -156,9 +156,7 @@ std::shared_ptr<UIButton> RQSquareViewController::editButton()
         editButton_->addGestureRecognizer(pan);
         editButton_->addTarget(
             nullptr, "btnClick:",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->open(nw::square::SquareTarget{"ShakeTableViewController"});
-            },
+            nw::weakCall(weak, &RQSquareViewController::open, nw::square::SquareTarget{"ShakeTableViewController"}),
             UIControlEventTouchUpInside);
     }
     return editButton_;
@@ -179,9 +177,7 @@ void RQSquareViewController::viewDidLoad()
     scan->setImage(UIImage::imageNamed("afterbtn_saoyisao"), UIControlStateSelected);
     scan->addTarget(
         nullptr, "btnClickedForScan:",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) self->open(nw::square::SquareTarget{"ScanViewController"});
-        },
+        nw::weakCall(weak, &RQSquareViewController::open, nw::square::SquareTarget{"ScanViewController"}),
         UIControlEventTouchUpInside);
 
     navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, nw::square::screenW(), kOlderNavH});
@@ -485,9 +481,8 @@ std::shared_ptr<UITableViewCell> RQSquareViewController::cellForRowAtIndexPath(U
     }
     if (indexPath.section == kReport) {
         auto cell = RQBrokeCell::creatCellinTableView(tableView);
-        cell->buttonClickBlock = [weak](long) {
-            if (auto self = weak.lock()) self->open(nw::square::SquareTarget{"RQRebellionViewController"});
-        };
+        cell->buttonClickBlock =
+            nw::weakCall(weak, &RQSquareViewController::open, nw::square::SquareTarget{"RQRebellionViewController"});
         return cell;
     }
     const std::size_t count = typeBaseArr.size();

@@ -1,7 +1,7 @@
 #include "community/square/scan/scn_view_controller1.hpp"
 
+#include "app-kit/routing/qr_capture.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "platform/core/dispatch.hpp"
 #include "platform/core/timer.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
@@ -104,36 +104,17 @@ void ScnViewController1::setupCamera()
     input = AVCaptureDeviceInput::deviceInputWithDevice(device);
     if (!input) return;
 
-    output = AVCaptureMetadataOutput::make();
-    output->setMetadataObjectsDelegate(sharedAs<ScnViewController1>(), dispatch_get_main_queue());
-    session = AVCaptureSession::make();
-    session->sessionPreset = AVCaptureSessionPresetHigh;
-    if (session->canAddInput(input)) session->addInput(input);
-    if (session->canAddOutput(output)) session->addOutput(output);
-    output->setMetadataObjectTypes({AVMetadataObjectTypeQRCode});
-
-    preview = AVCaptureVideoPreviewLayer::layerWithSession(session);
-    preview->videoGravity = AVLayerVideoGravityResizeAspectFill;
-    preview->setFrame(kScanPreviewFrame);
-    view()->layer()->insertSublayer(preview, 0);
-    session->startRunning();
+    const nw::QrCapture capture = nw::startQrCapture(*view(), input, sharedAs<ScnViewController1>(), kScanPreviewFrame);
+    output = capture.output;
+    session = capture.session;
+    preview = capture.preview;
 }
 
 void ScnViewController1::animation1()
 {
-    if (!upOrdown) {
-        ++num;
-        if (line)
-            line->setFrame(
-                CGRect{kScanLineX, kLineTop + kLineStep * static_cast<CGFloat>(num), kScanLineWidth, kScanLineHeight});
-        if (num == kSteps) upOrdown = true;
-    } else {
-        --num;
-        if (line)
-            line->setFrame(
-                CGRect{kScanLineX, kLineTop + kLineStep * static_cast<CGFloat>(num), kScanLineWidth, kScanLineHeight});
-        if (num == 0) upOrdown = false;
-    }
+    nw::sweepStep(num, upOrdown, kSteps);
+    if (line)
+        line->setFrame(CGRect{kScanLineX, kLineTop + kLineStep * static_cast<CGFloat>(num), kScanLineWidth, kScanLineHeight});
 }
 
 void ScnViewController1::backAction() { close(); }

@@ -211,15 +211,7 @@ void SubscribeDetailViewController::askArticles(bool withMember)
 
 void SubscribeDetailViewController::subscribe()
 {
-    auto navigation = navigationController();
-    if (!TQUser::isLogin()) {
-        auto login = nw::LoginScreen::make();
-        if (login && navigation) {
-            login->hidesBottomBarWhenPushed = true;
-            navigation->pushViewController(login, true);
-        }
-        return;
-    }
+    if (nw::square::sendGuestToLogin(*this)) return;
     if (!rightNavBtn || rightNavBtn->currentTitle() != kSubscribe) return;
     TQTool::showHud(view(), kAccountRequesting, true);
     const Json parameters = {

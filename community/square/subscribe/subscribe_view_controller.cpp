@@ -52,6 +52,18 @@ void subscriptionToast(const std::shared_ptr<UIView>& view, const std::string& t
     if (view) nw::makeToast(view, text, kSubscribeToastSeconds, nw::ToastPosition::center());
 }
 
+bool sendGuestToLogin(const UIViewController& screen)
+{
+    if (TQUser::isLogin()) return false;
+    auto navigation = screen.navigationController();
+    auto login = nw::LoginScreen::make();
+    if (login && navigation) {
+        login->hidesBottomBarWhenPushed = true;
+        navigation->pushViewController(login, true);
+    }
+    return true;
+}
+
 }  // namespace nw::square
 
 // ---- UIViewController
@@ -155,16 +167,7 @@ void SubscribeViewController::pullTableViewDidTriggerLoadMore(PullTableView&) { 
 void SubscribeViewController::subscribeCell(const std::shared_ptr<UITableViewCell>& row, bool isTake)
 {
     auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(row);
-    if (!cell) return;
-    auto navigation = navigationController();
-    if (!TQUser::isLogin()) {
-        auto login = nw::LoginScreen::make();
-        if (login && navigation) {
-            login->hidesBottomBarWhenPushed = true;
-            navigation->pushViewController(login, true);
-        }
-        return;
-    }
+    if (!cell || nw::square::sendGuestToLogin(*this)) return;
     const Json* media = nw::objectForKey(cell->record(), "id");
     const Json parameters = {{"userid", nw::square::memberIdOrEmpty()},
                              {"mediaid", media && !media->is_null() ? nw::description(media) : std::string()},

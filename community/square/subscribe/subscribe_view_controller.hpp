@@ -30,6 +30,9 @@ std::string memberIdOrEmpty();
 void subscriptionFailedToast(const std::shared_ptr<UIView>& view);
 // Toasts a reply's message the same way.
 void subscriptionToast(const std::shared_ptr<UIView>& view, const std::string& text);
+// For a guest, pushes the login screen (bar hidden below it) onto the screen's navigation stack
+// and says true; false for a member.
+bool sendGuestToLogin(const UIViewController& screen);
 }  // namespace nw::square
 
 class SubscribeViewController : public UIViewController,

@@ -6,6 +6,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/catalogue/home/mall_notices.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/toast.hpp"
@@ -118,20 +119,8 @@ void RQMallShopCartVC::makeBottomBar()
 
 void RQMallShopCartVC::makeEmptyView()
 {
-    const CGFloat W = screenW();
-    NoView =
-        RQNoDataView::make(CGRectMake(0, kCartBar, W, screenH() - kCartBar), nw::mall::W(110), nw::mall::W(110), H(80));
-    NoView->imgView->setImage(UIImage::imageNamed("icon_gouwuche_kong"));
-    NoView->labTitle->setText("购物车还是空的");
-    NoView->labTitle->textColor = hex(kBodyText);
-    NoView->labTitle->font = plusFont(16, 14);
-    const CGRect title = NoView->labTitle->frame();
-    auto hint = Unit::createLable(CGRectMake(0, title.origin.y + title.size.height + 20, W, 20),
-                                  "快去挑几件喜欢的宝贝吧~", plusSize(14, 12));
-    hint->textAlignment = NSTextAlignmentCenter;
-    hint->textColor = hex(kGreyText);
-    NoView->addSubview(hint);
-    NoView->setHidden(true);
+    NoView = emptyNotice(CGRectMake(0, kCartBar, screenW(), screenH() - kCartBar), "icon_gouwuche_kong",
+                         "购物车还是空的", "快去挑几件喜欢的宝贝吧~", 20);
     view()->addSubview(NoView);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/catalogue/home/mall_notices.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/reviews/rq_mall_comment.hpp"
 #include "platform/core/weak_call.hpp"
@@ -144,19 +145,9 @@ void RQWMallDetailsVC::makePages()
                                                                 nw::weakCall(weak, &RQWMallDetailsVC::loadMoreData)));
     scrView->addSubview(tableComment);
 
-    NoView = RQNoDataView::make(CGRectMake(W, 0, W, h), nw::mall::W(110), nw::mall::W(110), H(80));
+    NoView =
+        emptyNotice(CGRectMake(W, 0, W, h), "icon_pingjia_kong", "暂无评价", "现在去购买成为第一个评价的人吧~", 10);
     NoView->setBackgroundColor(UIColor::whiteColor());
-    NoView->imgView->setImage(UIImage::imageNamed("icon_pingjia_kong"));
-    NoView->labTitle->setText("暂无评价");
-    NoView->labTitle->font = plusFont(16, 14);
-    NoView->labTitle->textColor = hex(kBodyText);
-    const CGRect title = NoView->labTitle->frame();
-    auto hint = Unit::createLable(CGRectMake(0, title.origin.y + title.size.height + 10, W, 20),
-                                  "现在去购买成为第一个评价的人吧~", plusSize(14, 12));
-    hint->textAlignment = NSTextAlignmentCenter;
-    hint->textColor = hex(kGreyText);
-    NoView->addSubview(hint);
-    NoView->setHidden(true);
     scrView->addSubview(NoView);
 }
 

@@ -586,12 +586,8 @@ void GoodsDetailViewController::collection()
             if (!value.is_null()) parameters[key] = value;
     }
     std::weak_ptr<GoodsDetailViewController> weak = sharedAs<GoodsDetailViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, removing] {
-        const Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
-                                    : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &GoodsDetailViewController::applyCollectionReply, removing, reply));
-    });
+    sendFavourite(std::move(parameters), removing,
+                  nw::weakForward(weak, &GoodsDetailViewController::applyCollectionReply));
 }
 
 void GoodsDetailViewController::applyCollectionReply(bool removing, const Json& reply)
@@ -609,13 +605,7 @@ void GoodsDetailViewController::applyCollectionReply(bool removing, const Json& 
         UIAlertView::make("", TQTool::checkData(reply) ? message : kNoAnswer, nullptr, "确定", {})->show();
         return;
     }
-    navBar->rightBtn->setSelected(false);
-    nw::makeToast(view(), kRemoved, kFavouriteToast, nw::ToastPosition::center());
-    NSNotificationCenter::defaultCenter().postNotificationName(kRemovedNotification);
-    auto navigation = navigationController();
-    if (!navigation) return;
-    if (auto favourites = nw::ScreenRegistry::findInStack(navigation->viewControllers(), "CollectionViewController"))
-        navigation->popToViewController(favourites, true);
+    showFavouriteRemoved(*this, *navBar->rightBtn);
 }
 
 void GoodsDetailViewController::shareGoods()
@@ -630,14 +620,7 @@ void GoodsDetailViewController::shareGoods()
         panel->shareString = recordText(record, "sname") + "  " + recordText(record, "name") +
                              "：\n（来自：Tarnwick客户端" + nw::share::mobileSite() + "）";
         panel->URL = recordText(record, "url");
-        std::weak_ptr<ShareView> weakPanel = panel;
-        nw::WebImageManager::shared().loadImage(
-            nw::WebImageOwner{panel.get(), 0}, recordText(record, "indexpic"),
-            [weakPanel](const nw::WebImageRef& image, const auto&, nw::ImageCacheType, const std::string&) {
-                auto shown = weakPanel.lock();
-                if (shown && image)
-                    if (auto picture = UIImage::imageWithData(image->data)) shown->image = picture;
-            });
+        loadSharePicture(panel, recordText(record, "indexpic"));
     }
     navigation->view()->addSubview(panel);
     panel->showHeadView();
@@ -689,6 +672,40 @@ void askToDial(const std::string& tel)
         UIApplication::sharedApplication()->openURL("tel://" + number);
     };
     alert->show();
+}
+
+void sendFavourite(Json parameters, bool removing, std::function<void(bool removing, const Json& reply)> apply)
+{
+    dispatch_async(dispatch_get_global_queue(0, 0),
+                   [parameters = std::move(parameters), removing, apply = std::move(apply)] {
+                       Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
+                                             : TQHTTPRequset::setMemberCollection(parameters);
+                       dispatch_async(dispatch_get_main_queue(),
+                                      [apply, removing, reply = std::move(reply)] { apply(removing, reply); });
+                   });
+}
+
+void showFavouriteRemoved(UIViewController& page, UIButton& star)
+{
+    star.setSelected(false);
+    nw::makeToast(page.view(), kRemoved, kFavouriteToast, nw::ToastPosition::center());
+    NSNotificationCenter::defaultCenter().postNotificationName(GoodsDetailViewController::kRemovedNotification);
+    auto navigation = page.navigationController();
+    if (!navigation) return;
+    if (auto favourites = nw::ScreenRegistry::findInStack(navigation->viewControllers(), "CollectionViewController"))
+        navigation->popToViewController(favourites, true);
+}
+
+void loadSharePicture(const std::shared_ptr<ShareView>& panel, const std::string& url)
+{
+    std::weak_ptr<ShareView> weakPanel = panel;
+    nw::WebImageManager::shared().loadImage(
+        nw::WebImageOwner{panel.get(), 0}, url,
+        [weakPanel](const nw::WebImageRef& image, const auto&, nw::ImageCacheType, const std::string&) {
+            auto shown = weakPanel.lock();
+            if (shown && image)
+                if (auto picture = UIImage::imageWithData(image->data)) shown->image = picture;
+        });
 }
 
 bool isDiallable(const std::string& tel)

@@ -28,6 +28,7 @@
 // thread; a guest: the login screen), the share panel, the call confirmation (only a number of
 // digits, "+", "-" and blanks is dialled), and buying while the sale runs: a guest is asked to log
 // in, a member without a bound phone to bind one, else the group-buy order form opens.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,7 @@
 #include "platform/web/web_view.hpp"
 
 class KWNavigationBar;
+class ShareView;
 
 class GoodsDetailViewController : public UIViewController,
                                   public UITableViewDataSource,
@@ -133,4 +135,12 @@ void registerGroupBuyScreens();
 bool isDiallable(const std::string& tel);
 // Asks "提示" / "<tel>\n确定拨打电话?" and on "确定" dials the number without its blanks.
 void askToDial(const std::string& tel);
+// Sends the favourite call of the group-buy pages off the main thread (the removing call when
+// `removing`, else the adding one) and hands its reply to `apply` on the main thread.
+void sendFavourite(Json parameters, bool removing, std::function<void(bool removing, const Json& reply)> apply);
+// A favourite removed: the star off, "删除成功" for a moment, the removal noticed, and back to the
+// favourites list when the page was opened from it.
+void showFavouriteRemoved(UIViewController& page, UIButton& star);
+// Puts the picture at `url` into the share panel once it arrives.
+void loadSharePicture(const std::shared_ptr<ShareView>& panel, const std::string& url);
 }  // namespace nw::mall

@@ -8,6 +8,7 @@
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/catalogue/reviews/picture_source.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/graphics/image.hpp"
@@ -203,29 +204,13 @@ void WMDiscussViewController::selectIndex(WMStarView& starView, long score)
 
 void WMDiscussViewController::photoAddImage(long section)
 {
-    view()->endEditing(true);
     pickingSection_ = section;
-    auto sheet =
-        UIActionSheet::make("选择图片", sharedAs<UIActionSheetDelegate>(), "取消", "", {"拍照", "从相册中选取"});
-    sheet->showInView(view());
+    askPictureSource(*this);
 }
 
 void WMDiscussViewController::clickedButtonAtIndex(UIActionSheet& sheet, long index)
 {
-    const std::string choice = sheet.buttonTitleAtIndex(index);
-    UIImagePickerControllerSourceType source;
-    if (choice == "拍照") {
-        if (!UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera)) return;
-        source = UIImagePickerControllerSourceTypeCamera;
-    } else if (choice == "从相册中选取") {
-        source = UIImagePickerControllerSourceTypePhotoLibrary;
-    } else {
-        return;
-    }
-    auto picker = UIViewController::make<UIImagePickerController>();
-    picker->sourceType = source;
-    picker->pickerDelegate = sharedAs<UIImagePickerControllerDelegate>();
-    presentViewController(picker, true);
+    presentPictureSource(*this, sheet.buttonTitleAtIndex(index));
 }
 
 void WMDiscussViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,

@@ -1,9 +1,12 @@
 #include "mall/merchants/groupbuy/detail_loading.hpp"
 
+#include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "mall/merchants/groupbuy/rq_detail_cells.hpp"
 #include "mall/merchants/groupbuy/rq_store_cells.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
 
 namespace nw::groupbuy {
 
@@ -133,6 +136,110 @@ std::shared_ptr<UIView> greyFooter()
     auto footer = UIView::make(CGRectZero);
     footer->setBackgroundColor(UIColor::colorWithHexString(kPageBack));
     return footer;
+}
+
+// ---- DetailPage
+
+DetailPage::DetailPage(const char* pullAction, CGFloat barBelow, std::size_t shownReviews)
+    : pullAction_(pullAction), barBelow_(barBelow), shownReviews_(shownReviews)
+{}
+
+std::shared_ptr<UITableView> DetailPage::myTableView()
+{
+    if (!myTableView_) {
+        myTableView_ = UITableView::withStyle(
+            CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar - barBelow_), UITableViewStylePlain);
+        myTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
+        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
+        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
+        std::weak_ptr<DetailPage> weak = sharedAs<DetailPage>();
+        myTableView_->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+            shared_from_this(), pullAction_, nw::weakCall(weak, &DetailPage::pullDown)));
+    }
+    return myTableView_;
+}
+
+std::shared_ptr<UIView> DetailPage::viewForFooterInSection(UITableView&, long) { return greyFooter(); }
+
+bool DetailPage::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest&, UIWebViewNavigationType)
+{
+    return allowsDescriptionLoad(webView);
+}
+
+void DetailPage::webViewDidFinishLoad(UIWebView& webView)
+{
+    cellWebHeight = measureDescription(webView);
+    myTableView()->reloadData();
+}
+
+void DetailPage::loadReviews(const Json& parameters)
+{
+    std::weak_ptr<DetailPage> weak = sharedAs<DetailPage>();
+    loadFirstReviews(parameters, [weak](std::vector<std::shared_ptr<RQCommentModel>> reviews, RQAvgModel avg) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->commentArray = std::move(reviews);
+        self->avgModel = std::move(avg);
+        self->myTableView()->reloadData();
+    });
+}
+
+void DetailPage::loadOtherGroupBuys(const std::string& goodsId, const std::string& merchantId)
+{
+    std::weak_ptr<DetailPage> weak = sharedAs<DetailPage>();
+    loadGroupBuys(goodsId, merchantId, [weak](std::vector<std::shared_ptr<RQGroupBuyModel>> records) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->recomendArray = std::move(records);
+        self->myTableView()->reloadData();
+    });
+}
+
+std::shared_ptr<UITableViewCell> DetailPage::reviewCell(UITableView& tableView, long row)
+{
+    return reviews_.cell(tableView, row, avgModel, commentArray, shownReviews_);
+}
+
+CGFloat DetailPage::reviewHeight(long row) { return reviews_.height(row, commentArray, shownReviews_); }
+
+std::shared_ptr<UITableViewCell> DetailPage::groupBuyCell(UITableView& tableView, long row)
+{
+    return others_.cell(tableView, row, recomendArray);
+}
+
+CGFloat DetailPage::groupBuyHeight(long row) { return others_.height(row, recomendArray); }
+
+std::shared_ptr<UITableViewCell> DetailPage::descriptionCell(UITableView& tableView, const std::string& description,
+                                                             bool shopVariant)
+{
+    auto cell = RQGoodsWebCell::cellWithTableView(tableView);
+    if (cellWebHeight <= 0) {
+        cell->webView->setDelegate(sharedAs<UIWebViewDelegate>());
+        const std::string html = descriptionHTML(description, shopVariant);
+        if (cell->loaded != html) {
+            cell->loaded = html;
+            cell->webView->loadHTMLString(html, std::nullopt);
+        }
+    }
+    return cell;
+}
+
+void DetailPage::openAllReviews(long row, bool isShop, const std::string& id)
+{
+    if (!ReviewSection::isAllReviews(row, commentArray.size(), shownReviews_)) return;
+    push("RQcommetListVC", reviewArguments(commentArray, isShop, id, avgModel.totalfen));
+}
+
+void DetailPage::openGroupBuy(long row, const std::string& shopId)
+{
+    const auto at = static_cast<std::size_t>(row - 1);
+    if (row < 1 || at >= recomendArray.size() || !recomendArray[at]) return;
+    push("RQGoodsDetailVC", {{"goodsId", recomendArray[at]->goodsid}, {"shopId", shopId}});
+}
+
+void DetailPage::push(const char* className, const Json& arguments)
+{
+    nw::mall::pushScreen(*this, nw::mall::registeredScreen(className, arguments));
 }
 
 }  // namespace nw::groupbuy

@@ -1,12 +1,14 @@
 #pragma once
 // What the goods page and the shop page load and measure alike: the first reviews with their
 // average ("get.merchantreply.list"), three group buys of a merchant ("get.merchanttuan.list"),
-// the review and group-buy rows they show, and the height of a measured description.
+// the review and group-buy rows they show, and the height of a measured description; and the
+// page frame both stand on (DetailPage).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/screens/rq_base_vc.hpp"
 #include "mall/merchants/groupbuy/rq_comment_model.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/table_view.hpp"
@@ -23,30 +25,6 @@ void loadFirstReviews(const Json& parameters,
 // Three group buys of the merchant; `apply` runs only on success.
 void loadGroupBuys(const std::string& goodsId, const std::string& merchantId,
                    std::function<void(std::vector<std::shared_ptr<RQGroupBuyModel>> records)> apply);
-// The first reviews into the page's `commentArray` and `avgModel`, and three group buys into its
-// `recomendArray`; each redraws the page's table on success (the page held weakly).
-template <class Page> void loadReviewsInto(const std::shared_ptr<Page>& page, const Json& parameters)
-{
-    std::weak_ptr<Page> weak = page;
-    loadFirstReviews(parameters, [weak](std::vector<std::shared_ptr<RQCommentModel>> reviews, RQAvgModel avg) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->commentArray = std::move(reviews);
-        self->avgModel = std::move(avg);
-        self->myTableView()->reloadData();
-    });
-}
-template <class Page>
-void loadGroupBuysInto(const std::shared_ptr<Page>& page, const std::string& goodsId, const std::string& merchantId)
-{
-    std::weak_ptr<Page> weak = page;
-    loadGroupBuys(goodsId, merchantId, [weak](std::vector<std::shared_ptr<RQGroupBuyModel>> records) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->recomendArray = std::move(records);
-        self->myTableView()->reloadData();
-    });
-}
 // The body's offset height + 20, set as the web view's height.
 double measureDescription(UIWebView& webView);
 
@@ -87,5 +65,61 @@ private:
 
 // A footer of the page's grey.
 std::shared_ptr<UIView> greyFooter();
+
+// The frame of the goods page and the shop page: a plain table below the bar whose pull-down
+// reloads the page, the first reviews with their average and three group buys of the merchant
+// (each redraws the table), the description measured in its web row, grey section footers, and
+// the screens both push.
+class DetailPage : public RQBaseVC, public UITableViewDataSource, public UIWebViewDelegate {
+public:
+    std::vector<std::shared_ptr<RQCommentModel>> commentArray;
+    RQAvgModel avgModel;
+    std::vector<std::shared_ptr<RQGroupBuyModel>> recomendArray;
+    double cellWebHeight = 0;
+
+    std::shared_ptr<UITableView> myTableView();
+
+    std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
+
+    // ---- UIWebViewDelegate (the description)
+    bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
+                                    UIWebViewNavigationType type) override;
+    void webViewDidFinishLoad(UIWebView& webView) override;
+
+protected:
+    // `pullAction` names what the pull-down calls, `barBelow` is the height left free under the
+    // table, `shownReviews` how many reviews the review section lists.
+    DetailPage(const char* pullAction, CGFloat barBelow, std::size_t shownReviews);
+    // What the pull-down loads.
+    virtual void pullDown() = 0;
+
+    void loadReviews(const Json& parameters);
+    void loadOtherGroupBuys(const std::string& goodsId, const std::string& merchantId);
+
+    long reviewRowCount() const { return reviewRows(commentArray.size(), shownReviews_); }
+    long groupBuyRowCount() const { return groupBuyRows(recomendArray.size()); }
+    // Rows 1 on of the review and group-buy sections, and their heights.
+    std::shared_ptr<UITableViewCell> reviewCell(UITableView& tableView, long row);
+    CGFloat reviewHeight(long row);
+    std::shared_ptr<UITableViewCell> groupBuyCell(UITableView& tableView, long row);
+    CGFloat groupBuyHeight(long row);
+    // The description row: loads the HTML of the description once, until it is measured.
+    std::shared_ptr<UITableViewCell> descriptionCell(UITableView& tableView, const std::string& description,
+                                                     bool shopVariant);
+
+    // The review list with the reviews shown, when the row is the all-reviews row.
+    void openAllReviews(long row, bool isShop, const std::string& id);
+    // The goods page of the group buy at row (1 on), with the shop's id.
+    void openGroupBuy(long row, const std::string& shopId);
+    void push(const char* className, const Json& arguments);
+
+private:
+    const char* pullAction_;
+    CGFloat barBelow_;
+    std::size_t shownReviews_;
+    std::shared_ptr<UITableView> myTableView_;
+    ReviewSection reviews_;
+    GroupBuySection others_;
+};
 
 }  // namespace nw::groupbuy

@@ -3,6 +3,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/catalogue/reviews/picture_source.hpp"
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "mall/orders/groupbuy/group_order_cells.hpp"
 #include "platform/graphics/image.hpp"
@@ -173,28 +174,11 @@ std::shared_ptr<UIView> RQCommentVC::viewForFooterInSection(UITableView&, long s
 
 // ---- photos
 
-void RQCommentVC::photoAddImage()
-{
-    view()->endEditing(true);
-    auto sheet =
-        UIActionSheet::make("选择图片", sharedAs<UIActionSheetDelegate>(), "取消", "", {"拍照", "从相册中选取"});
-    sheet->showInView(view());
-}
+void RQCommentVC::photoAddImage() { nw::mall::askPictureSource(*this); }
 
 void RQCommentVC::clickedButtonAtIndex(UIActionSheet& sheet, long index)
 {
-    const std::string choice = sheet.buttonTitleAtIndex(index);
-    UIImagePickerControllerSourceType source;
-    if (choice == "拍照" && UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera))
-        source = UIImagePickerControllerSourceTypeCamera;
-    else if (choice == "从相册中选取")
-        source = UIImagePickerControllerSourceTypePhotoLibrary;
-    else
-        return;
-    auto picker = UIViewController::make<UIImagePickerController>();
-    picker->sourceType = source;
-    picker->pickerDelegate = sharedAs<UIImagePickerControllerDelegate>();
-    presentViewController(picker, true);
+    nw::mall::presentPictureSource(*this, sheet.buttonTitleAtIndex(index));
 }
 
 std::shared_ptr<UIImage> RQCommentVC::scaleImage(const std::shared_ptr<UIImage>& image, double toScale)

@@ -5,6 +5,7 @@
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/layer.hpp"
 #include "platform/ui/photo_browser.hpp"
@@ -160,9 +161,7 @@ void RQCommentCell::initWithStyle(UITableViewCellStyle style, const std::string&
         picture->setClipsToBounds(true);
         picture->userInteractionEnabled = true;
         picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            [weak, index](const std::shared_ptr<UIGestureRecognizer>&) {
-                if (auto self = weak.lock()) self->showImageView(static_cast<long>(index));
-            }));
+            nw::weakCall(weak, &RQCommentCell::showImageView, static_cast<long>(index))));
         imgViews.push_back(picture);
         contentView()->addSubview(picture);
     }

@@ -8,7 +8,6 @@
 #include "mall/merchants/groupbuy/rq_detail_cells.hpp"
 #include "mall/merchants/groupbuy/rq_store_cells.hpp"
 #include "platform/core/values.hpp"
-#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/animation.hpp"
@@ -41,22 +40,6 @@ std::string signedInMemberId()
 }  // namespace
 
 // ---- views
-
-std::shared_ptr<UITableView> RQGoodsDetailVC::myTableView()
-{
-    if (!myTableView_) {
-        myTableView_ = UITableView::withStyle(
-            CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar - RQBottomBuyView::kHeight),
-            UITableViewStylePlain);
-        myTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
-        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
-        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
-        std::weak_ptr<RQGoodsDetailVC> weak = sharedAs<RQGoodsDetailVC>();
-        myTableView_->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
-            shared_from_this(), "refershData", nw::weakCall(weak, &RQGoodsDetailVC::refershData)));
-    }
-    return myTableView_;
-}
 
 std::shared_ptr<RQBottomBuyView> RQGoodsDetailVC::bottomView()
 {
@@ -129,11 +112,10 @@ void RQGoodsDetailVC::refershData()
 
 void RQGoodsDetailVC::recomendList()
 {
-    loadReviewsInto(sharedAs<RQGoodsDetailVC>(),
-                    {{"goodsid", goodsId}, {"merchantid", ""}, {"pageindex", ""}, {"pagesize", ""}});
+    loadReviews({{"goodsid", goodsId}, {"merchantid", ""}, {"pageindex", ""}, {"pagesize", ""}});
 }
 
-void RQGoodsDetailVC::groupBuyGoodsList() { loadGroupBuysInto(sharedAs<RQGoodsDetailVC>(), goodsId, shopId); }
+void RQGoodsDetailVC::groupBuyGoodsList() { loadOtherGroupBuys(goodsId, shopId); }
 
 void RQGoodsDetailVC::refershBottom()
 {
@@ -154,8 +136,8 @@ long RQGoodsDetailVC::numberOfRowsInSection(UITableView&, long section)
     case kGoodsShop: return record->othershop.is_array() && !record->othershop.empty() ? 2 : 1;
     case kGoodsPackage: return record->goodsdescription.empty() ? 0 : 2;
     case kGoodsNotes: return record->intro.empty() ? 0 : 2;
-    case kGoodsReviews: return reviewRows(commentArray.size(), kShown);
-    case kGoodsOthers: return groupBuyRows(recomendArray.size());
+    case kGoodsReviews: return reviewRowCount();
+    case kGoodsOthers: return groupBuyRowCount();
     default: return 0;
     }
 }
@@ -190,16 +172,7 @@ std::shared_ptr<UITableViewCell> RQGoodsDetailVC::cellForRowAtIndexPath(UITableV
     }
     case kGoodsPackage: {
         if (row == 0) return mark(0);
-        auto cell = RQGoodsWebCell::cellWithTableView(tableView);
-        if (cellWebHeight <= 0) {
-            cell->webView->setDelegate(sharedAs<UIWebViewDelegate>());
-            const std::string html = descriptionHTML(record->goodsdescription, false);
-            if (cell->loaded != html) {
-                cell->loaded = html;
-                cell->webView->loadHTMLString(html, std::nullopt);
-            }
-        }
-        return cell;
+        return descriptionCell(tableView, record->goodsdescription, false);
     }
     case kGoodsNotes: {
         if (row == 0) return mark(1);
@@ -210,10 +183,10 @@ std::shared_ptr<UITableViewCell> RQGoodsDetailVC::cellForRowAtIndexPath(UITableV
     }
     case kGoodsReviews:
         if (row == 0) return mark(2);
-        return reviews_.cell(tableView, row, avgModel, commentArray, kShown);
+        return reviewCell(tableView, row);
     case kGoodsOthers:
         if (row == 0) return mark(3);
-        return others_.cell(tableView, row, recomendArray);
+        return groupBuyCell(tableView, row);
     default: return more("");
     }
 }
@@ -239,8 +212,8 @@ std::optional<CGFloat> RQGoodsDetailVC::heightForRowAtIndexPath(UITableView&, co
                 UITableViewCell::withStyle<RQIntroducCell>(UITableViewCellStyleDefault, RQIntroducCell::kIdentifier);
         measureNotes_->refershCell(record->purchaseinfo);
         return measureNotes_->cellHeigh();
-    case kGoodsReviews: return row == 0 ? kGoodsMarkRow : reviews_.height(row, commentArray, kShown);
-    case kGoodsOthers: return row == 0 ? kGoodsMarkRow : others_.height(row, recomendArray);
+    case kGoodsReviews: return row == 0 ? kGoodsMarkRow : reviewHeight(row);
+    case kGoodsOthers: return row == 0 ? kGoodsMarkRow : groupBuyHeight(row);
     default: return 0;
     }
 }
@@ -256,8 +229,6 @@ std::optional<CGFloat> RQGoodsDetailVC::heightForFooterInSection(UITableView&, l
     default: return kGoodsFooter;
     }
 }
-
-std::shared_ptr<UIView> RQGoodsDetailVC::viewForFooterInSection(UITableView&, long) { return greyFooter(); }
 
 void RQGoodsDetailVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
@@ -276,25 +247,7 @@ void RQGoodsDetailVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIn
     }
 }
 
-// ---- UIWebViewDelegate
-
-bool RQGoodsDetailVC::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest&, UIWebViewNavigationType)
-{
-    return nw::groupbuy::allowsDescriptionLoad(webView);
-}
-
-void RQGoodsDetailVC::webViewDidFinishLoad(UIWebView& webView)
-{
-    cellWebHeight = measureDescription(webView);
-    myTableView()->reloadData();
-}
-
 // ---- actions
-
-void RQGoodsDetailVC::push(const char* className, const Json& arguments)
-{
-    nw::mall::pushScreen(*this, nw::mall::registeredScreen(className, arguments));
-}
 
 void RQGoodsDetailVC::btnClickedForLogin() { nw::mall::pushScreen(*this, nw::mall::loginScreen()); }
 
@@ -304,18 +257,9 @@ void RQGoodsDetailVC::didAddressAtIndex(const NSIndexPath&)
     push("RQShopDetailVC", {{"goodsId", shopId}, {"shopLogo", record ? record->simg : ""}});
 }
 
-void RQGoodsDetailVC::didCommentAtIndex(const NSIndexPath& indexPath)
-{
-    if (!ReviewSection::isAllReviews(indexPath.row, commentArray.size(), kShown)) return;
-    push("RQcommetListVC", reviewArguments(commentArray, false, goodsId, avgModel.totalfen));
-}
+void RQGoodsDetailVC::didCommentAtIndex(const NSIndexPath& indexPath) { openAllReviews(indexPath.row, false, goodsId); }
 
-void RQGoodsDetailVC::didGoodsAtIndex(const NSIndexPath& indexPath)
-{
-    const auto at = static_cast<std::size_t>(indexPath.row - 1);
-    if (indexPath.row < 1 || at >= recomendArray.size() || !recomendArray[at]) return;
-    push(kClassName, {{"goodsId", recomendArray[at]->goodsid}, {"shopId", shopId}});
-}
+void RQGoodsDetailVC::didGoodsAtIndex(const NSIndexPath& indexPath) { openGroupBuy(indexPath.row, shopId); }
 
 void RQGoodsDetailVC::collectGoods()
 {

@@ -23,29 +23,22 @@
 #include <vector>
 
 #include "app-kit/share/share_strips.hpp"
-#include "foundation/screens/rq_base_vc.hpp"
 #include "mall/catalogue/detail/rq_bottom_buy_view.hpp"
 #include "mall/merchants/groupbuy/detail_loading.hpp"
 #include "mall/merchants/groupbuy/rq_comment_model.hpp"
 #include "mall/merchants/groupbuy/rq_goods_detail_model.hpp"
 #include "platform/web/web_view.hpp"
 
-class RQGoodsDetailVC : public RQBaseVC,
-                        public UITableViewDataSource,
-                        public UIWebViewDelegate,
-                        public XXSharePopDelagate {
+class RQGoodsDetailVC : public nw::groupbuy::DetailPage, public XXSharePopDelagate {
 public:
     static constexpr const char* kClassName = "RQGoodsDetailVC";
     static constexpr long kShown = 3;
 
+    RQGoodsDetailVC() : DetailPage("refershData", RQBottomBuyView::kHeight, kShown) {}
+
     std::string goodsId, shopId;
     std::vector<std::shared_ptr<RQGoodsDetailModel>> detailArray;
-    std::vector<std::shared_ptr<RQCommentModel>> commentArray;
-    RQAvgModel avgModel;
-    std::vector<std::shared_ptr<RQGroupBuyModel>> recomendArray;
-    double cellWebHeight = 0;
 
-    std::shared_ptr<UITableView> myTableView();
     std::shared_ptr<RQBottomBuyView> bottomView();
     std::shared_ptr<UIView> commentCover();
     std::shared_ptr<XXSharePop> sharePop() const { return sharePop_; }
@@ -60,13 +53,7 @@ public:
                                                            const NSIndexPath& indexPath) override;
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     std::optional<CGFloat> heightForFooterInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-
-    // ---- UIWebViewDelegate (the package HTML)
-    bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
-                                    UIWebViewNavigationType type) override;
-    void webViewDidFinishLoad(UIWebView& webView) override;
 
     // ---- XXSharePopDelagate
     bool shareOver() override;
@@ -93,16 +80,15 @@ public:
     // The shared link: "userid" joined with "?", or "&" when the address has a query already.
     static std::string shareLink(const std::string& url, long long userId);
 
+protected:
+    void pullDown() override { refershData(); }
+
 private:
     void openSharePanel(const std::shared_ptr<UIImage>& image);
-    void push(const char* className, const Json& arguments);
 
-    std::shared_ptr<UITableView> myTableView_;
     std::shared_ptr<RQBottomBuyView> bottomView_;
     std::shared_ptr<UIView> commentCover_;
     std::shared_ptr<XXSharePop> sharePop_;
-    nw::groupbuy::ReviewSection reviews_;
-    nw::groupbuy::GroupBuySection others_;
     std::shared_ptr<class RQTopImgCell> measureTop_;
     std::shared_ptr<class RQIntroducCell> measureNotes_;
 };

@@ -7,7 +7,6 @@
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "mall/merchants/groupbuy/rq_detail_cells.hpp"
 #include "platform/core/values.hpp"
-#include "platform/core/weak_call.hpp"
 #include "platform/ui/application.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
@@ -22,21 +21,6 @@ constexpr CGFloat kShopLinkRow = 45;
 constexpr CGFloat kShopSectionGap = 10;
 
 }  // namespace
-
-std::shared_ptr<UITableView> RQShopDetailVC::myTableView()
-{
-    if (!myTableView_) {
-        myTableView_ = UITableView::withStyle(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar),
-                                              UITableViewStylePlain);
-        myTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
-        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
-        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
-        std::weak_ptr<RQShopDetailVC> weak = sharedAs<RQShopDetailVC>();
-        myTableView_->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
-            shared_from_this(), "getShopDetail", nw::weakCall(weak, &RQShopDetailVC::getShopDetail)));
-    }
-    return myTableView_;
-}
 
 // ---- UIViewController
 
@@ -86,11 +70,10 @@ void RQShopDetailVC::getShopDetail()
 
 void RQShopDetailVC::recomendList()
 {
-    loadReviewsInto(sharedAs<RQShopDetailVC>(),
-                    {{"merchantid", goodsId}, {"goodid", ""}, {"pageindex", ""}, {"pagesize", ""}});
+    loadReviews({{"merchantid", goodsId}, {"goodid", ""}, {"pageindex", ""}, {"pagesize", ""}});
 }
 
-void RQShopDetailVC::groupBuyGoodsList() { loadGroupBuysInto(sharedAs<RQShopDetailVC>(), "", goodsId); }
+void RQShopDetailVC::groupBuyGoodsList() { loadOtherGroupBuys("", goodsId); }
 
 // ---- UITableViewDataSource
 
@@ -101,8 +84,8 @@ long RQShopDetailVC::numberOfRowsInSection(UITableView&, long section)
     switch (section) {
     case kShopRows: return nw::integerValue(record->shopcount) > 0 ? 3 : 2;
     case kIntroduction: return record->shop("bewrite").empty() ? 0 : 2;
-    case kGroupBuys: return groupBuyRows(recomendArray.size());
-    case kShopReviews: return reviewRows(commentArray.size(), kShown);
+    case kGroupBuys: return groupBuyRowCount();
+    case kShopReviews: return reviewRowCount();
     default: return 0;
     }
 }
@@ -140,23 +123,14 @@ std::shared_ptr<UITableViewCell> RQShopDetailVC::cellForRowAtIndexPath(UITableVi
         }
     case kIntroduction: {
         if (row == 0) return mark("商家简介");
-        auto cell = RQGoodsWebCell::cellWithTableView(tableView);
-        if (cellWebHeight <= 0) {
-            cell->webView->setDelegate(sharedAs<UIWebViewDelegate>());
-            const std::string html = descriptionHTML(record->shop("bewrite"), true);
-            if (cell->loaded != html) {
-                cell->loaded = html;
-                cell->webView->loadHTMLString(html, std::nullopt);
-            }
-        }
-        return cell;
+        return descriptionCell(tableView, record->shop("bewrite"), true);
     }
     case kGroupBuys:
         if (row == 0) return mark("团购信息");
-        return others_.cell(tableView, row, recomendArray);
+        return groupBuyCell(tableView, row);
     case kShopReviews:
         if (row == 0) return mark("评价");
-        return reviews_.cell(tableView, row, avgModel, commentArray, kShown);
+        return reviewCell(tableView, row);
     default: return mark("");
     }
 }
@@ -167,8 +141,8 @@ std::optional<CGFloat> RQShopDetailVC::heightForRowAtIndexPath(UITableView&, con
     switch (indexPath.section) {
     case kShopRows: return row == 0 ? S(150) : row == 1 ? S(60) : row == 2 ? kShopLinkRow : 100;
     case kIntroduction: return row == 0 ? kShopLinkRow : cellWebHeight;
-    case kGroupBuys: return row == 0 ? kShopLinkRow : others_.height(row, recomendArray);
-    case kShopReviews: return row == 0 ? kShopLinkRow : reviews_.height(row, commentArray, kShown);
+    case kGroupBuys: return row == 0 ? kShopLinkRow : groupBuyHeight(row);
+    case kShopReviews: return row == 0 ? kShopLinkRow : reviewHeight(row);
     default: return 0;
     }
 }
@@ -176,13 +150,6 @@ std::optional<CGFloat> RQShopDetailVC::heightForRowAtIndexPath(UITableView&, con
 std::optional<CGFloat> RQShopDetailVC::heightForFooterInSection(UITableView&, long section)
 {
     return section == kShopRows || section == kIntroduction ? kShopSectionGap : 0;
-}
-
-std::shared_ptr<UIView> RQShopDetailVC::viewForFooterInSection(UITableView&, long) { return greyFooter(); }
-
-void RQShopDetailVC::push(const char* className, const Json& arguments)
-{
-    nw::mall::pushScreen(*this, nw::mall::registeredScreen(className, arguments));
 }
 
 void RQShopDetailVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
@@ -193,32 +160,11 @@ void RQShopDetailVC::didSelectRowAtIndexPath(UITableView& tableView, const NSInd
     case kShopRows:
         if (row == 2) push("RQShopAddressVC", {{"isAllShop", true}, {"shopId", goodsId}});
         break;
-    case kGroupBuys: {
-        const auto at = static_cast<std::size_t>(row - 1);
-        // The goods page of one of this shop's group buys knows its shop.
-        if (row >= 1 && at < recomendArray.size() && recomendArray[at])
-            push("RQGoodsDetailVC", {{"goodsId", recomendArray[at]->goodsid}, {"shopId", goodsId}});
-        break;
-    }
-    case kShopReviews:
-        if (ReviewSection::isAllReviews(row, commentArray.size(), kShown))
-            push("RQcommetListVC", reviewArguments(commentArray, true, goodsId, avgModel.totalfen));
-        break;
+    // The goods page of one of this shop's group buys knows its shop.
+    case kGroupBuys: openGroupBuy(row, goodsId); break;
+    case kShopReviews: openAllReviews(row, true, goodsId); break;
     default: break;
     }
-}
-
-// ---- UIWebViewDelegate
-
-bool RQShopDetailVC::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest&, UIWebViewNavigationType)
-{
-    return nw::groupbuy::allowsDescriptionLoad(webView);
-}
-
-void RQShopDetailVC::webViewDidFinishLoad(UIWebView& webView)
-{
-    cellWebHeight = measureDescription(webView);
-    myTableView()->reloadData();
 }
 
 // ---- the hotline

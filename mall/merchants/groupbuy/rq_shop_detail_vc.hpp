@@ -17,28 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "foundation/screens/rq_base_vc.hpp"
 #include "mall/merchants/groupbuy/detail_loading.hpp"
 #include "mall/merchants/groupbuy/rq_comment_model.hpp"
 #include "platform/web/web_view.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
-class RQShopDetailVC : public RQBaseVC,
-                       public UITableViewDataSource,
-                       public UIWebViewDelegate,
-                       public QJActionSheetDelegate {
+class RQShopDetailVC : public nw::groupbuy::DetailPage, public QJActionSheetDelegate {
 public:
     static constexpr const char* kClassName = "RQShopDetailVC";
     static constexpr long kShown = 2;
 
+    RQShopDetailVC() : DetailPage("getShopDetail", 0, kShown) {}
+
     std::string goodsId, shopLogo;
     std::vector<std::shared_ptr<RQShopDetailModel>> detailArray;
-    std::vector<std::shared_ptr<RQCommentModel>> commentArray;
-    RQAvgModel avgModel;
-    std::vector<std::shared_ptr<RQGroupBuyModel>> recomendArray;
-    double cellWebHeight = 0;
-
-    std::shared_ptr<UITableView> myTableView();
 
     // ---- UIViewController
     void viewDidLoad() override;
@@ -50,13 +42,7 @@ public:
                                                            const NSIndexPath& indexPath) override;
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     std::optional<CGFloat> heightForFooterInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UIView> viewForFooterInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-
-    // ---- UIWebViewDelegate (the introduction)
-    bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
-                                    UIWebViewNavigationType type) override;
-    void webViewDidFinishLoad(UIWebView& webView) override;
 
     // ---- QJActionSheetDelegate (the hotline)
     void didClickedItem(QJActionSheet& sheet, long index, const std::shared_ptr<void>& object) override;
@@ -68,10 +54,9 @@ public:
 
     std::shared_ptr<RQShopDetailModel> shop() const { return detailArray.empty() ? nullptr : detailArray[0]; }
 
+protected:
+    void pullDown() override { getShopDetail(); }
+
 private:
-    void push(const char* className, const Json& arguments);
-    std::shared_ptr<UITableView> myTableView_;
     std::shared_ptr<UIView> emptyView_;
-    nw::groupbuy::ReviewSection reviews_;
-    nw::groupbuy::GroupBuySection others_;
 };

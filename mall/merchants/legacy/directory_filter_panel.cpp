@@ -67,12 +67,8 @@ void DirectoryFilterPanel::makeBar(UIView& parent, CGFloat top)
     for (long i = 0; i < 3; ++i) {
         auto control = UIView::make<UIControl>(CGRectMake(third * i, 0, third, kFilterBarHeight));
         control->tag = kAreaTag + i;
-        control->addTarget(
-            nullptr, "selectType:",
-            [weak, tag = control->tag](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->selectType(tag);
-            },
-            UIControlEventTouchUpInside);
+        control->addTarget(nullptr, "selectType:", nw::weakCall(weak, &DirectoryFilterPanel::selectType, control->tag),
+                           UIControlEventTouchUpInside);
         auto title = UIView::make<UILabel>(CGRectMake(0, 0, third - 14, kFilterBarHeight));
         title->setText(kFilterTitles[i]);
         title->font = UIFont::systemFontOfSize(14);

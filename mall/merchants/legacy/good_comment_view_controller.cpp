@@ -92,21 +92,11 @@ void GoodCommentViewController::viewDidLoad()
     hidesBottomBarWhenPushed = true;
     view()->setBackgroundColor(UIColor::colorWithHexString(kMerchantPageGrey));
     view()->addSubview(makeMerchantBar(sharedAs<UIViewController>(), true));
-    tableView = UITableView::withStyle(
-        CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
-        UITableViewStylePlain);
-    tableView->setBackgroundColor(UIColor::colorWithHexString(kMerchantPageGrey));
-    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    tableView->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<GoodCommentViewController> weak = sharedAs<GoodCommentViewController>();
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
-        nw::weakCall(weak, &GoodCommentViewController::refershData));
-    header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
-    tableView->setRefreshHeader(header);
-    tableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
-        nw::weakCall(weak, &GoodCommentViewController::loadMoreData)));
-    view()->addSubview(tableView);
+    tableView = makeMerchantTable(
+        *this, CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
+        UITableViewStylePlain, nw::weakCall(weak, &GoodCommentViewController::refershData),
+        nw::weakCall(weak, &GoodCommentViewController::loadMoreData));
     pageIndex = 1;
     getGoodCommentList();
 }

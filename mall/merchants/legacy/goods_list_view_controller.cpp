@@ -82,21 +82,11 @@ void GoodsListViewController::viewDidLoad()
     }
     view()->addSubview(navBar);
 
-    tableView = UITableView::withStyle(
-        CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
-        UITableViewStylePlain);
-    tableView->setBackgroundColor(UIColor::colorWithHexString(kMerchantPageGrey));
-    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
+    tableView = makeMerchantTable(
+        *this, CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
+        UITableViewStylePlain, nw::weakCall(weak, &GoodsListViewController::pullDown),
+        nw::weakCall(weak, &GoodsListViewController::pullUp));
     tableView->setTableFooterView(UIView::make(CGRectZero));
-    tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
-        nw::weakCall(weak, &GoodsListViewController::pullDown));
-    header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
-    tableView->setRefreshHeader(header);
-    tableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
-        nw::weakCall(weak, &GoodsListViewController::pullUp)));
-    view()->addSubview(tableView);
 
     noDataLab = UIView::make<UILabel>(CGRectMake(0, tableView->frame().size.height / 2, merchantScreenWidth(), 20));
     noDataLab->setText("暂无数据");
@@ -106,13 +96,7 @@ void GoodsListViewController::viewDidLoad()
     tableView->addSubview(noDataLab);
 
     getGoodsGroupList();
-    location_ = FirstFix::start([weak](double latitude, double longitude) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->latitude = latitude;
-        self->longitude = longitude;
-        self->getGoodsGroupList();
-    });
+    location_ = fixThenReload(weak, &GoodsListViewController::getGoodsGroupList);
 }
 
 // ---- UITableViewDataSource / UITableViewDelegate

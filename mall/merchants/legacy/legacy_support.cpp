@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "foundation/screens/screen_registry.hpp"
+#include "platform/core/date.hpp"
 #include "platform/core/log.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
@@ -39,6 +41,23 @@ void pushScreen(UIViewController& from, const std::string& className, const Json
     if (!screen || !navigation) return;
     screen->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(screen, animated);
+}
+
+std::shared_ptr<UITableView> makeMerchantTable(UIViewController& screen, CGRect frame, UITableViewStyle style,
+                                               std::function<void()> pullDown, std::function<void()> pullUp)
+{
+    auto table = UITableView::withStyle(frame, style);
+    table->setBackgroundColor(merchantColour(kMerchantPageGrey));
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->setDataSource(screen.sharedAs<UITableViewDataSource>());
+    table->setDelegate(screen.sharedAs<UITableViewDelegate>());
+    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(std::move(pullDown));
+    header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
+    table->setRefreshHeader(header);
+    table->setRefreshFooter(
+        nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(std::move(pullUp)));
+    screen.view()->addSubview(table);
+    return table;
 }
 
 std::string coordinateText(double degrees)

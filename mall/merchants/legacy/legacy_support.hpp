@@ -1,7 +1,7 @@
 #pragma once
-// What the older merchant screens share: their bar, the push of a screen by class name, the
-// coordinate text their calls carry, their own one-fix location manager, and the guard that drops
-// a list reply overtaken by a later request of the same list.
+// What the older merchant screens share: their bar, their pulled list, the push of a screen by
+// class name, the coordinate text their calls carry, their own one-fix location manager, and the
+// guard that drops a list reply overtaken by a later request of the same list.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/device/location.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/table_view.hpp"
 
 class KWNavigationBar;
 class UIViewController;
@@ -30,6 +31,11 @@ inline UIColor merchantColour(const char* text) { return UIColor::colorWithHexSt
 // The screen's own bar, screen wide and 64 points: the back button ("back_btn_black") pops the
 // screen; `white` gives it the white background "top_white_64".
 std::shared_ptr<KWNavigationBar> makeMerchantBar(const std::shared_ptr<UIViewController>& screen, bool white);
+
+// The screens' list, added to the screen's view: grey, without separators, fed by the screen;
+// pulled down it calls `pullDown` (its time shown as now), pulled up `pullUp`.
+std::shared_ptr<UITableView> makeMerchantTable(UIViewController& screen, CGRect frame, UITableViewStyle style,
+                                               std::function<void()> pullDown, std::function<void()> pullUp);
 
 // Makes the screen registered under the class name and pushes it with the bottom bar hidden;
 // nothing when no screen is registered under the name (one console line says so).
@@ -54,6 +60,19 @@ private:
     std::shared_ptr<CLLocationManager> manager_;
     bool fixed_ = false;
 };
+
+// Starts a first fix that keeps the position in the screen's `latitude` and `longitude` and then
+// calls `reload` on it (the screen held weakly).
+template <class Screen> std::shared_ptr<FirstFix> fixThenReload(std::weak_ptr<Screen> weak, void (Screen::*reload)())
+{
+    return FirstFix::start([weak = std::move(weak), reload](double latitude, double longitude) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->latitude = latitude;
+        self->longitude = longitude;
+        ((*self).*reload)();
+    });
+}
 
 // Numbers the requests of one list: a reply is current only while no later request of that list
 // was sent.

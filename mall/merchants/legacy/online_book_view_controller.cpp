@@ -172,10 +172,7 @@ void OnlineBookViewController::initView()
         button->setFrame(CGRectMake(nameRight + i * (26 + 5 + 30 + 5), 12, 26, 26));
         button->tag = kBookLadyTag + i;
         button->addTarget(
-            nullptr, "btn_chooseClick:",
-            [weak, tag = button->tag](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->btn_chooseClick(tag);
-            },
+            nullptr, "btn_chooseClick:", nw::weakCall(weak, &OnlineBookViewController::btn_chooseClick, button->tag),
             UIControlEventTouchUpInside);
         (i == 0 ? ladyButton : gentlemanButton) = button;
     }
@@ -284,10 +281,7 @@ void OnlineBookViewController::observeNote()
 {
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
     NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->scrollEditingTo(kBookNoteOffset);
-        },
+        this, nw::weakCall(weak, &OnlineBookViewController::scrollEditingTo, kBookNoteOffset),
         UITextViewTextDidBeginEditingNotification, noteView.get());
 }
 

@@ -37,13 +37,10 @@ using nw::integerValue;
 namespace {
 
 constexpr CGFloat kPageSpacer = 10, kPageTitledHeader = 40, kPageTitleRow = 30, kPageOfferRow = 40, kPageTileRow = 102;
-constexpr double kPageRemovedToast = 0.6;
 constexpr const char* kPageContactGrey = "#8C8C8C";
 constexpr const char* kPageLoading = "正在加载数据";
 constexpr const char* kPageDetailFailed = "数据请求失败";
 constexpr const char* kPageNoAnswer = "服务器无响应，请稍后重试";
-constexpr const char* kPageRemoved = "删除成功";
-constexpr const char* kPageRemovedNotice = "shanchu";
 const char* const kPageContactIcons[] = {"location_pic", "time_pic", "phone_pic"};
 const char* const kPageContactKeys[] = {"address", "worktime", "tel"};
 
@@ -127,26 +124,16 @@ void SellerDetailViewController::viewDidLoad()
     view()->setBackgroundColor(merchantColour(kMerchantPageGrey));
     if (Json name = valueOf(dataDic, "name"); !name.is_null()) mapDictionary["name"] = name;
     makeBar();
-    tableView = UITableView::withStyle(
-        CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
-        UITableViewStylePlain);
-    tableView->setBackgroundColor(merchantColour(kMerchantPageGrey));
-    tableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    tableView->setDataSource(sharedAs<UITableViewDataSource>());
-    tableView->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<SellerDetailViewController> weak = sharedAs<SellerDetailViewController>();
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
-        nw::weakCall(weak, &SellerDetailViewController::reload1));
-    header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
-    tableView->setRefreshHeader(header);
     // The page has no paging: a pull-up only stops its indicator half a second later.
-    tableView->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        dispatch_after(0.5, dispatch_get_main_queue(), [weak] {
-            if (auto self = weak.lock(); self && self->tableView->refreshFooter())
-                self->tableView->refreshFooter()->endRefreshing();
+    tableView = makeMerchantTable(
+        *this, CGRectMake(0, kMerchantBar, merchantScreenWidth(), view()->frame().size.height - kMerchantBar),
+        UITableViewStylePlain, nw::weakCall(weak, &SellerDetailViewController::reload1), [weak] {
+            dispatch_after(0.5, dispatch_get_main_queue(), [weak] {
+                if (auto self = weak.lock(); self && self->tableView->refreshFooter())
+                    self->tableView->refreshFooter()->endRefreshing();
+            });
         });
-    }));
-    view()->addSubview(tableView);
 
     descriptionView = UIView::make<UIWebView>(CGRectMake(0, 0, merchantScreenWidth(), descriptionHeight));
     descriptionView->pageScriptsEnabled = false;
@@ -156,13 +143,7 @@ void SellerDetailViewController::viewDidLoad()
     descriptionView->setDelegate(sharedAs<UIWebViewDelegate>());
 
     reload1();
-    location_ = FirstFix::start([weak](double latitude, double longitude) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->latitude = latitude;
-        self->longitude = longitude;
-        self->reload1();
-    });
+    location_ = fixThenReload(weak, &SellerDetailViewController::reload1);
 }
 
 void SellerDetailViewController::makeBar()
@@ -545,12 +526,8 @@ void SellerDetailViewController::collection()
         if (Json image = valueOf(dataDic, "img"); !image.is_null()) parameters["breviaryimges"] = image;
     }
     std::weak_ptr<SellerDetailViewController> weak = sharedAs<SellerDetailViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, removing] {
-        const Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
-                                    : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &SellerDetailViewController::applyCollection, removing, reply));
-    });
+    nw::mall::sendFavourite(std::move(parameters), removing,
+                            nw::weakForward(weak, &SellerDetailViewController::applyCollection));
 }
 
 void SellerDetailViewController::applyCollection(bool removing, const Json& reply)
@@ -568,13 +545,7 @@ void SellerDetailViewController::applyCollection(bool removing, const Json& repl
         UIAlertView::make("", message, nullptr, "确定", {})->show();
         return;
     }
-    navBar->rightBtn->setSelected(false);
-    nw::makeToast(view(), kPageRemoved, kPageRemovedToast, nw::ToastPosition::center());
-    NSNotificationCenter::defaultCenter().postNotificationName(kPageRemovedNotice);
-    auto navigation = navigationController();
-    if (!navigation) return;
-    if (auto favourites = nw::ScreenRegistry::findInStack(navigation->viewControllers(), "CollectionViewController"))
-        navigation->popToViewController(favourites, true);
+    nw::mall::showFavouriteRemoved(*this, *navBar->rightBtn);
 }
 
 void SellerDetailViewController::shareGoods()
@@ -590,14 +561,7 @@ void SellerDetailViewController::shareGoods()
         panel->shareString = textOf(merchant(), "name");
         panel->URL = textOf(detailRecords.front(), "url");
         const std::string pictures = textOf(merchant(), "pics");
-        std::weak_ptr<ShareView> weakPanel = panel;
-        nw::WebImageManager::shared().loadImage(
-            nw::WebImageOwner{panel.get(), 0}, pictures.substr(0, pictures.find(',')),
-            [weakPanel](const nw::WebImageRef& image, const auto&, nw::ImageCacheType, const std::string&) {
-                auto shown = weakPanel.lock();
-                if (shown && image)
-                    if (auto picture = UIImage::imageWithData(image->data)) shown->image = picture;
-            });
+        nw::mall::loadSharePicture(panel, pictures.substr(0, pictures.find(',')));
     }
     panel->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
     navigation->view()->addSubview(panel);

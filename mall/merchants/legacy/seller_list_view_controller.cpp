@@ -63,13 +63,7 @@ void SellerListViewController::viewDidLoad()
     view()->addSubview(navBar);
 
     std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
-    location_ = FirstFix::start([weak](double latitude, double longitude) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->latitude = latitude;
-        self->longitude = longitude;
-        self->refershData();
-    });
+    location_ = fixThenReload(weak, &SellerListViewController::refershData);
     pageIndex = 1;
     makeFilterPanel();
     merchantTable = makeTable(UITableViewStylePlain);
@@ -99,21 +93,11 @@ void SellerListViewController::viewDidLoad()
 std::shared_ptr<UITableView> SellerListViewController::makeTable(UITableViewStyle style)
 {
     const CGFloat top = kMerchantBar + filterPanel->bar->frame().size.height;
-    auto table =
-        UITableView::withStyle(CGRectMake(0, top, merchantScreenWidth(), view()->frame().size.height - top), style);
-    table->setBackgroundColor(merchantColour(kMerchantPageGrey));
-    table->setTableFooterView(UIView::make(CGRectZero));
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
-    auto header = nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(
-        nw::weakCall(weak, &SellerListViewController::pullDown));
-    header->lastUpdatedTime = NSDate::date().timeIntervalSince1970();
-    table->setRefreshHeader(header);
-    table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
-        nw::weakCall(weak, &SellerListViewController::pullUp)));
-    view()->addSubview(table);
+    auto table = makeMerchantTable(*this, CGRectMake(0, top, merchantScreenWidth(), view()->frame().size.height - top),
+                                   style, nw::weakCall(weak, &SellerListViewController::pullDown),
+                                   nw::weakCall(weak, &SellerListViewController::pullUp));
+    table->setTableFooterView(UIView::make(CGRectZero));
     return table;
 }
 
@@ -134,12 +118,9 @@ void SellerListViewController::makeSwitch()
         button->setTitleColor(merchantColour(kMerchantRed), UIControlStateSelected);
         button->setBackgroundImage(UIImage::imageNamed("top_xuanze_btn"), UIControlStateHighlighted);
         button->setBackgroundImage(UIImage::imageNamed("top_xuanze_btn"), UIControlStateSelected);
-        button->addTarget(
-            nullptr, "channelDetail:",
-            [weak, tag = button->tag](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) self->channelDetail(tag);
-            },
-            UIControlEventTouchUpInside);
+        button->addTarget(nullptr,
+                          "channelDetail:", nw::weakCall(weak, &SellerListViewController::channelDetail, button->tag),
+                          UIControlEventTouchUpInside);
         frame->addSubview(button);
         (i == 0 ? merchantButton : groupButton) = button;
     }
@@ -232,36 +213,21 @@ void SellerListViewController::didSelectRowAtIndexPath(UITableView& tableView, c
 
 void SellerListViewController::refershData()
 {
-    TQTool::showHud(view(), kMerchantRequesting, true);
-    Json parameters = Json::object();
-    if (Json column = valueOf(dataDic, "mobilecolumnid"); !column.is_null()) parameters["coulmntype"] = column;
-    parameters["area"] = filters->areaId;
-    parameters["bscircleid"] = filters->circleId;
-    parameters["iscommend"] = 0;
-    parameters["searchkey"] = filters->searchKey;
-    parameters["pageSize"] = 10;
-    parameters["pageIndex"] = pageIndex;
-    parameters["picwidth"] = "160";
-    parameters["picheight"] = "120";
-    parameters["lat"] = coordinateText(latitude);
-    parameters["lng"] = coordinateText(longitude);
-    parameters["ordertype"] = filters->orderType;
-    parameters["searchlimit"] = filters->searchLimit;
-    std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
-    const auto turn = merchantTurns_.next();
-    TQHTTPRequest::post(parameters, "get.merchant.list", "Method",
-                        [weak, turn, page = pageIndex, more = moreDataFlag](const Json& reply,
-                                                                            const std::optional<nw::HttpError>& error) {
-                            if (auto self = weak.lock())
-                                self->merchantReply(turn, page, more, reply, error.has_value());
-                        });
-    TQTool::hideHud(view(), true);
+    Json parameters = {{"area", filters->areaId}, {"bscircleid", filters->circleId},
+                       {"iscommend", 0},          {"searchkey", filters->searchKey},
+                       {"pageSize", 10},          {"searchlimit", filters->searchLimit}};
+    postListPage(std::move(parameters), "get.merchant.list", merchantTurns_, &SellerListViewController::merchantReply);
 }
 
 void SellerListViewController::refershData1()
 {
+    postListPage(Json::object(), "get.goodsgroup.list", groupTurns_, &SellerListViewController::groupReply);
+}
+
+void SellerListViewController::postListPage(Json parameters, const char* call, nw::merchants::RequestTurns& turns,
+                                            ListReply reply)
+{
     TQTool::showHud(view(), kMerchantRequesting, true);
-    Json parameters = Json::object();
     if (Json column = valueOf(dataDic, "mobilecolumnid"); !column.is_null()) parameters["coulmntype"] = column;
     parameters["pageIndex"] = pageIndex;
     parameters["picwidth"] = "160";
@@ -270,11 +236,11 @@ void SellerListViewController::refershData1()
     parameters["lng"] = coordinateText(longitude);
     parameters["ordertype"] = filters->orderType;
     std::weak_ptr<SellerListViewController> weak = sharedAs<SellerListViewController>();
-    const auto turn = groupTurns_.next();
-    TQHTTPRequest::post(parameters, "get.goodsgroup.list", "Method",
-                        [weak, turn, page = pageIndex, more = moreDataFlag](const Json& reply,
-                                                                            const std::optional<nw::HttpError>& error) {
-                            if (auto self = weak.lock()) self->groupReply(turn, page, more, reply, error.has_value());
+    const auto turn = turns.next();
+    TQHTTPRequest::post(parameters, call, "Method",
+                        [weak, reply, turn, page = pageIndex,
+                         more = moreDataFlag](const Json& answer, const std::optional<nw::HttpError>& error) {
+                            if (auto self = weak.lock()) ((*self).*reply)(turn, page, more, answer, error.has_value());
                         });
     TQTool::hideHud(view(), true);
 }

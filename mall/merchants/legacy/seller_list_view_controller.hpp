@@ -99,6 +99,11 @@ private:
     void makeSwitch();
     void makeFilterPanel();
     std::shared_ptr<UITableView> makeTable(UITableViewStyle style);
+    using ListReply = void (SellerListViewController::*)(std::uint64_t turn, long page, bool more, const Json& reply,
+                                                         bool failed);
+    // Asks for a page of `call` with the column, the page, the picture size, the position and the
+    // order, and hands the reply to `reply` with this turn and page.
+    void postListPage(Json parameters, const char* call, nw::merchants::RequestTurns& turns, ListReply reply);
     void merchantReply(std::uint64_t turn, long page, bool more, const Json& reply, bool failed);
     void groupReply(std::uint64_t turn, long page, bool more, const Json& reply, bool failed);
     void stepBackAfterFailedPage(long page, bool more);

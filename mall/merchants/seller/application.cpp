@@ -13,6 +13,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
@@ -90,31 +91,19 @@ void TQCustomPickerView::initWithFrame(CGRect frame, long type)
     // A tap on the dimmed part closes without a choice.
     auto dim = UIButton::buttonWithType(UIButtonTypeCustom);
     dim->setFrame(CGRectMake(0, 0, W, frame.size.height - kPanel));
-    dim->addTarget(
-        nullptr, "hiddenPicker",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->hiddenPicker();
-        },
-        UIControlEventTouchUpInside);
+    dim->addTarget(nullptr, "hiddenPicker", nw::weakCall(weak, &TQCustomPickerView::hiddenPicker),
+                   UIControlEventTouchUpInside);
     addSubview(dim);
     panel_ = UIView::make<UIView>(CGRectMake(0, frame.size.height - kPanel, W, kPanel));
     panel_->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerGround));
     addSubview(panel_);
     leftBtn = pickerButton(CGRectMake(10, 10, 40, 25), "取消");
-    leftBtn->addTarget(
-        nullptr, "hiddenPicker",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->hiddenPicker();
-        },
-        UIControlEventTouchUpInside);
+    leftBtn->addTarget(nullptr, "hiddenPicker", nw::weakCall(weak, &TQCustomPickerView::hiddenPicker),
+                       UIControlEventTouchUpInside);
     panel_->addSubview(leftBtn);
     rightBtn = pickerButton(CGRectMake(W - 50, 10, 40, 25), "完成");
-    rightBtn->addTarget(
-        nullptr, "selectPicker",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->selectPicker();
-        },
-        UIControlEventTouchUpInside);
+    rightBtn->addTarget(nullptr, "selectPicker", nw::weakCall(weak, &TQCustomPickerView::selectPicker),
+                        UIControlEventTouchUpInside);
     panel_->addSubview(rightBtn);
     addressPicker = UIView::make<UIPickerView>(CGRectMake(0, 50, W, 160));
     addressPicker->dataSource = std::dynamic_pointer_cast<UIPickerViewDataSource>(shared_from_this());
@@ -321,9 +310,7 @@ void BecomeSellerViewController::viewDidLoad()
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     std::weak_ptr<BecomeSellerViewController> weak = self<BecomeSellerViewController>();
     navBar_ = TQBarView::make(CGRectMake(0, 0, W, 64), "商家注册");
-    navBar_->myblock = [weak](const auto&) {
-        if (auto me = weak.lock()) me->back();
-    };
+    navBar_->myblock = nw::weakCall(weak, &BecomeSellerViewController::back);
     view()->addSubview(navBar_);
     for (const auto& section : formRows()) {
         std::vector<std::string> titles;
@@ -365,12 +352,8 @@ void BecomeSellerViewController::mainView()
     std::weak_ptr<BecomeSellerViewController> weak = self<BecomeSellerViewController>();
     auto submit = Unit::creatButton(CGRectMake(50, 50, screen.width - 100, 40), "提交", nw::namedImage("btn10"),
                                     nw::namedImage("btn10_h"), nullptr);
-    submit->addTarget(
-        nullptr, "submitAction",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->submitAction();
-        },
-        UIControlEventTouchUpInside);
+    submit->addTarget(nullptr, "submitAction", nw::weakCall(weak, &BecomeSellerViewController::submitAction),
+                      UIControlEventTouchUpInside);
     footer->addSubview(submit);
     myTableView->setTableFooterView(footer);
     view()->addSubview(myTableView);

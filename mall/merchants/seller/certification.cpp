@@ -10,6 +10,7 @@
 #include "mall/merchants/seller/seller_check.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
@@ -49,9 +50,7 @@ void BeMerchantViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     makeBar("认证", "back_btn_black", "back_btn_black_h");
     std::weak_ptr<BeMerchantViewController> weak = self<BeMerchantViewController>();
-    showRightTitle(isChecked ? "修改" : "发送", [weak] {
-        if (auto me = weak.lock()) me->btn_sendClick();
-    });
+    showRightTitle(isChecked ? "修改" : "发送", nw::weakCall(weak, &BeMerchantViewController::btn_sendClick));
     beMerchantType = -1;
     initView(-1);
     if (isChecked) checkMerchant();
@@ -90,12 +89,8 @@ void BeMerchantViewController::initView(long state)
                                     kLicenceButton, kLicenceButton));
     btn_addImg->setImage(nw::namedImage("ident_btn"), UIControlStateNormal);
     btn_addImg->setImage(nw::namedImage("ident_btn_after"), UIControlStateHighlighted);
-    btn_addImg->addTarget(
-        nullptr, "btn_addImgClick:",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->btn_addImgClick();
-        },
-        UIControlEventTouchUpInside);
+    btn_addImg->addTarget(nullptr, "btn_addImgClick:", nw::weakCall(weak, &BeMerchantViewController::btn_addImgClick),
+                          UIControlEventTouchUpInside);
     view()->addSubview(btn_addImg);
 }
 

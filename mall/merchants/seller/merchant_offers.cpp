@@ -9,6 +9,7 @@
 #include "mall/merchants/seller/seller_check.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -103,26 +104,16 @@ void OVPreferentialViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<OVPreferentialViewController> weak = self<OVPreferentialViewController>();
     NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto me = weak.lock()) me->getPreferentialList();
-        },
-        kEditSuccess);
+        this, nw::weakCall(weak, &OVPreferentialViewController::getPreferentialList), kEditSuccess);
     makeBar("优惠信息管理", "back_btn_white", "back_btn_white_h");
-    replaceBack([weak] {
-        if (auto me = weak.lock()) me->leave();
-    });
-    showRightTitle("发布", [weak] {
-        if (auto me = weak.lock()) me->createPreferentialAction();
-    });
+    replaceBack(nw::weakCall(weak, &OVPreferentialViewController::leave));
+    showRightTitle("发布", nw::weakCall(weak, &OVPreferentialViewController::createPreferentialAction));
     myTableView = offerTable(self<UIViewController>());
     auto footer = UIView::make<UIView>(CGRectMake(0, 0, offerScreenWidth(), 1));
     footer->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerLine));
     myTableView->setTableFooterView(footer);
     view()->addSubview(myTableView);
-    withSeller([weak] {
-        if (auto me = weak.lock()) me->getPreferentialList();
-    });
+    withSeller(nw::weakCall(weak, &OVPreferentialViewController::getPreferentialList));
 }
 
 long OVPreferentialViewController::numberOfRowsInSection(UITableView&, long)
@@ -207,9 +198,7 @@ void OVPreferentialViewController::deletePreferentialByInfo(const Json& info)
     deleting = true;
     std::weak_ptr<OVPreferentialViewController> weak = self<OVPreferentialViewController>();
     nw::seller::callInBackground([parameters] { return TQHTTPRequset::updateMerchantpreferentialDetail(*parameters); },
-                                 [weak](const Json& reply) {
-                                     if (auto me = weak.lock()) me->checkReceiveData(reply);
-                                 });
+                                 nw::weakForward(weak, &OVPreferentialViewController::checkReceiveData));
 }
 
 void OVPreferentialViewController::checkReceiveData(const Json& reply)
@@ -242,18 +231,12 @@ void OVPreferentialDetailViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<OVPreferentialDetailViewController> weak = self<OVPreferentialDetailViewController>();
     NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto me = weak.lock()) me->getPreferentialDetail();
-        },
-        kEditSuccess);
+        this, nw::weakCall(weak, &OVPreferentialDetailViewController::getPreferentialDetail), kEditSuccess);
     makeBar(myType == 1 ? "优惠信息" : "优惠信息管理", "back_btn_white", "back_btn_white_h");
     if (myType == 1) {
         navBar->rightBtn->setHidden(false);
     } else {
-        showRightTitle("修改", [weak] {
-            if (auto me = weak.lock()) me->editPreferentialAction();
-        });
+        showRightTitle("修改", nw::weakCall(weak, &OVPreferentialDetailViewController::editPreferentialAction));
     }
     myTableView = offerTable(self<UIViewController>());
     myTableView->setBackgroundColor(UIColor::colorWithHexString(nw::seller::kSellerGround));
@@ -264,9 +247,7 @@ void OVPreferentialDetailViewController::viewDidLoad()
     if (myType == 1)
         getPreferentialDetail();
     else
-        withSeller([weak] {
-            if (auto me = weak.lock()) me->getPreferentialDetail();
-        });
+        withSeller(nw::weakCall(weak, &OVPreferentialDetailViewController::getPreferentialDetail));
 }
 
 long OVPreferentialDetailViewController::numberOfRowsInSection(UITableView&, long) { return 1; }
@@ -295,9 +276,7 @@ void OVPreferentialDetailViewController::getPreferentialDetail()
     if (!parameters) return;
     std::weak_ptr<OVPreferentialDetailViewController> weak = self<OVPreferentialDetailViewController>();
     nw::seller::callInBackground([parameters] { return TQHTTPRequset::getMerchantpreferentialDetail(*parameters); },
-                                 [weak](const Json& reply) {
-                                     if (auto me = weak.lock()) me->checkReceiveData(reply);
-                                 });
+                                 nw::weakForward(weak, &OVPreferentialDetailViewController::checkReceiveData));
 }
 
 void OVPreferentialDetailViewController::checkReceiveData(const Json& reply)
@@ -334,12 +313,8 @@ void OVPublishViewController::viewDidLoad()
     selectButton = UIButton::buttonWithType(UIButtonTypeCustom);
     selectButton->setFrame(CGRectMake(100, 79, 40, 40));
     selectButton->setImage(nw::namedImage("pic_01"), UIControlStateNormal);
-    selectButton->addTarget(
-        nullptr, "selectType:",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->selectType();
-        },
-        UIControlEventTouchUpInside);
+    selectButton->addTarget(nullptr, "selectType:", nw::weakCall(weak, &OVPublishViewController::selectType),
+                            UIControlEventTouchUpInside);
     view()->addSubview(selectButton);
 
     titleTextField = Unit::createTextField(CGRectMake(15, 134, W - 30, 36), "请输入优惠标题");
@@ -355,12 +330,8 @@ void OVPublishViewController::viewDidLoad()
     publishButton->setBackgroundColor(UIColor::colorWithHexString("#E60006"));
     publishButton->setTitle("发布", UIControlStateNormal);
     publishButton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    publishButton->addTarget(
-        nullptr, "publishAction:",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->publishAction();
-        },
-        UIControlEventTouchUpInside);
+    publishButton->addTarget(nullptr, "publishAction:", nw::weakCall(weak, &OVPublishViewController::publishAction),
+                             UIControlEventTouchUpInside);
     view()->addSubview(publishButton);
 
     if (dataDic) {
@@ -408,9 +379,7 @@ void OVPublishViewController::publishAction()
             return edit ? TQHTTPRequset::setMerchantpreferentialDetail(*parameters)
                         : TQHTTPRequset::setMerchantPreferentialList(*parameters);
         },
-        [weak](const Json& reply) {
-            if (auto me = weak.lock()) me->checkReceiveData(reply);
-        });
+        nw::weakForward(weak, &OVPublishViewController::checkReceiveData));
 }
 
 void OVPublishViewController::checkReceiveData(const Json& reply)

@@ -10,6 +10,7 @@
 #include "mall/merchants/seller/seller_screen.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -183,9 +184,7 @@ void MerPagedScreen::makeTable(CGFloat top)
 void MerPagedScreen::initData()
 {
     std::weak_ptr<MerPagedScreen> weak = self<MerPagedScreen>();
-    nw::seller::requireSeller(self<UIViewController>(), [weak] {
-        if (auto me = weak.lock()) me->load();
-    });
+    nw::seller::requireSeller(self<UIViewController>(), nw::weakCall(weak, &MerPagedScreen::load));
 }
 
 void MerPagedScreen::pullTableViewDidTriggerRefresh(PullTableView&)
@@ -363,13 +362,9 @@ void SellerOrderListController::viewDidLoad()
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     std::weak_ptr<SellerOrderListController> weak = self<SellerOrderListController>();
     bar = TQBarView::make(CGRectMake(0, 0, W, 64), "订单管理");
-    bar->myblock = [weak](const auto&) {
-        if (auto me = weak.lock()) me->back();
-    };
+    bar->myblock = nw::weakCall(weak, &SellerOrderListController::back);
     view()->addSubview(bar);
-    withSeller([weak] {
-        if (auto me = weak.lock()) me->creatMainUI();
-    });
+    withSeller(nw::weakCall(weak, &SellerOrderListController::creatMainUI));
 }
 
 void SellerOrderListController::creatMainUI()

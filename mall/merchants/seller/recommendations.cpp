@@ -11,6 +11,7 @@
 #include "mall/merchants/seller/seller_check.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -166,14 +167,10 @@ void OVRecommendViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     makeBar("商家推荐", "back_btn", "back_btn_black_after");
     std::weak_ptr<OVRecommendViewController> weak = self<OVRecommendViewController>();
-    showRightTitle("编辑", [weak] {
-        if (auto me = weak.lock()) me->editRecommendAction();
-    });
+    showRightTitle("编辑", nw::weakCall(weak, &OVRecommendViewController::editRecommendAction));
     myTableView = gridTable(self<UIViewController>());
     view()->addSubview(myTableView);
-    withSeller([weak] {
-        if (auto me = weak.lock()) me->getRecommentList();
-    });
+    withSeller(nw::weakCall(weak, &OVRecommendViewController::getRecommentList));
 }
 
 long OVRecommendViewController::numberOfRowsInSection(UITableView&, long)
@@ -188,10 +185,7 @@ std::shared_ptr<UITableViewCell> OVRecommendViewController::cellForRowAtIndexPat
     std::weak_ptr<OVRecommendViewController> weak = self<OVRecommendViewController>();
     cell->addButton->removeTarget(nullptr, "addRecommendAction:", UIControlEventTouchUpInside);
     cell->addButton->addTarget(
-        nullptr, "addRecommendAction:",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->addRecommendAction();
-        },
+        nullptr, "addRecommendAction:", nw::weakCall(weak, &OVRecommendViewController::addRecommendAction),
         UIControlEventTouchUpInside);
     layOutRow(*cell, indexPath.row, dataArray.size(), !isEditing, [&](long slot, std::size_t k) {
         const Json& item = dataArray[k];
@@ -285,17 +279,11 @@ void OVUploadViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     makeBar("商家推荐", "back_btn", "back_btn_black_after");
     std::weak_ptr<OVUploadViewController> weak = self<OVUploadViewController>();
-    replaceBack([weak] {
-        if (auto me = weak.lock()) me->leave();
-    });
-    showRightTitle("上传", [weak] {
-        if (auto me = weak.lock()) me->uploadRecommendAction();
-    });
+    replaceBack(nw::weakCall(weak, &OVUploadViewController::leave));
+    showRightTitle("上传", nw::weakCall(weak, &OVUploadViewController::uploadRecommendAction));
     myTableView = gridTable(self<UIViewController>());
     view()->addSubview(myTableView);
-    withSeller([weak] {
-        if (auto me = weak.lock()) me->chooseSource();
-    });
+    withSeller(nw::weakCall(weak, &OVUploadViewController::chooseSource));
 }
 
 long OVUploadViewController::numberOfRowsInSection(UITableView&, long)
@@ -309,12 +297,8 @@ std::shared_ptr<UITableViewCell> OVUploadViewController::cellForRowAtIndexPath(U
     auto cell = gridCell(tableView);
     std::weak_ptr<OVUploadViewController> weak = self<OVUploadViewController>();
     cell->addButton->removeTarget(nullptr, "chooseSource", UIControlEventTouchUpInside);
-    cell->addButton->addTarget(
-        nullptr, "chooseSource",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->chooseSource();
-        },
-        UIControlEventTouchUpInside);
+    cell->addButton->addTarget(nullptr, "chooseSource", nw::weakCall(weak, &OVUploadViewController::chooseSource),
+                               UIControlEventTouchUpInside);
     layOutRow(*cell, indexPath.row, dataArray.size(), true, [&](long slot, std::size_t k) {
         const Entry& entry = dataArray[k];
         cell->imageAt(slot)->setImage(UIImage::imageWithContentsOfFile(entry.file));
@@ -511,10 +495,7 @@ void OVEditTitleViewController::viewDidLoad()
     navBar->rightBtn->setImage(nw::namedImage("confirm_btn_after@2x"), UIControlStateHighlighted);
     std::weak_ptr<OVEditTitleViewController> weak = self<OVEditTitleViewController>();
     navBar->rightBtn->addTarget(
-        nullptr, "submitDetailAction:",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->submitDetailAction();
-        },
+        nullptr, "submitDetailAction:", nw::weakCall(weak, &OVEditTitleViewController::submitDetailAction),
         UIControlEventTouchUpInside);
     describeTextField = Unit::createTextField(CGRectMake(15, 84, gridWidth() - 30, 36), "");
     describeTextField->setBackgroundColor(UIColor::whiteColor());

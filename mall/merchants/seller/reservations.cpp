@@ -7,6 +7,7 @@
 #include "mall/merchants/seller/seller_check.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -79,9 +80,7 @@ void OVReservationsViewController::viewDidLoad()
     makeBar("订座管理", "back_btn", "back_btn_black_after");
     mainView();
     std::weak_ptr<OVReservationsViewController> weak = self<OVReservationsViewController>();
-    withSeller([weak] {
-        if (auto me = weak.lock()) me->refershData();
-    });
+    withSeller(nw::weakCall(weak, &OVReservationsViewController::refershData));
 }
 
 void OVReservationsViewController::mainView()

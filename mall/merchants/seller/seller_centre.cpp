@@ -16,6 +16,7 @@
 #include "mall/merchants/seller/seller_check.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -169,9 +170,7 @@ void SellerInfoViewController::viewDidLoad()
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     std::weak_ptr<SellerInfoViewController> weak = self<SellerInfoViewController>();
     bar = TQBarView::make(CGRectMake(0, 0, screen.width, 64), "商户信息");
-    bar->myblock = [weak](const auto&) {
-        if (auto me = weak.lock()) me->back();
-    };
+    bar->myblock = nw::weakCall(weak, &SellerInfoViewController::back);
     view()->addSubview(bar);
     for (const auto& section : infoRows()) {
         std::vector<std::string> titles;

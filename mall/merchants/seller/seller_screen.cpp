@@ -4,6 +4,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/base_screens.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -30,12 +31,7 @@ std::shared_ptr<KWNavigationBar> SellerScreen::makeBar(const std::string& title,
     navBar->leftBtn->setHidden(false);
     navBar->leftBtn->setImage(nw::namedImage(backImage), UIControlStateNormal);
     navBar->leftBtn->setImage(nw::namedImage(backHighlighted), UIControlStateHighlighted);
-    navBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->back();
-        },
-        UIControlEventTouchUpInside);
+    navBar->leftBtn->addTarget(nullptr, "back", nw::weakCall(weak, &SellerScreen::back), UIControlEventTouchUpInside);
     navBar->rightBtn->setHidden(true);
     view()->addSubview(navBar);
     return navBar;

@@ -10,6 +10,7 @@
 #include "foundation/web/qj_web_view.hpp"
 #include "gold/levels/level_progress.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -176,9 +177,8 @@ void MyLevelViewController::makeHeader()
 void MyLevelViewController::makeScoreList()
 {
     std::weak_ptr<MyLevelViewController> weak = sharedAs<MyLevelViewController>();
-    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto me = weak.lock()) me->loadScores(1);
-    }));
+    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &MyLevelViewController::loadScores, 1)));
     tableView->setRefreshFooter(nw::RefreshComponent::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
         if (auto me = weak.lock()) me->loadScores(me->pageIndex + 1);
     }));
@@ -315,10 +315,9 @@ void MyLevelViewController::loadLevelInfo()
                                 if (me->TQtype == 1 || !me->tableView) return;
                                 const CGSize screen = screenSize();
                                 const CGFloat top = kBar + kHeaderHeight;
-                                me->reloader = XTNetReloader::make(
-                                    CGRectMake(0, top, screen.width, screen.height - top), [weak] {
-                                        if (auto again = weak.lock()) again->loadLevelInfo();
-                                    });
+                                me->reloader =
+                                    XTNetReloader::make(CGRectMake(0, top, screen.width, screen.height - top),
+                                                        nw::weakCall(weak, &MyLevelViewController::loadLevelInfo));
                                 me->view()->addSubview(me->reloader);
                                 return;
                             }

@@ -5,6 +5,7 @@
 #include "gold/mall/gold_balance.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
@@ -128,9 +129,7 @@ void ScrollImageTableViewCell::initWithStyle(UITableViewCellStyle style, const s
     titleLabel->userInteractionEnabled = false;
     contentView()->addSubview(titleLabel);
     std::weak_ptr<ScrollImageTableViewCell> weak = sharedAs<ScrollImageTableViewCell>();
-    carousel->onPageChanged = [weak](long index) {
-        if (auto me = weak.lock()) me->showCaption(index);
-    };
+    carousel->onPageChanged = nw::weakForward(weak, &ScrollImageTableViewCell::showCaption);
     carousel->onTap = [weak](long index) {
         auto me = weak.lock();
         if (!me) return;

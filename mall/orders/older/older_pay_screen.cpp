@@ -11,12 +11,6 @@
 
 namespace nw::older {
 
-std::string recordText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
-
 bool popToFirst(UIViewController& screen, std::initializer_list<const char*> classNames)
 {
     auto navigation = screen.navigationController();

@@ -74,7 +74,5 @@ private:
 
 // Pops to the first screen of one of these classes in the stack, from the bottom; false when none.
 bool popToFirst(UIViewController& screen, std::initializer_list<const char*> classNames);
-// A value of a record as text; empty when missing or null.
-std::string recordText(const Json& record, const char* key);
 
 }  // namespace nw::older

@@ -566,30 +566,35 @@ void ConvertViewController::continueExchange() { nw::gold::popToGoldMall(navigat
 
 namespace nw::gold {
 
+namespace {
+
+// A gift's detail or its exchange, with what both are handed: the goods record, its id and whose
+// gold pays (the family's, and whether the member is its main account).
+template <class Page> std::shared_ptr<Page> exchangePage(const Json& arguments)
+{
+    auto page = UIViewController::make<Page>();
+    if (const Json* record = objectForKey(arguments, "dataDic"); record && record->is_object()) page->dataDic = *record;
+    page->strID = description(objectForKey(arguments, "strID"));
+    page->ISFamilyDetail = boolValue(objectForKey(arguments, "ISFamilyDetail"));
+    page->ISFamilyMainAcc = boolValue(objectForKey(arguments, "ISFamilyMainAcc"));
+    page->hidesBottomBarWhenPushed = true;
+    return page;
+}
+
+}  // namespace
+
 void registerGoldDetailScreens()
 {
     ScreenRegistry::registerScreen(GoldDetailsViewController::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<GoldDetailsViewController>();
-        if (const Json* record = objectForKey(arguments, "dataDic"); record && record->is_object())
-            page->dataDic = *record;
+        auto page = exchangePage<GoldDetailsViewController>(arguments);
         page->strType = description(objectForKey(arguments, "strType"));
-        page->strID = description(objectForKey(arguments, "strID"));
-        page->ISFamilyDetail = boolValue(objectForKey(arguments, "ISFamilyDetail"));
-        page->ISFamilyMainAcc = boolValue(objectForKey(arguments, "ISFamilyMainAcc"));
         page->isHomeAccountMaster = static_cast<long>(integerValue(objectForKey(arguments, "isHomeAccountMaster")));
         page->intShare = static_cast<long>(integerValue(objectForKey(arguments, "intShare")));
-        page->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(page);
     });
     ScreenRegistry::registerScreen(ConvertViewController::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<ConvertViewController>();
-        if (const Json* record = objectForKey(arguments, "dataDic"); record && record->is_object())
-            page->dataDic = *record;
+        auto page = exchangePage<ConvertViewController>(arguments);
         page->name = description(objectForKey(arguments, "name"));
-        page->strID = description(objectForKey(arguments, "strID"));
-        page->ISFamilyDetail = boolValue(objectForKey(arguments, "ISFamilyDetail"));
-        page->ISFamilyMainAcc = boolValue(objectForKey(arguments, "ISFamilyMainAcc"));
-        page->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(page);
     });
 }

@@ -7,6 +7,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
@@ -44,10 +45,9 @@ void MoreRelationViewController::viewDidLoad()
     std::weak_ptr<MoreRelationViewController> weak = sharedAs<MoreRelationViewController>();
     for (std::size_t i = 0; dataArray.is_array() && i < dataArray.size(); ++i) {
         const auto frame = nw::gold::roleButtonFrame(i, 64, W, H);
-        auto button = addButton(CGRectMake(frame.x, frame.y, frame.width, frame.height),
-                                familyText(dataArray[i], "rolename"), kAddingGrey, [weak, i] {
-                                    if (auto me = weak.lock()) me->roleTapped(i);
-                                });
+        auto button =
+            addButton(CGRectMake(frame.x, frame.y, frame.width, frame.height), familyText(dataArray[i], "rolename"),
+                      kAddingGrey, nw::weakCall(weak, &MoreRelationViewController::roleTapped, i));
         button->titleLabel()->font = UIFont::systemFontOfSize(12 * scale);
         button->titleLabel()->numberOfLines = 2;
         button->layer()->cornerRadius = 10;
@@ -95,9 +95,8 @@ void addAccountViewController::viewDidLoad()
     row->addSubview(phoneField);
     view()->addSubview(row);
     std::weak_ptr<addAccountViewController> weak = sharedAs<addAccountViewController>();
-    addButtonView = addButton(CGRectMake(30, 239, W - 60, 40), "加入家庭账户", "#FFFFFF", [weak] {
-        if (auto me = weak.lock()) me->addClicked();
-    });
+    addButtonView = addButton(CGRectMake(30, 239, W - 60, 40), "加入家庭账户", "#FFFFFF",
+                              nw::weakCall(weak, &addAccountViewController::addClicked));
     addButtonView->setBackgroundColor(UIColor::colorWithHexString(kAddingRed));
     addButtonView->layer()->cornerRadius = 5;
 }
@@ -164,9 +163,8 @@ void SureAddViewController::viewDidLoad()
                          kAddingGrey);
     infoLabel->textAlignment = NSTextAlignmentCenter;
     std::weak_ptr<SureAddViewController> weak = sharedAs<SureAddViewController>();
-    sureButton = addButton(CGRectMake(30, 230, W - 60, 40), "确认添加", "#FFFFFF", [weak] {
-        if (auto me = weak.lock()) me->sureClicked();
-    });
+    sureButton = addButton(CGRectMake(30, 230, W - 60, 40), "确认添加", "#FFFFFF",
+                           nw::weakCall(weak, &SureAddViewController::sureClicked));
     sureButton->setBackgroundColor(UIColor::colorWithHexString(kAddingRed));
     sureButton->layer()->cornerRadius = 5;
 }
@@ -233,9 +231,8 @@ void AccountDetailViewController::viewDidLoad()
     }
     view()->addSubview(strip);
     std::weak_ptr<AccountDetailViewController> weak = sharedAs<AccountDetailViewController>();
-    unlinkButton = addButton(CGRectMake(0, 64 + 175, W, 40), "解除关联", kAddingRed, [weak] {
-        if (auto me = weak.lock()) me->unlinkClicked();
-    });
+    unlinkButton = addButton(CGRectMake(0, 64 + 175, W, 40), "解除关联", kAddingRed,
+                             nw::weakCall(weak, &AccountDetailViewController::unlinkClicked));
     unlinkButton->titleLabel()->font = UIFont::systemFontOfSize(14);
     if (isCellClick) {
         noteLabel = addLabel(CGRectMake(0, 64 + 175 + 40 + 50, W, 20), "解除关联后,此账号不再计入家庭积分", 14, kAddingGrey);
@@ -246,12 +243,8 @@ void AccountDetailViewController::viewDidLoad()
         doneButton->setTitle("完成", UIControlStateNormal);
         doneButton->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
         doneButton->titleLabel()->font = UIFont::systemFontOfSize(16);
-        doneButton->addTarget(
-            nullptr, "done",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto me = weak.lock()) me->backClicked();
-            },
-            UIControlEventTouchUpInside);
+        doneButton->addTarget(nullptr, "done", nw::weakCall(weak, &AccountDetailViewController::backClicked),
+                              UIControlEventTouchUpInside);
         navBar->addSubview(doneButton);
     }
 }

@@ -3,6 +3,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "gold/family/family_records.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -50,27 +51,22 @@ void FamilyNewViewController::viewDidLoad()
                         kEntryText);
     twoLabel->textAlignment = NSTextAlignmentCenter;
     std::weak_ptr<FamilyNewViewController> weak = sharedAs<FamilyNewViewController>();
-    joinButton = addButton(CGRectMake(30, 350, W - 60, 44), "开通家庭账户", kEntryBlue, [weak] {
-        if (auto me = weak.lock()) me->joinClicked();
-    });
+    joinButton = addButton(CGRectMake(30, 350, W - 60, 44), "开通家庭账户", kEntryBlue,
+                           nw::weakCall(weak, &FamilyNewViewController::joinClicked));
     joinButton->titleLabel()->font = UIFont::systemFontOfSize(large ? 20 : 18);
     joinButton->layer()->cornerRadius = 5;
     joinButton->layer()->borderWidth = 1;
     joinButton->layer()->borderColor = UIColor::colorWithHexString(kEntryBlue);
-    quetionButton = addButton(CGRectMake((W - 92) / 2, familyScreenHeight() - 92, 92, 22), "常见问题", kEntryGrey, [weak] {
-        if (auto me = weak.lock()) me->questionClicked();
-    });
+    quetionButton = addButton(CGRectMake((W - 92) / 2, familyScreenHeight() - 92, 92, 22), "常见问题", kEntryGrey,
+                              nw::weakCall(weak, &FamilyNewViewController::questionClicked));
     quetionButton->titleLabel()->font = UIFont::systemFontOfSize(large ? 16 : 14);
     quetionButton->setImage(UIImage::imageNamed("wenti"), UIControlStateNormal);
 
     navBar->rightBtn->setHidden(false);
     setMailButton(1);
-    navBar->rightBtn->addTarget(
-        nullptr, "check",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto me = weak.lock()) me->runInvitationCheck(true);
-        },
-        UIControlEventTouchUpInside);
+    navBar->rightBtn->addTarget(nullptr, "check",
+                                nw::weakCall(weak, &FamilyNewViewController::runInvitationCheck, true),
+                                UIControlEventTouchUpInside);
 }
 
 void FamilyNewViewController::viewWillAppear(bool animated)
@@ -89,9 +85,8 @@ void FamilyNewViewController::questionClicked() { push(nw::gold::makeFamilyScree
 void FamilyNewViewController::joinClicked()
 {
     std::weak_ptr<FamilyNewViewController> weak = sharedAs<FamilyNewViewController>();
-    confirm("立即开通家庭账户?", joinMessage(memberRecord()), [weak] {
-        if (auto me = weak.lock()) me->createAccount();
-    });
+    confirm("立即开通家庭账户?", joinMessage(memberRecord()),
+            nw::weakCall(weak, &FamilyNewViewController::createAccount));
 }
 
 void FamilyNewViewController::createAccount()
@@ -171,14 +166,12 @@ void InvitationViewController::viewDidLoad()
                            16, kEntryText);
     noticeLabel->textAlignment = NSTextAlignmentCenter;
     std::weak_ptr<InvitationViewController> weak = sharedAs<InvitationViewController>();
-    acceptButton = addButton(CGRectMake(30, 290, W - 60, 40), "接受邀请", "#FFFFFF", [weak] {
-        if (auto me = weak.lock()) me->acceptClicked();
-    });
+    acceptButton = addButton(CGRectMake(30, 290, W - 60, 40), "接受邀请", "#FFFFFF",
+                             nw::weakCall(weak, &InvitationViewController::acceptClicked));
     acceptButton->setBackgroundColor(UIColor::colorWithHexString(kEntryRed));
     acceptButton->layer()->cornerRadius = 5;
-    rejectButton = addButton(CGRectMake(30, 345, W - 60, 40), "拒绝", kEntryRed, [weak] {
-        if (auto me = weak.lock()) me->refuseClicked();
-    });
+    rejectButton = addButton(CGRectMake(30, 345, W - 60, 40), "拒绝", kEntryRed,
+                             nw::weakCall(weak, &InvitationViewController::refuseClicked));
     rejectButton->layer()->cornerRadius = 5;
     rejectButton->layer()->borderWidth = 1;
     rejectButton->layer()->borderColor = UIColor::colorWithRed(0.636, 0, 0.052, 1);
@@ -242,9 +235,8 @@ void RejectViewController::viewDidLoad()
                            16, kEntryText);
     noticeLabel->textAlignment = NSTextAlignmentCenter;
     std::weak_ptr<RejectViewController> weak = sharedAs<RejectViewController>();
-    auto done = addButton(CGRectMake(30, 290, W - 60, 40), "完成", "#FFFFFF", [weak] {
-        if (auto me = weak.lock()) me->doneClicked();
-    });
+    auto done = addButton(CGRectMake(30, 290, W - 60, 40), "完成", "#FFFFFF",
+                          nw::weakCall(weak, &RejectViewController::doneClicked));
     done->setBackgroundColor(UIColor::colorWithHexString(kEntryRed));
     done->layer()->cornerRadius = 5;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -110,12 +111,7 @@ void FamilyViewController::viewDidLoad()
     infoDic = memberRecord();
     std::weak_ptr<FamilyViewController> weak = sharedAs<FamilyViewController>();
     auto& centre = NSNotificationCenter::defaultCenter();
-    centre.addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto me = weak.lock()) me->reload();
-        },
-        "publishSucess");
+    centre.addObserver(this, nw::weakCall(weak, &FamilyViewController::reload), "publishSucess");
     centre.addObserver(
         this,
         [weak](const NSNotification& note) {
@@ -131,12 +127,8 @@ void FamilyViewController::viewDidLoad()
         "info");
     navBar->rightBtn->setHidden(false);
     setMailButton(1);
-    navBar->rightBtn->addTarget(
-        nullptr, "check",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto me = weak.lock()) me->runInvitationCheck(false);
-        },
-        UIControlEventTouchUpInside);
+    navBar->rightBtn->addTarget(nullptr, "check", nw::weakCall(weak, &FamilyViewController::runInvitationCheck, false),
+                                UIControlEventTouchUpInside);
 
     makeHeader();
     masterFooter = makeFooter(true);
@@ -149,9 +141,8 @@ void FamilyViewController::viewDidLoad()
     masterBadge->setHidden(ISSmall);
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
-    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto me = weak.lock()) me->reload();
-    }));
+    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &FamilyViewController::reload)));
     view()->addSubview(tableView);
     TQTool::showHud(view(), "加载中", true);
     reload();
@@ -329,9 +320,8 @@ void FamilyViewController::showList(const Json& reply, bool ok)
     } else if (!loaded) {
         TQTool::hideHud(view(), true);
         std::weak_ptr<FamilyViewController> weak = sharedAs<FamilyViewController>();
-        reloader = XTNetReloader::make(CGRectMake(0, 64, familyScreenWidth(), familyScreenHeight() - 64), [weak] {
-            if (auto me = weak.lock()) me->reload();
-        });
+        reloader = XTNetReloader::make(CGRectMake(0, 64, familyScreenWidth(), familyScreenHeight() - 64),
+                                       nw::weakCall(weak, &FamilyViewController::reload));
         view()->addSubview(reloader);
     }
     tableView->reloadData();
@@ -398,9 +388,7 @@ void FamilyViewController::roleClicked(long tag)
 void FamilyViewController::quitClicked()
 {
     std::weak_ptr<FamilyViewController> weak = sharedAs<FamilyViewController>();
-    confirm(n() == 1 ? kMembersQuitSmall : kMembersQuitOther, "", [weak] {
-        if (auto me = weak.lock()) me->quit();
-    });
+    confirm(n() == 1 ? kMembersQuitSmall : kMembersQuitOther, "", nw::weakCall(weak, &FamilyViewController::quit));
 }
 
 void FamilyViewController::quit()
@@ -464,9 +452,8 @@ void AcceptViewController::viewDidLoad()
     addLabel(CGRectMake(15, 115, W - 30, 30), "爸爸  138****5678  家庭主帐号", 14, kMembersGrey);
     addLabel(CGRectMake(15, 150, W - 30, 30), "女儿  139****2222  家庭子帐号", 14, kMembersGrey);
     std::weak_ptr<AcceptViewController> weak = sharedAs<AcceptViewController>();
-    auto quit = addButton(CGRectMake(30, 220, W - 60, 40), "退出家庭账户", kMembersRed, [weak] {
-        if (auto me = weak.lock()) me->quitClicked();
-    });
+    auto quit = addButton(CGRectMake(30, 220, W - 60, 40), "退出家庭账户", kMembersRed,
+                          nw::weakCall(weak, &AcceptViewController::quitClicked));
     quit->layer()->cornerRadius = 10;
     quit->layer()->borderWidth = 1;
     quit->layer()->borderColor = UIColor::colorWithHexString(kMembersRed);

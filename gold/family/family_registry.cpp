@@ -27,6 +27,22 @@ Json value(const Json& arguments, const char* key, Json fallback)
     return found && !found->is_null() ? *found : fallback;
 }
 
+// The flags the family screens pass along to the next: a family just made, two screens to pop on
+// the way back, and leaving the family.
+template <class Screen> void passFlags(Screen& screen, const Json& arguments)
+{
+    screen.ISNew = flag(arguments, "ISNew");
+    screen.ISTwoPop = flag(arguments, "ISTwoPop");
+    screen.ISQuite = flag(arguments, "ISQuite");
+}
+
+// An invitation and its refusal: the invitation's message and whether the family is new.
+template <class Screen> void fillInvitation(Screen& screen, const Json& arguments)
+{
+    screen.inviteMsg = value(arguments, "inviteMsg", Json::object());
+    screen.ISNew = flag(arguments, "ISNew");
+}
+
 template <class Screen>
 void add(const char* name, std::function<void(Screen&, const Json&)> fill)
 {
@@ -60,20 +76,12 @@ void registerFamilyScreens()
     });
     add<NonInvitationController>("NonInvitationController", [](auto&, const Json&) {});
     add<BeResignedController>("BeResignedController", [](auto& s, const Json& a) { s.ISRemove = flag(a, "ISRemove"); });
-    add<InvitationViewController>("InvitationViewController", [](auto& s, const Json& a) {
-        s.inviteMsg = value(a, "inviteMsg", Json::object());
-        s.ISNew = flag(a, "ISNew");
-    });
-    add<RejectViewController>("RejectViewController", [](auto& s, const Json& a) {
-        s.inviteMsg = value(a, "inviteMsg", Json::object());
-        s.ISNew = flag(a, "ISNew");
-    });
+    add<InvitationViewController>("InvitationViewController", fillInvitation<InvitationViewController>);
+    add<RejectViewController>("RejectViewController", fillInvitation<RejectViewController>);
     add<FamilyViewController>("FamilyViewController", [](auto& s, const Json& a) {
         s.homeid = text(a, "homeid");
         s.ISSmall = flag(a, "ISSmall");
-        s.ISNew = flag(a, "ISNew");
-        s.ISTwoPop = flag(a, "ISTwoPop");
-        s.ISQuite = flag(a, "ISQuite");
+        passFlags(s, a);
     });
     add<AcceptViewController>("AcceptViewController", [](auto&, const Json&) {});
     add<MoreRelationViewController>("MoreRelationViewController", [](auto& s, const Json& a) {
@@ -89,9 +97,7 @@ void registerFamilyScreens()
         s.homeid = text(a, "homeid");
         s.numRow = text(a, "numRow");
         s.isMainView = flag(a, "isMainView");
-        s.ISNew = flag(a, "ISNew");
-        s.ISTwoPop = flag(a, "ISTwoPop");
-        s.ISQuite = flag(a, "ISQuite");
+        passFlags(s, a);
     });
     add<SureAddViewController>("SureAddViewController", [](auto& s, const Json& a) {
         s.dataArray = value(a, "dataArray", Json::array());
@@ -99,9 +105,7 @@ void registerFamilyScreens()
         s.nameID = text(a, "nameID");
         s.homeid = text(a, "homeid");
         s.numRow = text(a, "numRow");
-        s.ISNew = flag(a, "ISNew");
-        s.ISTwoPop = flag(a, "ISTwoPop");
-        s.ISQuite = flag(a, "ISQuite");
+        passFlags(s, a);
     });
     add<AccountDetailViewController>("AccountDetailViewController", [](auto& s, const Json& a) {
         s.isCellClick = flag(a, "isCellClick");
@@ -109,9 +113,7 @@ void registerFamilyScreens()
         s.homeid = text(a, "homeid");
         s.state = text(a, "state");
         s.nameStr = text(a, "nameStr");
-        s.ISNew = flag(a, "ISNew");
-        s.ISTwoPop = flag(a, "ISTwoPop");
-        s.ISQuite = flag(a, "ISQuite");
+        passFlags(s, a);
         s.arr = value(a, "arr", Json::array());
         s.dict = value(a, "dict", Json::object());
         s.tapped = static_cast<std::size_t>(std::max<std::int64_t>(0, nw::integerValue(nw::objectForKey(a, "tapped"))));

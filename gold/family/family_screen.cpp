@@ -5,6 +5,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "gold/family/family_records.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
@@ -33,12 +34,8 @@ void FamilyScreen::viewDidLoad()
     navBar->leftBtn->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
     std::weak_ptr<FamilyScreen> weak = sharedAs<FamilyScreen>();
-    navBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto me = weak.lock()) me->backClicked();
-        },
-        UIControlEventTouchUpInside);
+    navBar->leftBtn->addTarget(nullptr, "back", nw::weakCall(weak, &FamilyScreen::backClicked),
+                               UIControlEventTouchUpInside);
     view()->addSubview(navBar);
 }
 

@@ -9,7 +9,9 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/web/qj_web_view.hpp"
 #include "gold/levels/level_progress.hpp"
+#include "gold/mall/gold_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -39,14 +41,6 @@ constexpr const char* kScoresFailed = "获取数据失败";
 CGSize screenSize() { return UIScreen::mainScreen()->bounds().size; }
 
 bool largeMode() { return nw::isLargePhoneScreen(); }
-
-std::shared_ptr<UILabel> label(CGRect frame, CGFloat size, const char* colour)
-{
-    auto view = UIView::make<UILabel>(frame);
-    view->font = UIFont::systemFontOfSize(size);
-    view->textColor = UIColor::colorWithHexString(colour);
-    return view;
-}
 
 std::shared_ptr<UIView> line(CGRect frame)
 {
@@ -111,8 +105,8 @@ void MyLevelViewController::makeHeader()
     headerView->addSubview(avatar);
 
     const CGFloat nickX = CGRectGetMaxX(avatar->frame()) + 15;
-    nickname = label(CGRectMake(nickX, CGRectGetMidY(avatar->frame()) - 5 - 21, W - 25 - nickX, 21),
-                     largeMode() ? 20 : 18, "#999999");
+    nickname = nw::gold::goldLabel(CGRectMake(nickX, CGRectGetMidY(avatar->frame()) - 5 - 21, W - 25 - nickX, 21),
+                                   largeMode() ? 20 : 18, "#999999");
     nickname->setText(user->Nolvet);
     headerView->addSubview(nickname);
 
@@ -142,7 +136,7 @@ void MyLevelViewController::makeHeader()
 
     const Json* points = nw::objectForKey(infoDic, "itegral");
     const Json* levelEnd = nw::objectForKey(infoDic, "maxintegral");
-    missingLabel = label(CGRectZero, 14, kGrey);
+    missingLabel = nw::gold::goldLabel(CGRectZero, 14, kGrey);
     const auto preview = nw::gold::levelProgress(points ? *points : Json(), levelEnd ? *levelEnd : Json(), trackX,
                                                  trackWidth, 0, W);
     missingLabel->setText(nw::gold::missingPointsText(preview.missing));
@@ -155,10 +149,10 @@ void MyLevelViewController::makeHeader()
     fill->setClipsToBounds(true);
     headerView->addSubview(fill);
 
-    currentLabel = label(CGRectMake(10, trackY + 6 + 10, 50, 14), 14, kOrange);
+    currentLabel = nw::gold::goldLabel(CGRectMake(10, trackY + 6 + 10, 50, 14), 14, kOrange);
     currentLabel->setText("LV" + std::to_string(level));
     headerView->addSubview(currentLabel);
-    nextLabel = label(CGRectMake(W - 60, trackY + 6 + 10, 50, 14), 14, kOrange);
+    nextLabel = nw::gold::goldLabel(CGRectMake(W - 60, trackY + 6 + 10, 50, 14), 14, kOrange);
     nextLabel->textAlignment = NSTextAlignmentRight;
     nextLabel->setText("LV" + std::to_string(level + 1));
     headerView->addSubview(nextLabel);
@@ -176,9 +170,8 @@ void MyLevelViewController::makeHeader()
 void MyLevelViewController::makeScoreList()
 {
     std::weak_ptr<MyLevelViewController> weak = sharedAs<MyLevelViewController>();
-    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto me = weak.lock()) me->loadScores(1);
-    }));
+    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &MyLevelViewController::loadScores, 1)));
     tableView->setRefreshFooter(nw::RefreshComponent::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
         if (auto me = weak.lock()) me->loadScores(me->pageIndex + 1);
     }));
@@ -213,16 +206,16 @@ std::shared_ptr<UITableViewCell> MyLevelViewController::cellForRowAtIndexPath(UI
         const auto row = static_cast<std::size_t>(indexPath.row);
         const Json& record = row < scores.size() ? scores[row] : Json::object();
         const CGFloat noteWidth = screenSize().height <= 480 ? 220 : 220 * W / 320;
-        auto note = label(CGRectMake(10, 5, noteWidth, 0), 14, "#333333");
+        auto note = nw::gold::goldLabel(CGRectMake(10, 5, noteWidth, 0), 14, "#333333");
         note->numberOfLines = 2;
         note->setText(textOf(record, "Note"));
         note->setFrame(CGRectMake(10, 5, noteWidth, nw::measureText(note->text(), note->font, noteWidth, 2).height));
         cell->contentView()->addSubview(note);
-        auto time = label(CGRectMake(10, 42, 220, 15), 14, kGrey);
+        auto time = nw::gold::goldLabel(CGRectMake(10, 42, 220, 15), 14, kGrey);
         time->setText(textOf(record, "usetime"));
         cell->contentView()->addSubview(time);
         cell->contentView()->addSubview(line(CGRectMake(W - 60, 0, 1, kScoreRowHeight)));
-        auto score = label(CGRectMake(W - 60 + 7.5, 20, 45, 16), 14, kRed);
+        auto score = nw::gold::goldLabel(CGRectMake(W - 60 + 7.5, 20, 45, 16), 14, kRed);
         score->textAlignment = NSTextAlignmentCenter;
         score->setText(textOf(record, "Score"));
         cell->contentView()->addSubview(score);
@@ -233,7 +226,7 @@ std::shared_ptr<UITableViewCell> MyLevelViewController::cellForRowAtIndexPath(UI
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     if (titles.empty()) return cell;
     const auto section = static_cast<std::size_t>(std::clamp<long>(indexPath.section, 0, 2));
-    auto title = label(CGRectMake(10, 10, 200, 20), 16, kRed);
+    auto title = nw::gold::goldLabel(CGRectMake(10, 10, 200, 20), 16, kRed);
     title->setText(titles[section]);
     cell->contentView()->addSubview(title);
     auto arrow = UIView::make<UIImageView>(CGRectMake(W - 20, 10, 10, 10));
@@ -243,7 +236,7 @@ std::shared_ptr<UITableViewCell> MyLevelViewController::cellForRowAtIndexPath(UI
     cell->contentView()->addSubview(line(CGRectMake(0, 39, W, 1)));
     if (section < 2) {
         const std::string& text = section == 0 ? memberupgrade : different;
-        auto body = label(CGRectMake(10, 50, W - 20, 0), 16, kGrey);
+        auto body = nw::gold::goldLabel(CGRectMake(10, 50, W - 20, 0), 16, kGrey);
         body->numberOfLines = 0;
         body->setText(text);
         body->setFrame(CGRectMake(10, 50, W - 20, nw::measureText(text, body->font, W - 20).height));
@@ -315,10 +308,9 @@ void MyLevelViewController::loadLevelInfo()
                                 if (me->TQtype == 1 || !me->tableView) return;
                                 const CGSize screen = screenSize();
                                 const CGFloat top = kBar + kHeaderHeight;
-                                me->reloader = XTNetReloader::make(
-                                    CGRectMake(0, top, screen.width, screen.height - top), [weak] {
-                                        if (auto again = weak.lock()) again->loadLevelInfo();
-                                    });
+                                me->reloader =
+                                    XTNetReloader::make(CGRectMake(0, top, screen.width, screen.height - top),
+                                                        nw::weakCall(weak, &MyLevelViewController::loadLevelInfo));
                                 me->view()->addSubview(me->reloader);
                                 return;
                             }

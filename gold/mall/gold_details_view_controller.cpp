@@ -14,6 +14,7 @@
 #include "gold/mall/gold_mall_services.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
@@ -210,9 +211,8 @@ void GoldDetailsViewController::load()
                             if (error || !TQTool::checkData(answer)) {
                                 const CGSize screen = UIScreen::mainScreen()->bounds().size;
                                 me->reloader = XTNetReloader::make(
-                                    CGRectMake(0, kDetailBar, screen.width, screen.height - kDetailBar), [weak] {
-                                        if (auto again = weak.lock()) again->load();
-                                    });
+                                    CGRectMake(0, kDetailBar, screen.width, screen.height - kDetailBar),
+                                    nw::weakCall(weak, &GoldDetailsViewController::load));
                                 me->view()->addSubview(me->reloader);
                                 return;
                             }
@@ -325,12 +325,8 @@ std::shared_ptr<UITableViewCell> GoldDetailsViewController::cellForRowAtIndexPat
                                                  nw::integerValue(stored->HomeGold)));
         std::weak_ptr<GoldDetailsViewController> weak = sharedAs<GoldDetailsViewController>();
         cell->buyBtn->removeTarget(nullptr, "", UIControlEventTouchUpInside);
-        cell->buyBtn->addTarget(
-            nullptr, "buyClicked",
-            [weak](const std::shared_ptr<UIControl>&) {
-                if (auto me = weak.lock()) me->buyClicked();
-            },
-            UIControlEventTouchUpInside);
+        cell->buyBtn->addTarget(nullptr, "buyClicked", nw::weakCall(weak, &GoldDetailsViewController::buyClicked),
+                                UIControlEventTouchUpInside);
         return cell;
     }
     if (section == 1) return textRow(table, "兑换码", nw::gold::recordText(dataDic, "orderid"));
@@ -438,9 +434,7 @@ void GoldDetailsViewController::buyClicked()
     }
     if (ISFamilyDetail) {
         if (!ISFamilyMainAcc) return alertWith(kNotMaster, {"确定"}, nullptr);
-        return alertWith(kFamilyWarning, {"确定"}, [weak](long) {
-            if (auto me = weak.lock()) me->confirmExchange();
-        });
+        return alertWith(kFamilyWarning, {"确定"}, nw::weakCall(weak, &GoldDetailsViewController::confirmExchange));
     }
     confirmExchange();
 }
@@ -460,9 +454,8 @@ void GoldDetailsViewController::confirmExchange()
                 {"products",
                  nw::gold::exchangeProducts(nw::objectForKey(me->dataDic, "id") ? me->dataDic["id"] : Json(""))},
                 {"deliverycode", "0"}};
-            nw::gold::sendExchange(parameters, me->view(), [weak](const Json& orderReply) {
-                if (auto again = weak.lock()) again->exchangeAnswered(orderReply);
-            });
+            nw::gold::sendExchange(parameters, me->view(),
+                                   nw::weakForward(weak, &GoldDetailsViewController::exchangeAnswered));
         }, ISFamilyDetail ? std::optional<UIColor>(UIColor::colorWithHexString(kFamilyConfirmTint)) : std::nullopt);
         return;
     }
@@ -573,30 +566,35 @@ void ConvertViewController::continueExchange() { nw::gold::popToGoldMall(navigat
 
 namespace nw::gold {
 
+namespace {
+
+// A gift's detail or its exchange, with what both are handed: the goods record, its id and whose
+// gold pays (the family's, and whether the member is its main account).
+template <class Page> std::shared_ptr<Page> exchangePage(const Json& arguments)
+{
+    auto page = UIViewController::make<Page>();
+    if (const Json* record = objectForKey(arguments, "dataDic"); record && record->is_object()) page->dataDic = *record;
+    page->strID = description(objectForKey(arguments, "strID"));
+    page->ISFamilyDetail = boolValue(objectForKey(arguments, "ISFamilyDetail"));
+    page->ISFamilyMainAcc = boolValue(objectForKey(arguments, "ISFamilyMainAcc"));
+    page->hidesBottomBarWhenPushed = true;
+    return page;
+}
+
+}  // namespace
+
 void registerGoldDetailScreens()
 {
     ScreenRegistry::registerScreen(GoldDetailsViewController::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<GoldDetailsViewController>();
-        if (const Json* record = objectForKey(arguments, "dataDic"); record && record->is_object())
-            page->dataDic = *record;
+        auto page = exchangePage<GoldDetailsViewController>(arguments);
         page->strType = description(objectForKey(arguments, "strType"));
-        page->strID = description(objectForKey(arguments, "strID"));
-        page->ISFamilyDetail = boolValue(objectForKey(arguments, "ISFamilyDetail"));
-        page->ISFamilyMainAcc = boolValue(objectForKey(arguments, "ISFamilyMainAcc"));
         page->isHomeAccountMaster = static_cast<long>(integerValue(objectForKey(arguments, "isHomeAccountMaster")));
         page->intShare = static_cast<long>(integerValue(objectForKey(arguments, "intShare")));
-        page->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(page);
     });
     ScreenRegistry::registerScreen(ConvertViewController::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<ConvertViewController>();
-        if (const Json* record = objectForKey(arguments, "dataDic"); record && record->is_object())
-            page->dataDic = *record;
+        auto page = exchangePage<ConvertViewController>(arguments);
         page->name = description(objectForKey(arguments, "name"));
-        page->strID = description(objectForKey(arguments, "strID"));
-        page->ISFamilyDetail = boolValue(objectForKey(arguments, "ISFamilyDetail"));
-        page->ISFamilyMainAcc = boolValue(objectForKey(arguments, "ISFamilyMainAcc"));
-        page->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(page);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/bars.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -31,10 +32,10 @@ void GoldMallOrderVCViewController::initViews()
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     std::weak_ptr<GoldMallOrderVCViewController> weak = sharedAs<GoldMallOrderVCViewController>();
     auto keyboardBar = UIView::make<UIToolbar>(CGRectMake(0, 0, W, 30));
-    keyboardBar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, {}),
-                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain, [weak](const auto&) {
-                              if (auto me = weak.lock()) me->finishEditing();
-                          })};
+    keyboardBar->items = {
+        UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, {}),
+        UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain,
+                                   nw::weakCall(weak, &GoldMallOrderVCViewController::finishEditing))};
     std::shared_ptr<UITextField>* fields[] = {&nameField, &telField, &addressField};
     for (std::size_t row = 0; row < fieldRows_.size(); ++row) {
         auto field = Unit::createTextField(CGRectMake(10, 0, W, kFieldRow), kFieldPlaceholders[row]);

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "gold/mall/gold_balance.hpp"
+#include "gold/mall/gold_look.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
@@ -24,14 +26,6 @@ std::shared_ptr<UIView> rowLine(CGRect frame)
     auto line = UIView::make<UIView>(frame);
     line->setBackgroundColor(UIColor::colorWithHexString(kRowLine));
     return line;
-}
-
-std::shared_ptr<UILabel> rowLabel(CGRect frame, CGFloat size, const char* colour)
-{
-    auto label = UIView::make<UILabel>(frame);
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = UIColor::colorWithHexString(colour);
-    return label;
 }
 
 std::shared_ptr<UIImageView> roundPicture(CGRect frame)
@@ -57,16 +51,16 @@ void GoldMallCell::initWithStyle(UITableViewCellStyle style, const std::string& 
     mainImageView->contentMode = UIViewContentModeScaleAspectFit;
     contentView()->addSubview(mainImageView);
     const CGFloat nameSize = screen.height > 480 ? 14 * screen.width / 320 : 14;
-    nameLab = rowLabel(CGRectMake(75, 20, 200, 20), nameSize, "#333333");
+    nameLab = nw::gold::goldLabel(CGRectMake(75, 20, 200, 20), nameSize, "#333333");
     contentView()->addSubview(nameLab);
     money = UIView::make<UIImageView>(CGRectMake(75, 45, 23, 23));
     money->setImage(UIImage::imageNamed("wo_icon04"));
     contentView()->addSubview(money);
-    moneyLab = rowLabel(CGRectMake(100, 47, 200, 15), 14, kRowGold);
+    moneyLab = nw::gold::goldLabel(CGRectMake(100, 47, 200, 15), 14, kRowGold);
     contentView()->addSubview(moneyLab);
     mainMoneyImageView = roundPicture(CGRectMake(0, 47, 15, 15));
     contentView()->addSubview(mainMoneyImageView);
-    mainMoneyLabel = rowLabel(CGRectMake(0, 47, 200, 15), 14, kRowGold);
+    mainMoneyLabel = nw::gold::goldLabel(CGRectMake(0, 47, 200, 15), 14, kRowGold);
     contentView()->addSubview(mainMoneyLabel);
     clickedBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     clickedBtn->setFrame(CGRectMake(screen.width - 82, 10, 62, 24));
@@ -128,9 +122,7 @@ void ScrollImageTableViewCell::initWithStyle(UITableViewCellStyle style, const s
     titleLabel->userInteractionEnabled = false;
     contentView()->addSubview(titleLabel);
     std::weak_ptr<ScrollImageTableViewCell> weak = sharedAs<ScrollImageTableViewCell>();
-    carousel->onPageChanged = [weak](long index) {
-        if (auto me = weak.lock()) me->showCaption(index);
-    };
+    carousel->onPageChanged = nw::weakForward(weak, &ScrollImageTableViewCell::showCaption);
     carousel->onTap = [weak](long index) {
         auto me = weak.lock();
         if (!me) return;
@@ -231,7 +223,7 @@ void HHCellView::initWithFrame(CGRect frame)
     photoView->setClipsToBounds(true);
     photoView->userInteractionEnabled = false;
     addSubview(photoView);
-    titleLabel = rowLabel(CGRectMake(10, pictureH + 20, w - 20, 15), 15, "#333333");
+    titleLabel = nw::gold::goldLabel(CGRectMake(10, pictureH + 20, w - 20, 15), 15, "#333333");
     addSubview(titleLabel);
     money = UIView::make<UIImageView>(CGRectMake(10, pictureH + 40, 23, 23));
     money->setImage(UIImage::imageNamed("wo_icon04"));
@@ -239,7 +231,7 @@ void HHCellView::initWithFrame(CGRect frame)
     mainView = UIView::make<UIImageView>(CGRectMake(13, pictureH + 40, 16, 16));
     mainView->setImage(UIImage::imageNamed("family_jinbi"));
     addSubview(mainView);
-    moneyLab = rowLabel(CGRectMake(35, pictureH + 42, 200, 15), 14, kRowGold);
+    moneyLab = nw::gold::goldLabel(CGRectMake(35, pictureH + 42, 200, 15), 14, kRowGold);
     addSubview(moneyLab);
     for (const auto& part : subviews()) part->userInteractionEnabled = false;
 }

@@ -17,6 +17,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -124,10 +125,8 @@ void GoldMallViewController::initViews()
     tableView->setDataSource(sharedAs<UITableViewDataSource>());
     tableView->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
-    tableView->setRefreshHeader(
-        QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "refreshData", [weak] {
-            if (auto me = weak.lock()) me->refreshData();
-        }));
+    tableView->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+        shared_from_this(), "refreshData", nw::weakCall(weak, &GoldMallViewController::refreshData)));
     view()->addSubview(tableView);
     makeGoodsPager();
 }
@@ -139,9 +138,7 @@ void GoldMallViewController::makeGoodsPager()
     columnView = UIView::make<TitleColumnView>(CGRectMake(0, 0, screen.width, TitleColumnView::kHeight));
     columnView->setColumnArray({kOwnColumn, kFamilyColumn});
     std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
-    columnView->TitleSelected = [weak](long index) {
-        if (auto me = weak.lock()) me->TitleSelected(index);
-    };
+    columnView->TitleSelected = nw::weakForward(weak, &GoldMallViewController::TitleSelected);
     footer->addSubview(columnView);
     const CGFloat listHeight = screen.height - kMallBar - TitleColumnView::kHeight;
     pager = UIView::make<UIScrollView>(CGRectMake(0, TitleColumnView::kHeight, screen.width, listHeight));
@@ -208,12 +205,7 @@ void GoldMallViewController::initData()
             if (auto me = weak.lock()) me->goldMallScrollImageClick(note.userInfo);
         },
         ScrollImageTableViewCell::kClickNotification);
-    centre.addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto me = weak.lock()) me->applicationWillEnterForeground();
-        },
-        kForeground);
+    centre.addObserver(this, nw::weakCall(weak, &GoldMallViewController::applicationWillEnterForeground), kForeground);
     strUserID = UserInfoToolHB::userLoginID();
     user = TQUser::sharedUser();
     loadBanner();
@@ -256,9 +248,7 @@ std::shared_ptr<UITableViewCell> GoldMallViewController::cellForRowAtIndexPath(U
         if (!cell) cell = UITableViewCell::withStyle<HHCell>(UITableViewCellStyleDefault, HHCell::kIdentifier);
         cell->dataArray(list->records, indexPath.row, list == &familyList);
         const long row = indexPath.row;
-        cell->block = [weak, row](long tile) {
-            if (auto me = weak.lock()) me->selectCell(row, tile);
-        };
+        cell->block = nw::weakForward(weak, &GoldMallViewController::selectCell, row);
         return cell;
     }
     if (indexPath.section == 0) {
@@ -430,9 +420,8 @@ void GoldMallViewController::requestGoods(long list, long page)
     std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, list, page] {
         Json reply = TQHTTPRequset::getGoodsList(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply = std::move(reply), list, page] {
-            if (auto me = weak.lock()) me->goodsAnswered(list, page, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &GoldMallViewController::goodsAnswered, list, page, std::move(reply)));
     });
 }
 

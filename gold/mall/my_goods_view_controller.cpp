@@ -10,6 +10,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -192,21 +193,15 @@ void MyGoodsViewController::initViews()
     back->setTitle("前往商城首页", UIControlStateNormal);
     back->setBackgroundImage(UIImage::imageNamed("btn10"), UIControlStateNormal);
     back->setBackgroundImage(UIImage::imageNamed("btn10_h"), UIControlStateHighlighted);
-    back->addTarget(
-        nullptr, "goMall",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto me = weak.lock()) me->leftBarClicked();
-        },
-        UIControlEventTouchUpInside);
+    back->addTarget(nullptr, "goMall", nw::weakCall(weak, &MyGoodsViewController::leftBarClicked),
+                    UIControlEventTouchUpInside);
     emptyView->addSubview(back);
     tableView->addSubview(emptyView);
 
-    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>([weak] {
-        if (auto me = weak.lock()) me->refreshData();
-    }));
-    tableView->setRefreshFooter(nw::RefreshComponent::withRefreshingBlock<nw::RefreshBackStateFooter>([weak] {
-        if (auto me = weak.lock()) me->loadMoreData();
-    }));
+    tableView->setRefreshHeader(nw::RefreshComponent::withRefreshingBlock<nw::RefreshStateHeader>(
+        nw::weakCall(weak, &MyGoodsViewController::refreshData)));
+    tableView->setRefreshFooter(nw::RefreshComponent::withRefreshingBlock<nw::RefreshBackStateFooter>(
+        nw::weakCall(weak, &MyGoodsViewController::loadMoreData)));
 }
 
 void MyGoodsViewController::initData() { refreshData(); }
@@ -274,12 +269,7 @@ std::shared_ptr<UIView> MyGoodsViewController::viewForFooterInSection(UITableVie
     link->setTitleColor(UIColor::colorWithHexString(kAccountRed), UIControlStateNormal);
     link->titleLabel()->font = UIFont::systemFontOfSize(15);
     std::weak_ptr<MyGoodsViewController> weak = sharedAs<MyGoodsViewController>();
-    link->addTarget(
-        nullptr, "doTap",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto me = weak.lock()) me->doTap();
-        },
-        UIControlEventTouchUpInside);
+    link->addTarget(nullptr, "doTap", nw::weakCall(weak, &MyGoodsViewController::doTap), UIControlEventTouchUpInside);
     footer->addSubview(link);
     return footer;
 }
@@ -338,9 +328,8 @@ void MyGoodsViewController::request(long tab, long page)
                                                  {"picheight", "120"},
                                                  {"pageSize", 20},
                                                  {"pageIndex", page}});
-        dispatch_async(dispatch_get_main_queue(), [weak, tab, page, reply = std::move(reply)] {
-            if (auto me = weak.lock()) me->answeredPage(tab, page, reply);
-        });
+        dispatch_async(dispatch_get_main_queue(),
+                       nw::weakCall(weak, &MyGoodsViewController::answeredPage, tab, page, std::move(reply)));
     });
 }
 
@@ -401,9 +390,8 @@ void GoldRuleVC::initData()
             if (!data || data->empty()) {
                 const CGSize screen = UIScreen::mainScreen()->bounds().size;
                 me->reloader =
-                    XTNetReloader::make(CGRectMake(0, kAccountBar, screen.width, screen.height - kAccountBar), [weak] {
-                        if (auto again = weak.lock()) again->initData();
-                    });
+                    XTNetReloader::make(CGRectMake(0, kAccountBar, screen.width, screen.height - kAccountBar),
+                                        nw::weakCall(weak, &GoldRuleVC::initData));
                 me->view()->addSubview(me->reloader);
                 return;
             }

@@ -12,6 +12,7 @@
 #include "gold/mall/gold_mall_services.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -76,12 +77,8 @@ void NewGoldMallOrderViewController::initViews()
     subButton->setBackgroundImage(UIImage::imageNamed("btn"), UIControlStateNormal);
     subButton->setBackgroundImage(UIImage::imageNamed("btn_after"), UIControlStateHighlighted);
     std::weak_ptr<NewGoldMallOrderViewController> weak = sharedAs<NewGoldMallOrderViewController>();
-    subButton->addTarget(
-        nullptr, "submit",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto me = weak.lock()) me->submit();
-        },
-        UIControlEventTouchUpInside);
+    subButton->addTarget(nullptr, "submit", nw::weakCall(weak, &NewGoldMallOrderViewController::submit),
+                         UIControlEventTouchUpInside);
     footer->addSubview(subButton);
     tableView->setTableFooterView(footer);
     makeAlert();
@@ -136,11 +133,7 @@ void NewGoldMallOrderViewController::initData()
 {
     std::weak_ptr<NewGoldMallOrderViewController> weak = sharedAs<NewGoldMallOrderViewController>();
     NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto me = weak.lock()) me->loadAddress();
-        },
-        kPublished);
+        this, nw::weakCall(weak, &NewGoldMallOrderViewController::loadAddress), kPublished);
     loadAddress();
 }
 
@@ -254,9 +247,7 @@ void NewGoldMallOrderViewController::confirmAlert()
         {"products", nw::gold::exchangeProducts(dataDic.contains("id") ? dataDic["id"] : Json(""))},
         {"deliverycode", "0"}};
     std::weak_ptr<NewGoldMallOrderViewController> weak = sharedAs<NewGoldMallOrderViewController>();
-    nw::gold::sendExchange(parameters, view(), [weak](const Json& reply) {
-        if (auto me = weak.lock()) me->answered(reply);
-    });
+    nw::gold::sendExchange(parameters, view(), nw::weakForward(weak, &NewGoldMallOrderViewController::answered));
 }
 
 void NewGoldMallOrderViewController::answered(const Json& reply)

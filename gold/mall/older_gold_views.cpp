@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
@@ -160,9 +161,7 @@ void tableviewFooterView::initWithFrame(CGRect frame)
     std::weak_ptr<tableviewFooterView> weak = sharedAs<tableviewFooterView>();
     columnView = UIView::make<TitleColumnView>(CGRectMake(0, 0, screen.width, kStripHeight));
     columnView->setColumnArray({"个人金币兑换", "家庭金币兑换"});
-    columnView->TitleSelected = [weak](long index) {
-        if (auto me = weak.lock()) me->TitleSelected(index);
-    };
+    columnView->TitleSelected = nw::weakForward(weak, &tableviewFooterView::TitleSelected);
     addSubview(columnView);
     addSubview(olderLine(CGRectMake(0, 44, screen.width, 1)));
     const CGFloat listHeight = screen.height - kPagerInset;

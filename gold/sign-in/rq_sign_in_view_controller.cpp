@@ -7,6 +7,7 @@
 #include "foundation/screens/screen_blocks.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -149,12 +150,8 @@ void RQSignInViewController::makeHeader(CGFloat s)
     signButton->setBackgroundColor(UIColor::whiteColor());
     signButton->layer()->cornerRadius = side / 2;
     std::weak_ptr<RQSignInViewController> weak = self<RQSignInViewController>();
-    signButton->addTarget(
-        nullptr, "signIn",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->signIn();
-        },
-        UIControlEventTouchUpInside);
+    signButton->addTarget(nullptr, "signIn", nw::weakCall(weak, &RQSignInViewController::signIn),
+                          UIControlEventTouchUpInside);
     scrollView->addSubview(signButton);
 
     buttonLabel = UIView::make<UILabel>(CGRectOffset(signButton->frame(), 0, 15));
@@ -232,12 +229,9 @@ void RQSignInViewController::makeSuccessView()
     successView = UIView::make<UIControl>(scrollView->bounds());
     successView->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
     std::weak_ptr<RQSignInViewController> weak = self<RQSignInViewController>();
-    successView->addTarget(
-        nullptr, "ControlClickedForDismiss",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->ControlClickedForDismiss();
-        },
-        UIControlEventTouchUpInside);
+    successView->addTarget(nullptr, "ControlClickedForDismiss",
+                           nw::weakCall(weak, &RQSignInViewController::ControlClickedForDismiss),
+                           UIControlEventTouchUpInside);
     const CGFloat W = successView->bounds().size.width;
     auto card = UIView::make<UIView>(CGRectMake((W - 240) / 2, 120, 240, 130));
     card->setBackgroundColor(UIColor::whiteColor());
@@ -361,9 +355,8 @@ void RQSignInViewController::signAnswered(const Json& reply, bool failed)
     loadSignLog(true);
     stampToday();
     std::weak_ptr<RQSignInViewController> weak = self<RQSignInViewController>();
-    dispatch_after(kSuccessDelay, dispatch_get_main_queue(), [weak, score] {
-        if (auto me = weak.lock()) me->showSuccess(score);
-    });
+    dispatch_after(kSuccessDelay, dispatch_get_main_queue(),
+                   nw::weakCall(weak, &RQSignInViewController::showSuccess, score));
 }
 
 void RQSignInViewController::stampToday()

@@ -8,6 +8,7 @@
 #include "gold/mall/gold_balance.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -78,23 +79,15 @@ void SignInViewController::viewDidLoad()
     signButton->setFrame(CGRectMake((W - 182) / 2, H - 100, 182, 44));
     signButton->setImage(UIImage::imageNamed("qiandao_btn01"), UIControlStateNormal);
     signButton->setImage(UIImage::imageNamed("qiandao_btn01_h"), UIControlStateHighlighted);
-    signButton->addTarget(
-        nullptr, "signIn",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto me = weak.lock()) me->signIn();
-        },
-        UIControlEventTouchUpInside);
+    signButton->addTarget(nullptr, "signIn", nw::weakCall(weak, &SignInViewController::signIn),
+                          UIControlEventTouchUpInside);
     view()->addSubview(signButton);
 
     overlay = UIView::make<UIControl>(CGRectMake(0, 0, W, H));
     overlay->setBackgroundColor(UIColor::clearColor());
     overlay->setHidden(true);
-    overlay->addTarget(
-        nullptr, "dismiss",
-        [weak](const std::shared_ptr<UIControl>&) {
-            if (auto me = weak.lock()) me->dismissOverlay();
-        },
-        UIControlEventTouchUpInside);
+    overlay->addTarget(nullptr, "dismiss", nw::weakCall(weak, &SignInViewController::dismissOverlay),
+                       UIControlEventTouchUpInside);
     view()->addSubview(overlay);
     checkView = UIView::make<UIImageView>(CGRectMake(W / 2, H / 2, 1, 1));
     checkView->setImage(UIImage::imageNamed("check_qd"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/categories/layout_categories.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "platform/graphics/image.hpp"
 
 namespace {
@@ -30,10 +31,8 @@ std::shared_ptr<UIImageView> edgeStrip()
 
 std::shared_ptr<UserAddressCell> UserAddressCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<UserAddressCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    return UITableViewCell::withStyle<UserAddressCell>(UITableViewCellStyleDefault, kReuseIdentifier);
+    // The row lays itself out in initWithStyle.
+    return nw::orders::reusedCell<UserAddressCell>(tableView, kReuseIdentifier, [](const auto&) {});
 }
 
 void UserAddressCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -1,6 +1,7 @@
 #include "mall/orders/addresses/user_address_list_cell.hpp"
 
 #include "mall/orders/addresses/address_look.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
@@ -12,10 +13,8 @@ constexpr CGFloat kUnbounded = 100000;
 
 std::shared_ptr<UserAddressListCell> UserAddressListCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<UserAddressListCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<UserAddressListCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    return cell;
+    // The row lays itself out in initWithStyle.
+    return nw::orders::reusedCell<UserAddressListCell>(tableView, kReuseIdentifier, [](const auto&) {});
 }
 
 void UserAddressListCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -3,6 +3,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "platform/graphics/image.hpp"
 
 using nw::mall::hex;
@@ -22,23 +23,21 @@ CGFloat entryRowHeight()
 
 std::shared_ptr<RQMyOrderCell> RQMyOrderCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<RQMyOrderCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    auto cell = UITableViewCell::withStyle<RQMyOrderCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    const CGFloat W = screenW(), H = entryRowHeight();
-    cell->setFrame(CGRectMake(0, 0, W, H));
-    cell->imgView = UIView::make<UIImageView>(CGRectMake(15, (H - 28) / 2, 28, 28));
-    cell->contentView()->addSubview(cell->imgView);
-    cell->labTitle = UIView::make<UILabel>(CGRectMake(55, 0, W - 90, H));
-    cell->labTitle->font = UIFont::systemFontOfSize(nw::mall::screenH() > 480 ? W / 320 * 14 : 14);
-    cell->labTitle->textColor = hex(nw::mall::kBodyText);
-    cell->contentView()->addSubview(cell->labTitle);
-    auto line = UIView::make<UIView>(CGRectMake(15, H - 1, W - 15, 1));
-    line->setBackgroundColor(hex(nw::mall::kLine));
-    cell->contentView()->addSubview(line);
-    cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
-    return cell;
+    return nw::orders::reusedCell<RQMyOrderCell>(
+        tableView, kReuseIdentifier, [](const std::shared_ptr<RQMyOrderCell>& cell) {
+            const CGFloat W = screenW(), H = entryRowHeight();
+            cell->setFrame(CGRectMake(0, 0, W, H));
+            cell->imgView = UIView::make<UIImageView>(CGRectMake(15, (H - 28) / 2, 28, 28));
+            cell->contentView()->addSubview(cell->imgView);
+            cell->labTitle = UIView::make<UILabel>(CGRectMake(55, 0, W - 90, H));
+            cell->labTitle->font = UIFont::systemFontOfSize(nw::mall::screenH() > 480 ? W / 320 * 14 : 14);
+            cell->labTitle->textColor = hex(nw::mall::kBodyText);
+            cell->contentView()->addSubview(cell->labTitle);
+            auto line = UIView::make<UIView>(CGRectMake(15, H - 1, W - 15, 1));
+            line->setBackgroundColor(hex(nw::mall::kLine));
+            cell->contentView()->addSubview(line);
+            cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
+        });
 }
 
 void RQMyOrderViewController::viewDidLoad()

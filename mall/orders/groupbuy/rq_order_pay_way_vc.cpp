@@ -5,6 +5,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/groupbuy/group_order_records.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/weak_call.hpp"
@@ -34,22 +35,20 @@ constexpr double kRefusalSeconds = 0.8;
 
 std::shared_ptr<RQPayWayCell> RQPayWayCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell =
-            std::dynamic_pointer_cast<RQPayWayCell>(tableView.dequeueReusableCellWithIdentifier("RQPayWayCell")))
-        return cell;
-    auto cell = UITableViewCell::withStyle<RQPayWayCell>(UITableViewCellStyleDefault, "RQPayWayCell");
-    const CGFloat W = screenW();
-    cell->setFrame(CGRectMake(0, 0, W, kHeight));
-    cell->selectionStyle = UITableViewCellSelectionStyleNone;
-    cell->iocnView = UIView::make<UIImageView>(CGRectMake(15, 8, 29, 29));
-    cell->contentView()->addSubview(cell->iocnView);
-    cell->titleLab = UIView::make<UILabel>(CGRectMake(55, 0, W - 110, kHeight));
-    cell->titleLab->font = nw::mall::plusFont(16, 14);
-    cell->titleLab->textColor = hex(nw::mall::kBodyText);
-    cell->contentView()->addSubview(cell->titleLab);
-    cell->markView = UIView::make<UIImageView>(CGRectMake(W - 37, 11, 22, 22));
-    cell->contentView()->addSubview(cell->markView);
-    return cell;
+    return nw::orders::reusedCell<RQPayWayCell>(
+        tableView, "RQPayWayCell", [](const std::shared_ptr<RQPayWayCell>& cell) {
+            const CGFloat W = screenW();
+            cell->setFrame(CGRectMake(0, 0, W, kHeight));
+            cell->selectionStyle = UITableViewCellSelectionStyleNone;
+            cell->iocnView = UIView::make<UIImageView>(CGRectMake(15, 8, 29, 29));
+            cell->contentView()->addSubview(cell->iocnView);
+            cell->titleLab = UIView::make<UILabel>(CGRectMake(55, 0, W - 110, kHeight));
+            cell->titleLab->font = nw::mall::plusFont(16, 14);
+            cell->titleLab->textColor = hex(nw::mall::kBodyText);
+            cell->contentView()->addSubview(cell->titleLab);
+            cell->markView = UIView::make<UIImageView>(CGRectMake(W - 37, 11, 22, 22));
+            cell->contentView()->addSubview(cell->markView);
+        });
 }
 
 void RQPayWayCell::refershCellWithIndexPath(const NSIndexPath& indexPath, long index)

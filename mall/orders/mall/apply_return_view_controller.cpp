@@ -3,6 +3,7 @@
 #include "api/requests/w_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
@@ -26,26 +27,24 @@ constexpr const char* kRefundCall = "set.onlineshop.orderrefund";
 
 std::shared_ptr<WMApplyRCell> WMApplyRCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<WMApplyRCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    auto cell = UITableViewCell::withStyle<WMApplyRCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    const CGFloat W = screenW();
-    cell->setFrame(CGRectMake(0, 0, W, kReasonRowHeight));
-    cell->btnState = UIButton::buttonWithType(UIButtonTypeCustom);
-    cell->btnState->setFrame(CGRectMake(15, (kReasonRowHeight - 22) / 2, 22, 22));
-    cell->btnState->setImage(UIImage::imageNamed("change_no"), UIControlStateNormal);
-    // The whole row picks the reason.
-    cell->btnState->userInteractionEnabled = false;
-    cell->contentView()->addSubview(cell->btnState);
-    cell->labTitle = UIView::make<UILabel>(CGRectMake(50, 15, W - 60, 20));
-    cell->labTitle->font = nw::mall::plusFont(16, 14);
-    cell->labTitle->textColor = hex(nw::mall::kBodyText);
-    cell->contentView()->addSubview(cell->labTitle);
-    auto line = UIView::make<UIView>(CGRectMake(15, kReasonRowHeight - 1, W - 15, 1));
-    line->setBackgroundColor(hex(nw::mall::kLine));
-    cell->contentView()->addSubview(line);
-    return cell;
+    return nw::orders::reusedCell<WMApplyRCell>(
+        tableView, kReuseIdentifier, [](const std::shared_ptr<WMApplyRCell>& cell) {
+            const CGFloat W = screenW();
+            cell->setFrame(CGRectMake(0, 0, W, kReasonRowHeight));
+            cell->btnState = UIButton::buttonWithType(UIButtonTypeCustom);
+            cell->btnState->setFrame(CGRectMake(15, (kReasonRowHeight - 22) / 2, 22, 22));
+            cell->btnState->setImage(UIImage::imageNamed("change_no"), UIControlStateNormal);
+            // The whole row picks the reason.
+            cell->btnState->userInteractionEnabled = false;
+            cell->contentView()->addSubview(cell->btnState);
+            cell->labTitle = UIView::make<UILabel>(CGRectMake(50, 15, W - 60, 20));
+            cell->labTitle->font = nw::mall::plusFont(16, 14);
+            cell->labTitle->textColor = hex(nw::mall::kBodyText);
+            cell->contentView()->addSubview(cell->labTitle);
+            auto line = UIView::make<UIView>(CGRectMake(15, kReasonRowHeight - 1, W - 15, 1));
+            line->setBackgroundColor(hex(nw::mall::kLine));
+            cell->contentView()->addSubview(line);
+        });
 }
 
 // ---- RefundTableViewCell

@@ -23,14 +23,6 @@ constexpr const char* kPromptRed = "#D64B49";
 
 CGFloat orderCellsWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
-std::shared_ptr<UILabel> orderCellLabel(CGRect frame, CGFloat size, const char* colour)
-{
-    auto label = UIView::make<UILabel>(frame);
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = UIColor::colorWithHexString(colour);
-    return label;
-}
-
 std::shared_ptr<UIImageView> orderCellPicture(CGRect frame, const char* name)
 {
     auto view = UIView::make<UIImageView>(frame);
@@ -62,14 +54,14 @@ std::vector<std::shared_ptr<UIView>> buildAddressRow(const std::shared_ptr<void>
     cell->imgPin = orderCellPicture(CGRectMake(kOrderCellSide, 28, kPinSize, kPinSize), "icon_dizhi_zuobiao");
     content->addSubview(cell->imgPin);
     const CGFloat textWidth = W - kTextX - 3 * kOrderCellSide;
-    cell->labName =
-        orderCellLabel(CGRectMake(kTextX, kOrderCellSide, textWidth * 0.6, kAddressLineHeight), 14, kOrderCellText);
+    cell->labName = nw::orders::orderLabel(CGRectMake(kTextX, kOrderCellSide, textWidth * 0.6, kAddressLineHeight), 14,
+                                           kOrderCellText);
     content->addSubview(cell->labName);
-    cell->labTel = orderCellLabel(
+    cell->labTel = nw::orders::orderLabel(
         CGRectMake(kTextX + textWidth * 0.6, kOrderCellSide, textWidth * 0.4, kAddressLineHeight), 14, kOrderCellText);
     cell->labTel->textAlignment = NSTextAlignmentRight;
     content->addSubview(cell->labTel);
-    cell->labAdress = orderCellLabel(CGRectMake(kTextX, 38, textWidth, kAddressLineHeight), 14, kOrderCellText);
+    cell->labAdress = nw::orders::orderLabel(CGRectMake(kTextX, 38, textWidth, kAddressLineHeight), 14, kOrderCellText);
     cell->labAdress->numberOfLines = 0;
     content->addSubview(cell->labAdress);
     cell->imgArrow =
@@ -87,7 +79,7 @@ std::vector<std::shared_ptr<UIView>> buildNoAddressRow(const std::shared_ptr<voi
     auto content = cell->contentView();
     content->addSubview(
         orderCellPicture(CGRectMake(kOrderCellSide, (H - kPinSize) / 2, kPinSize, kPinSize), "icon_dizhi_zuobiao"));
-    auto hint = orderCellLabel(CGRectMake(kTextX, 0, W - kTextX - 3 * kOrderCellSide, H), 15, kOrderCellText);
+    auto hint = nw::orders::orderLabel(CGRectMake(kTextX, 0, W - kTextX - 3 * kOrderCellSide, H), 15, kOrderCellText);
     hint->setText(WMNoDefaultCell::kHint);
     content->addSubview(hint);
     content->addSubview(orderCellPicture(
@@ -101,10 +93,10 @@ std::vector<std::shared_ptr<UIView>> buildFreightRow(const std::shared_ptr<void>
     const CGFloat W = orderCellsWidth(), H = freightCell::kHeight;
     auto cell = newLayoutRow<freightCell>(H);
     auto content = cell->contentView();
-    auto caption = orderCellLabel(CGRectMake(kOrderCellSide, 0, 100, H), 15, kOrderCellText);
+    auto caption = nw::orders::orderLabel(CGRectMake(kOrderCellSide, 0, 100, H), 15, kOrderCellText);
     caption->setText(freightCell::kCaption);
     content->addSubview(caption);
-    cell->labFreght = orderCellLabel(CGRectMake(W - kOrderCellSide - 150, 0, 150, H), 15, kOrderCellText);
+    cell->labFreght = nw::orders::orderLabel(CGRectMake(W - kOrderCellSide - 150, 0, 150, H), 15, kOrderCellText);
     cell->labFreght->textAlignment = NSTextAlignmentRight;
     content->addSubview(cell->labFreght);
     content->addSubview(orderCellLine(CGRectMake(0, H - kOrderCellLineHeight, W, kOrderCellLineHeight)));
@@ -115,7 +107,7 @@ std::vector<std::shared_ptr<UIView>> buildPromptRow(const std::shared_ptr<void>&
 {
     const CGFloat W = orderCellsWidth();
     auto cell = newLayoutRow<RQSurePromptCell>(40);
-    cell->labPrompt = orderCellLabel(
+    cell->labPrompt = nw::orders::orderLabel(
         CGRectMake(kOrderCellSide, kOrderCellSide, W - 2 * kOrderCellSide, kAddressLineHeight), 15, kPromptRed);
     cell->labPrompt->numberOfLines = 0;
     cell->contentView()->addSubview(cell->labPrompt);
@@ -126,7 +118,7 @@ std::vector<std::shared_ptr<UIView>> buildNumberRow(const std::shared_ptr<void>&
 {
     const CGFloat W = orderCellsWidth(), H = WMSeNumCell::kHeight;
     auto cell = newLayoutRow<WMSeNumCell>(H);
-    cell->labSeNum = orderCellLabel(CGRectMake(kOrderCellSide, 0, W - 2 * kOrderCellSide, H), 12, kNumberGrey);
+    cell->labSeNum = nw::orders::orderLabel(CGRectMake(kOrderCellSide, 0, W - 2 * kOrderCellSide, H), 12, kNumberGrey);
     cell->contentView()->addSubview(cell->labSeNum);
     return {cell};
 }

@@ -1,6 +1,8 @@
 #include "mall/orders/mall/order_look.hpp"
 
 #include "foundation/screens/screen_class.hpp"
+#include "platform/graphics/color.hpp"
+#include "platform/graphics/font.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
@@ -26,6 +28,14 @@ CGFloat byWidth(CGFloat length)
 }
 
 CGFloat largeOr(CGFloat large, CGFloat other) { return nw::screenClass() == nw::ScreenClass::large ? large : other; }
+
+std::shared_ptr<UILabel> orderLabel(CGRect frame, CGFloat size, const char* colour)
+{
+    auto label = UIView::make<UILabel>(frame);
+    label->font = UIFont::systemFontOfSize(size);
+    label->textColor = UIColor::colorWithHexString(colour);
+    return label;
+}
 
 std::shared_ptr<MyCustomNavView> addOrderBar(const std::shared_ptr<UIViewController>& screen)
 {

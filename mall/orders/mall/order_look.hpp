@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/geometry.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/table_view_cell.hpp"
 
@@ -19,6 +20,9 @@ CGFloat byWidth(CGFloat length);
 CGFloat largeOr(CGFloat large, CGFloat other);
 // By screen class: the large phones, the 750 x 1334 mode, all others.
 CGFloat bySizeClass(CGFloat large, CGFloat medium, CGFloat small);
+
+// A label in the system font of `size` and the "#RRGGBB" `colour`.
+std::shared_ptr<UILabel> orderLabel(CGRect frame, CGFloat size, const char* colour);
 
 // A queued cell of the table under the identifier, or a new one that `build(cell)` lays out.
 template <class Cell, class Build>

@@ -16,12 +16,8 @@ UIColor footerColour(const std::string& hex) { return UIColor::colorWithHexStrin
 
 std::shared_ptr<WMFooterCell> WMFooterCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<WMFooterCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    auto cell = UITableViewCell::withStyle<WMFooterCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    cell->build();
-    return cell;
+    return nw::orders::reusedCell<WMFooterCell>(tableView, kReuseIdentifier,
+                                                [](const std::shared_ptr<WMFooterCell>& cell) { cell->build(); });
 }
 
 CGFloat WMFooterCell::height() { return nw::orders::byHeight(kFooterRowHeight); }

@@ -39,42 +39,39 @@ std::shared_ptr<UILabel> detailLabel(CGRect frame, const UIColor& colour)
 
 std::shared_ptr<WMCourierCell> WMCourierCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<WMCourierCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    auto cell = UITableViewCell::withStyle<WMCourierCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    const CGFloat W = screenW();
-    cell->setFrame(CGRectMake(0, 0, W, kHeight));
-    auto truck = UIView::make<UIImageView>(CGRectMake(15, (kHeight - 15) / 2, 22, 15));
-    truck->setImage(UIImage::imageNamed("icon_kuaidi"));
-    cell->contentView()->addSubview(truck);
-    cell->labTitle = detailLabel(CGRectMake(50, 14, W - 80, 36), UIColor::colorWithRed(0, 160 / 255.0, 233 / 255.0, 1));
-    cell->labTitle->numberOfLines = 2;
-    cell->contentView()->addSubview(cell->labTitle);
-    cell->labTime = detailLabel(CGRectMake(50, 52, W - 80, 18), hex(kLight));
-    cell->labTime->font = nw::mall::plusFont(14, 12);
-    cell->contentView()->addSubview(cell->labTime);
-    cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
-    return cell;
+    return nw::orders::reusedCell<WMCourierCell>(
+        tableView, kReuseIdentifier, [](const std::shared_ptr<WMCourierCell>& cell) {
+            const CGFloat W = screenW();
+            cell->setFrame(CGRectMake(0, 0, W, kHeight));
+            auto truck = UIView::make<UIImageView>(CGRectMake(15, (kHeight - 15) / 2, 22, 15));
+            truck->setImage(UIImage::imageNamed("icon_kuaidi"));
+            cell->contentView()->addSubview(truck);
+            cell->labTitle =
+                detailLabel(CGRectMake(50, 14, W - 80, 36), UIColor::colorWithRed(0, 160 / 255.0, 233 / 255.0, 1));
+            cell->labTitle->numberOfLines = 2;
+            cell->contentView()->addSubview(cell->labTitle);
+            cell->labTime = detailLabel(CGRectMake(50, 52, W - 80, 18), hex(kLight));
+            cell->labTime->font = nw::mall::plusFont(14, 12);
+            cell->contentView()->addSubview(cell->labTime);
+            cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
+        });
 }
 
 // ---- RQOrderPriceCell
 
 std::shared_ptr<RQOrderPriceCell> RQOrderPriceCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<RQOrderPriceCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    auto cell = UITableViewCell::withStyle<RQOrderPriceCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    const CGFloat W = screenW();
-    cell->setFrame(CGRectMake(0, 0, W, kHeight));
-    cell->selectionStyle = UITableViewCellSelectionStyleNone;
-    cell->labTitle = detailLabel(CGRectMake(15, 5, 120, 20), hex(kDetailDark));
-    cell->contentView()->addSubview(cell->labTitle);
-    cell->labPrice = detailLabel(CGRectMake(W - 165, 5, 150, 20), hex(kDetailDark));
-    cell->labPrice->textAlignment = NSTextAlignmentRight;
-    cell->contentView()->addSubview(cell->labPrice);
-    return cell;
+    return nw::orders::reusedCell<RQOrderPriceCell>(
+        tableView, kReuseIdentifier, [](const std::shared_ptr<RQOrderPriceCell>& cell) {
+            const CGFloat W = screenW();
+            cell->setFrame(CGRectMake(0, 0, W, kHeight));
+            cell->selectionStyle = UITableViewCellSelectionStyleNone;
+            cell->labTitle = detailLabel(CGRectMake(15, 5, 120, 20), hex(kDetailDark));
+            cell->contentView()->addSubview(cell->labTitle);
+            cell->labPrice = detailLabel(CGRectMake(W - 165, 5, 150, 20), hex(kDetailDark));
+            cell->labPrice->textAlignment = NSTextAlignmentRight;
+            cell->contentView()->addSubview(cell->labPrice);
+        });
 }
 
 // ---- WMMyOrderDetailsViewController

@@ -4,36 +4,18 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/money.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
-#include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/older/order_sucess_view_controller.hpp"
-#include "mall/orders/older/sure_order_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/alert.hpp"
-#include "platform/ui/navigation_controller.hpp"
 
-namespace {
-
-constexpr CGFloat kReceiverHeader = 15;
-
-std::string textOf(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
-
-}  // namespace
+using nw::older::recordText;
 
 void ConfirmOrderViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    auto parts = nw::older::buildPayScreen(*this, "提交订单", "提交订单");
-    navBar = parts.bar;
-    tableView = parts.table;
-    submitButton = parts.button;
-    nw::mall::onTouchUp(submitButton, sharedAs<ConfirmOrderViewController>(), "btn_submitClick",
-                        [](ConfirmOrderViewController& self, const auto&) { self.btn_submitClick(); });
+    loadPayFrame("提交订单");
 }
 
 bool ConfirmOrderViewController::receiverHidden() const
@@ -54,28 +36,25 @@ std::optional<CGFloat> ConfirmOrderViewController::heightForRowAtIndexPath(UITab
 std::optional<CGFloat> ConfirmOrderViewController::heightForHeaderInSection(UITableView&, long section)
 {
     if (section == 0) return 0;
-    if (section == 1) return receiverHidden() ? 0 : kReceiverHeader;
+    if (section == 1) return receiverHidden() ? 0 : kStickyHeader;
     return 50;
 }
 
 std::shared_ptr<UIView> ConfirmOrderViewController::viewForHeaderInSection(UITableView&, long section)
 {
     if (section == 0 || (section == 1 && receiverHidden())) return nullptr;
-    return section == 1 ? nw::older::sectionHeader(kReceiverHeader) : nw::older::sectionHeader(50, "选择支付方式");
+    return section == 1 ? nw::older::sectionHeader(kStickyHeader) : nw::older::sectionHeader(50, "选择支付方式");
 }
 
 std::shared_ptr<UITableViewCell> ConfirmOrderViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                    const NSIndexPath& indexPath)
 {
-    if (indexPath.section == 2) {
-        std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-        return payRows.cell(table, indexPath.row, nw::weakForward(weak, &ConfirmOrderViewController::selectPayWay));
-    }
+    if (indexPath.section == 2) return payWayCell(table, indexPath.row);
     std::shared_ptr<UITableViewCell> cell;
     if (indexPath.section == 0) {
         const Json* price = nw::objectForKey(dataDic, "salePirce");
         if (indexPath.row == 0)
-            cell = nw::older::captionRow(table, textOf(dataDic, "intro"), textOf(dataDic, "salePirce") + "元");
+            cell = nw::older::captionRow(table, recordText(dataDic, "intro"), recordText(dataDic, "salePirce") + "元");
         else if (indexPath.row == 1)
             cell = nw::older::captionRow(table, "数量:", std::to_string(number));
         else
@@ -89,25 +68,14 @@ std::shared_ptr<UITableViewCell> ConfirmOrderViewController::cellForRowAtIndexPa
     return cell;
 }
 
-void ConfirmOrderViewController::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
-{
-    table.deselectRowAtIndexPath(indexPath, true);
-}
-
-void ConfirmOrderViewController::scrollViewDidScroll(UIScrollView& scrollView)
-{
-    nw::older::unstickHeader(scrollView, kReceiverHeader);
-}
-
 // ---- the screen's own actions
 
 void ConfirmOrderViewController::btn_submitClick()
 {
-    const Json stored = NSUserDefaults::standardUserDefaults().objectForKey("userid");
-    userID = stored.is_null() ? std::string() : nw::description(&stored);
+    readUserID();
     std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
     payment->whenUnpaid(
-        view(), textOf(infoDic, "orderid"),
+        view(), recordText(infoDic, "orderid"),
         [weak] {
             if (auto self = weak.lock()) self->creatOrder(self->reciveDic);
         },
@@ -131,15 +99,15 @@ void ConfirmOrderViewController::creatOrder(const Json& reply)
     if (*cents == 0) return freeOrder();
     if (ISFIRSTCLICKED) return;
     ISFIRSTCLICKED = true;
-    orderList();
+    fetchAndAsk(infoDic, nw::objectForKey(dataDic, "sid"));
 }
 
 void ConfirmOrderViewController::freeOrder()
 {
     const Json login = NSUserDefaults::standardUserDefaults().objectForKey("infoDic");
-    const Json parameters = {{"userid", textOf(login, "userid")},
-                             {"payfee", textOf(infoDic, "orderamount")},
-                             {"orderid", textOf(infoDic, "orderid")},
+    const Json parameters = {{"userid", recordText(login, "userid")},
+                             {"payfee", recordText(infoDic, "orderamount")},
+                             {"orderid", recordText(infoDic, "orderid")},
                              {"source", payRows.payWayType},
                              {"description", "支付"}};
     std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
@@ -154,80 +122,14 @@ void ConfirmOrderViewController::freeOrder()
         });
 }
 
-void ConfirmOrderViewController::orderList()
-{
-    std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    TQTool::showHud(view(), "", true);
-    const Json orderId = nw::objectForKey(infoDic, "orderid") ? infoDic["orderid"] : Json();
-    const Json amount = infoDic["orderamount"];
-    const bool sent =
-        payment->fetch(payRows.way(), userID, orderId, amount, nw::objectForKey(dataDic, "sid"), [weak](bool ok) {
-            auto self = weak.lock();
-            if (!self) return;
-            TQTool::hideHud(self->view(), true);
-            if (!ok) {
-                self->ISFIRSTCLICKED = false;
-                TQTool::showAlert(nw::older::kSubmitFailed);
-                return;
-            }
-            self->showINfo();
-        });
-    if (!sent) {
-        TQTool::hideHud(view(), true);
-        ISFIRSTCLICKED = false;
-    }
-}
-
-void ConfirmOrderViewController::showINfo()
-{
-    std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    nw::older::askToPay([weak](bool pay) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->ISFIRSTCLICKED = false;
-        if (pay)
-            self->paygoods();
-        else
-            nw::older::popToFirst(*self, {"GoodsListViewController"});
-    });
-}
-
 void ConfirmOrderViewController::paygoods()
 {
-    payfee = textOf(infoDic, "orderamount");
-    std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    payment->pay(payRows.way(), textOf(dataDic, "intro"), textOf(infoDic, "orderid"), payfee,
-                 nw::weakForward(weak, &ConfirmOrderViewController::settled));
-}
-
-void ConfirmOrderViewController::settled(bool paid)
-{
-    if (!paid) return;
-    Json parameters = {{"userid", userID}, {"orderid", textOf(infoDic, "orderid")}, {"payfee", payfee}};
-    if (payRows.way() == nw::payment::PayWay::WeChat) parameters["source"] = "weixinpay";
-    std::weak_ptr<ConfirmOrderViewController> weak = sharedAs<ConfirmOrderViewController>();
-    payment->confirm(view(), parameters, nw::weakForward(weak, &ConfirmOrderViewController::reported));
-}
-
-void ConfirmOrderViewController::reported(const Json& reply)
-{
-    if (!TQTool::checkData(reply)) return;
-    const Json first = nw::older::firstRecord(reply);
-    if (nw::integerValue(nw::objectForKey(first, "state")) != 1) {
-        TQTool::showAlert(textOf(first, "msg"));
-        return;
-    }
-    showSuccess();
+    payfee = recordText(infoDic, "orderamount");
+    payOrder(recordText(dataDic, "intro"), recordText(infoDic, "orderid"), payfee);
 }
 
 void ConfirmOrderViewController::showSuccess()
 {
     nw::mall::pushScreen(*this, nw::mall::registeredScreen(OrderSucessViewController::kClassName,
                                                            {{"dataDic", infoDic}, {"dataDic1", dataDic}}));
-}
-
-void ConfirmOrderViewController::selectPayWay(long tag)
-{
-    payRows.select(tag);
-    tableView->reloadData();
 }

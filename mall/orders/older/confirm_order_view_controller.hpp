@@ -16,15 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "mall/orders/older/older_payment.hpp"
+#include "mall/orders/older/older_pay_screen.hpp"
 #include "platform/core/json.hpp"
-#include "platform/ui/button.hpp"
-#include "platform/ui/table_view.hpp"
-#include "platform/ui/view_controller.hpp"
 
-class TQBarView;
-
-class ConfirmOrderViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+class ConfirmOrderViewController : public nw::older::PayScreen {
 public:
     static constexpr const char* kClassName = "ConfirmOrderViewController";
 
@@ -34,15 +29,9 @@ public:
     std::string name, address, phone;
     Json reciveDic = Json::object();
 
-    nw::older::PayRows payRows;
     Json infoDic = Json::object();
-    std::string payfee, userID;
+    std::string payfee;
     bool ISFIRSTCLICKED = false;
-    std::shared_ptr<nw::older::OlderPayment> payment = std::make_shared<nw::older::OlderPayment>();
-
-    std::shared_ptr<TQBarView> navBar;
-    std::shared_ptr<UITableView> tableView;
-    std::shared_ptr<UIButton> submitButton;
 
     // ---- UIViewController
     void viewDidLoad() override;
@@ -54,21 +43,16 @@ public:
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) override;
     std::optional<CGFloat> heightForHeaderInSection(UITableView&, long section) override;
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView& tableView, long section) override;
-    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    void scrollViewDidScroll(UIScrollView& scrollView) override;
 
     // ---- the screen's own actions
-    void btn_submitClick();
+    void btn_submitClick() override;
     void creatOrder(const Json& reply);
-    void selectPayWay(long tag);
 
 private:
     bool receiverHidden() const;
     void freeOrder();
-    void orderList();
-    void showINfo();
-    void paygoods();
-    void settled(bool paid);
-    void reported(const Json& reply);
+    void paygoods() override;
+    void accepted() override { showSuccess(); }
+    void askEnded() override { ISFIRSTCLICKED = false; }
     void showSuccess();
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/tools/money.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/orders/older/older_payment.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/core/values.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -28,12 +29,6 @@ std::shared_ptr<UILabel> orderRowLabel(CGRect frame)
     auto label = UIView::make<UILabel>(frame);
     label->font = UIFont::systemFontOfSize(kRowFont);
     return label;
-}
-
-// "%@" of a reply value, the empty text when it is missing or null.
-std::string shownAsSent(const Json* value)
-{
-    return value && !value->is_null() ? nw::description(value) : std::string();
 }
 
 }  // namespace
@@ -92,7 +87,7 @@ void MyOrderCell::initWithStyle(UITableViewCellStyle style, const std::string& r
 void MyOrderCell::refershUI1(const Json& line, const Json& order)
 {
     const bool hasLine = line.is_object();
-    nameLable->setText(hasLine ? shownAsSent(nw::objectForKey(line, "ProductName")) : "");
+    nameLable->setText(hasLine ? nw::older::valueText(nw::objectForKey(line, "ProductName")) : "");
     stateLable->setText(stateText(static_cast<long>(nw::integerValue(nw::objectForKey(order, "orderstate")))));
     orderLable->setText("订单号：" + nw::description(nw::objectForKey(order, "orderid")));
     if (hasLine) {
@@ -100,7 +95,8 @@ void MyOrderCell::refershUI1(const Json& line, const Json& order)
         const Json* price = nw::objectForKey(line, "actualprice");
         const auto cents = price ? nw::money::centsOfReplyYuan(*price).value_or(0) : 0;
         const auto total = nw::money::multiply(cents, nw::integerValue(count)).value_or(0);
-        numberLable->setText("数量：" + shownAsSent(count) + "  总价" + nw::money::yuanTextTwoDecimals(total) + "元");
+        numberLable->setText("数量：" + nw::older::valueText(count) + "  总价" + nw::money::yuanTextTwoDecimals(total) +
+                             "元");
     } else {
         numberLable->setText("");
     }

@@ -204,6 +204,10 @@ std::string totalYuan(const Json* price, std::int64_t count)
     return nw::money::yuanTextTwoDecimals(nw::money::multiply(cents, count).value_or(0)) + "元";
 }
 
+std::string valueText(const Json* value) { return value && !value->is_null() ? nw::description(value) : std::string(); }
+
+std::string recordText(const Json& record, const char* key) { return valueText(nw::objectForKey(record, key)); }
+
 Json firstRecord(const Json& reply)
 {
     const Json* data = nw::objectForKey(reply, "data");

@@ -115,6 +115,10 @@ private:
 // Reports a paid order with "get.order.pay" off the main thread, a HUD over `view` meanwhile;
 // `done(reply)` on the main queue.
 void reportPayment(const std::shared_ptr<UIView>& view, const Json& parameters, std::function<void(const Json&)> done);
+// A reply value as text ("%@"); empty when it is missing or null.
+std::string valueText(const Json* value);
+// The value of a record's key as text; empty when it is missing or null.
+std::string recordText(const Json& record, const char* key);
 // The first record of a reply's "data", null when there is none.
 Json firstRecord(const Json& reply);
 

@@ -5,7 +5,9 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "mall/orders/older/my_orde_view_controller.hpp"
+#include "mall/orders/older/older_payment.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -23,20 +25,6 @@ constexpr const char* kSuccessTitle = "支付成功";
 constexpr const char* kSuccessLoading = "正在加载";
 constexpr std::size_t kShownGoods = 2;
 
-std::string asText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
-
-std::shared_ptr<UILabel> pageLabel(CGRect frame, CGFloat size, const char* colour)
-{
-    auto label = UIView::make<UILabel>(frame);
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = hex(colour);
-    return label;
-}
-
 }  // namespace
 
 void OrderSucessViewController::initViews()
@@ -50,18 +38,18 @@ void OrderSucessViewController::initViews()
     auto mark = UIView::make<UIImageView>(CGRectMake(20, 16, 40, 40));
     mark->setImage(UIImage::imageNamed("fukuanchenggong"));
     card->addSubview(mark);
-    auto done = pageLabel(CGRectMake(70, 16, w - 90, 40), 18, "#2FA84F");
+    auto done = nw::orders::orderLabel(CGRectMake(70, 16, w - 90, 40), 18, "#2FA84F");
     done->setText("恭喜您，订单支付成功！");
     card->addSubview(done);
-    auto numberCaption = pageLabel(CGRectMake(20, 66, 70, 20), 14, "#8C8C8C");
+    auto numberCaption = nw::orders::orderLabel(CGRectMake(20, 66, 70, 20), 14, "#8C8C8C");
     numberCaption->setText("订单号：");
     card->addSubview(numberCaption);
-    numberLabel = pageLabel(CGRectMake(90, 66, w - 110, 20), 14, "#333333");
+    numberLabel = nw::orders::orderLabel(CGRectMake(90, 66, w - 110, 20), 14, "#333333");
     card->addSubview(numberLabel);
-    auto infoCaption = pageLabel(CGRectMake(20, 92, 70, 20), 14, "#8C8C8C");
+    auto infoCaption = nw::orders::orderLabel(CGRectMake(20, 92, 70, 20), 14, "#8C8C8C");
     infoCaption->setText("购买须知：");
     card->addSubview(infoCaption);
-    nameLabel = pageLabel(CGRectMake(90, 92, w - 110, 40), 14, "#333333");
+    nameLabel = nw::orders::orderLabel(CGRectMake(90, 92, w - 110, 40), 14, "#333333");
     nameLabel->numberOfLines = 2;
     card->addSubview(nameLabel);
     const std::pair<long, const char*> buttons[] = {{kOrdersTag, "查看订单"}, {kGoodsTag, "继续逛逛"}};
@@ -80,7 +68,7 @@ void OrderSucessViewController::initViews()
         card->addSubview(button);
         x += buttonWidth + 20;
     }
-    auto caption = pageLabel(CGRectMake(10, kSuccessBar + 200, w - 20, 36), 15, "#666666");
+    auto caption = nw::orders::orderLabel(CGRectMake(10, kSuccessBar + 200, w - 20, 36), 15, "#666666");
     caption->setText("为您推荐");
     view()->addSubview(caption);
     const CGFloat top = kSuccessBar + 236;
@@ -99,8 +87,8 @@ void OrderSucessViewController::initData()
     labelTitle->setText(kSuccessTitle);
     btnRight->setHidden(true);
     btnLeft->setHidden(true);
-    numberLabel->setText(asText(dataDic, "orderid"));
-    nameLabel->setText(asText(dataDic1, "purchaseinfo"));
+    numberLabel->setText(nw::older::recordText(dataDic, "orderid"));
+    nameLabel->setText(nw::older::recordText(dataDic1, "purchaseinfo"));
     btnLeftNew = UIButton::buttonWithType(UIButtonTypeCustom);
     btnLeftNew->setFrame(CGRectMake(5, 20, 44, 44));
     btnLeftNew->setImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);

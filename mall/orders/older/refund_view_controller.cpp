@@ -24,8 +24,6 @@ constexpr const char* kRefundRed = "#E60006";
 constexpr const char* kRefundLine = "#EEEEEE";
 constexpr const char* kStepGrey = "#8C8C8C";
 
-std::string asSent(const Json* value) { return value && !value->is_null() ? nw::description(value) : std::string(); }
-
 Json firstGoodsLine(const Json& order)
 {
     const Json* lines = nw::objectForKey(order, "OrderItem");
@@ -83,7 +81,8 @@ std::shared_ptr<UITableViewCell> RefundViewController::cellForRowAtIndexPath(UIT
                                                                              const NSIndexPath& indexPath)
 {
     if (indexPath.row == 0)
-        return plainRow(table, indexPath.section == 0 ? asSent(nw::objectForKey(line_, "ProductName")) : "退款方式");
+        return plainRow(table, indexPath.section == 0 ? nw::older::valueText(nw::objectForKey(line_, "ProductName"))
+                                                      : "退款方式");
     const std::string identifier = indexPath.section == 0 ? "Cell" : "cell";
     auto cell = std::dynamic_pointer_cast<RefundTableViewCell>(table.dequeueReusableCellWithIdentifier(identifier));
     if (!cell) cell = UITableViewCell::withStyle<RefundTableViewCell>(UITableViewCellStyleDefault, identifier);
@@ -94,11 +93,11 @@ std::shared_ptr<UITableViewCell> RefundViewController::cellForRowAtIndexPath(UIT
     }
     if (indexPath.row == 1) {
         cell->refundTitleLab->setText("退款数量");
-        cell->refundContentLab->setText(asSent(nw::objectForKey(line_, "BuyCount")));
+        cell->refundContentLab->setText(nw::older::valueText(nw::objectForKey(line_, "BuyCount")));
     } else {
         // The amount the application sends.
         cell->refundTitleLab->setText("退款金额");
-        cell->refundContentLab->setText(asSent(nw::objectForKey(dataDic, "orderamount")) + "元");
+        cell->refundContentLab->setText(nw::older::valueText(nw::objectForKey(dataDic, "orderamount")) + "元");
         cell->refundContentLab->textColor = hex(kRefundRed);
     }
     return cell;
@@ -129,11 +128,11 @@ void RefundViewController::sectionToOneButton()
 {
     if (sending) return;
     const Json stored = NSUserDefaults::standardUserDefaults().objectForKey("userid");
-    userID = asSent(&stored);
+    userID = nw::older::valueText(&stored);
     const Json parameters = {{"uid", userID},
-                             {"money", asSent(nw::objectForKey(dataDic, "orderamount"))},
-                             {"admin", asSent(nw::objectForKey(line_, "ProductID"))},
-                             {"orderId", asSent(nw::objectForKey(dataDic, "orderid"))}};
+                             {"money", nw::older::valueText(nw::objectForKey(dataDic, "orderamount"))},
+                             {"admin", nw::older::valueText(nw::objectForKey(line_, "ProductID"))},
+                             {"orderId", nw::older::valueText(nw::objectForKey(dataDic, "orderid"))}};
     sending = true;
     TQTool::showHud(view(), "", true);
     std::weak_ptr<RefundViewController> weak = sharedAs<RefundViewController>();
@@ -150,7 +149,7 @@ void RefundViewController::applied(const Json& reply)
     if (!TQTool::checkData(reply)) return;
     const Json first = nw::older::firstRecord(reply);
     if (nw::integerValue(nw::objectForKey(first, "state")) != 1) {
-        TQTool::showAlert(asSent(nw::objectForKey(first, "msg")));
+        TQTool::showAlert(nw::older::valueText(nw::objectForKey(first, "msg")));
         return;
     }
     if (block) block(false);
@@ -259,8 +258,8 @@ std::shared_ptr<UITableViewCell> ScheduleViewController::cellForRowAtIndexPath(U
         cell->scheduleTitleLab->setText(titles()[row]);
         std::string content;
         // The amount refunded is the one the application sent: the order total.
-        if (row == 0) content = asSent(nw::objectForKey(dataDic, "orderamount")) + "元";
-        if (row == 1) content = asSent(nw::objectForKey(line_, "BuyCount"));
+        if (row == 0) content = nw::older::valueText(nw::objectForKey(dataDic, "orderamount")) + "元";
+        if (row == 1) content = nw::older::valueText(nw::objectForKey(line_, "BuyCount"));
         if (row == 3) content = "支付宝";
         cell->scheduleContentLab->setText(content);
         cell->scheduleContentLab->textColor = hex(row == 0 ? kRefundRed : kStepGrey);

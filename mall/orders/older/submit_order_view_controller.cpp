@@ -35,12 +35,6 @@ constexpr const char* kBindGrey = "#919191";
 constexpr const char* kFormTotalRed = "#E60006";
 constexpr const char* kPriceGrey = "#EEEEEE";
 
-std::string formText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
-
 std::string joinedAddress(const UserAddressModel& address)
 {
     return address.province + address.city + address.county + address.address;
@@ -101,8 +95,8 @@ std::string shownPhone(const std::string& bound, const std::string& account)
 Json orderCreateParameters(const std::string& userID, const Json& goods, long quantity,
                            const std::shared_ptr<UserAddressModel>& address)
 {
-    const std::string products =
-        "[{'productid':'" + formText(goods, "id") + "','skuid':'0','quetity':'" + std::to_string(quantity) + "'}]";
+    const std::string products = "[{'productid':'" + nw::older::recordText(goods, "id") + "','skuid':'0','quetity':'" +
+                                 std::to_string(quantity) + "'}]";
     const Json* merchant = nw::objectForKey(goods, "sid");
     auto value = [](const Json* v) { return v && !v->is_null() ? std::optional<Json>(*v) : std::nullopt; };
     Json parameters = nw::dictionaryWithObjectsAndKeys(
@@ -220,7 +214,7 @@ std::shared_ptr<UITableViewCell> SubmitOrderViewController::goodsRow(UITableView
         caption->textColor = hex(kFormCaptionGrey);
         caption->numberOfLines = 0;
         const char* captions[] = {"", "单价:", "数量:", "总价:"};
-        caption->setText(row == 0 ? formText(dataDic, "intro") : captions[row]);
+        caption->setText(row == 0 ? nw::older::recordText(dataDic, "intro") : captions[row]);
         cell->contentView()->addSubview(caption);
         if (row == 1 || row == 3) {
             auto value = row == 3 ? totalPriceLable : UIView::make<UILabel>(CGRectZero);
@@ -279,7 +273,7 @@ std::shared_ptr<UITableViewCell> SubmitOrderViewController::cellForRowAtIndexPat
     const Json bound = NSUserDefaults::standardUserDefaults().objectForKey("bangding");
     const Json login = NSUserDefaults::standardUserDefaults().objectForKey("infoDic");
     textLabell->setText(nw::older::shownPhone(bound.is_string() ? bound.get<std::string>() : std::string(),
-                                              formText(login, "usermobile")));
+                                              nw::older::recordText(login, "usermobile")));
     return cell;
 }
 
@@ -419,14 +413,15 @@ void SubmitOrderViewController::created(const Json& reply)
     if (!data || !data->is_array()) return alertFailure(nw::older::kSubmitFailed);
     if (data->empty()) return;
     const Json first = (*data)[0];
-    if (nw::integerValue(nw::objectForKey(first, "state")) != 1) return alertFailure(formText(first, "msg"));
+    if (nw::integerValue(nw::objectForKey(first, "state")) != 1)
+        return alertFailure(nw::older::recordText(first, "msg"));
     lbl_num->resignFirstResponder();
     if (typedNumber() == 0) return;
     const Json login = NSUserDefaults::standardUserDefaults().objectForKey("infoDic");
     Json arguments = {{"dataDic", dataDic},
                       {"number", stepper.quantity},
                       {"reciveDic", reply},
-                      {"phone", formText(login, "usermobile")}};
+                      {"phone", nw::older::recordText(login, "usermobile")}};
     if (delivered() && userAddressModel) {
         arguments["name"] = userAddressModel->receivename;
         arguments["address"] = joinedAddress(*userAddressModel);

@@ -14,27 +14,15 @@
 #include <memory>
 #include <string>
 
-#include "mall/orders/older/older_payment.hpp"
+#include "mall/orders/older/older_pay_screen.hpp"
 #include "platform/core/json.hpp"
-#include "platform/ui/button.hpp"
-#include "platform/ui/table_view.hpp"
-#include "platform/ui/view_controller.hpp"
 
-class TQBarView;
-
-class SureOrderViewController : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+class SureOrderViewController : public nw::older::PayScreen {
 public:
     static constexpr const char* kClassName = "SureOrderViewController";
     static constexpr const char* kNoSubject = "未知商品";
 
     Json dataDic = Json::object();
-    nw::older::PayRows payRows;
-    std::string userID;
-    std::shared_ptr<nw::older::OlderPayment> payment = std::make_shared<nw::older::OlderPayment>();
-
-    std::shared_ptr<TQBarView> navBar;
-    std::shared_ptr<UITableView> tableView;
-    std::shared_ptr<UIButton> submitButton;
 
     // ---- UIViewController
     void viewDidLoad() override;
@@ -47,28 +35,17 @@ public:
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return 44; }
     std::optional<CGFloat> heightForHeaderInSection(UITableView&, long section) override
     {
-        return section == 0 ? 15 : 50;
+        return section == 0 ? kStickyHeader : 50;
     }
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView& tableView, long section) override;
-    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    void scrollViewDidScroll(UIScrollView& scrollView) override;
 
     // ---- the screen's own actions
-    void btn_submitClick();
-    void selectPayWay(long tag);
-    void paygoods();
+    void btn_submitClick() override;
+    void paygoods() override;
     // The Alipay subject: "intro" when present and not empty, else "未知商品".
     std::string subject() const;
 
 private:
     Json line() const;
-    void showINfo();
-    void settled(bool paid);
-    void fetchPayInfo();
-    void reported(const Json& reply);
+    void accepted() override;
 };
-
-namespace nw::older {
-// Pops to the first screen of one of these classes in the stack, from the bottom; false when none.
-bool popToFirst(UIViewController& screen, std::initializer_list<const char*> classNames);
-}  // namespace nw::older

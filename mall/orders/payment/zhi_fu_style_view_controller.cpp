@@ -114,12 +114,9 @@ std::shared_ptr<UITableViewCell> ZhiFuStyleViewController::cellForRowAtIndexPath
     choice->setImage(UIImage::imageNamed(payment == indexPath.section ? "change_yes" : "change_no"),
                      UIControlStateNormal);
     std::weak_ptr<ZhiFuStyleViewController> weak = sharedAs<ZhiFuStyleViewController>();
-    choice->addTarget(
-        nullptr, "selectButtonClicked",
-        [weak, tag = choice->tag](const auto&) {
-            if (auto self = weak.lock()) self->selectButtonClicked(tag);
-        },
-        UIControlEventTouchUpInside);
+    choice->addTarget(nullptr, "selectButtonClicked",
+                      nw::weakCall(weak, &ZhiFuStyleViewController::selectButtonClicked, choice->tag),
+                      UIControlEventTouchUpInside);
     cell->setAccessoryView(choice);
     return cell;
 }

@@ -5,6 +5,7 @@
 #include "foundation/tools/text_bounds.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/orders/mall/order_look.hpp"
 #include "mall/orders/wallet/wallet_look.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/weak_call.hpp"
@@ -57,13 +58,11 @@ UIFont moneyFont() { return plusFont(18, 16); }
 
 std::shared_ptr<RQPaymentDetailsCell> RQPaymentDetailsCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued = std::dynamic_pointer_cast<RQPaymentDetailsCell>(
-            tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    auto cell = UITableViewCell::withStyle<RQPaymentDetailsCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    cell->selectionStyle = UITableViewCellSelectionStyleNone;
-    cell->build();
-    return cell;
+    return nw::orders::reusedCell<RQPaymentDetailsCell>(tableView, kReuseIdentifier,
+                                                        [](const std::shared_ptr<RQPaymentDetailsCell>& cell) {
+                                                            cell->selectionStyle = UITableViewCellSelectionStyleNone;
+                                                            cell->build();
+                                                        });
 }
 
 void RQPaymentDetailsCell::build()

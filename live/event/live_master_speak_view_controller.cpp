@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "api/requests/request_support.hpp"
-#include "community/reports/compose/photo_source.hpp"
 #include "live/event/composer_photos.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "live/event/pop_target.hpp"
 #include "news/article/recorder/tq_audio_player_view_controller.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -49,14 +49,7 @@ void LiveMasterSpeakViewController::viewDidLoad()
     navBar->backButton->setFrame(CGRectMake(5, 20, 44, 44));
     navBar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
     navBar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
-    navBar->backButton->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    navBar->backButton->addTarget(nullptr, "back", nw::live::popsScreen(weak), UIControlEventTouchUpInside);
     navBar->rightButton->addTarget(nullptr, "commitInformation",
                                    nw::weakCall(weak, &LiveMasterSpeakViewController::commitInformation),
                                    UIControlEventTouchUpInside);
@@ -148,12 +141,6 @@ void LiveMasterSpeakViewController::makeVoiceStrip()
 
 // ---- ReportPhotosViewDelegate
 
-void LiveMasterSpeakViewController::ReportPhotosView_andClickAddButton(ReportPhotosView&,
-                                                                       const std::shared_ptr<UIButton>&)
-{
-    choosePic();
-}
-
 void LiveMasterSpeakViewController::ReportPhotosView_andDidFinishLayoutFrame(ReportPhotosView&, CGRect frame)
 {
     CGRect strip = photosView->frame();
@@ -168,32 +155,7 @@ void LiveMasterSpeakViewController::ReportPhotosView_andDidFinishLayoutFrame(Rep
 
 // ---- adding photos
 
-void LiveMasterSpeakViewController::choosePic()
-{
-    nw::reports::showPhotoSourceSheet(*this, sharedAs<UIActionSheetDelegate>());
-}
-
-void LiveMasterSpeakViewController::clickedButtonAtIndex(UIActionSheet& sheet, long index)
-{
-    nw::reports::presentPickerForChoice(*this, sheet.buttonTitleAtIndex(index),
-                                        sharedAs<UIImagePickerControllerDelegate>(), false);
-}
-
-void LiveMasterSpeakViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,
-                                                                  const nw::ImagePickerInfo& info)
-{
-    nw::live::takePickedPhoto(*photosView, picker, info);
-}
-
-void LiveMasterSpeakViewController::imagePickerControllerDidCancel(UIImagePickerController& picker)
-{
-    picker.dismissViewControllerAnimated(true);
-}
-
-void LiveMasterSpeakViewController::addPickedImage(const std::shared_ptr<UIImage>& image)
-{
-    nw::live::addComposerPhoto(*photosView, image);
-}
+void LiveMasterSpeakViewController::choosePic() { showPhotoSource(); }
 
 // ---- the recording
 

@@ -2,7 +2,6 @@
 
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/request_support.hpp"
-#include "community/reports/compose/photo_source.hpp"
 #include "live/event/composer_photos.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/dispatch.hpp"
@@ -117,11 +116,6 @@ void RQReplyViewController::viewWillAppear(bool animated)
 
 // ---- ReportPhotosViewDelegate
 
-void RQReplyViewController::ReportPhotosView_andClickAddButton(ReportPhotosView&, const std::shared_ptr<UIButton>&)
-{
-    choosePic();
-}
-
 void RQReplyViewController::ReportPhotosView_andDidFinishLayoutFrame(ReportPhotosView&, CGRect frame)
 {
     CGRect strip = photoView->frame();
@@ -140,29 +134,7 @@ void RQReplyViewController::choosePic()
         showAlert(kRoomExclusive);
         return;
     }
-    nw::reports::showPhotoSourceSheet(*this, sharedAs<UIActionSheetDelegate>());
-}
-
-void RQReplyViewController::clickedButtonAtIndex(UIActionSheet& sheet, long index)
-{
-    nw::reports::presentPickerForChoice(*this, sheet.buttonTitleAtIndex(index),
-                                        sharedAs<UIImagePickerControllerDelegate>(), false);
-}
-
-void RQReplyViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,
-                                                          const nw::ImagePickerInfo& info)
-{
-    nw::live::takePickedPhoto(*photoView, picker, info);
-}
-
-void RQReplyViewController::imagePickerControllerDidCancel(UIImagePickerController& picker)
-{
-    picker.dismissViewControllerAnimated(true);
-}
-
-void RQReplyViewController::addPickedImage(const std::shared_ptr<UIImage>& image)
-{
-    nw::live::addComposerPhoto(*photoView, image);
+    showPhotoSource();
 }
 
 // ---- the video

@@ -23,13 +23,9 @@
 
 namespace {
 
-constexpr const char* kMasterUploading = "正在上传数据";
-constexpr const char* kMasterEmpty = "请输入内容";
-constexpr const char* kMasterPictureFailed = "上传失败";
 constexpr const char* kMasterAudioFailed = "上传音频失败";
 constexpr const char* kMasterAlertTitle = "温馨提示";
 constexpr const char* kMasterAlertButton = "知道了";
-constexpr double kMasterJpegQuality = 0.6;
 constexpr CGFloat kMasterBar = 64;
 
 }  // namespace
@@ -66,7 +62,7 @@ void LiveMasterSpeakViewController::viewDidLoad()
     box->userInteractionEnabled = true;
     scrollView->addSubview(box);
     contentTextView = UIView::make<CustomTextView>(CGRectMake(7, 1, W - 34, 128));
-    contentTextView->setPlacehoder(kMasterEmpty);
+    contentTextView->setPlacehoder(nw::live::kComposerEmpty);
     contentTextView->setFont(UIFont::systemFontOfSize(14));
     contentTextView->inputAccessoryView = makeAccessory();
     box->addSubview(contentTextView);
@@ -205,19 +201,16 @@ void LiveMasterSpeakViewController::commitInformation()
     view()->endEditing(true);
     const std::string text = contentTextView->text();
     if (text.empty() && photosView->subviews().empty() && mediaArray.empty()) {
-        showAlert(kMasterEmpty);
+        showAlert(nw::live::kComposerEmpty);
         return;
     }
-    const std::string memberId =
-        nw::description(Json{{"userid", NSUserDefaults::standardUserDefaults().objectForKey("userid")}}["userid"]);
-    std::vector<std::string> photos;
-    for (const auto& image : photosView->images())
-        photos.push_back(UIImageJPEGRepresentation(image, kMasterJpegQuality));
+    const std::string memberId = composerMemberId();
+    const std::vector<std::string> photos = composerJpegs();
     std::optional<std::string> recording;
     if (!mediaArray.empty()) recording = nw::description(nw::objectForKey(mediaArray.front(), "fileName"));
     const Json fields{{"userid", memberId}, {"liveid", liveId}, {"content", text}};
     // The bar's window covers the bar too: no edit, no back, no second submit until the run ends.
-    TQTool::showHud(view(), kMasterUploading, true);
+    showUploading();
     std::weak_ptr<LiveMasterSpeakViewController> weak = sharedAs<LiveMasterSpeakViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, photos, recording, fields] {
         const auto refused = [weak](const std::string& message) {
@@ -233,19 +226,14 @@ void LiveMasterSpeakViewController::commitInformation()
 
 void LiveMasterSpeakViewController::submissionEnded(const nw::live::SpeakRunResult& result)
 {
-    TQTool::hideHud(view(), true);
-    ++runsEnded;
+    runEnded(result);
     using Kind = nw::live::SpeakRunResult::Kind;
-    if (result.record.is_object()) {
-        receiveDicCommentFinish = result.record;
-        state = static_cast<long>(nw::integerValue(nw::objectForKey(result.record, "state")));
-    }
     switch (result.kind) {
     case Kind::Accepted:
         if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
         return;
     case Kind::AudioFailed: showAlert(kMasterAudioFailed); return;
     case Kind::Refused: TQTool::showAlert(result.message()); return;
-    default: showAlert(kMasterPictureFailed); return;
+    default: showAlert(nw::live::kComposerFailed); return;
     }
 }

@@ -26,7 +26,7 @@
 #include "ui-kit/text/placeholder_text_views.hpp"
 
 class LiveMasterSpeakViewController : public UIViewController,
-                                      public nw::live::ComposerPhotoSteps,
+                                      public nw::live::SpeakComposer,
                                       public TQRecoderViewDelegate {
 public:
     static constexpr const char* kClassName = "LiveMasterSpeakViewController";
@@ -34,8 +34,6 @@ public:
 
     std::string liveId;
     std::vector<Json> mediaArray;  // {"fileName": path}, at most one
-    Json receiveDicCommentFinish;
-    long state = 0;
 
     std::shared_ptr<KWWhiteNavigationBarChange> navBar;
     std::shared_ptr<UIScrollView> scrollView;
@@ -45,8 +43,6 @@ public:
     std::shared_ptr<UIView> voiceStrip;
     std::shared_ptr<UILabel> voiceNameLabel;
     std::shared_ptr<UIButton> voiceDeleteButton;
-    // Counts the runs' ends, for the progress view shown and hidden once per run.
-    int runsEnded = 0;
 
     // ---- UIViewController
     void viewDidLoad() override;
@@ -65,7 +61,7 @@ public:
     void submissionEnded(const nw::live::SpeakRunResult& result);
 
 protected:
-    // ---- ComposerPhotoSteps
+    // ---- SpeakComposer
     UIViewController& composerScreen() override { return *this; }
     ReportPhotosView& composerStrip() override { return *photosView; }
 

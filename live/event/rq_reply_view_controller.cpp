@@ -20,14 +20,10 @@
 
 namespace {
 
-constexpr const char* kRoomUploading = "正在上传数据";
-constexpr const char* kRoomEmpty = "请输入内容";
-constexpr const char* kRoomFailed = "上传失败";
 constexpr const char* kRoomAccepted = "上传成功";
 constexpr const char* kRoomExclusive = "视频和图片只能选择一个哦～";
 constexpr const char* kRoomOneVideo = "只能拍摄一个视频哦～";
 constexpr const char* kRoomPlaceholder = "说点什么吧~";
-constexpr double kRoomJpegQuality = 0.6;
 constexpr double kRoomFaceDuration = 0.3;
 constexpr CGFloat kRoomBar = 64, kRoomBottom = 50, kRoomFaceHeight = 142;
 
@@ -237,19 +233,16 @@ void RQReplyViewController::send()
 {
     const std::string text = contentVIew->realText();
     if (text.empty() && !holdsPhotos() && !holdsVideo()) {
-        showAlert(kRoomEmpty);
+        showAlert(nw::live::kComposerEmpty);
         return;
     }
-    const std::string memberId =
-        nw::description(Json{{"userid", NSUserDefaults::standardUserDefaults().objectForKey("userid")}}["userid"]);
-    TQTool::showHud(view(), kRoomUploading, true);
+    const std::string memberId = composerMemberId();
+    showUploading();
     if (holdsVideo()) {
         sendVideo(memberId);
         return;
     }
-    std::vector<std::string> photos;
-    for (const auto& image : photoView->images()) photos.push_back(UIImageJPEGRepresentation(image, kRoomJpegQuality));
-    sendInBackground({{"userid", memberId}, {"liveid", liveId}, {"content", text}}, std::move(photos));
+    sendInBackground({{"userid", memberId}, {"liveid", liveId}, {"content", text}}, composerJpegs());
 }
 
 void RQReplyViewController::sendInBackground(Json fields, std::vector<std::string> photos)
@@ -291,19 +284,14 @@ void RQReplyViewController::sendVideo(const std::string& memberId)
 
 void RQReplyViewController::submissionEnded(const nw::live::SpeakRunResult& result)
 {
-    TQTool::hideHud(view(), true);
-    ++runsEnded;
+    runEnded(result);
     using Kind = nw::live::SpeakRunResult::Kind;
-    if (result.record.is_object()) {
-        receiveDicCommentFinish = result.record;
-        state = static_cast<long>(nw::integerValue(nw::objectForKey(result.record, "state")));
-    }
     if (result.kind == Kind::Refused) {
         TQTool::showAlert(result.message());
         return;
     }
     if (result.kind != Kind::Accepted) {
-        showAlert(kRoomFailed);
+        showAlert(nw::live::kComposerFailed);
         return;
     }
     NSNotificationCenter::defaultCenter().postNotificationName(kPublished);

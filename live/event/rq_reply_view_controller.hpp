@@ -23,7 +23,7 @@
 #include "platform/ui/view_controller.hpp"
 #include "ui-kit/text/emoji.hpp"
 
-class RQReplyViewController : public UIViewController, public nw::live::ComposerPhotoSteps {
+class RQReplyViewController : public UIViewController, public nw::live::SpeakComposer {
 public:
     static constexpr const char* kClassName = "RQReplyViewController";
     static constexpr const char* kTitle = "发布";
@@ -33,10 +33,7 @@ public:
     std::string liveId;
     std::string vedioStr, imageStr;
     std::string uploadImageStr, uploadVedioStr;
-    Json receiveDicCommentFinish;
-    long state = 0;
     bool biaoQing = false;
-    int runsEnded = 0;
 
     std::shared_ptr<RichInputTextView> contentVIew;
     std::shared_ptr<ReportPhotosView> photoView;
@@ -67,7 +64,7 @@ public:
     bool holdsPhotos() { return !photoView->subviews().empty(); }
 
 protected:
-    // ---- ComposerPhotoSteps
+    // ---- SpeakComposer
     UIViewController& composerScreen() override { return *this; }
     ReportPhotosView& composerStrip() override { return *photoView; }
 

@@ -2,21 +2,13 @@
 
 #include <algorithm>
 
-#include "api/requests/tq_http_request.hpp"
-#include "platform/core/log.hpp"
-#include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/graphics/image.hpp"
-#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
-#include "live/event/event_list_views.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
-#include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
 
-constexpr const char* kDiscussSpaceCall = "get.live.speak";
 constexpr const char* kDiscussSpacePortrait = "circle";
 constexpr CGFloat kDiscussSpaceNameFont = 15, kDiscussSpaceTimeFont = 13, kDiscussSpaceTextFont = 15;
 
@@ -105,74 +97,24 @@ void DiscussSpaceCell::setDiscussSpaceFrameModel(const std::shared_ptr<DiscussSp
 void DiscussSpaceVC::viewDidLoad()
 {
     UITableViewController::viewDidLoad();
-    auto table = tableView();
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    std::weak_ptr<DiscussSpaceVC> weak = sharedAs<DiscussSpaceVC>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
-                                                         nw::weakCall(weak, &DiscussSpaceVC::loadNewData)));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
-                                                         nw::weakCall(weak, &DiscussSpaceVC::loadMoreData)));
-    table->refreshHeader()->beginRefreshing();
+    tableView()->separatorStyle = UITableViewCellSeparatorStyleNone;
+    startRefreshers();
 }
 
-void DiscussSpaceVC::againRequestData()
+std::optional<std::string> DiscussSpaceVC::lastSpeakTime() const
 {
-    if (auto header = tableView() ? tableView()->refreshHeader() : nullptr) header->beginRefreshing();
+    if (zhiBoDiscussFrameModelArray.empty()) return std::nullopt;
+    return zhiBoDiscussFrameModelArray.back()->discussSpaceModel()->speaktime;
 }
 
-void DiscussSpaceVC::loadNewData() { requestSpeaks(false); }
-
-void DiscussSpaceVC::loadMoreData() { requestSpeaks(true); }
-
-void DiscussSpaceVC::requestSpeaks(bool more)
+void DiscussSpaceVC::takeSpeaks(const std::vector<Json>& records, bool more)
 {
-    std::optional<std::string> cursor;
-    if (more) {
-        if (zhiBoDiscussFrameModelArray.empty()) {
-            endRefreshing();
-            return;
-        }
-        cursor = zhiBoDiscussFrameModelArray.back()->discussSpaceModel()->speaktime;
+    if (!more) zhiBoDiscussFrameModelArray.clear();
+    for (const auto& record : records) {
+        auto frame = std::make_shared<DiscussSpaceFrameModel>();
+        frame->setDiscussSpaceModel(nw::modelOfDictionary<DiscussSpaceModel>(record));
+        zhiBoDiscussFrameModelArray.push_back(frame);
     }
-    std::weak_ptr<DiscussSpaceVC> weak = sharedAs<DiscussSpaceVC>();
-    TQHTTPRequest::post(nw::live::eventSpeaksParameters(inputs.liveID(), true, cursor), kDiscussSpaceCall, "Method",
-                        [weak, more](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            // A failure answered from the reply cache keeps the rows shown.
-                            const auto records = error ? std::nullopt : nw::live::eventSpeakRecords(reply);
-                            if (!records) {
-                                NSLog("discussion space: a page of live %s did not come",
-                                      self->inputs.liveID().c_str());
-                                if (self->zhiBoDiscussFrameModelArray.empty() && !more) {
-                                    std::weak_ptr<DiscussSpaceVC> again = self;
-                                    self->reloader_ = nw::live::showEventReloader(self->view(), [again] {
-                                        if (auto page = again.lock()) page->againRequestData();
-                                    });
-                                }
-                                self->endRefreshing();
-                                return;
-                            }
-                            if (self->reloader_) self->reloader_->dismiss();
-                            if (!more) self->zhiBoDiscussFrameModelArray.clear();
-                            for (const auto& record : *records) {
-                                auto frame = std::make_shared<DiscussSpaceFrameModel>();
-                                frame->setDiscussSpaceModel(nw::modelOfDictionary<DiscussSpaceModel>(record));
-                                self->zhiBoDiscussFrameModelArray.push_back(frame);
-                            }
-                            self->showEmptyView(self->zhiBoDiscussFrameModelArray.empty());
-                            self->tableView()->reloadData();
-                            self->endRefreshing();
-                        });
-}
-
-void DiscussSpaceVC::endRefreshing() { nw::live::endEventRefreshing(tableView().get()); }
-
-void DiscussSpaceVC::showEmptyView(bool shown)
-{
-    if (!emptyView_) emptyView_ = nw::live::makeEventEmptyView(*tableView(), view()->bounds().size, kEmptyText);
-    emptyView_->setHidden(!shown);
 }
 
 // ---- UITableViewDataSource

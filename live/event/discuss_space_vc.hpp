@@ -15,12 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "live/event/event_list_views.hpp"
 #include "live/event/event_speaks.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/table_view_controller.hpp"
-
-class XTNetReloader;
 
 class DiscussSpaceFrameModel {
 public:
@@ -49,7 +48,7 @@ private:
     std::shared_ptr<DiscussSpaceFrameModel> frameModel_;
 };
 
-class DiscussSpaceVC : public UITableViewController {
+class DiscussSpaceVC : public nw::live::EventSpeakListVC {
 public:
     static constexpr const char* kEmptyText = "还没有任何信息，快来发表吧！";
 
@@ -65,20 +64,13 @@ public:
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
-    // ---- loading
-    // Starts the pull-down, which reloads the first page.
-    void againRequestData();
-    void loadNewData();
-    void loadMoreData();
-
-    std::shared_ptr<UIView> emptyView() const { return emptyView_; }
-    std::shared_ptr<XTNetReloader> reloader() const { return reloader_; }
-
-private:
-    void requestSpeaks(bool more);
-    void endRefreshing();
-    void showEmptyView(bool shown);
-
-    std::shared_ptr<UIView> emptyView_;
-    std::shared_ptr<XTNetReloader> reloader_;
+protected:
+    // ---- EventSpeakListVC
+    std::string speaksLiveID() const override { return inputs.liveID(); }
+    bool discussion() const override { return true; }
+    const char* emptyText() const override { return kEmptyText; }
+    const char* logName() const override { return "discussion space"; }
+    std::optional<std::string> lastSpeakTime() const override;
+    bool holdsRows() const override { return !zhiBoDiscussFrameModelArray.empty(); }
+    void takeSpeaks(const std::vector<Json>& records, bool more) override;
 };

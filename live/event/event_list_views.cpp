@@ -2,15 +2,21 @@
 
 #include <algorithm>
 
+#include "api/requests/tq_http_request.hpp"
+#include "live/event/event_speaks.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
 
 constexpr const char* kEventEmptyImage = "icon_zhibo";
+constexpr const char* kEventSpeaksCall = "get.live.speak";
 
 }  // namespace
 
@@ -51,6 +57,70 @@ void endEventRefreshing(UITableView* table)
     if (!table) return;
     for (auto control : {table->refreshHeader(), table->refreshFooter()})
         if (control && control->isRefreshing()) control->endRefreshing();
+}
+
+// ---- EventSpeakListVC
+
+void EventSpeakListVC::startRefreshers()
+{
+    auto table = tableView();
+    std::weak_ptr<EventSpeakListVC> weak = sharedAs<EventSpeakListVC>();
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
+                                                         nw::weakCall(weak, &EventSpeakListVC::loadNewData)));
+    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
+                                                         nw::weakCall(weak, &EventSpeakListVC::loadMoreData)));
+    table->refreshHeader()->beginRefreshing();
+}
+
+void EventSpeakListVC::againRequestData()
+{
+    if (auto header = tableView() ? tableView()->refreshHeader() : nullptr) header->beginRefreshing();
+}
+
+void EventSpeakListVC::requestSpeaks(bool more)
+{
+    std::optional<std::string> cursor;
+    if (more) {
+        cursor = lastSpeakTime();
+        if (!cursor) {
+            endRefreshing();
+            return;
+        }
+    }
+    std::weak_ptr<EventSpeakListVC> weak = sharedAs<EventSpeakListVC>();
+    TQHTTPRequest::post(eventSpeaksParameters(speaksLiveID(), discussion(), cursor), kEventSpeaksCall, "Method",
+                        [weak, more](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            if (auto self = weak.lock()) self->speaksAnswered(more, reply, error.has_value());
+                        });
+}
+
+void EventSpeakListVC::speaksAnswered(bool more, const Json& reply, bool failed)
+{
+    // A failure answered from the reply cache keeps the rows shown.
+    const auto records = failed ? std::nullopt : eventSpeakRecords(reply);
+    if (!records) {
+        NSLog("%s: a page of live %s did not come", logName(), speaksLiveID().c_str());
+        if (!holdsRows() && !more) {
+            std::weak_ptr<EventSpeakListVC> again = sharedAs<EventSpeakListVC>();
+            reloader_ = showEventReloader(view(), nw::weakCall(again, &EventSpeakListVC::againRequestData));
+        }
+        endRefreshing();
+        return;
+    }
+    if (reloader_) reloader_->dismiss();
+    takeSpeaks(*records, more);
+    showEmptyView(!holdsRows());
+    tableView()->reloadData();
+    endRefreshing();
+}
+
+void EventSpeakListVC::endRefreshing() { endEventRefreshing(tableView().get()); }
+
+void EventSpeakListVC::showEmptyView(bool shown)
+{
+    if (!emptyView_) emptyView_ = makeEventEmptyView(*tableView(), view()->bounds().size, emptyText());
+    emptyView_->setHidden(!shown);
 }
 
 }  // namespace nw::live

@@ -1,12 +1,16 @@
 #pragma once
 // What the two lists of the live detail page show beside their rows: the empty view (the picture
 // "icon_zhibo" over a grey text, under the table's header), the kit's reload view after a failed
-// first load, and the end of both refreshers.
+// first load, and the end of both refreshers; and the loading both lists run (EventSpeakListVC).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/core/json.hpp"
 #include "platform/ui/table_view.hpp"
+#include "platform/ui/table_view_controller.hpp"
 
 class XTNetReloader;
 
@@ -17,5 +21,46 @@ std::shared_ptr<UIView> makeEventEmptyView(UITableView& table, CGSize size, cons
 // Over `view`; its button takes it away and runs `reload`.
 std::shared_ptr<XTNetReloader> showEventReloader(const std::shared_ptr<UIView>& view, std::function<void()> reload);
 void endEventRefreshing(UITableView* table);
+
+// The speaks pages of one list of the live detail page: the pull-down asks "get.live.speak" for
+// the first page, the pull-up for the page after the last row's time (with no row it asks
+// nothing). An accepted first page replaces the rows, a later one is appended; a failure keeps
+// the rows, and a failed first load with no row shows the reload view. Each answer ends both
+// refreshers; an answered page shows the empty view when no row is held.
+class EventSpeakListVC : public UITableViewController {
+public:
+    // Starts the pull-down, which reloads the first page.
+    void againRequestData();
+    void loadNewData() { requestSpeaks(false); }
+    void loadMoreData() { requestSpeaks(true); }
+
+    std::shared_ptr<UIView> emptyView() const { return emptyView_; }
+    std::shared_ptr<XTNetReloader> reloader() const { return reloader_; }
+
+protected:
+    // The live's id, the discussion's parameters or the timeline's, the empty text, and the
+    // list's name in the log.
+    virtual std::string speaksLiveID() const = 0;
+    virtual bool discussion() const = 0;
+    virtual const char* emptyText() const = 0;
+    virtual const char* logName() const = 0;
+    // The last row's time; none while no row is held.
+    virtual std::optional<std::string> lastSpeakTime() const = 0;
+    virtual bool holdsRows() const = 0;
+    // Replaces the rows (`more` false) or appends to them.
+    virtual void takeSpeaks(const std::vector<Json>& records, bool more) = 0;
+
+    // Puts the two refreshers on the table and starts the pull-down.
+    void startRefreshers();
+
+private:
+    void requestSpeaks(bool more);
+    void speaksAnswered(bool more, const Json& reply, bool failed);
+    void endRefreshing();
+    void showEmptyView(bool shown);
+
+    std::shared_ptr<UIView> emptyView_;
+    std::shared_ptr<XTNetReloader> reloader_;
+};
 
 }  // namespace nw::live

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "api/requests/request_support.hpp"
-#include "community/reports/compose/photo_source.hpp"
 #include "live/event/composer_photos.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "live/event/pop_target.hpp"
 #include "news/article/recorder/tq_audio_player_view_controller.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -23,13 +23,9 @@
 
 namespace {
 
-constexpr const char* kMasterUploading = "正在上传数据";
-constexpr const char* kMasterEmpty = "请输入内容";
-constexpr const char* kMasterPictureFailed = "上传失败";
 constexpr const char* kMasterAudioFailed = "上传音频失败";
 constexpr const char* kMasterAlertTitle = "温馨提示";
 constexpr const char* kMasterAlertButton = "知道了";
-constexpr double kMasterJpegQuality = 0.6;
 constexpr CGFloat kMasterBar = 64;
 
 }  // namespace
@@ -49,14 +45,7 @@ void LiveMasterSpeakViewController::viewDidLoad()
     navBar->backButton->setFrame(CGRectMake(5, 20, 44, 44));
     navBar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
     navBar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
-    navBar->backButton->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    navBar->backButton->addTarget(nullptr, "back", nw::live::popsScreen(weak), UIControlEventTouchUpInside);
     navBar->rightButton->addTarget(nullptr, "commitInformation",
                                    nw::weakCall(weak, &LiveMasterSpeakViewController::commitInformation),
                                    UIControlEventTouchUpInside);
@@ -73,7 +62,7 @@ void LiveMasterSpeakViewController::viewDidLoad()
     box->userInteractionEnabled = true;
     scrollView->addSubview(box);
     contentTextView = UIView::make<CustomTextView>(CGRectMake(7, 1, W - 34, 128));
-    contentTextView->setPlacehoder(kMasterEmpty);
+    contentTextView->setPlacehoder(nw::live::kComposerEmpty);
     contentTextView->setFont(UIFont::systemFontOfSize(14));
     contentTextView->inputAccessoryView = makeAccessory();
     box->addSubview(contentTextView);
@@ -148,12 +137,6 @@ void LiveMasterSpeakViewController::makeVoiceStrip()
 
 // ---- ReportPhotosViewDelegate
 
-void LiveMasterSpeakViewController::ReportPhotosView_andClickAddButton(ReportPhotosView&,
-                                                                       const std::shared_ptr<UIButton>&)
-{
-    choosePic();
-}
-
 void LiveMasterSpeakViewController::ReportPhotosView_andDidFinishLayoutFrame(ReportPhotosView&, CGRect frame)
 {
     CGRect strip = photosView->frame();
@@ -168,32 +151,7 @@ void LiveMasterSpeakViewController::ReportPhotosView_andDidFinishLayoutFrame(Rep
 
 // ---- adding photos
 
-void LiveMasterSpeakViewController::choosePic()
-{
-    nw::reports::showPhotoSourceSheet(*this, sharedAs<UIActionSheetDelegate>());
-}
-
-void LiveMasterSpeakViewController::clickedButtonAtIndex(UIActionSheet& sheet, long index)
-{
-    nw::reports::presentPickerForChoice(*this, sheet.buttonTitleAtIndex(index),
-                                        sharedAs<UIImagePickerControllerDelegate>(), false);
-}
-
-void LiveMasterSpeakViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,
-                                                                  const nw::ImagePickerInfo& info)
-{
-    nw::live::takePickedPhoto(*photosView, picker, info);
-}
-
-void LiveMasterSpeakViewController::imagePickerControllerDidCancel(UIImagePickerController& picker)
-{
-    picker.dismissViewControllerAnimated(true);
-}
-
-void LiveMasterSpeakViewController::addPickedImage(const std::shared_ptr<UIImage>& image)
-{
-    nw::live::addComposerPhoto(*photosView, image);
-}
+void LiveMasterSpeakViewController::choosePic() { showPhotoSource(); }
 
 // ---- the recording
 
@@ -243,19 +201,16 @@ void LiveMasterSpeakViewController::commitInformation()
     view()->endEditing(true);
     const std::string text = contentTextView->text();
     if (text.empty() && photosView->subviews().empty() && mediaArray.empty()) {
-        showAlert(kMasterEmpty);
+        showAlert(nw::live::kComposerEmpty);
         return;
     }
-    const std::string memberId =
-        nw::description(Json{{"userid", NSUserDefaults::standardUserDefaults().objectForKey("userid")}}["userid"]);
-    std::vector<std::string> photos;
-    for (const auto& image : photosView->images())
-        photos.push_back(UIImageJPEGRepresentation(image, kMasterJpegQuality));
+    const std::string memberId = composerMemberId();
+    const std::vector<std::string> photos = composerJpegs();
     std::optional<std::string> recording;
     if (!mediaArray.empty()) recording = nw::description(nw::objectForKey(mediaArray.front(), "fileName"));
     const Json fields{{"userid", memberId}, {"liveid", liveId}, {"content", text}};
     // The bar's window covers the bar too: no edit, no back, no second submit until the run ends.
-    TQTool::showHud(view(), kMasterUploading, true);
+    showUploading();
     std::weak_ptr<LiveMasterSpeakViewController> weak = sharedAs<LiveMasterSpeakViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, photos, recording, fields] {
         const auto refused = [weak](const std::string& message) {
@@ -271,19 +226,14 @@ void LiveMasterSpeakViewController::commitInformation()
 
 void LiveMasterSpeakViewController::submissionEnded(const nw::live::SpeakRunResult& result)
 {
-    TQTool::hideHud(view(), true);
-    ++runsEnded;
+    runEnded(result);
     using Kind = nw::live::SpeakRunResult::Kind;
-    if (result.record.is_object()) {
-        receiveDicCommentFinish = result.record;
-        state = static_cast<long>(nw::integerValue(nw::objectForKey(result.record, "state")));
-    }
     switch (result.kind) {
     case Kind::Accepted:
         if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
         return;
     case Kind::AudioFailed: showAlert(kMasterAudioFailed); return;
     case Kind::Refused: TQTool::showAlert(result.message()); return;
-    default: showAlert(kMasterPictureFailed); return;
+    default: showAlert(nw::live::kComposerFailed); return;
     }
 }

@@ -15,6 +15,7 @@
 
 #include "community/reports/compose/report_media_views.hpp"
 #include "community/reports/compose/report_photos_view.hpp"
+#include "live/event/composer_photos.hpp"
 #include "live/event/speak_uploads.hpp"
 #include "news/article/recorder/tq_recoder_view.hpp"
 #include "platform/device/image_picker_controller.hpp"
@@ -25,9 +26,7 @@
 #include "ui-kit/text/placeholder_text_views.hpp"
 
 class LiveMasterSpeakViewController : public UIViewController,
-                                      public ReportPhotosViewDelegate,
-                                      public UIActionSheetDelegate,
-                                      public UIImagePickerControllerDelegate,
+                                      public nw::live::SpeakComposer,
                                       public TQRecoderViewDelegate {
 public:
     static constexpr const char* kClassName = "LiveMasterSpeakViewController";
@@ -35,8 +34,6 @@ public:
 
     std::string liveId;
     std::vector<Json> mediaArray;  // {"fileName": path}, at most one
-    Json receiveDicCommentFinish;
-    long state = 0;
 
     std::shared_ptr<KWWhiteNavigationBarChange> navBar;
     std::shared_ptr<UIScrollView> scrollView;
@@ -46,31 +43,27 @@ public:
     std::shared_ptr<UIView> voiceStrip;
     std::shared_ptr<UILabel> voiceNameLabel;
     std::shared_ptr<UIButton> voiceDeleteButton;
-    // Counts the runs' ends, for the progress view shown and hidden once per run.
-    int runsEnded = 0;
 
     // ---- UIViewController
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // ---- ReportPhotosViewDelegate
-    void ReportPhotosView_andClickAddButton(ReportPhotosView&, const std::shared_ptr<UIButton>&) override;
     void ReportPhotosView_andDidFinishLayoutFrame(ReportPhotosView&, CGRect frame) override;
-    // ---- UIActionSheetDelegate
-    void clickedButtonAtIndex(UIActionSheet& sheet, long index) override;
-    // ---- UIImagePickerControllerDelegate
-    void didFinishPickingMediaWithInfo(UIImagePickerController& picker, const nw::ImagePickerInfo& info) override;
-    void imagePickerControllerDidCancel(UIImagePickerController& picker) override;
     // ---- TQRecoderViewDelegate
     void finishedRecoderFilePath(const std::optional<std::string>& path, bool choosed) override;
 
     // ---- actions
-    void choosePic();
+    void choosePic() override;
     void chooseAudio();
     void deleteOneMedia();
     void audioDetail();
     void commitInformation();
-    void addPickedImage(const std::shared_ptr<UIImage>& image);
     void submissionEnded(const nw::live::SpeakRunResult& result);
+
+protected:
+    // ---- SpeakComposer
+    UIViewController& composerScreen() override { return *this; }
+    ReportPhotosView& composerStrip() override { return *photosView; }
 
 private:
     std::shared_ptr<UIView> makeAccessory();

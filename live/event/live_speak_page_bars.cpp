@@ -11,6 +11,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
+#include "live/event/pop_target.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
@@ -60,16 +61,8 @@ void LiveSpeakPage::addReplyView()
     const CGRect bounds = root->bounds();
     const CGFloat W = bounds.size.width, H = UIScreen::mainScreen()->bounds().size.height;
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    const auto on = [weak](void (LiveSpeakPage::*action)()) {
-        return [weak, action](const auto&) {
-            if (auto self = weak.lock()) ((*self).*action)();
-        };
-    };
-    const auto back = [weak](const auto&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    };
+    const auto on = [weak](void (LiveSpeakPage::*action)()) { return nw::weakCall(weak, action); };
+    const auto back = nw::live::popsScreen(weak);
     const CGRect bar = CGRectMake(0, bounds.size.height - kBarsHeight, W, kBarsHeight);
     replyView = TQReplyView::make(bar, 0);
     replyView->shareButton->addTarget(nullptr, "showShareView:", on(&LiveSpeakPage::showShareView),

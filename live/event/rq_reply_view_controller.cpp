@@ -2,7 +2,6 @@
 
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/request_support.hpp"
-#include "community/reports/compose/photo_source.hpp"
 #include "live/event/composer_photos.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/dispatch.hpp"
@@ -21,14 +20,10 @@
 
 namespace {
 
-constexpr const char* kRoomUploading = "正在上传数据";
-constexpr const char* kRoomEmpty = "请输入内容";
-constexpr const char* kRoomFailed = "上传失败";
 constexpr const char* kRoomAccepted = "上传成功";
 constexpr const char* kRoomExclusive = "视频和图片只能选择一个哦～";
 constexpr const char* kRoomOneVideo = "只能拍摄一个视频哦～";
 constexpr const char* kRoomPlaceholder = "说点什么吧~";
-constexpr double kRoomJpegQuality = 0.6;
 constexpr double kRoomFaceDuration = 0.3;
 constexpr CGFloat kRoomBar = 64, kRoomBottom = 50, kRoomFaceHeight = 142;
 
@@ -117,11 +112,6 @@ void RQReplyViewController::viewWillAppear(bool animated)
 
 // ---- ReportPhotosViewDelegate
 
-void RQReplyViewController::ReportPhotosView_andClickAddButton(ReportPhotosView&, const std::shared_ptr<UIButton>&)
-{
-    choosePic();
-}
-
 void RQReplyViewController::ReportPhotosView_andDidFinishLayoutFrame(ReportPhotosView&, CGRect frame)
 {
     CGRect strip = photoView->frame();
@@ -140,29 +130,7 @@ void RQReplyViewController::choosePic()
         showAlert(kRoomExclusive);
         return;
     }
-    nw::reports::showPhotoSourceSheet(*this, sharedAs<UIActionSheetDelegate>());
-}
-
-void RQReplyViewController::clickedButtonAtIndex(UIActionSheet& sheet, long index)
-{
-    nw::reports::presentPickerForChoice(*this, sheet.buttonTitleAtIndex(index),
-                                        sharedAs<UIImagePickerControllerDelegate>(), false);
-}
-
-void RQReplyViewController::didFinishPickingMediaWithInfo(UIImagePickerController& picker,
-                                                          const nw::ImagePickerInfo& info)
-{
-    nw::live::takePickedPhoto(*photoView, picker, info);
-}
-
-void RQReplyViewController::imagePickerControllerDidCancel(UIImagePickerController& picker)
-{
-    picker.dismissViewControllerAnimated(true);
-}
-
-void RQReplyViewController::addPickedImage(const std::shared_ptr<UIImage>& image)
-{
-    nw::live::addComposerPhoto(*photoView, image);
+    showPhotoSource();
 }
 
 // ---- the video
@@ -265,19 +233,16 @@ void RQReplyViewController::send()
 {
     const std::string text = contentVIew->realText();
     if (text.empty() && !holdsPhotos() && !holdsVideo()) {
-        showAlert(kRoomEmpty);
+        showAlert(nw::live::kComposerEmpty);
         return;
     }
-    const std::string memberId =
-        nw::description(Json{{"userid", NSUserDefaults::standardUserDefaults().objectForKey("userid")}}["userid"]);
-    TQTool::showHud(view(), kRoomUploading, true);
+    const std::string memberId = composerMemberId();
+    showUploading();
     if (holdsVideo()) {
         sendVideo(memberId);
         return;
     }
-    std::vector<std::string> photos;
-    for (const auto& image : photoView->images()) photos.push_back(UIImageJPEGRepresentation(image, kRoomJpegQuality));
-    sendInBackground({{"userid", memberId}, {"liveid", liveId}, {"content", text}}, std::move(photos));
+    sendInBackground({{"userid", memberId}, {"liveid", liveId}, {"content", text}}, composerJpegs());
 }
 
 void RQReplyViewController::sendInBackground(Json fields, std::vector<std::string> photos)
@@ -319,19 +284,14 @@ void RQReplyViewController::sendVideo(const std::string& memberId)
 
 void RQReplyViewController::submissionEnded(const nw::live::SpeakRunResult& result)
 {
-    TQTool::hideHud(view(), true);
-    ++runsEnded;
+    runEnded(result);
     using Kind = nw::live::SpeakRunResult::Kind;
-    if (result.record.is_object()) {
-        receiveDicCommentFinish = result.record;
-        state = static_cast<long>(nw::integerValue(nw::objectForKey(result.record, "state")));
-    }
     if (result.kind == Kind::Refused) {
         TQTool::showAlert(result.message());
         return;
     }
     if (result.kind != Kind::Accepted) {
-        showAlert(kRoomFailed);
+        showAlert(nw::live::kComposerFailed);
         return;
     }
     NSNotificationCenter::defaultCenter().postNotificationName(kPublished);

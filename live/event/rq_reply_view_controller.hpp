@@ -14,6 +14,7 @@
 #include <string>
 
 #include "community/reports/compose/report_photos_view.hpp"
+#include "live/event/composer_photos.hpp"
 #include "live/event/speak_uploads.hpp"
 #include "live/views/rq_bottom_view.hpp"
 #include "platform/device/image_picker_controller.hpp"
@@ -22,10 +23,7 @@
 #include "platform/ui/view_controller.hpp"
 #include "ui-kit/text/emoji.hpp"
 
-class RQReplyViewController : public UIViewController,
-                              public ReportPhotosViewDelegate,
-                              public UIActionSheetDelegate,
-                              public UIImagePickerControllerDelegate {
+class RQReplyViewController : public UIViewController, public nw::live::SpeakComposer {
 public:
     static constexpr const char* kClassName = "RQReplyViewController";
     static constexpr const char* kTitle = "发布";
@@ -35,10 +33,7 @@ public:
     std::string liveId;
     std::string vedioStr, imageStr;
     std::string uploadImageStr, uploadVedioStr;
-    Json receiveDicCommentFinish;
-    long state = 0;
     bool biaoQing = false;
-    int runsEnded = 0;
 
     std::shared_ptr<RichInputTextView> contentVIew;
     std::shared_ptr<ReportPhotosView> photoView;
@@ -53,27 +48,25 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // ---- ReportPhotosViewDelegate
-    void ReportPhotosView_andClickAddButton(ReportPhotosView&, const std::shared_ptr<UIButton>&) override;
     void ReportPhotosView_andDidFinishLayoutFrame(ReportPhotosView&, CGRect frame) override;
-    // ---- UIActionSheetDelegate
-    void clickedButtonAtIndex(UIActionSheet& sheet, long index) override;
-    // ---- UIImagePickerControllerDelegate
-    void didFinishPickingMediaWithInfo(UIImagePickerController& picker, const nw::ImagePickerInfo& info) override;
-    void imagePickerControllerDidCancel(UIImagePickerController& picker) override;
 
     // ---- actions
     void back();
-    void choosePic();
+    void choosePic() override;
     void chooseVideo();
     void toggleFace();
     void send();
-    void addPickedImage(const std::shared_ptr<UIImage>& image);
     void videoRecorded(const std::string& video, const std::string& thumbnail);
     void deleteVideo();
     void submissionEnded(const nw::live::SpeakRunResult& result);
 
     bool holdsVideo() const { return !vedioStr.empty(); }
     bool holdsPhotos() { return !photoView->subviews().empty(); }
+
+protected:
+    // ---- SpeakComposer
+    UIViewController& composerScreen() override { return *this; }
+    ReportPhotosView& composerStrip() override { return *photoView; }
 
 private:
     void showAlert(const std::string& message);

@@ -1,5 +1,6 @@
 #include "live/event/tq_interview_view_controller.hpp"
 
+#include "live/event/pop_target.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -31,14 +32,7 @@ void TQInterviewViewController::viewDidLoad()
     navigationBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
     navigationBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
     std::weak_ptr<TQInterviewViewController> weak = sharedAs<TQInterviewViewController>();
-    navigationBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    navigationBar->leftBtn->addTarget(nullptr, "back", nw::live::popsScreen(weak), UIControlEventTouchUpInside);
     navigationBar->rightBtn->setHidden(false);
     view()->addSubview(navigationBar);
 }

@@ -13,6 +13,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "live/event/live_master_speak_view_controller.hpp"
 #include "live/event/living_view_controller.hpp"
+#include "live/event/pop_target.hpp"
 #include "live/event/rq_reply_view_controller.hpp"
 #include "live/event/tq_interview_view_controller.hpp"
 #include "platform/core/log.hpp"
@@ -85,14 +86,7 @@ void ZhiBoDetailVC::makeBar()
     navBar->rightButton->setHidden(true);
     navBar->navTitle->setText(kDetailTitle);
     std::weak_ptr<ZhiBoDetailVC> weak = sharedAs<ZhiBoDetailVC>();
-    navBar->backButton->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    navBar->backButton->addTarget(nullptr, "back", nw::live::popsScreen(weak), UIControlEventTouchUpInside);
     view()->addSubview(navBar);
 }
 
@@ -140,14 +134,7 @@ void ZhiBoDetailVC::makeReplyView()
                                       UIControlEventTouchUpInside);
     replyView->markButton->addTarget(nullptr, "collect", nw::weakCall(weak, &ZhiBoDetailVC::toggleFavourite),
                                      UIControlEventTouchUpInside);
-    replyView->faceButton->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (auto navigation = self ? self->navigationController() : nullptr)
-                navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    replyView->faceButton->addTarget(nullptr, "back", nw::live::popsScreen(weak), UIControlEventTouchUpInside);
     // The input box of this page: "畅言一下" behind 35 blanks with its pencil, under a cover that
     // opens the sheet.
     const CGRect box = CGRectMake(W - 212, 10, 192, 29);

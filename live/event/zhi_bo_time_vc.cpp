@@ -13,16 +13,11 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/photo_browser.hpp"
-#include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
-#include "live/event/event_list_views.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
-#include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
 
-constexpr const char* kTimeSpeakCall = "get.live.speak";
 constexpr const char* kTimeHeaderCall = "get.live.online";
 constexpr const char* kTimePlaceholder = "banner_default";
 constexpr const char* kTimePortraitPlaceholder = "circle";
@@ -225,12 +220,7 @@ void ZhiBoTimeVC::viewDidLoad()
         requestHeader();
     else if (inputs.zhiBoModel)
         showHeader(inputs.zhiBoModel);
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(
-        provider.headerGifWithTarget(shared_from_this(), "loadNewData", nw::weakCall(weak, &ZhiBoTimeVC::loadNewData)));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
-                                                         nw::weakCall(weak, &ZhiBoTimeVC::loadMoreData)));
-    table->refreshHeader()->beginRefreshing();
+    startRefreshers();
 }
 
 void ZhiBoTimeVC::requestHeader()
@@ -264,61 +254,20 @@ void ZhiBoTimeVC::showHeader(const std::shared_ptr<ZhiBoModel>& record)
     tableView()->setTableHeaderView(header);
 }
 
-void ZhiBoTimeVC::loadNewData() { requestSpeaks(false); }
-
-void ZhiBoTimeVC::loadMoreData() { requestSpeaks(true); }
-
-void ZhiBoTimeVC::requestSpeaks(bool more)
+std::optional<std::string> ZhiBoTimeVC::lastSpeakTime() const
 {
-    std::optional<std::string> cursor;
-    if (more) {
-        if (zhiBoTimeFrameModelArray.empty()) {
-            endRefreshing();
-            return;
-        }
-        cursor = zhiBoTimeFrameModelArray.back()->zhiBoTimeModel()->speaktime;
-    }
-    std::weak_ptr<ZhiBoTimeVC> weak = sharedAs<ZhiBoTimeVC>();
-    TQHTTPRequest::post(nw::live::eventSpeaksParameters(inputs.liveID(), false, cursor), kTimeSpeakCall, "Method",
-                        [weak, more](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            // A failure answered from the reply cache keeps the rows shown.
-                            const auto records = error ? std::nullopt : nw::live::eventSpeakRecords(reply);
-                            if (!records) {
-                                NSLog("live timeline: a page of live %s did not come", self->inputs.liveID().c_str());
-                                if (self->zhiBoTimeFrameModelArray.empty() && !more) {
-                                    std::weak_ptr<ZhiBoTimeVC> again = self;
-                                    self->reloader_ = nw::live::showEventReloader(self->view(), [again] {
-                                        if (auto page = again.lock())
-                                            page->tableView()->refreshHeader()->beginRefreshing();
-                                    });
-                                }
-                                self->endRefreshing();
-                                return;
-                            }
-                            if (self->reloader_) self->reloader_->dismiss();
-                            std::vector<std::shared_ptr<ZhiBoTimeFrameModel>> rows;
-                            for (const auto& record : *records) {
-                                auto frame = std::make_shared<ZhiBoTimeFrameModel>();
-                                frame->setZhiBoTimeModel(nw::modelOfDictionary<ZhiBoTimeModel>(record));
-                                rows.push_back(frame);
-                            }
-                            if (!more) self->zhiBoTimeFrameModelArray.clear();
-                            self->zhiBoTimeFrameModelArray.insert(self->zhiBoTimeFrameModelArray.end(), rows.begin(),
-                                                                  rows.end());
-                            self->showEmptyView(self->zhiBoTimeFrameModelArray.empty());
-                            self->tableView()->reloadData();
-                            self->endRefreshing();
-                        });
+    if (zhiBoTimeFrameModelArray.empty()) return std::nullopt;
+    return zhiBoTimeFrameModelArray.back()->zhiBoTimeModel()->speaktime;
 }
 
-void ZhiBoTimeVC::endRefreshing() { nw::live::endEventRefreshing(tableView().get()); }
-
-void ZhiBoTimeVC::showEmptyView(bool shown)
+void ZhiBoTimeVC::takeSpeaks(const std::vector<Json>& records, bool more)
 {
-    if (!emptyView_) emptyView_ = nw::live::makeEventEmptyView(*tableView(), view()->bounds().size, kEmptyText);
-    emptyView_->setHidden(!shown);
+    if (!more) zhiBoTimeFrameModelArray.clear();
+    for (const auto& record : records) {
+        auto frame = std::make_shared<ZhiBoTimeFrameModel>();
+        frame->setZhiBoTimeModel(nw::modelOfDictionary<ZhiBoTimeModel>(record));
+        zhiBoTimeFrameModelArray.push_back(frame);
+    }
 }
 
 // ---- UITableViewDataSource

@@ -16,14 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "live/event/event_list_views.hpp"
 #include "live/event/event_speaks.hpp"
 #include "platform/device/video.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/table_view_controller.hpp"
-
-class XTNetReloader;
 
 // The picture column: up to five pictures, one under another, each width × width / 2.
 class ZhiBoPhotosView : public UIView {
@@ -83,7 +82,7 @@ private:
     std::shared_ptr<ZhiBoTimeFrameModel> frameModel_;
 };
 
-class ZhiBoTimeVC : public UITableViewController, public ZhiBoTimeCellDelegate {
+class ZhiBoTimeVC : public nw::live::EventSpeakListVC, public ZhiBoTimeCellDelegate {
 public:
     static constexpr const char* kEmptyText = "直播还没开始，请耐心等待呦！";
 
@@ -110,21 +109,19 @@ public:
     void zhiBoTimeCell_didClickAudioButton(ZhiBoTimeCell& cell, const std::shared_ptr<UIButton>& button) override;
     void zhiBoTimeCell_didTapPicture(ZhiBoTimeCell& cell, std::size_t index) override;
 
-    // ---- loading
-    void loadNewData();
-    void loadMoreData();
     void playbackEnded();
 
-    std::shared_ptr<UIView> emptyView() const { return emptyView_; }
-    std::shared_ptr<XTNetReloader> reloader() const { return reloader_; }
+protected:
+    // ---- EventSpeakListVC
+    std::string speaksLiveID() const override { return inputs.liveID(); }
+    bool discussion() const override { return false; }
+    const char* emptyText() const override { return kEmptyText; }
+    const char* logName() const override { return "live timeline"; }
+    std::optional<std::string> lastSpeakTime() const override;
+    bool holdsRows() const override { return !zhiBoTimeFrameModelArray.empty(); }
+    void takeSpeaks(const std::vector<Json>& records, bool more) override;
 
 private:
     void requestHeader();
     void showHeader(const std::shared_ptr<ZhiBoModel>& record);
-    void requestSpeaks(bool more);
-    void endRefreshing();
-    void showEmptyView(bool shown);
-
-    std::shared_ptr<UIView> emptyView_;
-    std::shared_ptr<XTNetReloader> reloader_;
 };

@@ -1,13 +1,10 @@
 // The room's picture taps: a row's picture views open the photo browser on the speak's pictures,
 // its video still the movie player.
-#include <algorithm>
-
 #include "live/room/rq_live_list_detail_controller.hpp"
 #include "live/views/speak_look.hpp"
 #include "platform/device/movie_player_screen.hpp"
 #include "platform/device/video_player_view.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
-#include "platform/ui/photo_browser.hpp"
 
 namespace {
 
@@ -62,16 +59,7 @@ void RQLiveListDetailController::showImageView(const std::shared_ptr<UIView>& ta
         playVedio(speak->liveVideoStr);
         return;
     }
-    std::vector<nw::PhotoBrowserPhoto> photos;
-    for (const auto& picture : speak->livespeakPic) {
-        auto photo = nw::PhotoBrowserPhoto::photoWithURL(nw::live::pictureAddress(picture));
-        photo.sourceView = tapped;
-        photos.push_back(std::move(photo));
-    }
-    if (photos.empty()) return;
-    auto browser = nw::PhotoBrowser::withPhotos(std::move(photos));
-    browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max<long>(0, index)));
-    browser->showInKeyWindow();
+    nw::live::browseSpeakPictures(speak->livespeakPic, tapped, index);
 }
 
 void RQLiveListDetailController::playVedio(const std::string& url)

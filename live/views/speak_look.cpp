@@ -1,6 +1,9 @@
 #include "live/views/speak_look.hpp"
 
+#include <algorithm>
+
 #include "platform/graphics/image.hpp"
+#include "platform/ui/photo_browser.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/text/emoji.hpp"
 
@@ -51,6 +54,20 @@ std::string pictureAddress(const Json& picture)
     if (!picture.is_object()) return "";
     auto found = picture.find("scr");
     return found != picture.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+void browseSpeakPictures(const std::vector<Json>& pictures, const std::shared_ptr<UIView>& tapped, long index)
+{
+    std::vector<nw::PhotoBrowserPhoto> photos;
+    for (const auto& picture : pictures) {
+        auto photo = nw::PhotoBrowserPhoto::photoWithURL(pictureAddress(picture));
+        photo.sourceView = tapped;
+        photos.push_back(std::move(photo));
+    }
+    if (photos.empty()) return;
+    auto browser = nw::PhotoBrowser::withPhotos(std::move(photos));
+    browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max<long>(0, index)));
+    browser->showInKeyWindow();
 }
 
 std::shared_ptr<UIImageView> makePictureView()

@@ -1,9 +1,10 @@
 #pragma once
 // What the speak rows and the nested reply view share: the role label of a name, the row's time
-// text, the emoji text and its measured height, and pictures loaded from their addresses over a
-// placeholder.
+// text, the emoji text and its measured height, pictures loaded from their addresses over a
+// placeholder, and the photo browser on a speak's pictures.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/json.hpp"
 #include "platform/graphics/font.hpp"
@@ -27,5 +28,8 @@ CGFloat emojiTextHeight(const std::string& text, const UIFont& font, CGFloat wid
 std::string pictureAddress(const Json& picture);
 // An aspect-filled, clipped picture view.
 std::shared_ptr<UIImageView> makePictureView();
+// Opens the photo browser on a speak's pictures at `index` (0 for a negative one), each zooming
+// from the tapped view; nothing when the speak has none.
+void browseSpeakPictures(const std::vector<Json>& pictures, const std::shared_ptr<UIView>& tapped, long index);
 
 }  // namespace nw::live

@@ -15,6 +15,7 @@
 #include "news/article/article_replies.hpp"
 #include "news/article/recorder/tq_audio_player_view_controller.hpp"
 #include "news/article/epaper/dovuza_read_view_controller.hpp"
+#include "news/article/reload_retry.hpp"
 #include "news/article/topic/dovuza_topic_page.hpp"
 #include "news/article/dovuza_default.hpp"
 #include "platform/core/dispatch.hpp"
@@ -196,14 +197,9 @@ void DOVuzaDetailViewController::showReloader()
     if (reloader) return;
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    reloader = XTNetReloader::make(
-        CGRectMake(0, kDetailBarHeight, screen.size.width, screen.size.height - kDetailBarHeight), [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->reloader) self->reloader->dismiss();
-            self->reloader.reset();
-            self->initData();
-        });
+    reloader =
+        XTNetReloader::make(CGRectMake(0, kDetailBarHeight, screen.size.width, screen.size.height - kDetailBarHeight),
+                            nw::news::reloadRetry(weak, &DOVuzaDetailViewController::initData));
     reloader->showInView(view());
 }
 

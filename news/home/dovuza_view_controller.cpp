@@ -60,9 +60,7 @@ void DOVuzaViewController::viewWillAppear(bool animated)
 void DOVuzaViewController::initChannels()
 {
     std::weak_ptr<DOVuzaViewController> weak = sharedAs<DOVuzaViewController>();
-    DOVuzaData::channels([weak](std::optional<Records> records) {
-        if (auto self = weak.lock()) self->channelsArrived(std::move(records));
-    });
+    DOVuzaData::channels(nw::weakForward(weak, &DOVuzaViewController::channelsArrived));
 }
 
 void DOVuzaViewController::channelsArrived(std::optional<Records> records)
@@ -147,9 +145,7 @@ void DOVuzaViewController::loadWithChannels(const std::vector<std::shared_ptr<DO
     if (currentController) currentController->beginRefreshing();
 
     std::weak_ptr<DOVuzaViewController> weak = sharedAs<DOVuzaViewController>();
-    DOVuzaData::searchKeyWithChannel(0, [weak](std::optional<Records> records) {
-        if (auto self = weak.lock()) self->keywordsArrived(std::move(records));
-    });
+    DOVuzaData::searchKeyWithChannel(0, nw::weakForward(weak, &DOVuzaViewController::keywordsArrived));
 }
 
 void DOVuzaViewController::makeCurrent(long index)

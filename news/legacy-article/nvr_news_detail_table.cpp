@@ -12,13 +12,13 @@
 #include "app-kit/share/share_support.hpp"
 #include "app-kit/share/share_text.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
-#include "comments/views/tq_comment_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/html_text.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
+#include "news/legacy-article/link_and_comment_rows.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
@@ -90,27 +90,9 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::cellForRowAtIndexP
                                                                                     const NSIndexPath& indexPath)
 {
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<LinkNewsCell>(tableView.dequeueReusableCellWithIdentifier("news"));
-        if (!cell) cell = UITableViewCell::withStyle<LinkNewsCell>(UITableViewCellStyleDefault, "news");
-        cell->refershCell(relatedNews.at(row));
-        return cell;
-    }
-    if (indexPath.section == 1 && row == 2) {
-        auto cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "more");
-        cell->selectionStyle = UITableViewCellSelectionStyleNone;
-        cell->textLabel()->setText(kLegacyPageMore);
-        cell->textLabel()->textAlignment = NSTextAlignmentCenter;
-        cell->textLabel()->textColor = UIColor::colorWithHexString(kLegacyPageRed);
-        return cell;
-    }
-    if (indexPath.section == 1) {
-        auto cell = std::dynamic_pointer_cast<TQCommentCell>(tableView.dequeueReusableCellWithIdentifier("comment"));
-        if (!cell) cell = UITableViewCell::withStyle<TQCommentCell>(UITableViewCellStyleDefault, "comment");
-        cell->hideSeparator();
-        cell->cellFrame(comments.at(row));
-        return cell;
-    }
+    if (indexPath.section == 0) return relatedNewsRow(tableView, relatedNews.at(row));
+    if (indexPath.section == 1 && row == 2) return moreCommentsRow();
+    if (indexPath.section == 1) return commentRow(tableView, comments.at(row));
     return adCell(tableView);
 }
 
@@ -157,11 +139,7 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::adCell(UITableView
 std::optional<CGFloat> NVRNewsDetailViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     if (indexPath.section == 0) return LinkNewsCell::kHeight;
-    if (indexPath.section == 1) {
-        if (indexPath.row == 2) return kLegacyPageLinkRowHeight;
-        return TQCommentCell::commentCellHeightAtIndexPath(comments.at(static_cast<std::size_t>(indexPath.row))) +
-               TQCommentCell::kRowExtra;
-    }
+    if (indexPath.section == 1) return commentSectionRowHeight(comments, indexPath.row);
     return rules::adRowHeight(UIScreen::mainScreen()->bounds().size.height);
 }
 

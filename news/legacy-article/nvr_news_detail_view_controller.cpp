@@ -17,6 +17,7 @@
 #include "foundation/tools/html_text.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
+#include "news/article/reload_retry.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "platform/core/dispatch.hpp"
@@ -198,13 +199,8 @@ void NVRNewsDetailViewController::showDetailReloader()
     if (reloader) return;
     const CGRect screen = UIScreen::mainScreen()->bounds();
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
-    reloader = XTNetReloader::make(CGRectMake(0, 20, screen.size.width, screen.size.height - 20 - kBarHeight), [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->reloader) self->reloader->dismiss();
-        self->reloader.reset();
-        self->requestDetail();
-    });
+    reloader = XTNetReloader::make(CGRectMake(0, 20, screen.size.width, screen.size.height - 20 - kBarHeight),
+                                   nw::news::reloadRetry(weak, &NVRNewsDetailViewController::requestDetail));
     reloader->showInView(view());
 }
 
@@ -237,9 +233,7 @@ void NVRNewsDetailViewController::makeBottomBar()
     auto wire = [this, weak](const std::shared_ptr<UIButton>& button, const char* name,
                              void (NVRNewsDetailViewController::*action)()) {
         if (!button) return;
-        button->addTarget(shared_from_this(), name, [weak, action](const auto&) {
-            if (auto self = weak.lock()) ((*self).*action)();
-        }, UIControlEventTouchUpInside);
+        button->addTarget(shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
     };
     wire(replyView->shareButton, "showShareView:", &NVRNewsDetailViewController::showShareView);
     wire(replyView->markButton, "markThisGambit:", &NVRNewsDetailViewController::markThisGambit);

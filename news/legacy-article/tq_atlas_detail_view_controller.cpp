@@ -11,6 +11,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "news/article/reload_retry.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
@@ -79,9 +80,7 @@ void TQAtlasDetailViewController::viewDidLoad()
         button->setImage(UIImage::imageNamed(normal), UIControlStateNormal);
         button->setImage(UIImage::imageNamed(selected), UIControlStateSelected);
         button->setImage(UIImage::imageNamed(selected), UIControlStateHighlighted);
-        button->addTarget(shared_from_this(), name, [weak, action](const auto&) {
-            if (auto self = weak.lock()) ((*self).*action)();
-        }, UIControlEventTouchUpInside);
+        button->addTarget(shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
     };
     wire(replyView->faceButton, "back_btn_white", "back_btn_white_h", "backLastViewController",
          &TQAtlasDetailViewController::backLastViewController);
@@ -163,13 +162,8 @@ void TQAtlasDetailViewController::showReloader()
     if (reloader) return;
     const CGRect bounds = view()->bounds();
     std::weak_ptr<TQAtlasDetailViewController> weak = sharedAs<TQAtlasDetailViewController>();
-    reloader = XTNetReloader::make(CGRectMake(0, 20, bounds.size.width, bounds.size.height - 20 - kBarHeight), [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->reloader) self->reloader->dismiss();
-        self->reloader.reset();
-        self->requestGallery();
-    });
+    reloader = XTNetReloader::make(CGRectMake(0, 20, bounds.size.width, bounds.size.height - 20 - kBarHeight),
+                                   nw::news::reloadRetry(weak, &TQAtlasDetailViewController::requestGallery));
     reloader->showInView(view());
 }
 

@@ -1,7 +1,7 @@
 #include "news/legacy-article/tq_link_news_view.hpp"
 
-#include "comments/views/tq_comment_cell.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
+#include "news/legacy-article/link_and_comment_rows.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/screen.hpp"
@@ -39,33 +39,15 @@ long TQLinkNewsView::numberOfRowsInSection(UITableView&, long section)
 std::shared_ptr<UITableViewCell> TQLinkNewsView::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<LinkNewsCell>(tableView.dequeueReusableCellWithIdentifier("news"));
-        if (!cell) cell = UITableViewCell::withStyle<LinkNewsCell>(UITableViewCellStyleDefault, "news");
-        cell->refershCell(linkeNewsArray.at(row));
-        return cell;
-    }
-    if (row == 2) {
-        auto cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "more");
-        cell->selectionStyle = UITableViewCellSelectionStyleNone;
-        cell->textLabel()->setText(kLegacyPageMore);
-        cell->textLabel()->textAlignment = NSTextAlignmentCenter;
-        cell->textLabel()->textColor = UIColor::colorWithHexString(kLegacyPageRed);
-        return cell;
-    }
-    auto cell = std::dynamic_pointer_cast<TQCommentCell>(tableView.dequeueReusableCellWithIdentifier("comment"));
-    if (!cell) cell = UITableViewCell::withStyle<TQCommentCell>(UITableViewCellStyleDefault, "comment");
-    cell->hideSeparator();
-    cell->cellFrame(commentArray.at(row));
-    return cell;
+    if (indexPath.section == 0) return relatedNewsRow(tableView, linkeNewsArray.at(row));
+    if (row == 2) return moreCommentsRow();
+    return commentRow(tableView, commentArray.at(row));
 }
 
 std::optional<CGFloat> TQLinkNewsView::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     if (indexPath.section == 0) return LinkNewsCell::kHeight;
-    if (indexPath.row == 2) return kLegacyPageLinkRowHeight;
-    return TQCommentCell::commentCellHeightAtIndexPath(commentArray.at(static_cast<std::size_t>(indexPath.row))) +
-           TQCommentCell::kRowExtra;
+    return commentSectionRowHeight(commentArray, indexPath.row);
 }
 
 std::optional<CGFloat> TQLinkNewsView::heightForHeaderInSection(UITableView&, long section)

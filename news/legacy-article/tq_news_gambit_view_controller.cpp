@@ -10,6 +10,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
+#include "news/article/reload_retry.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "news/legacy-article/older_page_views.hpp"
@@ -81,9 +82,7 @@ void TQNewsGambitViewController::wire(const std::shared_ptr<UIButton>& button, c
 {
     if (!button) return;
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    button->addTarget(shared_from_this(), name, [weak, action](const auto&) {
-        if (auto self = weak.lock()) ((*self).*action)();
-    }, UIControlEventTouchUpInside);
+    button->addTarget(shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
 }
 
 void TQNewsGambitViewController::viewDidLoad()
@@ -218,13 +217,8 @@ void TQNewsGambitViewController::detailArrived(const Json& reply)
         TQTool::hideHud(view(), true);
         if (reloader) return;
         std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-        reloader = olderpage::showReloader(view(), kGambitBarHeight, kBarHeight, [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->reloader) self->reloader->dismiss();
-            self->reloader.reset();
-            self->requestDetail();
-        });
+        reloader = olderpage::showReloader(view(), kGambitBarHeight, kBarHeight,
+                                           nw::news::reloadRetry(weak, &TQNewsGambitViewController::requestDetail));
         return;
     }
     newsDictionary = *record;

@@ -7,6 +7,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "news/article/reload_retry.hpp"
 #include "news/legacy/cells/tq_news_cell.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
@@ -271,13 +272,8 @@ void TQNewsSpecialTopicViewController1::topicArrived(const Json& reply, bool fai
         if (dataDic.is_null() && !reloader) {
             const CGRect frame = myTableView->frame();
             std::weak_ptr<TQNewsSpecialTopicViewController1> weak = sharedAs<TQNewsSpecialTopicViewController1>();
-            reloader = XTNetReloader::make(frame, [weak] {
-                auto self = weak.lock();
-                if (!self) return;
-                if (self->reloader) self->reloader->dismiss();
-                self->reloader.reset();
-                self->refersshData();
-            });
+            reloader = XTNetReloader::make(
+                frame, nw::news::reloadRetry(weak, &TQNewsSpecialTopicViewController1::refersshData));
             reloader->showInView(view());
         }
         return;

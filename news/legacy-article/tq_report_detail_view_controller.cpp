@@ -10,6 +10,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
+#include "news/article/reload_retry.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "news/legacy-article/older_page_views.hpp"
 #include "platform/core/dispatch.hpp"
@@ -66,9 +67,7 @@ void TQReportDetailViewController::wire(const std::shared_ptr<UIButton>& button,
 {
     if (!button) return;
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    button->addTarget(shared_from_this(), name, [weak, action](const auto&) {
-        if (auto self = weak.lock()) ((*self).*action)();
-    }, UIControlEventTouchUpInside);
+    button->addTarget(shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
 }
 
 void TQReportDetailViewController::viewDidLoad()
@@ -168,13 +167,9 @@ void TQReportDetailViewController::showReloader()
 {
     if (reloader) return;
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    reloader = nw::news::olderpage::showReloader(view(), kReportPageBarHeight, kBarHeight, [weak] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->reloader) self->reloader->dismiss();
-        self->reloader.reset();
-        self->requestDetail();
-    });
+    reloader =
+        nw::news::olderpage::showReloader(view(), kReportPageBarHeight, kBarHeight,
+                                          nw::news::reloadRetry(weak, &TQReportDetailViewController::requestDetail));
 }
 
 void TQReportDetailViewController::tableViewReloadData(const Json& reply)

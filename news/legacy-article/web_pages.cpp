@@ -124,6 +124,26 @@ std::optional<std::string> PageBridge::floorPlanPicture(const std::string& pageT
     return address.substr(schemeLength);
 }
 
+std::function<void()> PageBridge::popsPage() const
+{
+    return [shown = page] {
+        if (auto self = shown.lock())
+            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
+    };
+}
+
+void PageBridge::openFloorPlanPicture(const std::string& pageTitle, const std::string& address,
+                                      std::vector<nw::PhotoBrowserPhoto>& photos) const
+{
+    auto picture = floorPlanPicture(pageTitle, address);
+    auto shown = page.lock();
+    if (!picture || !shown) return;
+    photos = {nw::PhotoBrowserPhoto::photoWithURL(*picture)};
+    auto browser = nw::PhotoBrowser::withDelegate(shown->sharedAs<nw::PhotoBrowserDelegate>());
+    browser->displayActionButton = false;
+    if (auto navigation = shown->navigationController()) navigation->pushViewController(browser, true);
+}
+
 void PageBridge::addCloseControl()
 {
     auto shown = page.lock();
@@ -285,6 +305,28 @@ std::shared_ptr<ShareView> shareHandedThroughPanel(const std::vector<std::string
     return nw::adpages::openPageShare(values[2], values[1], values[0], values[3]);
 }
 
+std::shared_ptr<UIView> addLoadingCover(UIView& view, CGRect frame, long tag,
+                                        std::shared_ptr<UIActivityIndicatorView>& spinner)
+{
+    auto cover = UIView::make<UIView>(frame);
+    cover->tag = tag;
+    cover->setBackgroundColor(UIColor::clearColor());
+    cover->setAlpha(0.8);
+    spinner = UIActivityIndicatorView::withStyle(UIActivityIndicatorViewStyleGray);
+    spinner->setFrame(CGRectMake((frame.size.width - kWebPagesSpinnerSide) / 2,
+                                 (frame.size.height - kWebPagesSpinnerSide) / 2, kWebPagesSpinnerSide,
+                                 kWebPagesSpinnerSide));
+    cover->addSubview(spinner);
+    view.addSubview(cover);
+    return cover;
+}
+
+void removeLoadingCover(UIView& view, long tag, UIActivityIndicatorView* spinner)
+{
+    if (spinner) spinner->stopAnimating();
+    if (auto shown = view.viewWithTag(tag)) shown->removeFromSuperview();
+}
+
 }  // namespace nw::news
 
 using nw::news::PageBridge;
@@ -315,16 +357,7 @@ void WebViewController::viewDidLoad()
     bridge->sharePage = nw::weakCall(weak, &WebViewController::shareWXlistdata);
     bridge->leave = nw::weakCall(weak, &WebViewController::back);
     bridge->open(urlStr);
-    cover = UIView::make<UIView>(screen);
-    cover->tag = kCoverTag;
-    cover->setBackgroundColor(UIColor::clearColor());
-    cover->setAlpha(0.8);
-    activityIndicator = UIActivityIndicatorView::withStyle(UIActivityIndicatorViewStyleGray);
-    activityIndicator->setFrame(CGRectMake((screen.size.width - kWebPagesSpinnerSide) / 2,
-                                           (screen.size.height - kWebPagesSpinnerSide) / 2, kWebPagesSpinnerSide,
-                                           kWebPagesSpinnerSide));
-    cover->addSubview(activityIndicator);
-    view()->addSubview(cover);
+    cover = nw::news::addLoadingCover(*view(), screen, kCoverTag, activityIndicator);
     bridge->addCloseControl();
 }
 
@@ -342,12 +375,7 @@ void WebViewController::viewWillDisappear(bool animated)
 
 bool WebViewController::shouldStartLoadWithRequest(UIWebView&, const NSURLRequest& request, UIWebViewNavigationType)
 {
-    if (auto picture = bridge->floorPlanPicture(UrlTitle, request.URL().absoluteString())) {
-        imgUrlArr = {nw::PhotoBrowserPhoto::photoWithURL(*picture)};
-        auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
-        browser->displayActionButton = false;
-        if (auto navigation = navigationController()) navigation->pushViewController(browser, true);
-    }
+    bridge->openFloorPlanPicture(UrlTitle, request.URL().absoluteString(), imgUrlArr);
     return true;
 }
 
@@ -360,8 +388,7 @@ void WebViewController::webViewDidFinishLoad(UIWebView& loaded)
 {
     bridge->loadFinished(loaded);
     UrlTitle = bridge->title.value_or("");
-    if (activityIndicator) activityIndicator->stopAnimating();
-    if (auto shown = view()->viewWithTag(kCoverTag)) shown->removeFromSuperview();
+    nw::news::removeLoadingCover(*view(), kCoverTag, activityIndicator.get());
 }
 
 void WebViewController::didFailLoadWithError(UIWebView&, const nw::HttpError&)
@@ -414,10 +441,7 @@ void RQWebView::viewDidLoad()
     std::weak_ptr<RQWebView> weak = sharedAs<RQWebView>();
     bridge->urlShare = nw::weakForward(weak, &RQWebView::shareGoods);
     bridge->sharePage = nw::weakCall(weak, &RQWebView::shareWXlistdata);
-    bridge->leave = [weak] {
-        if (auto self = weak.lock())
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    };
+    bridge->leave = bridge->popsPage();
     webView->setDelegate(sharedAs<UIWebViewDelegate>());
     nw::makeToastActivity(view());
     bridge->open(urlStr);

@@ -61,6 +61,8 @@ public:
     std::function<void()> sharePage;
     // Leaves the page ("goback" without history).
     std::function<void()> leave;
+    // A `leave` that pops the page from its navigation stack.
+    std::function<void()> popsPage() const;
 
     // The given address without the token; the after-login reload starts from it.
     std::string currentURL;
@@ -93,6 +95,10 @@ public:
     // The picture a tap opens on a floor-plan page: on an own page titled "户型介绍", the
     // requested address past the tap scheme when it ends in ".jpg"; none otherwise.
     std::optional<std::string> floorPlanPicture(const std::string& pageTitle, const std::string& address) const;
+    // A request of the page: for a floor-plan picture, `photos` becomes that one picture and the
+    // page (its delegate) pushes the photo browser over it; nothing for any other request.
+    void openFloorPlanPicture(const std::string& pageTitle, const std::string& address,
+                              std::vector<nw::PhotoBrowserPhoto>& photos) const;
     // Sends "set.adread.add" for a member; a gift shows in `view` 2.0 s after the reply.
     static void reportAdRead(const std::weak_ptr<UIView>& view, std::function<void(const std::string& gift)> kept = {});
 
@@ -108,6 +114,13 @@ std::shared_ptr<ShareView> sharePageThroughPanel(const std::string& address, con
                                                  const std::string& picture);
 // "urlshare" through the share panel; nothing without an address.
 std::shared_ptr<ShareView> shareHandedThroughPanel(const std::vector<std::string>& values);
+
+// The cover a page shows over `frame` until its first load ends: clear at 0.8, tagged `tag`,
+// with a grey spinner in its middle (returned in `spinner`).
+std::shared_ptr<UIView> addLoadingCover(UIView& view, CGRect frame, long tag,
+                                        std::shared_ptr<UIActivityIndicatorView>& spinner);
+// Stops the spinner and takes the cover away.
+void removeLoadingCover(UIView& view, long tag, UIActivityIndicatorView* spinner);
 
 }  // namespace nw::news
 

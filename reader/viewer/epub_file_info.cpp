@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/dispatch.hpp"
+#include "platform/core/weak_call.hpp"
 #include "reader/book/book_files.hpp"
 #include "reader/book/epub_parser.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
@@ -43,9 +44,9 @@ void EPUBFileInfoViewController::viewDidLoad()
     lbTitle = nw::reader::headTitle(kFileInfoTitle);
     btnBack = nw::reader::barButton(nw::reader::kChildBackTitle, nw::reader::kChildBackTag, 14);
     std::weak_ptr<EPUBFileInfoViewController> weak = self<EPUBFileInfoViewController>();
-    btnBack->addTarget(shared_from_this(), "btnClick:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->btnClick(nw::reader::kChildBackTag);
-    }, UIControlEventTouchUpInside);
+    btnBack->addTarget(shared_from_this(), "btnClick:",
+                       nw::weakCall(weak, &EPUBFileInfoViewController::btnClick, nw::reader::kChildBackTag),
+                       UIControlEventTouchUpInside);
     headView->addSubview(lbTitle);
     headView->addSubview(btnBack);
     contentView = UIView::make<UIView>();

@@ -36,9 +36,9 @@ void EPUBPageCatalogViewController::viewDidLoad()
     footView = nw::reader::blackBar();
     btnBack = nw::reader::barButton(nw::reader::kChildBackTitle, nw::reader::kChildBackTag, 14);
     std::weak_ptr<EPUBPageCatalogViewController> weak = self<EPUBPageCatalogViewController>();
-    btnBack->addTarget(shared_from_this(), "btnClick:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->btnClick(nw::reader::kChildBackTag);
-    }, UIControlEventTouchUpInside);
+    btnBack->addTarget(shared_from_this(), "btnClick:",
+                       nw::weakCall(weak, &EPUBPageCatalogViewController::btnClick, nw::reader::kChildBackTag),
+                       UIControlEventTouchUpInside);
     footView->addSubview(btnBack);
     view()->addSubview(headView);
     view()->addSubview(contentView);

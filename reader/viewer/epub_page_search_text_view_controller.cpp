@@ -61,9 +61,9 @@ void EPUBPageSearchTextViewController::makeHead()
     headView = nw::reader::blackBar();
     btnBack = nw::reader::barButton(nw::reader::kChildBackTitle, nw::reader::kChildBackTag, 14);
     std::weak_ptr<EPUBPageSearchTextViewController> weak = self<EPUBPageSearchTextViewController>();
-    btnBack->addTarget(shared_from_this(), "btnClick:", [weak](const auto&) {
-        if (auto self = weak.lock()) self->btnClick(nw::reader::kChildBackTag);
-    }, UIControlEventTouchUpInside);
+    btnBack->addTarget(shared_from_this(), "btnClick:",
+                       nw::weakCall(weak, &EPUBPageSearchTextViewController::btnClick, nw::reader::kChildBackTag),
+                       UIControlEventTouchUpInside);
     lbTitle = nw::reader::headTitle(kSearchTitle);
     headView->addSubview(btnBack);
     headView->addSubview(lbTitle);

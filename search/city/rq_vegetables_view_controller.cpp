@@ -7,15 +7,12 @@
 #include "platform/core/weak_call.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/application.hpp"
-#include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "foundation/tools/unit.hpp"
 
 namespace {
 
 constexpr CGFloat kVegetablesBarHeight = 64;
-constexpr CGFloat kVegetablesSpinnerSide = 32;
-constexpr CGFloat kVegetablesLayerAlpha = 0.8;
 
 }  // namespace
 
@@ -63,10 +60,7 @@ void RQVegetablesViewController::initViews()
     std::weak_ptr<RQVegetablesViewController> weak = sharedAs<RQVegetablesViewController>();
     bridge->urlShare = nw::weakForward(weak, &RQVegetablesViewController::shareGoods);
     bridge->sharePage = nw::weakCall(weak, &RQVegetablesViewController::shareWXlistdata);
-    bridge->leave = [weak] {
-        if (auto self = weak.lock())
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    };
+    bridge->leave = bridge->popsPage();
     urlStr = urlString;
     currentURL = urlString;
     bridge->open(urlString);
@@ -74,16 +68,7 @@ void RQVegetablesViewController::initViews()
     if (!newUrlStr.empty()) urlString = newUrlStr;
 
     // The layer leaves the bar uncovered, so the page can always be left.
-    auto layer = UIView::make<UIView>(below);
-    layer->tag = kLoadingLayerTag;
-    layer->setBackgroundColor(UIColor::clearColor());
-    layer->setAlpha(kVegetablesLayerAlpha);
-    activityIndicator = UIActivityIndicatorView::withStyle(UIActivityIndicatorViewStyleGray);
-    activityIndicator->setFrame(CGRect{(below.size.width - kVegetablesSpinnerSide) / 2,
-                                       (below.size.height - kVegetablesSpinnerSide) / 2, kVegetablesSpinnerSide,
-                                       kVegetablesSpinnerSide});
-    layer->addSubview(activityIndicator);
-    view()->addSubview(layer);
+    nw::news::addLoadingCover(*view(), below, kLoadingLayerTag, activityIndicator);
     // Nothing to load (no web address): nothing to wait for.
     if (newUrlStr.empty()) removeLoadingLayer();
 }
@@ -93,13 +78,7 @@ void RQVegetablesViewController::initViews()
 bool RQVegetablesViewController::shouldStartLoadWithRequest(UIWebView&, const NSURLRequest& request,
                                                             UIWebViewNavigationType)
 {
-    if (!bridge) return true;
-    if (auto picture = bridge->floorPlanPicture(UrlTitle, request.URL().absoluteString())) {
-        imgUrlArr = {nw::PhotoBrowserPhoto::photoWithURL(*picture)};
-        auto browser = nw::PhotoBrowser::withDelegate(sharedAs<nw::PhotoBrowserDelegate>());
-        browser->displayActionButton = false;
-        if (auto navigation = navigationController()) navigation->pushViewController(browser, true);
-    }
+    if (bridge) bridge->openFloorPlanPicture(UrlTitle, request.URL().absoluteString(), imgUrlArr);
     return true;
 }
 
@@ -123,8 +102,7 @@ void RQVegetablesViewController::didFailLoadWithError(UIWebView&, const nw::Http
 
 void RQVegetablesViewController::removeLoadingLayer()
 {
-    if (activityIndicator) activityIndicator->stopAnimating();
-    if (auto layer = view()->viewWithTag(kLoadingLayerTag)) layer->removeFromSuperview();
+    nw::news::removeLoadingCover(*view(), kLoadingLayerTag, activityIndicator.get());
 }
 
 // ---- PhotoBrowserDelegate

@@ -265,9 +265,8 @@ void WeatherViewController::backToTQWeatherViewController(const std::shared_ptr<
     if (!city) return;
     cityLable->setText(city->cityName);
     std::weak_ptr<WeatherViewController> weak = sharedAs<WeatherViewController>();
-    dispatch_async(dispatch_get_main_queue(), [weak, name = city->cityName] {
-        if (auto self = weak.lock()) self->getWeatherRequest(name);
-    });
+    dispatch_async(dispatch_get_main_queue(),
+                   nw::weakCall(weak, &WeatherViewController::getWeatherRequest, city->cityName));
 }
 
 // ---- the page's own actions

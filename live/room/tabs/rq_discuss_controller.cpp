@@ -15,7 +15,6 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
-#include "platform/ui/photo_browser.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
@@ -416,16 +415,7 @@ void RQDiscussController::showImageView(const std::shared_ptr<UIView>& tapped, l
         playVedio(reply->liveVideoStr);
         return;
     }
-    std::vector<nw::PhotoBrowserPhoto> photos;
-    for (const auto& picture : reply->livespeakPic) {
-        auto photo = nw::PhotoBrowserPhoto::photoWithURL(nw::live::pictureAddress(picture));
-        photo.sourceView = tapped;
-        photos.push_back(std::move(photo));
-    }
-    if (photos.empty()) return;
-    auto browser = nw::PhotoBrowser::withPhotos(std::move(photos));
-    browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max<long>(0, index)));
-    browser->showInKeyWindow();
+    nw::live::browseSpeakPictures(reply->livespeakPic, tapped, index);
 }
 
 void RQDiscussController::playVedio(const std::string& url)

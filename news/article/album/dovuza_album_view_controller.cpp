@@ -6,6 +6,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/article/article_replies.hpp"
+#include "news/article/reload_retry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/device/photo_library.hpp"
@@ -169,13 +170,7 @@ void DOVuzaAlbumViewController::showReloader()
     const CGRect screen = UIScreen::mainScreen()->bounds();
     reloader = XTNetReloader::make(
         CGRectMake(0, kAlbumBarHeight, screen.size.width, screen.size.height - kAlbumBarHeight - kAlbumBottomBar),
-        [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->reloader) self->reloader->dismiss();
-            self->reloader.reset();
-            self->initData();
-        });
+        nw::news::reloadRetry(weak, &DOVuzaAlbumViewController::initData));
     reloader->showInView(view());
 }
 

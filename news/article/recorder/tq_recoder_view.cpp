@@ -80,11 +80,7 @@ void TQRecoderView::initWithFrame(CGRect frame)
     recoderButton->setTitle("正在录音", UIControlStateHighlighted);
     recoderButton->setTitle("取消录音", UIControlStateSelected);
     std::weak_ptr<TQRecoderView> weak = sharedAs<TQRecoderView>();
-    auto action = [weak](void (TQRecoderView::*method)()) {
-        return [weak, method](const std::shared_ptr<UIControl>&) {
-            if (auto self = weak.lock()) ((*self).*method)();
-        };
-    };
+    auto action = [weak](void (TQRecoderView::*method)()) { return nw::weakCall(weak, method); };
     recoderButton->addTarget(nullptr, "beginRecoder", action(&TQRecoderView::beginRecoder), UIControlEventTouchDown);
     recoderButton->addTarget(nullptr, "endRecoder", action(&TQRecoderView::endRecoder), UIControlEventTouchUpInside);
     recoderButton->addTarget(nullptr, "regestRecoder", action(&TQRecoderView::regestRecoder),

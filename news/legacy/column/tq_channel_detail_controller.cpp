@@ -366,9 +366,7 @@ std::shared_ptr<UITableViewCell> TQChannelDetailController::cellForRowAtIndexPat
                 const auto& picture = pane.first;
                 picture->userInteractionEnabled = true;
                 picture->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-                    [weak, news = pane.second](const std::shared_ptr<UIGestureRecognizer>&) {
-                    if (auto self = weak.lock()) self->openNews(news);
-                }));
+                    nw::weakCall(weak, &TQChannelDetailController::openNews, pane.second)));
             }
             cell->newsListButton->addTarget(shared_from_this(),
                                             "btnClick:", nw::weakCall(weak, &TQChannelDetailController::btnClick),

@@ -14,6 +14,7 @@
 #include "government/hall/detail_channel_view_controller.hpp"
 #include "government/hall/ding_yue_view_controller.hpp"
 #include "government/hall/directory_support.hpp"
+#include "government/hall/institution_columns.hpp"
 #include "government/hall/rq_affair_order_vc.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
 #include "government/hall/rq_insititution_detail_vc.hpp"
@@ -277,12 +278,7 @@ std::shared_ptr<UITableViewCell> ChannelHomeViewController::cellForRowAtIndexPat
     tableView.separatorStyle = UITableViewCellSeparatorStyleNone;
     if (tableView.tag == kClassTag)
         return classRow(tableView, recordAt(leftDatas, indexPath.row), indexPath.row == selectedCellIndex);
-    auto cell =
-        std::dynamic_pointer_cast<RightCell>(tableView.dequeueReusableCellWithIdentifier(RightCell::kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RightCell>(UITableViewCellStyleDefault, RightCell::kReuseIdentifier);
-    cell->delegate = sharedAs<ChannelHomeViewController>();
-    cell->refershCell(recordAt(rightDatas, indexPath.row), false);
-    return cell;
+    return institutionRow(tableView, recordAt(rightDatas, indexPath.row), sharedAs<ChannelHomeViewController>(), false);
 }
 
 // ---- UITableViewDelegate

@@ -7,6 +7,7 @@
 #include "me/favourites/two_list_area.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
@@ -105,14 +106,8 @@ void RQMyNewsNotifyVC::viewDidLoad()
     setTitleString("通知");
     infoDic = storedMemberRecord();
     std::weak_ptr<RQMyNewsNotifyVC> weak = sharedAs<RQMyNewsNotifyVC>();
-    myTableView = makeMessageTable(
-        *this, 64,
-        [weak] {
-            if (auto me = weak.lock()) me->refreshData();
-        },
-        [weak] {
-            if (auto me = weak.lock()) me->loadMoreData();
-        });
+    myTableView = makeMessageTable(*this, 64, nw::weakCall(weak, &RQMyNewsNotifyVC::refreshData),
+                                   nw::weakCall(weak, &RQMyNewsNotifyVC::loadMoreData));
     myTableView->refreshHeader()->beginRefreshing();
 }
 
@@ -192,14 +187,9 @@ void ZanViewController::viewDidLoad()
     infoDic = storedMemberRecord();
     setUp();
     std::weak_ptr<ZanViewController> weak = sharedAs<ZanViewController>();
-    pullTableView = makeMessageTable(
-        *this, CGRectGetMaxY(navBar->frame()),
-        [weak] {
-            if (auto me = weak.lock()) me->refreshDate();
-        },
-        [weak] {
-            if (auto me = weak.lock()) me->loadData();
-        });
+    pullTableView =
+        makeMessageTable(*this, CGRectGetMaxY(navBar->frame()), nw::weakCall(weak, &ZanViewController::refreshDate),
+                         nw::weakCall(weak, &ZanViewController::loadData));
     pullTableView->refreshHeader()->beginRefreshing();
 }
 
@@ -214,12 +204,8 @@ void ZanViewController::setUp()
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
     std::weak_ptr<ZanViewController> weak = sharedAs<ZanViewController>();
-    navBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->back();
-        },
-        UIControlEventTouchUpInside);
+    navBar->leftBtn->addTarget(nullptr, "back", nw::weakCall(weak, &ZanViewController::back),
+                               UIControlEventTouchUpInside);
     navBar->rightBtn->setHidden(false);
     view()->addSubview(navBar);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
@@ -319,14 +305,8 @@ void RQMyNewsCommentVC::viewDidLoad()
     currentSelectedBtnType = 0;
     const CGFloat W = nw::screenWidth();
     std::weak_ptr<RQMyNewsCommentVC> weak = sharedAs<RQMyNewsCommentVC>();
-    myTableView = makeMessageTable(
-        *this, 104,
-        [weak] {
-            if (auto me = weak.lock()) me->refreshDate();
-        },
-        [weak] {
-            if (auto me = weak.lock()) me->loadData();
-        });
+    myTableView = makeMessageTable(*this, 104, nw::weakCall(weak, &RQMyNewsCommentVC::refreshDate),
+                                   nw::weakCall(weak, &RQMyNewsCommentVC::loadData));
     toolBar = UIView::make<RQCommentToolBar>(CGRectMake(0, 64, W, 40));
     view()->addSubview(toolBar);
     toolBar->setDelegate(std::dynamic_pointer_cast<RQCommentToolBarDelegate>(shared_from_this()));

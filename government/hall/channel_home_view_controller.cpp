@@ -186,9 +186,7 @@ void ChannelHomeViewController::CreatQuestion()
         auto button =
             makeFloatingButton(*view(), UIButtonTypeSystem,
                                CGRect{width - kFloatingRight, height - bottom - kTabBar, kFloatingSide, kFloatingSide},
-                               picture, [weak, action] {
-                                   if (auto self = weak.lock()) ((*self).*action)();
-                               });
+                               picture, nw::weakCall(weak, action));
         button->tag = tag;
         return button;
     };
@@ -239,20 +237,12 @@ std::shared_ptr<UITableViewCell> ChannelHomeViewController::cellForRowAtIndexPat
     }
     if (tableView.tag == kHallTag) {
         if (indexPath.section == kNewsSection) {
-            auto cell = std::dynamic_pointer_cast<AffairHallTopCell>(
-                tableView.dequeueReusableCellWithIdentifier(AffairHallTopCell::kReuseIdentifier));
-            if (!cell)
-                cell = UITableViewCell::withStyle<AffairHallTopCell>(UITableViewCellStyleDefault,
-                                                                     AffairHallTopCell::kReuseIdentifier);
+            auto cell = reusedRow<AffairHallTopCell>(tableView, AffairHallTopCell::kReuseIdentifier);
             cell->refershCell(recordAt(tabTopArray, indexPath.row));
             return cell;
         }
         if (indexPath.section == kHotSection) {
-            auto cell = std::dynamic_pointer_cast<AffairHallMiddleCell>(
-                tableView.dequeueReusableCellWithIdentifier(AffairHallMiddleCell::kReuseIdentifier));
-            if (!cell)
-                cell = UITableViewCell::withStyle<AffairHallMiddleCell>(UITableViewCellStyleDefault,
-                                                                        AffairHallMiddleCell::kReuseIdentifier);
+            auto cell = reusedRow<AffairHallMiddleCell>(tableView, AffairHallMiddleCell::kReuseIdentifier);
             cell->refershCell(tabMidArray);
             std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
             cell->topControl->removeTarget(nullptr, "", UIControlEventTouchUpInside);
@@ -267,11 +257,7 @@ std::shared_ptr<UITableViewCell> ChannelHomeViewController::cellForRowAtIndexPat
             };
             return cell;
         }
-        auto cell = std::dynamic_pointer_cast<AffairHallBottCell>(
-            tableView.dequeueReusableCellWithIdentifier(AffairHallBottCell::kReuseIdentifier));
-        if (!cell)
-            cell = UITableViewCell::withStyle<AffairHallBottCell>(UITableViewCellStyleDefault,
-                                                                  AffairHallBottCell::kReuseIdentifier);
+        auto cell = reusedRow<AffairHallBottCell>(tableView, AffairHallBottCell::kReuseIdentifier);
         cell->refershCell(recordAt(tabbotArray, indexPath.row));
         return cell;
     }

@@ -12,9 +12,7 @@ namespace nw::government {
 std::shared_ptr<RightCell> institutionRow(UITableView& tableView, const Json& record,
                                           const std::weak_ptr<TQSubscribeDelegate>& delegate, bool asking)
 {
-    auto cell =
-        std::dynamic_pointer_cast<RightCell>(tableView.dequeueReusableCellWithIdentifier(RightCell::kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RightCell>(UITableViewCellStyleDefault, RightCell::kReuseIdentifier);
+    auto cell = reusedRow<RightCell>(tableView, RightCell::kReuseIdentifier);
     cell->delegate = delegate;
     cell->refershCell(record, asking);
     return cell;

@@ -130,9 +130,7 @@ namespace nw::government {
 void registerSubscribeRow()
 {
     RowRegistry::registerRow(SubscribeTableViewCell::kRowName, [](UITableView& tableView, const RowRequest& request) {
-        auto cell =
-            std::dynamic_pointer_cast<DingyueCell>(tableView.dequeueReusableCellWithIdentifier(request.identifier));
-        if (!cell) cell = UITableViewCell::withStyle<DingyueCell>(UITableViewCellStyleDefault, request.identifier);
+        auto cell = nw::government::reusedRow<DingyueCell>(tableView, request.identifier);
         cell->reportTo(request.onAction);
         cell->refershCell(request.record, false);
         return cell;

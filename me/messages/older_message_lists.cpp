@@ -56,6 +56,25 @@ std::shared_ptr<UITableView> makeMessageTable(UIViewController& screen, CGFloat 
     return table;
 }
 
+// A message list shows one empty-state row (the picture and words of `emptyPair`) while it has no
+// rows; otherwise `fill` makes the row of an element.
+template <class List> long messageRowCount(const List& list)
+{
+    return list.empty() ? 1 : static_cast<long>(list.size());
+}
+
+template <class List, class Fill>
+std::shared_ptr<UITableViewCell> messageRow(UITableView& tableView, const List& list, long row, const Json& emptyPair,
+                                            Fill fill)
+{
+    if (list.empty()) {
+        auto cell = MessageEmptyCell::cellWithTableView(tableView);
+        cell->setPair(emptyPair);
+        return cell;
+    }
+    return fill(list[static_cast<std::size_t>(row)]);
+}
+
 void pushScreen(UIViewController& from, const std::shared_ptr<UIViewController>& screen)
 {
     auto navigation = from.navigationController();
@@ -144,22 +163,16 @@ void RQMyNewsNotifyVC::request(const PagedList::Ask& ask)
         });
 }
 
-long RQMyNewsNotifyVC::numberOfRowsInSection(UITableView&, long)
-{
-    return dataArray.empty() ? 1 : static_cast<long>(dataArray.size());
-}
+long RQMyNewsNotifyVC::numberOfRowsInSection(UITableView&, long) { return messageRowCount(dataArray); }
 
 std::shared_ptr<UITableViewCell> RQMyNewsNotifyVC::cellForRowAtIndexPath(UITableView& tableView,
                                                                          const NSIndexPath& indexPath)
 {
-    if (dataArray.empty()) {
-        auto cell = MessageEmptyCell::cellWithTableView(tableView);
-        cell->setPair(nullCellDic);
-        return cell;
-    }
-    auto cell = RQMyNewsNotifyCell::creatNotifyCellWithTableView(tableView);
-    cell->setNotifyModel(*dataArray[static_cast<std::size_t>(indexPath.row)]);
-    return cell;
+    return messageRow(tableView, dataArray, indexPath.row, nullCellDic, [&](const auto& model) {
+        auto cell = RQMyNewsNotifyCell::creatNotifyCellWithTableView(tableView);
+        cell->setNotifyModel(*model);
+        return std::static_pointer_cast<UITableViewCell>(cell);
+    });
 }
 
 std::optional<CGFloat> RQMyNewsNotifyVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
@@ -248,22 +261,16 @@ void ZanViewController::request(const PagedList::Ask& ask)
         });
 }
 
-long ZanViewController::numberOfRowsInSection(UITableView&, long)
-{
-    return dataArray.empty() ? 1 : static_cast<long>(dataArray.size());
-}
+long ZanViewController::numberOfRowsInSection(UITableView&, long) { return messageRowCount(dataArray); }
 
 std::shared_ptr<UITableViewCell> ZanViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                           const NSIndexPath& indexPath)
 {
-    if (dataArray.empty()) {
-        auto cell = MessageEmptyCell::cellWithTableView(tableView);
-        cell->setPair(nullCellDic);
-        return cell;
-    }
-    auto cell = MyNewsZanCell::creatCellWithTableView(tableView);
-    cell->setMnZanFrameModel(dataArray[static_cast<std::size_t>(indexPath.row)]);
-    return cell;
+    return messageRow(tableView, dataArray, indexPath.row, nullCellDic, [&](const MyNewsZanFrameModel& frame) {
+        auto cell = MyNewsZanCell::creatCellWithTableView(tableView);
+        cell->setMnZanFrameModel(frame);
+        return std::static_pointer_cast<UITableViewCell>(cell);
+    });
 }
 
 std::optional<CGFloat> ZanViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
@@ -366,28 +373,24 @@ void RQMyNewsCommentVC::requestNetWorkWithButtonType(long tab, const PagedList::
 
 long RQMyNewsCommentVC::numberOfRowsInSection(UITableView&, long)
 {
-    const auto& list = commentModelDicAll[static_cast<std::size_t>(currentSelectedBtnType)];
-    return list.empty() ? 1 : static_cast<long>(list.size());
+    return messageRowCount(commentModelDicAll[static_cast<std::size_t>(currentSelectedBtnType)]);
 }
 
 std::shared_ptr<UITableViewCell> RQMyNewsCommentVC::cellForRowAtIndexPath(UITableView& tableView,
                                                                           const NSIndexPath& indexPath)
 {
     const auto& list = commentModelDicAll[static_cast<std::size_t>(currentSelectedBtnType)];
-    if (list.empty()) {
-        auto cell = MessageEmptyCell::cellWithTableView(tableView);
-        cell->setPair(nullCellDic);
-        return cell;
-    }
-    const auto& frame = list[static_cast<std::size_t>(indexPath.row)];
-    if (currentSelectedBtnType == 0) {
-        auto cell = RQMyNewsCommentCell::creatCellWithTableView(tableView);
-        cell->setCommentFramModel(frame);
-        return cell;
-    }
-    auto cell = RQSendCommentCell::creatCellWithTableView(tableView);
-    cell->setCommentFramModel(frame);
-    return cell;
+    return messageRow(tableView, list, indexPath.row, nullCellDic,
+                      [&](const RQMNCommentFramModel& frame) -> std::shared_ptr<UITableViewCell> {
+                          if (currentSelectedBtnType == 0) {
+                              auto cell = RQMyNewsCommentCell::creatCellWithTableView(tableView);
+                              cell->setCommentFramModel(frame);
+                              return cell;
+                          }
+                          auto cell = RQSendCommentCell::creatCellWithTableView(tableView);
+                          cell->setCommentFramModel(frame);
+                          return cell;
+                      });
 }
 
 std::optional<CGFloat> RQMyNewsCommentVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)

@@ -51,10 +51,7 @@ void RQGoverOfficalModel::setDetails(const std::string& text)
 
 std::shared_ptr<RQGoverOfficalCell> RQGoverOfficalCell::creatCellWithTableView(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<RQGoverOfficalCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RQGoverOfficalCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    return cell;
+    return reusedRow<RQGoverOfficalCell>(tableView, kReuseIdentifier);
 }
 
 CGFloat RQGoverOfficalCell::heightFor(const Json& entry)

@@ -389,18 +389,10 @@ void ChannelHomeViewController::didSelectRowAtIndexPath(UITableView& tableView, 
         instutionsList(recordAt(leftDatas, indexPath.row));
         leftTabView->reloadData();
         return;
-    default: {
-        std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
-        nw::ScreenBlocks::Blocks blocks;
-        blocks["block"] = [weak](const Json&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (const Json* chosen = self->chosenClass()) self->instutionsList(*chosen);
-        };
-        open(nw::ScreenBlocks::make("DetailChannelViewController", {{"dataDic", recordAt(rightDatas, indexPath.row)}},
-                                    blocks));
+    default:
+        open(institutionPage(std::weak_ptr<ChannelHomeViewController>(sharedAs<ChannelHomeViewController>()),
+                             recordAt(rightDatas, indexPath.row)));
         return;
-    }
     }
 }
 
@@ -606,15 +598,7 @@ void ChannelHomeViewController::instutionsClsaalist()
             return self->offerReload(2, true);
         }
         self->offerReload(2, false);
-        self->leftDatas = reply["data"];
-        if (const Json* chosen = self->chosenClass()) {
-            self->instutionsList(*chosen);
-        } else {
-            // No class at the chosen place: nothing to list.
-            self->rightDatas = Json::array();
-            self->rightTabView->reloadData();
-        }
-        self->leftTabView->reloadData();
+        takeClasses(*self, reply["data"]);
     });
 }
 

@@ -70,14 +70,7 @@ void DingYueViewController::viewWillAppear(bool animated)
 
 void DingYueViewController::institutionChosen(const Json& institution)
 {
-    std::weak_ptr<DingYueViewController> weak = sharedAs<DingYueViewController>();
-    nw::ScreenBlocks::Blocks blocks;
-    blocks["block"] = [weak](const Json&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (const Json* chosen = self->chosenClass()) self->instutionsList(*chosen);
-    };
-    open(nw::ScreenBlocks::make("DetailChannelViewController", {{"dataDic", institution}}, blocks));
+    open(institutionPage(std::weak_ptr<DingYueViewController>(sharedAs<DingYueViewController>()), institution));
 }
 
 // ---- the screen's own

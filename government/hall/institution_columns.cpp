@@ -99,14 +99,7 @@ void InstitutionColumns::loadClasses()
         auto screen = screenWeak.lock();
         if (!self || !screen) return;
         if (!isGoodList(reply, error)) return failedToast(screen->view());
-        self->leftDatas = reply["data"];
-        if (const Json* chosen = self->chosenClass()) {
-            self->instutionsList(*chosen);
-        } else {
-            self->rightDatas = Json::array();
-            self->rightTabView->reloadData();
-        }
-        self->leftTabView->reloadData();
+        takeClasses(*self, reply["data"]);
     });
 }
 

@@ -10,7 +10,9 @@
 // keep the rows.
 #include <memory>
 
+#include "foundation/screens/screen_blocks.hpp"
 #include "government/hall/cells/institution_rows.hpp"
+#include "government/hall/directory_support.hpp"
 #include "government/hall/subscribe_table_view_cell.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/table_view.hpp"
@@ -22,6 +24,36 @@ namespace nw::government {
 // `delegate`; in ask mode it shows "提问".
 std::shared_ptr<RightCell> institutionRow(UITableView& tableView, const Json& record,
                                           const std::weak_ptr<TQSubscribeDelegate>& delegate, bool asking);
+
+// Takes a new class list into a directory (a screen with the columns' lists and tables): lists the
+// chosen class's institutions, or empties the institution column when the list has no class at
+// the chosen place; then shows the classes.
+template <class Directory> void takeClasses(Directory& directory, const Json& classes)
+{
+    directory.leftDatas = classes;
+    if (const Json* chosen = classAt(directory.leftDatas, directory.selectedCellIndex)) {
+        directory.instutionsList(*chosen);
+    } else {
+        directory.rightDatas = Json::array();
+        directory.rightTabView->reloadData();
+    }
+    directory.leftTabView->reloadData();
+}
+
+// The institution page of a directory's row; after a subscribe exchange there, the directory
+// lists its chosen class again.
+template <class Directory>
+std::shared_ptr<UIViewController> institutionPage(const std::weak_ptr<Directory>& weak, const Json& institution)
+{
+    ScreenBlocks::Blocks blocks;
+    blocks["block"] = [weak](const Json&) {
+        auto directory = weak.lock();
+        if (!directory) return;
+        if (const Json* chosen = classAt(directory->leftDatas, directory->selectedCellIndex))
+            directory->instutionsList(*chosen);
+    };
+    return ScreenBlocks::make("DetailChannelViewController", {{"dataDic", institution}}, blocks);
+}
 }  // namespace nw::government
 
 class InstitutionColumns : public UITableViewDataSource,

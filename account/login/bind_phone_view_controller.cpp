@@ -7,6 +7,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
@@ -64,9 +65,7 @@ void BindPhoneViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<BindPhoneViewController> weakSelf = self<BindPhoneViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), "绑定手机号", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar = makeAccountBar(nw::screenWidth(), "绑定手机号", nw::weakCall(weakSelf, &BindPhoneViewController::back));
     view()->addSubview(navBar);
 
     const CGFloat width = nw::screenWidth() - 2 * kBindSide;
@@ -125,15 +124,10 @@ void BindPhoneViewController::viewDidLoad()
     view()->addSubview(btnSub);
 
     takeSmsFields({filedTel, filedCode, filedPassWd, recommendFidld}, filedTel, btnGetCode);
-    onTap(btnGetCode, "sentTelPhoneInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
-    });
-    onTap(recommendToggle, "showInviteNumberView:", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->showInviteNumberView();
-    });
-    onTap(btnSub, "sentInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentInfo();
-    });
+    onTap(btnGetCode, "sentTelPhoneInfo", nw::weakCall(weakSelf, &BindPhoneViewController::sentTelPhoneInfo));
+    onTap(recommendToggle,
+          "showInviteNumberView:", nw::weakCall(weakSelf, &BindPhoneViewController::showInviteNumberView));
+    onTap(btnSub, "sentInfo", nw::weakCall(weakSelf, &BindPhoneViewController::sentInfo));
 }
 
 // ---- actions
@@ -151,9 +145,8 @@ void BindPhoneViewController::sentTelPhoneInfo()
     const std::string phone = filedTel->text();
     if (auto refusal = codeRequestRefusal(phone, PhoneRule::Mobile)) return (void)TQTool::showAlert(*refusal);
     std::weak_ptr<BindPhoneViewController> weakSelf = self<BindPhoneViewController>();
-    countdown.start(self<BindPhoneViewController>(), kCodeSeconds, [weakSelf](long left) {
-        if (auto self = weakSelf.lock()) self->countdownTicked(left);
-    });
+    countdown.start(self<BindPhoneViewController>(), kCodeSeconds,
+                    nw::weakForward(weakSelf, &BindPhoneViewController::countdownTicked));
     view()->endEditing(true);
     TQTool::showHud(view(), "正在提交数据", true);
     // A new request voids any earlier code, and a late reply of an older request is not taken.
@@ -201,9 +194,7 @@ void BindPhoneViewController::registOtherLogin()
     if (!recommendFidld->text().empty()) parameters["referralcode"] = recommendFidld->text();
     std::weak_ptr<BindPhoneViewController> weakSelf = self<BindPhoneViewController>();
     TQHTTPRequest::post(parameters, "set.member.otherregister", "Method",
-                        [weakSelf](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            if (auto self = weakSelf.lock()) self->registerReplied(reply, error);
-                        });
+                        nw::weakForward(weakSelf, &BindPhoneViewController::registerReplied));
 }
 
 void BindPhoneViewController::registerReplied(const Json& reply, const std::optional<nw::HttpError>& error)

@@ -11,6 +11,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -64,17 +65,14 @@ void LoginViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     std::weak_ptr<LoginViewController> weakSelf = self<LoginViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), kLoginTitle, [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar = makeAccountBar(nw::screenWidth(), kLoginTitle, nw::weakCall(weakSelf, &LoginViewController::back));
     makeForm();
     if (Unit::checkIOSSettingReview()) makeThirdRow();
     view()->addSubview(navBar);
     // A tap beside the fields puts the keyboard away (the number pad has no return key); the
     // buttons and fields keep their own taps.
-    auto tap = UIGestureRecognizer::make<UITapGestureRecognizer>([weakSelf](const std::shared_ptr<UIGestureRecognizer>&) {
-        if (auto self = weakSelf.lock()) self->editKeyboar();
-    });
+    auto tap =
+        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weakSelf, &LoginViewController::editKeyboar));
     tap->cancelsTouchesInView = false;
     view()->addGestureRecognizer(tap);
 }
@@ -129,9 +127,7 @@ void LoginViewController::makeForm()
     loginButton->setBackgroundImage(UIImage::imageNamed("login_btn01_h"), UIControlStateSelected);
     loginButton->layer()->cornerRadius = 8;
     loginButton->layer()->masksToBounds = true;
-    onTap(loginButton, "login", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->login();
-    });
+    onTap(loginButton, "login", nw::weakCall(weakSelf, &LoginViewController::login));
     block->addSubview(loginButton);
 
     auto textButton = [&](CGFloat x, const char* title, const char* colour) {
@@ -143,12 +139,9 @@ void LoginViewController::makeForm()
         block->addSubview(button);
         return button;
     };
-    onTap(textButton(0, "注册账号", "#E60006"), "signinBtn", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->signinBtn();
-    });
-    onTap(textButton(blockWidth - 60, "忘记密码", "#5D5D5D"), "forgetPassWord", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->forgetPassWord();
-    });
+    onTap(textButton(0, "注册账号", "#E60006"), "signinBtn", nw::weakCall(weakSelf, &LoginViewController::signinBtn));
+    onTap(textButton(blockWidth - 60, "忘记密码", "#5D5D5D"), "forgetPassWord",
+          nw::weakCall(weakSelf, &LoginViewController::forgetPassWord));
 }
 
 void LoginViewController::makeThirdRow()

@@ -13,6 +13,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/timer.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/device_identity.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
@@ -90,9 +91,8 @@ void RegisterViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), ListType == 0 ? "会员注册" : "忘记密码", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar = makeAccountBar(nw::screenWidth(), ListType == 0 ? "会员注册" : "忘记密码",
+                            nw::weakCall(weakSelf, &RegisterViewController::back));
     view()->addSubview(navBar);
     if (ListType == 0) makeRegistrationForm();
     else makeResetForm();
@@ -100,12 +100,8 @@ void RegisterViewController::viewDidLoad()
     takeSmsFields({phoneFidld, keyFidld, passwordFidld, recommendFidld}, phoneFidld, verificatBtn);
     phoneFidld->keyboardType = UIKeyboardTypeNumberPad;
     keyFidld->keyboardType = UIKeyboardTypeNumberPad;
-    onTap(verificatBtn, "sentTelPhoneInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
-    });
-    onTap(OKButton, "sentInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentInfo();
-    });
+    onTap(verificatBtn, "sentTelPhoneInfo", nw::weakCall(weakSelf, &RegisterViewController::sentTelPhoneInfo));
+    onTap(OKButton, "sentInfo", nw::weakCall(weakSelf, &RegisterViewController::sentInfo));
 }
 
 void RegisterViewController::makeRegistrationForm()
@@ -132,9 +128,8 @@ void RegisterViewController::makeRegistrationForm()
     recommendToggle->setTitle(" 使用推荐码", UIControlStateNormal);
     recommendToggle->setTitleColor(UIColor::colorWithHexString("#5D5D5D"), UIControlStateNormal);
     recommendToggle->setImage(UIImage::imageNamed("icon_weixuanzhong.png"), UIControlStateNormal);
-    onTap(recommendToggle, "showInviteNumberView:", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->showInviteNumberView();
-    });
+    onTap(recommendToggle,
+          "showInviteNumberView:", nw::weakCall(weakSelf, &RegisterViewController::showInviteNumberView));
     view()->addSubview(recommendToggle);
 
     // The referral box 10 under the toggle, the submit button 60 under it: once the box is in,
@@ -153,13 +148,7 @@ void RegisterViewController::makeRegistrationForm()
     recommendView->addSubview(note);
 
     OKButton = registerSubmit(*view(), CGRect{{kRegisterSide, toggleBottom + 60}, {width, kRegisterBox}}, "注册");
-    verificatBtn->setBackgroundImage(UIImage::imageNamed("huoquyanzheng.png"), UIControlStateNormal);
-    verificatBtn->layer()->cornerRadius = 5;
-    verificatBtn->layer()->masksToBounds = true;
-    verificatBtn->titleLabel()->font = UIFont::systemFontOfSize(13);
-    verificatBtn->setEnabled(false);
-    verificatBtn->tag = kGetCodeButtonTag;
-    view()->addSubview(verificatBtn);
+    addCodeButton();
 }
 
 void RegisterViewController::makeResetForm()
@@ -180,6 +169,12 @@ void RegisterViewController::makeResetForm()
     verificatBtn->setFrame(
         CGRect{{kRegisterSide + width - 80 + 10, top + (kRegisterBox - size.height) / 2}, size});
     OKButton = registerSubmit(*view(), CGRect{{kRegisterSide, top + kRegisterBox + 40}, {width, kRegisterBox}}, "下一步");
+    addCodeButton();
+}
+
+// The get-code button beside the code box (the form gives its frame), disabled at first.
+void RegisterViewController::addCodeButton()
+{
     verificatBtn->setBackgroundImage(UIImage::imageNamed("huoquyanzheng.png"), UIControlStateNormal);
     verificatBtn->layer()->cornerRadius = 5;
     verificatBtn->layer()->masksToBounds = true;
@@ -201,9 +196,7 @@ void RegisterViewController::sentTelPhoneInfo()
     Json parameters = {{"mobile", phone}, {"type", type}};
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
     callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
-                [weakSelf](const Json& reply) {
-                    if (auto self = weakSelf.lock()) self->codeReplied(reply);
-                });
+                nw::weakForward(weakSelf, &RegisterViewController::codeReplied));
 }
 
 void RegisterViewController::codeReplied(const Json& reply)
@@ -219,9 +212,8 @@ void RegisterViewController::codeReplied(const Json& reply)
     verificatBtn->setEnabled(false);
     registerId = nw::description(nw::objectForKey(*record, "userid"));
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
-    countdown.start(self<RegisterViewController>(), kCodeSeconds, [weakSelf](long left) {
-        if (auto self = weakSelf.lock()) self->countdownTicked(left);
-    });
+    countdown.start(self<RegisterViewController>(), kCodeSeconds,
+                    nw::weakForward(weakSelf, &RegisterViewController::countdownTicked));
 }
 
 void RegisterViewController::countdownTicked(long left)
@@ -278,9 +270,7 @@ void RegisterViewController::registerReplied(const Json& reply, const std::strin
     Json parameters = {{"username", phone}, {"password", password}};
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
     callOffMain([parameters] { return TQHTTPRequset::setMemberLogin(parameters); },
-                [weakSelf](const Json& loginReply) {
-                    if (auto self = weakSelf.lock()) self->loginReplied(loginReply);
-                });
+                nw::weakForward(weakSelf, &RegisterViewController::loginReplied));
 }
 
 void RegisterViewController::loginReplied(const Json& reply)
@@ -293,9 +283,7 @@ void RegisterViewController::loginReplied(const Json& reply)
                                       "您的推荐码为：" + nw::description(nw::objectForKey(*record, "referralcode")),
                                       "（您的推荐码可以在“个人信息”找到）");
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
-    onTap(parts.button, "backToUserCenter", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->backToUserCenter();
-    });
+    onTap(parts.button, "backToUserCenter", nw::weakCall(weakSelf, &RegisterViewController::backToUserCenter));
     alert = nw::ModalCard::show(parts.card, false);
 }
 
@@ -336,9 +324,7 @@ void FindViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<FindViewController> weakSelf = self<FindViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), "忘记密码", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar = makeAccountBar(nw::screenWidth(), "忘记密码", nw::weakCall(weakSelf, &FindViewController::back));
     view()->addSubview(navBar);
     const CGFloat width = nw::screenWidth() - 2 * kRegisterSide;
     CGFloat top = kAccountBarHeight + 35;
@@ -351,9 +337,7 @@ void FindViewController::viewDidLoad()
     for (const auto& field : {userFidld, passwordFidld}) field->secureTextEntry = true;
     OKButton = registerSubmit(*view(), CGRect{{kRegisterSide, top + 2 * kRegisterBox + 10 + 50}, {width, kRegisterBox}},
                               "确定");
-    onTap(OKButton, "sentInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentInfo();
-    });
+    onTap(OKButton, "sentInfo", nw::weakCall(weakSelf, &FindViewController::sentInfo));
 }
 
 void FindViewController::sentInfo()
@@ -382,11 +366,7 @@ void FindViewController::resetReplied(const Json& reply, bool failed)
     alert = nw::ModalCard::show(parts.card, false);
     std::weak_ptr<FindViewController> weakSelf = self<FindViewController>();
     timer_ = NSTimer::scheduledTimerWithTimeInterval(
-        1.0, self<FindViewController>(),
-        [weakSelf](NSTimer&) {
-            if (auto self = weakSelf.lock()) self->timerForPop();
-        },
-        nullptr, true);
+        1.0, self<FindViewController>(), nw::weakCall(weakSelf, &FindViewController::timerForPop), nullptr, true);
 }
 
 void FindViewController::timerForPop()

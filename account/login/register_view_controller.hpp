@@ -73,6 +73,7 @@ public:
 private:
     void makeRegistrationForm();
     void makeResetForm();
+    void addCodeButton();
     void codeReplied(const Json& reply);
     void registerReplied(const Json& reply, const std::string& phone, const std::string& password);
     void loginReplied(const Json& reply);

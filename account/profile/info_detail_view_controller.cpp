@@ -6,6 +6,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/bars.hpp"
 #include "platform/ui/button.hpp"
@@ -157,9 +158,7 @@ void InfoDetailViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     std::weak_ptr<InfoDetailViewController> weakSelf = self<InfoDetailViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), "详细信息", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar = makeAccountBar(nw::screenWidth(), "详细信息", nw::weakCall(weakSelf, &InfoDetailViewController::back));
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     tableView = UIView::make<UITableView>(CGRect{{0, kAccountBarHeight}, {screen.width, screen.height - kAccountBarHeight}});
     tableView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
@@ -170,9 +169,7 @@ void InfoDetailViewController::viewDidLoad()
     submit->setTitle("提交", UIControlStateNormal);
     submit->setBackgroundImage(UIImage::imageNamed("btn"), UIControlStateNormal);
     submit->setBackgroundImage(UIImage::imageNamed("btn_after"), UIControlStateHighlighted);
-    onTap(submit, "submitInfoAction:", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->submitInfoAction();
-    });
+    onTap(submit, "submitInfoAction:", nw::weakCall(weakSelf, &InfoDetailViewController::submitInfoAction));
     footer->addSubview(submit);
     tableView->setTableFooterView(footer);
     tableView->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
@@ -201,9 +198,7 @@ void InfoDetailViewController::addKeyboardButton()
     doneButton->setTitleColor(UIColor::colorWithHexString(kQuestionnaireDoneColour), UIControlStateNormal);
     doneButton->titleLabel()->font = UIFont::boldSystemFontOfSize(16);
     std::weak_ptr<InfoDetailViewController> weakSelf = self<InfoDetailViewController>();
-    onTap(doneButton, "normlFrame", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->normlFrame();
-    });
+    onTap(doneButton, "normlFrame", nw::weakCall(weakSelf, &InfoDetailViewController::normlFrame));
     topView->addSubview(doneButton);
     for (const auto& field : {nameField, QQField, workField, whereField}) field->inputAccessoryView = topView;
     for (const auto& field : pickerFields) field->inputAccessoryView = topView;

@@ -12,6 +12,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
@@ -79,9 +80,7 @@ void PersonalInfoViewController::viewDidLoad()
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     navBar = TQBarView::make(CGRect{{0, 0}, {screen.width, 64}}, "个人信息");
     std::weak_ptr<PersonalInfoViewController> weakSelf = self<PersonalInfoViewController>();
-    navBar->myblock = [weakSelf](const std::shared_ptr<UIButton>&) {
-        if (auto self = weakSelf.lock()) self->back();
-    };
+    navBar->myblock = nw::weakCall(weakSelf, &PersonalInfoViewController::back);
     view()->addSubview(navBar);
     tableView = UIView::make<UITableView>(CGRect{{0, 64}, {screen.width, screen.height - 64}});
     tableView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
@@ -94,10 +93,8 @@ void PersonalInfoViewController::viewDidLoad()
     headImageView->layer()->cornerRadius = 30;
     headImageView->layer()->masksToBounds = true;
     headImageView->userInteractionEnabled = true;
-    headImageView->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>([weakSelf](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto self = weakSelf.lock()) self->changeUserImage();
-        }));
+    headImageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weakSelf, &PersonalInfoViewController::changeUserImage)));
 }
 
 void PersonalInfoViewController::viewWillAppear(bool animated)
@@ -376,14 +373,11 @@ void ModifyInfoViewController::viewDidLoad()
     const bool nickname = MyTypeList == 0;
     UPKey = nickname ? "nickname" : "usersex";
     std::weak_ptr<ModifyInfoViewController> weakSelf = self<ModifyInfoViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), nickname ? "用户名" : "性别", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar = makeAccountBar(nw::screenWidth(), nickname ? "用户名" : "性别",
+                            nw::weakCall(weakSelf, &ModifyInfoViewController::back));
     navBar->rightBtn->setImage(UIImage::imageNamed("confirm_btn_black"), UIControlStateNormal);
     navBar->rightBtn->setImage(UIImage::imageNamed("confirm_btn_after"), UIControlStateHighlighted);
-    onTap(navBar->rightBtn, "btn_modifyClick:", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->btn_modifyClick();
-    });
+    onTap(navBar->rightBtn, "btn_modifyClick:", nw::weakCall(weakSelf, &ModifyInfoViewController::btn_modifyClick));
     view()->addSubview(navBar);
 
     const CGFloat width = nw::screenWidth();

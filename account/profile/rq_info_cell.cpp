@@ -6,6 +6,7 @@
 #include "app-kit/share/share_text.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/control.hpp"
@@ -66,9 +67,7 @@ void RQInfoCell::initWithStyle(UITableViewCellStyle style, const std::string& re
     shareButton->layer()->borderColor = UIColor::colorWithWhite(0.8, 1);
     shareButton->layer()->cornerRadius = 4;
     std::weak_ptr<RQInfoCell> weakSelf = std::static_pointer_cast<RQInfoCell>(shared_from_this());
-    nw::account::onTap(shareButton, "btnClickedForShare", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->btnClickedForShare();
-    });
+    nw::account::onTap(shareButton, "btnClickedForShare", nw::weakCall(weakSelf, &RQInfoCell::btnClickedForShare));
     contentView()->addSubview(shareButton);
     bottomLine = UIView::make<UIView>(CGRect{{0, 54}, {width, 1}});
     bottomLine->setBackgroundColor(UIColor::colorWithHexString("#EEEEEE"));
@@ -156,9 +155,8 @@ void RQInfoCell::btnClickedForShare()
     bgView = UIView::make<UIControl>(UIScreen::mainScreen()->bounds());
     bgView->setBackgroundColor(UIColor::blackColor());
     bgView->setAlpha(0);
-    nw::account::onTap(bgView, "bgViewClickedDismissShare", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->bgViewClickedDismissShare();
-    });
+    nw::account::onTap(bgView, "bgViewClickedDismissShare",
+                       nw::weakCall(weakSelf, &RQInfoCell::bgViewClickedDismissShare));
     window->addSubview(bgView);
 
     sharePop = UIView::make<XXSharePop>(XXSharePop::standardFrame());

@@ -13,6 +13,7 @@
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/device/capture.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
@@ -134,9 +135,8 @@ std::shared_ptr<UITableViewCell> RQUserInfoVC::cellForRowAtIndexPath(UITableView
         button->titleLabel()->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 19 : 17);
         button->setTitle("退出登录", UIControlStateNormal);
         std::weak_ptr<RQUserInfoVC> weakSelf = UIViewController::self<RQUserInfoVC>();
-        nw::account::onTap(button, "btnClickedForLoginOut", [weakSelf] {
-            if (auto self = weakSelf.lock()) self->btnClickedForLoginOut();
-        });
+        nw::account::onTap(button, "btnClickedForLoginOut",
+                           nw::weakCall(weakSelf, &RQUserInfoVC::btnClickedForLoginOut));
         cell->contentView()->addSubview(button);
         return cell;
     }
@@ -362,9 +362,8 @@ void RQUserInfoVC::btnClickedForLoginOut()
     question->textAlignment = NSTextAlignmentCenter;
     card->addSubview(question);
     std::weak_ptr<RQUserInfoVC> weakSelf = UIViewController::self<RQUserInfoVC>();
-    nw::account::onTap(logoutCard->btnSure(), "btnClickedLogin", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->btnClickedLogin();
-    });
+    nw::account::onTap(logoutCard->btnSure(), "btnClickedLogin",
+                       nw::weakCall(weakSelf, &RQUserInfoVC::btnClickedLogin));
     view()->addSubview(logoutCard);
     logoutCard->showBaseAlertView();
 }
@@ -400,9 +399,8 @@ void RQUpdateInfoVC::config()
     clear->setFrame(CGRect{{width - 44, 0}, {44, 45}});
     clear->setImage(UIImage::imageNamed("yonghuming_delete"), UIControlStateNormal);
     std::weak_ptr<RQUpdateInfoVC> weakSelf = UIViewController::self<RQUpdateInfoVC>();
-    nw::account::onTap(clear, "btnCliciedForDeleteUserName", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->btnCliciedForDeleteUserName();
-    });
+    nw::account::onTap(clear, "btnCliciedForDeleteUserName",
+                       nw::weakCall(weakSelf, &RQUpdateInfoVC::btnCliciedForDeleteUserName));
     strip->addSubview(clear);
     auto line = UIView::make<UIView>(CGRect{{0, 109}, {width, 0.5}});
     line->setBackgroundColor(UIColor::colorWithHexString("#EEEEEE"));
@@ -410,9 +408,7 @@ void RQUpdateInfoVC::config()
     rightBtn()->setTitle("确定", UIControlStateNormal);
     rightBtn()->setTitleColor(UIColor::colorWithHexString("#999999"), UIControlStateNormal);
     rightBtn()->titleLabel()->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 18 : 16);
-    nw::account::onTap(rightBtn(), "submit", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->submit();
-    });
+    nw::account::onTap(rightBtn(), "submit", nw::weakCall(weakSelf, &RQUpdateInfoVC::submit));
 }
 
 void RQUpdateInfoVC::btnCliciedForDeleteUserName() { textField->setText(""); }

@@ -7,6 +7,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/timer.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
@@ -33,9 +34,7 @@ void AlterPassworkController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<AlterPassworkController> weakSelf = self<AlterPassworkController>();
-    navBar = makeAccountBar(nw::screenWidth(), "修改密码", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar = makeAccountBar(nw::screenWidth(), "修改密码", nw::weakCall(weakSelf, &AlterPassworkController::back));
     navBar->titleLable->textColor = UIColor::colorWithHexString("#999999");
     view()->addSubview(navBar);
 
@@ -64,9 +63,7 @@ void AlterPassworkController::viewDidLoad()
     OKButton->setBackgroundColor(UIColor::colorWithHexString("#ee0c00"));
     OKButton->layer()->cornerRadius = 4;
     OKButton->titleLabel()->font = UIFont::systemFontOfSize(16);
-    onTap(OKButton, "sentInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentInfo();
-    });
+    onTap(OKButton, "sentInfo", nw::weakCall(weakSelf, &AlterPassworkController::sentInfo));
     view()->addSubview(OKButton);
 }
 
@@ -95,9 +92,7 @@ void AlterPassworkController::sentInfo()
                        {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}};
     std::weak_ptr<AlterPassworkController> weakSelf = self<AlterPassworkController>();
     callOffMain([parameters] { return TQHTTPRequset::setMemberModifypwd(parameters); },
-                [weakSelf](const Json& reply) {
-                    if (auto self = weakSelf.lock()) self->changeReplied(reply);
-                });
+                nw::weakForward(weakSelf, &AlterPassworkController::changeReplied));
 }
 
 void AlterPassworkController::changeReplied(const Json& reply)
@@ -111,12 +106,9 @@ void AlterPassworkController::changeReplied(const Json& reply)
     showSuccessAlert();
     nw::api::signOut();
     std::weak_ptr<AlterPassworkController> weakSelf = self<AlterPassworkController>();
-    timer_ = NSTimer::scheduledTimerWithTimeInterval(
-        1.0, self<AlterPassworkController>(),
-        [weakSelf](NSTimer&) {
-            if (auto self = weakSelf.lock()) self->popForLoginAgain();
-        },
-        nullptr, true);
+    timer_ = NSTimer::scheduledTimerWithTimeInterval(1.0, self<AlterPassworkController>(),
+                                                     nw::weakCall(weakSelf, &AlterPassworkController::popForLoginAgain),
+                                                     nullptr, true);
 }
 
 void AlterPassworkController::showSuccessAlert()

@@ -7,6 +7,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
@@ -65,9 +66,7 @@ namespace nw::account {
 void PhoneChangeScreen::makeForm(const FormLook& look)
 {
     std::weak_ptr<PhoneChangeScreen> weakSelf = self<PhoneChangeScreen>();
-    navBar = makeAccountBar(nw::screenWidth(), look.title, [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar = makeAccountBar(nw::screenWidth(), look.title, nw::weakCall(weakSelf, &PhoneChangeScreen::back));
     view()->addSubview(navBar);
     phoneChangeHint(*view(), look.hint, look.hintText);
     phoneFidld = phoneChangeStrip(*view(), look.phone, "input_box_short", "请填写11位手机号");
@@ -148,12 +147,8 @@ void ModifyPhoneViewController::viewDidLoad()
 
     takeSmsFields({phoneFidld, keyFidld}, phoneFidld, verificatBtn);
     std::weak_ptr<ModifyPhoneViewController> weakSelf = self<ModifyPhoneViewController>();
-    onTap(verificatBtn, "sentTelPhoneInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
-    });
-    onTap(OKButton, "sentInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentInfo();
-    });
+    onTap(verificatBtn, "sentTelPhoneInfo", nw::weakCall(weakSelf, &ModifyPhoneViewController::sentTelPhoneInfo));
+    onTap(OKButton, "sentInfo", nw::weakCall(weakSelf, &ModifyPhoneViewController::sentInfo));
 }
 
 void ModifyPhoneViewController::sentTelPhoneInfo()
@@ -240,12 +235,8 @@ void BindingTelViewController::viewDidLoad()
 
     takeSmsFields({phoneFidld, keyFidld});
     std::weak_ptr<BindingTelViewController> weakSelf = self<BindingTelViewController>();
-    onTap(sendButton, "sentTelPhoneInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentTelPhoneInfo();
-    });
-    onTap(submitButton, "sentInfo", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->sentInfo();
-    });
+    onTap(sendButton, "sentTelPhoneInfo", nw::weakCall(weakSelf, &BindingTelViewController::sentTelPhoneInfo));
+    onTap(submitButton, "sentInfo", nw::weakCall(weakSelf, &BindingTelViewController::sentInfo));
 }
 
 void BindingTelViewController::sentTelPhoneInfo()

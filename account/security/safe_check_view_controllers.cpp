@@ -6,6 +6,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
@@ -125,18 +126,13 @@ void SafeCaptchaViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<SafeCaptchaViewController> weakSelf = self<SafeCaptchaViewController>();
-    navBar = makeAccountBar(nw::screenWidth(), kSafeCheckTitle, [weakSelf] {
-        if (auto self = weakSelf.lock()) self->back();
-    });
+    navBar =
+        makeAccountBar(nw::screenWidth(), kSafeCheckTitle, nw::weakCall(weakSelf, &SafeCaptchaViewController::back));
     view()->addSubview(navBar);
     form.build(*view(), kAccountBarHeight, {nw::screenWidth() - 120, 100, false});
     takeSmsFields({form.keyField});
-    onTap(form.sendButton, "btn_sendClick:", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->btn_sendClick();
-    });
-    onTap(form.verifyButton, "btn_captchaClick:", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->btn_captchaClick();
-    });
+    onTap(form.sendButton, "btn_sendClick:", nw::weakCall(weakSelf, &SafeCaptchaViewController::btn_sendClick));
+    onTap(form.verifyButton, "btn_captchaClick:", nw::weakCall(weakSelf, &SafeCaptchaViewController::btn_captchaClick));
 }
 
 void SafeCaptchaViewController::btn_sendClick()
@@ -147,9 +143,7 @@ void SafeCaptchaViewController::btn_sendClick()
     form.phoneNumber = safeCheckStoredPhone();
     Json parameters = {{"mobile", form.phoneNumber}, {"type", "0"}};
     callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
-        [weakSelf](const Json& reply) {
-            if (auto self = weakSelf.lock()) self->codeReplied(reply);
-        });
+                nw::weakForward(weakSelf, &SafeCaptchaViewController::codeReplied));
 }
 
 void SafeCaptchaViewController::codeReplied(const Json& reply)
@@ -175,12 +169,8 @@ void RQSafeCheckVC::viewDidLoad()
     form.build(*view(), kAccountBarHeight, {nw::screenWidth() - 110, 90, true});
     takeSmsFields({form.keyField});
     std::weak_ptr<RQSafeCheckVC> weakSelf = UIViewController::self<RQSafeCheckVC>();
-    onTap(form.sendButton, "btn_sendClick:", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->btn_sendClick();
-    });
-    onTap(form.verifyButton, "btn_captchaClick:", [weakSelf] {
-        if (auto self = weakSelf.lock()) self->btn_captchaClick();
-    });
+    onTap(form.sendButton, "btn_sendClick:", nw::weakCall(weakSelf, &RQSafeCheckVC::btn_sendClick));
+    onTap(form.verifyButton, "btn_captchaClick:", nw::weakCall(weakSelf, &RQSafeCheckVC::btn_captchaClick));
 }
 
 void RQSafeCheckVC::btn_sendClick()

@@ -14,6 +14,7 @@
 #include "government/hall/detail_channel_view_controller.hpp"
 #include "government/hall/ding_yue_view_controller.hpp"
 #include "government/hall/directory_support.hpp"
+#include "government/hall/institution_columns.hpp"
 #include "government/hall/rq_affair_order_vc.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
 #include "government/hall/rq_insititution_detail_vc.hpp"
@@ -185,9 +186,7 @@ void ChannelHomeViewController::CreatQuestion()
         auto button =
             makeFloatingButton(*view(), UIButtonTypeSystem,
                                CGRect{width - kFloatingRight, height - bottom - kTabBar, kFloatingSide, kFloatingSide},
-                               picture, [weak, action] {
-                                   if (auto self = weak.lock()) ((*self).*action)();
-                               });
+                               picture, nw::weakCall(weak, action));
         button->tag = tag;
         return button;
     };
@@ -238,20 +237,12 @@ std::shared_ptr<UITableViewCell> ChannelHomeViewController::cellForRowAtIndexPat
     }
     if (tableView.tag == kHallTag) {
         if (indexPath.section == kNewsSection) {
-            auto cell = std::dynamic_pointer_cast<AffairHallTopCell>(
-                tableView.dequeueReusableCellWithIdentifier(AffairHallTopCell::kReuseIdentifier));
-            if (!cell)
-                cell = UITableViewCell::withStyle<AffairHallTopCell>(UITableViewCellStyleDefault,
-                                                                     AffairHallTopCell::kReuseIdentifier);
+            auto cell = reusedRow<AffairHallTopCell>(tableView, AffairHallTopCell::kReuseIdentifier);
             cell->refershCell(recordAt(tabTopArray, indexPath.row));
             return cell;
         }
         if (indexPath.section == kHotSection) {
-            auto cell = std::dynamic_pointer_cast<AffairHallMiddleCell>(
-                tableView.dequeueReusableCellWithIdentifier(AffairHallMiddleCell::kReuseIdentifier));
-            if (!cell)
-                cell = UITableViewCell::withStyle<AffairHallMiddleCell>(UITableViewCellStyleDefault,
-                                                                        AffairHallMiddleCell::kReuseIdentifier);
+            auto cell = reusedRow<AffairHallMiddleCell>(tableView, AffairHallMiddleCell::kReuseIdentifier);
             cell->refershCell(tabMidArray);
             std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
             cell->topControl->removeTarget(nullptr, "", UIControlEventTouchUpInside);
@@ -266,23 +257,14 @@ std::shared_ptr<UITableViewCell> ChannelHomeViewController::cellForRowAtIndexPat
             };
             return cell;
         }
-        auto cell = std::dynamic_pointer_cast<AffairHallBottCell>(
-            tableView.dequeueReusableCellWithIdentifier(AffairHallBottCell::kReuseIdentifier));
-        if (!cell)
-            cell = UITableViewCell::withStyle<AffairHallBottCell>(UITableViewCellStyleDefault,
-                                                                  AffairHallBottCell::kReuseIdentifier);
+        auto cell = reusedRow<AffairHallBottCell>(tableView, AffairHallBottCell::kReuseIdentifier);
         cell->refershCell(recordAt(tabbotArray, indexPath.row));
         return cell;
     }
     tableView.separatorStyle = UITableViewCellSeparatorStyleNone;
     if (tableView.tag == kClassTag)
         return classRow(tableView, recordAt(leftDatas, indexPath.row), indexPath.row == selectedCellIndex);
-    auto cell =
-        std::dynamic_pointer_cast<RightCell>(tableView.dequeueReusableCellWithIdentifier(RightCell::kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RightCell>(UITableViewCellStyleDefault, RightCell::kReuseIdentifier);
-    cell->delegate = sharedAs<ChannelHomeViewController>();
-    cell->refershCell(recordAt(rightDatas, indexPath.row), false);
-    return cell;
+    return institutionRow(tableView, recordAt(rightDatas, indexPath.row), sharedAs<ChannelHomeViewController>(), false);
 }
 
 // ---- UITableViewDelegate
@@ -407,18 +389,10 @@ void ChannelHomeViewController::didSelectRowAtIndexPath(UITableView& tableView, 
         instutionsList(recordAt(leftDatas, indexPath.row));
         leftTabView->reloadData();
         return;
-    default: {
-        std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
-        nw::ScreenBlocks::Blocks blocks;
-        blocks["block"] = [weak](const Json&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (const Json* chosen = self->chosenClass()) self->instutionsList(*chosen);
-        };
-        open(nw::ScreenBlocks::make("DetailChannelViewController", {{"dataDic", recordAt(rightDatas, indexPath.row)}},
-                                    blocks));
+    default:
+        open(institutionPage(std::weak_ptr<ChannelHomeViewController>(sharedAs<ChannelHomeViewController>()),
+                             recordAt(rightDatas, indexPath.row)));
         return;
-    }
     }
 }
 
@@ -624,15 +598,7 @@ void ChannelHomeViewController::instutionsClsaalist()
             return self->offerReload(2, true);
         }
         self->offerReload(2, false);
-        self->leftDatas = reply["data"];
-        if (const Json* chosen = self->chosenClass()) {
-            self->instutionsList(*chosen);
-        } else {
-            // No class at the chosen place: nothing to list.
-            self->rightDatas = Json::array();
-            self->rightTabView->reloadData();
-        }
-        self->leftTabView->reloadData();
+        takeClasses(*self, reply["data"]);
     });
 }
 

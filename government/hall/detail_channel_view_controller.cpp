@@ -66,12 +66,7 @@ void DetailChannelViewController::initTopImg()
     std::weak_ptr<DetailChannelViewController> weak = sharedAs<DetailChannelViewController>();
     auto wire = [weak](const std::shared_ptr<UIButton>& button, const char* name,
                        void (DetailChannelViewController::*action)()) {
-        button->addTarget(
-            nullptr, name,
-            [weak, action](const std::shared_ptr<UIControl>&) {
-                if (auto self = weak.lock()) ((*self).*action)();
-            },
-            UIControlEventTouchUpInside);
+        button->addTarget(nullptr, name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
     };
 
     topImg = UIView::make<UIImageView>(CGRect{0, 0, width, scaledH(kInstitutionHeader)});
@@ -163,9 +158,7 @@ void DetailChannelViewController::CreatQuestion()
         return makeFloatingButton(*view(), UIButtonTypeCustom,
                                   CGRect{width - kInstitutionFloatingRight, height - bottom, kInstitutionFloatingSide,
                                          kInstitutionFloatingSide},
-                                  picture, [weak, action] {
-                                      if (auto self = weak.lock()) ((*self).*action)();
-                                  });
+                                  picture, nw::weakCall(weak, action));
     };
     KWTiWenBtn = make(kInstitutionAskBottom, "kw_fabiao", &DetailChannelViewController::askQuestion);
     KWHuiFuBtn = make(kInstitutionProgressBottom, "kw_huifu", &DetailChannelViewController::replyProgress);
@@ -184,24 +177,15 @@ std::shared_ptr<UITableViewCell> DetailChannelViewController::cellForRowAtIndexP
     if (tableView.tag == 0) {
         const Json item = recordAt(newsArray, indexPath.row);
         if (textOf(item, "indeximg").rfind("http", 0) == 0) {
-            auto cell = std::dynamic_pointer_cast<IsAffairCell>(
-                tableView.dequeueReusableCellWithIdentifier(kInstitutionPictureRow));
-            if (!cell)
-                cell = UITableViewCell::withStyle<IsAffairCell>(UITableViewCellStyleDefault, kInstitutionPictureRow);
+            auto cell = reusedRow<IsAffairCell>(tableView, kInstitutionPictureRow);
             cell->refershCell(item);
             return cell;
         }
-        auto cell =
-            std::dynamic_pointer_cast<NOPictureCell>(tableView.dequeueReusableCellWithIdentifier(kInstitutionTextRow));
-        if (!cell) cell = UITableViewCell::withStyle<NOPictureCell>(UITableViewCellStyleDefault, kInstitutionTextRow);
+        auto cell = reusedRow<NOPictureCell>(tableView, kInstitutionTextRow);
         cell->refershCell(item);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<AffairHallBottCell>(
-        tableView.dequeueReusableCellWithIdentifier(AffairHallBottCell::kReuseIdentifier));
-    if (!cell)
-        cell = UITableViewCell::withStyle<AffairHallBottCell>(UITableViewCellStyleDefault,
-                                                              AffairHallBottCell::kReuseIdentifier);
+    auto cell = reusedRow<AffairHallBottCell>(tableView, AffairHallBottCell::kReuseIdentifier);
     cell->refershCell(recordAt(questionArray, indexPath.row));
     return cell;
 }

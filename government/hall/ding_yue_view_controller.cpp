@@ -19,7 +19,6 @@ using namespace nw::government;
 constexpr CGFloat kDirectoryBar = 64;
 constexpr const char* kDirectoryTitleColour = "#333333";
 constexpr const char* kClassColumn = "#F6F6F6";
-constexpr long kClassTable = 1, kInstitutionTable = 2;
 
 }  // namespace
 
@@ -30,7 +29,7 @@ void DingYueViewController::viewDidLoad()
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-    const CGFloat width = screenWidth(), height = screenHeight();
+    const CGFloat width = screenWidth();
     std::weak_ptr<DingYueViewController> weak = sharedAs<DingYueViewController>();
 
     navBar = UIView::make<KWNavigationBar>(CGRect{0, 0, width, kDirectoryBar});
@@ -55,19 +54,9 @@ void DingYueViewController::viewDidLoad()
     }
     view()->addSubview(navBar);
 
-    auto table = [&](CGRect frame, long tag) {
-        auto made = UITableView::withStyle(frame, UITableViewStylePlain);
-        made->tag = tag;
-        made->separatorStyle = UITableViewCellSeparatorStyleNone;
-        made->setDataSource(sharedAs<DingYueViewController>());
-        made->setDelegate(sharedAs<DingYueViewController>());
-        view()->addSubview(made);
-        return made;
-    };
-    leftTabView = table(CGRect{0, kDirectoryBar, width / 4, height - kDirectoryBar}, kClassTable);
+    keepsChosenClassOnly = true;
+    makeColumns(sharedAs<UIViewController>(), kDirectoryBar);
     leftTabView->setBackgroundColor(UIColor::colorWithHexString(kClassColumn));
-    rightTabView =
-        table(CGRect{width / 4 + 1, kDirectoryBar, 3 * width / 4, height - kDirectoryBar}, kInstitutionTable);
     loadClasses();
 }
 
@@ -77,102 +66,14 @@ void DingYueViewController::viewWillAppear(bool animated)
     Unit::statusWithStyle(UIStatusBarStyleDefault);
 }
 
-// ---- UITableViewDataSource
+// ---- InstitutionColumns
 
-long DingYueViewController::numberOfRowsInSection(UITableView& tableView, long)
+void DingYueViewController::institutionChosen(const Json& institution)
 {
-    return static_cast<long>(tableView.tag == kClassTable ? leftDatas.size() : rightDatas.size());
-}
-
-std::shared_ptr<UITableViewCell> DingYueViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                              const NSIndexPath& indexPath)
-{
-    if (tableView.tag == kClassTable)
-        return classRow(tableView, recordAt(leftDatas, indexPath.row), indexPath.row == selectedCellIndex);
-    auto cell =
-        std::dynamic_pointer_cast<RightCell>(tableView.dequeueReusableCellWithIdentifier(RightCell::kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RightCell>(UITableViewCellStyleDefault, RightCell::kReuseIdentifier);
-    cell->delegate = sharedAs<DingYueViewController>();
-    cell->refershCell(recordAt(rightDatas, indexPath.row), false);
-    return cell;
-}
-
-// ---- UITableViewDelegate
-
-std::optional<CGFloat> DingYueViewController::heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath&)
-{
-    return tableView.tag == kClassTable ? classRowHeight() : institutionRowHeight();
-}
-
-void DingYueViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
-{
-    tableView.deselectRowAtIndexPath(indexPath, true);
-    if (tableView.tag == kClassTable) {
-        selectedCellIndex = indexPath.row;
-        instutionsList(recordAt(leftDatas, indexPath.row));
-        leftTabView->reloadData();
-        return;
-    }
-    std::weak_ptr<DingYueViewController> weak = sharedAs<DingYueViewController>();
-    nw::ScreenBlocks::Blocks blocks;
-    blocks["block"] = [weak](const Json&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (const Json* chosen = self->chosenClass()) self->instutionsList(*chosen);
-    };
-    open(nw::ScreenBlocks::make("DetailChannelViewController", {{"dataDic", recordAt(rightDatas, indexPath.row)}},
-                                blocks));
-}
-
-// ---- TQSubscribeDelegate
-
-void DingYueViewController::subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake)
-{
-    auto found = cell ? rightTabView->indexPathForCell(cell) : std::nullopt;
-    if (!found) return;
-    std::weak_ptr<DingYueViewController> weak = sharedAs<DingYueViewController>();
-    sendMemberOrder(recordAt(rightDatas, found->row), isTake, view(), [weak] {
-        if (auto self = weak.lock()) self->instutionsList(self->midDictionary);
-    });
+    open(institutionPage(std::weak_ptr<DingYueViewController>(sharedAs<DingYueViewController>()), institution));
 }
 
 // ---- the screen's own
-
-const Json* DingYueViewController::chosenClass() const { return classAt(leftDatas, selectedCellIndex); }
-
-void DingYueViewController::loadClasses()
-{
-    std::weak_ptr<DingYueViewController> weak = sharedAs<DingYueViewController>();
-    requestClasses([weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!isGoodList(reply, error)) return failedToast(self->view());
-        self->leftDatas = reply["data"];
-        if (const Json* chosen = self->chosenClass()) {
-            self->instutionsList(*chosen);
-        } else {
-            self->rightDatas = Json::array();
-            self->rightTabView->reloadData();
-        }
-        self->leftTabView->reloadData();
-    });
-}
-
-void DingYueViewController::instutionsList(const Json& classRecord)
-{
-    midDictionary = classRecord;
-    const std::string cid = classIdOf(classRecord);
-    std::weak_ptr<DingYueViewController> weak = sharedAs<DingYueViewController>();
-    requestInstitutions(classRecord, 1, [weak, cid](const Json& reply, const std::optional<nw::HttpError>& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!isGoodList(reply, error)) return failedToast(self->view());
-        const Json* chosen = self->chosenClass();
-        if (!chosen || classIdOf(*chosen) != cid) return;  // a class the member has left
-        self->rightDatas = reply["data"];
-        self->rightTabView->reloadData();
-    });
-}
 
 void DingYueViewController::backBtn()
 {

@@ -12,17 +12,13 @@
 #include <functional>
 #include <memory>
 
-#include "government/hall/subscribe_table_view_cell.hpp"
+#include "government/hall/institution_columns.hpp"
 #include "platform/core/json.hpp"
-#include "platform/ui/table_view.hpp"
 #include "platform/ui/view_controller.hpp"
 
 class KWNavigationBar;
 
-class DingYueViewController : public UIViewController,
-                              public UITableViewDataSource,
-                              public UITableViewDelegate,
-                              public TQSubscribeDelegate {
+class DingYueViewController : public UIViewController, public InstitutionColumns {
 public:
     static constexpr const char* kClassName = "DingYueViewController";
     static constexpr const char* kTitle = "全部机构";
@@ -30,30 +26,17 @@ public:
     // ---- UIViewController
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
-                                                           const NSIndexPath& indexPath) override;
-    // ---- UITableViewDelegate
-    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- TQSubscribeDelegate
-    void subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake) override;
 
     // ---- the screen's own
-    void loadClasses();
-    void instutionsList(const Json& classRecord);
     void backBtn();
     void searchBtn();
 
     std::function<void()> block;
     std::shared_ptr<KWNavigationBar> navBar;
-    std::shared_ptr<UITableView> leftTabView, rightTabView;
-    Json leftDatas = Json::array(), rightDatas = Json::array();
-    long selectedCellIndex = 0;
-    Json midDictionary = Json::object();
+
+protected:
+    void institutionChosen(const Json& institution) override;
 
 private:
     void open(const std::shared_ptr<UIViewController>& screen);
-    const Json* chosenClass() const;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "government/hall/hall_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
 namespace {
@@ -43,12 +44,8 @@ void RQAffairColumnView::initWithFrame(CGRect frame, const std::vector<std::stri
         button->tag = kButtonTagBase + i;
         button->titleLabel()->font = UIFont::systemFontOfSize(plusSize(16, 18));
         button->setFrame(CGRect{margn / 2 + i * (buttonWidth + margn), 0, buttonWidth, scaledV(kColumnButtonHeight)});
-        button->addTarget(
-            nullptr, "buttonClick:",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto self = weak.lock()) self->buttonClick(std::dynamic_pointer_cast<UIButton>(sender));
-            },
-            UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "buttonClick:", nw::weakForward(weak, &RQAffairColumnView::buttonClick),
+                          UIControlEventTouchUpInside);
         if (i == 0) {
             button->setSelected(true);
             selectedBtn = button;
@@ -65,8 +62,9 @@ void RQAffairColumnView::initWithFrame(CGRect frame, const std::vector<std::stri
     addSubview(line);
 }
 
-void RQAffairColumnView::buttonClick(const std::shared_ptr<UIButton>& button)
+void RQAffairColumnView::buttonClick(const std::shared_ptr<UIControl>& sender)
 {
+    const auto button = std::dynamic_pointer_cast<UIButton>(sender);
     if (auto listener = delegate.lock(); listener && button) listener->clickSubButton(*this, button);
 }
 

@@ -33,7 +33,7 @@ public:
     static std::shared_ptr<RQAffairColumnView> make(CGRect frame, const std::vector<std::string>& titleArray);
     void initWithFrame(CGRect frame, const std::vector<std::string>& titleArray);
 
-    void buttonClick(const std::shared_ptr<UIButton>& button);
+    void buttonClick(const std::shared_ptr<UIControl>& sender);
     // Follows a pager of one page per title scrolled to `offset` (pages `pageWidth` wide): the
     // underline at offset / pageWidth x (the bar's width / titles) + spacing / 2, the title of the
     // page under the offset's whole part selected.

@@ -69,14 +69,11 @@ std::shared_ptr<UITableViewCell> RQAffairOrderVC::cellForRowAtIndexPath(UITableV
 {
     const Json item = recordAt(newsOf(recordAt(DingArray, indexPath.section)), indexPath.row);
     if (textOf(item, "indeximg").rfind("http", 0) == 0) {
-        auto cell =
-            std::dynamic_pointer_cast<IsAffairCell>(tableView.dequeueReusableCellWithIdentifier(kOrderPictureRow));
-        if (!cell) cell = UITableViewCell::withStyle<IsAffairCell>(UITableViewCellStyleDefault, kOrderPictureRow);
+        auto cell = reusedRow<IsAffairCell>(tableView, kOrderPictureRow);
         cell->refershCell1(item);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<NOPictureCell>(tableView.dequeueReusableCellWithIdentifier(kOrderTextRow));
-    if (!cell) cell = UITableViewCell::withStyle<NOPictureCell>(UITableViewCellStyleDefault, kOrderTextRow);
+    auto cell = reusedRow<NOPictureCell>(tableView, kOrderTextRow);
     cell->refershCell1(item);
     return cell;
 }

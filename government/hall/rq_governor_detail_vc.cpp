@@ -68,10 +68,7 @@ void RQGovernorNewsM::setTitle(const std::string& text)
 
 std::shared_ptr<RQGovernorResumeCell> RQGovernorResumeCell::creatCellWithTableView(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<RQGovernorResumeCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RQGovernorResumeCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    return cell;
+    return reusedRow<RQGovernorResumeCell>(tableView, kReuseIdentifier);
 }
 
 void RQGovernorResumeCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -118,10 +115,7 @@ void RQGovernorResumeCell::setModel(const RQResumeModel& model)
 
 std::shared_ptr<RQGoverorNewsCell> RQGoverorNewsCell::creatCellWithTableView(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<RQGoverorNewsCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RQGoverorNewsCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    return cell;
+    return reusedRow<RQGoverorNewsCell>(tableView, kReuseIdentifier);
 }
 
 void RQGoverorNewsCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -5,6 +5,7 @@
 #include "government/hall/cells/institution_rows.hpp"
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/table_view.hpp"
@@ -56,12 +57,8 @@ void SubscribeTableViewCell::initWithStyle(UITableViewCellStyle style, const std
     buton->setFrame(CGRect{width - kSubButtonRight, plusSize(kButtonY, kLargeButtonY), kButtonWidth, kButtonHeight});
     buton->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     std::weak_ptr<SubscribeTableViewCell> weak = sharedAs<SubscribeTableViewCell>();
-    buton->addTarget(
-        nullptr, "dingyue:",
-        [weak](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) self->dingyue(std::dynamic_pointer_cast<UIButton>(sender));
-        },
-        UIControlEventTouchUpInside);
+    buton->addTarget(nullptr, "dingyue:", nw::weakForward(weak, &SubscribeTableViewCell::dingyue),
+                     UIControlEventTouchUpInside);
     contentView()->addSubview(buton);
 
     titleLab = UIView::make<UILabel>(CGRect{CGRectGetMaxX(imgView->frame()) + kSubNameGap, kSubIconOrigin,
@@ -111,8 +108,9 @@ void RightCell::reportTo(std::function<void(const std::string& action, const Jso
     delegate = rowReporter_;
 }
 
-void SubscribeTableViewCell::dingyue(const std::shared_ptr<UIButton>& button)
+void SubscribeTableViewCell::dingyue(const std::shared_ptr<UIControl>& sender)
 {
+    const auto button = std::dynamic_pointer_cast<UIButton>(sender);
     // The button says what a tap means: an ask goes to the block, the rest to the delegate, as an
     // unsubscribe only while it reads "退订".
     if (!button) return;
@@ -130,9 +128,7 @@ namespace nw::government {
 void registerSubscribeRow()
 {
     RowRegistry::registerRow(SubscribeTableViewCell::kRowName, [](UITableView& tableView, const RowRequest& request) {
-        auto cell =
-            std::dynamic_pointer_cast<DingyueCell>(tableView.dequeueReusableCellWithIdentifier(request.identifier));
-        if (!cell) cell = UITableViewCell::withStyle<DingyueCell>(UITableViewCellStyleDefault, request.identifier);
+        auto cell = nw::government::reusedRow<DingyueCell>(tableView, request.identifier);
         cell->reportTo(request.onAction);
         cell->refershCell(request.record, false);
         return cell;

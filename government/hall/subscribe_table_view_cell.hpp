@@ -57,7 +57,7 @@ public:
     std::shared_ptr<UILabel> titleLab, organizationSubmitLab;
     std::shared_ptr<UIButton> buton;
     // `dingyue:`, the button's action.
-    void dingyue(const std::shared_ptr<UIButton>& button);
+    void dingyue(const std::shared_ptr<UIControl>& sender);
 
 private:
     Json record_ = Json::object();

@@ -322,17 +322,13 @@ std::shared_ptr<UITableViewCell> TopDetailTabViewController::cellForRowAtIndexPa
                                                                                    const NSIndexPath& indexPath)
 {
     if (&tableView == myTableView.get()) {
-        auto comment = std::dynamic_pointer_cast<TQCommentCell>(
-            tableView.dequeueReusableCellWithIdentifier(kNewsDetailCommentRow));
-        if (!comment)
-            comment = UITableViewCell::withStyle<TQCommentCell>(UITableViewCellStyleDefault, kNewsDetailCommentRow);
+        auto comment = reusedRow<TQCommentCell>(tableView, kNewsDetailCommentRow);
         comment->delegate = sharedAs<TopDetailTabViewController>();
         comment->cellFrame(recordAt(commentArray, indexPath.row));
         if (comment->tabView) comment->tabView->reloadData();
         return comment;
     }
-    auto cell = std::dynamic_pointer_cast<DingyueCell>(tableView.dequeueReusableCellWithIdentifier(kNewsDetailRowId));
-    if (!cell) cell = UITableViewCell::withStyle<DingyueCell>(UITableViewCellStyleDefault, kNewsDetailRowId);
+    auto cell = reusedRow<DingyueCell>(tableView, kNewsDetailRowId);
     cell->delegate = sharedAs<TopDetailTabViewController>();
     cell->refershCell(recordAt(listArray, indexPath.row), false);
     return cell;

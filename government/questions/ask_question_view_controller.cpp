@@ -351,9 +351,7 @@ void AskQuestionViewController::removeScrollView()
     if (!previewView) return;
     previewView->setHidden(true);
     std::weak_ptr<UIScrollView> shown = previewView;
-    nw::RunLoop::main().schedule(kPreviewRemoval, [shown] {
-        if (auto view = shown.lock()) view->removeFromSuperview();
-    });
+    nw::RunLoop::main().schedule(kPreviewRemoval, nw::weakCall(shown, &UIScrollView::removeFromSuperview));
     previewView.reset();
 }
 

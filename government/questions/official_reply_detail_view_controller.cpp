@@ -234,9 +234,7 @@ std::shared_ptr<UITableViewCell> OfficialReplyDetailViewController::cellForRowAt
     if (&tableView != myTableView.get()) return commentRow(tableView, recordAt(commentArray, indexPath.row), "cellId1");
     if (indexPath.section == kCommentSection)
         return commentRow(tableView, recordAt(commentArray, indexPath.row), "cellID1");
-    auto cell =
-        std::dynamic_pointer_cast<ReplyCell>(tableView.dequeueReusableCellWithIdentifier(ReplyCell::kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<ReplyCell>(UITableViewCellStyleDefault, ReplyCell::kReuseIdentifier);
+    auto cell = reusedRow<ReplyCell>(tableView, ReplyCell::kReuseIdentifier);
     cell->refershCellData(recordAt(dataArray, indexPath.row));
     return cell;
 }

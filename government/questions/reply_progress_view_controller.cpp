@@ -143,11 +143,7 @@ long ReplyProgressViewController::numberOfRowsInSection(UITableView&, long) { re
 std::shared_ptr<UITableViewCell> ReplyProgressViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                     const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<ReplyProgTableViewCell>(
-        table.dequeueReusableCellWithIdentifier(ReplyProgTableViewCell::kReuseIdentifier));
-    if (!cell)
-        cell = UITableViewCell::withStyle<ReplyProgTableViewCell>(UITableViewCellStyleDefault,
-                                                                  ReplyProgTableViewCell::kReuseIdentifier);
+    auto cell = reusedRow<ReplyProgTableViewCell>(table, ReplyProgTableViewCell::kReuseIdentifier);
     cell->refershCell(recordAt(rows, indexPath.row));
     return cell;
 }

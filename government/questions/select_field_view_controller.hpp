@@ -15,14 +15,10 @@
 #include <string>
 
 #include "foundation/screens/base_screens.hpp"
-#include "government/hall/subscribe_table_view_cell.hpp"
+#include "government/hall/institution_columns.hpp"
 #include "platform/core/json.hpp"
-#include "platform/ui/table_view.hpp"
 
-class SelectFieldViewController : public BaseNavViewController,
-                                  public UITableViewDataSource,
-                                  public UITableViewDelegate,
-                                  public TQSubscribeDelegate {
+class SelectFieldViewController : public BaseNavViewController, public InstitutionColumns {
 public:
     static constexpr const char* kClassName = "SelectFieldViewController";
     static constexpr const char* kTitle = "选择部门";
@@ -33,30 +29,15 @@ public:
     // ---- the base life cycle
     void initViews() override;
     void initData() override;
-    // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
-                                                           const NSIndexPath& indexPath) override;
-    // ---- UITableViewDelegate
-    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- TQSubscribeDelegate
-    void subscribeCell(const std::shared_ptr<UITableViewCell>& cell, bool isTake) override;
 
     // ---- the screen's own
-    void instutionsList(const Json& classRecord);
     // The "提问" button of an institution row.
     void ask(const std::shared_ptr<UITableViewCell>& cell);
     void searchBtn();
     void backBtn();
 
-    std::shared_ptr<UITableView> leftTabView, rightTabView;
-    Json leftDatas = Json::array(), rightDatas = Json::array();
-    long selectedCellIndex = 0;
-    Json midDictionary = Json::object();
-
 protected:
     Look look() const override;
-
-private:
+    void institutionChosen(const Json& institution) override;
+    void institutionAsked(const std::shared_ptr<RightCell>& cell) override { ask(cell); }
 };

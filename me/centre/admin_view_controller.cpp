@@ -12,6 +12,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
@@ -245,37 +246,25 @@ void AdminViewController::viewDidLoad()
     std::weak_ptr<AdminViewController> weak = sharedAs<AdminViewController>();
 
     topView = UIView::make<TQAdminTopView>(CGRectMake(0, 0, W, kAdminHeader));
-    topView->loginBlock = [weak] {
-        if (auto me = weak.lock()) me->login();
-    };
+    topView->loginBlock = nw::weakCall(weak, &AdminViewController::login);
     view()->addSubview(topView);
     searchButton = UIButton::buttonWithType(UIButtonTypeCustom);
     searchButton->setFrame(CGRectMake(10, 25, 32, 32));
     searchButton->setBackgroundImage(UIImage::imageNamed("search_btn"), UIControlStateNormal);
     searchButton->setBackgroundImage(UIImage::imageNamed("search_btn_h"), UIControlStateHighlighted);
     searchButton->setBackgroundImage(UIImage::imageNamed("search_btn_h"), UIControlStateSelected);
-    searchButton->addTarget(
-        nullptr, "search",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->search();
-        },
-        UIControlEventTouchUpInside);
+    searchButton->addTarget(nullptr, "search", nw::weakCall(weak, &AdminViewController::search),
+                            UIControlEventTouchUpInside);
     view()->addSubview(searchButton);
     signInButton = UIButton::buttonWithType(UIButtonTypeCustom);
     signInButton->setFrame(CGRectMake(W - 76, 25, 76, 32));
     signInButton->setBackgroundImage(UIImage::imageNamed("qiandao_btn"), UIControlStateNormal);
-    signInButton->addTarget(
-        nullptr, "qiandao",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->qiandao();
-        },
-        UIControlEventTouchUpInside);
+    signInButton->addTarget(nullptr, "qiandao", nw::weakCall(weak, &AdminViewController::qiandao),
+                            UIControlEventTouchUpInside);
     view()->addSubview(signInButton);
 
     selectView = UIView::make<TQSelectView>(CGRectMake(0, CGRectGetMaxY(topView->frame()), W, kAdminStrip));
-    selectView->block = [weak](long index) {
-        if (auto me = weak.lock()) me->StoreAndMarket(index);
-    };
+    selectView->block = nw::weakForward(weak, &AdminViewController::StoreAndMarket);
     view()->addSubview(selectView);
 
     const CGFloat top = CGRectGetMaxY(selectView->frame());

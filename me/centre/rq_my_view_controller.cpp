@@ -8,6 +8,7 @@
 #include "me/centre/rq_my_cell.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -99,10 +100,8 @@ void RQMyViewController::makeHeader()
     headView = UIView::make<UIView>(CGRectMake(0, 0, W, scaledH(kMyHeader)));
     headView->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<RQMyViewController> weak = self<RQMyViewController>();
-    headView->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (auto me = weak.lock()) me->headViewTapForLogin();
-        }));
+    headView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        nw::weakCall(weak, &RQMyViewController::headViewTapForLogin)));
 
     const CGFloat side = scaledW(kMyPhoto90);
     btnHead = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -110,12 +109,8 @@ void RQMyViewController::makeHeader()
     btnHead->setClipsToBounds(true);
     btnHead->layer()->cornerRadius = side / 2;
     btnHead->setBackgroundImage(nw::namedImage(kMyPhoto), UIControlStateNormal);
-    btnHead->addTarget(
-        nullptr, "btnClickedHeadForLogin",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->btnClickedHeadForLogin();
-        },
-        UIControlEventTouchUpInside);
+    btnHead->addTarget(nullptr, "btnClickedHeadForLogin",
+                       nw::weakCall(weak, &RQMyViewController::btnClickedHeadForLogin), UIControlEventTouchUpInside);
     headView->addSubview(btnHead);
     const CGRect photo = btnHead->frame();
 
@@ -124,12 +119,8 @@ void RQMyViewController::makeHeader()
     btnLoad->setTitle("立即登录", UIControlStateNormal);
     btnLoad->setTitleColor(UIColor::colorWithHexString(kMyGrey), UIControlStateNormal);
     btnLoad->titleLabel()->font = UIFont::systemFontOfSize(myFont(18));
-    btnLoad->addTarget(
-        nullptr, "btnClickedForLogin",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->btnClickedForLogin();
-        },
-        UIControlEventTouchUpInside);
+    btnLoad->addTarget(nullptr, "btnClickedForLogin", nw::weakCall(weak, &RQMyViewController::btnClickedForLogin),
+                       UIControlEventTouchUpInside);
     headView->addSubview(btnLoad);
 
     labName = UIView::make<UILabel>(

@@ -9,6 +9,7 @@
 #include "me/messages/older_message_rows.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -397,10 +398,8 @@ void RQMessageVC::viewDidLoad()
     myTableView->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
     myTableView->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
     std::weak_ptr<RQMessageVC> weak = sharedAs<RQMessageVC>();
-    myTableView->setRefreshHeader(
-        QJRefreshProvider::sharedInstance().headerGifWithTarget(shared_from_this(), "refreshData", [weak] {
-            if (auto me = weak.lock()) me->refreshData();
-        }));
+    myTableView->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
+        shared_from_this(), "refreshData", nw::weakCall(weak, &RQMessageVC::refreshData)));
     view()->addSubview(myTableView);
     myTableView->refreshHeader()->beginRefreshing();
 }

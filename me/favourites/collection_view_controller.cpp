@@ -10,6 +10,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -88,9 +89,7 @@ void CollectionViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::whiteColor());
     navBar = TQBarView::make(CGRectMake(0, 0, nw::screenWidth(), kCollBar), "我的收藏");
     std::weak_ptr<CollectionViewController> weak = sharedAs<CollectionViewController>();
-    navBar->myblock = [weak](const std::shared_ptr<UIButton>&) {
-        if (auto me = weak.lock()) me->back();
-    };
+    navBar->myblock = nw::weakCall(weak, &CollectionViewController::back);
     view()->addSubview(navBar);
     creatTableViews();
 }

@@ -11,6 +11,7 @@
 #include "me/centre/me_look.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
 #include "me/favourites/two_list_area.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -99,12 +100,7 @@ void RQCollectionVC::initViews()
     scrView = nw::me::makeTwoListArea(
         self<UIViewController>(),
         {{CGRectMake(0, 5, W, height - 5), CGRectMake(W, 5, W, height - 5)}, UIColor::whiteColor(), kNewsTable},
-        [weak] {
-            if (auto me = weak.lock()) me->loadNewData();
-        },
-        [weak] {
-            if (auto me = weak.lock()) me->loadMoreData();
-        });
+        nw::weakCall(weak, &RQCollectionVC::loadNewData), nw::weakCall(weak, &RQCollectionVC::loadMoreData));
     view()->addSubview(scrView);
     const auto emptyView = [&](const char* picture, const char* text) {
         auto empty = RQNoDataView::make(CGRectMake(0, 0, W, screen.height - 64), nw::me::scaledW(130),

@@ -7,6 +7,7 @@
 #include "me/favourites/two_list_area.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
@@ -53,6 +54,25 @@ std::shared_ptr<UITableView> makeMessageTable(UIViewController& screen, CGFloat 
     table->setRefreshFooter(provider.footerGifWithTarget(screen.shared_from_this(), "loadMore", std::move(loadMore)));
     screen.view()->addSubview(table);
     return table;
+}
+
+// A message list shows one empty-state row (the picture and words of `emptyPair`) while it has no
+// rows; otherwise `fill` makes the row of an element.
+template <class List> long messageRowCount(const List& list)
+{
+    return list.empty() ? 1 : static_cast<long>(list.size());
+}
+
+template <class List, class Fill>
+std::shared_ptr<UITableViewCell> messageRow(UITableView& tableView, const List& list, long row, const Json& emptyPair,
+                                            Fill fill)
+{
+    if (list.empty()) {
+        auto cell = MessageEmptyCell::cellWithTableView(tableView);
+        cell->setPair(emptyPair);
+        return cell;
+    }
+    return fill(list[static_cast<std::size_t>(row)]);
 }
 
 void pushScreen(UIViewController& from, const std::shared_ptr<UIViewController>& screen)
@@ -105,14 +125,8 @@ void RQMyNewsNotifyVC::viewDidLoad()
     setTitleString("通知");
     infoDic = storedMemberRecord();
     std::weak_ptr<RQMyNewsNotifyVC> weak = sharedAs<RQMyNewsNotifyVC>();
-    myTableView = makeMessageTable(
-        *this, 64,
-        [weak] {
-            if (auto me = weak.lock()) me->refreshData();
-        },
-        [weak] {
-            if (auto me = weak.lock()) me->loadMoreData();
-        });
+    myTableView = makeMessageTable(*this, 64, nw::weakCall(weak, &RQMyNewsNotifyVC::refreshData),
+                                   nw::weakCall(weak, &RQMyNewsNotifyVC::loadMoreData));
     myTableView->refreshHeader()->beginRefreshing();
 }
 
@@ -149,22 +163,16 @@ void RQMyNewsNotifyVC::request(const PagedList::Ask& ask)
         });
 }
 
-long RQMyNewsNotifyVC::numberOfRowsInSection(UITableView&, long)
-{
-    return dataArray.empty() ? 1 : static_cast<long>(dataArray.size());
-}
+long RQMyNewsNotifyVC::numberOfRowsInSection(UITableView&, long) { return messageRowCount(dataArray); }
 
 std::shared_ptr<UITableViewCell> RQMyNewsNotifyVC::cellForRowAtIndexPath(UITableView& tableView,
                                                                          const NSIndexPath& indexPath)
 {
-    if (dataArray.empty()) {
-        auto cell = MessageEmptyCell::cellWithTableView(tableView);
-        cell->setPair(nullCellDic);
-        return cell;
-    }
-    auto cell = RQMyNewsNotifyCell::creatNotifyCellWithTableView(tableView);
-    cell->setNotifyModel(*dataArray[static_cast<std::size_t>(indexPath.row)]);
-    return cell;
+    return messageRow(tableView, dataArray, indexPath.row, nullCellDic, [&](const auto& model) {
+        auto cell = RQMyNewsNotifyCell::creatNotifyCellWithTableView(tableView);
+        cell->setNotifyModel(*model);
+        return std::static_pointer_cast<UITableViewCell>(cell);
+    });
 }
 
 std::optional<CGFloat> RQMyNewsNotifyVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
@@ -192,14 +200,9 @@ void ZanViewController::viewDidLoad()
     infoDic = storedMemberRecord();
     setUp();
     std::weak_ptr<ZanViewController> weak = sharedAs<ZanViewController>();
-    pullTableView = makeMessageTable(
-        *this, CGRectGetMaxY(navBar->frame()),
-        [weak] {
-            if (auto me = weak.lock()) me->refreshDate();
-        },
-        [weak] {
-            if (auto me = weak.lock()) me->loadData();
-        });
+    pullTableView =
+        makeMessageTable(*this, CGRectGetMaxY(navBar->frame()), nw::weakCall(weak, &ZanViewController::refreshDate),
+                         nw::weakCall(weak, &ZanViewController::loadData));
     pullTableView->refreshHeader()->beginRefreshing();
 }
 
@@ -214,12 +217,8 @@ void ZanViewController::setUp()
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
     std::weak_ptr<ZanViewController> weak = sharedAs<ZanViewController>();
-    navBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->back();
-        },
-        UIControlEventTouchUpInside);
+    navBar->leftBtn->addTarget(nullptr, "back", nw::weakCall(weak, &ZanViewController::back),
+                               UIControlEventTouchUpInside);
     navBar->rightBtn->setHidden(false);
     view()->addSubview(navBar);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
@@ -262,22 +261,16 @@ void ZanViewController::request(const PagedList::Ask& ask)
         });
 }
 
-long ZanViewController::numberOfRowsInSection(UITableView&, long)
-{
-    return dataArray.empty() ? 1 : static_cast<long>(dataArray.size());
-}
+long ZanViewController::numberOfRowsInSection(UITableView&, long) { return messageRowCount(dataArray); }
 
 std::shared_ptr<UITableViewCell> ZanViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                           const NSIndexPath& indexPath)
 {
-    if (dataArray.empty()) {
-        auto cell = MessageEmptyCell::cellWithTableView(tableView);
-        cell->setPair(nullCellDic);
-        return cell;
-    }
-    auto cell = MyNewsZanCell::creatCellWithTableView(tableView);
-    cell->setMnZanFrameModel(dataArray[static_cast<std::size_t>(indexPath.row)]);
-    return cell;
+    return messageRow(tableView, dataArray, indexPath.row, nullCellDic, [&](const MyNewsZanFrameModel& frame) {
+        auto cell = MyNewsZanCell::creatCellWithTableView(tableView);
+        cell->setMnZanFrameModel(frame);
+        return std::static_pointer_cast<UITableViewCell>(cell);
+    });
 }
 
 std::optional<CGFloat> ZanViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
@@ -319,14 +312,8 @@ void RQMyNewsCommentVC::viewDidLoad()
     currentSelectedBtnType = 0;
     const CGFloat W = nw::screenWidth();
     std::weak_ptr<RQMyNewsCommentVC> weak = sharedAs<RQMyNewsCommentVC>();
-    myTableView = makeMessageTable(
-        *this, 104,
-        [weak] {
-            if (auto me = weak.lock()) me->refreshDate();
-        },
-        [weak] {
-            if (auto me = weak.lock()) me->loadData();
-        });
+    myTableView = makeMessageTable(*this, 104, nw::weakCall(weak, &RQMyNewsCommentVC::refreshDate),
+                                   nw::weakCall(weak, &RQMyNewsCommentVC::loadData));
     toolBar = UIView::make<RQCommentToolBar>(CGRectMake(0, 64, W, 40));
     view()->addSubview(toolBar);
     toolBar->setDelegate(std::dynamic_pointer_cast<RQCommentToolBarDelegate>(shared_from_this()));
@@ -386,28 +373,24 @@ void RQMyNewsCommentVC::requestNetWorkWithButtonType(long tab, const PagedList::
 
 long RQMyNewsCommentVC::numberOfRowsInSection(UITableView&, long)
 {
-    const auto& list = commentModelDicAll[static_cast<std::size_t>(currentSelectedBtnType)];
-    return list.empty() ? 1 : static_cast<long>(list.size());
+    return messageRowCount(commentModelDicAll[static_cast<std::size_t>(currentSelectedBtnType)]);
 }
 
 std::shared_ptr<UITableViewCell> RQMyNewsCommentVC::cellForRowAtIndexPath(UITableView& tableView,
                                                                           const NSIndexPath& indexPath)
 {
     const auto& list = commentModelDicAll[static_cast<std::size_t>(currentSelectedBtnType)];
-    if (list.empty()) {
-        auto cell = MessageEmptyCell::cellWithTableView(tableView);
-        cell->setPair(nullCellDic);
-        return cell;
-    }
-    const auto& frame = list[static_cast<std::size_t>(indexPath.row)];
-    if (currentSelectedBtnType == 0) {
-        auto cell = RQMyNewsCommentCell::creatCellWithTableView(tableView);
-        cell->setCommentFramModel(frame);
-        return cell;
-    }
-    auto cell = RQSendCommentCell::creatCellWithTableView(tableView);
-    cell->setCommentFramModel(frame);
-    return cell;
+    return messageRow(tableView, list, indexPath.row, nullCellDic,
+                      [&](const RQMNCommentFramModel& frame) -> std::shared_ptr<UITableViewCell> {
+                          if (currentSelectedBtnType == 0) {
+                              auto cell = RQMyNewsCommentCell::creatCellWithTableView(tableView);
+                              cell->setCommentFramModel(frame);
+                              return cell;
+                          }
+                          auto cell = RQSendCommentCell::creatCellWithTableView(tableView);
+                          cell->setCommentFramModel(frame);
+                          return cell;
+                      });
 }
 
 std::optional<CGFloat> RQMyNewsCommentVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)

@@ -11,6 +11,7 @@
 #include "me/messages/push_content.hpp"
 #include "me/settings/settings_choices.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
@@ -160,9 +161,7 @@ void PushMessageViewController::viewDidLoad()
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     navBar = TQBarView::make(CGRectMake(0, 0, nw::screenWidth(), kPushBar), "推送消息");
     std::weak_ptr<PushMessageViewController> weak = sharedAs<PushMessageViewController>();
-    navBar->myblock = [weak](const std::shared_ptr<UIButton>&) {
-        if (auto me = weak.lock()) me->back();
-    };
+    navBar->myblock = nw::weakCall(weak, &PushMessageViewController::back);
     view()->addSubview(navBar);
     initUIView();
 }
@@ -247,12 +246,10 @@ void RQPushInfoVC::viewDidLoad()
     myTableView->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
     auto& provider = QJRefreshProvider::sharedInstance();
     std::weak_ptr<RQPushInfoVC> weak = sharedAs<RQPushInfoVC>();
-    myTableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refreshDate", [weak] {
-        if (auto me = weak.lock()) me->refreshDate();
-    }));
-    myTableView->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData", [weak] {
-        if (auto me = weak.lock()) me->loadData();
-    }));
+    myTableView->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refreshDate",
+                                                               nw::weakCall(weak, &RQPushInfoVC::refreshDate)));
+    myTableView->setRefreshFooter(
+        provider.footerGifWithTarget(shared_from_this(), "loadData", nw::weakCall(weak, &RQPushInfoVC::loadData)));
     view()->addSubview(myTableView);
     myTableView->refreshHeader()->beginRefreshing();
 }

@@ -30,19 +30,27 @@ std::optional<long long> wholeNumber(const std::string& field)
     return value;
 }
 
+// The title and picture of a push of four fields or more (its last field the picture); fewer
+// fields leave it incomplete under the placeholder title. Says whether the push is complete.
+bool takeFourFields(PushContent& push, const std::vector<std::string>& fields)
+{
+    if (fields.size() < 4) {
+        push.title = "暂无标题内容";
+        return false;
+    }
+    push.complete = true;
+    push.title = fields[2];
+    push.picture = fields.back();
+    return true;
+}
+
 }  // namespace
 
 PushContent readPushContent(const std::string& content)
 {
     PushContent push;
     const auto fields = splitFields(content);
-    if (fields.size() < 4) {
-        push.title = "暂无标题内容";
-        return push;
-    }
-    push.complete = true;
-    push.title = fields[2];
-    push.picture = fields.back();
+    if (!takeFourFields(push, fields)) return push;
     const auto id = wholeNumber(fields[0]);
     const auto type = wholeNumber(fields[1]);
     if (!id || !type) return push;
@@ -95,14 +103,7 @@ PushContent readPushInfoContent(const std::string& content)
 {
     PushContent push;
     const auto fields = splitFields(content);
-    if (fields.size() < 4) {
-        push.title = "暂无标题内容";
-        return push;
-    }
-    push.complete = true;
-    push.title = fields[2];
-    push.picture = fields.back();
-    push.target = olderPushTarget(fields);
+    if (takeFourFields(push, fields)) push.target = olderPushTarget(fields);
     return push;
 }
 

@@ -9,6 +9,7 @@
 #include "me/centre/me_look.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
 #include "me/favourites/two_list_area.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "me/messages/push_content.hpp"
 #include "me/messages/rq_system_msg_cell.hpp"
@@ -69,12 +70,7 @@ void RQMsgViewController::initViews()
     scrView = nw::me::makeTwoListArea(
         self<UIViewController>(),
         {{CGRectMake(0, 5, W, height - 5), CGRectMake(W, 0, W, height)}, UIColor::clearColor(), kPushTable},
-        [weak] {
-            if (auto me = weak.lock()) me->loadNewData();
-        },
-        [weak] {
-            if (auto me = weak.lock()) me->loadMoreData();
-        });
+        nw::weakCall(weak, &RQMsgViewController::loadNewData), nw::weakCall(weak, &RQMsgViewController::loadMoreData));
     view()->addSubview(scrView);
 }
 

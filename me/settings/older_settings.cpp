@@ -8,6 +8,7 @@
 #include "news/legacy/download/tq_download_view.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/image_view.hpp"
@@ -225,9 +226,7 @@ void SettingViewController::clearFileCache()
     cacheTitle = kClearingTitle;
     settingTableView->reloadData();
     std::weak_ptr<SettingViewController> weak = sharedAs<SettingViewController>();
-    dispatch_after(0, dispatch_get_main_queue(), [weak] {
-        if (auto me = weak.lock()) me->tureClearFileCache();
-    });
+    dispatch_after(0, dispatch_get_main_queue(), nw::weakCall(weak, &SettingViewController::tureClearFileCache));
 }
 
 void SettingViewController::tureClearFileCache()

@@ -5,6 +5,7 @@
 #include "foundation/stores/kw_library_sqlite.hpp"
 #include "me/settings/rq_wset_cell.hpp"
 #include "me/settings/settings_choices.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
@@ -142,9 +143,7 @@ void RQSetViewController::showClearedToast()
                 [weak] {
                     if (auto t = weak.lock()) t->setAlpha(0);
                 },
-                [weak](bool) {
-                    if (auto t = weak.lock()) t->removeFromSuperview();
-                });
+                nw::weakCall(weak, &UIView::removeFromSuperview));
         });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -54,12 +55,8 @@ void TQFeedBackViewController::viewDidLoad()
     navBar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, W, 64));
     navBar->leftBtn->setHidden(false);
     navBar->leftBtn->setImage(nw::namedImage("fanhui_new"), UIControlStateNormal);
-    navBar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->back();
-        },
-        UIControlEventTouchUpInside);
+    navBar->leftBtn->addTarget(nullptr, "back", nw::weakCall(weak, &TQFeedBackViewController::back),
+                               UIControlEventTouchUpInside);
     navBar->titleLable->setText("意见反馈");
     navBar->titleLable->textColor = UIColor::colorWithHexString(kFeedbackGrey);
     navBar->backgroudView->setImage(nw::namedImage("top_white_64"));
@@ -69,10 +66,7 @@ void TQFeedBackViewController::viewDidLoad()
     navBar->rightBtn->setTitle("发送", UIControlStateNormal);
     navBar->rightBtn->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
     navBar->rightBtn->addTarget(
-        nullptr, "sendFeedBackToSever:",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->sendFeedBackToSever();
-        },
+        nullptr, "sendFeedBackToSever:", nw::weakCall(weak, &TQFeedBackViewController::sendFeedBackToSever),
         UIControlEventTouchUpInside);
     view()->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
     view()->addSubview(navBar);
@@ -112,12 +106,8 @@ void TQFeedBackViewController::viewDidLoad()
     btnImg->setImage(nw::namedImage("yijianfankui_pic"), UIControlStateNormal);
     feedbackBox(btnImg);
     btnImg->setClipsToBounds(true);
-    btnImg->addTarget(
-        nullptr, "btnClickedForImage",
-        [weak](const auto&) {
-            if (auto me = weak.lock()) me->btnClickedForImage();
-        },
-        UIControlEventTouchUpInside);
+    btnImg->addTarget(nullptr, "btnClickedForImage", nw::weakCall(weak, &TQFeedBackViewController::btnClickedForImage),
+                      UIControlEventTouchUpInside);
     textBox->addSubview(btnImg);
     auto pictureLabel =
         UIView::make<UILabel>(CGRectMake(btnImg->frame().origin.x, CGRectGetMaxY(btnImg->frame()) + 5, picture, 20));

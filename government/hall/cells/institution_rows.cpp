@@ -2,6 +2,7 @@
 
 #include "government/hall/hall_look.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -78,12 +79,7 @@ void RightCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
     if (shape.showsLine) contentView()->addSubview(lineView);
 
     std::weak_ptr<RightCell> weak = sharedAs<RightCell>();
-    buton->addTarget(
-        nullptr, "dingyue:",
-        [weak](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) self->dingyue(std::dynamic_pointer_cast<UIButton>(sender));
-        },
-        UIControlEventTouchUpInside);
+    buton->addTarget(nullptr, "dingyue:", nw::weakForward(weak, &RightCell::dingyue), UIControlEventTouchUpInside);
 }
 
 void RightCell::refershCell(const Json& record, bool iaAsk)
@@ -99,8 +95,9 @@ void RightCell::refershCell(const Json& record, bool iaAsk)
     buton->setBackgroundColor(UIColor::colorWithHexString(!iaAsk && subscribed ? kGreyButton : kRed));
 }
 
-void RightCell::dingyue(const std::shared_ptr<UIButton>& button)
+void RightCell::dingyue(const std::shared_ptr<UIControl>& sender)
 {
+    const auto button = std::dynamic_pointer_cast<UIButton>(sender);
     if (!button) return;
     const std::string title = button->currentTitle();
     if (title == kAskTitle) {

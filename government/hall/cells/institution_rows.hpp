@@ -30,7 +30,7 @@ public:
     // `refershCell:iaAsk:`.
     void refershCell(const Json& record, bool iaAsk);
     // `dingyue:`, the button's action.
-    void dingyue(const std::shared_ptr<UIButton>& button);
+    void dingyue(const std::shared_ptr<UIControl>& sender);
     const Json& record() const { return record_; }
     // Makes the row its own listener that hands a tap to `action` as "unsubscribe" or "subscribe"
     // with the record (the registered row's way of reporting).

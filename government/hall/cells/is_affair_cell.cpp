@@ -104,9 +104,7 @@ bool hasAffairPicture(const Json& record) { return nw::length(textOf(record, "in
 void registerAffairRow()
 {
     RowRegistry::registerRow(IsAffairCell::kClassName, [](UITableView& tableView, const RowRequest& request) {
-        auto cell =
-            std::dynamic_pointer_cast<IsAffairCell>(tableView.dequeueReusableCellWithIdentifier(request.identifier));
-        if (!cell) cell = UITableViewCell::withStyle<IsAffairCell>(UITableViewCellStyleDefault, request.identifier);
+        auto cell = reusedRow<IsAffairCell>(tableView, request.identifier);
         const Json* fill = nw::objectForKey(request.options, "fill");
         if (fill && nw::description(fill) == "refershCell1")
             cell->refershCell1(request.record);

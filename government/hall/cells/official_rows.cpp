@@ -51,10 +51,7 @@ void RQGoverOfficalModel::setDetails(const std::string& text)
 
 std::shared_ptr<RQGoverOfficalCell> RQGoverOfficalCell::creatCellWithTableView(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<RQGoverOfficalCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RQGoverOfficalCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    return cell;
+    return reusedRow<RQGoverOfficalCell>(tableView, kReuseIdentifier);
 }
 
 CGFloat RQGoverOfficalCell::heightFor(const Json& entry)
@@ -138,12 +135,8 @@ std::shared_ptr<UIButton> RQGoverOfficalHeader::makeToolButton(const std::string
     button->layer()->borderColor = UIColor::colorWithHexString(kToolColour);
     button->setClipsToBounds(true);
     std::weak_ptr<RQGoverOfficalHeader> weak = sharedAs<RQGoverOfficalHeader>();
-    button->addTarget(
-        nullptr, "toolTapped:",
-        [weak](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) self->toolTapped(std::dynamic_pointer_cast<UIButton>(sender));
-        },
-        UIControlEventTouchUpInside);
+    button->addTarget(nullptr, "toolTapped:", nw::weakForward(weak, &RQGoverOfficalHeader::toolTapped),
+                      UIControlEventTouchUpInside);
     addSubview(button);
     return button;
 }
@@ -215,8 +208,9 @@ void RQGoverOfficalHeader::setModel(const std::shared_ptr<RQGoverOfficalModel>& 
     }
 }
 
-void RQGoverOfficalHeader::toolTapped(const std::shared_ptr<UIButton>& button)
+void RQGoverOfficalHeader::toolTapped(const std::shared_ptr<UIControl>& sender)
 {
+    const auto button = std::dynamic_pointer_cast<UIButton>(sender);
     if (!button || button == selectedBtn) return;
     button->setSelected(true);
     button->setBackgroundColor(UIColor::colorWithHexString(kSelectedColour));

@@ -92,7 +92,7 @@ public:
     std::weak_ptr<RQGoverOfficalHeaderDelegate> delegate;
 
 private:
-    void toolTapped(const std::shared_ptr<UIButton>& button);
+    void toolTapped(const std::shared_ptr<UIControl>& sender);
     void moreTapped();
     void headerTapped();
     std::shared_ptr<UIButton> makeToolButton(const std::string& title, long tag);

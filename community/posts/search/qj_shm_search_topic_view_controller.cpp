@@ -5,11 +5,7 @@
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "community/posts/search/qj_shm_search_view_controller.hpp"
 #include "community/posts/topics/qj_shm_hottopic_list_cell.hpp"
-#include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/unit.hpp"
-#include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "search/keyword/qj_search_view_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 std::shared_ptr<QJShmSearchTopicViewController> QJShmSearchTopicViewController::initWithValue(const std::string& value)
@@ -23,52 +19,18 @@ void QJShmSearchTopicViewController::viewDidLoad()
 {
     QJViewControllerPlus::viewDidLoad();
     currentIndex = 1;
-    const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
-    std::weak_ptr<QJShmSearchTopicViewController> weak = sharedAs<QJShmSearchTopicViewController>();
-    auto frame = nw::search::buildKeywordSearchFrame(*this, searchValue,
-                                                     nw::weakCall(weak, &QJShmSearchTopicViewController::initData),
-                                                     nw::weakCall(weak, &QJShmSearchTopicViewController::loadData));
-    searchBox_ = frame.box;
-    tableView_ = frame.table;
-
-    auto panel = nw::posts::keywordPanel(CGRectMake(0, 64, W, H - 64), sharedAs<QJSearchTagsDelegate>());
-    panel->setHidden(true);
-    panel->setAlpha(0);
-    view()->addSubview(panel);
-    scrollView_ = panel;
+    buildKeywordSearch(nw::posts::kShowSearchWords);
+    if (auto panel = scrollView()) {
+        panel->setHidden(true);
+        panel->setAlpha(0);
+    }
     dataWithKey(searchValue);
 }
-
-void QJShmSearchTopicViewController::viewWillAppear(bool animated)
-{
-    QJViewControllerPlus::viewWillAppear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleDefault);
-}
-
-void QJShmSearchTopicViewController::searchWillBoxDoSearch(const std::string&) { nw::search::showKeywordPanel(scrollView()); }
-
-void QJShmSearchTopicViewController::searchBoxDoSearch(const std::string& text) { beginSearch(text); }
-void QJShmSearchTopicViewController::searchTagDidClick(const std::string& keyword) { beginSearch(keyword); }
 
 void QJShmSearchTopicViewController::searchBoxCancel()
 {
     view()->endEditing(true);
     if (auto nav = navigationController()) nav->popToRootViewControllerAnimated(true);
-}
-
-void QJShmSearchTopicViewController::beginSearch(const std::string& key)
-{
-    if (key.empty()) return;
-    view()->endEditing(true);
-    nw::search::hideKeywordPanel(scrollView());
-    dataWithKey(key);
-}
-
-void QJShmSearchTopicViewController::dataWithKey(const std::string& key)
-{
-    searchKey = key;
-    if (auto box = searchBox()) box->setText(key);
-    if (auto table = tableView(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
 }
 
 void QJShmSearchTopicViewController::initData()
@@ -131,12 +93,6 @@ void QJShmSearchTopicViewController::didSelectRowAtIndexPath(UITableView&, const
 
 namespace nw::posts {
 
-void registerSearchTopicScreen()
-{
-    ScreenRegistry::registerScreen(QJShmSearchTopicViewController::kClassName, [](const Json& arguments) {
-        const std::string value = arguments.is_object() ? arguments.value("value", std::string()) : std::string();
-        return std::static_pointer_cast<UIViewController>(QJShmSearchTopicViewController::initWithValue(value));
-    });
-}
+void registerSearchTopicScreen() { nw::search::registerKeywordSearch<QJShmSearchTopicViewController>(); }
 
 }  // namespace nw::posts

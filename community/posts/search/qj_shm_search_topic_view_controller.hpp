@@ -10,31 +10,18 @@
 #include <vector>
 
 #include "community/posts/models/show_records.hpp"
-#include "foundation/screens/qj_view_controller_plus.hpp"
-#include "platform/ui/scroll_view.hpp"
-#include "platform/ui/table_view.hpp"
-#include "search/keyword/qj_search_box.hpp"
+#include "search/keyword/keyword_search_screen.hpp"
 
-class QJShmSearchTopicViewController : public QJViewControllerPlus,
-                                       public UITableViewDataSource,
-                                       public UITableViewDelegate,
-                                       public QJSearchBoxDelegate,
-                                       public QJSearchTagsDelegate {
+class QJShmSearchTopicViewController : public KeywordSearchScreen {
 public:
     static constexpr const char* kClassName = "QJShmSearchTopicViewController";
     static constexpr std::int64_t kPageSize = 10;
     static std::shared_ptr<QJShmSearchTopicViewController> initWithValue(const std::string& value);
 
-    std::string searchValue, searchKey;
-    std::int64_t currentIndex = 1;
     std::vector<std::shared_ptr<QJShmHottopic>> hotTopic;
-    std::shared_ptr<QJSearchBox> searchBox() const { return searchBox_.lock(); }
-    std::shared_ptr<UITableView> tableView() const { return tableView_.lock(); }
-    std::shared_ptr<UIScrollView> scrollView() const { return scrollView_.lock(); }
 
     // ---- UIViewController
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     // ---- UITableViewDataSource
     long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
@@ -45,21 +32,11 @@ public:
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     // ---- QJSearchBoxDelegate
-    void searchWillBoxDoSearch(const std::string& text) override;
-    void searchBoxDoSearch(const std::string& text) override;
+    // "取消" goes back to the show search.
     void searchBoxCancel() override;
-    // ---- QJSearchTagsDelegate
-    void searchTagDidClick(const std::string& keyword) override;
 
-    void beginSearch(const std::string& key);
-    void dataWithKey(const std::string& key);
-    void initData();
-    void loadData();
-
-private:
-    std::weak_ptr<QJSearchBox> searchBox_;
-    std::weak_ptr<UITableView> tableView_;
-    std::weak_ptr<UIScrollView> scrollView_;
+    void initData() override;
+    void loadData() override;
 };
 
 namespace nw::posts {

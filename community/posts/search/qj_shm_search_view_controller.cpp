@@ -5,18 +5,15 @@
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "community/posts/topics/qj_shm_hottopic_list_cell.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/unit.hpp"
-#include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "search/keyword/qj_search_view_controller.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
-constexpr CGFloat kSearchTop = 64, kSearchSectionHeader = 40;
+constexpr CGFloat kSearchSectionHeader = 40;
 constexpr long kSearchTopics = 0, kSearchPosts = 1;
 }  // namespace
 
@@ -39,61 +36,21 @@ void QJShmSearchViewController::viewDidLoad()
         auto self = weak.lock();
         return self ? self->navigationController() : nullptr;
     };
-    buildViews();
-}
-
-void QJShmSearchViewController::buildViews()
-{
-    const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
-    std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
-    auto frame = nw::search::buildKeywordSearchFrame(*this, searchValue,
-                                                     nw::weakCall(weak, &QJShmSearchViewController::initData),
-                                                     nw::weakCall(weak, &QJShmSearchViewController::loadData));
-    searchBox_ = frame.box;
-    tableView_ = frame.table;
-    owner->table = frame.table;
-
-    auto panel =
-        nw::posts::keywordPanel(CGRectMake(0, kSearchTop, W, H - kSearchTop), sharedAs<QJSearchTagsDelegate>());
-    view()->addSubview(panel);
-    scrollView_ = panel;
+    buildKeywordSearch(nw::posts::kShowSearchWords);
+    owner->table = tableView();
     owner->observeDetail();
 }
 
 void QJShmSearchViewController::viewWillAppear(bool animated)
 {
-    QJViewControllerPlus::viewWillAppear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleDefault);
+    KeywordSearchScreen::viewWillAppear(animated);
     owner->observeLinks(true);
 }
 
 void QJShmSearchViewController::viewWillDisappear(bool animated)
 {
-    QJViewControllerPlus::viewWillDisappear(animated);
+    KeywordSearchScreen::viewWillDisappear(animated);
     owner->observeLinks(false);
-}
-
-// ---- searching
-
-void QJShmSearchViewController::searchWillBoxDoSearch(const std::string&) { nw::search::showKeywordPanel(scrollView()); }
-
-void QJShmSearchViewController::searchBoxDoSearch(const std::string& text) { search(text); }
-void QJShmSearchViewController::searchTagDidClick(const std::string& keyword) { search(keyword); }
-
-void QJShmSearchViewController::searchBoxCancel()
-{
-    view()->endEditing(true);
-    if (auto nav = navigationController()) nav->dismissViewControllerAnimated(true);
-}
-
-void QJShmSearchViewController::search(const std::string& key)
-{
-    if (key.empty()) return;
-    view()->endEditing(true);
-    nw::search::hideKeywordPanel(scrollView());
-    searchKey = key;
-    if (auto box = searchBox()) box->setText(key);
-    if (auto table = tableView(); table && table->refreshHeader()) table->refreshHeader()->beginRefreshing();
 }
 
 void QJShmSearchViewController::append(const std::vector<std::shared_ptr<QJShmShowme>>& posts)
@@ -216,11 +173,6 @@ void QJShmSearchViewController::didSelectRowAtIndexPath(UITableView&, const NSIn
 
 namespace nw::posts {
 
-std::shared_ptr<UIScrollView> keywordPanel(CGRect frame, const std::shared_ptr<QJSearchTagsDelegate>& delegate)
-{
-    return nw::search::keywordPanel(frame, "QJSearchKeyShm", delegate);
-}
-
 std::shared_ptr<UIView> searchSectionHeader(const std::string& title)
 {
     const CGFloat W = nw::posts::screenW(), s = nw::posts::scaledW(1);
@@ -234,12 +186,6 @@ std::shared_ptr<UIView> searchSectionHeader(const std::string& title)
     return header;
 }
 
-void registerSearchScreens()
-{
-    ScreenRegistry::registerScreen(QJShmSearchViewController::kClassName, [](const Json& arguments) {
-        const std::string value = arguments.is_object() ? arguments.value("value", std::string()) : std::string();
-        return std::static_pointer_cast<UIViewController>(QJShmSearchViewController::initWithValue(value));
-    });
-}
+void registerSearchScreens() { nw::search::registerKeywordSearch<QJShmSearchViewController>(); }
 
 }  // namespace nw::posts

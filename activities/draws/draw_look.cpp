@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
 #include "platform/device/audio.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/graphics/resources.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "platform/ui/screen.hpp"
@@ -28,6 +29,15 @@ CGFloat scaledHeight(CGFloat value)
 }
 
 UIColor hexColor(const char* hex) { return QJTool::colorWithHex(hex); }
+
+std::shared_ptr<UILabel> addLabel(UIView& parent, CGFloat size, const char* hex, CGRect frame)
+{
+    auto label = UIView::make<UILabel>(frame);
+    label->font = UIFont::systemFontOfSize(size);
+    label->textColor = hexColor(hex);
+    parent.addSubview(label);
+    return label;
+}
 
 std::optional<DrawTarget> memberGate()
 {

@@ -16,6 +16,8 @@
 
 class AVAudioPlayer;
 class KWNavigationBar;
+class UILabel;
+class UIView;
 class UIViewController;
 
 namespace nw::draws {
@@ -29,6 +31,8 @@ CGFloat screenHeight();
 // A vertical design value: times screen height / 568 on screens taller than 480 points.
 CGFloat scaledHeight(CGFloat value);
 UIColor hexColor(const char* hex);
+// A label in the system font of `size` and the colour `hex`, at `frame`, added to `parent`.
+std::shared_ptr<UILabel> addLabel(UIView& parent, CGFloat size, const char* hex, CGRect frame = CGRectZero);
 
 // Where a tap on a draw, or its state button, leads.
 struct DrawTarget {

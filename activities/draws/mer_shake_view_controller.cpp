@@ -23,16 +23,9 @@ void MerShakeViewController::initViews()
     imgLogo = UIView::make<UIImageView>(CGRectMake(10, 10, 80, 80));
     imgLogo->setImage(UIImage::imageNamed("bg_shop icon"));
     top->addSubview(imgLogo);
-    auto make = [&](CGFloat y, CGFloat size, const char* colour) {
-        auto label = UIView::make<UILabel>(CGRectMake(100, y, width - 150, size + 8));
-        label->font = UIFont::systemFontOfSize(size);
-        label->textColor = nw::draws::hexColor(colour);
-        top->addSubview(label);
-        return label;
-    };
-    labTitle = make(12, 17, "#333333");
-    labAddress = make(42, 13, "#666666");
-    labTime = make(66, 13, "#909090");
+    labTitle = nw::draws::addLabel(*top, 17, "#333333", CGRectMake(100, 12, width - 150, 25));
+    labAddress = nw::draws::addLabel(*top, 13, "#666666", CGRectMake(100, 42, width - 150, 21));
+    labTime = nw::draws::addLabel(*top, 13, "#909090", CGRectMake(100, 66, width - 150, 21));
     auto call = UIButton::buttonWithType(UIButtonTypeCustom);
     call->setFrame(CGRectMake(width - 45, 30, 40, 40));
     call->setImage(UIImage::imageNamed("baoliao_callphone"), UIControlStateNormal);

@@ -11,14 +11,6 @@
 namespace {
 namespace my_prize_details_view_controller_local {
 constexpr CGFloat kMdDescriptionSize = 14;
-
-std::shared_ptr<UILabel> mdMakeLine(CGRect frame, CGFloat size, const char* colour)
-{
-    auto label = UIView::make<UILabel>(frame);
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = nw::draws::hexColor(colour);
-    return label;
-}
 }  // namespace my_prize_details_view_controller_local
 using namespace my_prize_details_view_controller_local;
 }  // namespace
@@ -38,21 +30,17 @@ void MyPrizeDetailsViewController::initViews()
     view()->setBackgroundColor(nw::draws::hexColor(nw::draws::kListGround));
     auto top = UIView::make<UIView>(CGRectMake(0, 74, width, 95));
     top->setBackgroundColor(UIColor::whiteColor());
-    labTitle = mdMakeLine(CGRectMake(10, 8, width - 20, 22), 17, "#333333");
-    labTime = mdMakeLine(CGRectMake(10, 34, width - 20, 18), 13, "#909090");
-    labCoding = mdMakeLine(CGRectMake(10, 54, width - 20, 18), 14, "#EE0C00");
-    labAddress = mdMakeLine(CGRectMake(10, 74, width - 20, 18), 13, "#666666");
-    for (const auto& label : {labTitle, labTime, labCoding, labAddress}) top->addSubview(label);
+    labTitle = nw::draws::addLabel(*top, 17, "#333333", CGRectMake(10, 8, width - 20, 22));
+    labTime = nw::draws::addLabel(*top, 13, "#909090", CGRectMake(10, 34, width - 20, 18));
+    labCoding = nw::draws::addLabel(*top, 14, "#EE0C00", CGRectMake(10, 54, width - 20, 18));
+    labAddress = nw::draws::addLabel(*top, 13, "#666666", CGRectMake(10, 74, width - 20, 18));
     view()->addSubview(top);
 
     DesView = UIView::make<UIView>(CGRectMake(0, kDescriptionTop, width, 300));
     DesView->setBackgroundColor(UIColor::whiteColor());
-    auto heading = mdMakeLine(CGRectMake(10, 10, width - 20, 22), 15, "#333333");
-    heading->setText("奖品说明");
-    DesView->addSubview(heading);
-    labDescription = mdMakeLine(CGRectMake(10, 41, width - 20, 100), kMdDescriptionSize, "#999999");
+    nw::draws::addLabel(*DesView, 15, "#333333", CGRectMake(10, 10, width - 20, 22))->setText("奖品说明");
+    labDescription = nw::draws::addLabel(*DesView, kMdDescriptionSize, "#999999", CGRectMake(10, 41, width - 20, 100));
     labDescription->numberOfLines = 0;
-    DesView->addSubview(labDescription);
     view()->addSubview(DesView);
 
     codingView = UIView::make<UIView>(CGRectMake(0, 151, width, 35));

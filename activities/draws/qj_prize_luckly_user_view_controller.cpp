@@ -37,10 +37,7 @@ void QJPrizeLucklyUserViewController::viewDidLoad()
     const CGFloat width = nw::draws::screenWidth(), height = nw::draws::screenHeight();
     headView = UIView::make<UIView>(CGRectMake(0, kWinnersTop, width, kHead));
     headView->setBackgroundColor(UIColor::whiteColor());
-    headShop = UIView::make<UILabel>(CGRectMake(15, 0, width - 30, kHead));
-    headShop->font = UIFont::systemFontOfSize(15);
-    headShop->textColor = nw::draws::hexColor("#333333");
-    headView->addSubview(headShop);
+    headShop = nw::draws::addLabel(*headView, 15, "#333333", CGRectMake(15, 0, width - 30, kHead));
     view()->addSubview(headView);
     tableView = UITableView::withStyle(CGRectMake(0, kWinnersTop + kHead + 8, width, height - kWinnersTop - kHead - 8),
                                        UITableViewStylePlain);

@@ -76,14 +76,8 @@ void QJPrizeItem::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
     setBackgroundColor(UIColor::whiteColor());
-    lblTitle = UIView::make<UILabel>();
-    lblTitle->font = UIFont::systemFontOfSize(14);
-    lblTitle->textColor = nw::draws::hexColor(kOverviewRed);
-    addSubview(lblTitle);
-    lblDes = UIView::make<UILabel>();
-    lblDes->font = UIFont::systemFontOfSize(14);
-    lblDes->textColor = nw::draws::hexColor("#333333");
-    addSubview(lblDes);
+    lblTitle = nw::draws::addLabel(*this, 14, kOverviewRed);
+    lblDes = nw::draws::addLabel(*this, 14, "#333333");
 }
 
 void QJPrizeItem::layoutSubviews()

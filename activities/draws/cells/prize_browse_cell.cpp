@@ -7,15 +7,9 @@ void PrizeBrowseCell::initWithStyle(UITableViewCellStyle style, const std::strin
 {
     BaseCell::initWithStyle(style, reuseIdentifier);
     selectionStyle = UITableViewCellSelectionStyleNone;
-    labTitle = UIView::make<UILabel>();
-    labTitle->font = UIFont::systemFontOfSize(14);
-    labTitle->textColor = nw::draws::hexColor("#333333");
-    contentView()->addSubview(labTitle);
-    labNum = UIView::make<UILabel>();
-    labNum->font = UIFont::systemFontOfSize(14);
-    labNum->textColor = nw::draws::hexColor("#EE0C00");
+    labTitle = nw::draws::addLabel(*contentView(), 14, "#333333");
+    labNum = nw::draws::addLabel(*contentView(), 14, "#EE0C00");
     labNum->textAlignment = NSTextAlignmentRight;
-    contentView()->addSubview(labNum);
 }
 
 void PrizeBrowseCell::layoutSubviews()

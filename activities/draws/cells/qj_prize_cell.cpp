@@ -38,17 +38,10 @@ void QJPrizeCell::initWithStyle(UITableViewCellStyle style, const std::string& r
     spotView = UIView::make<UIView>();
     card_->addSubview(spotView);
     const Fonts sizes = fonts();
-    auto label = [&](CGFloat size, const char* colour) {
-        auto made = UIView::make<UILabel>();
-        made->font = UIFont::systemFontOfSize(size);
-        made->textColor = nw::draws::hexColor(colour);
-        card_->addSubview(made);
-        return made;
-    };
-    lblTitle = label(sizes.title, "#333333");
-    lblAddr = label(sizes.caption, "#717171");
-    lblNum = label(sizes.caption, "#717171");
-    lblTime = label(sizes.caption, "#717171");
+    lblTitle = nw::draws::addLabel(*card_, sizes.title, "#333333");
+    lblAddr = nw::draws::addLabel(*card_, sizes.caption, "#717171");
+    lblNum = nw::draws::addLabel(*card_, sizes.caption, "#717171");
+    lblTime = nw::draws::addLabel(*card_, sizes.caption, "#717171");
     imgOver = UIView::make<UIImageView>();
     imgOver->setImage(UIImage::imageNamed(kExpiredStamp));
     card_->addSubview(imgOver);

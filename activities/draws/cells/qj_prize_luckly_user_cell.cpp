@@ -18,18 +18,15 @@ void QJPrizeLucklyUserCell::initWithStyle(UITableViewCellStyle style, const std:
     imgIcon = UIView::make<UIImageView>();
     imgIcon->setClipsToBounds(true);
     contentView()->addSubview(imgIcon);
-    auto label = [&](CGFloat size, const char* colour, NSTextAlignment alignment) {
-        auto made = UIView::make<UILabel>();
-        made->font = UIFont::systemFontOfSize(size);
-        made->textColor = nw::draws::hexColor(colour);
-        made->textAlignment = alignment;
-        contentView()->addSubview(made);
-        return made;
-    };
-    lblName = label(15, "#333333", NSTextAlignmentLeft);
-    lblLevel = label(14, "#EE0C00", NSTextAlignmentRight);
-    lblNum = label(11, "#909090", NSTextAlignmentLeft);
-    lblTime = label(11, "#909090", NSTextAlignmentRight);
+    auto& content = *contentView();
+    lblName = nw::draws::addLabel(content, 15, "#333333");
+    lblLevel = nw::draws::addLabel(content, 14, "#EE0C00");
+    lblNum = nw::draws::addLabel(content, 11, "#909090");
+    lblTime = nw::draws::addLabel(content, 11, "#909090");
+    lblName->textAlignment = NSTextAlignmentLeft;
+    lblLevel->textAlignment = NSTextAlignmentRight;
+    lblNum->textAlignment = NSTextAlignmentLeft;
+    lblTime->textAlignment = NSTextAlignmentRight;
 }
 
 void QJPrizeLucklyUserCell::layoutSubviews()

@@ -373,13 +373,7 @@ void HudongDetailController::requestDataButtonType(long tab, bool isAddData)
             if (!self) return;
             if (!error && TQTool::checkData(reply) && nw::integerValue(nw::objectForKey(reply, "verification")) == 1) {
                 if (tab == kComments) {
-                    if (!isAddData) self->comments.clear();
-                    for (const auto& record : reply["data"]) {
-                        if (!record.is_object()) continue;
-                        auto frame = std::make_shared<WXDeatilCommentFrameModel>();
-                        frame->setWxDeatilCommentDataModel(QJModel::modelOfDictionary<WXDeatilCommentModel>(record));
-                        self->comments.push_back(frame);
-                    }
+                    self->takeComments(reply["data"], isAddData);
                     self->commentPage_ = page;
                 } else {
                     if (!isAddData) self->likers.clear();
@@ -404,12 +398,6 @@ void HudongDetailController::requestDataButtonType(long tab, bool isAddData)
 void HudongDetailController::endPulls()
 {
     if (tableView) nw::interaction::endPulls(*tableView);
-}
-
-long HudongDetailController::numberOfRowsInSection(UITableView&, long)
-{
-    const std::size_t rows = currentSelectButtonTag == kComments ? comments.size() : likers.size();
-    return rows == 0 ? 1 : static_cast<long>(rows);
 }
 
 std::shared_ptr<UITableViewCell> HudongDetailController::cellForRowAtIndexPath(UITableView& table,
@@ -444,28 +432,11 @@ std::optional<CGFloat> HudongDetailController::heightForRowAtIndexPath(UITableVi
     return kLikerRowHeight;
 }
 
-std::optional<CGFloat> HudongDetailController::heightForHeaderInSection(UITableView&, long)
-{
-    return WXDetailMiddleToolBar::kHeight;
-}
-
 std::shared_ptr<UIView> HudongDetailController::viewForHeaderInSection(UITableView&, long) { return middleBar; }
 
 void HudongDetailController::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
-}
-
-void HudongDetailController::pullTableViewDidTriggerRefresh(PullTableView& table)
-{
-    table.setPullTableIsRefreshing(true);
-    requestDataButtonType(currentSelectButtonTag, false);
-}
-
-void HudongDetailController::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestDataButtonType(currentSelectButtonTag, true);
 }
 
 void HudongDetailController::WXDetailMiddleToolBarClickSubButton(WXDetailMiddleToolBar&,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "comments/views/wx_detail_comment_cell.hpp"
+#include "community/interaction/detail_tabs.hpp"
 #include "community/interaction/wx_cell.hpp"
 #include "community/interaction/wx_detail_vc.hpp"
 #include "platform/ui/pull_table_view.hpp"
@@ -99,14 +100,11 @@ public:
 };
 
 class HudongDetailController : public UIViewController,
-                               public UITableViewDataSource,
-                               public UITableViewDelegate,
-                               public PullTableViewDelegate,
+                               public InteractionDetailTabs,
                                public WXDetailMiddleToolBarDelegate,
                                public WXStatusToolBarButtonClickDelegate {
 public:
     static constexpr const char* kClassName = "HudongDetailController";
-    enum Tab : long { kComments = 1, kLikes = 2 };
     ~HudongDetailController() override;
 
     std::shared_ptr<HuDongModel> dataModelHD;
@@ -115,28 +113,19 @@ public:
     std::optional<long> indexRow;
 
     std::shared_ptr<HuDongFrameModel> dataFraModelHD;
-    long currentSelectButtonTag = kComments;
-    std::vector<std::shared_ptr<WXDeatilCommentFrameModel>> comments;
-    std::vector<Json> likers;
     std::shared_ptr<KWNavigationBar> navBar;
-    std::shared_ptr<PullTableView> tableView;
     std::shared_ptr<HDDetailMiddleToolBar> middleBar;
     std::shared_ptr<HuDongStatusToolBar> statusToolBar;
 
     // ---- UIViewController
     void viewDidLoad() override;
     // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    std::optional<CGFloat> heightForHeaderInSection(UITableView&, long) override;
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView&, long) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& table) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
     // ---- WXDetailMiddleToolBarDelegate
     void WXDetailMiddleToolBarClickSubButton(WXDetailMiddleToolBar& bar,
                                              const std::shared_ptr<UIButton>& button) override;
@@ -144,7 +133,7 @@ public:
     void WXStatusToolBarClickButton(WXStatusToolBar& bar, const std::shared_ptr<UIButton>& button) override;
 
     // Page 1 of the tab, or with `isAddData` the page after the tab's last taken one.
-    void requestDataButtonType(long tab, bool isAddData);
+    void requestDataButtonType(long tab, bool isAddData) override;
     // The bin: asks, then leaves and deletes.
     void deleteItem();
     void confirmedDelete();

@@ -94,12 +94,8 @@ void InteractionVC::initViews()
                                                                   {"reportNewsVCsourceType", columnid}}));
         },
         WXContentLabel::kLinkNotification);
-    center.addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) self->offerLogin(kLoginTitle, kLoginMessage);
-        },
-        nw::interaction::kListNeedLoginNotification);
+    center.addObserver(this, nw::weakCall(weak, &InteractionVC::offerLogin, kLoginTitle, kLoginMessage),
+                       nw::interaction::kListNeedLoginNotification);
 }
 
 void InteractionVC::initData() { requestColumns(); }

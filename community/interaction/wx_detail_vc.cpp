@@ -238,13 +238,7 @@ void WXDetailVC::requestDataButtonType(long list, bool more)
             if (TQTool::checkData(reply) && nw::integerValue(nw::objectForKey(reply, "verification")) == 1) {
                 const Json& data = reply["data"];
                 if (commentsList) {
-                    if (!more) self->comments.clear();
-                    for (const auto& record : data) {
-                        if (!record.is_object()) continue;
-                        auto frame = std::make_shared<WXDeatilCommentFrameModel>();
-                        frame->setWxDeatilCommentDataModel(QJModel::modelOfDictionary<WXDeatilCommentModel>(record));
-                        self->comments.push_back(frame);
-                    }
+                    self->takeComments(data, more);
                     self->commentPage_ = page;
                 } else {
                     if (!more) self->likers.clear();
@@ -261,12 +255,6 @@ void WXDetailVC::requestDataButtonType(long list, bool more)
             self->tableView->setPullTableIsLoadingMore(false);
         });
     });
-}
-
-long WXDetailVC::numberOfRowsInSection(UITableView&, long)
-{
-    const std::size_t count = showsComments() ? comments.size() : likers.size();
-    return count == 0 ? 1 : static_cast<long>(count);
 }
 
 std::shared_ptr<UITableViewCell> WXDetailVC::cellForRowAtIndexPath(UITableView& table, const NSIndexPath& indexPath)
@@ -293,11 +281,6 @@ std::optional<CGFloat> WXDetailVC::heightForRowAtIndexPath(UITableView&, const N
     if (showsComments() && row < comments.size()) return comments[row]->cellHeight;
     if (!showsComments() && row < likers.size()) return WXDetailShareZanCell::kHeight;
     return WXDetailNullCell::kHeight;
-}
-
-std::optional<CGFloat> WXDetailVC::heightForHeaderInSection(UITableView&, long)
-{
-    return WXDetailMiddleToolBar::kHeight;
 }
 
 std::shared_ptr<UIView> WXDetailVC::viewForHeaderInSection(UITableView&, long)
@@ -333,18 +316,6 @@ void WXDetailVC::didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& 
     commentViewHB->sendDic = parameters;
     commentViewHB->placeholderComment = "回复" + name + ":";
     commentViewHB->popCommentView();
-}
-
-void WXDetailVC::pullTableViewDidTriggerRefresh(PullTableView& table)
-{
-    table.setPullTableIsRefreshing(true);
-    requestDataButtonType(currentSelectButtonTag, false);
-}
-
-void WXDetailVC::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestDataButtonType(currentSelectButtonTag, true);
 }
 
 void WXDetailVC::WXDetailMiddleToolBarClickSubButton(WXDetailMiddleToolBar&, const std::shared_ptr<UIButton>& button)

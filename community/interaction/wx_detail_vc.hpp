@@ -16,6 +16,7 @@
 
 #include "comments/views/comment_view_hb.hpp"
 #include "comments/views/wx_detail_comment_cell.hpp"
+#include "community/interaction/detail_tabs.hpp"
 #include "community/interaction/wx_cell.hpp"
 #include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/view_controller.hpp"
@@ -31,7 +32,7 @@ public:
 
 class WXDetailMiddleToolBar : public UIImageView {
 public:
-    static constexpr CGFloat kHeight = 45;
+    static constexpr CGFloat kHeight = InteractionDetailTabs::kTabsHeight;
     void initWithFrame(CGRect frame) override;
     void layoutSubviews() override;
     // Stores the delegate and selects the comment button as if tapped.
@@ -72,15 +73,12 @@ public:
 };
 
 class WXDetailVC : public UIViewController,
-                   public UITableViewDataSource,
-                   public UITableViewDelegate,
-                   public PullTableViewDelegate,
+                   public InteractionDetailTabs,
                    public WXDetailMiddleToolBarDelegate,
                    public WXStatusToolBarButtonClickDelegate,
                    public CommentViewHBDelegate {
 public:
     static constexpr const char* kClassName = "WXDetailVC";
-    static constexpr long kComments = 1, kLikes = 2;
     static constexpr const char* kNoComments = "暂无评论，快来抢沙发吧";
     static constexpr const char* kNoLikes = "暂无人点赞，快来点赞吧";
     ~WXDetailVC() override;
@@ -90,12 +88,8 @@ public:
     std::function<void(long)> refreshCellBlock;
     std::string wxID;
 
-    long currentSelectButtonTag = kComments;
     long isPraised = 0;
     std::shared_ptr<WXDataFrameModel> dataFrameModelWX;
-    std::vector<std::shared_ptr<WXDeatilCommentFrameModel>> comments;
-    std::vector<Json> likers;
-    std::shared_ptr<PullTableView> tableView;
     std::shared_ptr<WXCell> header;
     std::shared_ptr<WXDetailMiddleToolBar> middleBar;
     std::shared_ptr<WXStatusToolBar> statusToolBar;
@@ -104,17 +98,12 @@ public:
     // ---- UIViewController
     void viewDidLoad() override;
     // ---- UITableViewDataSource
-    long numberOfRowsInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
                                                            const NSIndexPath& indexPath) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    std::optional<CGFloat> heightForHeaderInSection(UITableView& tableView, long section) override;
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView& tableView, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& tableView) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& tableView) override;
     // ---- WXDetailMiddleToolBarDelegate
     void WXDetailMiddleToolBarClickSubButton(WXDetailMiddleToolBar& bar,
                                              const std::shared_ptr<UIButton>& button) override;
@@ -125,12 +114,11 @@ public:
 
     // ---- actions
     // Loads a page of a list: 1, or the next after the one taken with `more`.
-    void requestDataButtonType(long list, bool more);
+    void requestDataButtonType(long list, bool more) override;
     void popController();
     void needLoginNotificationWXDetail();
 
 private:
-    bool showsComments() const { return currentSelectButtonTag != kLikes; }
     std::optional<long> commentPage_, likePage_;
     std::shared_ptr<WXDataModel> post_;
 };

@@ -13,6 +13,7 @@
 #include "ui-kit/alerts/qj_alert_view.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
 
@@ -78,6 +79,62 @@ std::optional<std::size_t> movePin(PostRows& rows, std::size_t row, std::optiona
 }
 
 PostOwner::~PostOwner() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+void PostOwner::navigateWith(const std::shared_ptr<UIViewController>& screen)
+{
+    std::weak_ptr<UIViewController> weak = screen;
+    navigation = [weak]() -> std::shared_ptr<UINavigationController> {
+        auto shown = weak.lock();
+        return shown ? shown->navigationController() : nullptr;
+    };
+}
+
+void PostOwner::refreshOnAdd()
+{
+    std::weak_ptr<PostOwner> weak = shared_from_this();
+    NSNotificationCenter::defaultCenter().addObserver(
+        this,
+        [weak](const NSNotification&) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto list = self->table.lock(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
+        },
+        kAddNotification);
+}
+
+void PostOwner::appendPosts(const std::vector<std::shared_ptr<QJShmShowme>>& posts, double limitHeight)
+{
+    for (const auto& post : posts) {
+        auto frame = std::make_shared<QJShmFrameModel>();
+        if (limitHeight > 0) frame->limitHeight = limitHeight;
+        frame->setModel(post);
+        rows.push_back(frame);
+    }
+}
+
+void PostOwner::takeNextPage(std::int64_t& pageIndex,
+                             const std::optional<std::vector<std::shared_ptr<QJShmShowme>>>& posts, double limitHeight)
+{
+    auto list = table.lock();
+    if (posts && !posts->empty()) {
+        appendPosts(*posts, limitHeight);
+        if (list) list->reloadData();
+    } else {
+        pageIndex = std::max<std::int64_t>(pageIndex - 1, 1);
+    }
+    if (list && list->refreshFooter()) list->refreshFooter()->endRefreshing();
+}
+
+std::shared_ptr<QJShmCell> PostOwner::postCell(UITableView& tableView, std::size_t row, CGFloat sepHeight)
+{
+    auto cell = QJShmCell::cellWithTableView(tableView);
+    cell->sepHeight = sepHeight;
+    cell->delegate = std::static_pointer_cast<QJShmCellDelegate>(shared_from_this());
+    if (row < rows.size()) cell->setModel(rows[row]);
+    return cell;
+}
+
+CGFloat PostOwner::rowHeight(std::size_t row) const { return row < rows.size() ? rows[row]->cellHeight : 0; }
 
 void PostOwner::observeDetail()
 {

@@ -22,6 +22,7 @@
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
 class UINavigationController;
+class UIViewController;
 
 namespace nw::posts {
 
@@ -52,8 +53,23 @@ public:
     std::weak_ptr<UITableView> table;
     std::function<std::shared_ptr<UINavigationController>()> navigation;
 
+    // Opens pages through the navigation controller of `screen` (held weakly).
+    void navigateWith(const std::shared_ptr<UIViewController>& screen);
     // Starts observing the detail page's notifications (once, when the owner screen is set up).
     void observeDetail();
+    // A new post pulls the table back to its first page.
+    void refreshOnAdd();
+
+    // A row for each post, its text cut to `limitHeight` lines when above 0.
+    void appendPosts(const std::vector<std::shared_ptr<QJShmShowme>>& posts, double limitHeight = 0);
+    // A next page of posts: its rows added and the table reloaded, or, with none, `pageIndex` back
+    // by one (not below 1); the table's footer stops either way.
+    void takeNextPage(std::int64_t& pageIndex, const std::optional<std::vector<std::shared_ptr<QJShmShowme>>>& posts,
+                      double limitHeight = 0);
+    // The post cell of `row`: `sepHeight` below it, this owner its delegate.
+    std::shared_ptr<QJShmCell> postCell(UITableView& tableView, std::size_t row, CGFloat sepHeight);
+    // The row's height (0 past the last row).
+    CGFloat rowHeight(std::size_t row) const;
     // Topic links react while the owner is on screen.
     void observeLinks(bool on);
 

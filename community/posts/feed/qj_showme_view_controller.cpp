@@ -48,10 +48,7 @@ void QJShowmeViewController::viewDidLoad()
     pageIndex = 0;
     owner->section = kFeedPostSection;
     std::weak_ptr<QJShowmeViewController> weak = sharedAs<QJShowmeViewController>();
-    owner->navigation = [weak]() -> std::shared_ptr<UINavigationController> {
-        auto self = weak.lock();
-        return self ? self->navigationController() : nullptr;
-    };
+    owner->navigateWith(sharedAs<UIViewController>());
 
     // initConfig
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
@@ -80,14 +77,7 @@ void QJShowmeViewController::viewDidLoad()
 
     // initNotification
     owner->observeDetail();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto list = self->tableView(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
-        },
-        nw::posts::PostOwner::kAddNotification);
+    owner->refreshOnAdd();
 
     if (auto header = table->refreshHeader()) header->beginRefreshing();
 }
@@ -151,7 +141,7 @@ void QJShowmeViewController::loadPosts()
         self->owner->rows.clear();
         if (posts && !posts->empty()) {
             if (auto bar = self->searchBar()) bar->setHidden(false);
-            self->appendPosts(*posts);
+            self->owner->appendPosts(*posts, kFeedTextLines);
         }
         if (auto table = self->tableView()) table->reloadData();
     });
@@ -187,24 +177,8 @@ void QJShowmeViewController::loadData()
     QJShmData::shmShowmeWithPageIndex(pageIndex, kPageSize, [weak](auto posts) {
         auto self = weak.lock();
         if (!self) return;
-        if (posts && !posts->empty()) {
-            self->appendPosts(*posts);
-            if (auto table = self->tableView()) table->reloadData();
-        } else {
-            self->pageIndex = std::max<std::int64_t>(self->pageIndex - 1, 1);
-        }
-        if (auto table = self->tableView(); table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+        self->owner->takeNextPage(self->pageIndex, posts, kFeedTextLines);
     });
-}
-
-void QJShowmeViewController::appendPosts(const std::vector<std::shared_ptr<QJShmShowme>>& posts)
-{
-    for (const auto& post : posts) {
-        auto frame = std::make_shared<QJShmFrameModel>();
-        frame->limitHeight = kFeedTextLines;
-        frame->setModel(post);
-        owner->rows.push_back(frame);
-    }
 }
 
 void QJShowmeViewController::endRefresh()
@@ -242,12 +216,7 @@ std::shared_ptr<UITableViewCell> QJShowmeViewController::cellForRowAtIndexPath(U
         cell->setDatas(hotTopic);
         return cell;
     }
-    auto cell = QJShmCell::cellWithTableView(tableView);
-    cell->sepHeight = kFeedSeparator;
-    cell->delegate = std::static_pointer_cast<QJShmCellDelegate>(owner);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < owner->rows.size()) cell->setModel(owner->rows[row]);
-    return cell;
+    return owner->postCell(tableView, static_cast<std::size_t>(indexPath.row), kFeedSeparator);
 }
 
 // ---- UITableViewDelegate
@@ -255,8 +224,7 @@ std::shared_ptr<UITableViewCell> QJShowmeViewController::cellForRowAtIndexPath(U
 std::optional<CGFloat> QJShowmeViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     if (indexPath.section == kFeedTopicSection) return QJShmHottopicCell::rowHeight();
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < owner->rows.size() ? owner->rows[row]->cellHeight : 0;
+    return owner->rowHeight(static_cast<std::size_t>(indexPath.row));
 }
 
 void QJShowmeViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)

@@ -69,7 +69,6 @@ public:
 private:
     void loadPosts();
     void loadKeywords();
-    void appendPosts(const std::vector<std::shared_ptr<QJShmShowme>>& posts);
 
     std::weak_ptr<UITableView> tableView_;
     std::weak_ptr<QJSearchBar> searchBar_;

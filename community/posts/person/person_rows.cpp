@@ -385,42 +385,32 @@ void RQPersonShowCell::didClickedItem(QJActionSheet& sheet, long index, const st
         return;
     }
     if (index != 2) return;
-    if (nw::posts::person::askGuestToLogin(sharedAs<UIView>())) return;
-    auto window = UIApplication::sharedApplication()->keyWindow();
-    TQTool::showHud(window, "", true);
-    std::weak_ptr<RQPersonShowCell> weak = std::static_pointer_cast<RQPersonShowCell>(shared_from_this());
-    nw::posts::person::get("set.interact.detial", {{"userid", nw::posts::person::memberId()}, {"sourceid", showID}},
-                           [weak, window](std::optional<Json> rows) {
-                               TQTool::hideHud(window, true);
-                               auto self = weak.lock();
-                               if (!self) return;
-                               const auto record = nw::posts::person::firstRecord(rows);
-                               if (!record) return;
-                               if (nw::posts::person::succeeded(*record))
-                                   nw::posts::person::postRowNotification(nw::posts::person::kRefreshTableTop,
-                                                                          self->conDic);
-                               nw::posts::person::toast(nullptr, nw::posts::person::messageOf(*record));
-                           });
+    ownAction("set.interact.detial", {{"userid", nw::posts::person::memberId()}, {"sourceid", showID}},
+              nw::posts::person::kRefreshTableTop);
 }
 
 void RQPersonShowCell::btnDeleteShow()
+{
+    ownAction("set.interact.list", {{"releaseuid", nw::posts::person::memberId()}, {"sourceid", showID}},
+              nw::posts::person::kRefreshTable);
+}
+
+void RQPersonShowCell::ownAction(const char* method, const Json& parameters, const char* notification)
 {
     if (nw::posts::person::askGuestToLogin(sharedAs<UIView>())) return;
     auto window = UIApplication::sharedApplication()->keyWindow();
     TQTool::showHud(window, "", true);
     std::weak_ptr<RQPersonShowCell> weak = std::static_pointer_cast<RQPersonShowCell>(shared_from_this());
-    nw::posts::person::get("set.interact.list", {{"releaseuid", nw::posts::person::memberId()}, {"sourceid", showID}},
-                           [weak, window](std::optional<Json> rows) {
-                               TQTool::hideHud(window, true);
-                               auto self = weak.lock();
-                               if (!self) return;
-                               const auto record = nw::posts::person::firstRecord(rows);
-                               if (!record) return;
-                               if (nw::posts::person::succeeded(*record))
-                                   nw::posts::person::postRowNotification(nw::posts::person::kRefreshTable,
-                                                                          self->conDic);
-                               nw::posts::person::toast(nullptr, nw::posts::person::messageOf(*record));
-                           });
+    nw::posts::person::get(method, parameters, [weak, window, notification](std::optional<Json> rows) {
+        TQTool::hideHud(window, true);
+        auto self = weak.lock();
+        if (!self) return;
+        const auto record = nw::posts::person::firstRecord(rows);
+        if (!record) return;
+        if (nw::posts::person::succeeded(*record))
+            nw::posts::person::postRowNotification(notification, self->conDic);
+        nw::posts::person::toast(nullptr, nw::posts::person::messageOf(*record));
+    });
 }
 
 // ---- RQPersonActiveCell

@@ -108,6 +108,12 @@ public:
 
 protected:
     void menuClicked() override;
+
+private:
+    // The author's pin or delete: a guest is offered the login; otherwise a waiting mark while
+    // `method` runs, then a first record with "state" 1 posts `notification` with the row's
+    // dictionary, and its "msg" shows.
+    void ownAction(const char* method, const Json& parameters, const char* notification);
 };
 
 class RQPersonActiveCell : public nw::posts::PersonRow {

@@ -31,11 +31,7 @@ void QJShmSearchViewController::viewDidLoad()
     QJViewControllerPlus::viewDidLoad();
     currentIndex = 1;
     owner->section = kSearchPosts;
-    std::weak_ptr<QJShmSearchViewController> weak = sharedAs<QJShmSearchViewController>();
-    owner->navigation = [weak]() -> std::shared_ptr<UINavigationController> {
-        auto self = weak.lock();
-        return self ? self->navigationController() : nullptr;
-    };
+    owner->navigateWith(sharedAs<UIViewController>());
     buildKeywordSearch(nw::posts::kShowSearchWords);
     owner->table = tableView();
     owner->observeDetail();
@@ -53,15 +49,6 @@ void QJShmSearchViewController::viewWillDisappear(bool animated)
     owner->observeLinks(false);
 }
 
-void QJShmSearchViewController::append(const std::vector<std::shared_ptr<QJShmShowme>>& posts)
-{
-    for (const auto& post : posts) {
-        auto frame = std::make_shared<QJShmFrameModel>();
-        frame->setModel(post);
-        owner->rows.push_back(frame);
-    }
-}
-
 void QJShmSearchViewController::initData()
 {
     currentIndex = 1;
@@ -75,7 +62,7 @@ void QJShmSearchViewController::initData()
             auto self = weak.lock();
             if (!self) return;
             self->owner->rows.clear();
-            if (posts) self->append(*posts);
+            if (posts) self->owner->appendPosts(*posts);
             auto table = self->tableView();
             if (!table) return;
             table->reloadData();
@@ -91,14 +78,7 @@ void QJShmSearchViewController::loadData()
     QJShmData::shmShowmeWithPageIndex(currentIndex, kPageSize, searchKey, [weak](auto posts) {
         auto self = weak.lock();
         if (!self) return;
-        auto table = self->tableView();
-        if (posts && !posts->empty()) {
-            self->append(*posts);
-            if (table) table->reloadData();
-        } else {
-            self->currentIndex = std::max<std::int64_t>(self->currentIndex - 1, 1);
-        }
-        if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+        self->owner->takeNextPage(self->currentIndex, posts);
     });
 }
 
@@ -120,18 +100,13 @@ std::shared_ptr<UITableViewCell> QJShmSearchViewController::cellForRowAtIndexPat
         if (row < hotTopic.size()) cell->setModel(hotTopic[row]);
         return cell;
     }
-    auto cell = QJShmCell::cellWithTableView(tableView);
-    cell->sepHeight = 10;
-    cell->delegate = std::static_pointer_cast<QJShmCellDelegate>(owner);
-    if (row < owner->rows.size()) cell->setModel(owner->rows[row]);
-    return cell;
+    return owner->postCell(tableView, row, 10);
 }
 
 std::optional<CGFloat> QJShmSearchViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     if (indexPath.section == kSearchTopics) return QJShmHottopicListCell::rowHeight();
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < owner->rows.size() ? owner->rows[row]->cellHeight : 0;
+    return owner->rowHeight(static_cast<std::size_t>(indexPath.row));
 }
 
 std::optional<CGFloat> QJShmSearchViewController::heightForHeaderInSection(UITableView& tableView, long section)

@@ -41,9 +41,6 @@ public:
     void search(const std::string& key) { beginSearch(key); }
     void initData() override;
     void loadData() override;
-
-private:
-    void append(const std::vector<std::shared_ptr<QJShmShowme>>& posts);
 };
 
 namespace nw::posts {

@@ -37,10 +37,7 @@ void QJShowmeTopicDetailViewController::viewDidLoad()
     QJShowmeBaseViewController::viewDidLoad();
     owner->section = 0;
     std::weak_ptr<QJShowmeTopicDetailViewController> weak = sharedAs<QJShowmeTopicDetailViewController>();
-    owner->navigation = [weak]() -> std::shared_ptr<UINavigationController> {
-        auto self = weak.lock();
-        return self ? self->navigationController() : nullptr;
-    };
+    owner->navigateWith(sharedAs<UIViewController>());
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
     auto table = UITableView::withStyle(CGRectMake(0, 64, W, H - 64), UITableViewStylePlain);
     table->setDataSource(sharedAs<UITableViewDataSource>());
@@ -60,14 +57,7 @@ void QJShowmeTopicDetailViewController::viewDidLoad()
     initTopic();
     if (auto header = table->refreshHeader()) header->beginRefreshing();
     owner->observeDetail();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this,
-        [weak](const NSNotification&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto list = self->tableView(); list && list->refreshHeader()) list->refreshHeader()->beginRefreshing();
-        },
-        nw::posts::PostOwner::kAddNotification);
+    owner->refreshOnAdd();
 }
 
 void QJShowmeTopicDetailViewController::viewWillAppear(bool animated)
@@ -125,15 +115,6 @@ void QJShowmeTopicDetailViewController::initTopic()
     });
 }
 
-void QJShowmeTopicDetailViewController::append(const std::vector<std::shared_ptr<QJShmShowme>>& posts)
-{
-    for (const auto& post : posts) {
-        auto frame = std::make_shared<QJShmFrameModel>();
-        frame->setModel(post);
-        owner->rows.push_back(frame);
-    }
-}
-
 void QJShowmeTopicDetailViewController::initData()
 {
     pageIndex = 1;
@@ -144,7 +125,7 @@ void QJShowmeTopicDetailViewController::initData()
         auto table = self->tableView();
         if (table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
         self->owner->rows.clear();
-        if (posts) self->append(*posts);
+        if (posts) self->owner->appendPosts(*posts);
         if (table) table->reloadData();
     });
 }
@@ -156,14 +137,7 @@ void QJShowmeTopicDetailViewController::loadData()
     QJShmData::shmShowmeWithPageIndexTopic(pageIndex, kPageSize, topicId(), [weak](auto posts) {
         auto self = weak.lock();
         if (!self) return;
-        auto table = self->tableView();
-        if (posts && !posts->empty()) {
-            self->append(*posts);
-            if (table) table->reloadData();
-        } else {
-            self->pageIndex = std::max<std::int64_t>(self->pageIndex - 1, 1);
-        }
-        if (table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+        self->owner->takeNextPage(self->pageIndex, posts);
     });
 }
 
@@ -175,21 +149,16 @@ long QJShowmeTopicDetailViewController::numberOfRowsInSection(UITableView&, long
 std::shared_ptr<UITableViewCell> QJShowmeTopicDetailViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                           const NSIndexPath& indexPath)
 {
-    auto cell = QJShmCell::cellWithTableView(tableView);
+    auto cell = owner->postCell(tableView, static_cast<std::size_t>(indexPath.row), 10);
     cell->separatorInset = UIEdgeInsetsZero;
     cell->layoutMargins = UIEdgeInsetsZero;
-    cell->sepHeight = 10;
-    cell->delegate = std::static_pointer_cast<QJShmCellDelegate>(owner);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < owner->rows.size()) cell->setModel(owner->rows[row]);
     return cell;
 }
 
 std::optional<CGFloat> QJShowmeTopicDetailViewController::heightForRowAtIndexPath(UITableView&,
                                                                                   const NSIndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < owner->rows.size() ? owner->rows[row]->cellHeight : 0;
+    return owner->rowHeight(static_cast<std::size_t>(indexPath.row));
 }
 
 void QJShowmeTopicDetailViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)

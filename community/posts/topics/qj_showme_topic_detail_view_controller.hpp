@@ -52,7 +52,6 @@ public:
 
 private:
     void installHeader();
-    void append(const std::vector<std::shared_ptr<QJShmShowme>>& posts);
     std::weak_ptr<UITableView> tableView_;
 };
 

@@ -21,7 +21,7 @@ using nw::interaction::textIn;
 namespace {
 
 constexpr const char* kDeleteFinished = "deleteCellFinish";
-constexpr CGFloat kBarHeight = 64, kMargin = 10, kCountWidth = 65, kCountHeight = 19;
+constexpr CGFloat kBarHeight = 64, kHuDongMargin = 10, kCountWidth = 65, kCountHeight = 19;
 constexpr CGFloat kTextFont = 16, kColumnFont = 14, kDateFont = 13;
 constexpr const char* kOwnItemsPageSize = "10";
 constexpr const char* kAllKinds = "0";
@@ -55,18 +55,18 @@ void InteractionFrameModel::setHdDataModel(const std::shared_ptr<HuDongModel>& i
     if (!item) return;
     const CGFloat W = itemsWidth();
     const CGFloat h =
-        NSString_QJExt::sizeOfTextWithMaxSize(item->details().value_or(""), CGSizeMake(W - 2 * kMargin, 1e9),
+        NSString_QJExt::sizeOfTextWithMaxSize(item->details().value_or(""), CGSizeMake(W - 2 * kHuDongMargin, 1e9),
                                               UIFont::systemFontOfSize(kTextFont))
             .height;
-    contentLabelF = CGRectMake(kMargin, kMargin, W - 2 * kMargin, h);
+    contentLabelF = CGRectMake(kHuDongMargin, kHuDongMargin, W - 2 * kHuDongMargin, h);
     const std::size_t pictures = item->images().size();
     if (pictures > 0) {
         const CGSize grid = WXPhotosView::sizeWithPhotosCount(pictures, W);
-        photosF = CGRectMake(kMargin, CGRectGetMaxY(contentLabelF) + kMargin, grid.width, grid.height);
+        photosF = CGRectMake(kHuDongMargin, CGRectGetMaxY(contentLabelF) + kHuDongMargin, grid.width, grid.height);
     } else {
-        photosF = CGRectMake(kMargin, CGRectGetMaxY(contentLabelF), 0, 0);
+        photosF = CGRectMake(kHuDongMargin, CGRectGetMaxY(contentLabelF), 0, 0);
     }
-    const CGFloat y = CGRectGetMaxY(photosF) + kMargin;
+    const CGFloat y = CGRectGetMaxY(photosF) + kHuDongMargin;
     const CGSize column = nw::sizeWithFont(columnText(*item), UIFont::systemFontOfSize(kColumnFont));
     sourceTypeF = CGRectMake(5, y, column.width, column.height);
     separator1F = CGRectMake(CGRectGetMaxX(sourceTypeF), y + 4, 1, 11);
@@ -74,7 +74,7 @@ void InteractionFrameModel::setHdDataModel(const std::shared_ptr<HuDongModel>& i
     separator2F = CGRectMake(CGRectGetMaxX(commentCountF), y + 4, 1, 11);
     zanCountF = CGRectMake(CGRectGetMaxX(separator2F), y, kCountWidth, kCountHeight);
     const CGSize date = nw::sizeWithFont(nw::interaction::datePart(item->addtime), UIFont::systemFontOfSize(kDateFont));
-    timeLabF = CGRectMake(W - kMargin - date.width, y, date.width, date.height);
+    timeLabF = CGRectMake(W - kHuDongMargin - date.width, y, date.width, date.height);
     cellHeight = CGRectGetMaxY(sourceTypeF) + 5;
 }
 

@@ -248,10 +248,11 @@ void WebImageManager::setDownloadTimeout(double seconds)
 
 void WebImageManager::reset()
 {
-    std::map<WebImageOwner, std::pair<std::uint64_t, std::shared_ptr<HttpTask>>> loads;
+    std::map<std::string, Download> downloads;
     {
         std::lock_guard lock(mutex_);
-        loads.swap(loads_);
+        loads_.clear();
+        downloads.swap(downloads_);
         memory_.clear();
         memoryCost_ = 0;
         memoryBudget_ = kDefaultWebImageMemoryBudget;
@@ -261,25 +262,44 @@ void WebImageManager::reset()
         folder_.clear();
         timeout_ = 15.0;
     }
-    for (auto& [owner, load] : loads) {
-        if (load.second) load.second->cancel();
+    for (auto& [key, download] : downloads) {
+        if (download.task) download.task->cancel();
     }
+}
+
+void WebImageManager::leaveDownload(WebImageOwner owner, std::uint64_t generation, const std::string& key)
+{
+    auto it = downloads_.find(key);
+    if (it == downloads_.end()) return;
+    auto& waiters = it->second.waiters;
+    std::erase_if(waiters, [&](const Waiter& waiter) {
+        return waiter.owner == owner && waiter.generation == generation;
+    });
+    if (!waiters.empty()) return;
+    // A view that asks again at once (a list reloading its rows cancels and asks anew) finds the
+    // download still on its way: it is cancelled on a later turn, when still nobody waits on it.
+    RunLoop::main().post([this, key, id = it->second.id] {
+        std::shared_ptr<HttpTask> task;
+        {
+            std::lock_guard lock(mutex_);
+            auto found = downloads_.find(key);
+            if (found == downloads_.end() || found->second.id != id || !found->second.waiters.empty()) return;
+            task = std::move(found->second.task);
+            downloads_.erase(found);
+        }
+        if (task) task->cancel();
+    });
 }
 
 std::uint64_t WebImageManager::begin(WebImageOwner owner)
 {
-    std::shared_ptr<HttpTask> previous;
-    std::uint64_t generation;
-    {
-        std::lock_guard lock(mutex_);
-        generation = nextGeneration_++;
-        if (owner.object) {
-            auto& load = loads_[owner];
-            previous = std::move(load.second);
-            load = {generation, nullptr};
-        }
+    std::lock_guard lock(mutex_);
+    const std::uint64_t generation = nextGeneration_++;
+    if (owner.object) {
+        auto& load = loads_[owner];
+        if (!load.key.empty()) leaveDownload(owner, load.generation, load.key);
+        load = {generation, {}};
     }
-    if (previous) previous->cancel();
     return generation;
 }
 
@@ -288,20 +308,16 @@ bool WebImageManager::isCurrent(WebImageOwner owner, std::uint64_t generation) c
     if (!owner.object) return true;
     std::lock_guard lock(mutex_);
     auto it = loads_.find(owner);
-    return it != loads_.end() && it->second.first == generation;
+    return it != loads_.end() && it->second.generation == generation;
 }
 
 void WebImageManager::cancelLoad(WebImageOwner owner)
 {
-    std::shared_ptr<HttpTask> task;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = loads_.find(owner);
-        if (it == loads_.end()) return;
-        task = std::move(it->second.second);
-        loads_.erase(it);
-    }
-    if (task) task->cancel();
+    std::lock_guard lock(mutex_);
+    auto it = loads_.find(owner);
+    if (it == loads_.end()) return;
+    if (!it->second.key.empty()) leaveDownload(owner, it->second.generation, it->second.key);
+    loads_.erase(it);
 }
 
 void WebImageManager::finish(WebImageOwner owner, std::uint64_t generation, const WebImageCompletion& completion,
@@ -311,10 +327,43 @@ void WebImageManager::finish(WebImageOwner owner, std::uint64_t generation, cons
     if (owner.object) {
         std::lock_guard lock(mutex_);
         auto it = loads_.find(owner);
-        if (it == loads_.end() || it->second.first != generation) return;
+        if (it == loads_.end() || it->second.generation != generation) return;
         loads_.erase(it);
     }
     if (completion) completion(image, error, type, url);
+}
+
+void WebImageManager::downloaded(const std::string& key, std::uint64_t id, const std::string& url, HttpResult result)
+{
+    std::vector<Waiter> waiters;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = downloads_.find(key);
+        if (it == downloads_.end() || it->second.id != id) return;  // cancelled, or a newer download's
+        waiters = std::move(it->second.waiters);
+        downloads_.erase(it);
+    }
+    WebImageRef image;
+    std::optional<WebImageError> error;
+    if (result.error) {
+        error = WebImageError{WebImageError::DownloadFailed, result.error->description};
+    } else if (!result.response->isSuccess()) {
+        error = WebImageError{WebImageError::BadStatus, "status " + std::to_string(result.response->status)};
+    } else {
+        bool ok = false;
+        image = decode(url, std::move(result.response->body), ok);
+        if (!ok) {
+            error = WebImageError{WebImageError::NotAnImage, "not a picture"};
+        } else {
+            {
+                std::lock_guard lock(mutex_);
+                remember(key, image);
+            }
+            storePicture(fileFor(key), image->data);
+        }
+    }
+    for (const auto& waiter : waiters)
+        finish(waiter.owner, waiter.generation, waiter.completion, image, error, ImageCacheType::None, waiter.url);
 }
 
 void WebImageManager::loadImage(WebImageOwner owner, const std::string& url, WebImageCompletion completion)
@@ -344,48 +393,37 @@ void WebImageManager::loadImage(WebImageOwner owner, const std::string& url, Web
         later(image, std::nullopt, ImageCacheType::Memory);
         return;
     }
+    const std::string key = cacheKeyForURL(url);
+    {
+        // The same picture already on its way: wait on that download.
+        std::lock_guard lock(mutex_);
+        if (auto it = downloads_.find(key); it != downloads_.end()) {
+            it->second.waiters.push_back({owner, generation, completion, url});
+            if (owner.object) loads_[owner].key = key;
+            return;
+        }
+    }
     if (auto image = imageFromDiskCache(url)) {
         later(image, std::nullopt, ImageCacheType::Disk);
         return;
     }
 
+    std::uint64_t id;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextGeneration_++;
+        downloads_[key] = Download{id, nullptr, {Waiter{owner, generation, completion, url}}};
+        if (owner.object) loads_[owner].key = key;
+    }
     HttpRequest request;
     request.url = url;
     request.timeout = timeout;
-    auto task = startRequest(request, [this, owner, generation, completion, url](HttpResult result) {
-        if (!isCurrent(owner, generation)) return;
-        if (result.error) {
-            finish(owner, generation, completion, nullptr,
-                   WebImageError{WebImageError::DownloadFailed, result.error->description}, ImageCacheType::None, url);
-            return;
-        }
-        if (!result.response->isSuccess()) {
-            finish(owner, generation, completion, nullptr,
-                   WebImageError{WebImageError::BadStatus, "status " + std::to_string(result.response->status)},
-                   ImageCacheType::None, url);
-            return;
-        }
-        bool ok = false;
-        std::string data = result.response->body;
-        auto image = decode(url, std::move(data), ok);
-        if (!ok) {
-            finish(owner, generation, completion, nullptr, WebImageError{WebImageError::NotAnImage, "not a picture"},
-                   ImageCacheType::None, url);
-            return;
-        }
-        std::string key = cacheKeyForURL(url);
-        {
-            std::lock_guard lock(mutex_);
-            remember(key, image);
-        }
-        storePicture(fileFor(key), image->data);
-        finish(owner, generation, completion, image, std::nullopt, ImageCacheType::None, url);
+    auto task = startRequest(request, [this, key, id, url](HttpResult result) {
+        downloaded(key, id, url, std::move(result));
     });
-    if (owner.object) {
-        std::lock_guard lock(mutex_);
-        auto it = loads_.find(owner);
-        if (it != loads_.end() && it->second.first == generation) it->second.second = task;
-    }
+    std::lock_guard lock(mutex_);
+    auto it = downloads_.find(key);
+    if (it != downloads_.end() && it->second.id == id) it->second.task = std::move(task);
 }
 
 }  // namespace nw

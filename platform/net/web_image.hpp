@@ -7,7 +7,10 @@
 // empty or invalid address, a failed download, bytes that are not a picture). Each owner (an
 // image view, or a button and one of its states) has at most one load: a new load for the same
 // owner replaces the old one, whose completion never runs, so the newest request wins on a
-// reused cell.
+// reused cell. Two loads of one picture (one cache key) while its download is in flight share
+// that download: the second joins it and is answered from it; the download is cancelled only when
+// every load waiting on it has been replaced or cancelled (on a later turn of the main loop, so
+// that a view cancelling and asking again at once keeps it).
 //
 // Decoding is a seam: the graphics layer installs a decoder; without one, any non-empty body
 // is taken as a picture and handed over as bytes.
@@ -110,7 +113,13 @@ private:
     WebImageManager();
     std::filesystem::path fileFor(const std::string& key) const;
     WebImageRef decode(const std::string& url, std::string data, bool& ok) const;
+    // Makes `owner`'s load the newest and leaves the download its previous load waited on.
     std::uint64_t begin(WebImageOwner owner);
+    // Takes the owner's place out of the download it waits on; a download nobody waits on any
+    // more is cancelled on a later turn unless a load joins it first (called with the mutex held).
+    void leaveDownload(WebImageOwner owner, std::uint64_t generation, const std::string& key);
+    // The reply of the download `id` of `key`: answers every load waiting on it.
+    void downloaded(const std::string& key, std::uint64_t id, const std::string& url, HttpResult result);
     // Keeps the picture in the memory cache within the budget (called with the mutex held).
     void remember(const std::string& key, const WebImageRef& image);
     // Drops the least recently used pictures until the memory cache holds at most `bytes`.
@@ -132,7 +141,26 @@ private:
     std::size_t memoryCost_ = 0;
     std::size_t memoryBudget_ = kDefaultWebImageMemoryBudget;
     mutable std::uint64_t uses_ = 0;
-    std::map<WebImageOwner, std::pair<std::uint64_t, std::shared_ptr<HttpTask>>> loads_;
+    // Each owner's newest load: its generation and the cache key of the download it waits on
+    // (empty while it waits on none).
+    struct Load {
+        std::uint64_t generation = 0;
+        std::string key;
+    };
+    std::map<WebImageOwner, Load> loads_;
+    // Downloads in flight by cache key, with the loads waiting on each.
+    struct Waiter {
+        WebImageOwner owner;
+        std::uint64_t generation = 0;
+        WebImageCompletion completion;
+        std::string url;
+    };
+    struct Download {
+        std::uint64_t id = 0;
+        std::shared_ptr<HttpTask> task;
+        std::vector<Waiter> waiters;
+    };
+    std::map<std::string, Download> downloads_;
     std::uint64_t nextGeneration_ = 1;
     std::vector<std::string> requested_;
     double timeout_ = 15.0;

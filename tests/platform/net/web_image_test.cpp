@@ -167,6 +167,60 @@ TEST_F(WebImageTest, TheNewestRequestWinsOnAReusedView)
     EXPECT_EQ(log, (std::vector<std::string>{"1", "2"}));
 }
 
+TEST_F(WebImageTest, LoadsOfOnePictureInFlightShareOneDownload)
+{
+    // Fault guarded: every view asking for an address sent a request of its own while the first
+    // was still on its way (a page asking for its sections' pictures twice sent each twice).
+    const std::string url = "http://img.test/shared.png";
+    transport().onURL(url, ScriptedTransport::Reply::text(kPicture, "image/png"));
+    transport().onURL("http://img.test/bad.png", ScriptedTransport::Reply::text("<html>", "text/html", 500));
+    transport().setHolding(true);
+    View first, second, replaced;
+    setImage(first, url);
+    setImage(second, url);
+    setImage(replaced, url);
+    std::vector<std::string> ownerless;
+    images().loadImage({}, url, [&](const WebImageRef& image, auto&, auto, auto&) {
+        ownerless.push_back(image ? image->data : "none");
+    });
+    setImage(replaced, "http://img.test/bad.png");  // leaves the shared download to the others
+    EXPECT_EQ(transport().requestedURLs(), (std::vector<std::string>{url, "http://img.test/bad.png"}));
+    transport().releaseAll();
+    pump();
+    for (View* view : {&first, &second})
+        EXPECT_EQ(view->shown, (std::vector<std::string>{"placeholder", kPicture}));
+    EXPECT_EQ(ownerless, (std::vector<std::string>{kPicture}));
+    EXPECT_EQ(replaced.shown, (std::vector<std::string>{"placeholder", "placeholder"}));
+    EXPECT_EQ(log, (std::vector<std::string>{url + " cache 0", url + " cache 0", "http://img.test/bad.png error 3"}));
+    EXPECT_EQ(images().diskCount(), 1u);
+
+    // A view that cancels and asks again at once (a list reloading its rows) keeps the download; one
+    // every waiting view has left is cancelled on a later turn, and a later load starts a fresh one,
+    // which the cancelled one's late reply does not disturb.
+    images().clearMemory();
+    images().clearDisk();
+    log.clear();
+    View leaving, staying;
+    setImage(leaving, url);
+    images().cancelLoad({&leaving, 0});
+    setImage(leaving, url);
+    EXPECT_EQ(transport().heldCount(), 1u);
+    images().cancelLoad({&leaving, 0});
+    pump();
+    EXPECT_EQ(transport().heldCount(), 0u);
+    setImage(leaving, url);
+    setImage(staying, url);
+    images().cancelLoad({&leaving, 0});
+    pump();
+    EXPECT_EQ(transport().heldCount(), 1u);  // still wanted by the other view
+    transport().releaseAll();
+    pump();
+    EXPECT_EQ(leaving.shown, (std::vector<std::string>{"placeholder", "placeholder", "placeholder"}));
+    EXPECT_EQ(staying.shown, (std::vector<std::string>{"placeholder", kPicture}));
+    EXPECT_EQ(log, (std::vector<std::string>{url + " cache 0"}));
+    EXPECT_EQ(transport().requests().size(), 4u);
+}
+
 TEST_F(WebImageTest, TheInstalledCacheKeyRuleDropsTheQuery)
 {
     transport().onURL("http://img.test/p.png?t=1", ScriptedTransport::Reply::text("one", "image/png"));

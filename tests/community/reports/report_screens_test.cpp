@@ -306,6 +306,26 @@ TEST_F(ReportScreensTest, NothingAFollowUpStartsItselfNavigatesItAway)
     }
 }
 
+// Guards the report's body against the server's HTML: a script (at once or on a timer) or a frame
+// in "details" replaced the body with an outside page, with no tap.
+TEST_F(ReportScreensTest, NothingTheBodyStartsItselfNavigatesItAway)
+{
+    transport().on("", "get.source.fellows", Reply::json({{"verification", 1}, {"data", Json::array()}}));
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        transport().clearRecord();
+        transport().once("", "get.source.detial",
+                         Reply::json({{"verification", 1},
+                                      {"data", Json::array({{{"details", std::string("路灯三天不亮") + hostile},
+                                                             {"title", "路灯"}}})}}));
+        auto detail = push<HHReportDetailVC>("HHReportDetailVC", {{"sourceModel", {{"sourceid", "5"}, {"title", "路灯"}}}});
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*detail->htmlWebView, "路灯三天不亮", transport());
+    }
+}
+
 TEST_F(ReportScreensTest, TheShareTitleAndPictureFollowHowTheReportWasOpened)
 {
     // Guards the share pop-up: from a list the title, by id the report text, each with a line

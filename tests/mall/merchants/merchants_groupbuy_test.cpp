@@ -25,6 +25,7 @@
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
 #include "tests/support/build_paths.hpp"
+#include "tests/support/self_navigating_html.hpp"
 #include "tests/support/standin_session.hpp"
 #include "ui-kit/alerts/rq_alert_view.hpp"
 
@@ -229,6 +230,29 @@ TEST_F(MerchantsTest, GoodsPageWithoutExtras)
     recordAll({"RQcommetListVC"});
     page->didSelectRowAtIndexPath(*table, {4, 2});
     EXPECT_TRUE(opened.empty());
+}
+
+// Guards the description against the merchant's HTML: a script (at once or on a timer) or a frame
+// in "goodsdescription" replaced the description row with an outside page, with no tap.
+TEST_F(MerchantsTest, NothingTheDescriptionStartsItselfNavigatesItAway)
+{
+    transport().on("", "get.merchantreply.list", ScriptedReply::json(reply({{{"list", Json::array()}}})));
+    transport().on("", "get.merchanttuan.list", ScriptedReply::json(reply({})));
+    for (const char* hostile : kSelfNavigatingHTML) {
+        SCOPED_TRACE(hostile);
+        transport().clearRecord();
+        transport().once("", "get.goods.detial",
+                         ScriptedReply::json(reply({goodsRecord({{"goodsdescription", std::string("<p>套餐</p>") + hostile}})})));
+        auto page = open<RQGoodsDetailVC>("RQGoodsDetailVC", {{"goodsId", "49001"}});
+        auto table = page->myTableView();
+        table->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(1, 2), UITableViewScrollPositionTop, false);
+        auto cell = std::dynamic_pointer_cast<RQGoodsWebCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 2)));
+        ASSERT_TRUE(cell);
+        pump();
+        advance(1);
+        pump();
+        expectStillShows(*cell->webView, "<p>套餐</p>", transport());
+    }
 }
 
 // Guards buying: a guest logs in; a limit of "0", "" or none is sold out; else the order screen.

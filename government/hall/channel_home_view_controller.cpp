@@ -237,12 +237,12 @@ std::shared_ptr<UITableViewCell> ChannelHomeViewController::cellForRowAtIndexPat
     }
     if (tableView.tag == kHallTag) {
         if (indexPath.section == kNewsSection) {
-            auto cell = reusedRow<AffairHallTopCell>(tableView, AffairHallTopCell::kReuseIdentifier);
+            auto cell = tableView.dequeueOrMakeCell<AffairHallTopCell>(AffairHallTopCell::kReuseIdentifier);
             cell->refershCell(recordAt(tabTopArray, indexPath.row));
             return cell;
         }
         if (indexPath.section == kHotSection) {
-            auto cell = reusedRow<AffairHallMiddleCell>(tableView, AffairHallMiddleCell::kReuseIdentifier);
+            auto cell = tableView.dequeueOrMakeCell<AffairHallMiddleCell>(AffairHallMiddleCell::kReuseIdentifier);
             cell->refershCell(tabMidArray);
             std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
             cell->topControl->removeTarget(nullptr, "", UIControlEventTouchUpInside);
@@ -257,7 +257,7 @@ std::shared_ptr<UITableViewCell> ChannelHomeViewController::cellForRowAtIndexPat
             };
             return cell;
         }
-        auto cell = reusedRow<AffairHallBottCell>(tableView, AffairHallBottCell::kReuseIdentifier);
+        auto cell = tableView.dequeueOrMakeCell<AffairHallBottCell>(AffairHallBottCell::kReuseIdentifier);
         cell->refershCell(recordAt(tabbotArray, indexPath.row));
         return cell;
     }

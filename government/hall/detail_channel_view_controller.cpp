@@ -177,15 +177,15 @@ std::shared_ptr<UITableViewCell> DetailChannelViewController::cellForRowAtIndexP
     if (tableView.tag == 0) {
         const Json item = recordAt(newsArray, indexPath.row);
         if (textOf(item, "indeximg").rfind("http", 0) == 0) {
-            auto cell = reusedRow<IsAffairCell>(tableView, kInstitutionPictureRow);
+            auto cell = tableView.dequeueOrMakeCell<IsAffairCell>(kInstitutionPictureRow);
             cell->refershCell(item);
             return cell;
         }
-        auto cell = reusedRow<NOPictureCell>(tableView, kInstitutionTextRow);
+        auto cell = tableView.dequeueOrMakeCell<NOPictureCell>(kInstitutionTextRow);
         cell->refershCell(item);
         return cell;
     }
-    auto cell = reusedRow<AffairHallBottCell>(tableView, AffairHallBottCell::kReuseIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<AffairHallBottCell>(AffairHallBottCell::kReuseIdentifier);
     cell->refershCell(recordAt(questionArray, indexPath.row));
     return cell;
 }

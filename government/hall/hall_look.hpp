@@ -61,13 +61,6 @@ void pushHidingTabBar(UIViewController& from, const std::shared_ptr<UIViewContro
 std::shared_ptr<UIButton> makeFloatingButton(UIView& parent, UIButtonType type, CGRect frame, const char* picture,
                                              std::function<void()> action);
 
-// A row of class `Cell` from the table's pool for `identifier`, or a new one.
-template <class Cell> std::shared_ptr<Cell> reusedRow(UITableView& tableView, const std::string& identifier)
-{
-    auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(identifier));
-    return cell ? cell : UITableViewCell::withStyle<Cell>(UITableViewCellStyleDefault, identifier);
-}
-
 void toast(const std::shared_ptr<UIView>& view, const std::string& text);
 void failedToast(const std::shared_ptr<UIView>& view);
 

@@ -12,7 +12,7 @@ namespace nw::government {
 std::shared_ptr<RightCell> institutionRow(UITableView& tableView, const Json& record,
                                           const std::weak_ptr<TQSubscribeDelegate>& delegate, bool asking)
 {
-    auto cell = reusedRow<RightCell>(tableView, RightCell::kReuseIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<RightCell>(RightCell::kReuseIdentifier);
     cell->delegate = delegate;
     cell->refershCell(record, asking);
     return cell;

@@ -69,11 +69,11 @@ std::shared_ptr<UITableViewCell> RQAffairOrderVC::cellForRowAtIndexPath(UITableV
 {
     const Json item = recordAt(newsOf(recordAt(DingArray, indexPath.section)), indexPath.row);
     if (textOf(item, "indeximg").rfind("http", 0) == 0) {
-        auto cell = reusedRow<IsAffairCell>(tableView, kOrderPictureRow);
+        auto cell = tableView.dequeueOrMakeCell<IsAffairCell>(kOrderPictureRow);
         cell->refershCell1(item);
         return cell;
     }
-    auto cell = reusedRow<NOPictureCell>(tableView, kOrderTextRow);
+    auto cell = tableView.dequeueOrMakeCell<NOPictureCell>(kOrderTextRow);
     cell->refershCell1(item);
     return cell;
 }

@@ -68,7 +68,7 @@ void RQGovernorNewsM::setTitle(const std::string& text)
 
 std::shared_ptr<RQGovernorResumeCell> RQGovernorResumeCell::creatCellWithTableView(UITableView& tableView)
 {
-    return reusedRow<RQGovernorResumeCell>(tableView, kReuseIdentifier);
+    return tableView.dequeueOrMakeCell<RQGovernorResumeCell>(kReuseIdentifier);
 }
 
 void RQGovernorResumeCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -115,7 +115,7 @@ void RQGovernorResumeCell::setModel(const RQResumeModel& model)
 
 std::shared_ptr<RQGoverorNewsCell> RQGoverorNewsCell::creatCellWithTableView(UITableView& tableView)
 {
-    return reusedRow<RQGoverorNewsCell>(tableView, kReuseIdentifier);
+    return tableView.dequeueOrMakeCell<RQGoverorNewsCell>(kReuseIdentifier);
 }
 
 void RQGoverorNewsCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -128,7 +128,7 @@ namespace nw::government {
 void registerSubscribeRow()
 {
     RowRegistry::registerRow(SubscribeTableViewCell::kRowName, [](UITableView& tableView, const RowRequest& request) {
-        auto cell = nw::government::reusedRow<DingyueCell>(tableView, request.identifier);
+        auto cell = tableView.dequeueOrMakeCell<DingyueCell>(request.identifier);
         cell->reportTo(request.onAction);
         cell->refershCell(request.record, false);
         return cell;

@@ -322,13 +322,13 @@ std::shared_ptr<UITableViewCell> TopDetailTabViewController::cellForRowAtIndexPa
                                                                                    const NSIndexPath& indexPath)
 {
     if (&tableView == myTableView.get()) {
-        auto comment = reusedRow<TQCommentCell>(tableView, kNewsDetailCommentRow);
+        auto comment = tableView.dequeueOrMakeCell<TQCommentCell>(kNewsDetailCommentRow);
         comment->delegate = sharedAs<TopDetailTabViewController>();
         comment->cellFrame(recordAt(commentArray, indexPath.row));
         if (comment->tabView) comment->tabView->reloadData();
         return comment;
     }
-    auto cell = reusedRow<DingyueCell>(tableView, kNewsDetailRowId);
+    auto cell = tableView.dequeueOrMakeCell<DingyueCell>(kNewsDetailRowId);
     cell->delegate = sharedAs<TopDetailTabViewController>();
     cell->refershCell(recordAt(listArray, indexPath.row), false);
     return cell;

@@ -234,7 +234,7 @@ std::shared_ptr<UITableViewCell> OfficialReplyDetailViewController::cellForRowAt
     if (&tableView != myTableView.get()) return commentRow(tableView, recordAt(commentArray, indexPath.row), "cellId1");
     if (indexPath.section == kCommentSection)
         return commentRow(tableView, recordAt(commentArray, indexPath.row), "cellID1");
-    auto cell = reusedRow<ReplyCell>(tableView, ReplyCell::kReuseIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<ReplyCell>(ReplyCell::kReuseIdentifier);
     cell->refershCellData(recordAt(dataArray, indexPath.row));
     return cell;
 }

@@ -143,7 +143,7 @@ long ReplyProgressViewController::numberOfRowsInSection(UITableView&, long) { re
 std::shared_ptr<UITableViewCell> ReplyProgressViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                     const NSIndexPath& indexPath)
 {
-    auto cell = reusedRow<ReplyProgTableViewCell>(table, ReplyProgTableViewCell::kReuseIdentifier);
+    auto cell = table.dequeueOrMakeCell<ReplyProgTableViewCell>(ReplyProgTableViewCell::kReuseIdentifier);
     cell->refershCell(recordAt(rows, indexPath.row));
     return cell;
 }

@@ -104,7 +104,7 @@ bool hasAffairPicture(const Json& record) { return nw::length(textOf(record, "in
 void registerAffairRow()
 {
     RowRegistry::registerRow(IsAffairCell::kClassName, [](UITableView& tableView, const RowRequest& request) {
-        auto cell = reusedRow<IsAffairCell>(tableView, request.identifier);
+        auto cell = tableView.dequeueOrMakeCell<IsAffairCell>(request.identifier);
         const Json* fill = nw::objectForKey(request.options, "fill");
         if (fill && nw::description(fill) == "refershCell1")
             cell->refershCell1(request.record);

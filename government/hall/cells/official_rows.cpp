@@ -51,7 +51,7 @@ void RQGoverOfficalModel::setDetails(const std::string& text)
 
 std::shared_ptr<RQGoverOfficalCell> RQGoverOfficalCell::creatCellWithTableView(UITableView& tableView)
 {
-    return reusedRow<RQGoverOfficalCell>(tableView, kReuseIdentifier);
+    return tableView.dequeueOrMakeCell<RQGoverOfficalCell>(kReuseIdentifier);
 }
 
 CGFloat RQGoverOfficalCell::heightFor(const Json& entry)

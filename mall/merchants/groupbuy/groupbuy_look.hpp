@@ -44,13 +44,6 @@ inline constexpr const char* kPageBack = "#F4F4F4";
 
 // A label of the font and colour.
 std::shared_ptr<UILabel> makeLabel(const UIFont& font, const char* colour);
-// A reused row of the class name, or a new one made by `make` (default: the plain style).
-template <class Cell> std::shared_ptr<Cell> dequeue(UITableView& tableView, const char* identifier)
-{
-    if (auto reused = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
-        return reused;
-    return UITableViewCell::withStyle<Cell>(UITableViewCellStyleDefault, identifier);
-}
 // Shows the placeholder, then the picture at `url` cut to the centred part of the ratio (width to
 // height) once it arrives; ratio 0 shows it uncut. A new load for the view replaces the last one.
 void showCroppedPicture(const std::shared_ptr<UIImageView>& view, const std::string& url, const char* placeholder,

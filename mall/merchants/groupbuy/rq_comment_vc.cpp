@@ -33,7 +33,7 @@ constexpr const char* kPhotoUploadFailed = "图片上传失败";
 
 std::shared_ptr<RQCommetTextCell> RQCommetTextCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQCommetTextCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQCommetTextCell>(kIdentifier);
 }
 
 void RQCommetTextCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -131,7 +131,7 @@ void RQLastView::layoutSubviews()
 
 std::shared_ptr<RQCommentCell> RQCommentCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQCommentCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQCommentCell>(kIdentifier);
 }
 
 void RQCommentCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -44,7 +44,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 std::shared_ptr<RQTopImgCell> RQTopImgCell::cellWithTableView(UITableView& tableView)
 {
     tableView.separatorStyle = UITableViewCellSeparatorStyleNone;
-    return dequeue<RQTopImgCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQTopImgCell>(kIdentifier);
 }
 
 void RQTopImgCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -113,7 +113,7 @@ void RQTopImgCell::layoutSubviews()
 
 std::shared_ptr<RQMarkCell> RQMarkCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQMarkCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQMarkCell>(kIdentifier);
 }
 
 void RQMarkCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -128,7 +128,7 @@ void RQMarkCell::markType(long type) { markLab->setText(type >= 0 && type < 4 ? 
 
 std::shared_ptr<RQCMarkCell> RQCMarkCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQCMarkCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQCMarkCell>(kIdentifier);
 }
 
 void RQCMarkCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -150,7 +150,7 @@ void RQCMarkCell::refershCell(double score)
 
 std::shared_ptr<RQIntroducCell> RQIntroducCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQIntroducCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQIntroducCell>(kIdentifier);
 }
 
 void RQIntroducCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -175,7 +175,7 @@ CGFloat RQIntroducCell::cellHeigh()
 
 std::shared_ptr<RQMoreCell> RQMoreCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQMoreCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQMoreCell>(kIdentifier);
 }
 
 void RQMoreCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -188,7 +188,7 @@ void RQMoreCell::initWithStyle(UITableViewCellStyle style, const std::string& re
 
 std::shared_ptr<RQGoodsWebCell> RQGoodsWebCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQGoodsWebCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQGoodsWebCell>(kIdentifier);
 }
 
 void RQGoodsWebCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -226,7 +226,7 @@ void RQGoodsWebCell::webViewDidFinishLoad(UIWebView& shown)
 
 std::shared_ptr<RQAddressCell> RQAddressCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQAddressCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQAddressCell>(kIdentifier);
 }
 
 void RQAddressCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

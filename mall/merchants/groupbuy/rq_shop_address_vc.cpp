@@ -20,7 +20,7 @@ constexpr CGFloat kBranchInset = 15;
 
 std::shared_ptr<RQTShopAddressCell> RQTShopAddressCell::cellWithTableView(UITableView& tableView)
 {
-    return dequeue<RQTShopAddressCell>(tableView, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQTShopAddressCell>(kIdentifier);
 }
 
 void RQTShopAddressCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

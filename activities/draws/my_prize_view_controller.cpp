@@ -40,9 +40,7 @@ void MyPrizeViewController::pageShown()
 std::shared_ptr<UITableViewCell> MyPrizeViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                               const NSIndexPath& indexPath)
 {
-    auto cell =
-        std::dynamic_pointer_cast<MyPrizeCell>(tableView.dequeueReusableCellWithIdentifier(MyPrizeCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<MyPrizeCell>(UITableViewCellStyleDefault, MyPrizeCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<MyPrizeCell>(MyPrizeCell::kIdentifier);
     cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }

@@ -158,10 +158,7 @@ long PrizeBrowseViewController::numberOfRowsInSection(UITableView&, long) { retu
 std::shared_ptr<UITableViewCell> PrizeBrowseViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                   const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<PrizeBrowseCell>(
-        tableView.dequeueReusableCellWithIdentifier(PrizeBrowseCell::kIdentifier));
-    if (!cell)
-        cell = UITableViewCell::withStyle<PrizeBrowseCell>(UITableViewCellStyleDefault, PrizeBrowseCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<PrizeBrowseCell>(PrizeBrowseCell::kIdentifier);
     cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }

@@ -61,9 +61,7 @@ std::optional<CGFloat> ShakeTableViewController::heightForRowAtIndexPath(UITable
 std::shared_ptr<UITableViewCell> ShakeTableViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                  const NSIndexPath& indexPath)
 {
-    auto cell =
-        std::dynamic_pointer_cast<ShakeCell>(tableView.dequeueReusableCellWithIdentifier(ShakeCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<ShakeCell>(UITableViewCellStyleDefault, ShakeCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<ShakeCell>(ShakeCell::kIdentifier);
     cell->delegate = sharedAs<CellDelegate>();
     const Json& record = arrTable.at(static_cast<std::size_t>(indexPath.row));
     cell->setRecord(record);

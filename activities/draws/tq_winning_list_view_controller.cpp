@@ -92,9 +92,7 @@ long TQWinningListViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> TQWinningListViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                     const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<TQWinningCell>(
-        tableView.dequeueReusableCellWithIdentifier(TQWinningCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<TQWinningCell>(UITableViewCellStyleDefault, TQWinningCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<TQWinningCell>(TQWinningCell::kIdentifier);
     cell->refershUiData(listMutableArray.at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }

@@ -111,9 +111,7 @@ long WinListViewController::numberOfRowsInSection(UITableView&, long) { return s
 std::shared_ptr<UITableViewCell> WinListViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                               const NSIndexPath& indexPath)
 {
-    auto cell =
-        std::dynamic_pointer_cast<WinListCell>(tableView.dequeueReusableCellWithIdentifier(WinListCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<WinListCell>(UITableViewCellStyleDefault, WinListCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<WinListCell>(WinListCell::kIdentifier);
     cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }

@@ -109,8 +109,7 @@ std::shared_ptr<UIView> RQActivityViewController::viewForFooterInSection(UITable
 std::shared_ptr<UITableViewCell> RQActivityViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                 const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<RQActivityCell>(tableView.dequeueReusableCellWithIdentifier(RQActivityCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RQActivityCell>(UITableViewCellStyleDefault, RQActivityCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<RQActivityCell>(RQActivityCell::kIdentifier);
     cell->refreshCell(baseDataSourceArr.at(static_cast<std::size_t>(indexPath.section)));
     return cell;
 }

@@ -38,8 +38,7 @@ std::optional<CGFloat> SignUpViewController::heightForRowAtIndexPath(UITableView
 std::shared_ptr<UITableViewCell> SignUpViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                             const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<SignUpCell>(tableView.dequeueReusableCellWithIdentifier(SignUpCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<SignUpCell>(UITableViewCellStyleDefault, SignUpCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<SignUpCell>(SignUpCell::kIdentifier);
     const bool picturesOnWifiOnly = NSUserDefaults::standardUserDefaults().boolForKey("isHavePicture");
     cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)),
                     !picturesOnWifiOnly || CheckNetwork::checkCurrentNetWorkStatus() == kSignUpViewControllerWifi);

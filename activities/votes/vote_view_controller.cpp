@@ -18,8 +18,7 @@ std::optional<CGFloat> VoteViewController::heightForRowAtIndexPath(UITableView&,
 std::shared_ptr<UITableViewCell> VoteViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                           const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<VoteCell>(tableView.dequeueReusableCellWithIdentifier(VoteCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<VoteCell>(UITableViewCellStyleDefault, VoteCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<VoteCell>(VoteCell::kIdentifier);
     cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }

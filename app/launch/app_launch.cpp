@@ -69,10 +69,7 @@ gold::MallRows goldMallRows()
 {
     gold::MallRows rows;
     rows.notesRow = [](UITableView& table, const Json& record, CGFloat& height) {
-        auto cell = std::dynamic_pointer_cast<TotalPriceCell>(
-            table.dequeueReusableCellWithIdentifier(TotalPriceCell::kIdentifier));
-        if (!cell)
-            cell = UITableViewCell::withStyle<TotalPriceCell>(UITableViewCellStyleDefault, TotalPriceCell::kIdentifier);
+        auto cell = table.dequeueOrMakeCell<TotalPriceCell>(TotalPriceCell::kIdentifier);
         cell->refershContentUI(record);
         height = cell->cellHiegh();
         return std::static_pointer_cast<UITableViewCell>(cell);

@@ -341,8 +341,7 @@ long TQCommentViewController::numberOfRowsInSection(UITableView&, long section)
 std::shared_ptr<UITableViewCell> TQCommentViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<TQCommentCell>(tableView.dequeueReusableCellWithIdentifier("commentCell"));
-    if (!cell) cell = UITableViewCell::withStyle<TQCommentCell>(UITableViewCellStyleDefault, "commentCell");
+    auto cell = tableView.dequeueOrMakeCell<TQCommentCell>("commentCell");
     cell->delegate = sharedAs<TQCommentCellDelegate>();
     const auto& rows = indexPath.section == 0 ? hotCommentMutableArray_ : listMutableArray_;
     cell->cellFrame(rows.at(static_cast<std::size_t>(indexPath.row)));

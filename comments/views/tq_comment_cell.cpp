@@ -202,8 +202,7 @@ long TQCommentCell::numberOfRowsInSection(UITableView&, long) { return static_ca
 std::shared_ptr<UITableViewCell> TQCommentCell::cellForRowAtIndexPath(UITableView& tableView,
                                                                      const NSIndexPath& indexPath)
 {
-    auto row = std::dynamic_pointer_cast<CommentCell>(tableView.dequeueReusableCellWithIdentifier("reuseIdentifier"));
-    if (!row) row = UITableViewCell::withStyle<CommentCell>(UITableViewCellStyleDefault, "reuseIdentifier");
+    auto row = tableView.dequeueOrMakeCell<CommentCell>("reuseIdentifier");
     row->delegate = sharedAs<TQCommentCell>();
     row->tag = 100 + indexPath.row;
     row->cellFrame(dataArray_.at(static_cast<std::size_t>(indexPath.row)));

@@ -87,9 +87,7 @@ void WXDeatilCommentFrameModel::setWxDeatilCommentDataModel(const std::shared_pt
 
 std::shared_ptr<WXDetailCommentCell> WXDetailCommentCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<WXDetailCommentCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<WXDetailCommentCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<WXDetailCommentCell>(kIdentifier);
 }
 
 void WXDetailCommentCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -251,14 +251,12 @@ std::shared_ptr<UITableViewCell> BBSDetialViewController::cellForRowAtIndexPath(
 {
     const Json& topic = dataArray[static_cast<std::size_t>(indexPath.section)];
     if (indexPath.row == 0) {
-        auto cell = std::dynamic_pointer_cast<BBSCell>(table.dequeueReusableCellWithIdentifier("cellID"));
-        if (!cell) cell = UITableViewCell::withStyle<BBSCell>(UITableViewCellStyleDefault, "cellID");
+        auto cell = table.dequeueOrMakeCell<BBSCell>("cellID");
         cell->cellFrame(topic);
         return cell;
     }
     if (indexPath.row == 1) {
-        auto cell = std::dynamic_pointer_cast<BBSCell1>(table.dequeueReusableCellWithIdentifier("cellID1"));
-        if (!cell) cell = UITableViewCell::withStyle<BBSCell1>(UITableViewCellStyleDefault, "cellID1");
+        auto cell = table.dequeueOrMakeCell<BBSCell1>("cellID1");
         cell->cellFrame(topic["topicPost"][0]);
         return cell;
     }

@@ -42,10 +42,7 @@ Json WXListTopicModel::dictionary() const
 
 std::shared_ptr<HotTopicListCell> HotTopicListCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<HotTopicListCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<HotTopicListCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<HotTopicListCell>(kIdentifier);
 }
 
 void HotTopicListCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -82,10 +82,7 @@ void InteractionFrameModel::setHdDataModel(const std::shared_ptr<HuDongModel>& i
 
 std::shared_ptr<InteractionCell> InteractionCell::creatCellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<InteractionCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<InteractionCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<InteractionCell>(kIdentifier);
 }
 
 void InteractionCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

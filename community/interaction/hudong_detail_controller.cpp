@@ -196,10 +196,7 @@ void HuDongStatusToolBar::layoutSubviews()
 std::shared_ptr<HuDongDetailNullCell> HuDongDetailNullCell::creatCellWithTableView(UITableView& tableView,
                                                                                    const std::string& identifier)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<HuDongDetailNullCell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
-        return reused;
-    return UITableViewCell::withStyle<HuDongDetailNullCell>(UITableViewCellStyleDefault, identifier);
+    return tableView.dequeueOrMakeCell<HuDongDetailNullCell>(identifier);
 }
 
 void HuDongDetailNullCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -226,10 +223,7 @@ void HuDongDetailNullCell::setPhotoViewWithImageName(const std::string& imageNam
 std::shared_ptr<HuDongDetailZanCell> HuDongDetailZanCell::creatCellWithTableView(UITableView& tableView,
                                                                                  const std::string& identifier)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<HuDongDetailZanCell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
-        return reused;
-    return UITableViewCell::withStyle<HuDongDetailZanCell>(UITableViewCellStyleDefault, identifier);
+    return tableView.dequeueOrMakeCell<HuDongDetailZanCell>(identifier);
 }
 
 void HuDongDetailZanCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -253,10 +247,7 @@ void HuDongDetailZanCell::setPhotoViewWithURLString(const std::string& address, 
 std::shared_ptr<HuDongDetailCell> HuDongDetailCell::creatCellWithTable(UITableView& tableView,
                                                                        const std::string& identifier)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<HuDongDetailCell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
-        return reused;
-    return UITableViewCell::withStyle<HuDongDetailCell>(UITableViewCellStyleDefault, identifier);
+    return tableView.dequeueOrMakeCell<HuDongDetailCell>(identifier);
 }
 
 void HuDongDetailCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -367,8 +367,7 @@ std::shared_ptr<UITableViewCell> InteractionViewController::cellForRowAtIndexPat
     const auto row = static_cast<std::size_t>(indexPath.row);
     const long tab = tabOf(tableView);
     if (tab == kLiveTab) {
-        auto cell = std::dynamic_pointer_cast<LiveCell>(tableView.dequeueReusableCellWithIdentifier("LiveCell"));
-        if (!cell) cell = UITableViewCell::withStyle<LiveCell>(UITableViewCellStyleDefault, "LiveCell");
+        auto cell = tableView.dequeueOrMakeCell<LiveCell>("LiveCell");
         // The marks of the now, upcoming and past sections.
         cell->setMarkImg(indexPath.section == 0 ? 2 : indexPath.section == 1 ? 0 : 4);
         cell->setCellUI(liveSection(indexPath.section)[row]);
@@ -376,10 +375,7 @@ std::shared_ptr<UITableViewCell> InteractionViewController::cellForRowAtIndexPat
     }
     const Json& record = tab == kActivityTab ? dataListArray1[row] : dataListArray2[row];
     if (tab == kActivityTab && nw::integerValue(nw::objectForKey(record, "articletype")) == kOlderGallery) {
-        auto cell = std::dynamic_pointer_cast<TQAtlasForThreePictureCell>(
-            tableView.dequeueReusableCellWithIdentifier("atlasCell"));
-        if (!cell)
-            cell = UITableViewCell::withStyle<TQAtlasForThreePictureCell>(UITableViewCellStyleDefault, "atlasCell");
+        auto cell = tableView.dequeueOrMakeCell<TQAtlasForThreePictureCell>("atlasCell");
         cell->fillPictures(textIn(record, "breviaryimges"), kOlderPlaceholder);
         cell->titleLabel->setText(textIn(record, "tlilte"));
         cell->setIsReaded(olderReadMark(record));
@@ -387,8 +383,7 @@ std::shared_ptr<UITableViewCell> InteractionViewController::cellForRowAtIndexPat
         return cell;
     }
     const char* identifier = tab == kActivityTab ? "newsCell" : "newsCell2";
-    auto cell = std::dynamic_pointer_cast<TQNewsCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
-    if (!cell) cell = UITableViewCell::withStyle<TQNewsCell>(UITableViewCellStyleDefault, identifier);
+    auto cell = tableView.dequeueOrMakeCell<TQNewsCell>(identifier);
     // A report row is refilled from the record's news keys (it has none) before its own keys, so
     // it keeps its title and picture; an activity row shows no time or count (not the row's
     // placeholders).

@@ -82,10 +82,7 @@ void TopicDetailFrameModel::setTopicDetailModel(const std::shared_ptr<TopicDetai
 
 std::shared_ptr<TopicDetailCell> TopicDetailCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<TopicDetailCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<TopicDetailCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<TopicDetailCell>(kIdentifier);
 }
 
 void TopicDetailCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

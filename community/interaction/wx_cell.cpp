@@ -435,9 +435,7 @@ bool WXStatusToolBar::shareOver()
 
 std::shared_ptr<WXCell> WXCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<WXCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<WXCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<WXCell>(kIdentifier);
 }
 
 bool WXCell::showsDelete(const WXDataModel& post, bool isDetail)

@@ -111,10 +111,7 @@ void WXDetailMiddleToolBar::layoutSubviews()
 
 std::shared_ptr<WXDetailShareZanCell> WXDetailShareZanCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<WXDetailShareZanCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<WXDetailShareZanCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<WXDetailShareZanCell>(kIdentifier);
 }
 
 void WXDetailShareZanCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -138,10 +135,7 @@ void WXDetailShareZanCell::setWxDeatilShareZanModel(const Json& liker)
 
 std::shared_ptr<WXDetailNullCell> WXDetailNullCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<WXDetailNullCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<WXDetailNullCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<WXDetailNullCell>(kIdentifier);
 }
 
 void WXDetailNullCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -15,9 +15,7 @@ std::shared_ptr<UIButton> nw::interaction::makeGridButton(const std::string& tit
 
 std::shared_ptr<WXTopicCell> WXTopicCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<WXTopicCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<WXTopicCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<WXTopicCell>(kIdentifier);
 }
 
 void WXTopicCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -415,8 +415,7 @@ std::shared_ptr<UITableViewCell> FamilyViewController::cellForRowAtIndexPath(UIT
         auto cell = table.dequeueReusableCellWithIdentifier(NoListCell::kIdentifier);
         return cell ? cell : UITableViewCell::withStyle<NoListCell>(UITableViewCellStyleDefault, NoListCell::kIdentifier);
     }
-    auto cell = std::dynamic_pointer_cast<FamilyListCell>(table.dequeueReusableCellWithIdentifier(FamilyListCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<FamilyListCell>(UITableViewCellStyleDefault, FamilyListCell::kIdentifier);
+    auto cell = table.dequeueOrMakeCell<FamilyListCell>(FamilyListCell::kIdentifier);
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < list.size()) cell->setRecord(*Relationlist::modelObjectWithDictionary(list[row]), ownIsMaster() && !ISSmall);
     return cell;

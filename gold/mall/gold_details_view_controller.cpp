@@ -316,8 +316,7 @@ std::shared_ptr<UITableViewCell> GoldDetailsViewController::cellForRowAtIndexPat
     const Json& goodsRecord = record();
     const long section = exchangeDetail() ? indexPath.section : (indexPath.section == 0 ? 0 : indexPath.section + 1);
     if (section == 0 && indexPath.row == 1) {
-        auto cell = std::dynamic_pointer_cast<MyGoodsCell>(table.dequeueReusableCellWithIdentifier("price"));
-        if (!cell) cell = UITableViewCell::withStyle<MyGoodsCell>(UITableViewCellStyleDefault, "price");
+        auto cell = table.dequeueOrMakeCell<MyGoodsCell>("price");
         const auto stored = TQUser::sharedUser();
         cell->show(goodsRecord, ISFamilyDetail,
                    nw::gold::exchangeButtonState(goodsRecord, ISFamilyDetail, exchangeDetail(), isHomeAccountMaster,

@@ -96,10 +96,7 @@ void GoldMallCell::refershCell(const TQUser& user)
 
 std::shared_ptr<ScrollImageTableViewCell> ScrollImageTableViewCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<ScrollImageTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<ScrollImageTableViewCell>(UITableViewCellStyleSubtitle, kIdentifier);
-    return cell;
+    return tableView.dequeueOrMakeCell<ScrollImageTableViewCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 CGFloat ScrollImageTableViewCell::rowHeight()

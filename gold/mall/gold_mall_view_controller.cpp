@@ -244,16 +244,14 @@ std::shared_ptr<UITableViewCell> GoldMallViewController::cellForRowAtIndexPath(U
 {
     std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
     if (const auto* list = listOf(table)) {
-        auto cell = std::dynamic_pointer_cast<HHCell>(table.dequeueReusableCellWithIdentifier(HHCell::kIdentifier));
-        if (!cell) cell = UITableViewCell::withStyle<HHCell>(UITableViewCellStyleDefault, HHCell::kIdentifier);
+        auto cell = table.dequeueOrMakeCell<HHCell>(HHCell::kIdentifier);
         cell->dataArray(list->records, indexPath.row, list == &familyList);
         const long row = indexPath.row;
         cell->block = nw::weakForward(weak, &GoldMallViewController::selectCell, row);
         return cell;
     }
     if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<GoldMallCell>(table.dequeueReusableCellWithIdentifier("GoldMallCell"));
-        if (!cell) cell = UITableViewCell::withStyle<GoldMallCell>(UITableViewCellStyleDefault, "GoldMallCell");
+        auto cell = table.dequeueOrMakeCell<GoldMallCell>("GoldMallCell");
         if (user) cell->refershCell(*user);
         const bool family = ISFamilyMainAcc == 1 || ISFamilyMainAcc == 2;
         cell->mainImageView->setHidden(!family);

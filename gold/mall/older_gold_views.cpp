@@ -192,8 +192,7 @@ long tableviewFooterView::numberOfRowsInSection(UITableView&, long) { return HHC
 std::shared_ptr<UITableViewCell> tableviewFooterView::cellForRowAtIndexPath(UITableView& table,
                                                                             const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<HHCell>(table.dequeueReusableCellWithIdentifier(HHCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<HHCell>(UITableViewCellStyleDefault, HHCell::kIdentifier);
+    auto cell = table.dequeueOrMakeCell<HHCell>(HHCell::kIdentifier);
     cell->dataArray(dataArray, indexPath.row, false);
     const long row = indexPath.row;
     cell->block = [row](long tile) { NSLog("goods row %ld tile %ld", row, tile); };

@@ -46,9 +46,7 @@ void DiscussSpaceFrameModel::setDiscussSpaceModel(const std::shared_ptr<DiscussS
 
 std::shared_ptr<DiscussSpaceCell> DiscussSpaceCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<DiscussSpaceCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<DiscussSpaceCell>(UITableViewCellStyleDefault, kIdentifier);
-    return cell;
+    return tableView.dequeueOrMakeCell<DiscussSpaceCell>(kIdentifier);
 }
 
 void DiscussSpaceCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

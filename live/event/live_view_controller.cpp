@@ -105,10 +105,7 @@ std::shared_ptr<UITableViewCell> LiveViewController::cellForRowAtIndexPath(UITab
         }
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<LiveSpeakCell>(
-        tableView.dequeueReusableCellWithIdentifier(LiveSpeakCell::kIdentifier));
-    if (!cell)
-        cell = UITableViewCell::withStyle<LiveSpeakCell>(UITableViewCellStyleDefault, LiveSpeakCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<LiveSpeakCell>(LiveSpeakCell::kIdentifier);
     if (row < yonghuArray.size()) cell->cellFrame(yonghuArray[row]);
     return cell;
 }

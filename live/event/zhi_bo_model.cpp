@@ -146,9 +146,7 @@ void ZhiBoFrameModel::setZhiBoModel(const std::shared_ptr<ZhiBoModel>& model)
 
 std::shared_ptr<ZhiBoCell> ZhiBoCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<ZhiBoCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<ZhiBoCell>(UITableViewCellStyleDefault, kIdentifier);
-    return cell;
+    return tableView.dequeueOrMakeCell<ZhiBoCell>(kIdentifier);
 }
 
 void ZhiBoCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

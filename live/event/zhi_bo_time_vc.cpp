@@ -117,9 +117,7 @@ void ZhiBoTimeFrameModel::setZhiBoTimeModel(const std::shared_ptr<ZhiBoTimeModel
 
 std::shared_ptr<ZhiBoTimeCell> ZhiBoTimeCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<ZhiBoTimeCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<ZhiBoTimeCell>(UITableViewCellStyleDefault, kIdentifier);
-    return cell;
+    return tableView.dequeueOrMakeCell<ZhiBoTimeCell>(kIdentifier);
 }
 
 void ZhiBoTimeCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -48,9 +48,7 @@ std::string announcedText(const std::string& dayinfo, const std::string& startTi
 
 std::shared_ptr<RQLiveListCell> RQLiveListCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<RQLiveListCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RQLiveListCell>(UITableViewCellStyleDefault, kIdentifier);
-    return cell;
+    return tableView.dequeueOrMakeCell<RQLiveListCell>(kIdentifier);
 }
 
 CGFloat RQLiveListCell::heightFor(CGFloat screenHeight)

@@ -91,9 +91,7 @@ CGFloat RQLiveDetailOnePicCell::headerSize()
 
 std::shared_ptr<RQLiveDetailOnePicCell> RQLiveDetailOnePicCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<RQLiveDetailOnePicCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RQLiveDetailOnePicCell>(UITableViewCellStyleDefault, kIdentifier);
-    return cell;
+    return tableView.dequeueOrMakeCell<RQLiveDetailOnePicCell>(kIdentifier);
 }
 
 void RQLiveDetailOnePicCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

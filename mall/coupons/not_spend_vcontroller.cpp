@@ -136,9 +136,7 @@ std::shared_ptr<UITableViewCell> NOTSpendVController::cellForRowAtIndexPath(UITa
 {
     const bool goods = indexPath.section == 0 && indexPath.row == 0;
     const char* identifier = goods ? DetailsTableViewCell::kGoodsIdentifier : DetailsTableViewCell::kLineIdentifier;
-    auto cell =
-        std::dynamic_pointer_cast<DetailsTableViewCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
-    if (!cell) cell = UITableViewCell::withStyle<DetailsTableViewCell>(UITableViewCellStyleDefault, identifier);
+    auto cell = tableView.dequeueOrMakeCell<DetailsTableViewCell>(identifier);
     cell->accessoryType = UITableViewCellAccessoryNone;
     if (goods) {
         cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;

@@ -157,10 +157,7 @@ void CouponsViewController::filterTapped(int half) { arrows[half]->setImage(UIIm
 std::shared_ptr<UITableViewCell> CouponsViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                               const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<TQCouponsCell>(
-        tableView.dequeueReusableCellWithIdentifier(TQCouponsCell::kIdentifier));
-    if (!cell)
-        cell = UITableViewCell::withStyle<TQCouponsCell>(UITableViewCellStyleDefault, TQCouponsCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<TQCouponsCell>(TQCouponsCell::kIdentifier);
     cell->refershCell(Json(), indexPath.section == 0);
     return cell;
 }

@@ -335,8 +335,7 @@ std::shared_ptr<UITableViewCell> CollectionViewController::cellForRowAtIndexPath
         cell->labState->setText(mark);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<CollectionCell>(tableView.dequeueReusableCellWithIdentifier(CollectionCell::kReuseIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<CollectionCell>(UITableViewCellStyleDefault, CollectionCell::kReuseIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<CollectionCell>(CollectionCell::kReuseIdentifier);
     cell->titleLabel->setText(collText(record, "connectname"));
     cell->dateLable->setText(collText(record, "addtime"));
     const std::string picture = collText(record, "breviaryimges");

@@ -88,9 +88,7 @@ std::shared_ptr<UIView> noMoreFooter()
 
 std::shared_ptr<MessageEmptyCell> MessageEmptyCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell = std::dynamic_pointer_cast<MessageEmptyCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    return UITableViewCell::withStyle<MessageEmptyCell>(UITableViewCellStyleDefault, kReuseIdentifier);
+    return tableView.dequeueOrMakeCell<MessageEmptyCell>(kReuseIdentifier);
 }
 
 void MessageEmptyCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -225,9 +223,7 @@ void RQMNNotifyModel::caculateFrames()
 std::shared_ptr<RQMyNewsNotifyCell> RQMyNewsNotifyCell::creatNotifyCellWithTableView(UITableView& tableView)
 {
     static constexpr const char* kNotifyCell = "notifyCellID";
-    if (auto cell = std::dynamic_pointer_cast<RQMyNewsNotifyCell>(tableView.dequeueReusableCellWithIdentifier(kNotifyCell)))
-        return cell;
-    return UITableViewCell::withStyle<RQMyNewsNotifyCell>(UITableViewCellStyleDefault, kNotifyCell);
+    return tableView.dequeueOrMakeCell<RQMyNewsNotifyCell>(kNotifyCell);
 }
 
 void RQMyNewsNotifyCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -314,9 +310,7 @@ void MyNewsZanFrameModel::setMnZanModel(std::shared_ptr<MyNewsZanModel> model)
 std::shared_ptr<MyNewsZanCell> MyNewsZanCell::creatCellWithTableView(UITableView& tableView)
 {
     static constexpr const char* kZanCell = "myNewsZanCell";
-    if (auto cell = std::dynamic_pointer_cast<MyNewsZanCell>(tableView.dequeueReusableCellWithIdentifier(kZanCell)))
-        return cell;
-    return UITableViewCell::withStyle<MyNewsZanCell>(UITableViewCellStyleDefault, kZanCell);
+    return tableView.dequeueOrMakeCell<MyNewsZanCell>(kZanCell);
 }
 
 void MyNewsZanCell::setMnZanFrameModel(const MyNewsZanFrameModel& frameModel)
@@ -397,9 +391,7 @@ nw::me::MessageItemCell::Look commentLook(const RQMNCommentFramModel& frameModel
 std::shared_ptr<RQMyNewsCommentCell> RQMyNewsCommentCell::creatCellWithTableView(UITableView& tableView)
 {
     static constexpr const char* kReceived = "RQMyNewsCommentCell";
-    if (auto cell = std::dynamic_pointer_cast<RQMyNewsCommentCell>(tableView.dequeueReusableCellWithIdentifier(kReceived)))
-        return cell;
-    return UITableViewCell::withStyle<RQMyNewsCommentCell>(UITableViewCellStyleDefault, kReceived);
+    return tableView.dequeueOrMakeCell<RQMyNewsCommentCell>(kReceived);
 }
 
 void RQMyNewsCommentCell::setCommentFramModel(const RQMNCommentFramModel& frameModel)
@@ -410,9 +402,7 @@ void RQMyNewsCommentCell::setCommentFramModel(const RQMNCommentFramModel& frameM
 std::shared_ptr<RQSendCommentCell> RQSendCommentCell::creatCellWithTableView(UITableView& tableView)
 {
     static constexpr const char* kSent = "RQSendCommentCell";
-    if (auto cell = std::dynamic_pointer_cast<RQSendCommentCell>(tableView.dequeueReusableCellWithIdentifier(kSent)))
-        return cell;
-    return UITableViewCell::withStyle<RQSendCommentCell>(UITableViewCellStyleDefault, kSent);
+    return tableView.dequeueOrMakeCell<RQSendCommentCell>(kSent);
 }
 
 void RQSendCommentCell::setCommentFramModel(const RQMNCommentFramModel& frameModel)

@@ -9,8 +9,7 @@ namespace nw::news::legacyarticle::page {
 
 std::shared_ptr<UITableViewCell> relatedNewsRow(UITableView& table, const Json& record)
 {
-    auto cell = std::dynamic_pointer_cast<LinkNewsCell>(table.dequeueReusableCellWithIdentifier("news"));
-    if (!cell) cell = UITableViewCell::withStyle<LinkNewsCell>(UITableViewCellStyleDefault, "news");
+    auto cell = table.dequeueOrMakeCell<LinkNewsCell>("news");
     cell->refershCell(record);
     return cell;
 }
@@ -27,8 +26,7 @@ std::shared_ptr<UITableViewCell> moreCommentsRow()
 
 std::shared_ptr<UITableViewCell> commentRow(UITableView& table, const Json& record)
 {
-    auto cell = std::dynamic_pointer_cast<TQCommentCell>(table.dequeueReusableCellWithIdentifier("comment"));
-    if (!cell) cell = UITableViewCell::withStyle<TQCommentCell>(UITableViewCellStyleDefault, "comment");
+    auto cell = table.dequeueOrMakeCell<TQCommentCell>("comment");
     cell->hideSeparator();
     cell->cellFrame(record);
     return cell;

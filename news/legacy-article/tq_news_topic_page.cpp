@@ -408,15 +408,13 @@ std::shared_ptr<UITableViewCell> TQNewsSpecialTopicViewController1::cellForRowAt
     if (shown && topicPairColumn(*shown)) {
         const bool video = nw::integerValue(nw::objectForKey(*shown, "typeid")) == 9;
         const char* identifier = video ? "atlasCell" : "atlasCell1";
-        auto cell = std::dynamic_pointer_cast<VideoCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
-        if (!cell) cell = UITableViewCell::withStyle<VideoCell>(UITableViewCellStyleDefault, identifier);
+        auto cell = tableView.dequeueOrMakeCell<VideoCell>(identifier);
         std::weak_ptr<TQNewsSpecialTopicViewController1> weak = sharedAs<TQNewsSpecialTopicViewController1>();
         cell->selectCellView(nw::weakForward(weak, &TQNewsSpecialTopicViewController1::selectCell, indexPath));
         cell->dataArray(items, indexPath, video);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<TQNewsCell>(tableView.dequeueReusableCellWithIdentifier("newsCell"));
-    if (!cell) cell = UITableViewCell::withStyle<TQNewsCell>(UITableViewCellStyleDefault, "newsCell");
+    auto cell = tableView.dequeueOrMakeCell<TQNewsCell>("newsCell");
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row >= items.size() || !items[row].is_object()) return cell;
     const Json& item = items[row];

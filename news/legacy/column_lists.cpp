@@ -104,13 +104,11 @@ std::shared_ptr<UITableViewCell> NewsListViewController::cellForRowAtIndexPath(U
 {
     const Json* row = nw::objectAtIndex(dataArray, static_cast<std::size_t>(indexPath.row));
     if (row && nw::integerValue(nw::objectForKey(*row, "articletype")) == 10) {
-        auto cell = std::dynamic_pointer_cast<TQAtlasForThreePictureCell>(tableView.dequeueReusableCellWithIdentifier("atlasCell"));
-        if (!cell) cell = UITableViewCell::withStyle<TQAtlasForThreePictureCell>(UITableViewCellStyleDefault, "atlasCell");
+        auto cell = tableView.dequeueOrMakeCell<TQAtlasForThreePictureCell>("atlasCell");
         cell->loadDataForUpdate(dataArray, indexPath);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<TQNewsCell>(tableView.dequeueReusableCellWithIdentifier("newsCell"));
-    if (!cell) cell = UITableViewCell::withStyle<TQNewsCell>(UITableViewCellStyleDefault, "newsCell");
+    auto cell = tableView.dequeueOrMakeCell<TQNewsCell>("newsCell");
     cell->loadDataForUpdate(dataArray, indexPath);
     return cell;
 }

@@ -84,8 +84,7 @@ std::string legacyHomeText(const Json& record, const char* key)
 template <class T>
 std::shared_ptr<T> legacyHomeDequeue(UITableView& tableView, const std::string& identifier)
 {
-    if (auto reused = std::dynamic_pointer_cast<T>(tableView.dequeueReusableCellWithIdentifier(identifier))) return reused;
-    return UITableViewCell::withStyle<T>(UITableViewCellStyleDefault, identifier);
+    return tableView.dequeueOrMakeCell<T>(identifier);
 }
 
 CGFloat legacyHomeS() { return nw::news::isTallScreen() ? screenWidth() / 320 : 1; }

@@ -526,8 +526,7 @@ std::shared_ptr<UITableViewCell> TQMyCustomViewController::cellForRowAtIndexPath
     };
     if (nw::RowRegistry::isRegistered("DingyueCell"))
         return nw::RowRegistry::row("DingyueCell", tableView, nw::RowRequest{"cellId", shown, {{"ask", false}}, onAction});
-    auto cell = std::dynamic_pointer_cast<EditorMediaCell>(tableView.dequeueReusableCellWithIdentifier("cellId"));
-    if (!cell) cell = UITableViewCell::withStyle<EditorMediaCell>(UITableViewCellStyleSubtitle, "cellId");
+    auto cell = tableView.dequeueOrMakeCell<EditorMediaCell>("cellId", UITableViewCellStyleSubtitle);
     cell->show(shown, onAction);
     return cell;
 }

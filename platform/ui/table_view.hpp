@@ -188,11 +188,13 @@ public:
     // The same, sized for the row; null only when nothing is pooled or registered.
     std::shared_ptr<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier,
                                                                        const NSIndexPath& indexPath);
-    // A cell of class `Cell` from the identifier's pool, else a new one in the default style.
-    template <class Cell> std::shared_ptr<Cell> dequeueOrMakeCell(const std::string& identifier)
+    // A cell of class `Cell` from the identifier's pool, else a new one in the given style.
+    template <class Cell>
+    std::shared_ptr<Cell> dequeueOrMakeCell(const std::string& identifier,
+                                            UITableViewCellStyle style = UITableViewCellStyleDefault)
     {
         if (auto reused = std::dynamic_pointer_cast<Cell>(dequeueReusableCellWithIdentifier(identifier))) return reused;
-        return UITableViewCell::withStyle<Cell>(UITableViewCellStyleDefault, identifier);
+        return UITableViewCell::withStyle<Cell>(style, identifier);
     }
     template <class T>
     void registerClassForHeaderFooterViewReuseIdentifier(const std::string& identifier)

@@ -369,8 +369,7 @@ std::shared_ptr<UITableViewCell> SearchViewController1::cellForRowAtIndexPath(UI
         return nw::RowRegistry::row("ChannelDetailCell", tableView, {"cell3", record, {{"fill", "refershCell"}}, {}});
     if (mytype == kScopeGoods)
         return nw::RowRegistry::row("GoodsCell", tableView, {"cellID", record, {{"fill", "refershCell1"}}, {}});
-    auto cell = std::dynamic_pointer_cast<TQNewsCell>(tableView.dequeueReusableCellWithIdentifier("newsCell"));
-    if (!cell) cell = UITableViewCell::withStyle<TQNewsCell>(UITableViewCellStyleDefault, "newsCell");
+    auto cell = tableView.dequeueOrMakeCell<TQNewsCell>("newsCell");
     cell->refersh(record);
     const std::string notes = text(record, "notes");
     cell->contentLabel->setText(nw::length(notes) > kSummaryCut ? nw::substringToIndex(notes, kSummaryCut) : notes);

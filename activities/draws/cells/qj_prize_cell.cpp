@@ -17,9 +17,7 @@ using namespace qj_prize_cell_local;
 
 std::shared_ptr<QJPrizeCell> QJPrizeCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<QJPrizeCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<QJPrizeCell>(UITableViewCellStyleDefault, kIdentifier);
-    return cell;
+    return tableView.dequeueOrMakeCell<QJPrizeCell>(kIdentifier);
 }
 
 void QJPrizeCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -5,10 +5,7 @@
 
 std::shared_ptr<QJPrizeLucklyUserCell> QJPrizeLucklyUserCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<QJPrizeLucklyUserCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<QJPrizeLucklyUserCell>(UITableViewCellStyleDefault, kIdentifier);
-    return cell;
+    return tableView.dequeueOrMakeCell<QJPrizeLucklyUserCell>(kIdentifier);
 }
 
 void QJPrizeLucklyUserCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -38,9 +38,7 @@ std::shared_ptr<UIButton> cellCountButton(const std::string& image, const std::s
 
 std::shared_ptr<QJShmCell> QJShmCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<QJShmCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJShmCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJShmCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 void QJShmCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -15,10 +15,7 @@ constexpr const char* kNoCommentColor = "#cccccc";
 
 std::shared_ptr<QJShmDetailSupportList> QJShmDetailSupportList::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<QJShmDetailSupportList>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJShmDetailSupportList>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJShmDetailSupportList>(kIdentifier);
 }
 
 CGFloat QJShmDetailSupportList::rowHeight() { return nw::posts::scaledH(65); }
@@ -93,10 +90,7 @@ void QJShmDetailSupportList::setDatas(const std::vector<std::shared_ptr<QJShmSup
 
 std::shared_ptr<QJShmNoCommentCell> QJShmNoCommentCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<QJShmNoCommentCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJShmNoCommentCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJShmNoCommentCell>(kIdentifier);
 }
 
 void QJShmNoCommentCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

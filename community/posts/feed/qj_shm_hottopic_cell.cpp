@@ -68,10 +68,7 @@ void QJShmHottopicCellItem::setModel(const std::shared_ptr<QJShmHottopic>& model
 
 std::shared_ptr<QJShmHottopicCell> QJShmHottopicCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<QJShmHottopicCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJShmHottopicCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJShmHottopicCell>(kIdentifier);
 }
 
 void QJShmHottopicCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

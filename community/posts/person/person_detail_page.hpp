@@ -118,8 +118,7 @@ protected:
     virtual RowCell rowCell(UITableView& tableView, const Json& row) = 0;
     template <typename Cell> std::shared_ptr<Cell> dequeueHead(UITableView& tableView, const char* identifier)
     {
-        auto cell = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(identifier));
-        if (!cell) cell = UITableViewCell::withStyle<Cell>(UITableViewCellStyleDefault, identifier);
+        auto cell = tableView.dequeueOrMakeCell<Cell>(identifier);
         cell->delegate = sharedAs<CellDelegate>();
         cell->refershCell(std::any(conDic));
         cell->refreshZanNum(zanDic);

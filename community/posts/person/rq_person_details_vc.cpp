@@ -205,9 +205,7 @@ std::shared_ptr<nw::posts::PersonRow> RQPersonDetailsVC::headCell(UITableView& t
 
 RQPersonDetailsVC::RowCell RQPersonDetailsVC::rowCell(UITableView& tableView, const Json& row)
 {
-    auto cell =
-        std::dynamic_pointer_cast<RQSecComCell>(tableView.dequeueReusableCellWithIdentifier(RQSecComCell::kIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<RQSecComCell>(UITableViewCellStyleDefault, RQSecComCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<RQSecComCell>(RQSecComCell::kIdentifier);
     cell->refershCell(std::any(row));
     return {cell, cell->cellHeight()};
 }

@@ -268,9 +268,7 @@ std::shared_ptr<UITableViewCell> RQPersonDynamicVC::rowCell(UITableView& tableVi
     const auto kind = nw::integerValue(row.value("mainclass", Json()));
     std::shared_ptr<nw::posts::PersonRow> cell;
     auto make = [&tableView]<class Row>(Row*) -> std::shared_ptr<nw::posts::PersonRow> {
-        if (auto reused = std::dynamic_pointer_cast<Row>(tableView.dequeueReusableCellWithIdentifier(Row::kIdentifier)))
-            return reused;
-        return UITableViewCell::withStyle<Row>(UITableViewCellStyleDefault, Row::kIdentifier);
+        return tableView.dequeueOrMakeCell<Row>(Row::kIdentifier);
     };
     if (kind == 3)
         cell = make(static_cast<RQPersonShowCell*>(nullptr));

@@ -9,10 +9,7 @@
 
 std::shared_ptr<QJShmHottopicListCell> QJShmHottopicListCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<QJShmHottopicListCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJShmHottopicListCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJShmHottopicListCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 std::shared_ptr<QJShmHottopicListCell> QJShmHottopicListCell::rowOf(

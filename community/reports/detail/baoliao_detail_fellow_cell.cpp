@@ -33,10 +33,7 @@ std::shared_ptr<UIView> fellowRedRing(CGFloat top)
 
 std::shared_ptr<BaoLiaoDetailFellowCell> BaoLiaoDetailFellowCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<BaoLiaoDetailFellowCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<BaoLiaoDetailFellowCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<BaoLiaoDetailFellowCell>(kIdentifier);
 }
 
 void BaoLiaoDetailFellowCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

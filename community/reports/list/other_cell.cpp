@@ -29,9 +29,7 @@ UIColor otherGrey(int red, int green, int blue) { return UIColor::colorWithRed(r
 
 std::shared_ptr<OtherCell> OtherCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<OtherCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<OtherCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<OtherCell>(kIdentifier);
 }
 
 void OtherCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -20,9 +20,7 @@ UIColor rowsHexColor(const char* hex) { return UIColor::colorWithHexString(hex);
 
 std::shared_ptr<BaoLiaoPublicCell> BaoLiaoPublicCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<BaoLiaoPublicCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<BaoLiaoPublicCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<BaoLiaoPublicCell>(kIdentifier);
 }
 
 void BaoLiaoPublicCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -96,9 +94,7 @@ void ReportRowBase::refershCell(const HHSourceModel& model)
 
 std::shared_ptr<HHPReportCell> HHPReportCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<HHPReportCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<HHPReportCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<HHPReportCell>(kIdentifier);
 }
 
 void HHPReportCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -127,9 +123,7 @@ void HHPReportCell::refershCell(const HHSourceModel& model)
 
 std::shared_ptr<HHReportCell> HHReportCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<HHReportCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<HHReportCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<HHReportCell>(kIdentifier);
 }
 
 namespace nw::reports {

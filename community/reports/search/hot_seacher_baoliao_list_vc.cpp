@@ -31,10 +31,7 @@ const nw::ModelSchema& HotSeacherBaoLiaoListModel::modelSchema()
 
 std::shared_ptr<HotSeacherBaoLiaoListCell> HotSeacherBaoLiaoListCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<HotSeacherBaoLiaoListCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<HotSeacherBaoLiaoListCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<HotSeacherBaoLiaoListCell>(kIdentifier);
 }
 
 void HotSeacherBaoLiaoListCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

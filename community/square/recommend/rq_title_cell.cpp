@@ -10,9 +10,7 @@ constexpr CGFloat kTitleInset = 12;
 
 std::shared_ptr<RQTitleCell> RQTitleCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<RQTitleCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<RQTitleCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQTitleCell>(kIdentifier);
 }
 
 CGFloat RQTitleCell::fontSize()

@@ -145,9 +145,7 @@ std::shared_ptr<UITableViewCell> SubscribeDetailViewController::cellForRowAtInde
     if (accountHasPicture(article))
         return nw::RowRegistry::row(kAccountPictureRow, tableView,
                                     nw::RowRequest{kAccountPictureRowIdentifier, article, {}, {}});
-    auto cell = std::dynamic_pointer_cast<NOPictureCell>(
-        tableView.dequeueReusableCellWithIdentifier(kAccountTextRowIdentifier));
-    if (!cell) cell = UITableViewCell::withStyle<NOPictureCell>(UITableViewCellStyleDefault, kAccountTextRowIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<NOPictureCell>(kAccountTextRowIdentifier);
     cell->refershCell(article);
     return cell;
 }

@@ -125,10 +125,7 @@ long SubscribeViewController::numberOfRowsInSection(UITableView&, long) { return
 std::shared_ptr<UITableViewCell> SubscribeViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                 const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(
-        tableView.dequeueReusableCellWithIdentifier(kSubscribeRowIdentifier));
-    if (!cell)
-        cell = UITableViewCell::withStyle<SubscribeTableViewCell>(UITableViewCellStyleDefault, kSubscribeRowIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<SubscribeTableViewCell>(kSubscribeRowIdentifier);
     cell->delegate = sharedAs<SubscribeViewController>();
     const Json* record = nw::objectAtIndex(dataArray, static_cast<std::size_t>(indexPath.row));
     cell->refershCell(record ? *record : Json::object(), false);

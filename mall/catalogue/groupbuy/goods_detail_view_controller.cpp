@@ -392,10 +392,7 @@ std::shared_ptr<UITableViewCell> GoodsDetailViewController::cellForRowAtIndexPat
         return cell;
     }
     if (section == kNotes && row == 1) {
-        auto cell = std::dynamic_pointer_cast<TotalPriceCell>(
-            table.dequeueReusableCellWithIdentifier(TotalPriceCell::kIdentifier));
-        if (!cell)
-            cell = UITableViewCell::withStyle<TotalPriceCell>(UITableViewCellStyleDefault, TotalPriceCell::kIdentifier);
+        auto cell = table.dequeueOrMakeCell<TotalPriceCell>(TotalPriceCell::kIdentifier);
         cell->refershContentUI(record);
         return cell;
     }
@@ -414,9 +411,7 @@ std::shared_ptr<UITableViewCell> GoodsDetailViewController::cellForRowAtIndexPat
         return cell ? cell : UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "blank");
     }
     if ((section == kReviews && row >= 1) || section == kSeen) {
-        auto cell =
-            std::dynamic_pointer_cast<GoodsCell>(table.dequeueReusableCellWithIdentifier(GoodsCell::kIdentifier));
-        if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, GoodsCell::kIdentifier);
+        auto cell = table.dequeueOrMakeCell<GoodsCell>(GoodsCell::kIdentifier);
         if (section == kReviews) {
             const auto others = arrayOf(othorTuanDataArray);
             if (static_cast<std::size_t>(row - 1) < others.size()) cell->refershCell(others[row - 1]);

@@ -228,9 +228,7 @@ std::shared_ptr<UITableViewCell> RQMallHomeVC::cellForRowAtIndexPath(UITableView
         return cell;
     }
     case kHotGoods: {
-        auto cell =
-            std::dynamic_pointer_cast<RQHotCell>(tableView.dequeueReusableCellWithIdentifier(RQHotCell::kIdentifier));
-        if (!cell) cell = UITableViewCell::withStyle<RQHotCell>(UITableViewCellStyleDefault, RQHotCell::kIdentifier);
+        auto cell = tableView.dequeueOrMakeCell<RQHotCell>(RQHotCell::kIdentifier);
         cell->delegate = sharedAs<CellDelegate>();
         cell->refershCellArr(arrHotGoods);
         return cell;
@@ -241,8 +239,7 @@ std::shared_ptr<UITableViewCell> RQMallHomeVC::cellForRowAtIndexPath(UITableView
         const auto& goods = indexPath.section == kGlobal ? arrGlobalGoods : arrLocalGoods;
         const std::string identifier =
             "RQGoodsCell" + std::to_string(indexPath.section) + std::to_string(indexPath.row);
-        auto cell = std::dynamic_pointer_cast<RQGoodsCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
-        if (!cell) cell = UITableViewCell::withStyle<RQGoodsCell>(UITableViewCellStyleDefault, identifier);
+        auto cell = tableView.dequeueOrMakeCell<RQGoodsCell>(identifier);
         cell->delegate = sharedAs<CellDelegate>();
         if (const Json* ad = rowAt(ads, row)) cell->refershCell(std::any(*ad));
         if (goods.size() >= 3 * row + 3) cell->refershCellArr({goods[3 * row], goods[3 * row + 1], goods[3 * row + 2]});

@@ -49,10 +49,7 @@ const nw::ModelSchema& RQMallCommentModel::modelSchema()
 
 std::shared_ptr<RQMallDetailsCell> RQMallDetailsCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<RQMallDetailsCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<RQMallDetailsCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<RQMallDetailsCell>(kIdentifier);
 }
 
 void RQMallDetailsCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -152,8 +152,7 @@ std::shared_ptr<UITableViewCell> WMDiscussViewController::cellForRowAtIndexPath(
     if (indexPath.row == 0) {
         // Each goods keeps a row of its own, so its text survives scrolling.
         const std::string identifier = std::string(WMDiscussCell::kIdentifier) + std::to_string(section);
-        auto cell = std::dynamic_pointer_cast<WMDiscussCell>(tableView.dequeueReusableCellWithIdentifier(identifier));
-        if (!cell) cell = UITableViewCell::withStyle<WMDiscussCell>(UITableViewCellStyleDefault, identifier);
+        auto cell = tableView.dequeueOrMakeCell<WMDiscussCell>(identifier);
         cell->starView->delegate = sharedAs<WMStarViewDelegate>();
         cell->starView->tag = kStarTagBase + indexPath.section;
         cell->selectionStyle = UITableViewCellSelectionStyleNone;

@@ -253,10 +253,7 @@ std::shared_ptr<UITableViewCell> RQMallSearchDetailsVC::cellForRowAtIndexPath(UI
         cell->dataArray(goods, indexPath.row);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<RQMallSearchCell>(
-        tableView.dequeueReusableCellWithIdentifier(RQMallSearchCell::kIdentifier));
-    if (!cell)
-        cell = UITableViewCell::withStyle<RQMallSearchCell>(UITableViewCellStyleDefault, RQMallSearchCell::kIdentifier);
+    auto cell = tableView.dequeueOrMakeCell<RQMallSearchCell>(RQMallSearchCell::kIdentifier);
     if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < goods.size())
         cell->refershCell(goods[static_cast<std::size_t>(indexPath.row)]);
     return cell;

@@ -52,9 +52,7 @@ std::shared_ptr<UIView> shopItem(const std::string& picture, const std::string& 
 
 template <class Cell> std::shared_ptr<Cell> shopDequeue(UITableView& tableView, const char* identifier)
 {
-    if (auto reused = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
-        return reused;
-    return UITableViewCell::withStyle<Cell>(UITableViewCellStyleDefault, identifier);
+    return tableView.dequeueOrMakeCell<Cell>(identifier);
 }
 
 void clearItems(std::vector<std::shared_ptr<UIView>>& items)

@@ -106,8 +106,7 @@ long GoodCommentViewController::numberOfRowsInSection(UITableView&, long) { retu
 std::shared_ptr<UITableViewCell> GoodCommentViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                   const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<EpalsCell>(table.dequeueReusableCellWithIdentifier("EpalsCell"));
-    if (!cell) cell = UITableViewCell::withStyle<EpalsCell>(UITableViewCellStyleDefault, "EpalsCell");
+    auto cell = table.dequeueOrMakeCell<EpalsCell>("EpalsCell");
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     if (isSellerComment)
         cell->refersh(reviews[indexPath.row]);

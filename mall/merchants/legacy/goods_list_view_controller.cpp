@@ -106,8 +106,7 @@ long GoodsListViewController::numberOfRowsInSection(UITableView&, long) { return
 std::shared_ptr<UITableViewCell> GoodsListViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                 const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<GoodsCell>(table.dequeueReusableCellWithIdentifier(kGoodsListRow));
-    if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, kGoodsListRow);
+    auto cell = table.dequeueOrMakeCell<GoodsCell>(kGoodsListRow);
     const Json& record = dataArray1[indexPath.row];
     if (strType == "1") cell->refershCell1(record);
     if (textOf(dataDic, "type") == "goodslist" || !textOf(record, "salePirce").empty())

@@ -337,8 +337,7 @@ std::shared_ptr<UITableViewCell> SellerDetailViewController::cellForRowAtIndexPa
     if (section == kGroupBuys || section == kNearby) {
         // The two goods sections fill their rows differently: each keeps rows of its own.
         const char* identifier = section == kGroupBuys ? "tuan" : "nearby";
-        auto cell = std::dynamic_pointer_cast<GoodsCell>(table.dequeueReusableCellWithIdentifier(identifier));
-        if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, identifier);
+        auto cell = table.dequeueOrMakeCell<GoodsCell>(identifier);
         if (section == kGroupBuys)
             cell->refershCell(tuanList[row - 1]);
         else

@@ -160,15 +160,11 @@ std::shared_ptr<UITableViewCell> SellerListViewController::cellForRowAtIndexPath
                                                                                  const NSIndexPath& indexPath)
 {
     if (&tableView == groupTable.get()) {
-        auto cell =
-            std::dynamic_pointer_cast<GoodsCell>(tableView.dequeueReusableCellWithIdentifier(kDirectoryGoodsRow));
-        if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, kDirectoryGoodsRow);
+        auto cell = tableView.dequeueOrMakeCell<GoodsCell>(kDirectoryGoodsRow);
         cell->refershCell(groups[indexPath.section][indexPath.row]);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<ChannelDetailCell>(
-        tableView.dequeueReusableCellWithIdentifier(kDirectoryMerchantRow));
-    if (!cell) cell = UITableViewCell::withStyle<ChannelDetailCell>(UITableViewCellStyleDefault, kDirectoryMerchantRow);
+    auto cell = tableView.dequeueOrMakeCell<ChannelDetailCell>(kDirectoryMerchantRow);
     if (mode() == Mode::branch)
         cell->refershCell1(merchants[indexPath.row]);
     else

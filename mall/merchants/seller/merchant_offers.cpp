@@ -124,8 +124,7 @@ long OVPreferentialViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> OVPreferentialViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                      const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<OVPreferentialCell>(tableView.dequeueReusableCellWithIdentifier("cellID"));
-    if (!cell) cell = UITableViewCell::withStyle<OVPreferentialCell>(UITableViewCellStyleDefault, "cellID");
+    auto cell = tableView.dequeueOrMakeCell<OVPreferentialCell>("cellID");
     const Json& offer = dataArray.at(static_cast<std::size_t>(indexPath.row));
     cell->titleLabel->setText(offerField(offer, "title"));
     const Json* type = nw::objectForKey(offer, "type");
@@ -255,9 +254,7 @@ long OVPreferentialDetailViewController::numberOfRowsInSection(UITableView&, lon
 std::shared_ptr<UITableViewCell> OVPreferentialDetailViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                            const NSIndexPath&)
 {
-    auto cell =
-        std::dynamic_pointer_cast<OVPreferentialDetailCell>(tableView.dequeueReusableCellWithIdentifier("cellID"));
-    if (!cell) cell = UITableViewCell::withStyle<OVPreferentialDetailCell>(UITableViewCellStyleDefault, "cellID");
+    auto cell = tableView.dequeueOrMakeCell<OVPreferentialDetailCell>("cellID");
     cell->cellFrame(record);
     return cell;
 }

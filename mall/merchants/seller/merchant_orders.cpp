@@ -253,9 +253,7 @@ Json MerOrderListViewController::pageParameters() const
 std::shared_ptr<UITableViewCell> MerOrderListViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                    const NSIndexPath& indexPath)
 {
-    auto cell =
-        std::dynamic_pointer_cast<MerOrdersListCell>(tableView.dequeueReusableCellWithIdentifier("MerOrdersListCell"));
-    if (!cell) cell = UITableViewCell::withStyle<MerOrdersListCell>(UITableViewCellStyleDefault, "MerOrdersListCell");
+    auto cell = tableView.dequeueOrMakeCell<MerOrdersListCell>("MerOrdersListCell");
     cell->setRecord(dataArray.at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }
@@ -329,8 +327,7 @@ Json MerOrderTableViewController::pageParameters() const
 std::shared_ptr<UITableViewCell> MerOrderTableViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                     const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MerOrderCell>(tableView.dequeueReusableCellWithIdentifier("MerOrderCell"));
-    if (!cell) cell = UITableViewCell::withStyle<MerOrderCell>(UITableViewCellStyleDefault, "MerOrderCell");
+    auto cell = tableView.dequeueOrMakeCell<MerOrderCell>("MerOrderCell");
     cell->setRecord(dataArray.at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }
@@ -377,8 +374,7 @@ void SellerOrderListController::creatMainUI()
 std::shared_ptr<UITableViewCell> SellerOrderListController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                   const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<MyOrderCell>(tableView.dequeueReusableCellWithIdentifier("Cell2"));
-    if (!cell) cell = UITableViewCell::withStyle<MyOrderCell>(UITableViewCellStyleDefault, "Cell2");
+    auto cell = tableView.dequeueOrMakeCell<MyOrderCell>("Cell2");
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     const Json& order = dataArray.at(static_cast<std::size_t>(indexPath.row));
     const Json* items = nw::objectForKey(order, "OrderItem");

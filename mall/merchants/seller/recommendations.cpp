@@ -41,10 +41,7 @@ std::shared_ptr<UITableView> gridTable(const std::shared_ptr<UIViewController>& 
 
 std::shared_ptr<OVRecommendCell> gridCell(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<OVRecommendCell>(tableView.dequeueReusableCellWithIdentifier("OVRecommendCell"));
-    if (!cell) cell = UITableViewCell::withStyle<OVRecommendCell>(UITableViewCellStyleDefault, "OVRecommendCell");
-    return cell;
+    return tableView.dequeueOrMakeCell<OVRecommendCell>("OVRecommendCell");
 }
 
 std::string textOf(const Json& record, const char* key)

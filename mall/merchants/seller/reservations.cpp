@@ -94,8 +94,7 @@ void OVReservationsViewController::mainView()
 std::shared_ptr<UITableViewCell> OVReservationsViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                      const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<OVReservationCell>(tableView.dequeueReusableCellWithIdentifier("cellID"));
-    if (!cell) cell = UITableViewCell::withStyle<OVReservationCell>(UITableViewCellStyleDefault, "cellID");
+    auto cell = tableView.dequeueOrMakeCell<OVReservationCell>("cellID");
     cell->cellFrame(dataArray.at(static_cast<std::size_t>(indexPath.row)));
     return cell;
 }

@@ -214,14 +214,12 @@ std::shared_ptr<UITableViewCell> SellerInfoViewController::cellForRowAtIndexPath
     const InfoRow& row =
         infoRows()[static_cast<std::size_t>(indexPath.section)][static_cast<std::size_t>(indexPath.row)];
     if (indexPath.section == 0 && indexPath.row == 0) {
-        auto cell = std::dynamic_pointer_cast<HeadViewCell>(tableView.dequeueReusableCellWithIdentifier("cell2"));
-        if (!cell) cell = UITableViewCell::withStyle<HeadViewCell>(UITableViewCellStyleDefault, "cell2");
+        auto cell = tableView.dequeueOrMakeCell<HeadViewCell>("cell2");
         cell->titleLab->setText(row.title);
         cell->refershUI(infoDic);
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<HeadCell>(tableView.dequeueReusableCellWithIdentifier("cell1"));
-    if (!cell) cell = UITableViewCell::withStyle<HeadCell>(UITableViewCellStyleDefault, "cell1");
+    auto cell = tableView.dequeueOrMakeCell<HeadCell>("cell1");
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     const CGFloat width = screen.height > 480 ? 220 * screen.width / 320 : 220;
     cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;

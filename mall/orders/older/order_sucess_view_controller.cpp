@@ -112,8 +112,7 @@ long OrderSucessViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> OrderSucessViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                   const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<GoodsCell>(table.dequeueReusableCellWithIdentifier("cell3"));
-    if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, "cell3");
+    auto cell = table.dequeueOrMakeCell<GoodsCell>("cell3");
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row < dataArr.size()) cell->refershCell1(dataArr[row]);
     return cell;

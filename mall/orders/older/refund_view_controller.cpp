@@ -84,8 +84,7 @@ std::shared_ptr<UITableViewCell> RefundViewController::cellForRowAtIndexPath(UIT
         return plainRow(table, indexPath.section == 0 ? nw::older::valueText(nw::objectForKey(line_, "ProductName"))
                                                       : "退款方式");
     const std::string identifier = indexPath.section == 0 ? "Cell" : "cell";
-    auto cell = std::dynamic_pointer_cast<RefundTableViewCell>(table.dequeueReusableCellWithIdentifier(identifier));
-    if (!cell) cell = UITableViewCell::withStyle<RefundTableViewCell>(UITableViewCellStyleDefault, identifier);
+    auto cell = table.dequeueOrMakeCell<RefundTableViewCell>(identifier);
     if (indexPath.section == 1) {
         cell->refundTitleLab->setText("原路返回 (3-5个工作日)");
         cell->accessoryType = UITableViewCellAccessoryCheckmark;
@@ -251,8 +250,7 @@ std::shared_ptr<UITableViewCell> ScheduleViewController::cellForRowAtIndexPath(U
         return cell;
     }
     const std::string identifier = indexPath.section == 0 ? "Zero" : "One";
-    auto cell = std::dynamic_pointer_cast<ScheduleTableViewCell>(table.dequeueReusableCellWithIdentifier(identifier));
-    if (!cell) cell = UITableViewCell::withStyle<ScheduleTableViewCell>(UITableViewCellStyleDefault, identifier);
+    auto cell = table.dequeueOrMakeCell<ScheduleTableViewCell>(identifier);
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (indexPath.section == 0) {
         cell->scheduleTitleLab->setText(titles()[row]);

@@ -16,9 +16,7 @@ constexpr const char* kAboutCellSource = "来源：";
 
 std::shared_ptr<DOVuzaDetailAboutCell> DOVuzaDetailAboutCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<DOVuzaDetailAboutCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<DOVuzaDetailAboutCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<DOVuzaDetailAboutCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 void DOVuzaDetailAboutCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

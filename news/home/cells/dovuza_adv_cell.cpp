@@ -41,9 +41,7 @@ std::shared_ptr<UIView> advLine()
 
 std::shared_ptr<DOVuzaAdvCell> DOVuzaAdvCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<DOVuzaAdvCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<DOVuzaAdvCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<DOVuzaAdvCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 void DOVuzaAdvCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -123,9 +121,7 @@ CGFloat DOVuzaAdvView::heightFor() { return kAdvViewPictureTop + nw::news::scale
 
 std::shared_ptr<DOVuzaAdvCellB> DOVuzaAdvCellB::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<DOVuzaAdvCellB>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<DOVuzaAdvCellB>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<DOVuzaAdvCellB>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 DOVuzaAdvCellB::~DOVuzaAdvCellB()

@@ -72,9 +72,7 @@ CGFloat newsCellTitleHeight(const std::string& title, NewsCellLayout layout)
 
 std::shared_ptr<DOVuzaCell> DOVuzaCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<DOVuzaCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<DOVuzaCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<DOVuzaCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 void DOVuzaCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

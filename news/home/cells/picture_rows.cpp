@@ -23,9 +23,7 @@ constexpr const char* kTopNewsLine = "#f4f4f4";
 template <class Cell>
 std::shared_ptr<Cell> specialDequeue(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(Cell::kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<Cell>(UITableViewCellStyleSubtitle, Cell::kIdentifier);
+    return tableView.dequeueOrMakeCell<Cell>(Cell::kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 std::shared_ptr<UIImageView> specialPicture()

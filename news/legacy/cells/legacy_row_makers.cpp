@@ -11,9 +11,7 @@ namespace {
 template <class Row>
 std::shared_ptr<Row> legacyRowFor(UITableView& tableView, const RowRequest& request)
 {
-    if (auto reused = std::dynamic_pointer_cast<Row>(tableView.dequeueReusableCellWithIdentifier(request.identifier)))
-        return reused;
-    return UITableViewCell::withStyle<Row>(UITableViewCellStyleDefault, request.identifier);
+    return tableView.dequeueOrMakeCell<Row>(request.identifier);
 }
 
 std::string legacyRowFill(const RowRequest& request)

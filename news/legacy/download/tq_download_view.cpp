@@ -243,8 +243,7 @@ long TQDownLoadVC::numberOfRowsInSection(UITableView&, long) { return static_cas
 
 std::shared_ptr<UITableViewCell> TQDownLoadVC::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
-    auto cell = std::dynamic_pointer_cast<TQDownLoadCell>(tableView.dequeueReusableCellWithIdentifier("cell"));
-    if (!cell) cell = UITableViewCell::withStyle<TQDownLoadCell>(UITableViewCellStyleDefault, "cell");
+    auto cell = tableView.dequeueOrMakeCell<TQDownLoadCell>("cell");
     const std::size_t row = static_cast<std::size_t>(indexPath.row);
     const Json* channel = nw::objectAtIndex(dataArray, row);
     const Json* name = channel ? nw::objectForKey(*channel, "mobilecolumnname") : nullptr;

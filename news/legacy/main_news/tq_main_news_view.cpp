@@ -200,8 +200,7 @@ std::shared_ptr<UITableViewCell> TQMainNewsView::cellForRowAtIndexPath(UITableVi
         return cell;
     }
     if (indexPath.section == 1) {
-        auto cell = std::dynamic_pointer_cast<TQSortCell>(table.dequeueReusableCellWithIdentifier("sortCell"));
-        if (!cell) cell = UITableViewCell::withStyle<TQSortCell>(UITableViewCellStyleDefault, "sortCell");
+        auto cell = table.dequeueOrMakeCell<TQSortCell>("sortCell");
         const Json* record = objectAtIndex(topList, row);
         if (record) {
             cell->setMarkInteger(integerValue(objectForKey(*record, "articletype")));
@@ -214,16 +213,14 @@ std::shared_ptr<UITableViewCell> TQMainNewsView::cellForRowAtIndexPath(UITableVi
     const Json empty = Json::object();
     const Json& news = record ? *record : empty;
     if (integerValue(objectForKey(news, "articletype")) == 10) {
-        auto cell = std::dynamic_pointer_cast<TQAtlasForThreePictureCell>(table.dequeueReusableCellWithIdentifier("atlasCell"));
-        if (!cell) cell = UITableViewCell::withStyle<TQAtlasForThreePictureCell>(UITableViewCellStyleDefault, "atlasCell");
+        auto cell = table.dequeueOrMakeCell<TQAtlasForThreePictureCell>("atlasCell");
         cell->fillPictures(mainNewsText(news, "breviaryimges"), kMainNewsPlaceholder);
         cell->titleLabel->setText(mainNewsText(news, "tlilte"));
         cell->setIsReaded(mainNewsRead(news));
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<TQNewsCell>(table.dequeueReusableCellWithIdentifier("newsCell"));
-    if (!cell) cell = UITableViewCell::withStyle<TQNewsCell>(UITableViewCellStyleDefault, "newsCell");
+    auto cell = table.dequeueOrMakeCell<TQNewsCell>("newsCell");
     cell->titleLabel->setText(mainNewsText(news, "tlilte"));
     const std::string notes = mainNewsText(news, "notes");
     cell->contentLabel->setText(nw::length(notes) > kMainNewsSummary ? nw::substringToIndex(notes, kMainNewsSummary) : notes);

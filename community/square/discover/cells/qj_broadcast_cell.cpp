@@ -10,9 +10,7 @@ constexpr CGFloat kBulletinIconSide = 49, kBulletinInset = 8, kBulletinGap = 10;
 
 std::shared_ptr<QJBroadcastCell> QJBroadcastCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<QJBroadcastCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJBroadcastCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJBroadcastCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 void QJBroadcastCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

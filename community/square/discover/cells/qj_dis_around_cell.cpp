@@ -151,9 +151,7 @@ void QJDisAroundBox::layoutSubviews()
 
 std::shared_ptr<QJDisAroundCell> QJDisAroundCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<QJDisAroundCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJDisAroundCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJDisAroundCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 CGFloat QJDisAroundCell::rowHeight()
@@ -192,9 +190,7 @@ void QJDisAroundCell::disAroundBoxItemDidClick(long index)
 
 std::shared_ptr<QJDisReportCell> QJDisReportCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<QJDisReportCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJDisReportCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJDisReportCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 void QJDisReportCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

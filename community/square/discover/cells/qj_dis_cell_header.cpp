@@ -47,10 +47,7 @@ void QJDisCellHeader::setTitle(const std::string& title) { lblTitle->setText(tit
 
 std::shared_ptr<QJDisShowmeHeaderCell> QJDisShowmeHeaderCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<QJDisShowmeHeaderCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJDisShowmeHeaderCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJDisShowmeHeaderCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 void QJDisShowmeHeaderCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -51,9 +51,7 @@ void QJDisColumnCellItem::setModel(const std::shared_ptr<DOVuzaCategory>& model)
 
 std::shared_ptr<QJDisColumnCell> QJDisColumnCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<QJDisColumnCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJDisColumnCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJDisColumnCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 void QJDisColumnCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -36,9 +36,7 @@ std::shared_ptr<UIImageView> serviceTile(Cell& cell, long tag)
 
 std::shared_ptr<QJDisServiceCell> QJDisServiceCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused = std::dynamic_pointer_cast<QJDisServiceCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJDisServiceCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJDisServiceCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 CGFloat QJDisServiceCell::rowHeight()
@@ -109,10 +107,7 @@ void QJDisServiceCell::itemDidClick(long tag)
 
 std::shared_ptr<QJDisServiceFullCell> QJDisServiceFullCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto reused =
-            std::dynamic_pointer_cast<QJDisServiceFullCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier)))
-        return reused;
-    return UITableViewCell::withStyle<QJDisServiceFullCell>(UITableViewCellStyleSubtitle, kIdentifier);
+    return tableView.dequeueOrMakeCell<QJDisServiceFullCell>(kIdentifier, UITableViewCellStyleSubtitle);
 }
 
 CGFloat QJDisServiceFullCell::rowHeight(std::size_t count)

@@ -302,10 +302,7 @@ namespace nw::merchants {
 void registerMerchantRows()
 {
     RowRegistry::registerRow(ChannelDetailCell::kClassName, [](UITableView& tableView, const RowRequest& request) {
-        auto cell = std::dynamic_pointer_cast<ChannelDetailCell>(
-            tableView.dequeueReusableCellWithIdentifier(request.identifier));
-        if (!cell)
-            cell = UITableViewCell::withStyle<ChannelDetailCell>(UITableViewCellStyleDefault, request.identifier);
+        auto cell = tableView.dequeueOrMakeCell<ChannelDetailCell>(request.identifier);
         const std::string fill = textOf(request.options, "fill");
         if (fill == "refershCell1")
             cell->refershCell1(request.record);
@@ -317,9 +314,7 @@ void registerMerchantRows()
         return std::shared_ptr<UITableViewCell>(cell);
     });
     RowRegistry::registerRow(GoodsCell::kClassName, [](UITableView& tableView, const RowRequest& request) {
-        auto cell =
-            std::dynamic_pointer_cast<GoodsCell>(tableView.dequeueReusableCellWithIdentifier(request.identifier));
-        if (!cell) cell = UITableViewCell::withStyle<GoodsCell>(UITableViewCellStyleDefault, request.identifier);
+        auto cell = tableView.dequeueOrMakeCell<GoodsCell>(request.identifier);
         if (textOf(request.options, "fill") == "refershCell")
             cell->refershCell(request.record);
         else

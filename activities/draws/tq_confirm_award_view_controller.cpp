@@ -71,8 +71,7 @@ std::shared_ptr<UITableViewCell> TQConfirmAwardViewController::cellForRowAtIndex
                                                                                      const NSIndexPath& indexPath)
 {
     const std::string identifier = "cell" + std::to_string(indexPath.section) + "_" + std::to_string(indexPath.row);
-    auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, identifier);
+    auto cell = tableView.dequeueOrMakeCell<UITableViewCell>(identifier);
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     cell->textLabel()->setText(indexPath.row == 0 ? "姓名：" : "手机：");
     cell->contentView()->addSubview(indexPath.row == 0 ? nameTextField : phoneNumberTextField);

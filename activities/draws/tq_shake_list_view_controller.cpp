@@ -88,8 +88,7 @@ long TQShakeListViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> TQShakeListViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                   const NSIndexPath& indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("kshakecellDin");
-    if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "kshakecellDin");
+    auto cell = table.dequeueOrMakeCell<UITableViewCell>("kshakecellDin");
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     for (const auto& child : std::vector<std::shared_ptr<UIView>>(cell->contentView()->subviews()))
         child->removeFromSuperview();

@@ -52,8 +52,7 @@ std::shared_ptr<UITableViewCell> RowRegistry::row(const std::string& className, 
     } else if (s.reported.insert(className).second) {
         NSLog("row %s is not registered; a title row stands in", className.c_str());
     }
-    auto cell = tableView.dequeueReusableCellWithIdentifier(request.identifier);
-    if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, request.identifier);
+    auto cell = tableView.dequeueOrMakeCell<UITableViewCell>(request.identifier);
     cell->textLabel()->setText(rowRegistryTitle(request.record));
     return cell;
 }

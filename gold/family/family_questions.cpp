@@ -62,8 +62,7 @@ long ProblemViewController::numberOfRowsInSection(UITableView&, long) { return s
 std::shared_ptr<UITableViewCell> ProblemViewController::cellForRowAtIndexPath(UITableView& table,
                                                                               const NSIndexPath& indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("cell");
-    if (!cell) cell = UITableViewCell::withStyle(UITableViewCellStyleSubtitle, "cell");
+    auto cell = table.dequeueOrMakeCell<UITableViewCell>("cell", UITableViewCellStyleSubtitle);
     cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     cell->textLabel()->font = UIFont::systemFontOfSize(14);

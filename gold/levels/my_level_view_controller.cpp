@@ -198,8 +198,7 @@ std::shared_ptr<UITableViewCell> MyLevelViewController::cellForRowAtIndexPath(UI
 {
     const CGFloat W = screenSize().width;
     if (TQtype == 1) {
-        auto cell = table.dequeueReusableCellWithIdentifier("cell1");
-        if (!cell) cell = UITableViewCell::withStyle(UITableViewCellStyleDefault, "cell1");
+        auto cell = table.dequeueOrMakeCell<UITableViewCell>("cell1");
         for (const auto& old : std::vector<std::shared_ptr<UIView>>(cell->contentView()->subviews()))
             old->removeFromSuperview();
         cell->selectionStyle = UITableViewCellSelectionStyleNone;

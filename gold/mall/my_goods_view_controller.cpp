@@ -75,8 +75,7 @@ std::string scoreText(const Json& record)
 
 std::shared_ptr<GoldRuleCell> GoldRuleCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell = std::dynamic_pointer_cast<GoldRuleCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    return cell ? cell : UITableViewCell::withStyle<GoldRuleCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<GoldRuleCell>(kIdentifier);
 }
 
 void GoldRuleCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
@@ -111,9 +110,7 @@ void GoldRuleCell::setRuleDataDic(const Json& record)
 
 std::shared_ptr<GoldDetailChangeCell> GoldDetailChangeCell::cellWithTableView(UITableView& tableView)
 {
-    auto cell =
-        std::dynamic_pointer_cast<GoldDetailChangeCell>(tableView.dequeueReusableCellWithIdentifier(kIdentifier));
-    return cell ? cell : UITableViewCell::withStyle<GoldDetailChangeCell>(UITableViewCellStyleDefault, kIdentifier);
+    return tableView.dequeueOrMakeCell<GoldDetailChangeCell>(kIdentifier);
 }
 
 void GoldDetailChangeCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -49,8 +49,7 @@ void RQGlodSelectViewController::viewDidDisappear(bool animated)
 std::shared_ptr<UITableViewCell> RQGlodSelectViewController::cellForRowAtIndexPath(UITableView& table,
                                                                                    const NSIndexPath& indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("goldCell");
-    if (!cell) cell = UITableViewCell::withStyle(UITableViewCellStyleValue1, "goldCell");
+    auto cell = table.dequeueOrMakeCell<UITableViewCell>("goldCell", UITableViewCellStyleValue1);
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     const bool family = indexPath.row == kFamilyRow;
     const bool inert = family && !isMaster;

@@ -127,8 +127,7 @@ long EPUBPageSearchTextViewController::numberOfRowsInSection(UITableView&, long)
 
 std::shared_ptr<UITableViewCell> EPUBPageSearchTextViewController::cellForRowAtIndexPath(UITableView& table, const NSIndexPath& path)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleSubtitle, "Cell");
+    auto cell = table.dequeueOrMakeCell<UITableViewCell>("Cell", UITableViewCellStyleSubtitle);
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     auto reader = epubVC.lock();
     if (!reader || path.row < 0 || static_cast<std::size_t>(path.row) >= reader->arrSearchResult.size()) return cell;

@@ -242,8 +242,7 @@ void EPUBListScreen::viewWillLayoutSubviews()
 
 std::shared_ptr<UITableViewCell> EPUBListScreen::listCell(UITableView& table)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "Cell");
+    auto cell = table.dequeueOrMakeCell<UITableViewCell>("Cell");
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     cell->textLabel()->font = UIFont::boldSystemFontOfSize(14);
     return cell;

@@ -108,8 +108,7 @@ long NearbyController::numberOfRowsInSection(UITableView&, long) { return static
 std::shared_ptr<UITableViewCell> NearbyController::cellForRowAtIndexPath(UITableView& tableView,
                                                                          const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kNearbyCell);
-    if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, kNearbyCell);
+    auto cell = tableView.dequeueOrMakeCell<UITableViewCell>(kNearbyCell);
     cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
     const auto row = static_cast<std::size_t>(indexPath.row);
     cell->textLabel()->setText(row < categories().size() ? categories()[row].title : "");

@@ -121,8 +121,7 @@ long TQChooseCityViewController::numberOfRowsInSection(UITableView&, long sectio
 std::shared_ptr<UITableViewCell> TQChooseCityViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                    const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kChooserCell);
-    if (!cell) cell = UITableViewCell::withStyle(UITableViewCellStyleDefault, kChooserCell);
+    auto cell = tableView.dequeueOrMakeCell<UITableViewCell>(kChooserCell);
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     std::string text;
     if (indexPath.section == kChooserLocatedSection) {

@@ -425,8 +425,7 @@ std::shared_ptr<UITableViewCell> RQWMallDetailsVC::cellForRowAtIndexPath(UITable
         if (index < arrComment.size()) cell->refershCell(std::any(arrComment[index]));
         return cell;
     }
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cell");
-    if (!cell) cell = UITableViewCell::withStyle(UITableViewCellStyleDefault, "cell");
+    auto cell = tableView.dequeueOrMakeCell<UITableViewCell>("cell");
     cell->textLabel()->font = plusFont(16, 14);
     cell->textLabel()->setText(indexPath.section == 0 ? "选择产品规格" : "暂无评价");
     cell->accessoryType =

@@ -346,8 +346,7 @@ std::shared_ptr<UITableViewCell> GoodsDetailViewController::cellForRowAtIndexPat
     const Json record = goodsRecord();
     const long section = indexPath.section, row = indexPath.row;
     auto timeCell = [&table] {
-        auto cell = std::dynamic_pointer_cast<TimeCell>(table.dequeueReusableCellWithIdentifier(TimeCell::kIdentifier));
-        return cell ? cell : UITableViewCell::withStyle<TimeCell>(UITableViewCellStyleDefault, TimeCell::kIdentifier);
+        return table.dequeueOrMakeCell<TimeCell>(TimeCell::kIdentifier);
     };
     if (section == kPicture && row == 0) {
         auto cell = table.dequeueReusableCellWithIdentifier("picture");
@@ -407,8 +406,7 @@ std::shared_ptr<UITableViewCell> GoodsDetailViewController::cellForRowAtIndexPat
         return cell;
     }
     if (section == kDescription && row == 2) {
-        auto cell = table.dequeueReusableCellWithIdentifier("blank");
-        return cell ? cell : UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "blank");
+        return table.dequeueOrMakeCell<UITableViewCell>("blank");
     }
     if ((section == kReviews && row >= 1) || section == kSeen) {
         auto cell = table.dequeueOrMakeCell<GoodsCell>(GoodsCell::kIdentifier);

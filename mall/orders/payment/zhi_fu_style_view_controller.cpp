@@ -102,8 +102,7 @@ long ZhiFuStyleViewController::numberOfSectionsInTableView(UITableView&) { retur
 std::shared_ptr<UITableViewCell> ZhiFuStyleViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                  const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("cells");
-    if (!cell) cell = UITableViewCell::withStyle(UITableViewCellStyleDefault, "cells");
+    auto cell = tableView.dequeueOrMakeCell<UITableViewCell>("cells");
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     const bool alipay = indexPath.section == 0;
     cell->imageView()->setImage(UIImage::imageNamed(alipay ? "zhifubao" : "weixin"));

@@ -336,8 +336,7 @@ std::shared_ptr<UITableViewCell> TQChannelDetailController::cellForRowAtIndexPat
                                                                                  const NSIndexPath& indexPath)
 {
     if (indexPath.section == 0) {
-        auto cell = tableView.dequeueReusableCellWithIdentifier("cell1");
-        if (!cell) cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "cell1");
+        auto cell = tableView.dequeueOrMakeCell<UITableViewCell>("cell1");
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
         if (!gridBuilt && !subColumns.empty()) creatTopView(cell->contentView());
         return cell;

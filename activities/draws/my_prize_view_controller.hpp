@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "activities/draws/load_state.hpp"
 #include "activities/draws/older_paged_list.hpp"
 #include "platform/core/json.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 class MyPrizeViewController : public OlderPagedList {
 public:
@@ -26,7 +26,7 @@ public:
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
-    nw::draws::LoadStateViews loadState;
+    nw::ListLoadStateViews loadState;
 
 protected:
     const char* listCall() const override { return "get.draw.userlist"; }

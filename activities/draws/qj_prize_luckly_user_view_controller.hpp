@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "activities/draws/draw_records.hpp"
-#include "activities/draws/load_state.hpp"
 #include "activities/draws/qj_shake_back_view_controller.hpp"
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/ui/table_view.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 class QJPrizeLucklyUserViewController : public QJShakeBackViewController,
                                         public UITableViewDataSource,
@@ -44,5 +44,5 @@ public:
     std::shared_ptr<UIView> footerView;
 
 private:
-    nw::draws::LoadStateViews loadState_;
+    nw::ListLoadStateViews loadState_;
 };

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "activities/draws/draw_records.hpp"
-#include "activities/draws/load_state.hpp"
 #include "activities/draws/qj_shake_back_view_controller.hpp"
 #include "platform/ui/table_view.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 class QJPrizeViewController : public QJShakeBackViewController,
                               public UITableViewDataSource,
@@ -43,5 +43,5 @@ public:
 private:
     void load(long page);
     std::weak_ptr<UITableView> tableView_;
-    nw::draws::LoadStateViews loadState_;
+    nw::ListLoadStateViews loadState_;
 };

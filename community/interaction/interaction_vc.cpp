@@ -25,7 +25,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 using nw::interaction::rgb;
 using nw::interaction::screenH;
@@ -107,15 +107,9 @@ void InteractionVC::requestColumns()
         auto self = weak.lock();
         if (!self) return;
         if (!list) {
-            self->reloader = XTNetReloader::make(
-                CGRectMake(0, kBarBottom, screenW(), self->view()->bounds().size.height - kBarBottom), [weak] {
-                    auto again = weak.lock();
-                    if (!again) return;
-                    if (again->reloader) again->reloader->dismiss();
-                    again->reloader.reset();
-                    again->requestColumns();
-                });
-            self->reloader->showInView(self->view());
+            nw::showListReloader(self->reloader, self->view(),
+                                 CGRectMake(0, kBarBottom, screenW(), self->view()->bounds().size.height - kBarBottom),
+                                 nw::reloadRetry(weak, &InteractionVC::requestColumns));
             return;
         }
         Unit::statusWithStyle(UIStatusBarStyleDefault);

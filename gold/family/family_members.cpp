@@ -16,7 +16,7 @@
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -320,9 +320,8 @@ void FamilyViewController::showList(const Json& reply, bool ok)
     } else if (!loaded) {
         TQTool::hideHud(view(), true);
         std::weak_ptr<FamilyViewController> weak = sharedAs<FamilyViewController>();
-        reloader = XTNetReloader::make(CGRectMake(0, 64, familyScreenWidth(), familyScreenHeight() - 64),
-                                       nw::weakCall(weak, &FamilyViewController::reload));
-        view()->addSubview(reloader);
+        nw::showListReloader(reloader, view(), CGRectMake(0, 64, familyScreenWidth(), familyScreenHeight() - 64),
+                             nw::weakCall(weak, &FamilyViewController::reload));
     }
     tableView->reloadData();
     if (auto refresh = tableView->refreshHeader()) refresh->endRefreshing();

@@ -23,7 +23,7 @@
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/controls/tq_level_view.hpp"
 #include "ui-kit/lists/image_views.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -307,10 +307,9 @@ void MyLevelViewController::loadLevelInfo()
                                 if (me->TQtype == 1 || !me->tableView) return;
                                 const CGSize screen = screenSize();
                                 const CGFloat top = kBar + kHeaderHeight;
-                                me->reloader =
-                                    XTNetReloader::make(CGRectMake(0, top, screen.width, screen.height - top),
-                                                        nw::weakCall(weak, &MyLevelViewController::loadLevelInfo));
-                                me->view()->addSubview(me->reloader);
+                                nw::showListReloader(me->reloader, me->view(),
+                                                     CGRectMake(0, top, screen.width, screen.height - top),
+                                                     nw::weakCall(weak, &MyLevelViewController::loadLevelInfo));
                                 return;
                             }
                             const Json& record = (*data)[0];

@@ -23,6 +23,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -210,10 +211,10 @@ void GoldDetailsViewController::load()
                             TQTool::hideHud(me->view(), true);
                             if (error || !TQTool::checkData(answer)) {
                                 const CGSize screen = UIScreen::mainScreen()->bounds().size;
-                                me->reloader = XTNetReloader::make(
+                                nw::showListReloader(
+                                    me->reloader, me->view(),
                                     CGRectMake(0, kDetailBar, screen.width, screen.height - kDetailBar),
                                     nw::weakCall(weak, &GoldDetailsViewController::load));
-                                me->view()->addSubview(me->reloader);
                                 return;
                             }
                             me->reply = answer;

@@ -16,6 +16,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -386,10 +387,9 @@ void GoldRuleVC::initData()
             const Json* data = error || !TQTool::checkData(reply) ? nullptr : nw::objectForKey(reply, "data");
             if (!data || data->empty()) {
                 const CGSize screen = UIScreen::mainScreen()->bounds().size;
-                me->reloader =
-                    XTNetReloader::make(CGRectMake(0, kAccountBar, screen.width, screen.height - kAccountBar),
-                                        nw::weakCall(weak, &GoldRuleVC::initData));
-                me->view()->addSubview(me->reloader);
+                nw::showListReloader(me->reloader, me->view(),
+                                     CGRectMake(0, kAccountBar, screen.width, screen.height - kAccountBar),
+                                     nw::weakCall(weak, &GoldRuleVC::initData));
                 return;
             }
             const Json& record = (*data)[0];

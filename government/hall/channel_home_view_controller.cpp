@@ -26,7 +26,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -570,18 +570,11 @@ void ChannelHomeViewController::hallFailed()
 
 void ChannelHomeViewController::offerReload(long page, bool shown)
 {
-    auto& reloader = reloaders[static_cast<std::size_t>(page)];
-    if (!shown) {
-        if (reloader) reloader->dismiss();
-        reloader.reset();
-        return;
-    }
-    if (reloader) return;
     const CGFloat width = screenWidth();
     std::weak_ptr<ChannelHomeViewController> weak = sharedAs<ChannelHomeViewController>();
-    reloader = XTNetReloader::make(CGRect{page * width, kColumnHeight, width, pagerHeight() - kColumnHeight},
-                                   nw::weakCall(weak, &ChannelHomeViewController::refershData));
-    reloader->showInView(bgScrollerView);
+    nw::updateListReloader(reloaders[static_cast<std::size_t>(page)], shown, bgScrollerView,
+                           CGRect{page * width, kColumnHeight, width, pagerHeight() - kColumnHeight},
+                           nw::weakCall(weak, &ChannelHomeViewController::refershData));
 }
 
 const Json* ChannelHomeViewController::chosenClass() const { return classAt(leftDatas, selectedCellIndex); }

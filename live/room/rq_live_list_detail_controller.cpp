@@ -31,7 +31,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -216,7 +216,7 @@ void RQLiveListDetailController::showReloader()
     if (reloader_) return;
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
     const CGSize screen = screenSize();
-    reloader_ = XTNetReloader::make(CGRectMake(0, 0, screen.width, screen.height), [weak] {
+    nw::showListReloader(reloader_, view(), CGRectMake(0, 0, screen.width, screen.height), [weak] {
         auto self = weak.lock();
         if (!self || self->liveID.empty()) return;
         if (self->reloader_) self->reloader_->dismiss();
@@ -225,7 +225,6 @@ void RQLiveListDetailController::showReloader()
         self->showWayBack();
         self->loadDetail();
     });
-    reloader_->showInView(view());
     showWayBack();
 }
 

@@ -13,22 +13,22 @@
 #include "foundation/web/qj_web_view.hpp"
 #include "news/article/album/dovuza_album_view_controller.hpp"
 #include "news/article/article_replies.hpp"
-#include "news/article/recorder/tq_audio_player_view_controller.hpp"
-#include "news/article/epaper/dovuza_read_view_controller.hpp"
-#include "news/article/reload_retry.hpp"
-#include "news/article/topic/dovuza_topic_page.hpp"
 #include "news/article/dovuza_default.hpp"
+#include "news/article/epaper/dovuza_read_view_controller.hpp"
+#include "news/article/recorder/tq_audio_player_view_controller.hpp"
+#include "news/article/topic/dovuza_topic_page.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
-#include "platform/net/web_image.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -197,10 +197,9 @@ void DOVuzaDetailViewController::showReloader()
     if (reloader) return;
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    reloader =
-        XTNetReloader::make(CGRectMake(0, kDetailBarHeight, screen.size.width, screen.size.height - kDetailBarHeight),
-                            nw::news::reloadRetry(weak, &DOVuzaDetailViewController::initData));
-    reloader->showInView(view());
+    nw::showListReloader(reloader, view(),
+                         CGRectMake(0, kDetailBarHeight, screen.size.width, screen.size.height - kDetailBarHeight),
+                         nw::reloadRetry(weak, &DOVuzaDetailViewController::initData));
 }
 
 void DOVuzaDetailViewController::initDataCallBack(const std::shared_ptr<DOVuzaDetail>& detail)

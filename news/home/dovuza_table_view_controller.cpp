@@ -9,7 +9,7 @@
 #include "news/home/cells/picture_rows.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/weak_call.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -204,10 +204,9 @@ void DOVuzaTableViewController::updateReloader()
     std::weak_ptr<DOVuzaTableViewController> weak = sharedAs<DOVuzaTableViewController>();
     auto table = tableView();
     // Under the search header, where the end of a refresh leaves the top of the table.
-    reloader_ =
-        XTNetReloader::make(CGRectMake(0, kSearchHeaderHeight, table->bounds().size.width, table->bounds().size.height),
-                            nw::weakCall(weak, &DOVuzaTableViewController::beginRefreshing));
-    reloader_->showInView(table);
+    nw::showListReloader(reloader_, table,
+                         CGRectMake(0, kSearchHeaderHeight, table->bounds().size.width, table->bounds().size.height),
+                         nw::weakCall(weak, &DOVuzaTableViewController::beginRefreshing));
 }
 
 void DOVuzaTableViewController::endRefresh()

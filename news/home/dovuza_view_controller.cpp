@@ -15,7 +15,7 @@
 #include "platform/ui/tab_bar_controller.hpp"
 #include "platform/ui/window.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -82,22 +82,13 @@ void DOVuzaViewController::channelsArrived(std::optional<Records> records)
     else defaults.setObject(channels.front()->mobilecolumnname, nw::news::kChannelsColumnsSelectedKey);
     defaults.synchronize();
 
-    if (channels.empty()) {
-        // Nothing to show yet: the reload view asks for the channels again.
-        if (!reloader_) {
-            std::weak_ptr<DOVuzaViewController> weak = sharedAs<DOVuzaViewController>();
-            const CGFloat W = nw::news::screenWidth(), H = nw::news::screenHeight();
-            reloader_ = XTNetReloader::make(CGRectMake(0, kHomeBarTop, W, H - kHomeBarTop - kHomeTabBarHeight),
-                                            nw::weakCall(weak, &DOVuzaViewController::initChannels));
-            reloader_->showInView(view());
-        }
-        return;
-    }
-    if (reloader_) {
-        reloader_->dismiss();
-        reloader_.reset();
-    }
-    loadWithChannels(channels);
+    // With nothing to show yet, the reload view asks for the channels again.
+    std::weak_ptr<DOVuzaViewController> weak = sharedAs<DOVuzaViewController>();
+    const CGFloat W = nw::news::screenWidth(), H = nw::news::screenHeight();
+    nw::updateListReloader(reloader_, channels.empty(), view(),
+                           CGRectMake(0, kHomeBarTop, W, H - kHomeBarTop - kHomeTabBarHeight),
+                           nw::weakCall(weak, &DOVuzaViewController::initChannels));
+    if (!channels.empty()) loadWithChannels(channels);
 }
 
 void DOVuzaViewController::initSortItemsWithItem(const std::optional<std::vector<std::string>>& titles)

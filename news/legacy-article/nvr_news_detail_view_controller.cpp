@@ -17,7 +17,6 @@
 #include "foundation/tools/html_text.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
-#include "news/article/reload_retry.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "platform/core/dispatch.hpp"
@@ -35,6 +34,7 @@
 #include "platform/ui/toast.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 
@@ -199,9 +199,8 @@ void NVRNewsDetailViewController::showDetailReloader()
     if (reloader) return;
     const CGRect screen = UIScreen::mainScreen()->bounds();
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
-    reloader = XTNetReloader::make(CGRectMake(0, 20, screen.size.width, screen.size.height - 20 - kBarHeight),
-                                   nw::news::reloadRetry(weak, &NVRNewsDetailViewController::requestDetail));
-    reloader->showInView(view());
+    nw::showListReloader(reloader, view(), CGRectMake(0, 20, screen.size.width, screen.size.height - 20 - kBarHeight),
+                         nw::reloadRetry(weak, &NVRNewsDetailViewController::requestDetail));
 }
 
 // ---- views

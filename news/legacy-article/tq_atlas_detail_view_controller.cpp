@@ -11,7 +11,6 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
-#include "news/article/reload_retry.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
@@ -25,6 +24,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -162,9 +162,8 @@ void TQAtlasDetailViewController::showReloader()
     if (reloader) return;
     const CGRect bounds = view()->bounds();
     std::weak_ptr<TQAtlasDetailViewController> weak = sharedAs<TQAtlasDetailViewController>();
-    reloader = XTNetReloader::make(CGRectMake(0, 20, bounds.size.width, bounds.size.height - 20 - kBarHeight),
-                                   nw::news::reloadRetry(weak, &TQAtlasDetailViewController::requestGallery));
-    reloader->showInView(view());
+    nw::showListReloader(reloader, view(), CGRectMake(0, 20, bounds.size.width, bounds.size.height - 20 - kBarHeight),
+                         nw::reloadRetry(weak, &TQAtlasDetailViewController::requestGallery));
 }
 
 void TQAtlasDetailViewController::tableViewReloadData(const Json& reply)

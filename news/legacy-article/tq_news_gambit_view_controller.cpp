@@ -10,7 +10,6 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
-#include "news/article/reload_retry.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "news/legacy-article/older_page_views.hpp"
@@ -26,6 +25,7 @@
 #include "platform/ui/pasteboard.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace gambitrules = nw::news::gambit;
 namespace olderpage = nw::news::olderpage;
@@ -218,7 +218,7 @@ void TQNewsGambitViewController::detailArrived(const Json& reply)
         if (reloader) return;
         std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
         reloader = olderpage::showReloader(view(), kGambitBarHeight, kBarHeight,
-                                           nw::news::reloadRetry(weak, &TQNewsGambitViewController::requestDetail));
+                                           nw::reloadRetry(weak, &TQNewsGambitViewController::requestDetail));
         return;
     }
     newsDictionary = *record;

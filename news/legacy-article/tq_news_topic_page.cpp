@@ -7,7 +7,6 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
-#include "news/article/reload_retry.hpp"
 #include "news/legacy/cells/tq_news_cell.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
@@ -21,6 +20,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -272,9 +272,8 @@ void TQNewsSpecialTopicViewController1::topicArrived(const Json& reply, bool fai
         if (dataDic.is_null() && !reloader) {
             const CGRect frame = myTableView->frame();
             std::weak_ptr<TQNewsSpecialTopicViewController1> weak = sharedAs<TQNewsSpecialTopicViewController1>();
-            reloader = XTNetReloader::make(
-                frame, nw::news::reloadRetry(weak, &TQNewsSpecialTopicViewController1::refersshData));
-            reloader->showInView(view());
+            nw::showListReloader(reloader, view(), frame,
+                                 nw::reloadRetry(weak, &TQNewsSpecialTopicViewController1::refersshData));
         }
         return;
     }

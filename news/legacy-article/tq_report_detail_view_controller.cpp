@@ -10,7 +10,6 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
-#include "news/article/reload_retry.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "news/legacy-article/older_page_views.hpp"
 #include "platform/core/dispatch.hpp"
@@ -21,6 +20,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace reportrules = nw::news::reportdetail;
 
@@ -167,9 +167,8 @@ void TQReportDetailViewController::showReloader()
 {
     if (reloader) return;
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    reloader =
-        nw::news::olderpage::showReloader(view(), kReportPageBarHeight, kBarHeight,
-                                          nw::news::reloadRetry(weak, &TQReportDetailViewController::requestDetail));
+    reloader = nw::news::olderpage::showReloader(view(), kReportPageBarHeight, kBarHeight,
+                                                 nw::reloadRetry(weak, &TQReportDetailViewController::requestDetail));
 }
 
 void TQReportDetailViewController::tableViewReloadData(const Json& reply)

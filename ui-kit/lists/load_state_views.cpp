@@ -3,6 +3,7 @@
 #include "foundation/categories/image_categories.hpp"
 #include "foundation/categories/layout_categories.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/ui/application.hpp"
@@ -131,10 +132,7 @@ std::shared_ptr<UIButton> XTNetReloader::bt()
         bt_->layer()->borderColor = UIColor::darkGrayColor();
         std::weak_ptr<XTNetReloader> weakSelf = std::static_pointer_cast<XTNetReloader>(shared_from_this());
         bt_->addTarget(shared_from_this(), "reloadButtonClicked",
-                       [weakSelf](const std::shared_ptr<UIControl>&) {
-                           if (auto self = weakSelf.lock()) self->reloadButtonClicked();
-                       },
-                       UIControlEventTouchUpInside);
+                       nw::weakCall(weakSelf, &XTNetReloader::reloadButtonClicked), UIControlEventTouchUpInside);
     }
     if (!bt_->superview()) addSubview(bt_);
     return bt_;

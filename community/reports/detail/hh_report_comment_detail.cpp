@@ -3,13 +3,13 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "comments/models/record_text.hpp"
 #include "comments/views/comment_look.hpp"
-#include "community/reports/list/list_load_state.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -112,16 +112,16 @@ void HHReportCommentDetail::pageArrived(const Json& reply, bool append, std::int
 
 void HHReportCommentDetail::showLoadState(bool failed)
 {
-    nw::reports::clearListLoadState(reloader, emptyView);
+    nw::clearListLoadState(reloader, emptyView);
     if (!commentModelArray.empty()) return;
     // Under the header, which keeps the report's title.
     const CGRect table = pullTableView->frame();
     const CGRect area =
         CGRectMake(0, table.origin.y + kHeaderHeight, table.size.width, table.size.height - kHeaderHeight);
     std::weak_ptr<HHReportCommentDetail> weak = sharedAs<HHReportCommentDetail>();
-    nw::reports::showListLoadState(reloader, emptyView, view(), area, failed,
-                                   nw::weakCall(weak, &HHReportCommentDetail::requestData, false),
-                                   {40, kCmtsNoComments, replyView});
+    nw::showListLoadState(reloader, emptyView, view(), area, failed,
+                          nw::weakCall(weak, &HHReportCommentDetail::requestData, false),
+                          {40, kCmtsNoComments, replyView});
 }
 
 // ---- UITableViewDataSource

@@ -2,7 +2,6 @@
 
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
-#include "community/reports/list/list_load_state.hpp"
 #include "community/reports/list/report_cells.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
@@ -14,6 +13,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -164,9 +164,7 @@ void RQRebellionViewController::loadReports()
     const long page = paging.pageToAsk(rebellionTabView->pullTableIsLoadingMore());
     const Json parameters = {{"pageIndex", std::to_string(page)}, {"sourcetype", kListSourceType}, {"pageSize", kListPageSize}};
     std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
-    nw::reports::fetchSourcePage(parameters, [weak, page](Outcome outcome, HHSourceModel::Records records) {
-        if (auto self = weak.lock()) self->reportsArrived(page, outcome, std::move(records));
-    });
+    nw::reports::fetchSourcePage(parameters, nw::weakForward(weak, &RQRebellionViewController::reportsArrived, page));
 }
 
 void RQRebellionViewController::reportsArrived(long page, Outcome outcome, HHSourceModel::Records records)
@@ -180,7 +178,7 @@ void RQRebellionViewController::reportsArrived(long page, Outcome outcome, HHSou
 
 void RQRebellionViewController::showLoadState(Outcome outcome)
 {
-    nw::reports::clearListLoadState(reloader, emptyView);
+    nw::clearListLoadState(reloader, emptyView);
     if (outcome == Outcome::Records) return;
     // Below the notice rows, so the notice stays readable.
     const CGRect table = rebellionTabView->frame();
@@ -188,9 +186,9 @@ void RQRebellionViewController::showLoadState(Outcome outcome)
     for (const auto& frame : baoLiaoPublicFrameModelArray) top += frame->cellHeight;
     const CGRect area = CGRectMake(0, top, table.size.width, std::max<CGFloat>(CGRectGetMaxY(table) - top, 120));
     std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
-    nw::reports::showListLoadState(reloader, emptyView, view(), area, outcome == Outcome::Failed,
-                                   nw::weakCall(weak, &RQRebellionViewController::loadReports),
-                                   {20, kListEmptyText, editButton});
+    nw::showListLoadState(reloader, emptyView, view(), area, outcome == Outcome::Failed,
+                          nw::weakCall(weak, &RQRebellionViewController::loadReports),
+                          {20, kListEmptyText, editButton});
 }
 
 // ---- UITableViewDataSource

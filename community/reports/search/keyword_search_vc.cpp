@@ -1,10 +1,10 @@
 #include "community/reports/search/keyword_search_vc.hpp"
 
-#include "community/reports/list/list_load_state.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/refresh_control.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace nw::reports {
 

@@ -9,6 +9,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/layer.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using nw::reports::tipByHeight;
@@ -161,13 +162,8 @@ void QJReporterAwardForMeViewController::showEmpty(bool empty)
         emptyView.reset();
         return;
     }
-    if (emptyView) return;
-    emptyView = RQNoDataView::make(tableView->bounds(), 100, 100, 60);
-    emptyView->imgView->setImage(UIImage::imageNamed("list_default"));
-    emptyView->labTitle->setText(kNoTips);
-    // Under the finger the list still takes the pull that fills it.
-    emptyView->userInteractionEnabled = false;
-    tableView->addSubview(emptyView);
+    // Under the finger the list still takes the pull that fills it (the empty view takes no touch).
+    if (!emptyView) nw::showListEmptyView(emptyView, tableView, tableView->bounds(), {60, kNoTips, nullptr});
 }
 
 // ---- UITableViewDataSource

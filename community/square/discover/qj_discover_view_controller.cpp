@@ -16,7 +16,7 @@
 #include "platform/graphics/resources.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -202,7 +202,7 @@ void QJDiscoverViewController::refreshEnded(bool failed)
     }
     if (reloader) return;
     std::weak_ptr<QJDiscoverViewController> weak = sharedAs<QJDiscoverViewController>();
-    reloader = XTNetReloader::make(table->frame(), [weak] {
+    nw::showListReloader(reloader, view(), table->frame(), [weak] {
         auto self = weak.lock();
         if (!self) return;
         // The header's refresh runs the load, as at the first showing.
@@ -211,7 +211,6 @@ void QJDiscoverViewController::refreshEnded(bool failed)
         else
             self->initData();
     });
-    reloader->showInView(view());
 }
 
 void QJDiscoverViewController::loadData()

@@ -17,6 +17,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using namespace nw::mall;
@@ -280,7 +281,7 @@ void RQWMallDetailsVC::showLoadFailure()
 {
     if (reloader) return;
     std::weak_ptr<RQWMallDetailsVC> weak = sharedAs<RQWMallDetailsVC>();
-    reloader = XTNetReloader::make(CGRectMake(0, kBar, screenW(), screenH() - kBar), [weak] {
+    nw::showListReloader(reloader, view(), CGRectMake(0, kBar, screenW(), screenH() - kBar), [weak] {
         auto self = weak.lock();
         if (!self) return;
         if (self->reloader) self->reloader->dismiss();
@@ -288,7 +289,6 @@ void RQWMallDetailsVC::showLoadFailure()
         self->initDataForGoodsDetail();
         if (!self->commentsAnswered_) self->initDataForGoodsComment();
     });
-    reloader->showInView(view());
 }
 
 void RQWMallDetailsVC::initDataForGoodsComment() { requestComments(page); }

@@ -6,7 +6,7 @@
 #include "platform/core/values.hpp"
 #include "platform/data/model.hpp"
 #include "platform/ui/application.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 using namespace nw::groupbuy;
 
@@ -87,10 +87,8 @@ void RQShopAddressVC::viewDidLoad()
     if (isAllShop) {
         if (shopId.empty()) {
             // No shop to ask for.
-            auto empty = RQNoDataView::make(table->frame(), 100, 100, 60);
-            empty->imgView->setImage(UIImage::imageNamed("list_default"));
-            empty->labTitle->setText("暂无数据");
-            view()->addSubview(empty);
+            std::shared_ptr<RQNoDataView> empty;
+            nw::showListEmptyView(empty, view(), table->frame(), {60, "暂无数据", nullptr});
             return;
         }
         getAddressList();

@@ -8,7 +8,7 @@
 #include "mall/merchants/groupbuy/rq_detail_cells.hpp"
 #include "platform/core/values.hpp"
 #include "platform/ui/application.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using namespace nw::groupbuy;
@@ -37,11 +37,9 @@ void RQShopDetailVC::viewDidLoad()
     view()->insertSubview(table, 0);
     if (goodsId.empty()) {
         // No merchant to ask for.
-        auto empty = RQNoDataView::make(table->frame(), 100, 100, 60);
-        empty->imgView->setImage(UIImage::imageNamed("list_default"));
-        empty->labTitle->setText("暂无数据");
+        std::shared_ptr<RQNoDataView> empty;
+        nw::showListEmptyView(empty, view(), table->frame(), {60, "暂无数据", nullptr});
         emptyView_ = empty;
-        view()->addSubview(empty);
         return;
     }
     table->refreshHeader()->beginRefreshing();

@@ -6,7 +6,6 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/article/article_replies.hpp"
-#include "news/article/reload_retry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/device/photo_library.hpp"
@@ -18,6 +17,7 @@
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 
 namespace {
 
@@ -168,10 +168,10 @@ void DOVuzaAlbumViewController::showReloader()
     if (reloader) return;
     std::weak_ptr<DOVuzaAlbumViewController> weak = sharedAs<DOVuzaAlbumViewController>();
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    reloader = XTNetReloader::make(
+    nw::showListReloader(
+        reloader, view(),
         CGRectMake(0, kAlbumBarHeight, screen.size.width, screen.size.height - kAlbumBarHeight - kAlbumBottomBar),
-        nw::news::reloadRetry(weak, &DOVuzaAlbumViewController::initData));
-    reloader->showInView(view());
+        nw::reloadRetry(weak, &DOVuzaAlbumViewController::initData));
 }
 
 // ---- QJViewControllerPlus

@@ -11,7 +11,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
-#include "ui-kit/lists/load_state_views.hpp"
+#include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -115,16 +115,10 @@ void DOVuzaSpecialTopicViewController::showReloader()
     if (reloader) return;
     std::weak_ptr<DOVuzaSpecialTopicViewController> weak = sharedAs<DOVuzaSpecialTopicViewController>();
     const CGRect screen = UIScreen::mainScreen()->bounds();
-    reloader = XTNetReloader::make(
-        CGRectMake(0, kTopicPageBarHeight, screen.size.width, screen.size.height - kTopicPageBarHeight), [weak] {
-            auto self = weak.lock();
-            if (!self) return;
-            // Kept to the end of this block, which the reloader holds.
-            auto shown = std::move(self->reloader);
-            if (shown) shown->dismiss();
-            self->initData();
-        });
-    reloader->showInView(view());
+    nw::showListReloader(
+        reloader, view(),
+        CGRectMake(0, kTopicPageBarHeight, screen.size.width, screen.size.height - kTopicPageBarHeight),
+        nw::reloadRetry(weak, &DOVuzaSpecialTopicViewController::initData));
 }
 
 void DOVuzaSpecialTopicViewController::hideReloader()

@@ -529,13 +529,10 @@ void QJShowmeDetailViewController::deleteComment(std::int64_t commentId)
 void QJShowmeDetailViewController::togglePin()
 {
     if (!model) return;
-    QJNetworkHUD::showHud();
     std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
-    QJShmData::shmShowmeSettopWithId(model->sourceid, [weak](auto records) {
-        QJNetworkHUD::hideHud();
+    nw::posts::sendPostPin(weak, model->sourceid, [weak] {
         auto self = weak.lock();
-        if (!self || !records || records->empty()) return;
-        if (records->front()->state != 1) return QJNetworkHUD::showError(records->front()->msg);
+        if (!self) return;
         self->model->settop = self->model->settop ? 0 : 1;
         if (auto table = self->tableView())
             table->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(0, kDetailPost)},

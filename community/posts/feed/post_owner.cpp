@@ -130,6 +130,18 @@ void sendPostDelete(std::weak_ptr<const void> owner, std::int64_t postId, std::f
     });
 }
 
+void sendPostPin(std::weak_ptr<const void> owner, std::int64_t postId, std::function<void()> pinned)
+{
+    QJNetworkHUD::showHud();
+    QJShmData::shmShowmeSettopWithId(postId, [owner = std::move(owner), pinned = std::move(pinned)](auto records) {
+        QJNetworkHUD::hideHud();
+        if (owner.expired() || !records || records->empty()) return;
+        const auto& answer = *records->front();
+        if (answer.state != 1) return QJNetworkHUD::showError(answer.msg);
+        pinned();
+    });
+}
+
 void askToDeletePost(std::function<void()> confirmed)
 {
     auto alert = QJAlertView::initWithIcon(std::nullopt, std::nullopt, kOwnerDeleteQuestion, kOwnerConfirm, kMenuCancel,
@@ -357,14 +369,10 @@ void PostOwner::didClickedItem(QJActionSheet&, long index, const std::shared_ptr
 
 void PostOwner::togglePin(const std::shared_ptr<QJShmShowme>& post)
 {
-    QJNetworkHUD::showHud();
     std::weak_ptr<PostOwner> weak = shared_from_this();
-    QJShmData::shmShowmeSettopWithId(post->sourceid, [weak, post](auto records) {
-        QJNetworkHUD::hideHud();
+    sendPostPin(weak, post->sourceid, [weak, post] {
         auto self = weak.lock();
-        if (!self || !records || records->empty()) return;
-        const auto& answer = *records->front();
-        if (answer.state != 1) return QJNetworkHUD::showError(answer.msg);
+        if (!self) return;
         post->settop = post->settop ? 0 : 1;
         self->pinChanged(post);
     });

@@ -49,6 +49,9 @@ void likePost(const std::shared_ptr<QJShmShowme>& post, const std::shared_ptr<UI
 // Deletes the post: "删除成功" and `deleted` after an accepted answer, else its "msg" or "删除出错啦".
 // The answer is dropped once `owner` is gone.
 void sendPostDelete(std::weak_ptr<const void> owner, std::int64_t postId, std::function<void()> deleted);
+// Pins or unpins the post: `pinned` after an accepted answer (the caller turns the post's mark),
+// the answer's "msg" after a refused one; nothing without an answer or once `owner` is gone.
+void sendPostPin(std::weak_ptr<const void> owner, std::int64_t postId, std::function<void()> pinned);
 // The question "确定删除这条我秀吗？" with "确定" and "取消" in the posts' blue; "确定" runs `confirmed`.
 void askToDeletePost(std::function<void()> confirmed);
 

@@ -1,8 +1,9 @@
 #pragma once
-// What every list of show posts does with its post rows (the feed, the search, the topic page):
-// taps from the post cell, the per-post menu, likes, pins and deletes, and the notifications the
-// post detail sends. The owner screen keeps one PostOwner, hands it to its post cells as their
-// delegate, and keeps its rows in `rows` (one layout model per row of section `section`).
+// What every list of show posts does with its post rows (the feed, the search, the topic page,
+// the square's discover page): taps from the post cell, the per-post menu, likes, pins and
+// deletes, and the notifications the post detail sends. The owner screen keeps one PostOwner, hands
+// it to its post cells as their delegate, and keeps its rows in `rows` (one layout model per row
+// of section `section`). The post detail shares the like, pin and delete calls and the pictures.
 //
 // - The author's menu ("置顶" / "取消置顶", "删除") only for a signed-in member whose id is the
 //   post's userid; everybody else, guests included, gets "举报". The member is read when the menu

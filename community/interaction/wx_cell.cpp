@@ -176,12 +176,8 @@ void WXStatusToolBar::initWithFrame(CGRect frame)
         button->setImage(UIImage::imageNamed(look.highlighted), UIControlStateSelected);
         button->setTitleColor(look.color, UIControlStateNormal);
         button->setTitleColor(look.selected, UIControlStateSelected);
-        button->addTarget(
-            nullptr, "buttonClick:",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto self = weak.lock()) self->buttonClick(std::static_pointer_cast<UIButton>(sender));
-            },
-            UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "buttonClick:", nw::weakForward(weak, &WXStatusToolBar::buttonClick),
+                          UIControlEventTouchUpInside);
         addSubview(button);
         *slots[tag] = button;
     }
@@ -225,7 +221,7 @@ std::shared_ptr<WXDataModel> WXStatusToolBar::post() const
     return nullptr;
 }
 
-void WXStatusToolBar::buttonClick(const std::shared_ptr<UIButton>& button)
+void WXStatusToolBar::buttonClick(const std::shared_ptr<UIControl>& button)
 {
     auto shown = post();
     if (!shown || !button) return;

@@ -124,7 +124,7 @@ public:
 
     // Titles from the post's counts; the like selected when the member liked it.
     void showCounts(const WXDataModel& post);
-    void buttonClick(const std::shared_ptr<UIButton>& button);
+    void buttonClick(const std::shared_ptr<UIControl>& button);
     void popCommentView();
     void takeBackCommentView();
     void sendReply();

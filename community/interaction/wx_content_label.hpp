@@ -7,13 +7,11 @@
 // clipped to the label, so a text cut by the row layout draws only what fits.
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "community/interaction/wx_data_model.hpp"
-#include "platform/ui/text_view.hpp"
-#include "platform/ui/view.hpp"
+#include "ui-kit/text/link_label.hpp"
 
-class WXContentLabel : public UIView {
+class WXContentLabel : public nw::LinkLabelBase<WXContentLink> {
 public:
     static constexpr const char* kLinkNotification = "InteractionTopicLinkDidSelectedNotification";
     static constexpr const char* kLinkKey = "InteractionTopicLinkModel";
@@ -24,23 +22,14 @@ public:
     static std::optional<WXContentLink> linkOf(const Json& userInfo);
 
     void initWithFrame(CGRect frame) override;
-    const NSAttributedString& attributedText() const { return attributedText_; }
-    void setAttributedText(const NSAttributedString& text);
-    std::shared_ptr<UITextView> textView() const { return textView_.lock(); }
-
-    const std::vector<std::shared_ptr<WXContentLink>>& links();
-    std::shared_ptr<WXContentLink> touchingLinkWithPoint(CGPoint point);
-    void showLinkBackground(const std::shared_ptr<WXContentLink>& link);
+    void showLinkBackground(const std::shared_ptr<WXContentLink>& link) override;
+    // Removes the highlights at once.
     void removeAllLinkBackground();
-
-    void layoutSubviews() override;
-    std::shared_ptr<UIView> hitTest(CGPoint point, const std::shared_ptr<UIEvent>& event) override;
-    void touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
-    void touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
     void touchesCancelled(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event) override;
 
-private:
-    NSAttributedString attributedText_;
-    std::weak_ptr<UITextView> textView_;
-    std::optional<std::vector<std::shared_ptr<WXContentLink>>> links_;
+protected:
+    const char* linkTextAttribute() const override { return nw::interaction::kTopicLinkText; }
+    const char* linkIdAttribute() const override { return nw::interaction::kTopicLinkID; }
+    void readLinkId(WXContentLink& link, const std::optional<NSAttributeValue>& id) const override;
+    void announceTap(const WXContentLink& link) override;
 };

@@ -88,13 +88,16 @@ std::vector<CGRect> nw::linkRectsIn(UITextView& textView, NSRange range, const s
     return rects;
 }
 
-void QJLinkLabel::initWithFrame(CGRect frame)
+void nw::addLinkHighlights(UIView& label, const std::vector<CGRect>& rects, long tag, CGFloat dy, const UIColor& color,
+                           CGFloat cornerRadius)
 {
-    UIView::initWithFrame(frame);
-    setBackgroundColor(UIColor::clearColor());
-    auto inner = nw::makeLinkTextView(bounds());
-    addSubview(inner);
-    textView_ = inner;
+    for (const auto& rect : rects) {
+        auto piece = UIView::make(CGRectMake(rect.origin.x, rect.origin.y + dy, rect.size.width, rect.size.height));
+        piece->tag = tag;
+        piece->setBackgroundColor(color);
+        piece->layer()->cornerRadius = cornerRadius;
+        label.insertSubview(piece, 0);
+    }
 }
 
 NSAttributedString QJLinkLabel::attributedStringOf(const std::string& text, const QJLinkLabelItems& linkItem) const
@@ -119,7 +122,7 @@ void QJLinkLabel::attributedTextWithText(const std::string& text, const QJLinkLa
         dispatch_async(dispatch_get_main_queue(), [weak, build, built = std::move(built)] {
             auto self = weak.lock();
             if (!self || build != self->latestBuild_) return;
-            self->showAttributedText(built);
+            self->LinkLabelBase::setAttributedText(built);
         });
     });
 }
@@ -128,18 +131,7 @@ void QJLinkLabel::setAttributedText(const NSAttributedString& text)
 {
     // A text set directly is newer than every build still under way: none of them may replace it.
     ++latestBuild_;
-    showAttributedText(text);
-}
-
-void QJLinkLabel::showAttributedText(const NSAttributedString& text)
-{
-    attributedText_ = text;
-    links_.reset();
-    auto inner = textView();
-    if (!inner) return;
-    // The inner view lays its lines out in its own font: give it the font the text is set in.
-    if (attributedText_.length() > 0) inner->setFont(attributedText_.fontAt(0, inner->font()));
-    inner->setAttributedText(attributedText_);
+    LinkLabelBase::setAttributedText(text);
 }
 
 void QJLinkLabel::setText(const std::string& text)
@@ -152,53 +144,16 @@ void QJLinkLabel::setTextAlignment(NSTextAlignment alignment)
     if (auto inner = textView()) inner->textAlignment = alignment;
 }
 
-void QJLinkLabel::layoutSubviews()
+void QJLinkLabel::readLinkId(QJLinkLabelObject& link, const std::optional<NSAttributeValue>& id) const
 {
-    UIView::layoutSubviews();
-    if (auto inner = textView()) inner->setFrame(bounds());
-}
-
-const std::vector<std::shared_ptr<QJLinkLabelObject>>& QJLinkLabel::links()
-{
-    if (links_) return *links_;
-    links_.emplace();
-    auto inner = textView();
-    if (inner) inner->setFrame(bounds());
-    attributedText_.enumerateAttribute(
-        kLinkItemText, NSMakeRange(0, attributedText_.length()),
-        [&](const std::optional<NSAttributeValue>& value, NSRange range, bool*) {
-            if (!value || !std::holds_alternative<std::string>(*value)) return;
-            auto link = std::make_shared<QJLinkLabelObject>();
-            link->text = std::get<std::string>(*value);
-            if (auto id = attributedText_.attribute(kLinkItemID, range.location);
-                id && std::holds_alternative<long>(*id))
-                link->Id = std::get<long>(*id);
-            link->range = range;
-            if (inner) link->rects = nw::linkRectsIn(*inner, range, sharedView());
-            links_->push_back(link);
-        });
-    return *links_;
-}
-
-std::shared_ptr<QJLinkLabelObject> QJLinkLabel::touchingLinkWithPoint(CGPoint point)
-{
-    std::shared_ptr<QJLinkLabelObject> found;
-    for (const auto& link : links())
-        for (const auto& rect : link->rects)
-            if (CGRectContainsPoint(rect, point)) found = link;
-    return found;
+    if (id && std::holds_alternative<long>(*id)) link.Id = std::get<long>(*id);
 }
 
 void QJLinkLabel::showLinkBackground(const std::shared_ptr<QJLinkLabelObject>& link)
 {
     if (!link || !linkItemHigtlightedBackgroundColor) return;
-    for (const auto& rect : link->rects) {
-        auto piece = UIView::make(CGRectMake(rect.origin.x, rect.origin.y + 1, rect.size.width, rect.size.height));
-        piece->tag = kHighlightTag;
-        piece->setBackgroundColor(*linkItemHigtlightedBackgroundColor);
-        piece->layer()->cornerRadius = linkItemCornerRadius;
-        insertSubview(piece, 0);
-    }
+    nw::addLinkHighlights(*this, link->rects, kHighlightTag, 1, *linkItemHigtlightedBackgroundColor,
+                          linkItemCornerRadius);
 }
 
 void QJLinkLabel::removeAllLinkBackground()
@@ -217,28 +172,11 @@ void QJLinkLabel::removeAllLinkBackground()
     }
 }
 
-std::shared_ptr<UIView> QJLinkLabel::hitTest(CGPoint point, const std::shared_ptr<UIEvent>& event)
+void QJLinkLabel::announceTap(const QJLinkLabelObject& link)
 {
-    if (!UIView::hitTest(point, event)) return nullptr;
-    return touchingLinkWithPoint(point) ? sharedView() : nullptr;
-}
-
-void QJLinkLabel::touchesBegan(const UITouchSet& touches, const std::shared_ptr<UIEvent>&)
-{
-    if (touches.empty()) return;
-    showLinkBackground(touchingLinkWithPoint((*touches.begin())->locationInView(sharedView())));
-}
-
-void QJLinkLabel::touchesEnded(const UITouchSet& touches, const std::shared_ptr<UIEvent>& event)
-{
-    if (!touches.empty()) {
-        if (auto link = touchingLinkWithPoint((*touches.begin())->locationInView(sharedView()))) {
-            Json item = {{"itemId", link->Id}, {"itemValue", link->text}};
-            NSNotificationCenter::defaultCenter().postNotificationName(kLinkItemLinkDidSelectedNotification, nullptr,
-                                                                       Json{{kLinkItem, item}});
-        }
-    }
-    touchesCancelled(touches, event);
+    Json item = {{"itemId", link.Id}, {"itemValue", link.text}};
+    NSNotificationCenter::defaultCenter().postNotificationName(kLinkItemLinkDidSelectedNotification, nullptr,
+                                                               Json{{kLinkItem, item}});
 }
 
 void QJLinkLabel::touchesCancelled(const UITouchSet&, const std::shared_ptr<UIEvent>&) { removeAllLinkBackground(); }

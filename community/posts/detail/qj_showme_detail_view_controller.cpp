@@ -16,7 +16,6 @@
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
-#include "ui-kit/alerts/qj_alert_view.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -32,12 +31,6 @@ constexpr const char* kDetailEmptyComment = "评论内容不能为空";
 constexpr const char* kDetailCommented = "评论成功";
 constexpr const char* kDetailReplied = "回复成功";
 constexpr const char* kDetailCommentDeleted = "评论删除成功";
-constexpr const char* kDetailLiked = "已经点赞";
-constexpr const char* kDetailLikeFailed = "点赞出错了";
-constexpr const char* kDetailDeleted = "删除成功";
-constexpr const char* kDetailDeleteFailed = "删除出错啦";
-constexpr const char* kDetailDeleteQuestion = "确定删除这条我秀吗？";
-constexpr const char* kDetailBlue = "#2595e3";
 
 // The sheet's object: what its menu was opened for.
 struct DetailMenu {
@@ -328,29 +321,14 @@ void QJShowmeDetailViewController::shmShowmeCellMenuDidClick(QJShmCell&, const s
 
 void QJShowmeDetailViewController::shmShowmePictureView(QJShmPictureView& view, long index)
 {
-    nw::posts::PostOwner().shmShowmePictureView(view, index);
+    nw::posts::showPostPictures(view, index);
 }
 
 void QJShowmeDetailViewController::shmShowmeCellSupportDidClick(const std::shared_ptr<QJShmShowme>& post,
                                                                 const std::shared_ptr<UIButton>& button)
 {
-    if (!post || !button) return;
-    if (button->selected()) return QJNetworkHUD::showError(kDetailLiked);
-    QJNetworkHUD::showHud();
     std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
-    std::weak_ptr<UIButton> weakButton = button;
-    QJShmData::shmShowmeSupportWithId(post->sourceid, [weak, weakButton, post](auto records) {
-        QJNetworkHUD::hideHud();
-        if (!records || records->empty()) return QJNetworkHUD::showError(kDetailLikeFailed);
-        QJNetworkHUD::showError(records->front()->msg);
-        if (records->front()->state != 1) return;
-        post->praisecount = nw::saturatingAdd<std::int64_t>(post->praisecount, 1);
-        post->isparised = 1;
-        if (auto liked = weakButton.lock()) {
-            liked->setTitle(std::to_string(nw::saturatingAdd<std::int64_t>(nw::integerValue(liked->currentTitle()), 1)),
-                            UIControlStateNormal);
-            liked->setSelected(true);
-        }
+    nw::posts::likePost(post, button, [weak] {
         auto self = weak.lock();
         if (!self) return;
         auto me = std::make_shared<QJShmSupportItem>();
@@ -443,24 +421,7 @@ void QJShowmeDetailViewController::didClickedItem(QJActionSheet&, long index, co
         if (index == 2) return togglePin();
         if (index != 1) return;
         std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
-        auto alert = QJAlertView::initWithIcon(std::nullopt, std::nullopt, kDetailDeleteQuestion, "确定", "取消",
-                                               [weak](long answer) {
-                                                   if (auto self = weak.lock(); self && answer == 0) self->deletePost();
-                                               });
-        alert->animateType = 1;
-        alert->setMessageTextAlignment(1);
-        alert->buttonSeparator = true;
-        alert->setCancelTitleBackgroundColor(UIColor::clearColor());
-        alert->setConfirmTitleBackgroundColor(UIColor::clearColor());
-        alert->setCancelTitleColor(UIColor::colorWithHexString(kDetailBlue));
-        alert->setConfirmTitleColor(UIColor::colorWithHexString(kDetailBlue));
-        alert->setCancelTitleFontSize(16);
-        alert->setConfirmTitleFontSize(16);
-        alert->insetForLeftAndRight = nw::posts::scaledW(30);
-        alert->marginForTopAndBottom = nw::posts::scaledH(30);
-        alert->marginJustApplyMessage = true;
-        alert->show();
-        return;
+        return nw::posts::askToDeletePost(nw::weakCall(weak, &QJShowmeDetailViewController::deletePost));
     }
     auto target = menu->target;
     if (!target) return;
@@ -568,13 +529,10 @@ void QJShowmeDetailViewController::deleteComment(std::int64_t commentId)
 void QJShowmeDetailViewController::togglePin()
 {
     if (!model) return;
-    QJNetworkHUD::showHud();
     std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
-    QJShmData::shmShowmeSettopWithId(model->sourceid, [weak](auto records) {
-        QJNetworkHUD::hideHud();
+    nw::posts::sendPostPin(weak, model->sourceid, [weak] {
         auto self = weak.lock();
-        if (!self || !records || records->empty()) return;
-        if (records->front()->state != 1) return QJNetworkHUD::showError(records->front()->msg);
+        if (!self) return;
         self->model->settop = self->model->settop ? 0 : 1;
         if (auto table = self->tableView())
             table->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(0, kDetailPost)},
@@ -586,16 +544,10 @@ void QJShowmeDetailViewController::togglePin()
 void QJShowmeDetailViewController::deletePost()
 {
     if (!model) return;
-    QJNetworkHUD::showHud();
     std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
-    QJShmData::shmShowmeDeleteWithId(model->sourceid, [weak](auto records) {
-        QJNetworkHUD::hideHud();
+    nw::posts::sendPostDelete(weak, model->sourceid, [weak] {
         auto self = weak.lock();
         if (!self) return;
-        if (!records || records->empty()) return QJNetworkHUD::showError(kDetailDeleteFailed);
-        if (records->front()->state != 1)
-            return QJNetworkHUD::showError(records->front()->msg.empty() ? kDetailDeleteFailed : records->front()->msg);
-        QJNetworkHUD::showError(kDetailDeleted);
         postNotification(nw::posts::PostOwner::kDeleteNotification, {{"model", self->model->dictionary()}});
         if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
     });

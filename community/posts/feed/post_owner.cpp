@@ -78,6 +78,91 @@ std::optional<std::size_t> movePin(PostRows& rows, std::size_t row, std::optiona
     return row;
 }
 
+void showPostPictures(QJShmPictureView& view, long index)
+{
+    std::vector<nw::PhotoBrowserPhoto> photos;
+    for (long at = 0; at < view.totalCount(); ++at) {
+        auto photo = nw::PhotoBrowserPhoto::photoWithURL(view.pics()[static_cast<std::size_t>(at)]);
+        photo.sourceView = view.imageViewAt(at);
+        photos.push_back(std::move(photo));
+    }
+    if (photos.empty()) return;
+    auto browser = nw::PhotoBrowser::withPhotos(std::move(photos));
+    browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max<long>(index, 0)));
+    browser->showInKeyWindow();
+}
+
+void likePost(const std::shared_ptr<QJShmShowme>& post, const std::shared_ptr<UIButton>& button,
+              std::function<void()> liked)
+{
+    if (!post || !button) return;
+    if (button->selected()) return QJNetworkHUD::showError(kOwnerLiked);
+    QJNetworkHUD::showHud();
+    std::weak_ptr<UIButton> weakButton = button;
+    QJShmData::shmShowmeSupportWithId(post->sourceid, [post, weakButton, liked = std::move(liked)](auto records) {
+        QJNetworkHUD::hideHud();
+        if (!records || records->empty()) return QJNetworkHUD::showError(kOwnerLikeFailed);
+        const auto& answer = *records->front();
+        QJNetworkHUD::showError(answer.msg);
+        if (answer.state != 1) return;
+        post->praisecount = nw::saturatingAdd<std::int64_t>(post->praisecount, 1);
+        post->isparised = 1;
+        if (auto shown = weakButton.lock()) {
+            shown->setTitle(std::to_string(nw::saturatingAdd<std::int64_t>(nw::integerValue(shown->currentTitle()), 1)),
+                            UIControlStateNormal);
+            shown->setSelected(true);
+        }
+        if (liked) liked();
+    });
+}
+
+void sendPostDelete(std::weak_ptr<const void> owner, std::int64_t postId, std::function<void()> deleted)
+{
+    QJNetworkHUD::showHud();
+    QJShmData::shmShowmeDeleteWithId(postId, [owner = std::move(owner), deleted = std::move(deleted)](auto records) {
+        QJNetworkHUD::hideHud();
+        if (owner.expired()) return;
+        if (!records || records->empty()) return QJNetworkHUD::showError(kOwnerDeleteFailed);
+        const auto& answer = *records->front();
+        if (answer.state != 1) return QJNetworkHUD::showError(answer.msg.empty() ? kOwnerDeleteFailed : answer.msg);
+        QJNetworkHUD::showError(kOwnerDeleted);
+        deleted();
+    });
+}
+
+void sendPostPin(std::weak_ptr<const void> owner, std::int64_t postId, std::function<void()> pinned)
+{
+    QJNetworkHUD::showHud();
+    QJShmData::shmShowmeSettopWithId(postId, [owner = std::move(owner), pinned = std::move(pinned)](auto records) {
+        QJNetworkHUD::hideHud();
+        if (owner.expired() || !records || records->empty()) return;
+        const auto& answer = *records->front();
+        if (answer.state != 1) return QJNetworkHUD::showError(answer.msg);
+        pinned();
+    });
+}
+
+void askToDeletePost(std::function<void()> confirmed)
+{
+    auto alert = QJAlertView::initWithIcon(std::nullopt, std::nullopt, kOwnerDeleteQuestion, kOwnerConfirm, kMenuCancel,
+                                           [confirmed = std::move(confirmed)](long index) {
+                                               if (index == 0 && confirmed) confirmed();
+                                           });
+    alert->animateType = 1;
+    alert->setMessageTextAlignment(1);
+    alert->buttonSeparator = true;
+    alert->setCancelTitleBackgroundColor(UIColor::clearColor());
+    alert->setConfirmTitleBackgroundColor(UIColor::clearColor());
+    alert->setCancelTitleColor(UIColor::colorWithHexString(kOwnerAlertBlue));
+    alert->setConfirmTitleColor(UIColor::colorWithHexString(kOwnerAlertBlue));
+    alert->insetForLeftAndRight = nw::posts::scaledW(30);
+    alert->marginForTopAndBottom = nw::posts::scaledH(30);
+    alert->marginJustApplyMessage = true;
+    alert->setCancelTitleFontSize(16);
+    alert->setConfirmTitleFontSize(16);
+    alert->show();
+}
+
 PostOwner::~PostOwner() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
 void PostOwner::navigateWith(const std::shared_ptr<UIViewController>& screen)
@@ -257,41 +342,12 @@ void PostOwner::shmShowmeCellMenuDidClick(QJShmCell&, const std::shared_ptr<QJSh
     sheet->show();
 }
 
-void PostOwner::shmShowmePictureView(QJShmPictureView& view, long index)
-{
-    std::vector<nw::PhotoBrowserPhoto> photos;
-    for (long at = 0; at < view.totalCount(); ++at) {
-        auto photo = nw::PhotoBrowserPhoto::photoWithURL(view.pics()[static_cast<std::size_t>(at)]);
-        photo.sourceView = view.imageViewAt(at);
-        photos.push_back(std::move(photo));
-    }
-    if (photos.empty()) return;
-    auto browser = nw::PhotoBrowser::withPhotos(std::move(photos));
-    browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max<long>(index, 0)));
-    browser->showInKeyWindow();
-}
+void PostOwner::shmShowmePictureView(QJShmPictureView& view, long index) { showPostPictures(view, index); }
 
 void PostOwner::shmShowmeCellSupportDidClick(const std::shared_ptr<QJShmShowme>& post,
                                              const std::shared_ptr<UIButton>& button)
 {
-    if (!post || !button) return;
-    if (button->selected()) return QJNetworkHUD::showError(kOwnerLiked);
-    QJNetworkHUD::showHud();
-    std::weak_ptr<UIButton> weakButton = button;
-    QJShmData::shmShowmeSupportWithId(post->sourceid, [post, weakButton](auto records) {
-        QJNetworkHUD::hideHud();
-        if (!records || records->empty()) return QJNetworkHUD::showError(kOwnerLikeFailed);
-        const auto& answer = *records->front();
-        QJNetworkHUD::showError(answer.msg);
-        if (answer.state != 1) return;
-        post->praisecount = nw::saturatingAdd<std::int64_t>(post->praisecount, 1);
-        post->isparised = 1;
-        if (auto liked = weakButton.lock()) {
-            liked->setTitle(std::to_string(nw::saturatingAdd<std::int64_t>(nw::integerValue(liked->currentTitle()), 1)),
-                            UIControlStateNormal);
-            liked->setSelected(true);
-        }
-    });
+    likePost(post, button, nullptr);
 }
 
 // ---- QJActionSheetDelegate
@@ -313,14 +369,10 @@ void PostOwner::didClickedItem(QJActionSheet&, long index, const std::shared_ptr
 
 void PostOwner::togglePin(const std::shared_ptr<QJShmShowme>& post)
 {
-    QJNetworkHUD::showHud();
     std::weak_ptr<PostOwner> weak = shared_from_this();
-    QJShmData::shmShowmeSettopWithId(post->sourceid, [weak, post](auto records) {
-        QJNetworkHUD::hideHud();
+    sendPostPin(weak, post->sourceid, [weak, post] {
         auto self = weak.lock();
-        if (!self || !records || records->empty()) return;
-        const auto& answer = *records->front();
-        if (answer.state != 1) return QJNetworkHUD::showError(answer.msg);
+        if (!self) return;
         post->settop = post->settop ? 0 : 1;
         self->pinChanged(post);
     });
@@ -330,39 +382,19 @@ void PostOwner::confirmDelete(const std::shared_ptr<QJShmShowme>& post)
 {
     std::weak_ptr<PostOwner> weak = shared_from_this();
     std::weak_ptr<QJShmShowme> weakPost = post;
-    auto alert = QJAlertView::initWithIcon(std::nullopt, std::nullopt, kOwnerDeleteQuestion, kOwnerConfirm, kMenuCancel,
-                                           [weak, weakPost](long index) {
-                                               auto self = weak.lock();
-                                               auto target = weakPost.lock();
-                                               if (self && target && index == 0) self->deletePost(target);
-                                           });
-    alert->animateType = 1;
-    alert->setMessageTextAlignment(1);
-    alert->buttonSeparator = true;
-    alert->setCancelTitleBackgroundColor(UIColor::clearColor());
-    alert->setConfirmTitleBackgroundColor(UIColor::clearColor());
-    alert->setCancelTitleColor(UIColor::colorWithHexString(kOwnerAlertBlue));
-    alert->setConfirmTitleColor(UIColor::colorWithHexString(kOwnerAlertBlue));
-    alert->insetForLeftAndRight = nw::posts::scaledW(30);
-    alert->marginForTopAndBottom = nw::posts::scaledH(30);
-    alert->marginJustApplyMessage = true;
-    alert->setCancelTitleFontSize(16);
-    alert->setConfirmTitleFontSize(16);
-    alert->show();
+    askToDeletePost([weak, weakPost] {
+        auto self = weak.lock();
+        auto target = weakPost.lock();
+        if (self && target) self->deletePost(target);
+    });
 }
 
 void PostOwner::deletePost(const std::shared_ptr<QJShmShowme>& post)
 {
-    QJNetworkHUD::showHud();
     std::weak_ptr<PostOwner> weak = shared_from_this();
-    QJShmData::shmShowmeDeleteWithId(post->sourceid, [weak, post](auto records) {
-        QJNetworkHUD::hideHud();
+    sendPostDelete(weak, post->sourceid, [weak, post] {
         auto self = weak.lock();
         if (!self) return;
-        if (!records || records->empty()) return QJNetworkHUD::showError(kOwnerDeleteFailed);
-        const auto& answer = *records->front();
-        if (answer.state != 1) return QJNetworkHUD::showError(answer.msg.empty() ? kOwnerDeleteFailed : answer.msg);
-        QJNetworkHUD::showError(kOwnerDeleted);
         if (auto row = self->rowOf(post)) self->removeRow(*row);
     });
 }

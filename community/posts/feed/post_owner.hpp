@@ -1,8 +1,9 @@
 #pragma once
-// What every list of show posts does with its post rows (the feed, the search, the topic page):
-// taps from the post cell, the per-post menu, likes, pins and deletes, and the notifications the
-// post detail sends. The owner screen keeps one PostOwner, hands it to its post cells as their
-// delegate, and keeps its rows in `rows` (one layout model per row of section `section`).
+// What every list of show posts does with its post rows (the feed, the search, the topic page,
+// the square's discover page): taps from the post cell, the per-post menu, likes, pins and
+// deletes, and the notifications the post detail sends. The owner screen keeps one PostOwner, hands
+// it to its post cells as their delegate, and keeps its rows in `rows` (one layout model per row
+// of section `section`). The post detail shares the like, pin and delete calls and the pictures.
 //
 // - The author's menu ("置顶" / "取消置顶", "删除") only for a signed-in member whose id is the
 //   post's userid; everybody else, guests included, gets "举报". The member is read when the menu
@@ -19,7 +20,10 @@
 
 #include "community/posts/cells/qj_shm_cell.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/core/weak_call.hpp"
+#include "platform/ui/table_view.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
+#include "ui-kit/lists/refresh_gif.hpp"
 
 class UINavigationController;
 class UIViewController;
@@ -35,6 +39,44 @@ bool viewerIsAuthor(const QJShmShowme& post);
 // its new value. `pinnedFrom` is the remembered row a post was last pinned from. Answers the rows
 // to reload: none for the whole list.
 std::optional<std::size_t> movePin(PostRows& rows, std::size_t row, std::optional<std::size_t>& pinnedFrom);
+
+// The photo browser over the key window with the pictures of a post, from picture `index`.
+void showPostPictures(QJShmPictureView& view, long index);
+// A like from a post's button: "已经点赞" when the button is already selected; otherwise the
+// call, its answer's "msg", and on "state" 1 the post's and the button's counts one up, the
+// button selected and then `liked` (when given).
+void likePost(const std::shared_ptr<QJShmShowme>& post, const std::shared_ptr<UIButton>& button,
+              std::function<void()> liked);
+// Deletes the post: "删除成功" and `deleted` after an accepted answer, else its "msg" or "删除出错啦".
+// The answer is dropped once `owner` is gone.
+void sendPostDelete(std::weak_ptr<const void> owner, std::int64_t postId, std::function<void()> deleted);
+// Pins or unpins the post: `pinned` after an accepted answer (the caller turns the post's mark),
+// the answer's "msg" after a refused one; nothing without an answer or once `owner` is gone.
+void sendPostPin(std::weak_ptr<const void> owner, std::int64_t postId, std::function<void()> pinned);
+// The question "确定删除这条我秀吗？" with "确定" and "取消" in the posts' blue; "确定" runs `confirmed`.
+void askToDeletePost(std::function<void()> confirmed);
+
+// The table of a show screen: plain, at `frame`, without separators, on "#f4f4f4", not scrolled
+// to the top by a status-bar tap, the screen its data source and delegate; pulled down it runs the
+// screen's initData, pulled up its loadData. It is added to the screen's view.
+template <class Screen>
+std::shared_ptr<UITableView> addShowTable(const std::shared_ptr<Screen>& screen, CGRect frame)
+{
+    auto table = UITableView::withStyle(frame, UITableViewStylePlain);
+    table->setDataSource(screen->template sharedAs<UITableViewDataSource>());
+    table->setDelegate(screen->template sharedAs<UITableViewDelegate>());
+    table->separatorStyle = UITableViewCellSeparatorStyleNone;
+    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
+    table->scrollsToTop = false;
+    std::weak_ptr<Screen> weak = screen;
+    auto& provider = QJRefreshProvider::sharedInstance();
+    table->setRefreshHeader(
+        provider.headerGifWithTarget(screen->shared_from_this(), "initData", nw::weakCall(weak, &Screen::initData)));
+    table->setRefreshFooter(
+        provider.footerGifWithTarget(screen->shared_from_this(), "loadData", nw::weakCall(weak, &Screen::loadData)));
+    screen->view()->addSubview(table);
+    return table;
+}
 
 class PostOwner : public QJShmCellDelegate,
                   public QJActionSheetDelegate,

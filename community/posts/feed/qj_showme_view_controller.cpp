@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr const char* kFeedBackground = "#f4f4f4";
 constexpr const char* kFeedSearchIcon = "sousuo_new";
 constexpr const char* kFeedSearchPlaceholder = "请输入您要搜索的内容";
 constexpr CGFloat kFeedBarHeight = 64, kFeedSearchHeight = 40, kFeedSeparator = 10;
@@ -47,22 +46,12 @@ void QJShowmeViewController::viewDidLoad()
     owner->rows.clear();
     pageIndex = 0;
     owner->section = kFeedPostSection;
-    std::weak_ptr<QJShowmeViewController> weak = sharedAs<QJShowmeViewController>();
     owner->navigateWith(sharedAs<UIViewController>());
 
     // initConfig
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
-    auto table = UITableView::withStyle(CGRectMake(0, kFeedBarHeight, W, H - kFeedBarHeight), UITableViewStylePlain);
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    table->setBackgroundColor(UIColor::colorWithHexString(kFeedBackground));
-    table->scrollsToTop = false;
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData",
-                                                         nw::weakCall(weak, &QJShowmeViewController::initData)));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData",
-                                                         nw::weakCall(weak, &QJShowmeViewController::loadData)));
+    auto table = nw::posts::addShowTable(sharedAs<QJShowmeViewController>(),
+                                         CGRectMake(0, kFeedBarHeight, W, H - kFeedBarHeight));
     auto bar = QJSearchBar::make(CGRectMake(10, 5, W - 20, kFeedSearchHeight - 10));
     bar->setFrame(CGRectMake(0, 0, W, kFeedSearchHeight));
     bar->setDelegate(sharedAs<QJSearchBarDelegate>());
@@ -71,7 +60,6 @@ void QJShowmeViewController::viewDidLoad()
     bar->setHidden(true);
     table->setTableHeaderView(bar);
     searchBar_ = bar;
-    view()->addSubview(table);
     tableView_ = table;
     owner->table = table;
 

@@ -2,6 +2,7 @@
 
 #include "api/requests/h_http_request.hpp"
 #include "api/session/member_session.hpp"
+#include "community/posts/models/person_records.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/notification_center.hpp"
@@ -103,6 +104,21 @@ void toast(const std::shared_ptr<UIView>& over, const std::string& text)
 void postRowNotification(const char* name, const Json& row)
 {
     NSNotificationCenter::defaultCenter().postNotificationName(name, nullptr, row);
+}
+
+std::shared_ptr<UIViewController> commentedItemPage(const Json& row)
+{
+    const auto record = RQPersonModel::of(row);
+    if (record->mainclass != 1) return nullptr;
+    const std::int64_t newsId = nw::integerValue(record->subclass);
+    if (record->articleType == 0 || record->articleType == 9)
+        return nw::ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", newsId}});
+    if (record->articleType == 10)
+        return nw::ScreenRegistry::make("DOVuzaAlbumViewController", {{"newsId", newsId},
+                                                                       {"albumId", record->connectid},
+                                                                       {"title", record->title},
+                                                                       {"image", record->firstPicture()}});
+    return nullptr;
 }
 
 }  // namespace nw::posts::person

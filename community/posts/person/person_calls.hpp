@@ -59,4 +59,8 @@ UIColor levelRingColor(std::int64_t level);
 void toast(const std::shared_ptr<UIView>& over, const std::string& text);
 void postRowNotification(const char* name, const Json& row);
 
+// The page of the news item a kind-1 row commented on: the article (article type 0 or 9) or the
+// album (10); none for another kind or article type.
+std::shared_ptr<UIViewController> commentedItemPage(const Json& row);
+
 }  // namespace nw::posts::person

@@ -216,12 +216,15 @@ void PersonDetailPage::loadMoreData()
     loadPage();
 }
 
+void PersonDetailPage::reloadLikers()
+{
+    arrMember = Json::array();
+    loadLikers();
+}
+
 void PersonDetailPage::reload(bool likers)
 {
-    if (likers) {
-        arrMember = Json::array();
-        loadLikers();
-    }
+    if (likers) reloadLikers();
     loadNewData();
 }
 

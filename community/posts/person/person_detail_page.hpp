@@ -91,6 +91,8 @@ public:
     void loadNewData();
     void loadMoreData();
     void loadLikers();
+    // The likers again, the strip emptied until they answer.
+    void reloadLikers();
     // The rows from page 1, with the likers first when asked.
     void reload(bool likers);
     void openLiker(long index);

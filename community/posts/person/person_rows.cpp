@@ -121,6 +121,23 @@ void PersonRow::answerAction(const std::optional<Json>& rows, const char* notifi
 
 void PersonRow::actionAccepted(const char* notification) { person::postRowNotification(notification, conDic); }
 
+person::Rows PersonRow::likeCompletion(const std::shared_ptr<UIButton>& button)
+{
+    if (!button) return nullptr;
+    if (button->selected()) {
+        TQTool::showAlert(person::kAlreadyLiked);
+        return nullptr;
+    }
+    if (person::askGuestToLogin(sharedAs<UIView>())) return nullptr;
+    button->userInteractionEnabled = false;
+    std::weak_ptr<PersonRow> weak = std::static_pointer_cast<PersonRow>(shared_from_this());
+    std::weak_ptr<UIButton> weakButton = button;
+    return [weak, weakButton](std::optional<Json> rows) {
+        if (auto self = weak.lock()) self->answerAction(rows, person::kRefreshTable);
+        if (auto like = weakButton.lock()) like->userInteractionEnabled = true;
+    };
+}
+
 }  // namespace nw::posts
 
 // ---- RQPersonNewsCell
@@ -188,19 +205,8 @@ void RQPersonNewsCell::fill(const Json& row)
 
 void RQPersonNewsCell::btnClickedBottom(const std::shared_ptr<UIButton>& button)
 {
-    if (!button) return;
-    if (button->selected()) {
-        TQTool::showAlert(nw::posts::person::kAlreadyLiked);
-        return;
-    }
-    if (nw::posts::person::askGuestToLogin(sharedAs<UIView>())) return;
-    button->userInteractionEnabled = false;
-    std::weak_ptr<RQPersonNewsCell> weak = std::static_pointer_cast<RQPersonNewsCell>(shared_from_this());
-    std::weak_ptr<UIButton> weakButton = button;
-    auto done = [weak, weakButton](std::optional<Json> rows) {
-        if (auto self = weak.lock()) self->answerAction(rows, nw::posts::person::kRefreshTable);
-        if (auto like = weakButton.lock()) like->userInteractionEnabled = true;
-    };
+    auto done = likeCompletion(button);
+    if (!done) return;
     const std::string member = nw::posts::person::memberId();
     if (type == 1)
         nw::posts::person::post("set.discuss.top", {{"userid", member}, {"commendid", showID}, {"flag", 1}}, done);
@@ -329,24 +335,14 @@ void RQPersonShowCell::showImage(long index)
 
 void RQPersonShowCell::btnClickedBottom(const std::shared_ptr<UIButton>& button)
 {
-    if (!button) return;
-    if (button->selected()) {
-        TQTool::showAlert(nw::posts::person::kAlreadyLiked);
-        return;
-    }
-    if (nw::posts::person::askGuestToLogin(sharedAs<UIView>())) return;
-    button->userInteractionEnabled = false;
-    std::weak_ptr<RQPersonShowCell> weak = std::static_pointer_cast<RQPersonShowCell>(shared_from_this());
-    std::weak_ptr<UIButton> weakButton = button;
+    auto done = likeCompletion(button);
+    if (!done) return;
     nw::posts::person::get("set.source.sharepraise",
                            {{"userid", nw::posts::person::memberId()},
                             {"clueid", showID},
                             {"operationtype", 2},
                             {"username", nw::posts::person::memberName()}},
-                           [weak, weakButton](std::optional<Json> rows) {
-                               if (auto self = weak.lock()) self->answerAction(rows, nw::posts::person::kRefreshTable);
-                               if (auto like = weakButton.lock()) like->userInteractionEnabled = true;
-                           });
+                           done);
 }
 
 void RQPersonShowCell::menuClicked()

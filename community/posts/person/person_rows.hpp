@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "community/posts/person/person_calls.hpp"
 #include "community/posts/person/rq_person_bottom.hpp"
-#include "platform/core/json.hpp"
 #include "foundation/screens/base_cells.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/control.hpp"
@@ -57,6 +57,10 @@ protected:
     void answerAction(const std::optional<Json>& rows, const char* notification);
     // An accepted action: tells the page through the notification with the row's dictionary.
     virtual void actionAccepted(const char* notification);
+    // A like from the bar: an already liked button says so and a guest is offered the login (no
+    // completion then); otherwise the button waits, and the completion for the like's call
+    // answers it as an action (posting "refreshTable") and frees the button.
+    person::Rows likeCompletion(const std::shared_ptr<UIButton>& button);
     double cellHeight_ = 0;
 };
 

@@ -64,15 +64,7 @@ bool RQPerDeShowVC::isAuthor() const
 void RQPerDeShowVC::observe(NSNotificationCenter& center)
 {
     std::weak_ptr<RQPerDeShowVC> weak = sharedAs<RQPerDeShowVC>();
-    center.addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) {
-                self->arrMember = Json::array();
-                self->loadLikers();
-            }
-        },
-        RQPerDeShowCell::kHeadZan);
+    center.addObserver(this, nw::weakCall(weak, &PersonDetailPage::reloadLikers), RQPerDeShowCell::kHeadZan);
 }
 
 RQPerDeShowVC::Call RQPerDeShowVC::likersCall() const

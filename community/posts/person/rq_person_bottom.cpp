@@ -8,6 +8,25 @@ namespace {
 constexpr const char* kBottomGrey = "#999999";
 constexpr const char* kBottomLiked = "#ee0c00";
 constexpr CGFloat kBottomCountX = 24, kBottomRightMargin = 12, kBottomButtonGap = 20, kBottomIcon = 17;
+
+// A count button of the bar: its icon at the left, the count right-aligned after it.
+std::shared_ptr<UIButton> countButton(CGRect frame, std::shared_ptr<UIImage> picture, const UIFont& font,
+                                      const UIColor& grey, std::shared_ptr<UIImageView>& icon,
+                                      std::shared_ptr<UILabel>& count)
+{
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(frame);
+    icon = UIView::make<UIImageView>(CGRectMake(0, 2, kBottomIcon, kBottomIcon));
+    icon->setImage(std::move(picture));
+    button->addSubview(icon);
+    count = Unit::createLable(CGRectMake(kBottomCountX, 0, 30, 20), "", 12);
+    count->font = font;
+    count->textColor = grey;
+    count->numberOfLines = 1;
+    count->textAlignment = NSTextAlignmentRight;
+    button->addSubview(count);
+    return button;
+}
 }  // namespace
 
 void RQPersonBottom::initWithFrame(CGRect frame)
@@ -26,31 +45,14 @@ void RQPersonBottom::initWithFrame(CGRect frame)
     labTime->numberOfLines = 1;
     addSubview(labTime);
 
-    btnComment = UIButton::buttonWithType(UIButtonTypeCustom);
-    btnComment->setFrame(CGRectMake(W - 72, 0, 60, kHeight));
+    std::shared_ptr<UIImageView> commentIcon;
+    btnComment = countButton(CGRectMake(W - 72, 0, 60, kHeight), UIImage::imageNamed("dongtai_pinglun"), font, grey,
+                             commentIcon, labCommentNum);
     btnComment->userInteractionEnabled = false;
-    auto commentIcon = UIView::make<UIImageView>(CGRectMake(0, 2, kBottomIcon, kBottomIcon));
-    commentIcon->setImage(UIImage::imageNamed("dongtai_pinglun"));
-    btnComment->addSubview(commentIcon);
-    labCommentNum = Unit::createLable(CGRectMake(kBottomCountX, 0, 30, 20), "", 12);
-    labCommentNum->font = font;
-    labCommentNum->textColor = grey;
-    labCommentNum->numberOfLines = 1;
-    labCommentNum->textAlignment = NSTextAlignmentRight;
-    btnComment->addSubview(labCommentNum);
     addSubview(btnComment);
 
-    btnZan = UIButton::buttonWithType(UIButtonTypeCustom);
-    btnZan->setFrame(CGRectMake(W - 152, 0, 60, kHeight));
-    imgZan = UIView::make<UIImageView>(CGRectMake(0, 2, kBottomIcon, kBottomIcon));
-    imgZan->setImage(UIImage::imageNamed("dongtai_zan"));
-    btnZan->addSubview(imgZan);
-    labZanNum = Unit::createLable(CGRectMake(kBottomCountX, 0, 30, 20), "", 12);
-    labZanNum->font = font;
-    labZanNum->textColor = grey;
-    labZanNum->numberOfLines = 1;
-    labZanNum->textAlignment = NSTextAlignmentRight;
-    btnZan->addSubview(labZanNum);
+    btnZan = countButton(CGRectMake(W - 152, 0, 60, kHeight), UIImage::imageNamed("dongtai_zan"), font, grey, imgZan,
+                         labZanNum);
     std::weak_ptr<RQPersonBottom> weak = std::static_pointer_cast<RQPersonBottom>(shared_from_this());
     btnZan->addTarget(
         shared_from_this(), "btnClickedForZan:",

@@ -11,6 +11,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/window.hpp"
@@ -142,15 +143,7 @@ void RQPersonDetailsVC::observe(NSNotificationCenter& center)
             if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
         },
         RQPerDeNewsCell::kPop);
-    center.addObserver(
-        this,
-        [weak](const NSNotification&) {
-            if (auto self = weak.lock()) {
-                self->arrMember = Json::array();
-                self->loadLikers();
-            }
-        },
-        RQPerDeNewsCell::kHeadZan);
+    center.addObserver(this, nw::weakCall(weak, &PersonDetailPage::reloadLikers), RQPerDeNewsCell::kHeadZan);
 }
 
 RQPersonDetailsVC::Call RQPersonDetailsVC::likersCall() const
@@ -264,17 +257,7 @@ void RQPersonDetailsVC::didClickedItem(QJActionSheet& sheet, long index, const s
 
 void RQPersonDetailsVC::controlClicked(const std::shared_ptr<UIControl>&, const std::shared_ptr<BaseCell>&)
 {
-    const auto record = RQPersonModel::of(conDic);
-    if (record->mainclass != 1) return;
-    std::shared_ptr<UIViewController> page;
-    const std::int64_t newsId = nw::integerValue(record->subclass);
-    if (record->articleType == 0 || record->articleType == 9)
-        page = nw::ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", newsId}});
-    else if (record->articleType == 10)
-        page = nw::ScreenRegistry::make("DOVuzaAlbumViewController", {{"newsId", newsId},
-                                                                      {"albumId", record->connectid},
-                                                                      {"title", record->title},
-                                                                      {"image", record->firstPicture()}});
+    auto page = person::commentedItemPage(conDic);
     if (page && navigationController()) navigationController()->pushViewController(page, true);
 }
 

@@ -317,17 +317,7 @@ void RQPersonDynamicVC::controlClicked(const std::shared_ptr<UIControl>&, const 
 {
     auto row = std::dynamic_pointer_cast<nw::posts::PersonRow>(cell);
     if (!row || arrData.empty()) return;
-    const auto record = RQPersonModel::of(row->conDic);
-    if (record->mainclass != 1) return;
-    std::shared_ptr<UIViewController> page;
-    const std::int64_t newsId = nw::integerValue(record->subclass);
-    if (record->articleType == 0 || record->articleType == 9)
-        page = nw::ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", newsId}});
-    else if (record->articleType == 10)
-        page = nw::ScreenRegistry::make("DOVuzaAlbumViewController", {{"newsId", newsId},
-                                                                      {"albumId", record->connectid},
-                                                                      {"title", record->title},
-                                                                      {"image", record->firstPicture()}});
+    auto page = nw::posts::person::commentedItemPage(row->conDic);
     if (!page || !navigationController()) return;
     isRefresh = false;
     navigationController()->pushViewController(page, true);

@@ -36,21 +36,9 @@ void QJShowmeTopicDetailViewController::viewDidLoad()
 {
     QJShowmeBaseViewController::viewDidLoad();
     owner->section = 0;
-    std::weak_ptr<QJShowmeTopicDetailViewController> weak = sharedAs<QJShowmeTopicDetailViewController>();
     owner->navigateWith(sharedAs<UIViewController>());
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
-    auto table = UITableView::withStyle(CGRectMake(0, 64, W, H - 64), UITableViewStylePlain);
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
-    table->scrollsToTop = false;
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(
-        shared_from_this(), "initData", nw::weakCall(weak, &QJShowmeTopicDetailViewController::initData)));
-    table->setRefreshFooter(provider.footerGifWithTarget(
-        shared_from_this(), "loadData", nw::weakCall(weak, &QJShowmeTopicDetailViewController::loadData)));
-    view()->addSubview(table);
+    auto table = nw::posts::addShowTable(sharedAs<QJShowmeTopicDetailViewController>(), CGRectMake(0, 64, W, H - 64));
     tableView_ = table;
     owner->table = table;
 

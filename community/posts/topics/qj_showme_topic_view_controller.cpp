@@ -2,6 +2,7 @@
 
 #include "community/posts/cells/show_look.hpp"
 #include "community/posts/data/qj_shm_data.hpp"
+#include "community/posts/feed/post_owner.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
 #include "community/posts/topics/qj_shm_hottopic_list_cell.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -24,19 +25,7 @@ void QJShowmeTopicViewController::viewDidLoad()
     setCenterTitle("热门话题");
     setCenterTitleColor(UIColor::colorWithHexString("#909090"));
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
-    auto table = UITableView::withStyle(CGRectMake(0, 64, W, H - 64), UITableViewStylePlain);
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    table->separatorStyle = UITableViewCellSeparatorStyleNone;
-    table->setBackgroundColor(UIColor::colorWithHexString("#f4f4f4"));
-    table->scrollsToTop = false;
-    std::weak_ptr<QJShowmeTopicViewController> weak = sharedAs<QJShowmeTopicViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initData",
-                                                         nw::weakCall(weak, &QJShowmeTopicViewController::initData)));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData",
-                                                         nw::weakCall(weak, &QJShowmeTopicViewController::loadData)));
-    view()->addSubview(table);
+    auto table = nw::posts::addShowTable(sharedAs<QJShowmeTopicViewController>(), CGRectMake(0, 64, W, H - 64));
     tableView_ = table;
     if (auto header = table->refreshHeader()) header->beginRefreshing();
 }

@@ -1,7 +1,6 @@
 #include "community/reports/search/baoliao_seacher_vc.hpp"
 
 #include "api/requests/tq_http_request.hpp"
-#include "api/session/member_session.hpp"
 #include "community/reports/list/report_cells.hpp"
 #include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
 #include "foundation/models/tq_tool.hpp"
@@ -26,9 +25,7 @@ const char* BaoLiaoSeacherVC::panelNotificationKey() const { return HotSeacherBa
 void BaoLiaoSeacherVC::requestData(bool addData, const std::string& searchkey)
 {
     const long page = addData ? pageIndex + 1 : 1;
-    Json parameters = {{"pageIndex", std::to_string(page)}, {"pageSize", "10"}, {"sourcetype", "3"}};
-    if (!searchkey.empty()) parameters["searchkey"] = searchkey;
-    if (UserInfoToolHB::userIsLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
+    Json parameters = searchParameters(page, "3", searchkey);
     const std::uint64_t sequence = startSearch();
     std::weak_ptr<BaoLiaoSeacherVC> weak = sharedAs<BaoLiaoSeacherVC>();
     TQHTTPRequest::post(parameters, "get.source.list", "Method",

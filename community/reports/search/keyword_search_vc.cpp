@@ -1,5 +1,6 @@
 #include "community/reports/search/keyword_search_vc.hpp"
 
+#include "api/session/member_session.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -72,6 +73,14 @@ void KeywordSearchVC::hotSeacherClickButton(const std::string& keyword)
 void KeywordSearchVC::loadNewData() { requestData(false, textField->text()); }
 
 void KeywordSearchVC::loadMoreData() { requestData(true, textField->text()); }
+
+Json KeywordSearchVC::searchParameters(long page, const std::string& sourcetype, const std::string& searchkey)
+{
+    Json parameters = {{"pageIndex", std::to_string(page)}, {"pageSize", "10"}, {"sourcetype", sourcetype}};
+    if (!searchkey.empty()) parameters["searchkey"] = searchkey;
+    if (UserInfoToolHB::userIsLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
+    return parameters;
+}
 
 void KeywordSearchVC::pageAnswered(long page, bool addData, bool failed, bool rowsApplied, bool gotRecords)
 {

@@ -50,6 +50,9 @@ protected:
     virtual const char* panelNotificationKey() const = 0;
     virtual const char* nothingFound() const = 0;
 
+    // The parameters of the search for `page`: "pageIndex", "pageSize" "10", "sourcetype",
+    // "searchkey" when there is text and "userid" for a member.
+    static Json searchParameters(long page, const std::string& sourcetype, const std::string& searchkey);
     // The number of a new search.
     std::uint64_t startSearch() { return ++sequence_; }
     bool isLatest(std::uint64_t sequence) const { return sequence == sequence_; }

@@ -1,7 +1,6 @@
 #include "community/reports/search/little_report_seacher_vc.hpp"
 
 #include "api/requests/tq_http_requset.hpp"
-#include "api/session/member_session.hpp"
 #include "community/reports/detail/little_report_detail_vc.hpp"
 #include "community/reports/list/other_cell.hpp"
 #include "community/reports/models/report_records.hpp"
@@ -30,9 +29,7 @@ const char* LittleReportSeacherVC::panelNotificationKey() const
 void LittleReportSeacherVC::requestData(bool addData, const std::string& searchkey)
 {
     const long page = addData ? pageIndex + 1 : 1;
-    Json parameters = {{"pageIndex", std::to_string(page)}, {"pageSize", "10"}, {"sourcetype", columnid}};
-    if (!searchkey.empty()) parameters["searchkey"] = searchkey;
-    if (UserInfoToolHB::userIsLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
+    Json parameters = searchParameters(page, columnid, searchkey);
     const std::uint64_t sequence = startSearch();
     std::weak_ptr<LittleReportSeacherVC> weak = sharedAs<LittleReportSeacherVC>();
     dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [weak, sequence, page, addData, parameters] {

@@ -82,11 +82,8 @@ void QJDiscoverViewController::viewDidLoad()
     pageIndex = 0;
     owner->rows.clear();
     owner->section = kPosts;
+    owner->navigateWith(sharedAs<UIViewController>());
     std::weak_ptr<QJDiscoverViewController> weak = sharedAs<QJDiscoverViewController>();
-    owner->navigation = [weak]() -> std::shared_ptr<UINavigationController> {
-        auto self = weak.lock();
-        return self ? self->navigationController() : nullptr;
-    };
 
     setCenterTitle(kDiscoverTitle);
     setCenterTitleColor(UIColor::colorWithHexString(kDiscoverTitleColor));
@@ -178,7 +175,7 @@ void QJDiscoverViewController::loadAfterBulletin(std::uint64_t refresh)
         const bool current = refresh == self->refreshes_;
         if (posts && current && self->replaces(posts->size())) {
             self->owner->rows.clear();
-            self->appendPosts(*posts);
+            self->owner->appendPosts(*posts, kDiscoverTextLines);
         }
         self->reload();
         if (auto table = self->tableView(); table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
@@ -221,26 +218,12 @@ void QJDiscoverViewController::loadData()
     QJShmData::shmShowmeWithPageIndex(pageIndex, kPageSize, [weak, refresh](auto posts) {
         auto self = weak.lock();
         if (!self) return;
-        if (refresh == self->refreshes_) {
-            if (posts && !posts->empty()) {
-                self->appendPosts(*posts);
-                self->reload();
-            } else {
-                self->pageIndex = std::max<std::int64_t>(self->pageIndex - 1, 1);
-            }
-        }
-        if (auto table = self->tableView(); table && table->refreshFooter()) table->refreshFooter()->endRefreshing();
+        // A page that comes after a newer refresh began is dropped.
+        if (refresh == self->refreshes_)
+            self->owner->takeNextPage(self->pageIndex, posts, kDiscoverTextLines);
+        else if (auto table = self->tableView(); table && table->refreshFooter())
+            table->refreshFooter()->endRefreshing();
     });
-}
-
-void QJDiscoverViewController::appendPosts(const std::vector<std::shared_ptr<QJShmShowme>>& posts)
-{
-    for (const auto& post : posts) {
-        auto frame = std::make_shared<QJShmFrameModel>();
-        frame->limitHeight = kDiscoverTextLines;
-        frame->setModel(post);
-        owner->rows.push_back(frame);
-    }
 }
 
 void QJDiscoverViewController::reload()
@@ -345,12 +328,7 @@ std::shared_ptr<UITableViewCell> QJDiscoverViewController::cellForRowAtIndexPath
     case kShowHeader: return QJDisShowmeHeaderCell::cellWithTableView(tableView);
     default: break;
     }
-    auto cell = QJShmCell::cellWithTableView(tableView);
-    cell->sepHeight = kDiscoverSeparator;
-    cell->delegate = std::static_pointer_cast<QJShmCellDelegate>(owner);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < owner->rows.size()) cell->setModel(owner->rows[row]);
-    return cell;
+    return owner->postCell(tableView, static_cast<std::size_t>(indexPath.row), kDiscoverSeparator);
 }
 
 // ---- UITableViewDelegate
@@ -367,8 +345,7 @@ std::optional<CGFloat> QJDiscoverViewController::heightForRowAtIndexPath(UITable
     case kShowHeader: return nw::posts::scaledH(kDiscoverShowHeader);
     default: break;
     }
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < owner->rows.size() ? owner->rows[row]->cellHeight : 0;
+    return owner->rowHeight(static_cast<std::size_t>(indexPath.row));
 }
 
 void QJDiscoverViewController::didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)

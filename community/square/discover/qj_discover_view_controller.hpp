@@ -132,7 +132,6 @@ private:
     bool replaces(std::size_t count) const { return count > 0 || !offline_; }
     // The end of a refresh: says that the network failed, over what is kept or with the reload view.
     void refreshEnded(bool failed);
-    void appendPosts(const std::vector<std::shared_ptr<QJShmShowme>>& posts);
     void makeBadge();
     void reload();
     // The link rules of a carousel picture or a notice.

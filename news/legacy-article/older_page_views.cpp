@@ -1,6 +1,7 @@
 // The older detail pages' shared views: body links and the reload view.
 #include "news/legacy-article/older_page_views.hpp"
 
+#include "app-kit/share/share_support.hpp"
 #include "foundation/web/web_page_controllers.hpp"
 #include "news/legacy-article/older_page_rules.hpp"
 #include "news/legacy-article/tq_show_news_image_view_controller.hpp"
@@ -61,6 +62,26 @@ void closeInputBar(const InputBars& bars)
 {
     bars.cover->setHidden(true);
     bars.input->replyTextField->resignFirstResponder();
+}
+
+std::shared_ptr<ShareView> showSharePanel(UIViewController& page, const std::string& text, const std::string& address,
+                                          const std::string& picture)
+{
+    auto navigation = page.navigationController();
+    const auto host = navigation ? navigation->view() : page.view();
+    auto panel = ShareView::make(host->bounds(), "");
+    panel->shareString = text;
+    panel->URL = address;
+    if (!picture.empty()) {
+        std::weak_ptr<ShareView> weak = panel;
+        nw::share::downloadSharePicture(picture, [weak](std::shared_ptr<UIImage> image) {
+            if (auto shown = weak.lock()) shown->image = std::move(image);
+        });
+    }
+    panel->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
+    host->addSubview(panel);
+    panel->showHeadView();
+    return panel;
 }
 
 std::shared_ptr<XTNetReloader> showReloader(const std::shared_ptr<UIView>& view, CGFloat top, CGFloat bottomBar,

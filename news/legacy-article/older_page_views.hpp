@@ -1,11 +1,12 @@
 #pragma once
 // What the two older detail pages share of their views: following a tapped body link, the reload
-// view over the first page when the detail did not come, and the two bottom bars.
+// view over the first page when the detail did not come, the two bottom bars and the share panel.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app-kit/share/share_view.hpp"
 #include "comments/views/tq_reply_view.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -38,5 +39,11 @@ InputBars addInputBars(const std::shared_ptr<UIView>& view, CGFloat barHeight,
 void openInputBar(UIView& view, const InputBars& bars);
 // Hides the cover and ends the input bar's typing.
 void closeInputBar(const InputBars& bars);
+
+// The share panel over the page's navigation view (the page's own view without one), on black at
+// 80 %, sharing `text` and `address` and, when `picture` names one, that picture once it came; its
+// head shows at once.
+std::shared_ptr<ShareView> showSharePanel(UIViewController& page, const std::string& text, const std::string& address,
+                                          const std::string& picture = "");
 
 }  // namespace nw::news::olderpage

@@ -4,7 +4,6 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
-#include "app-kit/share/share_support.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -500,21 +499,11 @@ void TQNewsGambitViewController::commentDone(const Json& reply)
 
 void TQNewsGambitViewController::showShareView()
 {
-    auto navigation = navigationController();
-    const auto host = navigation ? navigation->view() : view();
-    shareView = ShareView::make(host->bounds(), "");
-    shareView->shareString = gambitrules::shareText(recordText(newsDictionary, "cellphonetlilte"),
-                                                    recordText(newsDictionary, "notes"));
-    shareView->URL = gambitrules::shareAddress(recordText(newsDictionary, "url"));
-    if (!pictures_.addresses().empty()) {
-        std::weak_ptr<ShareView> sheet = shareView;
-        nw::share::downloadSharePicture(pictures_.addresses().front(), [sheet](std::shared_ptr<UIImage> image) {
-            if (auto shown = sheet.lock()) shown->image = std::move(image);
-        });
-    }
-    shareView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
-    host->addSubview(shareView);
-    shareView->showHeadView();
+    shareView = olderpage::showSharePanel(
+        *this,
+        gambitrules::shareText(recordText(newsDictionary, "cellphonetlilte"), recordText(newsDictionary, "notes")),
+        gambitrules::shareAddress(recordText(newsDictionary, "url")),
+        pictures_.addresses().empty() ? std::string() : pictures_.addresses().front());
 }
 
 void TQNewsGambitViewController::setFavourite(bool selected)

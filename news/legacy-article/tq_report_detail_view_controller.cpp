@@ -284,14 +284,9 @@ void TQReportDetailViewController::backLastViewController()
 
 void TQReportDetailViewController::showShareView()
 {
-    auto navigation = navigationController();
-    const auto host = navigation ? navigation->view() : view();
-    shareView = ShareView::make(host->bounds(), "");
-    shareView->shareString = reportrules::shareText(reportPageText(detailDictionary, "title"), reportPageText(detailDictionary, "url"));
-    shareView->URL = reportPageText(detailDictionary, "url");
-    shareView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
-    host->addSubview(shareView);
-    shareView->showHeadView();
+    shareView = nw::news::olderpage::showSharePanel(
+        *this, reportrules::shareText(reportPageText(detailDictionary, "title"), reportPageText(detailDictionary, "url")),
+        reportPageText(detailDictionary, "url"));
 }
 
 void TQReportDetailViewController::markThisReport()

@@ -1,6 +1,6 @@
 #pragma once
-// What the member corner's screens share: pushing a screen over the tab bar and the stored member
-// record; and what the two older member centres (AdminViewController and RQUserCenterVC) share:
+// What the member corner's screens share: pushing a screen over the tab bar, the stored member
+// record and the rows built as interface files; and what the two older member centres (AdminViewController and RQUserCenterVC) share:
 // their 14-point font, light lines and the four shortcut tiles under their head.
 #include <memory>
 #include <string>
@@ -10,6 +10,8 @@
 #include "platform/ui/control.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/nib.hpp"
+#include "platform/ui/table_view.hpp"
 #include "platform/ui/view_controller.hpp"
 
 namespace nw::me {
@@ -17,6 +19,17 @@ namespace nw::me {
 // Pushes `screen` from `from` with the bottom bar hidden, animated; nothing without a screen or a
 // navigation controller.
 void pushHidingTabBar(UIViewController& from, const std::shared_ptr<UIViewController>& screen);
+// The table's reused cell under `identifier`, or the last view of the interface file of that name
+// (registered with `build` on first use); null when that is no `Cell`.
+template <class Cell>
+std::shared_ptr<Cell> dequeueOrLoadCell(UITableView& tableView, const char* identifier, const NibBuilder& build)
+{
+    if (auto queued = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
+        return queued;
+    if (!nibExists(identifier)) registerNib(identifier, build);
+    auto loaded = loadNibNamed(identifier, nullptr);
+    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<Cell>(loaded.back());
+}
 // The member record the login stored; an empty dictionary without one.
 Json storedMemberRecord();
 // 14 points, scaled by the screen width / 320 on screens taller than 480 points.

@@ -95,10 +95,7 @@ void DOVuzaCommentViewController::viewDidLoad()
     root->addSubview(table);
     commentNewsTable_ = table;
 
-    auto cover = UIView::make<UIView>(CGRectMake(0, 0, W, H));
-    cover->setBackgroundColor(UIColor::blackColor());
-    cover->setAlpha(0);
-    cover->setHidden(true);
+    auto cover = nw::comments::makeDimmingCover(CGRectMake(0, 0, W, H));
     root->addSubview(cover);
     commentCover_ = cover;
 

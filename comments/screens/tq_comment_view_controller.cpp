@@ -133,32 +133,12 @@ void TQCommentViewController::viewDidLoad()
 
 void TQCommentViewController::makeBars()
 {
-    const CGFloat W = nw::comments::mainWidth(), H = nw::comments::mainHeight();
-    auto root = view();
-    const CGFloat V = root->bounds().size.height;
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    clearColorView_ = UIView::make<UIView>(root->bounds());
-    clearColorView_->setBackgroundColor(UIColor::colorWithWhite(0, 0.2));
-    clearColorView_->setHidden(true);
-    clearColorView_->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TQCommentViewController::endEdit)));
-    root->addSubview(clearColorView_);
-
-    replyView_ = TQReplyView::make(CGRectMake(0, V - kOlderListBar, W, kOlderListBar), 1);
-    replyView_->faceButton->addTarget(nullptr, "backLastViewController",
-                                      nw::weakCall(weak, &TQCommentViewController::backLastViewController),
-                                      UIControlEventTouchUpInside);
-    replyView_->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
-    root->addSubview(replyView_);
-
-    commentView_ = UIView::make<TQCommentView>(CGRectMake(0, H - nw::comments::OlderSheet::kHeight, W,
-                                                          nw::comments::OlderSheet::kHeight));
-    commentView_->setHidden(true);
-    commentView_->cancelBtn()->addTarget(nullptr, "endEdit", nw::weakCall(weak, &TQCommentViewController::endEdit),
-                                         UIControlEventTouchUpInside);
-    commentView_->sureBtn()->addTarget(nullptr, "sendReply", nw::weakCall(weak, &TQCommentViewController::sendReply),
-                                       UIControlEventTouchUpInside);
-    root->addSubview(commentView_);
+    sheet_ = nw::comments::OlderCommentSheet::inPage(
+        view(), {UIColor::colorWithWhite(0, 0.2), nullptr},
+        nw::weakCall(weak, &TQCommentViewController::backLastViewController),
+        nw::weakCall(weak, &TQCommentViewController::endEdit), nw::weakCall(weak, &TQCommentViewController::sendReply));
+    sheet_->replyBar()->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
 
     auto header = [](const char* picture) {
         auto view = UIView::make<UIView>(CGRectMake(0, 0, nw::comments::mainWidth(), 23));
@@ -460,14 +440,14 @@ void TQCommentViewController::actionSheetClickedButtonAtIndex(long index)
 
 void TQCommentViewController::replayComment()
 {
-    replyView_->replyTextField->becomeFirstResponder();
+    sheet_->replyBar()->replyTextField->becomeFirstResponder();
     ISREPLY_ = true;
 }
 
 bool TQCommentViewController::textFieldShouldBeginEditing(UITextField&)
 {
-    clearColorView_->setHidden(false);
-    commentView_->textView()->setText("");
+    sheet_->dimmer()->setHidden(false);
+    sheet_->sheet()->textView()->setText("");
     if (commentPopView->hidden()) {
         currentDictionary = Json();
         ISREPLY_ = false;
@@ -493,8 +473,9 @@ bool TQCommentViewController::canPerformAction(const std::string& action, const 
 bool TQCommentViewController::performAction(const std::string& action, const std::shared_ptr<void>& sender)
 {
     if (action != "copy:") return UIViewController::performAction(action, sender);
-    if (replyView_ && replyView_->replyTextField && !replyView_->replyTextField->text().empty())
-        UIPasteboard::generalPasteboard()->setString(replyView_->replyTextField->text());
+    const auto bar = replyView();
+    if (bar && bar->replyTextField && !bar->replyTextField->text().empty())
+        UIPasteboard::generalPasteboard()->setString(bar->replyTextField->text());
     return true;
 }
 
@@ -503,17 +484,11 @@ bool TQCommentViewController::shouldChangeCharactersInRange(UITextField& textFie
     return string.empty() || nw::length(textField.text()) <= kMaxFieldLength;
 }
 
-void TQCommentViewController::endEdit()
-{
-    clearColorView_->setHidden(true);
-    commentView_->setHidden(true);
-    commentView_->textView()->resignFirstResponder();
-    replyView_->replyTextField->resignFirstResponder();
-}
+void TQCommentViewController::endEdit() { sheet_->endEditInPage(); }
 
 void TQCommentViewController::sendReply()
 {
-    const std::string text = commentView_->textView()->text();
+    const std::string text = sheet_->typedText();
     if (text.empty() || !Unit::isInputCorrect(text)) {
         olderListToast(view(), kOlderListEmptyText, kOlderListShortToast);
         return;
@@ -561,7 +536,7 @@ void TQCommentViewController::replyDone(const Json& reply, bool isNewComment)
             success = true;
             endEdit();
             tableViewRefresh->beginReLoadData();
-            commentView_->textView()->setText("");
+            sheet_->sheet()->textView()->setText("");
             ++sumPlum_;
             if (isNewComment) strGold_ = nw::comments::textOfValue(first, "gift");
         }
@@ -577,8 +552,7 @@ void TQCommentViewController::replyDone(const Json& reply, bool isNewComment)
 
 void TQCommentViewController::keyboardShow(const NSNotification& notification)
 {
-    commentView_->setHidden(false);
-    commentView_->textView()->becomeFirstResponder();
+    sheet_->reveal();
     keyboardChange(notification, 2.0);
 }
 
@@ -586,40 +560,12 @@ void TQCommentViewController::keyboardChange(const NSNotification& notification,
 {
     const CGRect keyboard = nw::keyboardRectFromUserInfo(notification.userInfo, UIKeyboardFrameEndUserInfoKey);
     if (keyboard.origin.y >= nw::comments::mainHeight()) return;
-    const CGFloat V = view()->bounds().size.height;
-    std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    UIView::animateWithDuration(duration, [weak, V, keyboard] {
-        auto self = weak.lock();
-        if (!self) return;
-        CGRect sheet = self->commentView_->frame(), bar = self->replyView_->frame();
-        self->commentView_->setFrame(CGRectMake(sheet.origin.x, V - keyboard.size.height - sheet.size.height,
-                                                sheet.size.width, sheet.size.height));
-        self->replyView_->setFrame(CGRectMake(bar.origin.x, V - keyboard.size.height - bar.size.height, bar.size.width,
-                                              bar.size.height));
-    });
+    sheet_->slide(keyboard.size.height, duration);
 }
 
 void TQCommentViewController::keyboardHide()
 {
-    const CGFloat V = view()->bounds().size.height;
-    std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    UIView::animateWithDuration(
-        0.2,
-        [weak, V] {
-            auto self = weak.lock();
-            if (!self) return;
-            CGRect sheet = self->commentView_->frame(), bar = self->replyView_->frame();
-            self->replyView_->setFrame(CGRectMake(bar.origin.x, V - bar.size.height, bar.size.width, bar.size.height));
-            self->commentView_->setFrame(CGRectMake(sheet.origin.x, V - sheet.size.height, sheet.size.width, sheet.size.height));
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->commentView_->frame().origin.y == nw::comments::mainHeight() - self->commentView_->frame().size.height) {
-                self->commentView_->setHidden(true);
-                self->commentView_->textView()->resignFirstResponder();
-            }
-        });
+    sheet_->slide(0, 0.2, nw::comments::OlderCommentSheet::AtFoot::hideAndEndTyping);
 }
 
 // ---- leaving

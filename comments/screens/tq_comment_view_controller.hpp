@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include "comments/views/older_comment_sheet.hpp"
 #include "comments/views/tq_comment_cell.hpp"
 #include "platform/core/notification_center.hpp"
 #include "comments/views/tq_comment_pop_view.hpp"
@@ -75,8 +76,8 @@ public:
     std::shared_ptr<TQCommentPopView> commentPopView;
     std::shared_ptr<TQTableViewReFresh> tableViewRefresh;
     std::shared_ptr<UITableView> commentTableView() const { return commentTableView_; }
-    std::shared_ptr<TQReplyView> replyView() const { return replyView_; }
-    std::shared_ptr<TQCommentView> commentView() const { return commentView_; }
+    std::shared_ptr<TQReplyView> replyView() const { return sheet_ ? sheet_->replyBar() : nullptr; }
+    std::shared_ptr<TQCommentView> commentView() const { return sheet_ ? sheet_->sheet() : nullptr; }
     std::shared_ptr<UIView> headView() const { return headView_; }
 
     // ---- UIViewController
@@ -138,10 +139,10 @@ private:
     long sumPlum_ = 0;
     bool ISREPLY_ = false;
     std::string strGold_;
-    std::shared_ptr<UIView> headView_, clearColorView_, hotCommentHeaderView_, allCommentHeaderView_;
+    std::shared_ptr<UIView> headView_, hotCommentHeaderView_, allCommentHeaderView_;
     std::shared_ptr<UITableView> commentTableView_;
-    std::shared_ptr<TQReplyView> replyView_;
-    std::shared_ptr<TQCommentView> commentView_;
+    // The reply bar, the sheet and the dimmer behind them, in the page.
+    std::shared_ptr<nw::comments::OlderCommentSheet> sheet_;
     std::shared_ptr<UITapGestureRecognizer> tableViewTap_;
 };
 

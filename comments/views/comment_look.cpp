@@ -2,6 +2,7 @@
 
 #include "platform/graphics/image.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
@@ -50,6 +51,18 @@ std::shared_ptr<UIView> olderListHeader(const std::string& title, const std::str
     line->setBackgroundColor(UIColor::colorWithRed(232 / 255.0, 233 / 255.0, 232 / 255.0, 1));
     header->addSubview(line);
     return header;
+}
+
+std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onTap)
+{
+    auto cover = UIView::make<UIView>(frame);
+    cover->setBackgroundColor(UIColor::blackColor());
+    cover->setHidden(true);
+    cover->setAlpha(0);
+    if (onTap)
+        cover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+            [onTap = std::move(onTap)](const std::shared_ptr<UIGestureRecognizer>&) { onTap(); }));
+    return cover;
 }
 
 void followKeyboard(const std::shared_ptr<UIView>& sheet, const NSNotification& notification)

@@ -30,6 +30,9 @@ std::shared_ptr<UIView> olderListHeader(const std::string& title, const std::str
 // wants that address). An empty address leaves the placeholder.
 void showPortrait(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
                   const std::string& placeholder = "user_photo_default_s");
+// The black cover behind a comment sheet or a panel: hidden and fully clear until the sheet or the
+// panel fades it in; a tap calls `onTap` (a cover without one takes the taps and does nothing).
+std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onTap = {});
 // The comment sheet rides on the keyboard: on a keyboard change it moves, with the keyboard's own
 // duration and curve, to just above the keyboard, or to the foot of the main screen when the
 // keyboard goes.

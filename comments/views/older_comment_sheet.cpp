@@ -56,6 +56,38 @@ std::shared_ptr<OlderCommentSheet> OlderCommentSheet::withReplyBar(const std::sh
     return piece;
 }
 
+std::shared_ptr<OlderCommentSheet> OlderCommentSheet::inPage(const std::shared_ptr<UIView>& host, const InPage& look,
+                                                             std::function<void()> back, std::function<void()> endEdit,
+                                                             std::function<void()> send)
+{
+    std::shared_ptr<OlderCommentSheet> piece(new OlderCommentSheet());
+    piece->host_ = host;
+    const CGRect bounds = host->bounds();
+    const CGFloat W = bounds.size.width;
+    const auto call = [](std::function<void()> action) {
+        return [action = std::move(action)](const std::shared_ptr<UIControl>&) { action(); };
+    };
+    piece->bar_ = TQReplyView::make(CGRectMake(0, bounds.size.height - kBarHeight, W, kBarHeight), 1);
+    piece->bar_->faceButton->addTarget(nullptr, "backLastViewController", call(std::move(back)),
+                                       UIControlEventTouchUpInside);
+    host->addSubview(piece->bar_);
+
+    piece->sheet_ =
+        UIView::make<TQCommentView>(CGRectMake(0, mainHeight() - OlderSheet::kHeight, W, OlderSheet::kHeight));
+    piece->sheet_->setHidden(true);
+    piece->sheet_->cancelBtn()->addTarget(nullptr, "endEdit", call(endEdit), UIControlEventTouchUpInside);
+    piece->sheet_->sureBtn()->addTarget(nullptr, "sendReply", call(std::move(send)), UIControlEventTouchUpInside);
+    host->addSubview(piece->sheet_);
+
+    piece->dimmer_ = UIView::make<UIView>(bounds);
+    piece->dimmer_->setBackgroundColor(look.catcherColour);
+    piece->dimmer_->setHidden(true);
+    piece->dimmer_->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [endEdit = std::move(endEdit)](const std::shared_ptr<UIGestureRecognizer>&) { endEdit(); }));
+    host->insertSubviewBelow(piece->dimmer_, look.catcherBelow ? look.catcherBelow : piece->bar_);
+    return piece;
+}
+
 void OlderCommentSheet::build(std::function<void()> send)
 {
     const CGFloat W = mainWidth(), H = mainHeight();
@@ -114,6 +146,52 @@ void OlderCommentSheet::closeAtOnce()
     if (bar_) bar_->replyTextField->resignFirstResponder();
     dimmer_->setHidden(true);
     sheet_->setHidden(true);
+}
+
+void OlderCommentSheet::endEditInPage()
+{
+    dimmer_->setHidden(true);
+    bar_->replyTextField->resignFirstResponder();
+    sheet_->setHidden(true);
+    sheet_->textView()->resignFirstResponder();
+}
+
+void OlderCommentSheet::reveal()
+{
+    sheet_->setHidden(false);
+    sheet_->textView()->becomeFirstResponder();
+}
+
+void OlderCommentSheet::slide(CGFloat covered, double duration, AtFoot atFoot)
+{
+    auto host = host_.lock();
+    if (!host) return;
+    const CGFloat height = host->bounds().size.height;
+    std::weak_ptr<TQCommentView> weakSheet = sheet_;
+    std::weak_ptr<TQReplyView> weakBar = bar_;
+    const auto stand = [height, covered](UIView& view) {
+        CGRect frame = view.frame();
+        frame.origin.y = height - covered - frame.size.height;
+        view.setFrame(frame);
+    };
+    std::function<void(bool)> settled;
+    if (atFoot != AtFoot::stay)
+        settled = [weakSheet, atFoot](bool) {
+            auto sheet = weakSheet.lock();
+            if (!sheet || sheet->frame().origin.y != mainHeight() - sheet->frame().size.height) return;
+            sheet->setHidden(true);
+            if (atFoot == AtFoot::hideAndEndTyping) sheet->textView()->resignFirstResponder();
+        };
+    UIView::animateWithDuration(
+        duration,
+        [weakSheet, weakBar, stand] {
+            auto sheet = weakSheet.lock();
+            auto bar = weakBar.lock();
+            if (!sheet || !bar) return;
+            stand(*sheet);
+            stand(*bar);
+        },
+        std::move(settled));
 }
 
 std::string OlderCommentSheet::typedText() const { return sheet_->textView()->text(); }

@@ -7,8 +7,13 @@
 // With a reply bar (`withReplyBar`): a TQReplyView of type 1 at the foot of the owner's root view,
 // whose face button calls the owner's `back` and whose field, when tapped, pops the sheet.
 //
+// In the page (`inPage`): the same sheet at the foot of the main screen, but in the host view, with
+// a TQReplyView of type 1 at the host's foot and a tap-catcher over the host's bounds; the owner
+// makes itself the bar field's delegate, watches the keyboard and moves the sheet with `reveal`
+// and `slide` (the older comment list, the event live pages).
+//
 // The owner keeps the piece for as long as its screen lives (its callbacks hold the owner weakly);
-// when the piece goes, it takes the dimmer and the sheet off the window and stops observing the
+// when the piece goes, it takes the dimmer and the sheet off their view and stops observing the
 // keyboard. Used by the source comments (CommentDetailVC) and the report comments
 // (HHReportCommentDetail); a screen that builds the sheet only when asked (a toolbar, a live page)
 // may `make` one at that moment and drop it once `takeBack` is over.
@@ -31,6 +36,7 @@
 #include "comments/views/tq_reply_view.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/graphics/color.hpp"
 
 namespace nw::comments {
 
@@ -46,11 +52,24 @@ public:
     // The reply bar added to `root` first, then the dimmer and the sheet.
     static std::shared_ptr<OlderCommentSheet> withReplyBar(const std::shared_ptr<UIView>& root,
                                                            std::function<void()> back, std::function<void()> send);
+    // What the in-page form takes from its owner: the catcher's colour (black at 20 % on the
+    // comment list, clear on the live pages) and the view it goes under (the bar when null).
+    struct InPage {
+        UIColor catcherColour;
+        std::shared_ptr<UIView> catcherBelow;
+    };
+    // The bar, then the sheet added to `host`, the catcher put under `look.catcherBelow`; all but the
+    // bar hidden. The bar's face button calls `back`, a tap on the catcher or "取消" `endEdit`, and
+    // "发送" `send`.
+    static std::shared_ptr<OlderCommentSheet> inPage(const std::shared_ptr<UIView>& host, const InPage& look,
+                                                     std::function<void()> back, std::function<void()> endEdit,
+                                                     std::function<void()> send);
     ~OlderCommentSheet();
     OlderCommentSheet(const OlderCommentSheet&) = delete;
     OlderCommentSheet& operator=(const OlderCommentSheet&) = delete;
 
     const std::shared_ptr<TQCommentView>& sheet() const { return sheet_; }
+    // The dimmer on the key window; in the page, the tap-catcher.
     const std::shared_ptr<UIView>& dimmer() const { return dimmer_; }
     // Null without a reply bar.
     const std::shared_ptr<TQReplyView>& replyBar() const { return bar_; }
@@ -61,6 +80,17 @@ public:
     void takeBack();
     // Ends the typing (in the sheet and the bar's field) and hides the dimmer and the sheet at once.
     void closeAtOnce();
+
+    // In the page: hides the catcher, ends the bar field's typing, hides the sheet and ends its typing.
+    void endEditInPage();
+    // In the page: shows the sheet and starts its typing.
+    void reveal();
+    // In the page: what to do once the sheet is back at the foot of the main screen.
+    enum class AtFoot { stay, hide, hideAndEndTyping };
+    // In the page: moves the sheet and the bar in `duration` seconds to stand `covered` points above
+    // the host's foot; then, by `atFoot`, hides the sheet (and ends its typing) if it came to rest at
+    // the foot of the main screen.
+    void slide(CGFloat covered, double duration, AtFoot atFoot = AtFoot::stay);
 
     std::string typedText() const;
     // Toasts "请输入评论内容" on the key window.
@@ -78,6 +108,7 @@ private:
     void keyboardWillChange(const NSNotification& notification);
     void replied(const Json& reply, const std::function<void()>& then);
 
+    std::weak_ptr<UIView> host_;
     std::shared_ptr<TQReplyView> bar_;
     std::shared_ptr<UIView> dimmer_;
     std::shared_ptr<TQCommentView> sheet_;

@@ -4,6 +4,7 @@
 
 #include "comments/views/comment_look.hpp"
 #include "foundation/categories/layout_categories.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
 namespace {
@@ -32,9 +33,7 @@ void QJBackBar::initWithFrame(CGRect frame)
 {
     QJBaseView::initWithFrame(frame);
     std::weak_ptr<QJBackBar> weak = sharedAs<QJBackBar>();
-    auto onTap = [weak](const std::shared_ptr<UIControl>& sender) {
-        if (auto self = weak.lock()) self->btnClicked(std::dynamic_pointer_cast<UIButton>(sender));
-    };
+    auto onTap = nw::weakForward(weak, &QJBackBar::btnClicked);
 
     auto background = UIView::make<UIImageView>(CGRectMake(0, 0, frame.size.width, frame.size.height));
     addSubview(background);
@@ -116,7 +115,7 @@ void QJBackBar::setBackgroundColor(std::optional<UIColor> color)
     if (auto background = bgView()) background->UIView::setBackgroundColor(color);
 }
 
-void QJBackBar::btnClicked(const std::shared_ptr<UIButton>& button)
+void QJBackBar::btnClicked(const std::shared_ptr<UIControl>& button)
 {
     if (!button) return;
     if (auto listener = delegate.lock()) listener->backBarDidClicked(*this, button->tag);

@@ -44,7 +44,7 @@ public:
     std::shared_ptr<UIView> lineView() const { return lineView_.lock(); }
     std::shared_ptr<UILabel> lblDisable() const { return lblDisable_.lock(); }
 
-    void btnClicked(const std::shared_ptr<UIButton>& button);
+    void btnClicked(const std::shared_ptr<UIControl>& button);
     void layoutSubviews() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "comments/views/comment_look.hpp"
 #include "foundation/tools/unit.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
 void TQCommentPopView::initWithFrame(CGRect frame)
@@ -62,14 +63,13 @@ void ShowView::initWithFrame(CGRect frame)
         auto button = Unit::creatButton(CGRectMake(15 + 60.0 * static_cast<double>(i), 5, 30, 30), "", picture, picture,
                                         picture);
         button->tag = 100 + i;
-        button->addTarget(nullptr, "clickBtn:", [weak](const std::shared_ptr<UIControl>& sender) {
-            if (auto self = weak.lock()) self->clickBtn(std::dynamic_pointer_cast<UIButton>(sender));
-        }, UIControlEventTouchUpInside);
+        button->addTarget(nullptr, "clickBtn:", nw::weakForward(weak, &ShowView::clickBtn),
+                          UIControlEventTouchUpInside);
         addSubview(button);
     }
 }
 
-void ShowView::clickBtn(const std::shared_ptr<UIButton>& button)
+void ShowView::clickBtn(const std::shared_ptr<UIControl>& button)
 {
     if (!button) return;
     if (auto listener = delegate.lock()) listener->clickButton(button->tag - 100);

@@ -41,7 +41,7 @@ public:
     std::weak_ptr<ShowViewDelegate> delegate;
     std::shared_ptr<UIImageView> backGroudView;
     std::shared_ptr<UIButton> replayBtn, zanBtn, copysBtn, infoBtn, caiBtn;
-    void clickBtn(const std::shared_ptr<UIButton>& button);
+    void clickBtn(const std::shared_ptr<UIControl>& button);
     void hiddenShowView() { removeFromSuperview(); }
 };
 

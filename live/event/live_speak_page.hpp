@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "comments/views/older_comment_sheet.hpp"
 #include "comments/views/tq_comment_view.hpp"
 #include "comments/views/tq_reply_view.hpp"
 #include "live/event/test_live_cell.hpp"
@@ -108,6 +109,7 @@ public:
     std::shared_ptr<UIView> btnView;
     std::shared_ptr<UIButton> selectBtn, liveTabButton, discussTabButton;
     std::shared_ptr<TQReplyView> replyView, trueReplyView;
+    // The sheet's parts (the input bar, the sheet and its clear tap-catcher) as the pages reach them.
     std::shared_ptr<TQCommentView> commentView;
     std::shared_ptr<UIView> clearColorView;
     std::shared_ptr<ShareView> shareview;
@@ -187,6 +189,8 @@ protected:
     void pushLogin();
 
     LiveSpeakPageStyle style_;
+    // The comment sheet in the page, behind the input bar.
+    std::shared_ptr<nw::comments::OlderCommentSheet> sheet_;
 
 private:
     void timelineArrived(const Json& reply, bool failed);

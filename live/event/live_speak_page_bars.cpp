@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr CGFloat kBarsHeight = 49, kBarsSheetHeight = 180, kBarsEditSide = 53;
+constexpr CGFloat kBarsHeight = 49, kBarsEditSide = 53;
 constexpr double kSheetRise = 2.0, kSheetSettle = 0.2;
 constexpr std::size_t kInputLimit = 500;
 constexpr const char* kEmptyComment = "请输入评论内容";
@@ -36,13 +36,6 @@ const Json* barsFirstRecord(const Json& reply)
 {
     const Json* data = nw::objectForKey(reply, "data");
     return data && data->is_array() && !data->empty() && (*data)[0].is_object() ? &(*data)[0] : nullptr;
-}
-
-void barsMoveTop(UIView& view, CGFloat top)
-{
-    CGRect frame = view.frame();
-    frame.origin.y = top;
-    view.setFrame(frame);
 }
 
 std::string barsMessageOf(const Json* record)
@@ -59,7 +52,7 @@ void LiveSpeakPage::addReplyView()
 {
     auto root = view();
     const CGRect bounds = root->bounds();
-    const CGFloat W = bounds.size.width, H = UIScreen::mainScreen()->bounds().size.height;
+    const CGFloat W = bounds.size.width;
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
     const auto on = [weak](void (LiveSpeakPage::*action)()) { return nw::weakCall(weak, action); };
     const auto back = nw::live::popsScreen(weak);
@@ -74,24 +67,13 @@ void LiveSpeakPage::addReplyView()
                                         UIControlEventTouchUpInside);
     root->addSubview(replyView);
 
-    trueReplyView = TQReplyView::make(bar, 1);
+    sheet_ = nw::comments::OlderCommentSheet::inPage(root, {UIColor::clearColor(), replyView}, back,
+                                                     on(&LiveSpeakPage::endEdit), on(&LiveSpeakPage::sendReply));
+    trueReplyView = sheet_->replyBar();
     trueReplyView->setHidden(true);
     trueReplyView->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
-    trueReplyView->faceButton->addTarget(nullptr, "backLastViewController", back, UIControlEventTouchUpInside);
-    root->addSubview(trueReplyView);
-
-    commentView = UIView::make<TQCommentView>(CGRectMake(0, H - kBarsSheetHeight, W, kBarsSheetHeight));
-    commentView->setHidden(true);
-    commentView->cancelBtn()->addTarget(nullptr, "endEdit", on(&LiveSpeakPage::endEdit), UIControlEventTouchUpInside);
-    commentView->sureBtn()->addTarget(nullptr, "sendReply", on(&LiveSpeakPage::sendReply), UIControlEventTouchUpInside);
-    root->addSubview(commentView);
-
-    clearColorView = UIView::make<UIView>(bounds);
-    clearColorView->setBackgroundColor(UIColor::clearColor());
-    clearColorView->setHidden(true);
-    clearColorView->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &LiveSpeakPage::endEdit)));
-    root->insertSubviewBelow(clearColorView, replyView);
+    commentView = sheet_->sheet();
+    clearColorView = sheet_->dimmer();
 }
 
 void LiveSpeakPage::addEditButton()
@@ -184,71 +166,23 @@ bool LiveSpeakPage::textFieldShouldReturn(UITextField&)
 void LiveSpeakPage::keyboardShow(const NSNotification& notification)
 {
     if (!clearColorView || clearColorView->hidden()) return;
-    const CGFloat covered = QJTool::positionWithNotification(notification);
-    const CGFloat height = view()->bounds().size.height;
-    commentView->setHidden(false);
-    commentView->textView()->becomeFirstResponder();
-    std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    UIView::animateWithDuration(kSheetRise, [weak, covered, height] {
-        auto self = weak.lock();
-        if (!self) return;
-        barsMoveTop(*self->commentView, height - covered - kBarsSheetHeight);
-        barsMoveTop(*self->trueReplyView, height - covered - kBarsHeight);
-    });
+    sheet_->reveal();
+    sheet_->slide(QJTool::positionWithNotification(notification), kSheetRise);
 }
 
 void LiveSpeakPage::keyboardChange(const NSNotification& notification)
 {
     if (!commentView || commentView->hidden()) return;
-    const CGFloat covered = QJTool::positionWithNotification(notification);
-    const CGFloat height = view()->bounds().size.height;
-    std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    UIView::animateWithDuration(
-        kSheetSettle,
-        [weak, covered, height] {
-            auto self = weak.lock();
-            if (!self) return;
-            barsMoveTop(*self->commentView, height - covered - kBarsSheetHeight);
-            barsMoveTop(*self->trueReplyView, height - covered - kBarsHeight);
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->commentView->frame().origin.y ==
-                UIScreen::mainScreen()->bounds().size.height - kBarsSheetHeight) {
-                self->commentView->setHidden(true);
-                self->commentView->textView()->resignFirstResponder();
-            }
-        });
+    sheet_->slide(QJTool::positionWithNotification(notification), kSheetSettle,
+                  nw::comments::OlderCommentSheet::AtFoot::hideAndEndTyping);
 }
 
 void LiveSpeakPage::keyboardHide(const NSNotification&)
 {
-    const CGFloat height = view()->bounds().size.height;
-    std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
-    UIView::animateWithDuration(
-        kSheetSettle,
-        [weak, height] {
-            auto self = weak.lock();
-            if (!self) return;
-            barsMoveTop(*self->trueReplyView, height - kBarsHeight);
-            barsMoveTop(*self->commentView, height - kBarsSheetHeight);
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (self->commentView->frame().origin.y == UIScreen::mainScreen()->bounds().size.height - kBarsSheetHeight)
-                self->commentView->setHidden(true);
-        });
+    sheet_->slide(0, kSheetSettle, nw::comments::OlderCommentSheet::AtFoot::hide);
 }
 
-void LiveSpeakPage::endEdit()
-{
-    clearColorView->setHidden(true);
-    trueReplyView->replyTextField->resignFirstResponder();
-    commentView->setHidden(true);
-    commentView->textView()->resignFirstResponder();
-}
+void LiveSpeakPage::endEdit() { sheet_->endEditInPage(); }
 
 // ---- the member's actions
 

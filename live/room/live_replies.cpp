@@ -1,7 +1,9 @@
 #include "live/room/live_replies.hpp"
 
+#include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/unit.hpp"
 #include "platform/core/values.hpp"
 
 namespace nw::live {
@@ -43,6 +45,22 @@ Json memberIdOrZero()
 {
     auto id = memberIdText();
     return id ? Json(*id) : Json(0);
+}
+
+void answerSpeak(std::weak_ptr<void> screen, const char* call, const std::string& liveID, std::int32_t speakid,
+                 const std::string& text, std::function<void()> answered)
+{
+    const Json parameters = {{"content", text}, {"liveid", liveID}, {"headid", speakid}, {"userid", memberIdOrZero()}};
+    TQHTTPRequest::post(parameters, call, "Method",
+                        [screen = std::move(screen),
+                         answered = std::move(answered)](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            if (screen.expired() || !accepted(reply, error)) return;
+                            if (stateOf(reply) != 1) {
+                                Unit::showAlert(messageOf(reply));
+                                return;
+                            }
+                            if (answered) answered();
+                        });
 }
 
 }  // namespace nw::live

@@ -1,6 +1,7 @@
 // The live room's comment bar and sheet (a plain speak to the discussion, or a reply to a timeline
 // row), the dark covers and the share pop.
 #include "api/requests/tq_http_request.hpp"
+#include "comments/views/comment_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
 #include "live/room/live_replies.hpp"
@@ -89,15 +90,10 @@ void RQLiveListDetailController::commentViewButtonDidClicked(long index, const s
 
 void RQLiveListDetailController::sendReply(const std::shared_ptr<RQLiveSpeakModel>& speak, const std::string& text)
 {
-    const Json parameters = {{"content", text}, {"liveid", liveID}, {"headid", speak->speakid}, {"userid", nw::live::memberIdOrZero()}};
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    TQHTTPRequest::post(parameters, kSpeakCall, "Method", [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
+    nw::live::answerSpeak(weak, kSpeakCall, liveID, speak->speakid, text, [weak] {
         auto self = weak.lock();
-        if (!self || !nw::live::accepted(reply, error)) return;
-        if (nw::live::stateOf(reply) != 1) {
-            Unit::showAlert(nw::live::messageOf(reply));
-            return;
-        }
+        if (!self) return;
         centreToast(self->view(), kSpeakReplied);
         self->reloadTable();
         if (self->speakTableView_ && self->speakTableView_->refreshHeader()) self->speakTableView_->refreshHeader()->beginRefreshing();
@@ -149,13 +145,9 @@ void RQLiveListDetailController::showShareView()
     if (isFullView && player) {
         pop = UIView::make<XXSharePop>(CGRectMake(player->bounds().size.width - 200, VideoPlayerView::kBarHeight + 25, W - 2 * kShareInset,
                                                   kShareHeight));
-        auto full = UIView::make<UIView>(CGRectMake(0, 0, H, W));
-        full->setBackgroundColor(UIColor::blackColor());
-        full->setAlpha(0);
-        full->setHidden(true);
         std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-        full->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            nw::weakCall(weak, &RQLiveListDetailController::commentCoverTap)));
+        auto full = nw::comments::makeDimmingCover(CGRectMake(0, 0, H, W),
+                                                   nw::weakCall(weak, &RQLiveListDetailController::commentCoverTap));
         player->addSubview(full);
         player->addSubview(pop);
         fullcommentCover_ = full;

@@ -9,6 +9,7 @@
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
+#include "comments/views/comment_look.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -556,14 +557,9 @@ void RQLiveListDetailController::initConfig()
     backBar_->delegate = sharedAs<QJBackBarDelegate>();
     view()->addSubview(backBar_);
 
-    auto cover = UIView::make<UIView>(CGRectMake(0, 0, W, H));
-    cover->setHidden(true);
-    cover->setAlpha(0);
-    cover->setBackgroundColor(UIColor::blackColor());
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    auto tap = UIGestureRecognizer::make<UITapGestureRecognizer>(
-        nw::weakCall(weak, &RQLiveListDetailController::commentCoverTap));
-    cover->addGestureRecognizer(tap);
+    auto cover = nw::comments::makeDimmingCover(CGRectMake(0, 0, W, H),
+                                                nw::weakCall(weak, &RQLiveListDetailController::commentCoverTap));
     view()->addSubview(cover);
     commentCover_ = cover;
 

@@ -8,6 +8,7 @@
 #include "gold/family/family_records.hpp"
 #include "mall/merchants/seller/seller_centre.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/centre/centre_weather.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -26,23 +27,9 @@
 namespace {
 
 constexpr const char* kAdminGap = "#F4F4F4";
-constexpr const char* kAdminLine = "#EEEEEE";
 constexpr CGFloat kAdminHeader = 180, kAdminStrip = 64, kAdminTabBar = 49;
 constexpr const char* kAdminPhoto = "user_photo";
 constexpr const char* kLoginNotification = "login";
-
-struct AdminShortcut {
-    const char* title;
-    const char* icon;
-};
-constexpr AdminShortcut kAdminShortcuts[4] = {
-    {"金币商城", "wo_icon04"}, {"我的收藏", "wo_icon02"}, {"消息推送", "wo_icon03"}, {"我的消息", "user_news"}};
-
-UIFont adminFont()
-{
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    return UIFont::systemFontOfSize(screen.height <= 480 ? 14 : screen.width / 320 * 14);
-}
 
 std::string adminText(const Json& record, const char* key)
 {
@@ -50,21 +37,7 @@ std::string adminText(const Json& record, const char* key)
     return value && !value->is_null() ? nw::description(*value) : std::string();
 }
 
-Json storedMember()
-{
-    const Json stored = NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberRecordKey);
-    return stored.is_object() ? stored : Json::object();
-}
-
 bool loginFlag() { return NSUserDefaults::standardUserDefaults().boolForKey(nw::api::kIsLoginKey); }
-
-std::shared_ptr<UIView> adminLine(CGRect frame)
-{
-    auto line = UIView::make<UIView>(frame);
-    line->setBackgroundColor(UIColor::colorWithHexString(kAdminLine));
-    line->userInteractionEnabled = false;
-    return line;
-}
 
 }  // namespace
 
@@ -136,7 +109,7 @@ void TQAdminTopView::refershUI()
 
 void TQAdminTopView::refershUserInfo()
 {
-    infoDic = storedMember();
+    infoDic = nw::me::storedMemberRecord();
     if (!loginFlag()) return;
     auto user = TQUser::sharedUser();
     if (!user) return;
@@ -171,30 +144,14 @@ void TQSelectView::initWithFrame(CGRect frame)
     const CGFloat W = frame.size.width, tile = W / 4;
     std::weak_ptr<TQSelectView> weak = std::static_pointer_cast<TQSelectView>(shared_from_this());
     for (long i = 0; i < 4; ++i) {
-        auto control = UIView::make<UIControl>(CGRectMake(i * tile, 0, tile, frame.size.height));
-        control->tag = kFirstTag + i;
-        const long tag = control->tag;
-        control->addTarget(
-            nullptr, "StoreAndMarket:",
-            [weak, tag](const auto&) {
-                if (auto me = weak.lock()) me->StoreAndMarket(tag);
-            },
-            UIControlEventTouchUpInside);
-        auto icon = UIView::make<UIImageView>(CGRectMake((tile - 23) / 2, 5, 23, 23));
-        icon->setImage(UIImage::imageNamed(kAdminShortcuts[i].icon));
-        icon->userInteractionEnabled = false;
-        control->addSubview(icon);
-        auto title = UIView::make<UILabel>(CGRectMake(0, CGRectGetMaxY(icon->frame()) + 5, tile, 20));
-        title->setText(kAdminShortcuts[i].title);
-        title->font = adminFont();
-        title->textAlignment = NSTextAlignmentCenter;
-        title->userInteractionEnabled = false;
-        control->addSubview(title);
-        if (i == 0) weathLab = title;
-        addSubview(control);
-        if (i < 3) addSubview(adminLine(CGRectMake((i + 1) * tile, 5, 1, 53)));
+        const auto shortcut =
+            nw::me::makeCentreTile(i, tile, frame.size.height, kFirstTag + i,
+                                   "StoreAndMarket:", nw::weakCall(weak, &TQSelectView::StoreAndMarket, kFirstTag + i));
+        if (i == 0) weathLab = shortcut.title;
+        addSubview(shortcut.control);
+        if (i < 3) addSubview(nw::me::centreLine(CGRectMake((i + 1) * tile, 5, 1, 53)));
     }
-    addSubview(adminLine(CGRectMake(0, 63, W, 1)));
+    addSubview(nw::me::centreLine(CGRectMake(0, 63, W, 1)));
 }
 
 void TQSelectView::StoreAndMarket(long tag)
@@ -287,7 +244,7 @@ void AdminViewController::viewWillAppear(bool animated)
     UIViewController::viewWillAppear(animated);
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, animated);
     Unit::statusWithStyle(UIStatusBarStyleLightContent);
-    if (loginFlag()) infoDic = storedMember();
+    if (loginFlag()) infoDic = nw::me::storedMemberRecord();
     isLogin();
     if (loginFlag()) getInfo();
 }
@@ -300,7 +257,7 @@ void AdminViewController::viewWillDisappear(bool animated)
 
 void AdminViewController::isLogin()
 {
-    infoDic = loginFlag() ? storedMember() : Json::object();
+    infoDic = loginFlag() ? nw::me::storedMemberRecord() : Json::object();
     topView->refershUI();
     rows_ = nw::me::adminRows(signedIn(), infoDic);
     tableView->reloadData();
@@ -374,8 +331,8 @@ std::shared_ptr<UITableViewCell> AdminViewController::cellForRowAtIndexPath(UITa
                            UITableViewCell::withStyle<TQSetCell>(UITableViewCellStyleDefault, identifier));
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
         cell->accessoryType = UITableViewCellAccessoryDisclosureIndicator;
-        cell->textLabel()->font = adminFont();
-        cell->contentView()->addSubview(adminLine(CGRectMake(0, 49, nw::screenWidth(), 1)));
+        cell->textLabel()->font = nw::me::centreFont14();
+        cell->contentView()->addSubview(nw::me::centreLine(CGRectMake(0, 49, nw::screenWidth(), 1)));
     }
     const auto& row = rows_[indexPath.section][indexPath.row];
     cell->textLabel()->setText(row.title);
@@ -396,7 +353,7 @@ std::shared_ptr<UIView> AdminViewController::viewForHeaderInSection(UITableView&
     const CGFloat W = nw::screenWidth();
     auto gap = UIView::make<UIView>(CGRectMake(0, 0, W, 10));
     gap->setBackgroundColor(UIColor::colorWithHexString(kAdminGap));
-    gap->addSubview(adminLine(CGRectMake(0, 9, W, 0.5)));
+    gap->addSubview(nw::me::centreLine(CGRectMake(0, 9, W, 0.5)));
     return gap;
 }
 
@@ -426,7 +383,7 @@ void AdminViewController::didSelectRowAtIndexPath(UITableView& table, const NSIn
     if (!loginFlag()) return openLogin();
     switch (r) {
     case 0: {
-        const Json member = storedMember();
+        const Json member = nw::me::storedMemberRecord();
         if (!adminText(member, "usermobile").empty()) return open("PersonalInfoViewController");
         return open("BindPhoneViewController", {{"dicBind", member}});
     }
@@ -459,7 +416,7 @@ void AdminViewController::StoreAndMarket(long index)
 void AdminViewController::qiandao()
 {
     if (!loginFlag()) return openLogin();
-    open("SignInViewController", {{"strID", adminText(storedMember(), "userid")}});
+    open("SignInViewController", {{"strID", adminText(nw::me::storedMemberRecord(), "userid")}});
 }
 
 void AdminViewController::search() { open("SearchViewController1"); }
@@ -473,18 +430,7 @@ void AdminViewController::basicSetting() { open("SettingViewController"); }
 
 void AdminViewController::open(const std::string& className, const Json& arguments)
 {
-    auto screen = nw::ScreenRegistry::make(className, arguments);
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make(className, arguments));
 }
 
-void AdminViewController::openLogin()
-{
-    auto screen = nw::LoginScreen::make();
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
-}
+void AdminViewController::openLogin() { nw::me::pushHidingTabBar(*this, nw::LoginScreen::make()); }

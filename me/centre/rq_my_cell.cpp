@@ -1,5 +1,6 @@
 #include "me/centre/rq_my_cell.hpp"
 
+#include "me/centre/centre_parts.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/nib.hpp"
 #include "platform/ui/screen.hpp"
@@ -34,12 +35,7 @@ std::vector<std::shared_ptr<UIView>> buildMyRow(const std::shared_ptr<void>&)
 
 std::shared_ptr<RQMyCell> RQMyCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<RQMyCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    if (!nw::nibExists(kReuseIdentifier)) nw::registerNib(kReuseIdentifier, buildMyRow);
-    auto loaded = nw::loadNibNamed(kReuseIdentifier, nullptr);
-    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<RQMyCell>(loaded.back());
+    return nw::me::dequeueOrLoadCell<RQMyCell>(tableView, kReuseIdentifier, buildMyRow);
 }
 
 void RQMyCell::awakeFromNib()

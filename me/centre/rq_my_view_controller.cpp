@@ -4,6 +4,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/centre/me_look.hpp"
 #include "me/centre/rq_my_cell.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -68,8 +69,7 @@ void RQMyViewController::viewDidLoad()
 void RQMyViewController::viewWillAppear(bool animated)
 {
     BaseTableViewController::viewWillAppear(animated);
-    const Json stored = NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberRecordKey);
-    infoDic = stored.is_object() ? stored : Json::object();
+    infoDic = nw::me::storedMemberRecord();
     refershUserCenter();
     if (TQUser::isLogin()) {
         requestNetWorkCheckMessage();
@@ -164,12 +164,8 @@ void RQMyViewController::makeShortcuts()
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(CGRectMake(i * W / 4, top, W / 4 - 1, scaledH(65)));
         button->tag = kShortcutTag + i;
-        const long tag = button->tag;
         button->addTarget(
-            nullptr, "btnClickedForClass:",
-            [weak, tag](const auto&) {
-                if (auto me = weak.lock()) me->btnClickedForClass(tag);
-            },
+            nullptr, "btnClickedForClass:", nw::weakCall(weak, &RQMyViewController::btnClickedForClass, button->tag),
             UIControlEventTouchUpInside);
         auto title = UIView::make<UILabel>(CGRectMake(0, icon + 10, W / 4, 21));
         title->setText(kShortcuts[i].title);
@@ -187,7 +183,7 @@ void RQMyViewController::makeShortcuts()
             line->setBackgroundColor(UIColor::colorWithHexString(kMyGrey));
             button->addSubview(line);
         }
-        if (tag == kShortcutTag + 2) {
+        if (button->tag == kShortcutTag + 2) {
             const CGFloat dot = scaledW(10);
             imgMsgMark =
                 UIView::make<UIImageView>(CGRectMake(CGRectGetMaxX(picture->frame()) - scaledW(5), 0, dot, dot));
@@ -372,18 +368,7 @@ bool RQMyViewController::merchant() const
 
 void RQMyViewController::open(const nw::me::MeTarget& target)
 {
-    auto screen = nw::ScreenRegistry::make(target.className, target.arguments);
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make(target.className, target.arguments));
 }
 
-void RQMyViewController::openLogin()
-{
-    auto login = nw::LoginScreen::make();
-    auto navigation = navigationController();
-    if (!login || !navigation) return;
-    login->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(login, true);
-}
+void RQMyViewController::openLogin() { nw::me::pushHidingTabBar(*this, nw::LoginScreen::make()); }

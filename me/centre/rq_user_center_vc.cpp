@@ -6,6 +6,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/seller/seller_centre.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/messages/older_message_rows.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -21,39 +22,10 @@
 
 namespace {
 
-constexpr const char* kUserCentreLine = "#EEEEEE";
 constexpr const char* kUserCentrePhoto = "user_photo";
 constexpr CGFloat kUserCentreStrip = 64, kUserCentreTabBar = 49;
 
-struct UserCentreTile {
-    const char* icon;
-    const char* title;
-};
-constexpr UserCentreTile kUserCentreTiles[4] = {
-    {"wo_icon04", "金币商城"}, {"wo_icon02", "我的收藏"}, {"wo_icon03", "消息推送"}, {"user_news", "我的消息"}};
-
 bool mediumPhone() { return nw::isScreenMode(750, 1334); }
-
-// 14 points scaled by the screen width / 320 on screens taller than 480 points.
-UIFont designFont14()
-{
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    return UIFont::systemFontOfSize(screen.height > 480 ? 14 * screen.width / 320 : 14);
-}
-
-std::shared_ptr<UIView> userCentreLine(CGRect frame)
-{
-    auto line = UIView::make<UIView>(frame);
-    line->setBackgroundColor(UIColor::colorWithHexString(kUserCentreLine));
-    line->userInteractionEnabled = false;
-    return line;
-}
-
-Json userCentreMember()
-{
-    const Json stored = NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberRecordKey);
-    return stored.is_object() ? stored : Json::object();
-}
 
 }  // namespace
 
@@ -163,31 +135,15 @@ void RQMiddleView::initWithFrame(CGRect frame)
     const CGFloat W = nw::screenWidth(), tile = W / 4;
     std::weak_ptr<RQMiddleView> weak = std::static_pointer_cast<RQMiddleView>(shared_from_this());
     for (long i = 0; i < 4; ++i) {
-        auto control = UIView::make<UIControl>(CGRectMake(i * tile, 0, tile, frame.size.height));
-        control->tag = kFirstTag + i;
-        const long tag = control->tag;
-        control->addTarget(
-            nullptr, "storeAndMarket:",
-            [weak, tag](const auto&) {
-                if (auto me = weak.lock()) me->storeAndMarket(tag);
-            },
-            UIControlEventTouchUpInside);
-        auto icon = UIView::make<UIImageView>(CGRectMake((tile - 23) / 2, 5, 23, 23));
-        icon->setImage(UIImage::imageNamed(kUserCentreTiles[i].icon));
-        icon->tag = kFirstIconTag + i;
-        icon->userInteractionEnabled = false;
-        control->addSubview(icon);
-        auto title = UIView::make<UILabel>(CGRectMake(0, CGRectGetMaxY(icon->frame()) + 5, tile, 20));
-        title->setText(kUserCentreTiles[i].title);
-        title->textAlignment = NSTextAlignmentCenter;
-        title->font = designFont14();
-        title->userInteractionEnabled = false;
-        control->addSubview(title);
-        if (i == 0) weathLab = title;
-        if (i < 3) control->addSubview(userCentreLine(CGRectMake(tile - 1, 5, 1, 53)));
-        addSubview(control);
+        const auto shortcut =
+            nw::me::makeCentreTile(i, tile, frame.size.height, kFirstTag + i,
+                                   "storeAndMarket:", nw::weakCall(weak, &RQMiddleView::storeAndMarket, kFirstTag + i));
+        shortcut.icon->tag = kFirstIconTag + i;
+        if (i == 0) weathLab = shortcut.title;
+        if (i < 3) shortcut.control->addSubview(nw::me::centreLine(CGRectMake(tile - 1, 5, 1, 53)));
+        addSubview(shortcut.control);
     }
-    addSubview(userCentreLine(CGRectMake(0, 63, W, 1)));
+    addSubview(nw::me::centreLine(CGRectMake(0, 63, W, 1)));
 }
 
 void RQMiddleView::storeAndMarket(long tag)
@@ -201,7 +157,7 @@ void RQUserCell::initWithStyle(UITableViewCellStyle style, const std::string& re
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     textLabel()->setText("HHHHHHHHHH");
-    textLabel()->font = designFont14();
+    textLabel()->font = nw::me::centreFont14();
     accessoryType = UITableViewCellAccessoryDisclosureIndicator;
     selectionStyle = UITableViewCellSelectionStyleNone;
     markImg = UIView::make<UIImageView>(CGRectMake(nw::screenWidth() - 89, 17, 49, 15));
@@ -271,7 +227,7 @@ void RQUserCenterVC::viewWillAppear(bool animated)
     if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, animated);
     topView->refershUserCenter();
     Unit::statusWithStyle(UIStatusBarStyleLightContent);
-    infoDic = userCentreMember();
+    infoDic = nw::me::storedMemberRecord();
     // Reloaded at every appearance: a login or logout made above changes the sections at once.
     rows_ = nw::me::userCenterRows(TQUser::isLogin(), infoDic);
     myTableView->reloadData();
@@ -296,7 +252,7 @@ std::shared_ptr<UITableViewCell> RQUserCenterVC::cellForRowAtIndexPath(UITableVi
     auto cell = std::dynamic_pointer_cast<RQUserCell>(tableView.dequeueReusableCellWithIdentifier(kUserCell));
     if (!cell) {
         cell = UITableViewCell::withStyle<RQUserCell>(UITableViewCellStyleDefault, kUserCell);
-        cell->contentView()->addSubview(userCentreLine(CGRectMake(0, 49, nw::screenWidth(), 1)));
+        cell->contentView()->addSubview(nw::me::centreLine(CGRectMake(0, 49, nw::screenWidth(), 1)));
     }
     cell->refersh(indexPath, rows_);
     return cell;
@@ -350,14 +306,7 @@ void RQUserCenterVC::selectMarkaAtIndex(long index)
     }
 }
 
-void RQUserCenterVC::login()
-{
-    auto screen = nw::LoginScreen::make();
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
-}
+void RQUserCenterVC::login() { nw::me::pushHidingTabBar(*this, nw::LoginScreen::make()); }
 
 void RQUserCenterVC::requestNetWorkCheckMessage()
 {
@@ -377,11 +326,7 @@ void RQUserCenterVC::requestNetWorkCheckMessage()
 
 void RQUserCenterVC::open(const std::string& className, const Json& arguments)
 {
-    auto screen = nw::ScreenRegistry::make(className, arguments);
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make(className, arguments));
 }
 
 // ---- RQMessageVC
@@ -390,8 +335,7 @@ void RQMessageVC::viewDidLoad()
 {
     RQBaseVC::viewDidLoad();
     setTitleString("我的消息");
-    const Json stored = NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberRecordKey);
-    infoDic = stored.is_object() ? stored : Json::object();
+    infoDic = nw::me::storedMemberRecord();
     const CGSize size = view()->bounds().size;
     myTableView = UITableView::withStyle(CGRectMake(0, 64, size.width, size.height - 64), UITableViewStylePlain);
     myTableView->setTableFooterView(UIView::make<UIView>());
@@ -445,9 +389,5 @@ void RQMessageVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexP
     tableView.deselectRowAtIndexPath(indexPath, true);
     static const char* screens[3] = {"ZanViewController", "RQMyNewsCommentVC", "RQMyNewsNotifyVC"};
     if (indexPath.row < 0 || indexPath.row > 2) return;
-    auto screen = nw::ScreenRegistry::make(screens[indexPath.row]);
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make(screens[indexPath.row]));
 }

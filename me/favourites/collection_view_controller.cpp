@@ -7,6 +7,7 @@
 #include "foundation/screens/wm_my_order_cell.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/cart/rq_mall_collection_model.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -120,13 +121,9 @@ void CollectionViewController::creatTopMainUI()
         button->setTitleColor(UIColor::whiteColor(), UIControlStateSelected);
         button->setBackgroundImage(UIImage::imageNamed(selectedPictures[i]), UIControlStateSelected);
         button->tag = kFirstTabButtonTag + i;
-        const long tag = button->tag;
-        button->addTarget(
-            nullptr, "channelDetail:",
-            [weak, tag](const auto&) {
-                if (auto me = weak.lock()) me->channelDetail(tag);
-            },
-            UIControlEventTouchUpInside);
+        button->addTarget(nullptr,
+                          "channelDetail:", nw::weakCall(weak, &CollectionViewController::channelDetail, button->tag),
+                          UIControlEventTouchUpInside);
         if (i == 0) {
             button->setSelected(true);
             midBtn = button;
@@ -406,11 +403,7 @@ void CollectionViewController::back()
 
 void CollectionViewController::open(const std::string& className, const Json& arguments)
 {
-    auto screen = nw::ScreenRegistry::make(className, arguments);
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make(className, arguments));
 }
 
 void CollectionViewController::toast(const std::string& text)

@@ -8,6 +8,7 @@
 #include "foundation/screens/wm_my_order_cell.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "mall/catalogue/cart/rq_mall_collection_model.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/centre/me_look.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
 #include "me/favourites/two_list_area.hpp"
@@ -350,11 +351,7 @@ void RQCollectionVC::removalReplied(long tab, const Json& reply, bool failed)
 
 void RQCollectionVC::open(const std::string& className, const Json& arguments)
 {
-    auto screen = nw::ScreenRegistry::make(className, arguments);
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make(className, arguments));
 }
 
 void RQCollectionVC::toast(const std::string& text)

@@ -1,6 +1,7 @@
 #include "me/favourites/rq_news_collection_cell.hpp"
 
 #include "foundation/screens/base_screens.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/centre/me_look.hpp"
 #include "platform/core/log.hpp"
 #include "platform/graphics/color.hpp"
@@ -57,12 +58,7 @@ std::vector<std::shared_ptr<UIView>> buildNewsFavouriteRow(const std::shared_ptr
 
 std::shared_ptr<RQNewsCollectionCell> RQNewsCollectionCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued = std::dynamic_pointer_cast<RQNewsCollectionCell>(
-            tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    if (!nw::nibExists(kReuseIdentifier)) nw::registerNib(kReuseIdentifier, buildNewsFavouriteRow);
-    auto loaded = nw::loadNibNamed(kReuseIdentifier, nullptr);
-    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<RQNewsCollectionCell>(loaded.back());
+    return nw::me::dequeueOrLoadCell<RQNewsCollectionCell>(tableView, kReuseIdentifier, buildNewsFavouriteRow);
 }
 
 void RQNewsCollectionCell::awakeFromNib()

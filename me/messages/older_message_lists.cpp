@@ -4,6 +4,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/favourites/two_list_area.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -25,12 +26,6 @@ const Json kNotifyEmpty = {{"imageName", "tongzhi_kong"}, {"desLabStr", "还没�
 const Json kZanEmpty = {{"imageName", "zan_kong"}, {"desLabStr", "还没有收到别人的赞哦~"}};
 const Json kReceivedEmpty = {{"imageName", "shoupinglun_kong"}, {"desLabStr", "还没有收到别人的评论哦~"}};
 const Json kSentEmpty = {{"imageName", "xiepinglun_kong"}, {"desLabStr", "您还没有发表任何评论哦~"}};
-
-Json storedMemberRecord()
-{
-    const Json stored = NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberRecordKey);
-    return stored.is_object() ? stored : Json::object();
-}
 
 std::string memberIdOf(const Json& record)
 {
@@ -75,17 +70,10 @@ std::shared_ptr<UITableViewCell> messageRow(UITableView& tableView, const List& 
     return fill(list[static_cast<std::size_t>(row)]);
 }
 
-void pushScreen(UIViewController& from, const std::shared_ptr<UIViewController>& screen)
-{
-    auto navigation = from.navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
-}
-
 void openOlderArticle(UIViewController& from, const std::string& itemid)
 {
-    pushScreen(from, nw::ScreenRegistry::make("NVRNewsDetailViewController", {{"newsDictionary", {{"newsid", itemid}}}}));
+    nw::me::pushHidingTabBar(
+        from, nw::ScreenRegistry::make("NVRNewsDetailViewController", {{"newsDictionary", {{"newsid", itemid}}}}));
 }
 
 }  // namespace
@@ -103,8 +91,9 @@ void openShowPost(UIViewController& from, const std::string& sourceID, std::func
                                          return;
                                      const Json post = reply["data"][0];
                                      if (keep) keep(post);
-                                     pushScreen(*screen, ScreenRegistry::make("HudongDetailController",
-                                                                              {{"dataModelHD", post}, {"ishuDongVC", false}}));
+                                     nw::me::pushHidingTabBar(
+                                         *screen, ScreenRegistry::make("HudongDetailController",
+                                                                       {{"dataModelHD", post}, {"ishuDongVC", false}}));
                                  });
 }
 
@@ -123,7 +112,7 @@ void RQMyNewsNotifyVC::viewDidLoad()
 {
     RQBaseVC::viewDidLoad();
     setTitleString("通知");
-    infoDic = storedMemberRecord();
+    infoDic = nw::me::storedMemberRecord();
     std::weak_ptr<RQMyNewsNotifyVC> weak = sharedAs<RQMyNewsNotifyVC>();
     myTableView = makeMessageTable(*this, 64, nw::weakCall(weak, &RQMyNewsNotifyVC::refreshData),
                                    nw::weakCall(weak, &RQMyNewsNotifyVC::loadMoreData));
@@ -197,7 +186,7 @@ void ZanViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
-    infoDic = storedMemberRecord();
+    infoDic = nw::me::storedMemberRecord();
     setUp();
     std::weak_ptr<ZanViewController> weak = sharedAs<ZanViewController>();
     pullTableView =
@@ -307,7 +296,7 @@ void ZanViewController::willDisplayCell(UITableView&, const std::shared_ptr<UITa
 void RQMyNewsCommentVC::viewDidLoad()
 {
     RQBaseVC::viewDidLoad();
-    infoDic = storedMemberRecord();
+    infoDic = nw::me::storedMemberRecord();
     setTitleString("评论");
     currentSelectedBtnType = 0;
     const CGFloat W = nw::screenWidth();

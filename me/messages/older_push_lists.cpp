@@ -7,6 +7,7 @@
 #include "foundation/models/rq_model.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/favourites/two_list_area.hpp"
 #include "me/messages/push_content.hpp"
 #include "me/settings/settings_choices.hpp"
@@ -55,11 +56,7 @@ double pushRowHeight(double screenHeight) { return screenHeight <= 480 ? 77 : sc
 void openPushTarget(UIViewController& from, const std::optional<std::pair<std::string, Json>>& target)
 {
     if (!target) return;
-    auto screen = ScreenRegistry::make(target->first, target->second);
-    auto navigation = from.navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(from, ScreenRegistry::make(target->first, target->second));
 }
 
 }  // namespace nw::me

@@ -6,6 +6,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/centre/me_look.hpp"
 #include "me/favourites/rq_news_collection_cell.hpp"
 #include "me/favourites/two_list_area.hpp"
@@ -211,9 +212,5 @@ void RQMsgViewController::didSelectRowAtIndexPath(UITableView& tableView, const 
     if (!record) return;
     const auto push = nw::me::readPushContent(msgText(*record, "content"));
     if (!push.target) return;
-    auto screen = nw::ScreenRegistry::make(push.target->first, push.target->second);
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make(push.target->first, push.target->second));
 }

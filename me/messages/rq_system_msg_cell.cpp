@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/screens/base_screens.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/nib.hpp"
 #include "platform/ui/screen.hpp"
@@ -43,12 +44,7 @@ std::vector<std::shared_ptr<UIView>> buildNoticeRow(const std::shared_ptr<void>&
 
 std::shared_ptr<RQSystemMsgCell> RQSystemMsgCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<RQSystemMsgCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    if (!nw::nibExists(kReuseIdentifier)) nw::registerNib(kReuseIdentifier, buildNoticeRow);
-    auto loaded = nw::loadNibNamed(kReuseIdentifier, nullptr);
-    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<RQSystemMsgCell>(loaded.back());
+    return nw::me::dequeueOrLoadCell<RQSystemMsgCell>(tableView, kReuseIdentifier, buildNoticeRow);
 }
 
 void RQSystemMsgCell::awakeFromNib()

@@ -4,6 +4,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/stores/cache_clearing.hpp"
 #include "foundation/stores/kw_library_sqlite.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/settings/settings_choices.hpp"
 #include "news/legacy/download/tq_download_view.hpp"
 #include "platform/core/dispatch.hpp"
@@ -49,14 +50,6 @@ void showClearedAlert() { UIAlertView::make("", kClearedText, nullptr, "确定",
 namespace nw::me {
 
 std::string olderFontMark() { return (olderFontStored() ? olderFontType() : std::string("中")) + "   "; }
-
-void pushOlder(UIViewController& from, const std::shared_ptr<UIViewController>& screen)
-{
-    auto navigation = from.navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
-}
 
 }  // namespace nw::me
 
@@ -202,15 +195,15 @@ void SettingViewController::didSelectRowAtIndexPath(UITableView& tableView, cons
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
     const long s = indexPath.section, r = indexPath.row;
-    if (s == 0 && r == 0) return nw::me::pushOlder(*this, UIViewController::make<TQSetFontViewController>());
+    if (s == 0 && r == 0) return nw::me::pushHidingTabBar(*this, UIViewController::make<TQSetFontViewController>());
     if (s == 0 && r == 2) return openOfflineDownload();
     if (s == 0 && r == 4) return clearFileCache();
     if (s == 1 && r == 0) {
         const bool member = NSUserDefaults::standardUserDefaults().boolForKey("isLogin");
-        return nw::me::pushOlder(*this, member ? nw::ScreenRegistry::make("TQFeedBackViewController")
-                                               : nw::LoginScreen::make());
+        return nw::me::pushHidingTabBar(*this, member ? nw::ScreenRegistry::make("TQFeedBackViewController")
+                                                      : nw::LoginScreen::make());
     }
-    if (s == 1 && r == 1) nw::me::pushOlder(*this, nw::ScreenRegistry::make("TQAboutMeViewController"));
+    if (s == 1 && r == 1) nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make("TQAboutMeViewController"));
 }
 
 void SettingViewController::switchChange(UIControl& sender)
@@ -410,7 +403,7 @@ void RQSettingVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexP
     tableView.deselectRowAtIndexPath(indexPath, true);
     const long s = indexPath.section, r = indexPath.row;
     if (s == 0 && r == 0)
-        return nw::me::pushOlder(*this, nw::ScreenRegistry::make("RQSetFontVC", {{"setType", 1}}));
+        return nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make("RQSetFontVC", {{"setType", 1}}));
     if (s == 0 && r == 2) {
         auto overlay = nw::news::legacy::showOfflineDownload(*this);
         if (overlay) clearView = overlay->superview();
@@ -418,7 +411,8 @@ void RQSettingVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexP
     }
     if (s == 0 && r == 4) return clearFileCache();
     if (s == 1)
-        nw::me::pushOlder(*this, nw::ScreenRegistry::make(r == 0 ? "TQFeedBackViewController" : "RQAboutNewsVC"));
+        nw::me::pushHidingTabBar(*this,
+                                 nw::ScreenRegistry::make(r == 0 ? "TQFeedBackViewController" : "RQAboutNewsVC"));
 }
 
 void RQSettingVC::clearFileCache()

@@ -145,6 +145,4 @@ public:
 namespace nw::me {
 // The font row's mark of SettingViewController: the stored word and three spaces, "中   " when none.
 std::string olderFontMark();
-// Pushes a screen with the bottom bar hidden; nothing without a screen or a navigation controller.
-void pushOlder(UIViewController& from, const std::shared_ptr<UIViewController>& screen);
 }  // namespace nw::me

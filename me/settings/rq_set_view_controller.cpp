@@ -3,6 +3,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/stores/cache_clearing.hpp"
 #include "foundation/stores/kw_library_sqlite.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/settings/rq_wset_cell.hpp"
 #include "me/settings/settings_choices.hpp"
 #include "platform/core/weak_call.hpp"
@@ -149,10 +150,7 @@ void RQSetViewController::showClearedToast()
 
 void RQSetViewController::push(const std::shared_ptr<UIViewController>& screen)
 {
-    auto navigation = navigationController();
-    if (!screen || !navigation) return;
-    screen->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(screen, true);
+    nw::me::pushHidingTabBar(*this, screen);
 }
 
 // ---- RQSetFontVC

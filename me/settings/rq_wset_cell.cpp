@@ -1,6 +1,7 @@
 #include "me/settings/rq_wset_cell.hpp"
 
 #include "foundation/screens/base_screens.hpp"
+#include "me/centre/centre_parts.hpp"
 #include "me/settings/settings_choices.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/nib.hpp"
@@ -45,12 +46,7 @@ std::vector<std::shared_ptr<UIView>> buildSetRow(const std::shared_ptr<void>&)
 
 std::shared_ptr<RQWSetCell> RQWSetCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<RQWSetCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    if (!nw::nibExists(kReuseIdentifier)) nw::registerNib(kReuseIdentifier, buildSetRow);
-    auto loaded = nw::loadNibNamed(kReuseIdentifier, nullptr);
-    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<RQWSetCell>(loaded.back());
+    return nw::me::dequeueOrLoadCell<RQWSetCell>(tableView, kReuseIdentifier, buildSetRow);
 }
 
 void RQWSetCell::awakeFromNib()

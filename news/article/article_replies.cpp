@@ -91,19 +91,6 @@ void loadSharePicture(const std::shared_ptr<nw::share::NewerShareBase>& share, c
         });
 }
 
-std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onTap)
-{
-    auto cover = UIView::make<UIView>(frame);
-    cover->setBackgroundColor(UIColor::blackColor());
-    cover->setHidden(true);
-    cover->setAlpha(0);
-    cover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [onTap = std::move(onTap)](const std::shared_ptr<UIGestureRecognizer>&) {
-            if (onTap) onTap();
-        }));
-    return cover;
-}
-
 std::shared_ptr<UIViewController> newsRowScreen(std::int64_t linktype, std::int64_t connectId, std::int64_t newsId,
                                                 const std::string& title, const std::string& images)
 {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "api/news/dovuza_data.hpp"
+#include "comments/views/comment_look.hpp"
 #include "platform/graphics/geometry.hpp"
 
 class UIButton;
@@ -34,7 +35,7 @@ std::string memberShareAddress(const std::string& url);
 // nothing for an empty address.
 void loadSharePicture(const std::shared_ptr<nw::share::NewerShareBase>& share, const std::string& address);
 // The black cover over the page, hidden and clear until a panel shows, calling `onTap` when tapped.
-std::shared_ptr<UIView> makeDimmingCover(CGRect frame, std::function<void()> onTap);
+using nw::comments::makeDimmingCover;
 // The page a news row opens once the jump manager has declined it: a special topic (link type 8),
 // an album (6: the connect id as news and album id, the title and the cover list) or the article.
 std::shared_ptr<UIViewController> newsRowScreen(std::int64_t linktype, std::int64_t connectId, std::int64_t newsId,

@@ -82,7 +82,7 @@ void NVRNewsDetailViewController::dianZan()
                                 self->likeLabel->textColor = UIColor::colorWithHexString(kLegacyPageRed);
                                 self->likeLabel->setText(std::to_string(nw::intValue(self->likeLabel->text()) + 1));
                             }
-                            nw::makeToast(self->view(), legacyPageText(*record, "msg"), kLegacyPageToastDuration,
+                            nw::makeToast(self->view(), recordText(*record, "msg"), kLegacyPageToastDuration,
                                           nw::ToastPosition::center());
                         });
 }
@@ -113,7 +113,7 @@ void NVRNewsDetailViewController::markThisGambit()
 void NVRNewsDetailViewController::favouriteDone(bool removing, const Json& reply)
 {
     const Json* record = legacyPageFirstRecord(reply);
-    const std::string message = record && legacyPageHasText(nw::objectForKey(*record, "msg")) ? legacyPageText(*record, "msg")
+    const std::string message = record && legacyPageHasText(nw::objectForKey(*record, "msg")) ? recordText(*record, "msg")
                                                                                            : kLegacyPageNoServer;
     if (removing) {
         if (record && nw::integerValue(nw::objectForKey(*record, "state")) == 1) {
@@ -134,13 +134,13 @@ void NVRNewsDetailViewController::favouriteDone(bool removing, const Json& reply
 void NVRNewsDetailViewController::shareData()
 {
     if (!headShareView) return;
-    const std::string title = legacyPageText(newsDictionary, "cellphonetlilte");
+    const std::string title = recordText(newsDictionary, "cellphonetlilte");
     headShareView->shareString = rules::shareText(title);
-    headShareView->URL = legacyPageText(newsDictionary, "url");
+    headShareView->URL = recordText(newsDictionary, "url");
     headShareView->dicShareGold = rules::shareRecord(dataDictionary, legacyPageMemberId());
     if (imgArr.empty()) return;
     std::weak_ptr<TQHeadShareView> strip = headShareView;
-    const std::string pictureAddress = legacyPageText(dataDictionary, "breviaryimges");
+    const std::string pictureAddress = recordText(dataDictionary, "breviaryimges");
     nw::share::downloadSharePicture(pictureAddress, [strip](std::shared_ptr<UIImage> image) {
         if (auto shown = strip.lock()) shown->image = std::move(image);
     });
@@ -152,14 +152,14 @@ void NVRNewsDetailViewController::showShareView()
     shareView = ShareView::make(CGRectMake(0, 0, screen.size.width, screen.size.height), "");
     shareView->delegate = sharedAs<TQShareDelegate>();
     shareView->dicShareGold = newsDictionary.is_null() ? Json::object() : rules::shareRecord(dataDictionary, legacyPageMemberId());
-    const std::string title = legacyPageText(newsDictionary, "cellphonetlilte");
+    const std::string title = recordText(newsDictionary, "cellphonetlilte");
     shareView->shareString = rules::shareText(title);
     shareView->title = title.empty() ? nw::share::kShareTitle : title;
     // The shared address is the article's own: the sharer's token never goes with it.
-    shareView->URL = legacyPageText(newsDictionary, "url");
+    shareView->URL = recordText(newsDictionary, "url");
     if (!imgArr.empty()) {
         std::weak_ptr<ShareView> sheet = shareView;
-        const std::string pictureAddress = legacyPageText(dataDictionary, "breviaryimges");
+        const std::string pictureAddress = recordText(dataDictionary, "breviaryimges");
         nw::share::downloadSharePicture(pictureAddress, [sheet](std::shared_ptr<UIImage> image) {
             if (auto shown = sheet.lock()) shown->image = std::move(image);
         });
@@ -185,7 +185,7 @@ void NVRNewsDetailViewController::showComment()
 {
     auto list = TQCommentViewController::initWithCommentDictionary(dataDictionary, true);
     list->newsDictionary = newsDictionary;
-    list->setTitle(legacyPageText(newsDictionary, "newsorigin"));
+    list->setTitle(recordText(newsDictionary, "newsorigin"));
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
     list->block = [weak](long posted) {
         auto self = weak.lock();

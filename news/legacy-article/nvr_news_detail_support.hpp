@@ -8,6 +8,7 @@
 #include <string>
 
 #include "api/session/member_session.hpp"
+#include "news/home/cells/row_look.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/color.hpp"
@@ -63,11 +64,7 @@ inline std::optional<CGSize> legacyPageScreenPixels()
 
 inline std::string legacyPageMemberId() { return TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string(); }
 
-inline std::string legacyPageText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
+using nw::news::recordText;
 
 inline bool legacyPageHasText(const Json* value)
 {

@@ -104,7 +104,7 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::adCell(UITableView
     cell->selectionStyle = UITableViewCellSelectionStyleNone;
     const Json& ad = ads.at(static_cast<std::size_t>(legacyPageRandom() % ads.size()));
     auto picture = UIView::make<UIImageView>(CGRectMake(11, 0, W - 22, rules::adPictureHeight(screen.size.height)));
-    const std::string pictureAddress = legacyPageText(ad, "imgurl");
+    const std::string pictureAddress = recordText(ad, "imgurl");
     nw::showWebPicture(picture, pictureAddress, "gallery_default");
     cell->contentView()->addSubview(picture);
     auto tag = UIView::make<UILabel>(CGRectMake(11, CGRectGetMaxY(picture->frame()) + 10, 36, 18));
@@ -121,7 +121,7 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::adCell(UITableView
     auto name = UIView::make<UILabel>(CGRectMake(CGRectGetMaxX(tag->frame()) + 10, tag->frame().origin.y, W - 95, 18));
     name->font = UIFont::systemFontOfSize(16);
     name->setBackgroundColor(UIColor::clearColor());
-    name->setText(legacyPageText(ad, "pname"));
+    name->setText(recordText(ad, "pname"));
     cell->contentView()->addSubview(name);
     auto arrow = UIView::make<UIImageView>(CGRectMake(W - 26, name->frame().origin.y + 5, 6, 10));
     arrow->setImage(UIImage::imageNamed("arrow@2x.png"));
@@ -129,7 +129,7 @@ std::shared_ptr<UITableViewCell> NVRNewsDetailViewController::adCell(UITableView
     auto line = UIView::make<UIView>(CGRectMake(0, 140, W, 1));
     line->setBackgroundColor(UIColor::colorWithHexString(kLegacyPageLineGrey));
     cell->contentView()->addSubview(line);
-    adUrl = legacyPageText(ad, "url");
+    adUrl = recordText(ad, "url");
     adShowHead = nw::integerValue(nw::objectForKey(ad, "isshowhead"));
     return cell;
 }

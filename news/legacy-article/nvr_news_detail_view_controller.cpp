@@ -329,7 +329,7 @@ void NVRNewsDetailViewController::detailArrived(const Json& record)
     haveVideo = nw::integerValue(nw::objectForKey(record, "articletype")) == 9;
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
     if (haveVideo) {
-        TQHTTPRequest::post({{"videoid", legacyPageText(record, "connectid")}}, "get.video.detial", "Method",
+        TQHTTPRequest::post({{"videoid", recordText(record, "connectid")}}, "get.video.detial", "Method",
                             [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                                 auto self = weak.lock();
                                 if (!self || error || !TQTool::checkData(reply)) return;
@@ -346,7 +346,7 @@ void NVRNewsDetailViewController::detailArrived(const Json& record)
         if (!self || !self->headerView) return;
         self->fillHeader();
         self->setWebViewString();
-        const std::string survey = legacyPageText(self->newsDictionary, "applyorsurvey");
+        const std::string survey = recordText(self->newsDictionary, "applyorsurvey");
         if (nw::length(survey) <= 3) return;
         dispatch_async(dispatch_get_main_queue(), [weak, survey] {
             auto page = weak.lock();
@@ -364,21 +364,21 @@ void NVRNewsDetailViewController::detailArrived(const Json& record)
 void NVRNewsDetailViewController::fillHeader()
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
-    const std::string title = legacyPageText(newsDictionary, "cellphonetlilte");
+    const std::string title = recordText(newsDictionary, "cellphonetlilte");
     titleLabel->setText(title);
     CGRect titleFrame = titleLabel->frame();
     titleFrame.size.height = std::clamp(Unit::heightWithString(title, titleLabel->font, titleFrame.size.width),
                                         CGFloat(48), CGFloat(52));
     titleLabel->setFrame(titleFrame);
     const CGFloat below = CGRectGetMaxY(titleFrame) + 3;
-    const std::string source = legacyPageText(newsDictionary, "newsorigin");
+    const std::string source = recordText(newsDictionary, "newsorigin");
     sourceLabel->setFrame(CGRectMake(16, below, W - 170, 15));
     sourceLabel->textAlignment = NSTextAlignmentLeft;
     sourceLabel->setText("来源：" + source);
     sourceLabel->setHidden(source.empty());
     timeLabel->setFrame(CGRectMake(W - 160, below, 150, 15));
     timeLabel->textAlignment = NSTextAlignmentRight;
-    timeLabel->setText(rules::headerTime(legacyPageText(newsDictionary, "updatetime")));
+    timeLabel->setText(rules::headerTime(recordText(newsDictionary, "updatetime")));
     CGRect header = headerView->frame();
     header.size.height = CGRectGetMaxY(timeLabel->frame()) + 20;
     headerView->setFrame(header);
@@ -397,7 +397,7 @@ void NVRNewsDetailViewController::fillHeader()
 void NVRNewsDetailViewController::setWebViewString()
 {
     if (newsDictionary.is_null() || !newsWebView) return;
-    const TQHTML html(legacyPageText(newsDictionary, "bodys"));
+    const TQHTML html(recordText(newsDictionary, "bodys"));
     imgArr = html.imageURLs();
     newsWebView->dataDetectorTypes = UIDataDetectorTypeNone;
     // No base address: the body has no host, so nothing of the app is reachable from it.
@@ -415,11 +415,11 @@ void NVRNewsDetailViewController::showLikeState()
 void NVRNewsDetailViewController::showVideo(const Json& video)
 {
     if (!scrollView || !headerView) return;
-    playUrlString = legacyPageText(video, "videourl");
+    playUrlString = recordText(video, "videourl");
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     videoImageView = UIView::make<UIImageView>(
         CGRectMake(10, CGRectGetMaxY(headerView->frame()) + 10, W - 20, kLegacyPageVideoHeight));
-    const std::string pictureAddress = legacyPageText(video, "thumbnail");
+    const std::string pictureAddress = recordText(video, "thumbnail");
     nw::showWebPicture(videoImageView, pictureAddress, "gallery_default");
     videoImageView->userInteractionEnabled = true;
     scrollView->addSubview(videoImageView);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/tools/html_text.hpp"
+#include "news/home/cells/row_look.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 
@@ -14,28 +15,23 @@ namespace {
 constexpr std::size_t kOlderPageFieldLimit = 500;
 constexpr const char* kOlderPageNoServer = "服务器无响应，请稍后重试";
 
-std::string olderPageText(const Json& dictionary, const char* key)
-{
-    const Json* value = objectForKey(dictionary, key);
-    if (!value || value->is_null()) return {};
-    return value->is_string() ? value->get<std::string>() : description(value);
-}
+using nw::news::recordText;
 
 }  // namespace
 
 std::string BodyPictures::wrap(const std::string& html, bool noPictures)
 {
     for (auto& record : NVRHtmlImageFecth::nvr_fetchImageFromHtmlString(html)) {
-        const std::string tag = olderPageText(record, "image");
+        const std::string tag = recordText(record, "image");
         const bool known = std::any_of(records_.begin(), records_.end(),
-                                       [&](const Json& seen) { return olderPageText(seen, "image") == tag; });
+                                       [&](const Json& seen) { return recordText(seen, "image") == tag; });
         if (known) continue;
-        addresses_.push_back(olderPageText(record, "scr"));
+        addresses_.push_back(recordText(record, "scr"));
         records_.push_back(std::move(record));
     }
     std::string body = html;
     for (const auto& record : records_)
-        body = replaceIgnoringCase(body, olderPageText(record, "image"), olderPageText(record, "hrefImage"));
+        body = replaceIgnoringCase(body, recordText(record, "image"), recordText(record, "hrefImage"));
     return noPictures ? pictureTagsAsPlaceholder(body) : body;
 }
 
@@ -63,7 +59,7 @@ const Json* firstRecord(const Json& reply)
 std::string replyMessage(const Json& reply)
 {
     const Json* record = firstRecord(reply);
-    const std::string message = record ? olderPageText(*record, "msg") : std::string();
+    const std::string message = record ? recordText(*record, "msg") : std::string();
     return message.empty() ? std::string(kOlderPageNoServer) : message;
 }
 

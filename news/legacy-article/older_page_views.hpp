@@ -1,13 +1,16 @@
 #pragma once
-// What the two older detail pages share of their views: following a tapped body link and the
-// reload view over the first page when the detail did not come.
+// What the two older detail pages share of their views: following a tapped body link, the reload
+// view over the first page when the detail did not come, the two bottom bars and the share panel.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app-kit/share/share_view.hpp"
+#include "comments/views/tq_reply_view.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/text_field.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace nw::news::olderpage {
@@ -21,5 +24,26 @@ bool followBodyLink(const std::shared_ptr<UINavigationController>& navigation, c
 // The kit's reload view over `view` between the top bar and the bottom bar; its button runs `retry`.
 std::shared_ptr<XTNetReloader> showReloader(const std::shared_ptr<UIView>& view, CGFloat top, CGFloat bottomBar,
                                             std::function<void()> retry);
+
+// The bottom bars, `barHeight` high at the foot of the page's view: the first bar (TQReplyView
+// type 0: share, favourite, comments) and the hidden input bar (type 2, with its own send button),
+// their fields reporting to `fieldDelegate`, over a hidden clear cover that runs `endEdit` when
+// tapped. The page wires the bars' buttons.
+struct InputBars {
+    std::shared_ptr<TQReplyView> first, input;
+    std::shared_ptr<UIView> cover;
+};
+InputBars addInputBars(const std::shared_ptr<UIView>& view, CGFloat barHeight,
+                       const std::shared_ptr<UITextFieldDelegate>& fieldDelegate, std::function<void()> endEdit);
+// Shows the cover and the input bar in front of the page's view and gives the bar's field the keyboard.
+void openInputBar(UIView& view, const InputBars& bars);
+// Hides the cover and ends the input bar's typing.
+void closeInputBar(const InputBars& bars);
+
+// The share panel over the page's navigation view (the page's own view without one), on black at
+// 80 %, sharing `text` and `address` and, when `picture` names one, that picture once it came; its
+// head shows at once.
+std::shared_ptr<ShareView> showSharePanel(UIViewController& page, const std::string& text, const std::string& address,
+                                          const std::string& picture = "");
 
 }  // namespace nw::news::olderpage

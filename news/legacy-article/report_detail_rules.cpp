@@ -7,6 +7,7 @@
 
 #include "app-kit/share/share_text.hpp"
 #include "foundation/tools/html_text.hpp"
+#include "news/home/cells/row_look.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 
@@ -17,12 +18,7 @@ namespace {
 constexpr double kReportSmallest = 13, kReportLargest = 22, kReportDefault = 16;
 constexpr CGFloat kReportVideoStep = 155;
 
-std::string reportText(const Json& dictionary, const char* key)
-{
-    const Json* value = objectForKey(dictionary, key);
-    if (!value || value->is_null()) return {};
-    return value->is_string() ? value->get<std::string>() : description(value);
-}
+using nw::news::recordText;
 
 bool reportHas(const Json& dictionary, const char* key)
 {
@@ -86,7 +82,7 @@ std::string Body::build(const std::string& details, double size, bool noPictures
 
 Json detailParameters(const Json& dataDictionary, const std::string& memberId)
 {
-    Json parameters{{"sourceid", reportText(dataDictionary, "sourceid")}};
+    Json parameters{{"sourceid", recordText(dataDictionary, "sourceid")}};
     if (!memberId.empty()) parameters["userid"] = memberId;
     return parameters;
 }
@@ -95,7 +91,7 @@ Json replyParameters(const Json& dataDictionary, const std::string& comment, con
                      const std::string& memberName)
 {
     const bool member = !memberId.empty();
-    return Json{{"sourceid", reportText(dataDictionary, "sourceid")},
+    return Json{{"sourceid", recordText(dataDictionary, "sourceid")},
                 {"comment", comment},
                 {"userid", member ? memberId : std::string("0")},
                 {"username", member ? memberName : std::string("游客")}};
@@ -104,10 +100,10 @@ Json replyParameters(const Json& dataDictionary, const std::string& comment, con
 Json favouriteParameters(const Json& dataDictionary, const std::string& memberId)
 {
     Json parameters{{"userid", memberId}, {"connecttype", 2}};
-    parameters["connectid"] = reportHas(dataDictionary, "newsId") ? reportText(dataDictionary, "newsId")
-                                                                  : reportText(dataDictionary, "sourceid");
-    if (reportHas(dataDictionary, "title")) parameters["connectname"] = reportText(dataDictionary, "title");
-    if (reportHas(dataDictionary, "image")) parameters["breviaryimges"] = reportText(dataDictionary, "image");
+    parameters["connectid"] = reportHas(dataDictionary, "newsId") ? recordText(dataDictionary, "newsId")
+                                                                  : recordText(dataDictionary, "sourceid");
+    if (reportHas(dataDictionary, "title")) parameters["connectname"] = recordText(dataDictionary, "title");
+    if (reportHas(dataDictionary, "image")) parameters["breviaryimges"] = recordText(dataDictionary, "image");
     return parameters;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "news/home/cells/row_look.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
@@ -32,11 +33,7 @@ constexpr const char* kGalleryPlaceholder = "gallery_default.png";
 constexpr const char* kGalleryPagePlaceholder = "gallery_default@2x.png";
 constexpr const char* kGalleryNoServer = "服务器无响应，请稍后重试";
 
-std::string galleryText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
+using nw::news::recordText;
 
 bool galleryHas(const Json& record, const char* key)
 {
@@ -115,7 +112,7 @@ void TQAtlasDetailViewController::viewDidLoad()
     }
     std::string title;
     for (const char* key : {"title", "tlilte", "albumTitle"})
-        if (galleryHas(dataDictionary, key)) title = galleryText(dataDictionary, key);
+        if (galleryHas(dataDictionary, key)) title = recordText(dataDictionary, key);
     titleLabel->setText(title);
 
     const CGFloat lineWidth = SH <= 480 ? 308 : SW / 320 * 308;
@@ -143,9 +140,9 @@ void TQAtlasDetailViewController::didReceiveMemoryWarning()
 void TQAtlasDetailViewController::requestGallery()
 {
     Json parameters = Json::object();
-    if (galleryHas(dataDictionary, "connectid")) parameters["albumid"] = galleryText(dataDictionary, "connectid");
-    if (galleryHas(dataDictionary, "albumId")) parameters["albumid"] = galleryText(dataDictionary, "albumId");
-    if (galleryHas(dataDictionary, "newsid")) parameters["newsid"] = galleryText(dataDictionary, "newsid");
+    if (galleryHas(dataDictionary, "connectid")) parameters["albumid"] = recordText(dataDictionary, "connectid");
+    if (galleryHas(dataDictionary, "albumId")) parameters["albumid"] = recordText(dataDictionary, "albumId");
+    if (galleryHas(dataDictionary, "newsid")) parameters["newsid"] = recordText(dataDictionary, "newsid");
     if (TQUser::isLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
     std::weak_ptr<TQAtlasDetailViewController> weak = sharedAs<TQAtlasDetailViewController>();
     // The synchronous call runs on a background queue; the main thread never waits for it.
@@ -222,14 +219,14 @@ void TQAtlasDetailViewController::setContentString(long index)
 {
     if (index < 0 || index >= static_cast<long>(photoMutabelArray.size())) return;
     photoNumberLabel->setText(std::to_string(index + 1) + "/" + std::to_string(photoMutabelArray.size()));
-    contentTextView->setText(galleryText(photoMutabelArray[static_cast<std::size_t>(index)], "explain"));
+    contentTextView->setText(recordText(photoMutabelArray[static_cast<std::size_t>(index)], "explain"));
 }
 
 void TQAtlasDetailViewController::loadPage(UIImageView& imageView, long page, bool firstPhotos)
 {
     auto shown = std::static_pointer_cast<UIImageView>(imageView.shared_from_this());
     shown->contentMode = UIViewContentModeScaleAspectFit;
-    const std::string address = galleryText(photoMutabelArray[static_cast<std::size_t>(page)], "imagesUrl");
+    const std::string address = recordText(photoMutabelArray[static_cast<std::size_t>(page)], "imagesUrl");
     if (firstPhotos) {
         shown->setImage(UIImage::imageNamed(kGalleryPlaceholder));
         nw::showWebPicture(shown, address, kGalleryPlaceholder);
@@ -372,8 +369,8 @@ void TQAtlasDetailViewController::showShareView()
     shareView = ShareView::make(frame, "");
     const long index = std::clamp(pageOf(*photoScrollView), 0L, static_cast<long>(photoMutabelArray.size()) - 1);
     const Json& photo = photoMutabelArray[static_cast<std::size_t>(index)];
-    shareView->shareString = galleryText(photo, "title") + nw::share::gallerySuffix();
-    shareView->URL = galleryText(photo, "url");
+    shareView->shareString = recordText(photo, "title") + nw::share::gallerySuffix();
+    shareView->URL = recordText(photo, "url");
     if (auto centre = photoView(kCentreTag)) shareView->image = centre->image();
     shareView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
     (navigation ? navigation->view() : view())->addSubview(shareView);
@@ -418,7 +415,7 @@ void TQAtlasDetailViewController::markTheAtlas()
         copy("connectname", "tlilte");
         copy("breviaryimges", "CoverImageUrl");
         if (galleryHas(dataDictionary, "breviaryimges")) {
-            const std::string pictures = galleryText(dataDictionary, "breviaryimges");
+            const std::string pictures = recordText(dataDictionary, "breviaryimges");
             parameters["breviaryimges"] = pictures.substr(0, pictures.find(','));
         }
     }
@@ -434,7 +431,7 @@ void TQAtlasDetailViewController::markTheAtlas()
 void TQAtlasDetailViewController::favouriteDone(bool removing, const Json& reply)
 {
     const Json* record = galleryFirstRecord(reply);
-    const std::string message = record && !galleryText(*record, "msg").empty() ? galleryText(*record, "msg")
+    const std::string message = record && !recordText(*record, "msg").empty() ? recordText(*record, "msg")
                                                                                : std::string(kGalleryNoServer);
     const bool accepted = record && nw::integerValue(nw::objectForKey(*record, "state")) == 1;
     if (removing && accepted) {

@@ -4,12 +4,12 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
-#include "app-kit/share/share_support.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
+#include "news/home/cells/row_look.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
 #include "news/legacy-article/older_page_views.hpp"
@@ -37,11 +37,7 @@ constexpr CGFloat kGambitPlaySide = 52;
 constexpr double kGambitKeyboardMove = 0.2;
 constexpr const char* kGambitLoading = "正在请求数据";
 
-std::string gambitPageText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
+using nw::news::recordText;
 
 // The signed-in member's id and nickname; empty for a guest.
 std::pair<std::string, std::string> gambitMember()
@@ -153,22 +149,16 @@ void TQNewsGambitViewController::viewDidLoad()
     commentList->commentPopView->replayButton->removeTarget(nullptr, "replayComment", UIControlEventTouchUpInside);
     wire(commentList->commentPopView->replayButton, "replyComment", &TQNewsGambitViewController::replyComment);
 
-    replyView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 0);
-    inputView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 2);
-    inputView->setHidden(true);
+    const auto bars = olderpage::addInputBars(view(), kBarHeight, sharedAs<UITextFieldDelegate>(),
+                                              nw::weakCall(weak, &TQNewsGambitViewController::endEdit));
+    replyView = bars.first;
+    inputView = bars.input;
+    overlayView = bars.cover;
     for (const auto& bar : {replyView, inputView}) {
-        if (bar->replyTextField) bar->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
         wire(bar->shareButton, "showShareView", &TQNewsGambitViewController::showShareView);
         wire(bar->markButton, "markThisGambit", &TQNewsGambitViewController::markThisGambit);
-        view()->addSubview(bar);
     }
     wire(inputView->sendButton, "sendReply", &TQNewsGambitViewController::sendReply);
-
-    overlayView = UIView::make<UIView>(bounds);
-    overlayView->setHidden(true);
-    overlayView->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TQNewsGambitViewController::endEdit)));
-    view()->insertSubviewBelow(overlayView, replyView);
     requestDetail();
 }
 
@@ -229,7 +219,7 @@ void TQNewsGambitViewController::detailArrived(const Json& reply)
         render();
         return;
     }
-    const Json parameters{{"videoid", gambitPageText(newsDictionary, "connectid")}};
+    const Json parameters{{"videoid", recordText(newsDictionary, "connectid")}};
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
     dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
         Json video = TQHTTPRequset::getVideoDetial(parameters);
@@ -250,7 +240,7 @@ void TQNewsGambitViewController::render()
         titleLabel->setText(nw::description(title));
     timeLabel->setText(gambitrules::timeLine(newsDictionary));
     if (gambitArticleType(newsDictionary) == 9) makeVideoBlock();
-    const std::string body = pictures_.wrap(gambitPageText(newsDictionary, "bodys"), gambitPicturesOff());
+    const std::string body = pictures_.wrap(recordText(newsDictionary, "bodys"), gambitPicturesOff());
     bodyDocument_ = gambitrules::bodyDocument(body, fontSize);
     bodyHeight_.reset();
     bodyWebView->loadHTMLString(bodyDocument_, std::nullopt);
@@ -265,7 +255,7 @@ void TQNewsGambitViewController::makeVideoBlock()
     videoImageView->userInteractionEnabled = true;
     const Json* video = olderpage::firstRecord(videoDictionary);
     const Json* thumbnail = video ? nw::objectForKey(*video, "thumbnail") : nullptr;
-    const std::string articlePicture = gambitPageText(dataDictionary, "breviaryimges");
+    const std::string articlePicture = recordText(dataDictionary, "breviaryimges");
     if (thumbnail && thumbnail->is_string() && !thumbnail->get<std::string>().empty())
         nw::showWebPicture(videoImageView, thumbnail->get<std::string>(), "gallery_default@2x");
     else
@@ -284,7 +274,7 @@ void TQNewsGambitViewController::makeVideoBlock()
 void TQNewsGambitViewController::playVideo()
 {
     const Json* video = olderpage::firstRecord(videoDictionary);
-    const std::string address = video ? gambitPageText(*video, "videourl") : std::string();
+    const std::string address = video ? recordText(*video, "videourl") : std::string();
     if (address.empty()) return;
     moviePlayer = MPMoviePlayerViewController::initWithContentURL(address);
     presentViewController(moviePlayer, true);
@@ -292,7 +282,7 @@ void TQNewsGambitViewController::playVideo()
 
 void TQNewsGambitViewController::loadSurveyPage()
 {
-    const std::string survey = gambitPageText(newsDictionary, "applyorsurvey");
+    const std::string survey = recordText(newsDictionary, "applyorsurvey");
     if (survey.empty()) return;
     const std::string address = gambitrules::surveyAddress(survey, gambitMember().first);
     surveyHeight_.reset();
@@ -392,10 +382,7 @@ void TQNewsGambitViewController::scrollViewDidEndDecelerating(UIScrollView& scro
 
 void TQNewsGambitViewController::openInputBar()
 {
-    overlayView->setHidden(false);
-    inputView->setHidden(false);
-    view()->bringSubviewToFront(inputView);
-    inputView->replyTextField->becomeFirstResponder();
+    olderpage::openInputBar(*view(), {replyView, inputView, overlayView});
 }
 
 void TQNewsGambitViewController::replyComment()
@@ -407,8 +394,7 @@ void TQNewsGambitViewController::replyComment()
 
 void TQNewsGambitViewController::endEdit()
 {
-    overlayView->setHidden(true);
-    inputView->replyTextField->resignFirstResponder();
+    olderpage::closeInputBar({replyView, inputView, overlayView});
 }
 
 bool TQNewsGambitViewController::textFieldShouldBeginEditing(UITextField& textField)
@@ -513,21 +499,11 @@ void TQNewsGambitViewController::commentDone(const Json& reply)
 
 void TQNewsGambitViewController::showShareView()
 {
-    auto navigation = navigationController();
-    const auto host = navigation ? navigation->view() : view();
-    shareView = ShareView::make(host->bounds(), "");
-    shareView->shareString = gambitrules::shareText(gambitPageText(newsDictionary, "cellphonetlilte"),
-                                                    gambitPageText(newsDictionary, "notes"));
-    shareView->URL = gambitrules::shareAddress(gambitPageText(newsDictionary, "url"));
-    if (!pictures_.addresses().empty()) {
-        std::weak_ptr<ShareView> sheet = shareView;
-        nw::share::downloadSharePicture(pictures_.addresses().front(), [sheet](std::shared_ptr<UIImage> image) {
-            if (auto shown = sheet.lock()) shown->image = std::move(image);
-        });
-    }
-    shareView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
-    host->addSubview(shareView);
-    shareView->showHeadView();
+    shareView = olderpage::showSharePanel(
+        *this,
+        gambitrules::shareText(recordText(newsDictionary, "cellphonetlilte"), recordText(newsDictionary, "notes")),
+        gambitrules::shareAddress(recordText(newsDictionary, "url")),
+        pictures_.addresses().empty() ? std::string() : pictures_.addresses().front());
 }
 
 void TQNewsGambitViewController::setFavourite(bool selected)

@@ -7,6 +7,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "news/home/cells/row_look.hpp"
 #include "news/legacy/cells/tq_news_cell.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
@@ -40,11 +41,7 @@ bool topicPlusScreen()
     return (size.width == 1125 && size.height == 2001) || (size.width == 1242 && size.height == 2208);
 }
 
-std::string topicText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : std::string();
-}
+using nw::news::recordText;
 
 std::shared_ptr<UIView> topicLine(CGRect frame)
 {
@@ -100,7 +97,7 @@ std::shared_ptr<TQShowSpecialTopicImageView> TQShowSpecialTopicImageView::make(C
     header->imageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
         nw::weakCall(weak, &TQShowSpecialTopicImageView::tapImage, 0)));
 
-    header->noteLabel->setText(topicText(record, "notes"));
+    header->noteLabel->setText(recordText(record, "notes"));
     const CGSize note = header->noteLabel->sizeThatFits(CGSizeMake(300, 900));
     const CGFloat noteHeight = header->noteLabel->text().empty() ? 0 : note.height;
     header->noteLabel->setFrame(CGRectMake(10, CGRectGetMaxY(header->imageView->frame()), note.width, noteHeight));
@@ -148,8 +145,8 @@ std::shared_ptr<UIImageView> MediaView::money()
 
 void MediaView::model(const Json& item)
 {
-    titleLabel->setText(topicText(item, "padtlilte"));
-    const std::string pictures = topicText(item, "breviaryimges");
+    titleLabel->setText(recordText(item, "padtlilte"));
+    const std::string pictures = recordText(item, "breviaryimges");
     nw::showWebPicture(photoView, pictures.substr(0, pictures.find(',')), "list_default");
 }
 
@@ -285,7 +282,7 @@ void TQNewsSpecialTopicViewController1::topicArrived(const Json& reply, bool fai
     showImageMutableDictionary = Json::object();
     for (const char* key : {"projectid", "projectname", "projectimage", "imgtonewsid", "imgtonewstype"})
         if (const Json* value = nw::objectForKey(dataDic, key)) showImageMutableDictionary[key] = *value;
-    navBar->titleLable->setText(topicText(dataDic, "projectname"));
+    navBar->titleLable->setText(recordText(dataDic, "projectname"));
     const Json* columns = nw::objectForKey(dataDic, "column");
     listMutableArray = columns && columns->is_array() ? *columns : Json::array();
     myTableView->reloadData();
@@ -343,7 +340,7 @@ std::shared_ptr<UIView> TQNewsSpecialTopicViewController1::viewForHeaderInSectio
     name->font = UIFont::systemFontOfSize(15);
     name->textColor = UIColor::colorWithHexString("#8C8C8C");
     name->setBackgroundColor(UIColor::whiteColor());
-    name->setText("  " + topicText(*shown, "columnname"));
+    name->setText("  " + recordText(*shown, "columnname"));
     header->addSubview(name);
     header->addSubview(topicLine(CGRectMake(10, 39, W - 10, 1)));
     return header;
@@ -368,7 +365,7 @@ std::shared_ptr<UIView> TQNewsSpecialTopicViewController1::viewForFooterInSectio
         button->titleLabel()->lineBreakMode = NSLineBreakByTruncatingTail;
         button->setTitleColor(UIColor::grayColor(), UIControlStateNormal);
         const bool more = i == kTopicMaxTags - 1 && count > kTopicMaxTags;
-        button->setTitle(more ? std::string("更多") : topicText(listMutableArray[static_cast<std::size_t>(i)], "columnname"),
+        button->setTitle(more ? std::string("更多") : recordText(listMutableArray[static_cast<std::size_t>(i)], "columnname"),
                          UIControlStateNormal);
         button->tag = kTagBase + i;
         button->addTarget(shared_from_this(), "jump:", [weak](const std::shared_ptr<UIControl>& sender) {
@@ -418,15 +415,15 @@ std::shared_ptr<UITableViewCell> TQNewsSpecialTopicViewController1::cellForRowAt
     if (row >= items.size() || !items[row].is_object()) return cell;
     const Json& item = items[row];
     cell->lineImageView->setHidden(row + 1 == items.size());
-    cell->titleLabel->setText(topicText(item, "cellphonetlilte"));
-    const std::string pictureAddress = topicText(item, "breviaryimges");
+    cell->titleLabel->setText(recordText(item, "cellphonetlilte"));
+    const std::string pictureAddress = recordText(item, "breviaryimges");
     nw::showWebPicture(cell->imageView_TQ, pictureAddress, "list_default");
     const CGFloat thumbBottom = CGRectGetMaxY(cell->imageView_TQ->frame());
     cell->readImg()->setFrame(CGRectMake(W - 88, thumbBottom - 15, 28, 16));
     cell->readNumLab()->setFrame(CGRectMake(W - 60, thumbBottom - 15, 60, 18));
     cell->readNumLab()->textAlignment = NSTextAlignmentCenter;
-    cell->readNumLab()->setText(topicText(item, "clickNum"));
-    cell->timeLabe->setText(TQNewsCell::shortTime(topicText(item, "updatetime")));
+    cell->readNumLab()->setText(recordText(item, "clickNum"));
+    cell->timeLabe->setText(TQNewsCell::shortTime(recordText(item, "updatetime")));
     CGRect time = cell->timeLabe->frame();
     time.origin.y = thumbBottom - 15;
     cell->timeLabe->setFrame(time);

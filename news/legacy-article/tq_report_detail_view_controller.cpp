@@ -130,20 +130,14 @@ void TQReportDetailViewController::viewDidLoad()
     commentList->view()->setFrame(CGRectMake(W, 0, W, H - kBarHeight));
     pagerScrollView->addSubview(commentList->view());
 
-    overlayView = UIView::make<UIView>(bounds);
-    overlayView->setHidden(true);
-    overlayView->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &TQReportDetailViewController::endEdit)));
-    view()->addSubview(overlayView);
-
-    replyView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 0);
-    inputView = TQReplyView::make(CGRectMake(0, H - kBarHeight, W, kBarHeight), 2);
-    inputView->setHidden(true);
+    const auto bars = nw::news::olderpage::addInputBars(view(), kBarHeight, sharedAs<UITextFieldDelegate>(),
+                                                        nw::weakCall(weak, &TQReportDetailViewController::endEdit));
+    replyView = bars.first;
+    inputView = bars.input;
+    overlayView = bars.cover;
     for (const auto& bar : {replyView, inputView}) {
-        if (bar->replyTextField) bar->replyTextField->setDelegate(sharedAs<UITextFieldDelegate>());
         wire(bar->shareButton, "showShareView:", &TQReportDetailViewController::showShareView);
         wire(bar->markButton, "markThisReport:", &TQReportDetailViewController::markThisReport);
-        view()->addSubview(bar);
     }
     wire(inputView->sendButton, "sendReply", &TQReportDetailViewController::sendReply);
     requestDetail();
@@ -289,14 +283,9 @@ void TQReportDetailViewController::backLastViewController()
 
 void TQReportDetailViewController::showShareView()
 {
-    auto navigation = navigationController();
-    const auto host = navigation ? navigation->view() : view();
-    shareView = ShareView::make(host->bounds(), "");
-    shareView->shareString = reportrules::shareText(reportPageText(detailDictionary, "title"), reportPageText(detailDictionary, "url"));
-    shareView->URL = reportPageText(detailDictionary, "url");
-    shareView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
-    host->addSubview(shareView);
-    shareView->showHeadView();
+    shareView = nw::news::olderpage::showSharePanel(
+        *this, reportrules::shareText(reportPageText(detailDictionary, "title"), reportPageText(detailDictionary, "url")),
+        reportPageText(detailDictionary, "url"));
 }
 
 void TQReportDetailViewController::markThisReport()
@@ -329,16 +318,12 @@ void TQReportDetailViewController::markThisReport()
 
 void TQReportDetailViewController::beginReply()
 {
-    overlayView->setHidden(false);
-    inputView->setHidden(false);
-    view()->bringSubviewToFront(inputView);
-    inputView->replyTextField->becomeFirstResponder();
+    nw::news::olderpage::openInputBar(*view(), {replyView, inputView, overlayView});
 }
 
 void TQReportDetailViewController::endEdit()
 {
-    overlayView->setHidden(true);
-    inputView->replyTextField->resignFirstResponder();
+    nw::news::olderpage::closeInputBar({replyView, inputView, overlayView});
 }
 
 void TQReportDetailViewController::sendReply()

@@ -7,6 +7,7 @@
 #include "app-kit/share/share_support.hpp"
 #include "app-kit/share/share_text.hpp"
 #include "app-kit/share/share_view.hpp"
+#include "comments/views/comment_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/web/web_page_controllers.hpp"
 #include "platform/core/dispatch.hpp"
@@ -449,12 +450,7 @@ void RQWebView::viewDidLoad()
         if (auto self = weak.lock()) self->strGold = gift;
     });
     if (isShow) bridge->addCloseControl();
-    commentCover = UIView::make<UIView>(screen);
-    commentCover->setBackgroundColor(UIColor::blackColor());
-    commentCover->setHidden(true);
-    commentCover->setAlpha(0);
-    commentCover->addGestureRecognizer(
-        UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &RQWebView::commentCoverTap)));
+    commentCover = nw::comments::makeDimmingCover(screen, nw::weakCall(weak, &RQWebView::commentCoverTap));
     view()->addSubview(commentCover);
 }
 

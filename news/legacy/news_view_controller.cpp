@@ -156,9 +156,9 @@ void NewsViewController::buildView()
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn"), UIControlStateNormal);
         navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("user_default_btn_after"), UIControlStateHighlighted);
         std::weak_ptr<NewsViewController> weakHome = sharedAs<NewsViewController>();
-        navBar->rightBtn->addTarget(shared_from_this(), "openMemberCentre", [weakHome](const std::shared_ptr<UIControl>&) {
-            if (auto self = weakHome.lock()) self->openMemberCentre();
-        }, UIControlEventTouchUpInside);
+        navBar->rightBtn->addTarget(shared_from_this(), "openMemberCentre",
+                                    nw::weakCall(weakHome, &NewsViewController::openMemberCentre),
+                                    UIControlEventTouchUpInside);
     }
     view()->addSubview(navBar);
 }

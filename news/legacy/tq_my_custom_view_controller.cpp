@@ -501,9 +501,8 @@ void TQMyCustomViewController::getInstitutionsList()
         // The red button picture fills the button, so it goes behind the white title rather than beside it.
         for (unsigned state : {UIControlStateNormal, UIControlStateHighlighted, UIControlStateSelected})
             all->setBackgroundImage(UIImage::imageNamed("btn"), state);
-        all->addTarget(self, "nextAll", [weak](const std::shared_ptr<UIControl>&) {
-            if (auto again = weak.lock()) again->nextAll();
-        }, UIControlEventTouchUpInside);
+        all->addTarget(self, "nextAll", nw::weakCall(weak, &TQMyCustomViewController::nextAll),
+                       UIControlEventTouchUpInside);
         foot->addSubview(all);
         if (self->myTableView) self->myTableView->setTableFooterView(foot);
         self->reSetAllViewFrame();

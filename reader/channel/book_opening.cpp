@@ -74,4 +74,16 @@ bool showsOwnPage(const UIWebView& webView)
     return webView.request() && nw::api::isOwnOrigin(webView.request()->URL().absoluteString());
 }
 
+void takeBookLink(const UIWebView& webView, const BookLink& link, const std::function<void(const std::string&)>& open,
+                  const std::function<void(const BookLink&)>& download)
+{
+    if (!showsOwnPage(webView)) return;
+    if (auto local = storedBook(link)) {
+        NSLog("File exists");
+        open(local->string());
+    } else {
+        download(link);
+    }
+}
+
 }  // namespace nw::reader

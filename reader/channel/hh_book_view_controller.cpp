@@ -240,13 +240,9 @@ bool HHBookViewController::shouldStartLoadWithRequest(UIWebView& webView, const 
         return true;
     }
     // Book links count only from pages of the client's own hosts.
-    if (!nw::reader::showsOwnPage(webView)) return false;
-    if (auto local = nw::reader::storedBook(*link)) {
-        NSLog("文件存在");
-        open(local->string());
-    } else {
-        download(*link);
-    }
+    nw::reader::takeBookLink(
+        webView, *link, [this](const std::string& path) { open(path); },
+        [this](const nw::reader::BookLink& book) { download(book); });
     return false;
 }
 

@@ -63,13 +63,9 @@ bool ReadingChannelViewController::shouldStartLoadWithRequest(UIWebView& webView
     auto link = nw::reader::bookLinkOf(address);
     if (!link) return true;
     // Book links count only from pages of the client's own hosts.
-    if (!nw::reader::showsOwnPage(webView)) return false;
-    if (auto local = nw::reader::storedBook(*link)) {
-        NSLog("File exists");
-        open(local->string());
-    } else {
-        download(*link);
-    }
+    nw::reader::takeBookLink(
+        webView, *link, [this](const std::string& path) { open(path); },
+        [this](const nw::reader::BookLink& book) { download(book); });
     return false;
 }
 

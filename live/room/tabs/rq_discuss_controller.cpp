@@ -3,6 +3,7 @@
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
+#include "comments/views/comment_look.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "live/room/live_replies.hpp"
@@ -113,14 +114,10 @@ void RQDiscussController::makeOverlays()
     auto window = view()->window();
     if (!window || commentView_.lock()) return;
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    auto cover = UIView::make<UIView>(CGRectMake(0, 0, screen.width, screen.height));
-    cover->setHidden(true);
-    cover->setAlpha(0);
-    cover->setBackgroundColor(UIColor::blackColor());
     std::weak_ptr<UIWindow> weakWindow = window;
-    cover->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weakWindow](const auto&) {
+    auto cover = nw::comments::makeDimmingCover(CGRectMake(0, 0, screen.width, screen.height), [weakWindow] {
         if (auto w = weakWindow.lock()) w->endEditing(true);
-    }));
+    });
     auto sheet = UIView::make<QJCommentView>(CGRectMake(0, screen.height, screen.width, QJCommentView::kHeight));
     sheet->delegate = sharedAs<QJCommentViewDelegate>();
     window->addSubview(cover);
@@ -361,15 +358,10 @@ void RQDiscussController::commentViewButtonDidClicked(long index, const std::str
 void RQDiscussController::sendReply(const std::shared_ptr<RQLiveSpeakModel>& speak, const std::string& text)
 {
     const char* call = UserInfoToolHB::userIsMastersGuest() ? kDiscussGuestReplyCall : kDiscussReplyCall;
-    const Json parameters = {{"content", text}, {"liveid", liveID}, {"headid", speak->speakid}, {"userid", nw::live::memberIdOrZero()}};
     std::weak_ptr<RQDiscussController> weak = sharedAs<RQDiscussController>();
-    TQHTTPRequest::post(parameters, call, "Method", [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
+    nw::live::answerSpeak(weak, call, liveID, speak->speakid, text, [weak] {
         auto self = weak.lock();
-        if (!self || !nw::live::accepted(reply, error)) return;
-        if (nw::live::stateOf(reply) != 1) {
-            Unit::showAlert(nw::live::messageOf(reply));
-            return;
-        }
+        if (!self) return;
         nw::makeToast(self->view(), kDiscussReplied, kDiscussToast, nw::ToastPosition::center());
         if (auto window = self->view()->window()) window->endEditing(true);
         self->againRequestData();

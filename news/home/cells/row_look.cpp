@@ -2,6 +2,7 @@
 
 #include "ui-kit/lists/image_views.hpp"
 
+#include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
@@ -24,6 +25,12 @@ UIFont rowFont(CGFloat large, CGFloat normal)
 void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url, const std::string& placeholder)
 {
     nw::showWebPicture(imageView, url, placeholder);
+}
+
+std::string recordText(const Json& record, const char* key)
+{
+    const Json* value = nw::objectForKey(record, key);
+    return value && !value->is_null() ? nw::description(value) : std::string();
 }
 
 std::int64_t intOfText(const std::string& text)

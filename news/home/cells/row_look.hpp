@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/json.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
@@ -26,6 +27,10 @@ UIFont rowFont(CGFloat large, CGFloat normal);
 // still wants that address). An empty address leaves the placeholder.
 void showPicture(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
                  const std::string& placeholder = "list_default");
+
+// A record's value at `key` as text (numbers as the server wrote them, see nw::description); "" when
+// the record has no such key or it is null.
+std::string recordText(const Json& record, const char* key);
 
 // A number sent as text ("7"); 0 for an empty or unreadable text.
 std::int64_t intOfText(const std::string& text);

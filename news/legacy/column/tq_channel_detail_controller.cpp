@@ -48,11 +48,7 @@ constexpr std::size_t kColumnPageStandardTiles = 8;
 CGFloat columnPageFh() { return nw::news::isTallScreen() ? screenHeight() / 568 : 1; }
 CGFloat columnPageFw() { return nw::news::isTallScreen() ? screenWidth() / 320 : 1; }
 
-std::string columnPageText(const Json& record, const char* key)
-{
-    const Json* value = objectForKey(record, key);
-    return value && !value->is_null() ? description(value) : std::string();
-}
+using nw::news::recordText;
 
 bool columnPageGood(const Json& reply, const std::optional<nw::HttpError>& error)
 {
@@ -154,8 +150,8 @@ void TQChannelDetailController::creatTopMainUI()
         stripView->userInteractionEnabled = false;
         return;
     }
-    const std::string titles[] = {columnPageText(dataDic, "mobilecolumnname"), "商户",
-                                  columnPageText(dataDic, "bbscolumnname"), "资讯"};
+    const std::string titles[] = {recordText(dataDic, "mobilecolumnname"), "商户",
+                                  recordText(dataDic, "bbscolumnname"), "资讯"};
     std::weak_ptr<TQChannelDetailController> weak = sharedAs<TQChannelDetailController>();
     for (long i = 0; i < 4; ++i) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -204,7 +200,7 @@ void TQChannelDetailController::postDataFromServer()
 void TQChannelDetailController::getNextColumnList()
 {
     std::weak_ptr<TQChannelDetailController> weak = sharedAs<TQChannelDetailController>();
-    TQHTTPRequest::post({{"mobilecolumnid", columnPageText(dataDic, "mobilecolumnid")}}, "get.nextcolumn.list", "Method",
+    TQHTTPRequest::post({{"mobilecolumnid", recordText(dataDic, "mobilecolumnid")}}, "get.nextcolumn.list", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
         auto self = weak.lock();
         if (!self) return;
@@ -215,7 +211,7 @@ void TQChannelDetailController::getNextColumnList()
 
 void TQChannelDetailController::getMerchantList(std::int64_t page, bool more)
 {
-    const Json parameters = {{"coulmntype", columnPageText(dataDic, "mobilecolumnid")},
+    const Json parameters = {{"coulmntype", recordText(dataDic, "mobilecolumnid")},
                              {"area", ""},
                              {"searchkey", ""},
                              {"pageSize", 10},
@@ -252,7 +248,7 @@ void TQChannelDetailController::getMerchantList(std::int64_t page, bool more)
 
 void TQChannelDetailController::getNewsList()
 {
-    const Json parameters = {{"gallery", "2"},   {"coulmntype", columnPageText(dataDic, "mobilecolumnid")},
+    const Json parameters = {{"gallery", "2"},   {"coulmntype", recordText(dataDic, "mobilecolumnid")},
                              {"istop", "0"},     {"iscommend", "0"},
                              {"pageSize", "3"},  {"pageIndex", "1"},
                              {"picwidth", "150"}, {"picheight", "150"}};
@@ -323,7 +319,7 @@ void TQChannelDetailController::creatBottomMainUI()
     view()->addSubview(myTableView);
     if (isCompact() && navBar->titleLable) {
         navBar->titleLable->setHidden(false);
-        navBar->titleLable->setText(columnPageText(dataDic, "mobilecolumnname"));
+        navBar->titleLable->setText(recordText(dataDic, "mobilecolumnname"));
     }
 }
 
@@ -513,16 +509,16 @@ void TQChannelDetailController::creatTopView(const std::shared_ptr<UIView>& cont
         auto image = UIView::make<UIImageView>(icon);
         image->tag = kColumnPageTileTag + static_cast<long>(index);
         image->userInteractionEnabled = true;
-        auto label = columnPageLabel(labelFrame, all ? (compact ? "全部" : "更多") : columnPageText(record, "mobilecolumnname"), font);
+        auto label = columnPageLabel(labelFrame, all ? (compact ? "全部" : "更多") : recordText(record, "mobilecolumnname"), font);
         label->textAlignment = NSTextAlignmentCenter;
         label->textColor = UIColor::blackColor();
         label->userInteractionEnabled = false;
         if (all) {
             image->setImage(UIImage::imageNamed(nw::news::legacy::isNoPictureMode() ? "default_icon" : "food_btn_08"));
         } else {
-            const std::string pictureAddress = columnPageText(record, "mobilecolumnimage");
+            const std::string pictureAddress = recordText(record, "mobilecolumnimage");
             columnPagePicture(image, pictureAddress, "default_icon");
-            outsideAddresses.push_back(columnPageText(record, "outlink"));
+            outsideAddresses.push_back(recordText(record, "outlink"));
         }
         image->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
             [weak, index](const std::shared_ptr<UIGestureRecognizer>&) {
@@ -544,7 +540,7 @@ void TQChannelDetailController::showChannelDetail(long index)
     if (index < 0) return;
     if (isAllTile(static_cast<std::size_t>(index))) {
         push("MoreChannelViewController",
-             {{"dataArray", subColumns}, {"title", columnPageText(dataDic, "mobilecolumnname")}});
+             {{"dataArray", subColumns}, {"title", recordText(dataDic, "mobilecolumnname")}});
         return;
     }
     const Json* record = objectAtIndex(subColumns, static_cast<std::size_t>(index));
@@ -666,9 +662,9 @@ void TQChannelDetailController::fillNewsBlock(ThreeNewsCell& cell)
             continue;
         }
         picture->userInteractionEnabled = true;
-        const std::string pictureAddress = columnPageText(*news, "breviaryimges");
+        const std::string pictureAddress = recordText(*news, "breviaryimges");
         nw::news::showPicture(picture, pictureAddress, "banner_default");
-        title->setText(columnPageText(*news, "tlilte"));
+        title->setText(recordText(*news, "tlilte"));
     }
 }
 
@@ -690,7 +686,7 @@ void TQChannelDetailController::openNews(std::size_t index)
 
 void TQChannelDetailController::btnClick()
 {
-    push("NewsListViewController", {{"newsId", columnPageText(dataDic, "mobilecolumnid")}});
+    push("NewsListViewController", {{"newsId", recordText(dataDic, "mobilecolumnid")}});
 }
 
 // ---- strip and bar
@@ -701,8 +697,8 @@ void TQChannelDetailController::channelDetail(long tag)
     case 1:
         return push("SellerListViewController", {{"dataDic", dataDic}});
     case 2:
-        return push("BBSDetialViewController", {{"bbsURL", columnPageText(dataDic, "bbsid")},
-                                                {"BBSName", columnPageText(dataDic, "bbscolumnname")}});
+        return push("BBSDetialViewController", {{"bbsURL", recordText(dataDic, "bbsid")},
+                                                {"BBSName", recordText(dataDic, "bbscolumnname")}});
     case 3:
         return btnClick();
     default:

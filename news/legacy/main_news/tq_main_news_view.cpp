@@ -35,11 +35,7 @@ const Json* mainNewsData(const Json& reply)
     return data && data->is_array() ? data : nullptr;
 }
 
-std::string mainNewsText(const Json& row, const char* key)
-{
-    const Json* value = objectForKey(row, key);
-    return value && !value->is_null() ? description(value) : std::string();
-}
+using nw::news::recordText;
 
 bool mainNewsRead(const Json& row)
 {
@@ -204,7 +200,7 @@ std::shared_ptr<UITableViewCell> TQMainNewsView::cellForRowAtIndexPath(UITableVi
         const Json* record = objectAtIndex(topList, row);
         if (record) {
             cell->setMarkInteger(integerValue(objectForKey(*record, "articletype")));
-            cell->titleLabel->setText(mainNewsText(*record, "tlilte"));
+            cell->titleLabel->setText(recordText(*record, "tlilte"));
         }
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
         return cell;
@@ -214,15 +210,15 @@ std::shared_ptr<UITableViewCell> TQMainNewsView::cellForRowAtIndexPath(UITableVi
     const Json& news = record ? *record : empty;
     if (integerValue(objectForKey(news, "articletype")) == 10) {
         auto cell = table.dequeueOrMakeCell<TQAtlasForThreePictureCell>("atlasCell");
-        cell->fillPictures(mainNewsText(news, "breviaryimges"), kMainNewsPlaceholder);
-        cell->titleLabel->setText(mainNewsText(news, "tlilte"));
+        cell->fillPictures(recordText(news, "breviaryimges"), kMainNewsPlaceholder);
+        cell->titleLabel->setText(recordText(news, "tlilte"));
         cell->setIsReaded(mainNewsRead(news));
         cell->selectionStyle = UITableViewCellSelectionStyleNone;
         return cell;
     }
     auto cell = table.dequeueOrMakeCell<TQNewsCell>("newsCell");
-    cell->titleLabel->setText(mainNewsText(news, "tlilte"));
-    const std::string notes = mainNewsText(news, "notes");
+    cell->titleLabel->setText(recordText(news, "tlilte"));
+    const std::string notes = recordText(news, "notes");
     cell->contentLabel->setText(nw::length(notes) > kMainNewsSummary ? nw::substringToIndex(notes, kMainNewsSummary) : notes);
     cell->setMarkInteger(integerValue(objectForKey(news, "articletype")));
     if (const Json* picture = objectForKey(news, "breviaryimges"); picture && picture->is_string() && !picture->get<std::string>().empty())

@@ -1,0 +1,52 @@
+#pragma once
+// What the member corner's screens share: pushing a screen over the tab bar, the stored member
+// record and the rows built as interface files; and what the two older member centres (AdminViewController and RQUserCenterVC) share:
+// their 14-point font, light lines and the four shortcut tiles under their head.
+#include <memory>
+#include <string>
+
+#include "platform/core/json.hpp"
+#include "platform/graphics/font.hpp"
+#include "platform/ui/control.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
+#include "platform/ui/nib.hpp"
+#include "platform/ui/table_view.hpp"
+#include "platform/ui/view_controller.hpp"
+
+namespace nw::me {
+
+// Pushes `screen` from `from` with the bottom bar hidden, animated; nothing without a screen or a
+// navigation controller.
+void pushHidingTabBar(UIViewController& from, const std::shared_ptr<UIViewController>& screen);
+// The table's reused cell under `identifier`, or the last view of the interface file of that name
+// (registered with `build` on first use); null when that is no `Cell`.
+template <class Cell>
+std::shared_ptr<Cell> dequeueOrLoadCell(UITableView& tableView, const char* identifier, const NibBuilder& build)
+{
+    if (auto queued = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
+        return queued;
+    if (!nibExists(identifier)) registerNib(identifier, build);
+    auto loaded = loadNibNamed(identifier, nullptr);
+    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<Cell>(loaded.back());
+}
+// The member record the login stored; an empty dictionary without one.
+Json storedMemberRecord();
+// 14 points, scaled by the screen width / 320 on screens taller than 480 points.
+UIFont centreFont14();
+// A light ("#EEEEEE") line that takes no taps.
+std::shared_ptr<UIView> centreLine(CGRect frame);
+
+// Shortcut tile `index` (0 the gold mall, 1 the favourites, 2 push messages, 3 the member's
+// messages), `width` wide and `height` high at the left index × width: a control tagged `tag`
+// whose tap runs `tapped` (by the action name `action`), with its 23-point icon centred 5 points
+// from the top and its title (centred, in centreFont14) 5 points below the icon; neither takes taps.
+struct CentreTile {
+    std::shared_ptr<UIControl> control;
+    std::shared_ptr<UIImageView> icon;
+    std::shared_ptr<UILabel> title;
+};
+CentreTile makeCentreTile(long index, CGFloat width, CGFloat height, long tag, const std::string& action,
+                          UIControl::Action tapped);
+
+}  // namespace nw::me

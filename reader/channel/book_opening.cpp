@@ -74,12 +74,13 @@ bool showsOwnPage(const UIWebView& webView)
     return webView.request() && nw::api::isOwnOrigin(webView.request()->URL().absoluteString());
 }
 
-void takeBookLink(const UIWebView& webView, const BookLink& link, const std::function<void(const std::string&)>& open,
+void takeBookLink(const UIWebView& webView, const BookLink& link, const char* storedLine,
+                  const std::function<void(const std::string&)>& open,
                   const std::function<void(const BookLink&)>& download)
 {
     if (!showsOwnPage(webView)) return;
     if (auto local = storedBook(link)) {
-        NSLog("File exists");
+        NSLog("%s", storedLine);
         open(local->string());
     } else {
         download(link);

@@ -29,8 +29,10 @@ void presentBook(UIViewController& presenter, const std::shared_ptr<EPUBParser>&
 // Whether `webView` shows a page of the client's own hosts (book links count only there).
 bool showsOwnPage(const UIWebView& webView);
 // A book link the page in `webView` asked to load: on the client's own pages, `open` with the
-// stored book's path, or `download` when the book is not stored yet; elsewhere nothing.
-void takeBookLink(const UIWebView& webView, const BookLink& link, const std::function<void(const std::string&)>& open,
+// stored book's path (after writing `storedLine` to the log), or `download` when the book is not
+// stored yet; elsewhere nothing.
+void takeBookLink(const UIWebView& webView, const BookLink& link, const char* storedLine,
+                  const std::function<void(const std::string&)>& open,
                   const std::function<void(const BookLink&)>& download);
 
 }  // namespace nw::reader

@@ -241,7 +241,7 @@ bool HHBookViewController::shouldStartLoadWithRequest(UIWebView& webView, const 
     }
     // Book links count only from pages of the client's own hosts.
     nw::reader::takeBookLink(
-        webView, *link, [this](const std::string& path) { open(path); },
+        webView, *link, "文件存在", [this](const std::string& path) { open(path); },
         [this](const nw::reader::BookLink& book) { download(book); });
     return false;
 }

@@ -64,7 +64,7 @@ bool ReadingChannelViewController::shouldStartLoadWithRequest(UIWebView& webView
     if (!link) return true;
     // Book links count only from pages of the client's own hosts.
     nw::reader::takeBookLink(
-        webView, *link, [this](const std::string& path) { open(path); },
+        webView, *link, "File exists", [this](const std::string& path) { open(path); },
         [this](const nw::reader::BookLink& book) { download(book); });
     return false;
 }

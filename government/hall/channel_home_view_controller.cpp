@@ -278,13 +278,11 @@ std::optional<CGFloat> ChannelHomeViewController::heightForRowAtIndexPath(UITabl
         if (section >= govermentArray.size()) return 0;
         return RQGoverOfficalCell::heightFor(recordAt(govermentArray[section]->infolist, indexPath.row));
     }
-    case kHallTag: {
-        auto cell = cellForRowAtIndexPath(tableView, indexPath);
-        if (auto top = std::dynamic_pointer_cast<AffairHallTopCell>(cell)) return top->cellHeigh;
-        if (auto middle = std::dynamic_pointer_cast<AffairHallMiddleCell>(cell)) return middle->cellHeigh;
-        if (auto bottom = std::dynamic_pointer_cast<AffairHallBottCell>(cell)) return bottom->cellHeigh;
-        return 0;
-    }
+    case kHallTag:
+        // From the records alone: filling a row to measure it would ask for its pictures.
+        if (indexPath.section == kNewsSection) return AffairHallTopCell::heightFor(recordAt(tabTopArray, indexPath.row));
+        if (indexPath.section == kHotSection) return AffairHallMiddleCell::heightFor(tabMidArray);
+        return AffairHallBottCell::heightFor(recordAt(tabbotArray, indexPath.row));
     case kClassTag: return classRowHeight();
     default: return institutionRowHeight();
     }

@@ -898,6 +898,9 @@ void drawText(CGContext& context, const NSAttributedString& text, CGRect rect, c
     drawTextFrame(context, *makeTextFrame(text, o), rect);
 }
 
+// Drops the measures of texts taken before a font came (text_layout.cpp).
+void forgetMeasuredTexts();
+
 std::string registerFontFile(const std::string& path)
 {
     std::lock_guard lock(pangoMutex());
@@ -918,6 +921,7 @@ std::string registerFontFile(const std::string& path)
     if (font.family.empty()) return {};
     pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_context_get_font_map(sharedContext())));
     registeredFamilies()[path] = font;
+    forgetMeasuredTexts();
     return font.family;
 }
 
@@ -925,7 +929,9 @@ bool unregisterFontFile(const std::string& path)
 {
     std::lock_guard lock(pangoMutex());
     // Fontconfig cannot drop one application font; the family stops being offered by name.
-    return registeredFamilies().erase(path) > 0;
+    if (registeredFamilies().erase(path) == 0) return false;
+    forgetMeasuredTexts();
+    return true;
 }
 
 }  // namespace nw

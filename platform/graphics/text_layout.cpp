@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
 
 namespace nw {
 namespace {
@@ -227,6 +231,43 @@ std::atomic<TextMetric>& currentMetric()
     return metric;
 }
 
+// The sizes of texts measured lately: a list measures a row's texts for its height and again when
+// it fills the row, and again on every reload. Keyed by all a size depends on, the engine included;
+// emptied when it is full and when a font is registered (a name may then stand for another face).
+class MeasuredTexts {
+public:
+    using Key = std::tuple<std::string, std::string, CGFloat, bool, bool, CGFloat, int, int, TextMetric>;
+    std::optional<CGSize> find(const Key& key) const
+    {
+        std::lock_guard lock(mutex_);
+        auto found = sizes_.find(key);
+        if (found == sizes_.end()) return std::nullopt;
+        return found->second;
+    }
+    void keep(Key key, CGSize size)
+    {
+        std::lock_guard lock(mutex_);
+        if (sizes_.size() >= kMeasuredTextsKept) sizes_.clear();
+        sizes_[std::move(key)] = size;
+    }
+    void clear()
+    {
+        std::lock_guard lock(mutex_);
+        sizes_.clear();
+    }
+
+private:
+    static constexpr std::size_t kMeasuredTextsKept = 2048;
+    mutable std::mutex mutex_;
+    std::map<Key, CGSize> sizes_;
+};
+
+MeasuredTexts& measuredTexts()
+{
+    static MeasuredTexts texts;
+    return texts;
+}
+
 // Serves the views' measurement seam from whichever engine is current.
 class EngineMeasurer final : public TextMeasurer {
 public:
@@ -238,12 +279,19 @@ public:
         o.maxLines = maxLines;
         o.lineBreakMode = mode;
         o.font = font;
-        return layoutText(NSAttributedString(text, {{NSFontAttributeName, font}}), o).size;
+        MeasuredTexts::Key key{text,    font.fontName(), font.pointSize(),          font.bold(), font.italic(),
+                               o.width, maxLines,        static_cast<int>(mode), currentMetric().load()};
+        if (auto size = measuredTexts().find(key)) return *size;
+        const CGSize size = layoutText(NSAttributedString(text, {{NSFontAttributeName, font}}), o).size;
+        measuredTexts().keep(std::move(key), size);
+        return size;
     }
     CGFloat lineHeight(const UIFont& font) const override { return fontMetrics(font).lineHeight; }
 };
 
 }  // namespace
+
+void forgetMeasuredTexts() { measuredTexts().clear(); }
 
 const TextEngine& fixedTextEngine()
 {

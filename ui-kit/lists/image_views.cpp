@@ -148,6 +148,7 @@ void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::st
 {
     if (!imageView) return;
     imageView->setImage(placeholder.empty() ? nullptr : UIImage::imageNamed(placeholder));
+    dropPictureAwaitingSize(*imageView);
     auto& manager = WebImageManager::shared();
     manager.cancelLoad({imageView.get(), 0});
     if (url.empty()) return;
@@ -162,9 +163,7 @@ void showWebPicture(const std::shared_ptr<UIImageView>& imageView, const std::st
                               if (error && !failed.empty()) view->setImage(UIImage::imageNamed(failed));
                               return;
                           }
-                          auto picture = pictureForView(*view, image->url, image->data);
-                          if (picture && shape) picture = shape(picture);
-                          if (picture) view->setImage(picture);
+                          showPictureInView(view, image->url, image->data, shape);
                       });
 }
 

@@ -29,14 +29,54 @@ std::shared_ptr<UIView> separator()
     return line;
 }
 
+UIFont hallHeadlineFont() { return UIFont::systemFontOfSize(nw::government::plusSize(17, 19)); }
+
 // The headline both the news and the question rows lead with: (10, 10), W - 20 wide, any lines.
 std::shared_ptr<UILabel> headline()
 {
     auto label = UIView::make<UILabel>(
         CGRect{kHallMargin, kHallMargin, nw::government::screenWidth() - 2 * kHallMargin, nw::government::scaledH(20)});
-    label->font = UIFont::systemFontOfSize(nw::government::plusSize(17, 19));
+    label->font = hallHeadlineFont();
     label->numberOfLines = 0;
     return label;
+}
+
+// Where a news row puts its parts for a record.
+struct HallTopLayout {
+    bool photoShown = false;
+    CGRect title, photo, mark, name, line;
+};
+
+HallTopLayout hallTopLayout(const Json& record)
+{
+    using namespace nw::government;
+    const CGFloat width = screenWidth();
+    HallTopLayout at;
+    at.photoShown = !(textOf(record, "indeximg").empty() && nw::objectForKey(record, "indeximg"));
+    const CGFloat titleWidth = at.photoShown ? width - kTopPictureTextWidth : width - 2 * kHallMargin;
+    at.title = CGRect{kHallMargin, kHallMargin, titleWidth,
+                      Unit::heightWithString(textOf(record, "title"), hallHeadlineFont(), titleWidth)};
+    at.photo = at.photoShown ? CGRect{at.title.origin.x + titleWidth + kHallMargin, kHallMargin,
+                                      scaledH(kTopPictureWidth), scaledV(kTopPictureHeight)}
+                             : CGRect{0, 0, scaledH(kTopPictureWidth), 0};
+    const CGFloat markY = at.photoShown ? CGRectGetMaxY(at.photo) - kMarkSide : CGRectGetMaxY(at.title) + kMarkGap;
+    at.mark = CGRect{kHallMargin, markY, kMarkSide, kMarkSide};
+    at.name = CGRect{CGRectGetMaxX(at.mark) + kMarkGap, markY, width - 2 * kHallMargin, scaledV(16)};
+    at.line = CGRect{0, std::max(CGRectGetMaxY(at.photo), CGRectGetMaxY(at.name)) + kHallMargin, width, 1};
+    return at;
+}
+
+// The question row's headline frame and the top of its detail line.
+CGRect hallQuestionTitle(const std::string& title)
+{
+    const CGFloat width = nw::government::screenWidth() - 2 * kHallMargin;
+    return CGRect{kHallMargin, kHallMargin, width, Unit::heightWithString(title, hallHeadlineFont(), width)};
+}
+
+// The middle row's grid of `count` institutions under the strip, four a line (none: no grid).
+CGFloat hallGridHeight(long count)
+{
+    return count > 0 ? std::ceil(count / 4.0) * (nw::government::scaledH(kGridIconSide) + kGridLineExtra) + 20 : 0;
 }
 
 UIColor stateColour(long state)
@@ -84,38 +124,21 @@ void AffairHallTopCell::initWithStyle(UITableViewCellStyle style, const std::str
 
 void AffairHallTopCell::refershCell(const Json& record)
 {
-    const CGFloat width = screenWidth();
-    const std::string picture = textOf(record, "indeximg");
+    const HallTopLayout at = hallTopLayout(record);
     titleLab->setText(textOf(record, "title"));
-    CGRect title = titleLab->frame();
-    CGRect photo = photoView->frame();
-    if (picture.empty() && nw::objectForKey(record, "indeximg")) {
-        photoView->setHidden(true);
-        photo.size.height = 0;
-        title.size.width = width - 2 * kHallMargin;
-        titleLab->numberOfLines = 0;
-    } else {
-        titleLab->numberOfLines = 2;
-        title.size.width = width - kTopPictureTextWidth;
-        photo = CGRect{title.origin.x + title.size.width + kHallMargin, kHallMargin, scaledH(kTopPictureWidth),
-                       scaledV(kTopPictureHeight)};
-        photoView->setHidden(false);
-    }
-    title.size.height = Unit::heightWithString(titleLab->text(), titleLab->font, title.size.width);
-    titleLab->setFrame(title);
-    photoView->setFrame(photo);
-    CGRect mark = imgView->frame();
-    mark.origin.y = photo.size.height > 0 ? CGRectGetMaxY(photo) - kMarkSide : CGRectGetMaxY(title) + kMarkGap;
-    imgView->setFrame(mark);
-    CGRect name = addressLab->frame();
-    name.origin.y = mark.origin.y;
-    addressLab->setFrame(name);
+    titleLab->numberOfLines = at.photoShown ? 2 : 0;
+    titleLab->setFrame(at.title);
+    photoView->setHidden(!at.photoShown);
+    photoView->setFrame(at.photo);
+    imgView->setFrame(at.mark);
+    addressLab->setFrame(at.name);
     addressLab->setText(textOf(record, "institutionname"));
-    const CGFloat lineY = std::max(CGRectGetMaxY(photo), CGRectGetMaxY(name)) + kHallMargin;
-    lineView->setFrame(CGRect{0, lineY, width, 1});
-    if (!photoView->hidden()) nw::showWebPicture(photoView, picture, "gallery_list_default");
-    cellHeigh = CGRectGetMaxY(lineView->frame());
+    lineView->setFrame(at.line);
+    if (at.photoShown) nw::showWebPicture(photoView, textOf(record, "indeximg"), "gallery_list_default");
+    cellHeigh = CGRectGetMaxY(at.line);
 }
+
+CGFloat AffairHallTopCell::heightFor(const Json& record) { return CGRectGetMaxY(hallTopLayout(record).line); }
 
 // ---- AffairHallMiddleCell
 
@@ -195,13 +218,20 @@ void AffairHallMiddleCell::refershCell(const Json& records)
             bottomView->addSubview(name);
         }
         CGRect grid = bottomView->frame();
-        grid.size.height = std::ceil(count / 4.0) * linePitch + 20;
+        grid.size.height = hallGridHeight(count);
         bottomView->setFrame(grid);
         lineView->setFrame(CGRect{0, CGRectGetMaxY(grid), width, 1});
     } else {
         lineView->setFrame(CGRect{0, CGRectGetMaxY(topControl->frame()), width, 1});
     }
     cellHeigh = CGRectGetMaxY(lineView->frame());
+}
+
+CGFloat AffairHallMiddleCell::heightFor(const Json& records)
+{
+    const long count = records.is_array() ? static_cast<long>(records.size()) : 0;
+    const CGFloat strip = scaledV(kStripHeight);
+    return (count > 0 ? strip + kHallMargin + hallGridHeight(count) : strip) + 1;
 }
 
 void AffairHallMiddleCell::itemTapped(long index)
@@ -237,8 +267,7 @@ void AffairHallBottCell::refershCell(const Json& record)
 {
     const CGFloat width = screenWidth();
     titleLab->setText(textOf(record, "title"));
-    CGRect title = titleLab->frame();
-    title.size.height = Unit::heightWithString(titleLab->text(), titleLab->font, width - 2 * kHallMargin);
+    const CGRect title = hallQuestionTitle(textOf(record, "title"));
     titleLab->setFrame(title);
     CGRect detail = addressLab->frame();
     detail.origin.y = CGRectGetMaxY(title) + kHallMargin;
@@ -253,4 +282,9 @@ void AffairHallBottCell::refershCell(const Json& record)
     stateLab->setBackgroundColor(stateColour(nw::integerValue(nw::objectForKey(record, "state"))));
     lineView->setFrame(CGRect{0, CGRectGetMaxY(detail) + kHallMargin, width, 1});
     cellHeigh = CGRectGetMaxY(lineView->frame());
+}
+
+CGFloat AffairHallBottCell::heightFor(const Json& record)
+{
+    return CGRectGetMaxY(hallQuestionTitle(textOf(record, "title"))) + kHallMargin + scaledV(16) + kHallMargin + 1;
 }

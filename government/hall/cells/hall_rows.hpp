@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the government hall (page 1 of the tab). Each is filled with `refershCell:` and then
-// answers its height in `cellHeigh`, the bottom of its 1-point "#EEEEEE" separator.
+// answers its height in `cellHeigh`, the bottom of its 1-point "#EEEEEE" separator; `heightFor`
+// gives the same height from the record alone (no row filled, no picture asked for).
 //
 // AffairHallTopCell: a recommended institution news item: "title" (17/19 points), with a picture
 // ("indeximg", width-scaled 80 x height-scaled 60 at W - 110) the title is cut to two lines at
@@ -29,6 +30,7 @@ public:
     static constexpr const char* kReuseIdentifier = "affairHallTopCell";
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     void refershCell(const Json& record);
+    static CGFloat heightFor(const Json& record);
 
     std::shared_ptr<UILabel> titleLab, addressLab;
     std::shared_ptr<UIImageView> imgView, photoView;
@@ -43,6 +45,7 @@ public:
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     // The whole list of hot institutions.
     void refershCell(const Json& records);
+    static CGFloat heightFor(const Json& records);
 
     std::shared_ptr<UIControl> topControl;
     std::shared_ptr<UIView> bottomView, lineView;
@@ -58,6 +61,7 @@ public:
     static constexpr const char* kReuseIdentifier = "affairHallBottCell";
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     void refershCell(const Json& record);
+    static CGFloat heightFor(const Json& record);
 
     std::shared_ptr<UILabel> titleLab, addressLab, stateLab;
     std::shared_ptr<UIView> lineView;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "api/requests/api_request_layer.hpp"
 #include "foundation/screens/screen_blocks.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -8,6 +11,7 @@
 #include "government/hall/ding_yue_view_controller.hpp"
 #include "government/hall/rq_governor_detail_vc.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
@@ -169,6 +173,28 @@ TEST_F(ChannelHomeTest, TheFirstLoadAsksEachListWithItsParameters)
         pump();
         EXPECT_EQ(sentParameters(transport(), "get.institutions.list").back()["pageIndex"], 2);
     }
+}
+
+TEST_F(ChannelHomeTest, TheHallAsksOnlyForThePicturesOfTheRowsItShows)
+{
+    // Guards the hall's downloads: measuring a row used to fill it, and filling it asked for its
+    // picture, then the next row's in its place, so every row's picture was sent for on each list
+    // that came in and dropped again.
+    Json news = numbered("infoid", 1, 12);
+    for (std::size_t i = 0; i < news["data"].size(); ++i)
+        news["data"][i]["indeximg"] = "http://pictures.test/hall-" + std::to_string(i) + ".jpg";
+    transport().on("", "get.institutions.infolist", Reply::json(news));
+    WebImageManager::shared().clearRecord();
+    auto home = showHome();
+    home->hallTable->layoutIfNeeded();
+    std::set<std::string> shown;
+    for (const auto& path : home->hallTable->indexPathsForVisibleRows())
+        if (path.section == 0) shown.insert(news["data"][static_cast<std::size_t>(path.row)]["indeximg"].get<std::string>());
+    ASSERT_FALSE(shown.empty());
+    ASSERT_LT(shown.size(), 12u);
+    const auto asked = WebImageManager::shared().requestedURLs();
+    for (const auto& url : asked) EXPECT_TRUE(shown.count(url) || url.find("hall-") == std::string::npos) << url;
+    for (const auto& url : shown) EXPECT_NE(std::find(asked.begin(), asked.end(), url), asked.end()) << url;
 }
 
 TEST_F(ChannelHomeTest, EachListPagesOnItsOwnAndAFailedPageIsAskedAgain)

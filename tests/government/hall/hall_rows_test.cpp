@@ -238,6 +238,7 @@ TEST_F(HallRowsTest, RecommendedNewsRowsWithAndWithoutAPicture)
         const CGFloat lower = std::max(CGRectGetMaxY(row->photoView->frame()), CGRectGetMaxY(row->addressLab->frame()));
         EXPECT_EQ(row->lineView->frame().origin.y, lower + 10);
         EXPECT_EQ(row->cellHeigh, lower + 11);
+        EXPECT_EQ(AffairHallTopCell::heightFor(record), row->cellHeigh);
     }
 }
 
@@ -255,6 +256,7 @@ TEST_F(HallRowsTest, TheHotInstitutionsGrid)
         const int lines = (count + 3) / 4;
         EXPECT_EQ(row->bottomView->frame().size.height, lines * linePitch + 20);
         EXPECT_EQ(row->cellHeigh, CGRectGetMaxY(row->bottomView->frame()) + 1);
+        EXPECT_EQ(AffairHallMiddleCell::heightFor(records), row->cellHeigh);
         if (count >= 5) {
             EXPECT_EQ(row->bottomView->viewWithTag(524)->frame().origin.x, gap);
         }
@@ -274,6 +276,7 @@ TEST_F(HallRowsTest, TheHotInstitutionsGrid)
     EXPECT_EQ(tapped, (std::vector<long>{2, 2}));
     row->refershCell(Json::array());
     EXPECT_FALSE(row->bottomView->superview());
+    EXPECT_EQ(AffairHallMiddleCell::heightFor(Json::array()), row->cellHeigh);
 }
 
 TEST_F(HallRowsTest, AnsweredQuestionRows)
@@ -293,16 +296,18 @@ TEST_F(HallRowsTest, AnsweredQuestionRows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state.dump());
-        row->refershCell({{"title", "公交12路末班车能否延后？"},
-                          {"filedname", "交通出行"},
-                          {"classname", c.classname},
-                          {"releasetime", "2026-12-15"},
-                          {"stateinfo", "已解决"},
-                          {"state", c.state}});
+        const Json record = {{"title", "公交12路末班车能否延后？"},
+                             {"filedname", "交通出行"},
+                             {"classname", c.classname},
+                             {"releasetime", "2026-12-15"},
+                             {"stateinfo", "已解决"},
+                             {"state", c.state}};
+        row->refershCell(record);
         EXPECT_EQ(row->addressLab->text(), c.detail);
         EXPECT_EQ(row->stateLab->backgroundColor(), std::optional<UIColor>(c.tag));
         EXPECT_EQ(row->stateLab->frame().origin.y, row->addressLab->frame().origin.y + 1);
         EXPECT_EQ(row->cellHeigh, CGRectGetMaxY(row->addressLab->frame()) + 11);
+        EXPECT_EQ(AffairHallBottCell::heightFor(record), row->cellHeigh);
     }
 }
 

@@ -529,6 +529,67 @@ TEST_F(DecodedImageCacheTest, APictureKeepsThePixelsItIsDrawnOnAndItsOwnSizeInPo
     EXPECT_EQ(pictureForView(*view, "row", quarters(640, 480))->CGImage()->width(), 226);
 }
 
+TEST_F(DecodedImageCacheTest, APictureForAViewWithoutASizeWaitsForItsSize)
+{
+    // A row's picture that comes in before the row is laid out is decoded at the size the row then
+    // gives its view, not whole; a view that draws it unscaled takes it whole at once.
+    const std::string bytes = quarters(640, 480);
+    const auto placeholder = UIImage::imageWithCGImage(CGImage::create(4, 4));
+    struct Case {
+        const char* what;
+        UIViewContentMode mode;
+        CGRect frame;       // the view's frame when the picture comes in
+        bool shownAtOnce;   // then the picture whole
+    };
+    const Case cases[] = {
+        {"no size yet, scaled", UIViewContentModeScaleAspectFill, CGRectZero, false},
+        {"no height yet, scaled", UIViewContentModeScaleToFill, CGRectMake(0, 0, 113, 0), false},
+        {"no size yet, drawn as it is", UIViewContentModeCenter, CGRectZero, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache().reset();
+        auto view = UIView::make<UIImageView>(c.frame);
+        view->contentMode = c.mode;
+        view->setImage(placeholder);
+        int reshaped = 0;
+        showPictureInView(view, "row", bytes, [&](const std::shared_ptr<UIImage>& picture) {
+            ++reshaped;
+            return picture;
+        });
+        if (c.shownAtOnce) {
+            EXPECT_EQ(view->image()->CGImage()->width(), 640);
+            continue;
+        }
+        EXPECT_EQ(view->image(), placeholder);
+        EXPECT_EQ(reshaped, 0);
+        view->setFrame(CGRectMake(0, 0, 113, 80));
+        ASSERT_NE(view->image(), placeholder);
+        EXPECT_EQ(view->image()->CGImage()->width(), 226);
+        EXPECT_EQ(reshaped, 1);
+        // Once shown, a new size does not bring it again.
+        view->setFrame(CGRectMake(0, 0, 200, 150));
+        EXPECT_EQ(view->image()->CGImage()->width(), 226);
+        EXPECT_EQ(reshaped, 1);
+    }
+
+    // A new picture on its way drops the one waiting; bytes that are no picture leave the view.
+    auto view = UIView::make<UIImageView>(CGRectZero);
+    view->setImage(placeholder);
+    showPictureInView(view, "old", bytes);
+    dropPictureAwaitingSize(*view);
+    showPictureInView(view, "text", "not a picture");
+    view->setFrame(CGRectMake(0, 0, 113, 80));
+    EXPECT_EQ(view->image(), placeholder);
+    // A view gone before its size came leaves nothing behind that a later view at its place meets.
+    showPictureInView(view, "gone", bytes);
+    view.reset();
+    auto next = UIView::make<UIImageView>(CGRectZero);
+    showPictureInView(next, "next", bytes);
+    next->setFrame(CGRectMake(0, 0, 40, 30));
+    EXPECT_EQ(next->image()->CGImage()->width(), 80);
+}
+
 TEST_F(DecodedImageCacheTest, AKeptPixelIsTheAverageOfThePixelsItCoversByTheShareItCovers)
 {
     // The wanted pixels are ImageMagick's (`convert IN -scale WxH`, its area average).

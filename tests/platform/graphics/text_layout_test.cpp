@@ -342,6 +342,57 @@ TEST_F(TextLayoutTest, FontsRegisteredFromFilesAreFoundByName)
     EXPECT_EQ(registerFontFile((scratch() / "missing.ttf").string()), "");
 }
 
+TEST_F(TextLayoutTest, ATextMeasuredAgainIsAnsweredWithoutLayingItOutAgain)
+{
+    // A list measures a row's texts for its height and again when it fills the row: the second
+    // measure is the first's, without Pango. Whatever the size depends on measures afresh.
+    const UIFont font = UIFont::systemFontOfSize(15);
+    const std::string text = "河滨公园改造方案公示：市民意见征集到本月底";
+    const CGSize first = measureText(text, font, 120);
+    std::size_t before = realEngineUnitsLaidOut();
+    EXPECT_EQ(measureText(text, font, 120), first);
+    EXPECT_EQ(realEngineUnitsLaidOut(), before);
+    struct Case {
+        const char* what;
+        std::string text;
+        UIFont font;
+        CGFloat width;
+        int lines;
+        NSLineBreakMode mode;
+    };
+    const Case cases[] = {
+        {"another width", text, font, 121, 0, NSLineBreakByWordWrapping},
+        {"a line limit", text, font, 120, 1, NSLineBreakByWordWrapping},
+        {"another size", text, UIFont::systemFontOfSize(16), 120, 0, NSLineBreakByWordWrapping},
+        {"bold", text, UIFont::boldSystemFontOfSize(15), 120, 0, NSLineBreakByWordWrapping},
+        {"another break mode", text, font, 120, 1, NSLineBreakByTruncatingTail},
+        {"another text", text + "。", font, 120, 0, NSLineBreakByWordWrapping},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        before = realEngineUnitsLaidOut();
+        const CGSize size = measureText(c.text, c.font, c.width, c.lines, c.mode);
+        EXPECT_GT(realEngineUnitsLaidOut(), before);
+        EXPECT_EQ(size, layoutText(NSAttributedString(c.text, {{NSFontAttributeName, c.font}}), [&] {
+                            TextLayoutOptions o;
+                            o.width = c.width;
+                            o.maxLines = c.lines;
+                            o.lineBreakMode = c.mode;
+                            o.font = c.font;
+                            return o;
+                        }()).size);
+    }
+    // A font registered under a name measured before: the name's texts are measured in it.
+    const UIFont mono = UIFont::fontWithName("Noto Mono", 14);
+    const CGFloat narrow = measureText("iiii", mono).width;
+    const auto file = scratch() / "mono-measured.ttf";
+    std::filesystem::copy_file("/usr/share/fonts/truetype/noto/NotoMono-Regular.ttf", file);
+    ASSERT_EQ(registerFontFile(file.string()), "Noto Mono");
+    EXPECT_NEAR(measureText("iiii", mono).width, measureText("MMMM", mono).width, 0.01);
+    EXPECT_GT(measureText("iiii", mono).width, narrow + 1);
+    unregisterFontFile(file.string());
+}
+
 TEST_F(TextLayoutTest, AttributedStringRunsFollowUTF16Ranges)
 {
     const UIColor red = UIColor::redColor();

@@ -323,7 +323,10 @@ MediaOpenResult probeMedia(const std::string& address, const std::atomic<bool>* 
     std::string error;
     const bool opened = media->input.open(address, nullptr, cancel, error);
     MediaOpenResult result = describe(media->input, opened, std::move(error));
-    if (keepOpen && result.info && result.info->hasVideo) result.opened = std::move(media);
+    if (keepOpen && result.info && result.info->hasVideo) {
+        media->input.interrupt.cancel = nullptr;  // the caller's flag may go before the container
+        result.opened = std::move(media);
+    }
     return result;
 }
 

@@ -52,7 +52,7 @@ struct MediaOpenResult {
 };
 
 // Opens the address and reads its header; blocks (call it off the main loop for network addresses).
-// `cancel`, when given, ends a slow open early; it must outlive a container kept open.
+// `cancel`, when given, ends a slow open early.
 MediaOpenResult probeMedia(const std::string& address, const std::atomic<bool>* cancel = nullptr,
                            bool keepOpen = false);
 

@@ -27,7 +27,7 @@ std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithURL(const std::string&
     nw::backgroundExecutor()->submit([weak, url, cancel = item->cancel_] {
         // The container stays open for the first decoder: a stream is not fetched twice.
         auto result = std::make_shared<nw::MediaOpenResult>(nw::probeMedia(url, cancel.get(), true));
-        nw::RunLoop::main().post([weak, cancel, result] {
+        nw::RunLoop::main().post([weak, result] {
             if (auto self = weak.lock()) self->loaded(std::move(*result));
         });
     });

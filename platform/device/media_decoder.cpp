@@ -34,6 +34,11 @@ bool isNetworkAddress(const std::string& address)
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
 }
 
+}  // namespace
+
+// The opened container outlives a probe (OpenedMedia), so its types have a name of their own.
+namespace media_io {
+
 // Ends a blocking open or read when the owner cancels or when one read runs too long.
 struct Interrupt {
     const std::atomic<bool>* cancel = nullptr;
@@ -211,6 +216,13 @@ public:
     Interrupt interrupt;
 };
 
+}  // namespace media_io
+
+namespace {
+
+using media_io::describeError;
+using media_io::Input;
+
 // A decoder opened for one stream of an input.
 struct Decoder {
     AVCodecContext* context = nullptr;
@@ -291,6 +303,13 @@ MediaOpenResult describe(Input& input, bool opened, std::string error)
 
 }  // namespace
 
+class OpenedMedia {
+public:
+    Input input;
+};
+
+void OpenedMediaDeleter::operator()(OpenedMedia* media) const { delete media; }
+
 std::string localPathOf(const std::string& address)
 {
     static const std::string prefix = "file://";
@@ -298,12 +317,17 @@ std::string localPathOf(const std::string& address)
     return address;
 }
 
-MediaOpenResult probeMedia(const std::string& address, const std::atomic<bool>* cancel)
+MediaOpenResult probeMedia(const std::string& address, const std::atomic<bool>* cancel, bool keepOpen)
 {
-    Input input;
+    OpenedMediaPtr media(new OpenedMedia);
     std::string error;
-    const bool opened = input.open(address, nullptr, cancel, error);
-    return describe(input, opened, std::move(error));
+    const bool opened = media->input.open(address, nullptr, cancel, error);
+    MediaOpenResult result = describe(media->input, opened, std::move(error));
+    if (keepOpen && result.info && result.info->hasVideo) {
+        media->input.interrupt.cancel = nullptr;  // the caller's flag may go before the container
+        result.opened = std::move(media);
+    }
+    return result;
 }
 
 MediaOpenResult probeMediaBytes(const std::string& bytes)
@@ -322,9 +346,9 @@ std::atomic<int> aliveDecoders{0};
 
 int VideoDecoder::alive() { return aliveDecoders.load(); }
 
-VideoDecoder::VideoDecoder(std::string address, int width, int height, double from)
+VideoDecoder::VideoDecoder(std::string address, int width, int height, double from, OpenedMediaPtr opened)
     : address_(std::move(address)), width_(std::clamp(width, 1, kMaxVideoSide)),
-      height_(std::clamp(height, 1, kMaxVideoSide)), from_(std::max(0.0, from))
+      height_(std::clamp(height, 1, kMaxVideoSide)), from_(std::max(0.0, from)), opened_(std::move(opened))
 {
     ++aliveDecoders;
     worker_ = std::thread([this] { work(); });
@@ -357,9 +381,16 @@ void VideoDecoder::work()
         finished_ = true;
         changed_.notify_all();
     };
-    Input input;
     std::string error;
-    if (!input.open(address_, nullptr, &stop_, error)) return finish(true, error);
+    OpenedMediaPtr media = std::move(opened_);
+    if (media) {
+        media->input.interrupt.cancel = &stop_;
+        media->input.interrupt.restart();
+    } else {
+        media.reset(new OpenedMedia);
+        if (!media->input.open(address_, nullptr, &stop_, error)) return finish(true, error);
+    }
+    Input& input = media->input;
     const int index = input.stream(AVMEDIA_TYPE_VIDEO, error);
     if (index < 0) return finish(true, error.empty() ? "no pictures" : error);
     AVStream* stream = input.format->streams[index];

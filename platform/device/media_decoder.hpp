@@ -36,14 +36,25 @@ struct MediaInfo {
     int sampleRate = 0, channels = 0;
 };
 
+// A container opened and its header read, kept for the first decoder of the same address (opaque).
+class OpenedMedia;
+struct OpenedMediaDeleter {
+    void operator()(OpenedMedia* media) const;
+};
+using OpenedMediaPtr = std::unique_ptr<OpenedMedia, OpenedMediaDeleter>;
+
 struct MediaOpenResult {
     std::optional<MediaInfo> info;
     std::string error;  // why it failed, for the console
+    // With `keepOpen` and pictures: the opened container, for VideoDecoder to start from without
+    // opening (and, for a stream, fetching) the address again.
+    OpenedMediaPtr opened;
 };
 
 // Opens the address and reads its header; blocks (call it off the main loop for network addresses).
 // `cancel`, when given, ends a slow open early.
-MediaOpenResult probeMedia(const std::string& address, const std::atomic<bool>* cancel = nullptr);
+MediaOpenResult probeMedia(const std::string& address, const std::atomic<bool>* cancel = nullptr,
+                           bool keepOpen = false);
 
 // Probing bytes held in memory (the fuzz target's entry): the same checks without any address.
 MediaOpenResult probeMediaBytes(const std::string& bytes);
@@ -58,10 +69,12 @@ struct DecodedPicture {
 
 // Decodes one clip's pictures on a worker thread, from `from` seconds on, scaled to `width` x
 // `height` pixels, into a queue of at most kVideoQueueFrames pictures. Destroying it stops the
-// worker (a network read in progress is interrupted) and frees everything.
+// worker (a network read in progress is interrupted) and frees everything. `opened`, when given, is
+// the address's container as probeMedia kept it open: the worker reads from it instead of opening
+// the address again.
 class VideoDecoder {
 public:
-    VideoDecoder(std::string address, int width, int height, double from);
+    VideoDecoder(std::string address, int width, int height, double from, OpenedMediaPtr opened = nullptr);
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
@@ -90,6 +103,7 @@ private:
     const std::string address_;
     const int width_, height_;
     const double from_;
+    OpenedMediaPtr opened_;  // taken by the worker
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<DecodedPicture> queue_;

@@ -25,9 +25,10 @@ std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithURL(const std::string&
     item->url_ = url;
     std::weak_ptr<AVPlayerItem> weak = item;
     nw::backgroundExecutor()->submit([weak, url, cancel = item->cancel_] {
-        auto result = nw::probeMedia(url, cancel.get());
-        nw::RunLoop::main().post([weak, result = std::move(result)]() mutable {
-            if (auto self = weak.lock()) self->loaded(std::move(result));
+        // The container stays open for the first decoder: a stream is not fetched twice.
+        auto result = std::make_shared<nw::MediaOpenResult>(nw::probeMedia(url, cancel.get(), true));
+        nw::RunLoop::main().post([weak, result] {
+            if (auto self = weak.lock()) self->loaded(std::move(*result));
         });
     });
     return item;
@@ -43,6 +44,7 @@ void AVPlayerItem::loaded(nw::MediaOpenResult result)
         status_ = AVPlayerItemStatus::ReadyToPlay;
         duration_ = result.info->duration;
         info_ = result.info;
+        opened_ = std::move(result.opened);
     } else {
         status_ = AVPlayerItemStatus::Failed;
         error_ = result.error;
@@ -71,7 +73,7 @@ std::shared_ptr<CGImage> AVPlayerItem::pictureAt(double time, int width, int hei
     if (decoder_ && (decoder_->width() != w || decoder_->height() != h || time < decoder_->from() - 1e-6 ||
                      time < decoder_->shownTime() - 1e-6))
         decoder_.reset();
-    if (!decoder_) decoder_ = std::make_unique<nw::VideoDecoder>(url_, w, h, time);
+    if (!decoder_) decoder_ = std::make_unique<nw::VideoDecoder>(url_, w, h, time, std::move(opened_));
     return decoder_->pictureAt(time, nw::RunLoop::main().usesVirtualClock() ? kPictureWait : 0.0);
 }
 

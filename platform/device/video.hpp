@@ -9,7 +9,8 @@
 // picture view asks for (aspect kept), a few pictures ahead. pictureAt(time) gives the newest
 // picture whose time is at most `time`; on a virtual clock it first waits (boundedly) for the
 // worker to have decoded past that time, so the picture at a given clock time is the same on every
-// run. A seek, or a time before the pictures held, restarts the worker there.
+// run. A seek, or a time before the pictures held, restarts the worker there. The first worker
+// reads from the container the header's read left open, so a stream is opened and fetched once.
 #include <functional>
 #include <atomic>
 #include <map>
@@ -74,6 +75,7 @@ private:
     std::optional<nw::MediaInfo> info_;
     std::string error_;
     std::shared_ptr<std::atomic<bool>> cancel_ = std::make_shared<std::atomic<bool>>(false);
+    nw::OpenedMediaPtr opened_;  // the probe's container, for the first decoder
     std::unique_ptr<nw::VideoDecoder> decoder_;
     std::mutex soundMutex_;
     std::shared_ptr<const std::vector<std::int16_t>> sound_;

@@ -1,10 +1,15 @@
+#include <httplib.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/notification_center.hpp"
@@ -267,6 +272,41 @@ TEST_F(VideoTest, ALivePlaylistNeverEnds)
     advance(3600);
     EXPECT_NEAR(live->currentTime(), 3600, 1e-3);
     EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(VideoTest, AStreamIsFetchedOnceForItsHeaderAndItsFirstPictures)
+{
+    // A live playlist and its segments over HTTP, every request counted (a live stream has no
+    // sound decoded of its own, which would read the stream a second time).
+    httplib::Server server;
+    std::mutex mutex;
+    std::map<std::string, int> gets;
+    std::string playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    for (int i = 0; i < 4; ++i) playlist += "#EXTINF:2.0,\nsegment-" + std::to_string(i) + ".ts\n";
+    server.Get(R"(/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1].str();
+        {
+            std::lock_guard lock(mutex);
+            ++gets[name];
+        }
+        if (name == "live.m3u8") return res.set_content(playlist, "application/vnd.apple.mpegurl");
+        res.set_content(readFile(clipPath("live/" + name)), "video/mp2t");
+    });
+    server.set_keep_alive_max_count(1);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    auto player = AVPlayer::playerWithURL("http://127.0.0.1:" + std::to_string(port) + "/live.m3u8");
+    player->play();
+    pump();
+    ASSERT_EQ(player->status(), AVPlayerStatus::ReadyToPlay) << player->currentItem()->errorDescription();
+    EXPECT_TRUE(player->currentItem()->pictureAt(0, 320, 180));
+    player.reset();  // ends the worker: nothing is fetched after this
+    server.stop();
+    serving.join();
+    ASSERT_TRUE(gets.count("live.m3u8"));
+    for (const auto& [name, count] : gets) EXPECT_EQ(count, 1) << name;
 }
 
 TEST_F(VideoTest, MoviePlayerFinishesWithItsReason)

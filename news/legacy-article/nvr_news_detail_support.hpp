@@ -12,6 +12,7 @@
 #include "platform/core/json.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/color.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/screen.hpp"
 

@@ -10,6 +10,7 @@
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"

@@ -11,6 +11,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/color.hpp"
+#include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/navigation_controller.hpp"

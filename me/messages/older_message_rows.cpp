@@ -4,6 +4,7 @@
 
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/font.hpp"
+#include "platform/graphics/image.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/weak_call.hpp"
+#include "platform/graphics/image.hpp"
 #include "reader/book/book_files.hpp"
 #include "reader/book/epub_parser.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"

@@ -4,6 +4,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/money.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/older/order_sucess_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "foundation/screens/screen_registry.hpp"
+#include "platform/core/file_manager.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/device/location.hpp"
 #include "platform/graphics/image.hpp"

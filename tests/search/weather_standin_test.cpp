@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/screens/screen_registry.hpp"
+#include "platform/core/file_manager.hpp"
 #include "platform/device/location.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "search/weather/weather_view_controller.hpp"

@@ -47,14 +47,7 @@ protected:
         UiTest::TearDown();
     }
 
-    template <class T>
-    std::shared_ptr<T> open(std::shared_ptr<T> screen)
-    {
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
-    }
+    template <class T> std::shared_ptr<T> open(std::shared_ptr<T> screen) { return pushLoaded(*navigation, screen); }
 
     std::shared_ptr<UIViewController> top() const { return navigation->topViewController(); }
 
@@ -72,8 +65,7 @@ protected:
     // The texts of every toast since the last call.
     std::vector<std::string> toastTexts()
     {
-        std::vector<std::string> texts;
-        for (const auto& record : toastLog()) texts.push_back(record.text);
+        auto texts = nw::test::toastTexts();
         resetToasts();
         return texts;
     }

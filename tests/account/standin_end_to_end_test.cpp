@@ -9,34 +9,21 @@
 #include "foundation/models/rq_model.hpp"
 #include "standin/server.hpp"
 #include "tests/account/account_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class AccountStandinTest : public AccountTest {
+class AccountStandinTest : public StandinFixture<AccountTest> {
 protected:
     void SetUp() override
     {
-        AccountTest::SetUp();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setHttpTransport(makeCurlTransport());
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         registerModelClass<RQModel>();
         registerModelClass<RQUpdateInfoModel>();
     }
-
-    void TearDown() override
-    {
-        if (server) server->stop();
-        AccountTest::TearDown();
-    }
-
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 TEST_F(AccountStandinTest, ALoginARegistrationAndANicknameChange)

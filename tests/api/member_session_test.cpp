@@ -40,20 +40,8 @@ protected:
         defaults().setObject(" 1.0.0", "APPVERSION");
     }
     static NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& record : toastLog()) texts.push_back(record.text);
-        return texts;
-    }
     // The signed Params of a request, read back.
-    static Json paramsOf(const HttpRequest& request)
-    {
-        auto url = NSURL::URLWithString(request.url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    static Json paramsOf(const HttpRequest& request) { return addressParameters(request); }
 
     int loginPosts = 0;
 };

@@ -84,15 +84,7 @@ protected:
     }
 
     // The signed parameters of the last request of that call, read back.
-    Json sentParams(const std::string& callName)
-    {
-        auto sent = transport().requestsNamed(callName);
-        if (sent.empty()) return nullptr;
-        auto url = NSURL::URLWithString(sent.back().url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json sentParams(const std::string& callName) { return callParameters(transport(), callName); }
 };
 
 TEST_F(NewsFacadeTest, ChannelsAreAnsweredFromTheCacheAndTheServerRewritesItForTheNextCall)

@@ -11,32 +11,13 @@
 #include "api/requests/w_http_request.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class StandinEndToEndTest : public ApiTest {
-protected:
-    void SetUp() override
-    {
-        ApiTest::SetUp();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setHttpTransport(makeCurlTransport());
-    }
-
-    void TearDown() override
-    {
-        if (server) server->stop();
-        ApiTest::TearDown();
-    }
-
-    std::unique_ptr<standin::StandinServer> server;
-};
+class StandinEndToEndTest : public StandinFixture<ApiTest> {};
 
 TEST_F(StandinEndToEndTest, SignedCallsAreAcceptedAndAnswered)
 {

@@ -12,6 +12,7 @@
 #include "platform/ui/toast.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/support/standin_session.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace nw::test {
@@ -43,13 +44,6 @@ std::vector<std::int64_t> answerIdsOf(const DOVuzaComment& comment)
     return ids;
 }
 
-bool toastShown(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
-
 class CommentListTest : public ApiUiTest {
 protected:
     void SetUp() override
@@ -68,9 +62,7 @@ protected:
     std::shared_ptr<DOVuzaCommentViewController> open(std::int64_t newsId = 1)
     {
         auto screen = DOVuzaCommentViewController::initWithNewsId(newsId);
-        window->setRootViewController(UINavigationController::withRootViewController(screen));
-        screen->view();
-        pump();
+        showAsRoot(screen);
         return screen;
     }
 
@@ -84,16 +76,7 @@ protected:
         return open();
     }
 
-    std::vector<Json> sentParams(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& sent : transport().requestsNamed(callName)) {
-            auto url = NSURL::URLWithString(sent.url);
-            for (const auto& [name, value] : url->queryItems())
-                if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        }
-        return all;
-    }
+    std::vector<Json> sentParams(const std::string& callName) { return addressParametersOf(transport(), callName); }
 
     std::shared_ptr<QJGlodAlert> goldToast() const
     {
@@ -308,33 +291,14 @@ TEST_F(CommentListTest, EmptyTextIsRefusedAndARefusedPostKeepsTheSheetsText)
     EXPECT_EQ(screen->commentNewsArray.front()->commentid, 5009);
 }
 
-class CommentListStandinTest : public CommentListTest {
+class CommentListStandinTest : public StandinFixture<CommentListTest> {
 protected:
-    void SetUp() override
-    {
-        CommentListTest::SetUp();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setHttpTransport(makeCurlTransport());
-    }
-
-    void TearDown() override
-    {
-        if (server) server->stop();
-        CommentListTest::TearDown();
-    }
-
     std::vector<Json> listPages()
     {
         std::vector<Json> pages;
-        for (const auto& call : server->calls())
-            if (call["Method"] == "get.discuss.list") pages.push_back(call["params"]);
+        for (const auto& call : callsNamed("get.discuss.list")) pages.push_back(call["params"]);
         return pages;
     }
-
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 TEST_F(CommentListStandinTest, TheWholeDiscussionLoadsPageByPageToItsEnd)

@@ -29,16 +29,7 @@ protected:
         sender->delegate = outcomes;
     }
 
-    Json lastParams(const std::string& callName)
-    {
-        auto requests = transport().requestsNamed(callName);
-        if (requests.empty()) return nullptr;
-        for (const auto& address : {requests.back().url, "http://form.test/?" + requests.back().body})
-            if (auto url = NSURL::URLWithString(address))
-                for (const auto& [name, value] : url->queryItems())
-                    if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json lastParams(const std::string& callName) { return lastRequestParameters(transport(), callName); }
 
     void type(const std::string& text)
     {

@@ -30,12 +30,7 @@ Json olderAction(const Json& state, const std::string& msg = "", const std::stri
     return {{"data", Json::array({{{"state", state}, {"msg", msg}, {"gift", gift}}})}, {"verification", 1}};
 }
 
-bool olderToast(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
+bool olderToast(const std::string& text) { return toastShown(text); }
 
 class OlderListTest : public ApiUiTest {
 protected:
@@ -51,9 +46,7 @@ protected:
         transport().once("", "get.discuss.list", Reply::json(olderRows(1, 2)));
         transport().once("", "get.discuss.list", Reply::json(olderRows(100, latest)));
         auto screen = TQCommentViewController::initWithCommentDictionary({{"newsid", 1}, {"title", "标题"}});
-        window->setRootViewController(UINavigationController::withRootViewController(screen));
-        screen->view();
-        pump();
+        showAsRoot(screen);
         return screen;
     }
 

@@ -38,25 +38,12 @@ protected:
     {
         auto screen = UIViewController::make<CommentDetailVC>();
         screen->otherCellDataModel = item;
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
+        navigation = pushOverRoot(screen);
         advance(0.6);
         return screen;
     }
 
-    Json lastParams(const std::string& callName)
-    {
-        auto requests = transport().requestsNamed(callName);
-        if (requests.empty()) return nullptr;
-        for (const auto& address : {requests.back().url, "http://form.test/?" + requests.back().body})
-            if (auto url = NSURL::URLWithString(address))
-                for (const auto& [name, value] : url->queryItems())
-                    if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json lastParams(const std::string& callName) { return lastRequestParameters(transport(), callName); }
 
     std::shared_ptr<comments::DictionarySourceItem> item;
     std::shared_ptr<UINavigationController> navigation;

@@ -20,26 +20,18 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class GoldStandinTest : public UiTest {
+class GoldStandinTest : public StandinFixture<UiTest> {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         gold::registerGoldDetailScreens();
         gold::registerGoldOrderScreens();
-        server = startStandinSession();
-        ASSERT_TRUE(server);
         RQUser::saveUserInfo(
             {{"userid", "10086"}, {"priceNum", "35"}, {"HomeGold", "120"}, {"isMemberOfHomeAccount", "1"}});
         NSUserDefaults::standardUserDefaults().setObject("10086", "userid");
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        UiTest::TearDown();
+        navigation = showNavigation();
     }
     bool pressAlert(const std::string& title)
     {
@@ -53,7 +45,6 @@ protected:
         }
         return false;
     }
-    std::unique_ptr<standin::StandinServer> server;
     std::shared_ptr<UINavigationController> navigation;
 };
 

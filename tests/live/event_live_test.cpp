@@ -25,6 +25,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/live/live_screen_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
@@ -179,18 +180,13 @@ TEST_F(EventLiveFramesTest, ASpeakBodyShowsTheTextBeforeTheVoiceAndFiveDistinctP
     }
 }
 
-class EventLivePageTest : public ApiUiTest {
+class EventLivePageTest : public LiveScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        useFixedTextMetric();
+        LiveScreenTest::SetUp();
         resetToasts();
-        live::registerLiveScreens();
-        ScreenRegistry::registerScreen("LoginViewController", [this](const Json&) {
-            ++logins;
-            return UIViewController::make<UIViewController>();
-        });
+        registerCountingLogin(logins);
         transport().on("", "get.live.detial",
                        Reply::json(envelopeOf(Json::array({{{"commentcount", 32},
                                                             {"iscollection", 1},
@@ -200,16 +196,6 @@ protected:
         transport().on("", "get.live.speak", Reply::json(envelopeOf(Json::array())));
         transport().on("", "get.live.online",
                        Reply::json(envelopeOf(Json::array({{{"LiveID", 12}, {"LiveName", "市民议事厅"}}}))));
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        navigation.reset();
-        window->setRootViewController(nullptr);
-        pump();
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
     }
     void signIn(bool mastersGuest)
     {
@@ -222,30 +208,9 @@ protected:
     {
         auto screen = std::dynamic_pointer_cast<Screen>(ScreenRegistry::make(name, arguments));
         EXPECT_TRUE(screen);
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
-    }
-    std::vector<Json> sent(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(callName))
-            all.push_back(legacy_replies::paramsOf(request));
-        return all;
-    }
-    std::string lastAlert()
-    {
-        auto alerts = visibleAlerts();
-        return alerts.empty() ? "" : alerts.back()->alertMessage();
-    }
-    void closeAlerts()
-    {
-        for (const auto& alert : visibleAlerts()) alert->pressButton(0);
-        pump();
+        return pushLoaded(*navigation, screen);
     }
 
-    std::shared_ptr<UINavigationController> navigation;
     int logins = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/net/reachability.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/live/live_screen_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
@@ -38,29 +39,16 @@ bool hintShown(UIView& view)
     return false;
 }
 
-class LiveFlowersTest : public ApiUiTest {
+class LiveFlowersTest : public LiveScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        useFixedTextMetric();
+        LiveScreenTest::SetUp();
         setenv("NEARWELL_LIVE_PUSH", "127.0.0.1:1", 1);
         NetworkMonitor::shared().simulate(NetworkConditions::cellular());
         transport().on("", "get.live.speak", Reply::json(envelope(Json::array())));
         transport().on("", "get.live.flowers", Reply::json(kAccepted));
         transport().on("", "set.live.flowers", Reply::json(kAccepted));
-        live::registerLiveScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        navigation.reset();
-        window->setRootViewController(nullptr);
-        pump();
-        ScreenRegistry::reset();
-        unsetenv("NEARWELL_LIVE_PUSH");
-        ApiUiTest::TearDown();
     }
     void signIn(bool in)
     {
@@ -81,8 +69,6 @@ protected:
         return screen;
     }
     std::size_t count(const std::string& call) { return transport().requestsNamed(call).size(); }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(LiveFlowersTest, TheWidgetFollowsStateKindAndMember)

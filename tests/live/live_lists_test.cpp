@@ -17,6 +17,7 @@
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/live/live_screen_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
@@ -89,50 +90,31 @@ TEST_F(LiveListRecordTest, SurvivesTheArchiveAndACopyChangesAlone)
     EXPECT_EQ(copy->liveID, 740);
 }
 
-class LiveListsTest : public ApiUiTest {
+class LiveListsTest : public LiveScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        useFixedTextMetric();
-        live::registerLiveScreens();
+        LiveScreenTest::SetUp();
         transport().on("", "get.live.detial", Reply::json(envelope(Json::array())));
         transport().on("", "get.live.speak", Reply::json(envelope(Json::array())));
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
     }
     void TearDown() override
     {
-        navigation.reset();
-        window->setRootViewController(nullptr);
-        pump();
-        ScreenRegistry::reset();
         UIScreen::setProfile(ScreenProfile::phone4());
-        ApiUiTest::TearDown();
+        LiveScreenTest::TearDown();
     }
     template <class Screen>
     std::shared_ptr<Screen> open(const char* name)
     {
         auto screen = std::dynamic_pointer_cast<Screen>(ScreenRegistry::make(name));
         EXPECT_TRUE(screen);
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
-    }
-    std::vector<Json> sent(const std::string& call)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(call)) all.push_back(paramsOf(request));
-        return all;
+        return pushLoaded(*navigation, screen);
     }
     static std::shared_ptr<RQLiveListCell> cellAt(RQLiveListController& screen, long row)
     {
         return std::dynamic_pointer_cast<RQLiveListCell>(
             screen.cellForRowAtIndexPath(*screen.liveTableView, NSIndexPath::indexPathForRow(row, 0)));
     }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(LiveListsTest, RowsShowTheirStateMarkByTheStateText)

@@ -18,6 +18,7 @@
 #include "platform/ui/toast.hpp"
 #include "standin/push_server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/live/live_screen_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
@@ -67,29 +68,20 @@ std::vector<int> idsOf(const live::Speaks& speaks)
     return ids;
 }
 
-class LiveRoomTest : public ApiUiTest {
+class LiveRoomTest : public LiveScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        useFixedTextMetric();
+        LiveScreenTest::SetUp();
         resetToasts();
         ASSERT_TRUE(server.start(0));
         setenv("NEARWELL_LIVE_PUSH", ("127.0.0.1:" + std::to_string(server.port())).c_str(), 1);
         transport().on("", "get.live.speak", Reply::json(envelope(Json::array())));
-        live::registerLiveScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
     }
     void TearDown() override
     {
-        navigation.reset();
-        window->setRootViewController(nullptr);
-        pump();
-        ScreenRegistry::reset();
-        unsetenv("NEARWELL_LIVE_PUSH");
+        LiveScreenTest::TearDown();
         server.stop();
-        ApiUiTest::TearDown();
     }
     std::shared_ptr<RQLiveListDetailController> open(const Json& detailReply, const std::string& liveID = "740")
     {
@@ -100,16 +92,7 @@ protected:
     {
         auto screen = std::dynamic_pointer_cast<RQLiveListDetailController>(
             ScreenRegistry::make("RQLiveListDetailController", {{"liveID", liveID}, {"isSquare", "1"}}));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
-    }
-    std::vector<Json> sent(const std::string& call)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(call)) all.push_back(paramsOf(request));
-        return all;
+        return pushLoaded(*navigation, screen);
     }
     static std::vector<std::string> tabTitles(RQLiveListDetailController& screen)
     {
@@ -120,7 +103,6 @@ protected:
     }
 
     standin::PushServer server;
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(LiveRoomTest, TheHeaderFollowsKindAndState)

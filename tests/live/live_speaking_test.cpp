@@ -16,6 +16,7 @@
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/live/live_screen_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
@@ -38,27 +39,14 @@ Json timelineSpeak(int id)
             {"livespeak", "发言"}};
 }
 
-class LiveSpeakingTest : public ApiUiTest {
+class LiveSpeakingTest : public LiveScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        useFixedTextMetric();
+        LiveScreenTest::SetUp();
         resetToasts();
         setenv("NEARWELL_LIVE_PUSH", "127.0.0.1:1", 1);
         transport().on("", "get.live.speak", Reply::json(envelope(Json::array({timelineSpeak(31)}))));
-        live::registerLiveScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        navigation.reset();
-        window->setRootViewController(nullptr);
-        pump();
-        ScreenRegistry::reset();
-        unsetenv("NEARWELL_LIVE_PUSH");
-        ApiUiTest::TearDown();
     }
     std::shared_ptr<RQLiveListDetailController> open(double liveclass = 0)
     {
@@ -68,12 +56,6 @@ protected:
         navigation->pushViewController(screen, false);
         pump();
         return screen;
-    }
-    std::vector<Json> sent(const std::string& call)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(call)) all.push_back(paramsOf(request));
-        return all;
     }
     // Calls of the timeline (type 0) and of the discussion tab (type 1, no "orderby").
     std::pair<std::size_t, std::size_t> listLoads()
@@ -85,8 +67,6 @@ protected:
         }
         return {timeline, discussion};
     }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(LiveSpeakingTest, SpeaksAndRepliesCarryTheirFieldsAndReloadTheirLists)

@@ -72,17 +72,8 @@ protected:
         pump();
         return tab;
     }
-    std::vector<Json> sent(const std::string& call)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(call)) all.push_back(paramsOf(request));
-        return all;
-    }
-    static std::string alertMessage()
-    {
-        auto alerts = visibleAlerts();
-        return alerts.empty() ? "" : alerts.back()->alertMessage();
-    }
+    std::vector<Json> sent(const std::string& call) { return legacy_replies::paramsOfCalls(transport(), call); }
+    static std::string alertMessage() { return lastAlert(); }
 
     std::shared_ptr<RQDiscussController> tab;
 };

@@ -26,6 +26,7 @@
 #include "platform/ui/toast.hpp"
 #include "standin/fixtures.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/live/live_screen_test.hpp"
 #include "tests/support/build_paths.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
@@ -124,18 +125,13 @@ TEST_F(LivingRowTest, TheHeightHoldsTheRowsOwnFramesOnANarrowScreen)
     for (const auto& picture : cell->imgs) EXPECT_TRUE(picture->hidden());
 }
 
-class LivingPageTest : public ApiUiTest {
+class LivingPageTest : public LiveScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        useFixedTextMetric();
+        LiveScreenTest::SetUp();
         resetToasts();
-        live::registerLiveScreens();
-        ScreenRegistry::registerScreen("LoginViewController", [this](const Json&) {
-            ++logins;
-            return UIViewController::make<UIViewController>();
-        });
+        registerCountingLogin(logins);
         transport().on("", "get.live.speak", Reply::json(listOf(Json::array())));
         transport().on("", "get.live.detial",
                        Reply::json(listOf(Json::array({{{"livename", "市民议事厅"},
@@ -149,16 +145,6 @@ protected:
                                                         {"BlueFen", "1"},
                                                         {"RedPraiseCount", 10},
                                                         {"BluePraiseCount", "20"}}}))));
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        navigation.reset();
-        window->setRootViewController(nullptr);
-        pump();
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
     }
     void signIn()
     {
@@ -187,13 +173,7 @@ protected:
         return all;
     }
     std::string lastToast() { return toastLog().empty() ? "" : toastLog().back().text; }
-    std::string lastAlert()
-    {
-        auto alerts = visibleAlerts();
-        return alerts.empty() ? "" : alerts.back()->alertMessage();
-    }
 
-    std::shared_ptr<UINavigationController> navigation;
     int logins = 0;
 };
 

@@ -16,13 +16,7 @@ namespace NW_UNITY_ID {
 using mall::hex;
 using mall::screenW;
 
-// The device's time, `offset` seconds from the virtual clock's now, as the server writes it.
-std::string at(double offset)
-{
-    NSDateFormatter formatter;
-    formatter.dateFormat = "yyyy-MM-dd HH:mm:ss";
-    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSinceNow(offset));
-}
+std::string at(double offset) { return serverTimeIn(offset); }
 
 class GroupBuyCellsTest : public MallTest {
 protected:

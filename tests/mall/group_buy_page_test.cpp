@@ -19,13 +19,7 @@ namespace NW_UNITY_ID {
 using Reply = ScriptedTransport::Reply;
 using nw::mall::SalePhase;
 
-// The device's time, `offset` seconds from now, as the server writes it.
-std::string at(double offset)
-{
-    NSDateFormatter formatter;
-    formatter.dateFormat = "yyyy-MM-dd HH:mm:ss";
-    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSinceNow(offset));
-}
+std::string at(double offset) { return serverTimeIn(offset); }
 
 Json goods(Json extra = Json::object())
 {

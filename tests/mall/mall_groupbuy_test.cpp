@@ -30,13 +30,7 @@ protected:
             this, [this](const NSNotification& notification) { posted.push_back(notification.userInfo["phase"]); },
             TimeCell::kNotification);
     }
-    // The device's time, `offset` seconds from now, as the server writes it.
-    static std::string at(double offset)
-    {
-        NSDateFormatter formatter;
-        formatter.dateFormat = "yyyy-MM-dd HH:mm:ss";
-        return formatter.stringFromDate(NSDate::dateWithTimeIntervalSinceNow(offset));
-    }
+    static std::string at(double offset) { return serverTimeIn(offset); }
     std::shared_ptr<TimeCell> cell()
     {
         return UITableViewCell::withStyle<TimeCell>(UITableViewCellStyleDefault, TimeCell::kIdentifier);

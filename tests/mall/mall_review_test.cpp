@@ -55,12 +55,7 @@ protected:
         cell->textView->setText(text);
     }
     std::vector<Json> reviews() { return sentParameters(transport(), "set.onlineshop.mycomment"); }
-    std::vector<std::string> toasts()
-    {
-        std::vector<std::string> texts;
-        for (const auto& toast : toastLog()) texts.push_back(toast.text);
-        return texts;
-    }
+    std::vector<std::string> toasts() { return toastTexts(); }
 
     std::shared_ptr<UIViewController> list;
     std::shared_ptr<UINavigationController> navigation;

@@ -47,22 +47,14 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class MallStandinTest : public MallTest {
+class MallStandinTest : public StandinFixture<MallTest> {
 protected:
     void SetUp() override
     {
-        MallTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
-        server = startStandinSession();
-        ASSERT_TRUE(server);
     }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        MallTest::TearDown();
-    }
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 // The home page fills every section from its eight calls; a goods opens its detail with reviews;
@@ -315,7 +307,6 @@ TEST(GroupBuyFixturesTest, EveryListedOfferHasADetailOfItsOwn)
 // asked, the kit's success reported, and "付款成功" shown; a mall order is cancelled from the list.
 TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
 {
-    const auto callsNamed = [this](const std::string& name) { return standinCallsNamed(*server, name); };
     signIn("880");
     RQUser::saveUserInfo({{"userid", "880"}, {"usermobile", "13812345678"}});
     groupbuy::registerGroupOrderScreens();
@@ -378,7 +369,6 @@ TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
 // shows the server's answer, and the records come ten, then three, then none.
 TEST_F(MallStandinTest, TheBalanceIsWithdrawnAndTheRecordsPaged)
 {
-    const auto callsNamed = [this](const std::string& name) { return standinCallsNamed(*server, name); };
     signIn("10086");
     NSUserDefaults::standardUserDefaults().setObject(Json{{"userid", "10086"}}, "infoDic");
     wallet::registerWalletScreens();

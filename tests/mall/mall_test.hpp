@@ -8,12 +8,22 @@
 
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
+#include "platform/core/date.hpp"
+#include "platform/core/date_format.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
 
 namespace nw::test {
+
+// The device's time, `offset` seconds from the virtual clock's now, as the server writes it.
+inline std::string serverTimeIn(double offset)
+{
+    NSDateFormatter formatter;
+    formatter.dateFormat = "yyyy-MM-dd HH:mm:ss";
+    return formatter.stringFromDate(NSDate::dateWithTimeIntervalSinceNow(offset));
+}
 
 class MallTest : public ApiUiTest {
 protected:

@@ -52,8 +52,7 @@ protected:
 
     std::vector<std::string> toastTexts()
     {
-        std::vector<std::string> texts;
-        for (const auto& record : toastLog()) texts.push_back(record.text);
+        auto texts = nw::test::toastTexts();
         resetToasts();
         return texts;
     }

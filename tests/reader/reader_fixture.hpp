@@ -37,10 +37,7 @@ protected:
     }
     void settle()
     {
-        for (int i = 0; i < 6; ++i) {
-            pump();
-            advance(0.4);
-        }
+        pumpAndAdvance(6, 0.4);
         pump();
     }
     std::shared_ptr<EPUBPageViewController> shownPage()

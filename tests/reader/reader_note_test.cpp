@@ -24,13 +24,7 @@ namespace NW_UNITY_ID {
 
 class ReaderNoteTest : public UiTest {
 protected:
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            pump();
-            advance(0.4);
-        }
-    }
+    void settle() { pumpAndAdvance(5, 0.4); }
     std::shared_ptr<EPUBPageViewController> shownPage() const
     {
         if (!reader->pageViewController || reader->pageViewController->viewControllers().empty()) return nullptr;

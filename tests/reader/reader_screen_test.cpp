@@ -40,13 +40,7 @@ protected:
         if (!reader.pageViewController || reader.pageViewController->viewControllers().empty()) return nullptr;
         return std::dynamic_pointer_cast<EPUBPageViewController>(reader.pageViewController->viewControllers().front());
     }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            pump();
-            advance(0.4);
-        }
-    }
+    void settle() { pumpAndAdvance(5, 0.4); }
 
     std::shared_ptr<EPUBParser> parser = std::make_shared<EPUBParser>();
     Json handedBack;

@@ -23,13 +23,11 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class ReadingChannelTest : public UiTest {
+class ReadingChannelTest : public StandinFixture<UiTest> {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        server = startStandinSession();
-        ASSERT_TRUE(server);
+        StandinFixture::SetUp();
         setenv("NEARWELL_READING_HOST", (server->base() + "/web/read").c_str(), 1);
         UIWebView::setScriptOriginAllowList(api::ownOrigins());
         channel = UIViewController::make<HHBookViewController>();
@@ -39,9 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        if (server) server->stop();
         unsetenv("NEARWELL_READING_HOST");
-        UiTest::TearDown();
+        StandinFixture::TearDown();
     }
     std::shared_ptr<UIWebView> leafturn() const { return channel->pageWebView(1); }
     bool shows(const std::string& title)
@@ -80,7 +77,6 @@ protected:
         return count;
     }
 
-    std::unique_ptr<standin::StandinServer> server;
     std::shared_ptr<HHBookViewController> channel;
 };
 

@@ -24,24 +24,16 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class ReadingPageStandinTest : public UiTest {
+class ReadingPageStandinTest : public StandinFixture<UiTest> {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
+        StandinFixture::SetUp();
         nw::reader::registerReaderScreens();
         useReaderBundle(scratch() / "bundle");
-        server = startStandinSession();
-        ASSERT_TRUE(server);
-        root = "http://127.0.0.1:" + std::to_string(server->port());
+        root = server->base();
         UIWebView::setScriptOriginAllowList({root});
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        UiTest::TearDown();
+        navigation = showNavigation();
     }
     std::shared_ptr<ReadingChannelViewController> openPage(const std::string& address)
     {
@@ -59,10 +51,7 @@ protected:
     }
     void settle()
     {
-        for (int i = 0; i < 6; ++i) {
-            pump();
-            advance(0.4);
-        }
+        pumpAndAdvance(6, 0.4);
         pump();
     }
     std::shared_ptr<EPUBReadMainViewController> readerOver(UIViewController& screen)
@@ -72,7 +61,6 @@ protected:
         return std::dynamic_pointer_cast<EPUBReadMainViewController>(shown);
     }
 
-    std::unique_ptr<standin::StandinServer> server;
     std::string root;
     std::shared_ptr<UINavigationController> navigation;
 };

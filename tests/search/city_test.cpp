@@ -67,20 +67,8 @@ protected:
         pump();
         return shown;
     }
-    template <class T>
-    static std::shared_ptr<T> find(const std::shared_ptr<UIView>& view)
-    {
-        if (auto found = std::dynamic_pointer_cast<T>(view)) return found;
-        for (const auto& sub : view->subviews())
-            if (auto found = find<T>(sub)) return found;
-        return nullptr;
-    }
-    std::string js(UIWebView& webView, const std::string& script)
-    {
-        std::string result = webView.stringByEvaluatingJavaScriptFromString(script);
-        pump();
-        return result;
-    }
+    template <class T> static std::shared_ptr<T> find(const std::shared_ptr<UIView>& view) { return findView<T>(view); }
+    std::string js(UIWebView& webView, const std::string& script) { return runScript(webView, script); }
     static std::string loaded(UIWebView& webView)
     {
         return webView.request() ? webView.request()->URL().absoluteString() : std::string();

@@ -44,9 +44,7 @@ protected:
         NSUserDefaults::standardUserDefaults().setObject(kept, "QJSearchKey");
         auto screen = std::dynamic_pointer_cast<QJSearchViewController>(
             ScreenRegistry::make("QJSearchViewController", {{"value", value}}));
-        window->setRootViewController(UINavigationController::withRootViewController(screen));
-        screen->view();
-        pump();
+        showAsRoot(screen);
         return screen;
     }
     std::shared_ptr<QJSearchTags> tags(QJSearchViewController& screen)

@@ -30,6 +30,14 @@ protected:
     RunLoop& loop() { return RunLoop::main(); }
     void advance(double seconds) { loop().advance(seconds); }
     void pump() { loop().runUntilIdle(); }
+    // Serves the loop, then moves the clock by `seconds`, `rounds` times over.
+    void pumpAndAdvance(int rounds, double seconds)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            pump();
+            advance(seconds);
+        }
+    }
     // Switches background work to an executor the test drives by hand.
     ManualExecutor& manualBackground();
     const std::filesystem::path& scratch() const { return scratch_; }

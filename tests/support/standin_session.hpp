@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/core/json.hpp"
 #include "platform/net/http.hpp"
 #include "standin/server.hpp"
@@ -33,5 +35,27 @@ inline std::vector<Json> standinCallsNamed(const standin::StandinServer& server,
         if (call.value("Method", "") == name) found.push_back(call);
     return found;
 }
+
+// A fixture on `Base` with a stand-in session for each test: started after the base's set-up (the
+// test fails at once where it cannot start), stopped before the base's tear-down.
+template <class Base> class StandinFixture : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        server = startStandinSession();
+        ASSERT_TRUE(server);
+    }
+    void TearDown() override
+    {
+        if (server) server->stop();
+        Base::TearDown();
+    }
+
+    // The calls of that name the stand-in received, oldest first.
+    std::vector<Json> callsNamed(const std::string& name) const { return standinCallsNamed(*server, name); }
+
+    std::unique_ptr<standin::StandinServer> server;
+};
 
 }  // namespace nw::test

@@ -20,24 +20,14 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class DrawsStandinTest : public DrawsTest {
+class DrawsStandinTest : public StandinFixture<DrawsTest> {
 protected:
     void SetUp() override
     {
-        DrawsTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
-        server = startStandinSession();
-        ASSERT_TRUE(server);
         signIn(kPhoneMember);
     }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        DrawsTest::TearDown();
-    }
-    std::vector<Json> callsNamed(const std::string& name) const { return standinCallsNamed(*server, name); }
-
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 TEST_F(DrawsStandinTest, AMemberShakesOnceAndSeesThePrizeThenTheirPrizes)

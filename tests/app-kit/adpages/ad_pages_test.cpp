@@ -52,12 +52,7 @@ protected:
         pump();
         return page;
     }
-    std::string js(UIWebView& webView, const std::string& script)
-    {
-        std::string result = webView.stringByEvaluatingJavaScriptFromString(script);
-        pump();
-        return result;
-    }
+    std::string js(UIWebView& webView, const std::string& script) { return runScript(webView, script); }
     // The class name and arguments of the screen on top, "" when the page itself (or the root) is.
     std::pair<std::string, Json> top()
     {

@@ -12,39 +12,22 @@
 #include "platform/vendor/share_kit.hpp"
 #include "standin/server.hpp"
 #include "tests/app-kit/share/share_test_support.hpp"
+#include "tests/support/standin_session.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class StandinAdPageTest : public ShareTest {
+class StandinAdPageTest : public StandinFixture<ShareTest> {
 protected:
     void SetUp() override
     {
-        ShareTest::SetUp();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
+        StandinFixture::SetUp();
+        root = server->base();
         setenv("NEARWELL_MOBILE_SITE", (root + "/web/m").c_str(), 1);
         UIWebView::setScriptOriginAllowList(api::ownOrigins());
-        setHttpTransport(makeCurlTransport());
     }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        ShareTest::TearDown();
-    }
-    std::vector<Json> callsNamed(const std::string& name)
-    {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
-    }
-    std::unique_ptr<standin::StandinServer> server;
     std::string root;
 };
 

@@ -20,15 +20,7 @@ protected:
     // Every label text under the view (hidden ones too), depth first.
     static std::vector<std::string> texts(const std::shared_ptr<UIView>& view);
     // Whether a view of type T lies under the view.
-    template <class T>
-    static std::shared_ptr<T> find(const std::shared_ptr<UIView>& view)
-    {
-        if (!view) return nullptr;
-        if (auto found = std::dynamic_pointer_cast<T>(view)) return found;
-        for (const auto& sub : view->subviews())
-            if (auto found = find<T>(sub)) return found;
-        return nullptr;
-    }
+    template <class T> static std::shared_ptr<T> find(const std::shared_ptr<UIView>& view) { return findView<T>(view); }
     // Titles and messages of the alerts on screen.
     static std::vector<std::string> alertTexts();
     // The PNG bytes of a bundle picture, as the kit receives it.

@@ -11,6 +11,7 @@
 #include "platform/ui/ui_reset.hpp"
 #include "standin/server.hpp"
 #include "tests/app/app_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
@@ -18,34 +19,22 @@ namespace NW_UNITY_ID {
 
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
 
-class StandinLaunchTest : public AppTest {
+class StandinLaunchTest : public StandinFixture<AppTest> {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setenv("NEARWELL_MALL_API", (root + "/mall").c_str(), 1);
-        setenv("NEARWELL_MALL_WEB", (root + "/web/mall").c_str(), 1);
-        setHttpTransport(makeCurlTransport());
+        StandinFixture::SetUp();
+        setenv("NEARWELL_MALL_WEB", (server->base() + "/web/mall").c_str(), 1);
     }
     void TearDown() override
     {
-        if (server) server->stop();
         unsetenv("NEARWELL_MALL_WEB");
-        AppTest::TearDown();
+        StandinFixture::TearDown();
     }
     bool answered(const std::string& callName, std::size_t count = 1)
     {
-        return pumpUntil([&] {
-            std::size_t seen = 0;
-            for (const auto& call : server->calls()) seen += call.value("Method", "") == callName;
-            return seen >= count;
-        }, 10.0);
+        return pumpUntil([&] { return callsNamed(callName).size() >= count; }, 10.0);
     }
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 TEST_F(StandinLaunchTest, TheSecondLaunchShowsTheSplashAdTheFirstStored)

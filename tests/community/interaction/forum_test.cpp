@@ -17,6 +17,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/interaction/interaction_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -34,14 +35,11 @@ Json signOnParams(const std::string& address)
     return nullptr;
 }
 
-class ForumTest : public ApiUiTest {
+class ForumTest : public InteractionScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        interaction::registerInteractionScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        InteractionScreenTest::SetUp();
         resetAlerts();
     }
 
@@ -50,16 +48,6 @@ protected:
         NSUserDefaults::standardUserDefaults().setObject(Json{{"userid", "10086"}, {"Nolvet", nickname}}, "infoDic");
         NSUserDefaults::standardUserDefaults().setObject(true, "isLogin");
     }
-
-    template <class Screen> std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
-    {
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
-    }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(ForumTest, TheSignOnCarriesTheNameAndPageAndLeavesNoAddressBehind)
@@ -256,9 +244,7 @@ TEST_F(ForumTest, TheFrontPageGoesBackOnlyWhenPushed)
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 
     auto root = UIViewController::make<CommunityViewController>();
-    window->setRootViewController(UINavigationController::withRootViewController(root));
-    root->view();
-    pump();
+    showAsRoot(root);
     EXPECT_FALSE(root->backBtn);
     ASSERT_TRUE(root->webView);
     EXPECT_EQ(root->webView->frame().origin.y, 20);

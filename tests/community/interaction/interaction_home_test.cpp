@@ -11,6 +11,7 @@
 #include "platform/ui/toast.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/interaction/interaction_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -45,20 +46,13 @@ Json topics(int count)
     return {{"verification", 1}, {"data", rows}};
 }
 
-class InteractionHomeTest : public ApiUiTest {
+class InteractionHomeTest : public InteractionScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        interaction::registerInteractionScreens();
-        for (const char* name :
-             {"ReportNewsVC", "ReportNewsBaoLiaoVC", "TopicDetailVC", "WXSeacherVC", "LoginViewController"})
-            ScreenRegistry::registerScreen(name, [this, name](const Json& arguments) {
-                opened.push_back({{"screen", name}, {"arguments", arguments}});
-                return UIViewController::make<UIViewController>();
-            });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        InteractionScreenTest::SetUp();
+        registerNotingScreens(
+            {"ReportNewsVC", "ReportNewsBaoLiaoVC", "TopicDetailVC", "WXSeacherVC", "LoginViewController"}, opened);
         transport().on("", "get.interact.list", Reply::json(posts(2)));
         transport().on("", "get.interact.topiclist", Reply::json(topics(5)));
         transport().on("", "get.live.online", Reply::json({{"verification", 1}, {"data", Json::array()}}));
@@ -70,9 +64,7 @@ protected:
     {
         transport().once("", "get.interact.columnlist", Reply::json({{"verification", 1}, {"data", columns}}));
         auto home = std::dynamic_pointer_cast<InteractionVC>(ScreenRegistry::make("InteractionVC", {{"str", "1"}}));
-        navigation->pushViewController(home, false);
-        home->view();
-        pump();
+        push(home);
         advance(1);
         return home;
     }
@@ -86,7 +78,6 @@ protected:
 
     std::vector<Json> sent(const std::string& call) { return sentParameters(transport(), call); }
 
-    std::shared_ptr<UINavigationController> navigation;
     std::vector<Json> opened;
 };
 

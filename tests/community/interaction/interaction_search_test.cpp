@@ -9,6 +9,7 @@
 #include "platform/core/notification_center.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/interaction/interaction_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -24,26 +25,7 @@ Json topicReply(std::initializer_list<const char*> titles)
     return {{"verification", 1}, {"data", rows}};
 }
 
-class InteractionSearchTest : public ApiUiTest {
-protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        interaction::registerInteractionScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-
-    template <class Screen> std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
-    {
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
-    }
-
-    std::shared_ptr<UINavigationController> navigation;
-};
+class InteractionSearchTest : public InteractionScreenTest {};
 
 TEST_F(InteractionSearchTest, OnlyTheLatestSearchsReplyIsShown)
 {

@@ -12,43 +12,20 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/interaction/interaction_screen_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class InteractionStandinTest : public ApiUiTest {
+class InteractionStandinTest : public StandinFixture<InteractionScreenTest> {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
+        StandinFixture::SetUp();
         app::registerModelClasses();
-        interaction::registerInteractionScreens();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setHttpTransport(makeCurlTransport());
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
     }
-
-    void TearDown() override
-    {
-        if (server) server->stop();
-        ApiUiTest::TearDown();
-    }
-
-    std::vector<Json> callsNamed(const std::string& name) const
-    {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
-    }
-
-    std::unique_ptr<standin::StandinServer> server;
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(InteractionStandinTest, APostOpenedFromShowlistIsLikedAndCommented)

@@ -13,6 +13,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/interaction/interaction_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -36,24 +37,17 @@ Json item(int id, int kind, int pictures = 0)
 
 Json page(std::initializer_list<Json> items) { return {{"verification", 1}, {"data", Json(items)}}; }
 
-class MyInteractionsTest : public ApiUiTest {
+class MyInteractionsTest : public InteractionScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        interaction::registerInteractionScreens();
-        for (const char* name : {"HudongDetailController", "LittleReportDetailVC"})
-            ScreenRegistry::registerScreen(name, [this, name](const Json& arguments) {
-                opened.push_back({{"screen", name}, {"arguments", arguments}});
-                return UIViewController::make<UIViewController>();
-            });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        InteractionScreenTest::SetUp();
+        registerNotingScreens({"HudongDetailController", "LittleReportDetailVC"}, opened);
     }
     void TearDown() override
     {
         ScreenRegistry::unregisterScreen("HudongDetailController");
-        ApiUiTest::TearDown();
+        InteractionScreenTest::TearDown();
     }
 
     std::shared_ptr<HuDongViewController> open(bool member = true)
@@ -65,14 +59,10 @@ protected:
         }
         auto screen =
             std::dynamic_pointer_cast<HuDongViewController>(ScreenRegistry::make(HuDongViewController::kClassName));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
+        return push(screen);
     }
 
     std::vector<Json> opened;
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(MyInteractionsTest, RowFramesShowTheDateColumnAndGrid)

@@ -10,6 +10,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/interaction/interaction_screen_test.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace nw::test {
@@ -31,22 +32,16 @@ Json live(int id, const Json& state)
     return {{"LiveID", id}, {"LiveName", "直播" + std::to_string(id)}, {"LiveState", state}};
 }
 
-class OlderChannelTest : public ApiUiTest {
+class OlderChannelTest : public InteractionScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        interaction::registerInteractionScreens();
-        for (const char* name :
-             {"NVRNewsDetailViewController", "TQAtlasDetailViewController", "TQNewsSpecialTopicViewController1",
-              "LivingViewController", "ReportDetailController", "ReportNewsViewController"})
-            ScreenRegistry::registerScreen(name, [this, name](const Json& arguments) {
-                opened.push_back({{"screen", name}, {"arguments", arguments}});
-                return UIViewController::make<UIViewController>();
-            });
+        InteractionScreenTest::SetUp();
+        registerNotingScreens({"NVRNewsDetailViewController", "TQAtlasDetailViewController",
+                               "TQNewsSpecialTopicViewController1", "LivingViewController", "ReportDetailController",
+                               "ReportNewsViewController"},
+                              opened);
         ScreenRegistry::unregisterScreen("AdminViewController");
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
         transport().on("", "get.news.list", Reply::json(list({activity(1), activity(2, 10), activity(3, 11)})));
         transport().on("", "get.live.online",
                        Reply::json(list({live(1, 2), live(2, "0"), live(3, 4), live(4, 3), live(5, 2), live(6, 1)})));
@@ -61,15 +56,11 @@ protected:
     {
         auto screen = std::dynamic_pointer_cast<InteractionViewController>(
             ScreenRegistry::make(InteractionViewController::kClassName));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
+        return push(screen);
     }
 
     std::vector<Json> sent(const std::string& call) { return sentParameters(transport(), call); }
 
-    std::shared_ptr<UINavigationController> navigation;
     std::vector<Json> opened;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/interaction/interaction_screen_test.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace nw::test {
@@ -49,15 +50,12 @@ Json actionReply(int state, const std::string& msg)
     return {{"verification", 1}, {"data", {{{"state", state}, {"msg", msg}}}}};
 }
 
-class OlderItemDetailTest : public ApiUiTest {
+class OlderItemDetailTest : public InteractionScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
+        InteractionScreenTest::SetUp();
         app::registerModelClasses();
-        interaction::registerInteractionScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
         resetAlerts();
     }
 
@@ -71,13 +69,8 @@ protected:
     {
         auto screen = std::dynamic_pointer_cast<HudongDetailController>(ScreenRegistry::make(
             HudongDetailController::kClassName, {{"dataModelHD", kItem}, {"ishuDongVC", deletes}, {"row", 0}}));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
+        return push(screen);
     }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(OlderItemDetailTest, EachTabPagesOnItsOwnAndSwitchesWithoutFetching)

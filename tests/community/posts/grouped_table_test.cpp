@@ -13,9 +13,7 @@ class GroupedTableTest : public UiTest {};
 TEST_F(GroupedTableTest, TheGroupedTableFillsTheScreenBelowTheBarWithOnePlainRowPerElement)
 {
     auto screen = UIViewController::make<BaseGroupedTableVc>();
-    window->setRootViewController(UINavigationController::withRootViewController(screen));
-    screen->view();
-    pump();
+    showAsRoot(screen);
     auto& table = *screen->tableViewDefault;
     EXPECT_EQ(table.frame(), CGRectMake(0, 64, 320, 568 - 64));
     EXPECT_EQ(table.style(), UITableViewStyleGrouped);

@@ -12,6 +12,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 #include "ui-kit/alerts/confirm_cards.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
@@ -50,48 +51,18 @@ Json likers(std::size_t count)
     return envelope(Json::array({{{"support", count}, {"commentcount", 1}, {"selfpraise", 1}, {"supportlist", list}}}));
 }
 
-bool toastShown(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
+std::shared_ptr<QJActionSheet> findSheet(const std::shared_ptr<UIView>& view) { return findView<QJActionSheet>(view); }
 
-std::shared_ptr<QJActionSheet> findSheet(const std::shared_ptr<UIView>& view)
-{
-    if (!view) return nullptr;
-    if (auto sheet = std::dynamic_pointer_cast<QJActionSheet>(view)) return sheet;
-    for (const auto& sub : view->subviews())
-        if (auto sheet = findSheet(sub)) return sheet;
-    return nullptr;
-}
-
-class PersonDetailsTest : public ApiUiTest {
+class PersonDetailsTest : public PostsTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-        resetToasts();
-    }
     void TearDown() override
     {
         RQUser::logout();
-        ScreenRegistry::reset();
         UIScreen::setProfile(ScreenProfile::phone4());
-        ApiUiTest::TearDown();
+        PostsTest::TearDown();
     }
 
-    Json params(const std::string& call, std::size_t index)
-    {
-        auto sent = transport().requestsNamed(call);
-        if (sent.size() <= index) return nullptr;
-        auto url = NSURL::URLWithString(sent[index].url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json params(const std::string& call, std::size_t index) { return callParameters(transport(), call, index); }
 
     std::shared_ptr<RQPersonDetailsVC> open(const Json& row)
     {

@@ -13,6 +13,7 @@
 #include "platform/ui/touch.hpp"
 #include "platform/ui/render.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
 namespace nw::test {
@@ -40,29 +41,9 @@ Json rows(std::size_t count, std::size_t first = 0)
     return list;
 }
 
-class PersonPageTest : public ApiUiTest {
+class PersonPageTest : public PostsTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
-    Json params(const std::string& call, std::size_t index)
-    {
-        auto sent = transport().requestsNamed(call);
-        if (sent.size() <= index) return nullptr;
-        auto url = NSURL::URLWithString(sent[index].url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json params(const std::string& call, std::size_t index) { return callParameters(transport(), call, index); }
 
     std::shared_ptr<RQPersonDynamicVC> open(const std::string& other = "21")
     {
@@ -377,8 +358,7 @@ TEST_F(PersonPageTest, RowsNameTheirOwnDictionaryAndReportWithTheirType)
         ++logins;
         return UIViewController::make<UIViewController>();
     });
-    nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-    window->setRootViewController(nav);
+    nav = showNavigation();
     news->btnClickedBottom(news->bottom->btnZan);
     pump();
     EXPECT_EQ(logins, 1);

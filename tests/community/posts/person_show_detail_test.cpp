@@ -11,6 +11,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 #include "ui-kit/alerts/confirm_cards.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
@@ -42,60 +43,27 @@ Json likers(std::size_t count)
     return envelope(Json::array({{{"support", count}, {"commentcount", 2}, {"selfpraise", 1}, {"supportlist", list}}}));
 }
 
-template <typename T> std::shared_ptr<T> findView(const std::shared_ptr<UIView>& view)
-{
-    if (!view) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(view)) return found;
-    for (const auto& sub : view->subviews())
-        if (auto found = findView<T>(sub)) return found;
-    return nullptr;
-}
-
-bool toastShown(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
-
-class PersonShowDetailTest : public ApiUiTest {
+class PersonShowDetailTest : public PostsTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-        resetToasts();
-        for (const char* name : {"QJReportUserViewController", "RQPersonDynamicVC"})
-            ScreenRegistry::registerScreen(name, [this, name](const Json& arguments) {
-                opened.push_back({{"screen", name}, {"arguments", arguments}});
-                return UIViewController::make<UIViewController>();
-            });
+        PostsTest::SetUp();
+        registerNotingScreens({"QJReportUserViewController", "RQPersonDynamicVC"}, opened);
     }
     void TearDown() override
     {
         RQUser::logout();
         LoginScreen::reset();
-        ScreenRegistry::reset();
         UIScreen::setProfile(ScreenProfile::phone4());
-        ApiUiTest::TearDown();
+        PostsTest::TearDown();
     }
 
-    Json params(const std::string& call, std::size_t index)
-    {
-        auto sent = transport().requestsNamed(call);
-        if (sent.size() <= index) return nullptr;
-        auto url = NSURL::URLWithString(sent[index].url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json params(const std::string& call, std::size_t index) { return callParameters(transport(), call, index); }
 
     // The detail pushed over a root page, so that it can pop.
     std::shared_ptr<RQPerDeShowVC> open()
     {
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
+        nav = showNavigation();
         auto page =
             std::dynamic_pointer_cast<RQPerDeShowVC>(ScreenRegistry::make("RQPerDeShowVC", {{"conDic", post()}}));
         nav->pushViewController(page, false);

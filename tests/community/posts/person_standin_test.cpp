@@ -15,42 +15,15 @@
 #include "platform/ui/touch.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
+#include "tests/support/standin_session.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class PersonStandinTest : public ApiUiTest {
-protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setHttpTransport(makeCurlTransport());
-    }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
-    std::vector<Json> callsNamed(const std::string& name) const
-    {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
-    }
-
-    std::unique_ptr<standin::StandinServer> server;
-};
+class PersonStandinTest : public StandinFixture<PostsTest> {};
 
 TEST_F(PersonStandinTest, APostsAuthorOpensHerPageWhereACommentIsLikedAndAPostReported)
 {

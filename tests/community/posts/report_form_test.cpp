@@ -14,6 +14,7 @@
 #include "platform/ui/toast.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -27,36 +28,11 @@ Json answer(std::int64_t state, const std::string& msg = "")
     return {{"data", Json::array({{{"state", state}, {"msg", msg}}})}, {"verification", 1}};
 }
 
-std::vector<std::string> toasts()
-{
-    std::vector<std::string> texts;
-    for (const auto& record : toastLog()) texts.push_back(record.text);
-    return texts;
-}
+std::vector<std::string> toasts() { return toastTexts(); }
 
-class ReportFormTest : public ApiUiTest {
+class ReportFormTest : public PostsTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-        resetToasts();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
-    Json sent(std::size_t index = 0)
-    {
-        auto calls = transport().requestsNamed(kReport);
-        if (calls.size() <= index) return nullptr;
-        for (const auto& [name, value] : NSURL::URLWithString(calls[index].url)->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json sent(std::size_t index = 0) { return callParameters(transport(), kReport, index); }
 
     template <class Form> std::shared_ptr<Form> push(const std::string& className, const Json& arguments)
     {

@@ -60,15 +60,9 @@ protected:
 
     static void goOffline() { NetworkMonitor::shared().simulate(NetworkConditions::offline()); }
 
-    Json sentParams(const std::string& callName, std::size_t index = SIZE_MAX)
+    Json sentParams(const std::string& callName, std::size_t index = kLastCall)
     {
-        auto sent = transport().requestsNamed(callName);
-        if (sent.empty()) return nullptr;
-        const auto& request = index == SIZE_MAX ? sent.back() : sent.at(index);
-        auto url = NSURL::URLWithString(request.url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
+        return callParameters(transport(), callName, index);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace nw::test {
@@ -28,36 +29,11 @@ Json action(std::int64_t state, const std::string& msg = "")
     return page(Json::array({{{"state", state}, {"msg", msg}}}));
 }
 
-bool toastShown(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
-
-class ShowDetailTest : public ApiUiTest {
+class ShowDetailTest : public PostsTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-        resetToasts();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
     Json sentParams(const std::string& callName, std::size_t index)
     {
-        auto sent = transport().requestsNamed(callName);
-        if (sent.size() <= index) return nullptr;
-        auto url = NSURL::URLWithString(sent[index].url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
+        return callParameters(transport(), callName, index);
     }
 
     std::shared_ptr<QJShmShowme> post = [] {
@@ -72,9 +48,7 @@ protected:
 
     std::shared_ptr<QJShowmeDetailViewController> open(const std::shared_ptr<QJShowmeDetailViewController>& screen)
     {
-        window->setRootViewController(UINavigationController::withRootViewController(screen));
-        screen->view();
-        pump();
+        showAsRoot(screen);
         return screen;
     }
 
@@ -233,9 +207,7 @@ TEST_F(ShowDetailTest, TheLikersPageAsksOnePageSizedForTheScreen)
     transport().once("", "get.source.praiselist",
                      Reply::json(page(Json::parse(R"([{"supportlist": [{"userid": 30}, {"userid": 31}]}])"))));
     auto screen = QJShowmeSupportListViewController::initWithId(501);
-    window->setRootViewController(UINavigationController::withRootViewController(screen));
-    screen->view();
-    pump();
+    showAsRoot(screen);
     EXPECT_TRUE(transport().requestsNamed("get.source.praiselist").empty());
     advance(0.5);
     pump();

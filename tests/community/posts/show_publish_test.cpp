@@ -10,6 +10,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -19,13 +20,6 @@ using Reply = ScriptedTransport::Reply;
 
 Json page(const Json& records) { return {{"data", records}, {"verification", 1}}; }
 
-bool toastShown(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
-
 std::shared_ptr<QJShmHottopic> topic(std::int64_t id, const std::string& title)
 {
     auto record = std::make_shared<QJShmHottopic>();
@@ -34,30 +28,9 @@ std::shared_ptr<QJShmHottopic> topic(std::int64_t id, const std::string& title)
     return record;
 }
 
-class ShowPublishTest : public ApiUiTest {
+class ShowPublishTest : public PostsTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-        resetToasts();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-
-    Json lastParams(const std::string& callName)
-    {
-        auto sent = transport().requestsNamed(callName);
-        if (sent.empty()) return nullptr;
-        auto url = NSURL::URLWithString(sent.back().url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json lastParams(const std::string& callName) { return callParameters(transport(), callName); }
 
     std::shared_ptr<QJShowmePublishViewController> open(const std::shared_ptr<QJShmHottopic>& first = nullptr)
     {

@@ -15,6 +15,7 @@
 #include "platform/net/reachability.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 #include "ui-kit/text/link_label.hpp"
 
 namespace nw::test {
@@ -50,20 +51,7 @@ std::vector<std::int64_t> idsOf(const posts::PostRows& rows)
     return ids;
 }
 
-class ShowRowsTest : public ApiUiTest {
-protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-};
+class ShowRowsTest : public PostsTest {};
 
 TEST_F(ShowRowsTest, APostWithoutTextOrPicturesPutsItsButtonsRightUnderTheHeader)
 {
@@ -255,9 +243,7 @@ protected:
     std::shared_ptr<QJShowmeViewController> open()
     {
         auto feed = std::dynamic_pointer_cast<QJShowmeViewController>(ScreenRegistry::make("QJShowmeViewController"));
-        window->setRootViewController(UINavigationController::withRootViewController(feed));
-        feed->view();
-        pump();
+        showAsRoot(feed);
         advance(1.0);
         pump();
         return feed;

@@ -7,6 +7,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -14,28 +15,15 @@ namespace NW_UNITY_ID {
 
 using Reply = ScriptedTransport::Reply;
 
-class ShowSearchTest : public ApiUiTest {
+class ShowSearchTest : public PostsTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
     std::shared_ptr<QJShmSearchViewController> open(std::size_t words)
     {
         Json kept = Json::array();
         for (std::size_t i = 0; i < words; ++i) kept.push_back({{"curxWord", "词" + std::to_string(i)}});
         NSUserDefaults::standardUserDefaults().setObject(kept, "QJSearchKeyShm");
         auto screen = QJShmSearchViewController::initWithValue("地铁");
-        window->setRootViewController(UINavigationController::withRootViewController(screen));
-        screen->view();
-        pump();
+        showAsRoot(screen);
         return screen;
     }
 };

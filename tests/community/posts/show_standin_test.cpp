@@ -14,28 +14,19 @@
 #include "standin/fixtures.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class ShowStandinTest : public ApiTest {
+class ShowStandinTest : public StandinFixture<ApiTest> {
 protected:
     void SetUp() override
     {
-        ApiTest::SetUp();
+        StandinFixture::SetUp();
         app::registerModelClasses();
         posts::registerPostScreens();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setHttpTransport(makeCurlTransport());
-    }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        ApiTest::TearDown();
     }
 
     template <class T>
@@ -50,8 +41,6 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return done; }, 10.0));
         return result;
     }
-
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDeleted)

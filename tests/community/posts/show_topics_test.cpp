@@ -9,6 +9,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/posts/posts_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -23,20 +24,7 @@ Json topicRows(int from, int count)
     return {{"data", rows}};
 }
 
-class ShowTopicsTest : public ApiUiTest {
-protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        app::registerModelClasses();
-        posts::registerPostScreens();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        ApiUiTest::TearDown();
-    }
-};
+class ShowTopicsTest : public PostsTest {};
 
 TEST_F(ShowTopicsTest, TheTopicHeaderStandsWhereThePhoneShowsIt)
 {
@@ -65,9 +53,7 @@ TEST_F(ShowTopicsTest, TheTopicListPagesAndStepsBack)
     transport().once("", "get.interact.topiclist", Reply::json(topicRows(11, 4)));
     transport().once("", "get.interact.topiclist", Reply::json({{"data", Json::array()}}));
     auto screen = QJShowmeTopicViewController::initWithFlag(false);
-    window->setRootViewController(UINavigationController::withRootViewController(screen));
-    screen->view();
-    pump();
+    showAsRoot(screen);
     screen->loadData();
     pump();
     screen->loadData();
@@ -106,9 +92,7 @@ TEST_F(ShowTopicsTest, ATopicPageOpenedByIdAsksItsTopicAndItsPosts)
     transport().once("", "get.interact.list",
                      Reply::json({{"data", Json::array({{{"sourceid", 1}}, {{"sourceid", 2}}})}}));
     auto screen = QJShowmeTopicDetailViewController::initWithId(42);
-    window->setRootViewController(UINavigationController::withRootViewController(screen));
-    screen->view();
-    pump();
+    showAsRoot(screen);
     EXPECT_EQ(screen->model->title, "四十二");
     EXPECT_EQ(screen->owner->rows.size(), 2u);
     auto header = std::dynamic_pointer_cast<QJShmTopicHeader>(screen->tableView()->tableHeaderView());

@@ -15,6 +15,7 @@
 #include "platform/ui/photo_browser.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/reports/report_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -38,15 +39,12 @@ Json posts(std::initializer_list<std::string> titles)
     return {{"verification", 1}, {"data", rows}};
 }
 
-class LittleReportTest : public ApiUiTest {
+class LittleReportTest : public ReportScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        reports::registerReportScreens();
+        ReportScreenTest::SetUp();
         comments::registerSourceCommentScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
     }
 
     std::vector<Json> sent(const std::string& callName) { return sentParameters(transport(), callName); }
@@ -54,10 +52,7 @@ protected:
     template <class Page>
     std::shared_ptr<Page> push(std::shared_ptr<Page> page)
     {
-        navigation->pushViewController(page, false);
-        page->view();
-        pump();
-        return page;
+        return pushLoaded(*navigation, page);
     }
 
     std::shared_ptr<LittleReportDetailVC> openPost(std::shared_ptr<OtherCellDataModel> record, bool littleReporter)
@@ -67,8 +62,6 @@ protected:
         page->isFromLittleReport = littleReporter;
         return push(page);
     }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(LittleReportTest, TheBadgeShowsTheRecordsCountAndFollowsItOnReturn)

@@ -13,6 +13,7 @@
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/reports/report_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -31,18 +32,12 @@ public:
     std::optional<CGRect> last;
 };
 
-class ReportComposerTest : public ApiUiTest {
+class ReportComposerTest : public ReportScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        reports::registerReportScreens();
-        ScreenRegistry::registerScreen("LoginViewController", [this](const Json&) {
-            ++logins;
-            return UIViewController::make<UIViewController>();
-        });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        ReportScreenTest::SetUp();
+        registerCountingLogin(logins);
     }
 
     void signIn()
@@ -56,10 +51,7 @@ protected:
     {
         auto screen = std::dynamic_pointer_cast<ReportNewsBaoLiaoVC>(
             ScreenRegistry::make("ReportNewsBaoLiaoVC", {{"sourceType", "7"}, {"titleString", "报料"}}));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
+        return pushLoaded(*navigation, screen);
     }
 
     void fill(ReportNewsBaoLiaoVC& screen)
@@ -71,30 +63,8 @@ protected:
         screen.contentTextView->setText("东街路灯三天不亮了");
     }
 
-    std::vector<Json> sent(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(callName))
-            for (const auto& address : {request.url, "http://form.test/?" + request.body})
-                if (auto url = NSURL::URLWithString(address))
-                    for (const auto& [name, value] : url->queryItems())
-                        if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        return all;
-    }
+    std::vector<Json> sent(const std::string& callName) { return sentParameters(transport(), callName); }
 
-    std::string lastAlert()
-    {
-        auto alerts = visibleAlerts();
-        return alerts.empty() ? "" : alerts.back()->alertMessage();
-    }
-
-    void closeAlerts()
-    {
-        for (const auto& alert : visibleAlerts()) alert->pressButton(0);
-        pump();
-    }
-
-    std::shared_ptr<UINavigationController> navigation;
     int logins = 0;
 };
 

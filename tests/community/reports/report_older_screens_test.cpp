@@ -17,6 +17,7 @@
 #include "platform/ui/render.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/reports/report_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -26,15 +27,12 @@ using Reply = ScriptedTransport::Reply;
 
 Reply record(const Json& fields) { return Reply::json({{"verification", 1}, {"data", Json::array({fields})}}); }
 
-class OlderReportScreensTest : public ApiUiTest {
+class OlderReportScreensTest : public ReportScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
-        reports::registerReportScreens();
+        ReportScreenTest::SetUp();
         ScreenRegistry::registerScreen("LoginViewController", [](const Json&) { return UIViewController::make<UIViewController>(); });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
     }
 
     void signIn()
@@ -47,36 +45,10 @@ protected:
     {
         auto screen = std::dynamic_pointer_cast<ReportDetailController>(
             ScreenRegistry::make("ReportDetailController", {{"newsDictionary", row}}));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
+        return pushLoaded(*navigation, screen);
     }
 
-    std::vector<Json> sent(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed(callName))
-            for (const auto& address : {request.url, "http://form.test/?" + request.body})
-                if (auto url = NSURL::URLWithString(address))
-                    for (const auto& [name, value] : url->queryItems())
-                        if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        return all;
-    }
-
-    std::string lastAlert()
-    {
-        auto alerts = visibleAlerts();
-        return alerts.empty() ? "" : alerts.back()->alertMessage();
-    }
-
-    void closeAlerts()
-    {
-        for (const auto& alert : visibleAlerts()) alert->pressButton(0);
-        pump();
-    }
-
-    std::shared_ptr<UINavigationController> navigation;
+    std::vector<Json> sent(const std::string& callName) { return sentParameters(transport(), callName); }
 };
 
 TEST_F(OlderReportScreensTest, TheRowIsKeptWithArticleTypesOneAndTwoAsZero)

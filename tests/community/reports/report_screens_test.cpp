@@ -16,6 +16,7 @@
 #include "platform/ui/toast.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/reports/report_screen_test.hpp"
 #include "tests/support/self_navigating_html.hpp"
 
 namespace nw::test {
@@ -36,43 +37,24 @@ Json reportRows(int from, int count)
 const Json kNotice = {{"verification", 1},
                       {"data", Json::array({{{"id", 3}, {"note", "欢迎报料，请写清时间地点和经过。"}, {"contract", "协议"}}})}};
 
-class ReportScreensTest : public ApiUiTest {
+class ReportScreensTest : public ReportScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
+        ReportScreenTest::SetUp();
         resetToasts();
-        reports::registerReportScreens();
-        ScreenRegistry::registerScreen("LoginViewController", [this](const Json&) {
-            ++logins;
-            return UIViewController::make<UIViewController>();
-        });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        registerCountingLogin(logins);
     }
 
     template <class T>
     std::shared_ptr<T> push(const std::string& className, const Json& arguments = Json::object())
     {
         auto screen = std::dynamic_pointer_cast<T>(ScreenRegistry::make(className, arguments));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
+        return pushLoaded(*navigation, screen);
     }
 
-    Json lastParams(const std::string& callName)
-    {
-        auto requests = transport().requestsNamed(callName);
-        if (requests.empty()) return nullptr;
-        for (const auto& address : {requests.back().url, "http://form.test/?" + requests.back().body})
-            if (auto url = NSURL::URLWithString(address))
-                for (const auto& [name, value] : url->queryItems())
-                    if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json lastParams(const std::string& callName) { return lastRequestParameters(transport(), callName); }
 
-    std::shared_ptr<UINavigationController> navigation;
     int logins = 0;
 };
 

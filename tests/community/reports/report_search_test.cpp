@@ -8,6 +8,7 @@
 #include "platform/net/url.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/reports/report_screen_test.hpp"
 
 namespace nw::test {
 namespace {
@@ -30,45 +31,23 @@ Json keywords(int n)
     return {{"verification", 1}, {"data", rows}};
 }
 
-class ReportSearchTest : public ApiUiTest {
+class ReportSearchTest : public ReportScreenTest {
 protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        reports::registerReportScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-
     std::shared_ptr<BaoLiaoSeacherVC> open()
     {
         navigation->popToRootViewControllerAnimated(false);
         pump();
         auto screen = std::dynamic_pointer_cast<BaoLiaoSeacherVC>(ScreenRegistry::make("BaoLiaoSeacherVC", {{"columnid", "7"}}));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
+        return pushLoaded(*navigation, screen);
     }
 
-    std::vector<Json> searches()
-    {
-        std::vector<Json> all;
-        for (const auto& request : transport().requestsNamed("get.source.list"))
-            for (const auto& address : {request.url, "http://form.test/?" + request.body})
-                if (auto url = NSURL::URLWithString(address))
-                    for (const auto& [name, value] : url->queryItems())
-                        if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        return all;
-    }
+    std::vector<Json> searches() { return sentParameters(transport(), "get.source.list"); }
 
     void type(BaoLiaoSeacherVC& screen, const std::string& text)
     {
         screen.textField->setText(text);
         screen.textFieldDidChange();
     }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(ReportSearchTest, EachChangeSearchesAndALateReplyToAnOlderSearchIsDropped)

@@ -18,35 +18,14 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/reports/report_screen_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class ReportStandinTest : public ApiUiTest {
-protected:
-    void SetUp() override
-    {
-        ApiUiTest::SetUp();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setHttpTransport(makeCurlTransport());
-        reports::registerReportScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-    }
-
-    void TearDown() override
-    {
-        if (server) server->stop();
-        ApiUiTest::TearDown();
-    }
-
-    std::unique_ptr<standin::StandinServer> server;
-    std::shared_ptr<UINavigationController> navigation;
-};
+class ReportStandinTest : public StandinFixture<ReportScreenTest> {};
 
 TEST_F(ReportStandinTest, TheListAReportItsFollowUpsAndItsCommentsComeFromTheStandin)
 {
@@ -129,19 +108,7 @@ TEST_F(ReportStandinTest, TipsArePaidThroughBothKitsAndListedFromTheStandin)
     // Guards the tip road end to end: the stand-in's Alipay order signed and paid through the
     // scripted kit, a WeChat order paid through its scripted response, and the member's tips.
     reports::registerTipRecords();
-    auto tipScreen = [&] {
-        auto screen = std::dynamic_pointer_cast<QJReporterAwardViewController>(
-            ScreenRegistry::make("QJReporterAwardViewController", {{"model",
-                                                                    {{"newsid", 101},
-                                                                     {"reporterid", 16},
-                                                                     {"reportername", "赵一鸣"},
-                                                                     {"cellphonetlilte", "地铁三号线贯通"}}}}));
-        navigation->pushViewController(screen, false);
-        screen->view()->layoutIfNeeded();
-        screen->price.lock()->layoutIfNeeded();
-        screen->payment.lock()->layoutIfNeeded();
-        return screen;
-    };
+    auto tipScreen = [&] { return pushTipScreen(); };
     auto result = [&] {
         return std::dynamic_pointer_cast<QJReporterAwardResultViewController>(navigation->topViewController());
     };

@@ -21,6 +21,7 @@
 #include "platform/vendor/wechat.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/community/reports/report_screen_test.hpp"
 #include "tests/support/command.hpp"
 #include "ui-kit/alerts/qj_alert_view.hpp"
 
@@ -44,31 +45,18 @@ bool alertShown(const std::shared_ptr<UIView>& view)
     return false;
 }
 
-class ReporterTipTest : public ApiUiTest {
+class ReporterTipTest : public ReportScreenTest {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
+        ReportScreenTest::SetUp();
         payment::PaymentBridge::shared().reset();
-        reports::registerReportScreens();
         reports::registerTipRecords();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
     }
 
     std::shared_ptr<QJReporterAwardViewController> open()
     {
-        auto screen = std::dynamic_pointer_cast<QJReporterAwardViewController>(
-            ScreenRegistry::make("QJReporterAwardViewController", {{"model",
-                                                                    {{"newsid", 101},
-                                                                     {"reporterid", 16},
-                                                                     {"reportername", "赵一鸣"},
-                                                                     {"cellphonetlilte", "地铁三号线贯通"}}}}));
-        navigation->pushViewController(screen, false);
-        screen->view();
-        screen->view()->layoutIfNeeded();
-        screen->price.lock()->layoutIfNeeded();
-        screen->payment.lock()->layoutIfNeeded();
+        auto screen = pushTipScreen();
         pump();
         return screen;
     }
@@ -86,8 +74,6 @@ protected:
     {
         return std::dynamic_pointer_cast<QJReporterAwardResultViewController>(navigation->topViewController());
     }
-
-    std::shared_ptr<UINavigationController> navigation;
 };
 
 TEST_F(ReporterTipTest, TheAmountIsCheckedInCentsAndSentAsTyped)

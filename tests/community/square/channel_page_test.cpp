@@ -10,6 +10,7 @@
 #include "platform/net/reachability.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
 namespace {
@@ -19,19 +20,6 @@ using Reply = ScriptedTransport::Reply;
 using nw::square::SquareTarget;
 
 Json page(const Json& records) { return {{"data", records}, {"verification", 1}}; }
-
-Json paramsOf(const HttpRequest& request)
-{
-    for (const std::string& text : {request.url, request.body}) {
-        auto at = text.find("Params=");
-        if (at == std::string::npos) continue;
-        auto end = text.find('&', at);
-        auto decoded = api::decryptParams(
-            text.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7), "abcd1234");
-        if (decoded) return Json::parse(*decoded, nullptr, false);
-    }
-    return Json::object();
-}
 
 Json goodsPage(int first, int count)
 {
@@ -97,11 +85,7 @@ protected:
         square::registerChannelScreen();
         LocationSimulator::reset();
         LocationSimulator::setServicesEnabled(true);
-        for (const char* name : {"WebViewController", "HHBookViewController"})
-            ScreenRegistry::registerScreen(name, [this, name = std::string(name)](const Json& arguments) {
-                opened.push_back(name + " " + arguments.dump());
-                return UIViewController::make<UIViewController>();
-            });
+        registerNotingScreens({"WebViewController", "HHBookViewController"}, opened);
         transport().on("", "get.ad.list", Reply::json(page(Json::array())));
         transport().on("", "get.goods.list", Reply::json(goodsPage(1, 10)));
     }
@@ -114,19 +98,10 @@ protected:
     std::shared_ptr<ChannelViewController> show()
     {
         auto screen = std::dynamic_pointer_cast<ChannelViewController>(ScreenRegistry::make("ChannelViewController"));
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(screen, false);
-        screen->view();
-        pump();
+        nav = pushOverRoot(screen);
         return screen;
     }
-    std::vector<Json> goodsAsked()
-    {
-        std::vector<Json> asked;
-        for (const auto& request : transport().requestsNamed("get.goods.list")) asked.push_back(paramsOf(request));
-        return asked;
-    }
+    std::vector<Json> goodsAsked() { return legacy_replies::paramsOfCalls(transport(), "get.goods.list"); }
     std::shared_ptr<UINavigationController> nav;
     std::vector<std::string> opened;
 };

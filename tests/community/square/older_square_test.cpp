@@ -321,20 +321,12 @@ protected:
         OlderSquareTest::SetUp();
         api::registerRequestLayer();
         square::registerOlderSquareScreens();
-        for (const char* name : {"RQRebellionViewController", "WebViewController", "VoteDetailsViewController"})
-            ScreenRegistry::registerScreen(name, [this, name = std::string(name)](const Json& arguments) {
-                opened.push_back(name + " " + arguments.dump());
-                return UIViewController::make<UIViewController>();
-            });
+        registerNotingScreens({"RQRebellionViewController", "WebViewController", "VoteDetailsViewController"}, opened);
     }
     std::shared_ptr<RQSquareViewController> show()
     {
         auto screen = std::dynamic_pointer_cast<RQSquareViewController>(ScreenRegistry::make("RQSquareViewController"));
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(screen, false);
-        screen->view();
-        pump();
+        nav = pushOverRoot(screen);
         return screen;
     }
     std::shared_ptr<UINavigationController> nav;

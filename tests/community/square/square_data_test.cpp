@@ -54,15 +54,7 @@ protected:
     }
     static void goOffline() { NetworkMonitor::shared().simulate(NetworkConditions::offline()); }
 
-    Json sentParams(const std::string& callName)
-    {
-        auto sent = transport().requestsNamed(callName);
-        if (sent.empty()) return nullptr;
-        auto url = NSURL::URLWithString(sent.back().url);
-        for (const auto& [name, value] : url->queryItems())
-            if (name == "Params") return Json::parse(*api::decryptParams(value, "abcd1234"));
-        return nullptr;
-    }
+    Json sentParams(const std::string& callName) { return callParameters(transport(), callName); }
 };
 
 TEST_F(SquareDataTest, EachListSendsItsParametersWithTheirTypes)
@@ -183,8 +175,7 @@ protected:
                 opened.push_back({name, arguments});
                 return UIViewController::make<UIViewController>();
             });
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
+        nav = showNavigation();
     }
     void TearDown() override
     {

@@ -387,9 +387,7 @@ TEST_F(SquarePagesTest, ServiceTilesShowSevenPluginsAndTheMoreTile)
     transport().once("", "get.plug.list", Reply::json(plugins(10)));
     transport().once("", "get.plug.list", Reply::json(plugins(5)));
     auto services = UIViewController::make<QJDisServiceViewController>();
-    window->setRootViewController(UINavigationController::withRootViewController(services));
-    services->view();
-    pump();
+    showAsRoot(services);
     auto list = services->tableView();
     EXPECT_EQ(*services->heightForRowAtIndexPath(*list, NSIndexPath::indexPathForRow(0, 0)), 240);
     auto full = std::dynamic_pointer_cast<QJDisServiceFullCell>(
@@ -589,9 +587,7 @@ TEST_F(SquarePagesTest, AFirstLoadThatFailedWithNothingShownOffersTheReloadView)
     // asks again; an answer takes it away.
     transport().once("", "get.plug.list", Reply::failure(HttpError::NotConnectedToInternet));
     auto services = UIViewController::make<QJDisServiceViewController>();
-    window->setRootViewController(UINavigationController::withRootViewController(services));
-    services->view();
-    pump();
+    showAsRoot(services);
     ASSERT_TRUE(services->reloader());
     EXPECT_TRUE(services->reloader()->superview());
     transport().once("", "get.plug.list", Reply::json(plugins(3)));
@@ -603,9 +599,7 @@ TEST_F(SquarePagesTest, AFirstLoadThatFailedWithNothingShownOffersTheReloadView)
     transport().once("", "get.square.support", Reply::failure(HttpError::NotConnectedToInternet));
     transport().once("", "get.square.category", Reply::failure(HttpError::NotConnectedToInternet));
     auto recommend = UIViewController::make<RQRecomViewController>();
-    window->setRootViewController(UINavigationController::withRootViewController(recommend));
-    recommend->view();
-    pump();
+    showAsRoot(recommend);
     ASSERT_TRUE(recommend->reloader());
     transport().on("", "get.square.support", Reply::json(blocks(3)));
     transport().on("", "get.square.category", Reply::json(page(Json::array())));

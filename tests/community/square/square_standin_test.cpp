@@ -12,34 +12,27 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class SquareStandinTest : public ApiUiTest {
+class SquareStandinTest : public StandinFixture<ApiUiTest> {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
         posts::registerPostScreens();
         square::registerSquareScreens();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setHttpTransport(makeCurlTransport());
     }
     void TearDown() override
     {
         ScreenRegistry::reset();
-        if (server) server->stop();
-        ApiUiTest::TearDown();
+        StandinFixture::TearDown();
     }
-
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 TEST_F(SquareStandinTest, TheSquareFillsEverySectionAndAPostIsLikedFromIt)

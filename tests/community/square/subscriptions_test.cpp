@@ -14,6 +14,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_replies.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace nw::test {
@@ -24,19 +25,7 @@ using Reply = ScriptedTransport::Reply;
 
 Json page(const Json& records) { return {{"data", records}, {"verification", 1}}; }
 
-// The business parameters of a signed call.
-Json paramsOf(const HttpRequest& request)
-{
-    for (const std::string& text : {request.url, request.body}) {
-        auto at = text.find("Params=");
-        if (at == std::string::npos) continue;
-        auto end = text.find('&', at);
-        auto decoded = api::decryptParams(
-            text.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7), "abcd1234");
-        if (decoded) return Json::parse(*decoded, nullptr, false);
-    }
-    return Json::object();
-}
+using legacy_replies::paramsOf;
 
 Json accounts(int firstId, int count, int isorder = 0)
 {
@@ -44,13 +33,6 @@ Json accounts(int firstId, int count, int isorder = 0)
     for (int id = firstId; id < firstId + count; ++id)
         rows.push_back({{"id", id}, {"name", "账号" + std::to_string(id)}, {"subtitle", "简介"}, {"isorder", isorder}});
     return page(rows);
-}
-
-std::vector<std::string> toastTexts()
-{
-    std::vector<std::string> texts;
-    for (const auto& record : toastLog()) texts.push_back(record.text);
-    return texts;
 }
 
 class SubscriptionsTest : public ApiUiTest {
@@ -85,11 +67,7 @@ protected:
 
     template <class Screen> std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen)
     {
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(screen, false);
-        screen->view();
-        pump();
+        nav = pushOverRoot(screen);
         return screen;
     }
 

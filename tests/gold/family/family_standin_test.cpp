@@ -19,24 +19,20 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class FamilyStandinTest : public UiTest {
+class FamilyStandinTest : public StandinFixture<UiTest> {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         gold::registerFamilyScreens();
-        server = startStandinSession();
-        ASSERT_TRUE(server);
         signIn("10086");
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
     }
     void TearDown() override
     {
-        if (server) server->stop();
         ScreenRegistry::reset();
-        UiTest::TearDown();
+        StandinFixture::TearDown();
     }
     void signIn(const char* id)
     {
@@ -54,7 +50,6 @@ protected:
     {
         return pumpUntil([&] { return ScreenRegistry::classNameOf(navigation->topViewController()) == name; }, 10.0);
     }
-    std::unique_ptr<standin::StandinServer> server;
     std::shared_ptr<UINavigationController> navigation;
 };
 

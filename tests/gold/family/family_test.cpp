@@ -150,8 +150,7 @@ protected:
         gold::registerFamilyScreens();
         RQUser::saveUserInfo({{"userid", "10086"}, {"usersex", "1"}, {"Nolvet", "晚报读者"}, {"usermobile", "13812345678"}});
         NSUserDefaults::standardUserDefaults().setObject("10086", "userid");
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
     }
     void TearDown() override
     {

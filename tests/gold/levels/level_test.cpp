@@ -94,8 +94,7 @@ protected:
     {
         RQUser::saveUserInfo({{"userid", "10086"}, {"userlevel", "5"}, {"itegral", "150"}, {"maxintegral", "200"},
                               {"Nolvet", "晚报读者"}});
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         auto screen = UIViewController::make<MyLevelViewController>();
         screen->TQtype = type;
         navigation->pushViewController(screen, false);

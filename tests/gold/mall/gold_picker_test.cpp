@@ -13,8 +13,7 @@ protected:
     // The picker pushed over a root screen; its answers are collected.
     std::shared_ptr<RQGlodSelectViewController> open(bool master)
     {
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         auto picker = UIViewController::make<RQGlodSelectViewController>();
         picker->goldFamily = 1200;
         picker->goldUser = 300;

@@ -64,8 +64,7 @@ protected:
     {
         RQUser::saveUserInfo({{"userid", "10086"}, {"priceNum", "35"}, {"isMemberOfHomeAccount", "0"}});
         transport().on("", "get.member.signlog", ScriptedTransport::Reply::json(month));
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         auto screen = UIViewController::make<RQSignInViewController>();
         navigation->pushViewController(screen, false);
         pump();
@@ -162,8 +161,7 @@ TEST_F(SignInScreenTest, TheOlderUserCentresSignInCountsOnce)
 {
     RQUser::saveUserInfo({{"userid", "10086"}, {"priceNum", "35"}, {"HomeGold", "120"},
                           {"isMemberOfHomeAccount", "1"}, {"isSigned", "1"}});
-    navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-    window->setRootViewController(navigation);
+    navigation = showNavigation();
     auto screen = UIViewController::make<RQSignInVC>();
     navigation->pushViewController(screen, false);
     pump();

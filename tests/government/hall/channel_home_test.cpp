@@ -105,13 +105,6 @@ protected:
         return home;
     }
 
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& record : toastLog()) texts.push_back(record.text);
-        return texts;
-    }
-
     struct Opened {
         std::string className;
         Json arguments;

@@ -46,19 +46,8 @@ protected:
         auto page = std::dynamic_pointer_cast<T>(screen);
         EXPECT_TRUE(page);
         if (!page) return page;
-        nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(nav);
-        nav->pushViewController(page, false);
-        page->view();
-        pump();
+        nav = pushOverRoot(page);
         return page;
-    }
-
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& record : toastLog()) texts.push_back(record.text);
-        return texts;
     }
 
     std::shared_ptr<UINavigationController> nav;

@@ -15,38 +15,13 @@
 #include "platform/ui/touch.hpp"
 #include "standin/server.hpp"
 #include "tests/government/hall/government_screen_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class GovernmentStandinTest : public GovernmentScreenTest {
-protected:
-    void SetUp() override
-    {
-        GovernmentScreenTest::SetUp();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setHttpTransport(makeCurlTransport());
-    }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        GovernmentScreenTest::TearDown();
-    }
-
-    std::vector<Json> callsNamed(const std::string& name) const
-    {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
-    }
-
-    std::unique_ptr<standin::StandinServer> server;
-};
+class GovernmentStandinTest : public StandinFixture<GovernmentScreenTest> {};
 
 TEST_F(GovernmentStandinTest, TheTabFillsItsPagesAndASubscriptionShowsAfterTheReload)
 {

@@ -43,12 +43,8 @@ protected:
         ApiUiTest::SetUp();
         api::registerRequestLayer();
         resetToasts();
-        ScreenRegistry::registerScreen("LoginViewController", [this](const Json&) {
-            ++logins;
-            return UIViewController::make<UIViewController>();
-        });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        registerCountingLogin(logins);
+        navigation = showNavigation();
     }
     void TearDown() override
     {
@@ -66,10 +62,7 @@ protected:
     std::shared_ptr<AskQuestionViewController> openForm()
     {
         auto form = UIViewController::make<AskQuestionViewController>();
-        navigation->pushViewController(form, false);
-        form->view();
-        pump();
-        return form;
+        return pushLoaded(*navigation, form);
     }
 
     static void fill(AskQuestionViewController& form, const QuestionFields& fields = complete())
@@ -89,19 +82,6 @@ protected:
     {
         form.addPicture(UIImage::imageWithCGImage(CGImage::create(8, 6)));
         return form.mediaArray.back().fileName;
-    }
-
-    std::string lastAlert() const
-    {
-        auto alerts = visibleAlerts();
-        return alerts.empty() ? "" : alerts.back()->alertMessage();
-    }
-
-    std::vector<std::string> toastTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& record : toastLog()) texts.push_back(record.text);
-        return texts;
     }
 
     std::shared_ptr<UINavigationController> navigation;

@@ -63,8 +63,7 @@ protected:
         resetToasts();
         UIPasteboard::reset();
         Keyboard::reset();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         transport().on("", "get.institutions.questiondetail", Reply::json(detail()));
         transport().on("", "get.institutions.comment", Reply::json(comments(0, 10)));
         transport().on("", "set.institutions.comment",

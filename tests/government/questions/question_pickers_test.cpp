@@ -39,8 +39,7 @@ protected:
                 opened.emplace_back(name, arguments);
                 return UIViewController::make<UIViewController>();
             });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
     }
     void TearDown() override
     {
@@ -51,10 +50,7 @@ protected:
 
     template <class Screen> std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
     {
-        navigation->pushViewController(screen, false);
-        screen->view();
-        pump();
-        return screen;
+        return pushLoaded(*navigation, screen);
     }
 
     std::vector<std::pair<std::string, Json>> opened;

@@ -19,6 +19,7 @@
 #include "platform/ui/toast.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 namespace {
@@ -31,39 +32,24 @@ Json readJson(const std::filesystem::path& path)
                        false);
 }
 
-class QuestionsStandinTest : public ApiUiTest {
+class QuestionsStandinTest : public StandinFixture<ApiUiTest> {
 protected:
     void SetUp() override
     {
-        ApiUiTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         questions::registerQuestionScreens();
         resetToasts();
-        server = std::make_unique<standin::StandinServer>(standin::StandinServer::Options{});
-        ASSERT_TRUE(server->start());
-        const std::string root = "http://127.0.0.1:" + std::to_string(server->port());
-        setenv("NEARWELL_NEWS_API", root.c_str(), 1);
-        setHttpTransport(makeCurlTransport());
         // The stand-in's member.
         auto& defaults = NSUserDefaults::standardUserDefaults();
         defaults.setObject(true, "isLogin");
         defaults.setObject(Json{{"userid", "10086"}, {"userName", "塔恩威克读者"}}, "infoDic");
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
     }
     void TearDown() override
     {
         ScreenRegistry::reset();
-        if (server) server->stop();
-        ApiUiTest::TearDown();
-    }
-
-    std::vector<Json> callsNamed(const std::string& name) const
-    {
-        std::vector<Json> found;
-        for (const auto& call : server->calls())
-            if (call.value("Method", "") == name) found.push_back(call);
-        return found;
+        StandinFixture::TearDown();
     }
 
     template <class Screen>
@@ -77,7 +63,6 @@ protected:
         return screen;
     }
 
-    std::unique_ptr<standin::StandinServer> server;
     std::shared_ptr<UINavigationController> navigation;
 };
 

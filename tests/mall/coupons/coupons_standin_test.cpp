@@ -24,20 +24,13 @@ std::string param(const Json& call, const char* name)
     return description(objectForKey(call.value("params", Json()), name));
 }
 
-class CouponsStandinTest : public CouponTest {
+class CouponsStandinTest : public StandinFixture<CouponTest> {
 protected:
     void SetUp() override
     {
-        CouponTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
-        server = startStandinSession();
-        ASSERT_TRUE(server);
-    }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        CouponTest::TearDown();
     }
     template <class Screen> std::shared_ptr<Screen> pushNamed(const std::string& className)
     {
@@ -48,7 +41,6 @@ protected:
         pump();
         return screen;
     }
-    std::unique_ptr<standin::StandinServer> server;
     std::shared_ptr<UINavigationController> navigation;
 };
 

@@ -542,22 +542,14 @@ TEST_F(LegacyMerchantsTest, TheBookingFormFollowsTheEntryBeingEdited)
     EXPECT_EQ(form->tableView->contentOffset().y, 0);
 }
 
-class LegacyMerchantsStandinTest : public LegacyMerchantsTest {
+class LegacyMerchantsStandinTest : public StandinFixture<LegacyMerchantsTest> {
 protected:
     void SetUp() override
     {
-        LegacyMerchantsTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
-        server = nw::test::startStandinSession();
-        ASSERT_TRUE(server);
     }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        LegacyMerchantsTest::TearDown();
-    }
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 // Guards the whole visit against the stand-in: the directory's first merchant, its page, and the

@@ -85,12 +85,6 @@ std::string alertMessage(const std::shared_ptr<UIWindow>& window)
         if (auto alert = std::dynamic_pointer_cast<RQAlertView>(view)) return alert->detailLab()->text();
     return "";
 }
-std::vector<std::string> toastTexts()
-{
-    std::vector<std::string> texts;
-    for (const auto& toast : toastLog()) texts.push_back(toast.text);
-    return texts;
-}
 
 class MerchantsTest : public MallTest {
 protected:
@@ -592,21 +586,13 @@ TEST_F(MerchantsTest, WebShopReloadsAfterAFailure)
 
 // ---- against the stand-in
 
-class MerchantsStandinTest : public MerchantsTest {
+class MerchantsStandinTest : public StandinFixture<MerchantsTest> {
 protected:
     void SetUp() override
     {
-        MerchantsTest::SetUp();
+        StandinFixture::SetUp();
         app::registerModelClasses();
-        server = nw::test::startStandinSession();
-        ASSERT_TRUE(server);
     }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        MerchantsTest::TearDown();
-    }
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 // A review with two photos: two uploads, then the review with both paths, as the stand-in

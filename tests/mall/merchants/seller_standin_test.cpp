@@ -19,20 +19,13 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class SellerStandinTest : public SellerTest {
+class SellerStandinTest : public StandinFixture<SellerTest> {
 protected:
     void SetUp() override
     {
-        SellerTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
-        server = nw::test::startStandinSession();
-        ASSERT_TRUE(server);
-    }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        SellerTest::TearDown();
     }
 
     void logIn(const std::string& phone)
@@ -62,7 +55,6 @@ protected:
         return found;
     }
 
-    std::unique_ptr<standin::StandinServer> server;
     std::shared_ptr<UINavigationController> navigation;
 };
 

@@ -75,12 +75,7 @@ protected:
         return std::dynamic_pointer_cast<ZhiFuResultViewController>(navigation->viewControllers().back());
     }
 
-    std::vector<std::string> toasts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& toast : toastLog()) texts.push_back(toast.text);
-        return texts;
-    }
+    std::vector<std::string> toasts() const { return toastTexts(); }
 
     static void weChatAnswers(int code)
     {

@@ -11,24 +11,13 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class MeFavouritesStandinTest : public MeTest {
+class MeFavouritesStandinTest : public StandinFixture<MeTest> {
 protected:
     void SetUp() override
     {
-        MeTest::SetUp();
+        StandinFixture::SetUp();
         api::registerRequestLayer();
-        server = startStandinSession();
-        ASSERT_TRUE(server);
     }
-    void TearDown() override
-    {
-        if (server) server->stop();
-        MeTest::TearDown();
-    }
-
-    std::vector<Json> callsNamed(const std::string& name) const { return standinCallsNamed(*server, name); }
-
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 // A removed news favourite: the removal names the row's item, the server's success reloads the

@@ -76,9 +76,7 @@ protected:
         if (covers) arguments["image"] = *covers;
         auto page = std::dynamic_pointer_cast<DOVuzaAlbumViewController>(
             ScreenRegistry::make("DOVuzaAlbumViewController", arguments));
-        window->setRootViewController(UINavigationController::withRootViewController(page));
-        page->view();
-        pump();
+        showAsRoot(page);
         // The loading HUD fades out before the pager takes a finger.
         advance(1);
         pump();

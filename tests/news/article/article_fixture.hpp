@@ -33,13 +33,6 @@ inline Json articleRecord(const std::string& bodys, const Json& extra = Json::ob
 
 inline Json article(const std::string& bodys) { return envelope(Json::array({articleRecord(bodys)})); }
 
-inline bool toastShown(const std::string& text)
-{
-    for (const auto& record : toastLog())
-        if (record.text == text) return true;
-    return false;
-}
-
 class ArticleFixture : public ApiUiTest {
 protected:
     void SetUp() override
@@ -63,22 +56,11 @@ protected:
         news::registerArticleScreens();
         auto page = std::dynamic_pointer_cast<DOVuzaDetailViewController>(
             ScreenRegistry::make("DOVuzaDetailViewController", {{"newsId", 5}}));
-        window->setRootViewController(UINavigationController::withRootViewController(page));
-        page->view();
-        pump();
+        showAsRoot(page);
         return page;
     }
 
-    std::vector<Json> sentParams(const std::string& callName)
-    {
-        std::vector<Json> all;
-        for (const auto& sent : transport().requestsNamed(callName)) {
-            auto url = NSURL::URLWithString(sent.url);
-            for (const auto& [name, value] : url->queryItems())
-                if (name == "Params") all.push_back(Json::parse(*api::decryptParams(value, "abcd1234")));
-        }
-        return all;
-    }
+    std::vector<Json> sentParams(const std::string& callName) { return addressParametersOf(transport(), callName); }
 };
 
 }  // namespace nw::test::article_page

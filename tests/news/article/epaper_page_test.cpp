@@ -41,11 +41,7 @@ protected:
         news::registerArticleScreens();
         auto page = std::dynamic_pointer_cast<DOVuzaReadViewController>(
             ScreenRegistry::make("DOVuzaReadViewController", {{"url", url}}));
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
-        navigation->pushViewController(page, false);
-        page->view();
-        pump();
+        navigation = pushOverRoot(page);
         return page;
     }
 
@@ -126,9 +122,7 @@ TEST_F(EpaperPageTest, TheHudGoesThreeSecondsAfterLoadingEvenWithoutAnAnswer)
     news::registerArticleScreens();
     auto page = std::dynamic_pointer_cast<DOVuzaReadViewController>(
         ScreenRegistry::make("DOVuzaReadViewController", {{"url", "http://epaper.test/slow/"}}));
-    window->setRootViewController(UINavigationController::withRootViewController(page));
-    page->view();
-    pump();
+    showAsRoot(page);
     EXPECT_TRUE(ProgressHud::HUDForView(window));
     advance(2.9);
     EXPECT_TRUE(ProgressHud::HUDForView(window));

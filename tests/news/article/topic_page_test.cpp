@@ -46,13 +46,7 @@ protected:
     void SetUp() override
     {
         ArticleFixture::SetUp();
-        for (const char* name : {"DOVuzaDetailViewController", "DOVuzaAlbumViewController"}) {
-            const std::string screen = name;
-            ScreenRegistry::registerScreen(screen, [this, screen](const Json& arguments) {
-                opened.emplace_back(screen, arguments);
-                return UIViewController::make<UIViewController>();
-            });
-        }
+        registerNotingScreens({"DOVuzaDetailViewController", "DOVuzaAlbumViewController"}, opened);
     }
 
     std::shared_ptr<DOVuzaSpecialTopicViewController> openTopic()
@@ -60,9 +54,7 @@ protected:
         news::registerTopicScreen();
         auto page = std::dynamic_pointer_cast<DOVuzaSpecialTopicViewController>(
             ScreenRegistry::make("DOVuzaSpecialTopicViewController", {{"connectId", 31}}));
-        window->setRootViewController(UINavigationController::withRootViewController(page));
-        page->view();
-        pump();
+        showAsRoot(page);
         return page;
     }
 

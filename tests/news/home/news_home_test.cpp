@@ -92,9 +92,7 @@ protected:
     std::shared_ptr<DOVuzaViewController> openHome()
     {
         auto home = UIViewController::make<DOVuzaViewController>();
-        window->setRootViewController(UINavigationController::withRootViewController(home));
-        home->view();
-        pump();
+        showAsRoot(home);
         return home;
     }
 
@@ -419,12 +417,9 @@ TEST_F(NewsHomeTest, TapsOpenTheJumpManagersTargetElseTheTopicAlbumOrArticle)
     // Guards the tap road: the jump manager first, then link type 8 the topic, 6 the album, any
     // other the article; ads open their link with the bar by "isshowhead"; the ad strip opens nothing.
     std::vector<std::pair<std::string, Json>> opened;
-    for (const char* name : {"DOVuzaSpecialTopicViewController", "DOVuzaAlbumViewController", "DOVuzaDetailViewController",
-                             "KWAdViewController", "RQWebView"})
-        ScreenRegistry::registerScreen(name, [&opened, name](const Json& arguments) {
-            opened.emplace_back(name, arguments);
-            return UIViewController::make<UIViewController>();
-        });
+    registerNotingScreens({"DOVuzaSpecialTopicViewController", "DOVuzaAlbumViewController",
+                           "DOVuzaDetailViewController", "KWAdViewController", "RQWebView"},
+                          opened);
     transport().on("", "get.nextcolumn.list", Reply::json(channelRows({{8, "头条"}})));
     transport().on("", "get.newsad.list", Reply::json(listAds()));
     auto row = [](int id, int linktype, int connectid, const std::string& veer) {

@@ -11,6 +11,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_news_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
@@ -57,20 +58,12 @@ TEST(LegacyChannelGrid, GapsStepsLinesAndSlots)
     for (const auto& c : cases) EXPECT_EQ(ChannelGrid::slot(c.origin), c.slot) << c.origin.x << "," << c.origin.y;
 }
 
-class LegacyEditorTest : public UiTest {
+class LegacyEditorTest : public LegacyNewsTest {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        useTestHosts();
-        news::registerNewsScreens();
+        LegacyNewsTest::SetUp();
         transport().on("", "get.media.list", Reply::json(Json{{"data", Json::array({{{"name", "塔恩威克发布"}}})}}));
-    }
-
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        UiTest::TearDown();
     }
 
     std::shared_ptr<TQMyCustomViewController> open()

@@ -7,6 +7,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_news_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
@@ -25,26 +26,13 @@ Json rowsFrom(int from, int count)
     return rows;
 }
 
-class ColumnListsTest : public UiTest {
+class ColumnListsTest : public LegacyNewsTest {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        useTestHosts();
-        news::registerNewsScreens();
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        UiTest::TearDown();
-    }
     template <class T>
     std::shared_ptr<T> show(const std::string& className, const Json& arguments)
     {
         auto screen = std::dynamic_pointer_cast<T>(ScreenRegistry::make(className, arguments));
-        window->setRootViewController(UINavigationController::withRootViewController(screen));
-        screen->view();
-        pump();
+        showAsRoot(screen);
         return screen;
     }
 };

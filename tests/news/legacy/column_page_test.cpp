@@ -13,6 +13,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_news_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
@@ -174,30 +175,24 @@ TEST_F(ColumnLinkTest, AnOutsideTileAsksForLoginThenPhoneThenOpens)
 
 // ---- the page
 
-class ColumnPageTest : public UiTest {
+class ColumnPageTest : public LegacyNewsTest {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        useTestHosts();
-        news::registerNewsScreens();
+        LegacyNewsTest::SetUp();
         LocationSimulator::reset();
         LocationSimulator::setServicesEnabled(false);
-        for (const char* name : {"MoreChannelViewController", "SellerListViewController", "OutWebViewController",
-                                 "NVRNewsDetailViewController", "TQAtlasDetailViewController", "TQInterviewViewController",
-                                 "NewsListViewController", "LoginViewController", "GoodsDetailViewController"}) {
-            ScreenRegistry::registerScreen(name, [this, name = std::string(name)](const Json& arguments) {
-                opened.emplace_back(name, arguments);
-                return UIViewController::make<UIViewController>();
-            });
-        }
+        registerNotingScreens({"MoreChannelViewController", "SellerListViewController", "OutWebViewController",
+                               "NVRNewsDetailViewController", "TQAtlasDetailViewController",
+                               "TQInterviewViewController", "NewsListViewController", "LoginViewController",
+                               "GoodsDetailViewController"},
+                              opened);
     }
     void TearDown() override
     {
-        ScreenRegistry::reset();
         RowRegistry::reset();
         LocationSimulator::reset();
-        UiTest::TearDown();
+        LegacyNewsTest::TearDown();
     }
     void serve(const Json& subColumns, const Json& goods, const Json& news)
     {
@@ -211,9 +206,7 @@ protected:
                                        {"bbscolumnname", "生活论坛"}}}};
         if (!type.empty()) arguments["typeStr"] = type;
         auto page = std::dynamic_pointer_cast<TQChannelDetailController>(ScreenRegistry::make("TQChannelDetailController", arguments));
-        window->setRootViewController(UINavigationController::withRootViewController(page));
-        page->view();
-        pump();
+        showAsRoot(page);
         return page;
     }
     // The label texts of the grid's tiles, in tile order.

@@ -16,6 +16,7 @@
 #include "platform/ui/touch.hpp"
 #include "platform/ui/screen.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_news_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
@@ -241,21 +242,8 @@ TEST_F(LegacyRowsTest, TheStripReportsTheSelectionAfterItsSlide)
 
 // ---- the screen against the scripted transport
 
-class LegacyHomeTest : public UiTest {
+class LegacyHomeTest : public LegacyNewsTest {
 protected:
-    void SetUp() override
-    {
-        UiTest::SetUp();
-        useTestHosts();
-        news::registerNewsScreens();
-    }
-
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        UiTest::TearDown();
-    }
-
     void serve(const Json& channelList)
     {
         transport().on("", "get.nextcolumn.list", Reply::json(envelope(channelList)));
@@ -272,9 +260,7 @@ protected:
     std::shared_ptr<NewsViewController> open()
     {
         auto home = std::dynamic_pointer_cast<NewsViewController>(ScreenRegistry::make("NewsViewController"));
-        window->setRootViewController(UINavigationController::withRootViewController(home));
-        home->view();
-        pump();
+        showAsRoot(home);
         advance(0.2);
         pump();
         return home;
@@ -428,12 +414,9 @@ TEST_F(LegacyHomeTest, TapsOpenTheirTargetsByRowAndMark)
     transport().on("", "get.ad.list", Reply::json(envelope(Json::array())));
     transport().on("", "get.news.list", Reply::json(envelope(rows)));
     std::vector<std::pair<std::string, Json>> opened;
-    for (const char* name : {"RQWebView", "ZhiBoDetailVC", "TQAtlasDetailViewController", "RQLiveViewController",
-                             "LivingSportsViewController", "NVRNewsDetailViewController"})
-        ScreenRegistry::registerScreen(name, [&opened, name](const Json& arguments) {
-            opened.emplace_back(name, arguments);
-            return UIViewController::make<UIViewController>();
-        });
+    registerNotingScreens({"RQWebView", "ZhiBoDetailVC", "TQAtlasDetailViewController", "RQLiveViewController",
+                           "LivingSportsViewController", "NVRNewsDetailViewController"},
+                          opened);
     auto home = open();
     transport().once("", "get.news.list", Reply::json(envelope(top)));
     home->refershData(0);

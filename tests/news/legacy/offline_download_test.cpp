@@ -13,6 +13,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/news/legacy/legacy_news_test.hpp"
 #include "tests/news/legacy/legacy_replies.hpp"
 
 namespace nw::test {
@@ -69,19 +70,12 @@ TEST(OfflineRules, RowsDownloadByTypeAndGalleryRowsWithoutATypeAreGalleries)
     EXPECT_EQ(news.second["pageSize"], 40);
 }
 
-class OfflineDownloadTest : public UiTest {
+class OfflineDownloadTest : public LegacyNewsTest {
 protected:
     void SetUp() override
     {
-        UiTest::SetUp();
-        useTestHosts();
-        news::registerNewsScreens();
+        LegacyNewsTest::SetUp();
         NetworkMonitor::shared().simulate(NetworkConditions::wifi());
-    }
-    void TearDown() override
-    {
-        ScreenRegistry::reset();
-        UiTest::TearDown();
     }
 };
 

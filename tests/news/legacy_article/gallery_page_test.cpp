@@ -66,8 +66,7 @@ protected:
                                           "image/png"));
         }
         NetworkMonitor::shared().simulate(NetworkConditions::wifi());
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         pump();
     }
 

@@ -23,8 +23,7 @@ protected:
     {
         ApiUiTest::SetUp();
         news::registerLegacyArticleScreens();
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         pump();
     }
 

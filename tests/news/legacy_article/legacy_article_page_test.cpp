@@ -74,8 +74,7 @@ protected:
         transport().on("", "get.aboutnews.list", Reply::json(envelope(rows(5, "newsid"))));
         transport().on("", "get.discuss.list", Reply::json(envelope(rows(3, "commentid"))));
         transport().on("", "get.ad.list", Reply::json(envelope(Json::array())));
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         pump();
     }
 
@@ -103,13 +102,6 @@ protected:
     }
 
     std::shared_ptr<RecordedPage> top() { return std::dynamic_pointer_cast<RecordedPage>(navigation->topViewController()); }
-
-    static bool toastShown(const std::string& text)
-    {
-        for (const auto& record : toastLog())
-            if (record.text == text) return true;
-        return false;
-    }
 
     std::string cellText(NVRNewsDetailViewController& page, long section, long row)
     {

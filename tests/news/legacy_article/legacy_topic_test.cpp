@@ -60,8 +60,7 @@ protected:
                 page->arguments = arguments;
                 return std::static_pointer_cast<UIViewController>(page);
             });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         pump();
     }
 

@@ -32,8 +32,7 @@ protected:
             page->className = "LoginViewController";
             return std::static_pointer_cast<UIViewController>(page);
         });
-        navigation = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
-        window->setRootViewController(navigation);
+        navigation = showNavigation();
         pump();
     }
 

@@ -86,12 +86,7 @@ protected:
         return shown;
     }
 
-    std::string js(UIWebView& webView, const std::string& script)
-    {
-        std::string result = webView.stringByEvaluatingJavaScriptFromString(script);
-        pump();
-        return result;
-    }
+    std::string js(UIWebView& webView, const std::string& script) { return runScript(webView, script); }
 
     static std::string loaded(UIWebView& webView)
     {
@@ -108,14 +103,7 @@ protected:
         return nullptr;
     }
 
-    template <class T>
-    static std::shared_ptr<T> find(const std::shared_ptr<UIView>& view)
-    {
-        if (auto found = std::dynamic_pointer_cast<T>(view)) return found;
-        for (const auto& sub : view->subviews())
-            if (auto found = find<T>(sub)) return found;
-        return nullptr;
-    }
+    template <class T> static std::shared_ptr<T> find(const std::shared_ptr<UIView>& view) { return findView<T>(view); }
 
     std::shared_ptr<UINavigationController> navigation;
 };

@@ -4,6 +4,7 @@
 #include "mall/coupons/coupon_records.hpp"
 #include "platform/core/text.hpp"
 #include "platform/graphics/image.hpp"
+#include "ui-kit/text/added_label.hpp"
 
 using nw::mall::hex;
 using nw::mall::plusFont;
@@ -16,11 +17,7 @@ constexpr CGFloat kCouponRow = 100, kRedRow = 60;
 
 std::shared_ptr<UILabel> cellLabel(const std::shared_ptr<UIView>& parent, CGRect frame, CGFloat size)
 {
-    auto label = UIView::make<UILabel>(frame);
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = UIColor::whiteColor();
-    parent->addSubview(label);
-    return label;
+    return nw::addLabel(parent, frame, "", size, UIColor::whiteColor());
 }
 
 }  // namespace

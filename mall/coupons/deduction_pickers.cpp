@@ -332,11 +332,6 @@ nw::coupons::DeductionPicker::Kind MyCouponsViewController::kind() const
             "youhuiquan_ex", "youhuiquan_wu",           "暂无任何优惠券", "CouponExplain"};
 }
 
-void MyCouponsViewController::answerWith(nw::money::Cents amount, std::int64_t id)
-{
-    if (answer_) answer_(amount, id);
-}
-
 void MyCouponsViewController::fillRow(RQRedCouponsCell& cell, const Json& entry) const
 {
     RQCouponsModel model;
@@ -467,11 +462,6 @@ nw::coupons::DeductionPicker::Kind MyRedEnvelopeViewController::kind() const
             "RedExplain"};
 }
 
-void MyRedEnvelopeViewController::answerWith(nw::money::Cents amount, std::int64_t id)
-{
-    if (answer_) answer_(amount, id);
-}
-
 void MyRedEnvelopeViewController::fillRow(RQRedCouponsCell& cell, const Json& entry) const
 {
     RQRedModel model;
@@ -502,29 +492,31 @@ std::string typeArgument(const Json& arguments)
     return type && type->is_string() ? type->get<std::string>() : "";
 }
 
+// A picker by its class name: "strType", its entries under `entriesKey`, and the opener's block
+// `blockName` as its answer.
+template <class Picker>
+void registerPicker(const char* className, Json Picker::*entries, const char* entriesKey,
+                    void (Picker::*giveAnswer)(DeductionPicker::Answer), const char* blockName)
+{
+    ScreenBlocks::registerScreen(className, [=](const Json& arguments, const ScreenBlocks::Blocks& blocks) {
+        auto picker = UIViewController::make<Picker>();
+        picker->strType = typeArgument(arguments);
+        (*picker).*entries = arguments.value(entriesKey, Json::array());
+        ((*picker).*giveAnswer)(blockAnswer(blocks, blockName));
+        picker->hidesBottomBarWhenPushed = true;
+        return std::static_pointer_cast<UIViewController>(picker);
+    });
+}
+
 }  // namespace
 
 void registerCouponScreens()
 {
     registerCouponRecords();
-    ScreenBlocks::registerScreen(MyCouponsViewController::kClassName,
-                                 [](const Json& arguments, const ScreenBlocks::Blocks& blocks) {
-                                     auto picker = UIViewController::make<MyCouponsViewController>();
-                                     picker->strType = typeArgument(arguments);
-                                     picker->arrCoupon = arguments.value("arrCoupon", Json::array());
-                                     picker->getCoupon(blockAnswer(blocks, "getCoupon"));
-                                     picker->hidesBottomBarWhenPushed = true;
-                                     return std::static_pointer_cast<UIViewController>(picker);
-                                 });
-    ScreenBlocks::registerScreen(MyRedEnvelopeViewController::kClassName,
-                                 [](const Json& arguments, const ScreenBlocks::Blocks& blocks) {
-                                     auto picker = UIViewController::make<MyRedEnvelopeViewController>();
-                                     picker->strType = typeArgument(arguments);
-                                     picker->arrMyRedPacket = arguments.value("arrMyRedPacket", Json::array());
-                                     picker->getRed(blockAnswer(blocks, "getRed"));
-                                     picker->hidesBottomBarWhenPushed = true;
-                                     return std::static_pointer_cast<UIViewController>(picker);
-                                 });
+    registerPicker(MyCouponsViewController::kClassName, &MyCouponsViewController::arrCoupon, "arrCoupon",
+                   &MyCouponsViewController::getCoupon, "getCoupon");
+    registerPicker(MyRedEnvelopeViewController::kClassName, &MyRedEnvelopeViewController::arrMyRedPacket,
+                   "arrMyRedPacket", &MyRedEnvelopeViewController::getRed, "getRed");
     ScreenRegistry::registerScreen(GetCouponViewController::kClassName, [](const Json&) {
         auto centre = UIViewController::make<GetCouponViewController>();
         centre->hidesBottomBarWhenPushed = true;

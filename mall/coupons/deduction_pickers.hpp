@@ -120,7 +120,11 @@ protected:
     virtual Kind kind() const = 0;
     // The order's entries (picker mode).
     virtual const Json& entries() const = 0;
-    virtual void answerWith(money::Cents amount, std::int64_t id) = 0;
+    // Hands the choice to the opener's block ("getCoupon" or "getRed"), when it gave one.
+    void answerWith(money::Cents amount, std::int64_t id)
+    {
+        if (answer_) answer_(amount, id);
+    }
     virtual void fillRow(RQRedCouponsCell& cell, const Json& entry) const = 0;
     // Section 0's header (the coupons' add button); none by default.
     virtual CGFloat firstHeaderHeight() const { return 0; }
@@ -129,6 +133,7 @@ protected:
     const std::vector<Json>& rows(long section) const;
     // Asks the usable list alone again, replacing section 0 (after a coupon is added).
     void reloadUsable();
+    Answer answer_;
 
 private:
     void answerOnce(money::Cents amount, std::int64_t id);
@@ -161,14 +166,12 @@ public:
 protected:
     Kind kind() const override;
     const Json& entries() const override { return arrCoupon; }
-    void answerWith(nw::money::Cents amount, std::int64_t id) override;
     void fillRow(RQRedCouponsCell& cell, const Json& entry) const override;
     CGFloat firstHeaderHeight() const override { return headerScrollLimit(); }
     std::shared_ptr<UIView> firstHeader() override;
 
 private:
     void added(const Json& reply, bool failed);
-    Answer answer_;
 };
 
 class MyRedEnvelopeViewController : public nw::coupons::DeductionPicker {
@@ -180,11 +183,7 @@ public:
 protected:
     Kind kind() const override;
     const Json& entries() const override { return arrMyRedPacket; }
-    void answerWith(nw::money::Cents amount, std::int64_t id) override;
     void fillRow(RQRedCouponsCell& cell, const Json& entry) const override;
-
-private:
-    Answer answer_;
 };
 
 namespace nw::coupons {

@@ -17,7 +17,9 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
 #include "ui-kit/bars/picker_bar.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
+#include "ui-kit/text/added_label.hpp"
 #include "ui-kit/text/label_attributed.hpp"
 
 using nw::mall::H;
@@ -80,12 +82,9 @@ std::shared_ptr<UIView> ReceivedCoupon::secondView()
 std::shared_ptr<UILabel> ReceivedCoupon::titleLabel()
 {
     if (!titleLabel_) {
-        titleLabel_ = UIView::make<UILabel>(CGRectMake(0, H(15), secondView()->frame().size.width, H(30)));
+        titleLabel_ = nw::addLabel(secondView(), CGRectMake(0, H(15), secondView()->frame().size.width, H(30)),
+                                   kFirstTitle, nw::mall::plusSize(20, 18), UIColor::redColor());
         titleLabel_->textAlignment = NSTextAlignmentCenter;
-        titleLabel_->textColor = UIColor::redColor();
-        titleLabel_->font = plusFont(20, 18);
-        titleLabel_->setText(kFirstTitle);
-        secondView()->addSubview(titleLabel_);
     }
     return titleLabel_;
 }
@@ -93,10 +92,7 @@ std::shared_ptr<UILabel> ReceivedCoupon::titleLabel()
 std::shared_ptr<UILabel> ReceivedCoupon::validLB()
 {
     if (!validLB_) {
-        validLB_ = UIView::make<UILabel>(CGRectZero);
-        validLB_->textColor = UIColor::redColor();
-        validLB_->font = plusFont(16, 14);
-        secondView()->addSubview(validLB_);
+        validLB_ = nw::addLabel(secondView(), CGRectZero, "", nw::mall::plusSize(16, 14), UIColor::redColor());
     }
     return validLB_;
 }
@@ -104,10 +100,7 @@ std::shared_ptr<UILabel> ReceivedCoupon::validLB()
 std::shared_ptr<UILabel> ReceivedCoupon::promptLB()
 {
     if (!promptLB_) {
-        promptLB_ = UIView::make<UILabel>(CGRectZero);
-        promptLB_->font = plusFont(16, 14);
-        promptLB_->setText(kWhere);
-        secondView()->addSubview(promptLB_);
+        promptLB_ = nw::addLabel(secondView(), CGRectZero, kWhere, nw::mall::plusSize(16, 14));
     }
     return promptLB_;
 }
@@ -174,11 +167,9 @@ void GetCouponViewController::viewDidLoad()
     BaseTableView->setTableHeaderView(header);
     BaseTableView->setDataSource(sharedAs<UITableViewDataSource>());
     BaseTableView->setDelegate(sharedAs<UITableViewDelegate>());
-    auto& provider = QJRefreshProvider::sharedInstance();
-    BaseTableView->setRefreshHeader(provider.headerGifWithTarget(
-        shared_from_this(), "loadNewData", nw::weakCall(weak, &GetCouponViewController::loadNewData)));
-    BaseTableView->setRefreshFooter(provider.footerGifWithTarget(
-        shared_from_this(), "loadMoreData", nw::weakCall(weak, &GetCouponViewController::loadMoreData)));
+    nw::addGifRefreshers(*BaseTableView, shared_from_this(), "loadNewData",
+                         nw::weakCall(weak, &GetCouponViewController::loadNewData), "loadMoreData",
+                         nw::weakCall(weak, &GetCouponViewController::loadMoreData));
     view()->addSubview(BaseTableView);
     load(pages.firstPage());
 }
@@ -204,8 +195,7 @@ void GetCouponViewController::load(long page)
             TQTool::showMessage(self->view());
         }
         TQTool::hideHud(self->view(), true);
-        if (auto header = self->BaseTableView->refreshHeader()) header->endRefreshing();
-        if (auto footer = self->BaseTableView->refreshFooter()) footer->endRefreshing();
+        nw::endRefreshers(*self->BaseTableView);
     });
 }
 

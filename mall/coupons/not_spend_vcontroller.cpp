@@ -11,6 +11,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "ui-kit/text/added_label.hpp"
 
 using nw::mall::hex;
 using nw::mall::screenH;
@@ -36,11 +37,7 @@ std::shared_ptr<UIView> lineAt(CGFloat y, CGFloat width)
 std::shared_ptr<UILabel> boxLabel(const std::shared_ptr<UIView>& parent, CGRect frame, const std::string& text,
                                   CGFloat size)
 {
-    auto label = UIView::make<UILabel>(frame);
-    label->setText(text);
-    label->font = UIFont::systemFontOfSize(size);
-    parent->addSubview(label);
-    return label;
+    return nw::addLabel(parent, frame, text, size);
 }
 
 }  // namespace

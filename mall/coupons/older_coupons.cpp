@@ -1,11 +1,15 @@
 #include "mall/coupons/older_coupons.hpp"
 
+#include <optional>
+
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
+#include "ui-kit/text/added_label.hpp"
 
 using nw::mall::hex;
 using nw::mall::screenH;
@@ -25,12 +29,7 @@ CGFloat scaledFont(CGFloat size) { return screenH() > 480 ? screenW() / 320 * si
 std::shared_ptr<UILabel> sampleLabel(const std::shared_ptr<UIView>& parent, CGRect frame, const std::string& text,
                                      CGFloat size, bool white = false)
 {
-    auto label = UIView::make<UILabel>(frame);
-    label->setText(text);
-    label->font = UIFont::systemFontOfSize(size);
-    if (white) label->textColor = UIColor::whiteColor();
-    parent->addSubview(label);
-    return label;
+    return nw::addLabel(parent, frame, text, size, white ? std::optional(UIColor::whiteColor()) : std::nullopt);
 }
 
 std::shared_ptr<UIView> greyLine(CGRect frame)
@@ -237,12 +236,8 @@ namespace nw::coupons {
 
 void registerOlderCouponScreens()
 {
-    ScreenRegistry::registerScreen(CouponsViewController::kClassName, [](const Json&) {
-        return std::static_pointer_cast<UIViewController>(UIViewController::make<CouponsViewController>());
-    });
-    ScreenRegistry::registerScreen(CouponsDetailVC::kClassName, [](const Json&) {
-        return std::static_pointer_cast<UIViewController>(UIViewController::make<CouponsDetailVC>());
-    });
+    registerPlainScreen<CouponsViewController>(CouponsViewController::kClassName);
+    registerPlainScreen<CouponsDetailVC>(CouponsDetailVC::kClassName);
 }
 
 }  // namespace nw::coupons

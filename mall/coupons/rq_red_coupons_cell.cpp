@@ -5,6 +5,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/nib.hpp"
+#include "ui-kit/lists/nib_rows.hpp"
 
 using nw::mall::plusFont;
 using nw::mall::screenH;
@@ -55,12 +56,7 @@ std::vector<std::shared_ptr<UIView>> buildCouponRow(const std::shared_ptr<void>&
 
 std::shared_ptr<RQRedCouponsCell> RQRedCouponsCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<RQRedCouponsCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    if (!nw::nibExists(kReuseIdentifier)) nw::registerNib(kReuseIdentifier, buildCouponRow);
-    auto loaded = nw::loadNibNamed(kReuseIdentifier, nullptr);
-    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<RQRedCouponsCell>(loaded.back());
+    return nw::dequeueOrLoadCell<RQRedCouponsCell>(tableView, kReuseIdentifier, buildCouponRow);
 }
 
 CGFloat RQRedCouponsCell::rowHeight()

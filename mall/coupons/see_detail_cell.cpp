@@ -5,6 +5,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/nib.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/nib_rows.hpp"
 
 namespace {
 
@@ -38,10 +39,5 @@ std::vector<std::shared_ptr<UIView>> buildDetailRow(const std::shared_ptr<void>&
 
 std::shared_ptr<SeeDetailCell> SeeDetailCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto queued =
-            std::dynamic_pointer_cast<SeeDetailCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return queued;
-    if (!nw::nibExists(kReuseIdentifier)) nw::registerNib(kReuseIdentifier, buildDetailRow);
-    auto loaded = nw::loadNibNamed(kReuseIdentifier, nullptr);
-    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<SeeDetailCell>(loaded.back());
+    return nw::dequeueOrLoadCell<SeeDetailCell>(tableView, kReuseIdentifier, buildDetailRow);
 }

@@ -1,8 +1,11 @@
 #include "mall/coupons/vouchers.hpp"
 
+#include <optional>
+
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
@@ -13,6 +16,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
+#include "ui-kit/text/added_label.hpp"
 
 using nw::mall::hex;
 using nw::mall::onTouchUp;
@@ -35,12 +39,7 @@ void popScreen(UIViewController& screen)
 std::shared_ptr<UILabel> plainLabel(const std::shared_ptr<UIView>& parent, CGRect frame, const std::string& text,
                                     CGFloat size, const char* colour = nullptr)
 {
-    auto label = UIView::make<UILabel>(frame);
-    label->setText(text);
-    label->font = UIFont::systemFontOfSize(size);
-    if (colour) label->textColor = hex(colour);
-    parent->addSubview(label);
-    return label;
+    return nw::addLabel(parent, frame, text, size, colour ? std::optional(hex(colour)) : std::nullopt);
 }
 
 std::shared_ptr<UIButton> pictureButton(const std::shared_ptr<UIView>& parent, CGRect frame, const std::string& title,
@@ -91,6 +90,14 @@ void pushNamed(UIViewController& screen, const std::shared_ptr<UIViewController>
     if (!next || !navigation) return;
     next->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(next, true);
+}
+
+// A new screen with its type field set.
+template <class Screen> std::shared_ptr<Screen> screenOfType(long Screen::*field, long type)
+{
+    auto screen = UIViewController::make<Screen>();
+    (*screen).*field = type;
+    return screen;
 }
 
 }  // namespace
@@ -250,9 +257,7 @@ void VouchersViewController::btnClicked(long tag)
 
 std::shared_ptr<UseTheVouchersVC> UseTheVouchersVC::initWithListType(long type)
 {
-    auto screen = UIViewController::make<UseTheVouchersVC>();
-    screen->TQCostType = type;
-    return screen;
+    return screenOfType(&UseTheVouchersVC::TQCostType, type);
 }
 
 void UseTheVouchersVC::viewDidLoad()
@@ -375,9 +380,7 @@ void validationSuccessViewController::leftBarClicked()
 
 std::shared_ptr<SuccessfulUseTheVouchersVC> SuccessfulUseTheVouchersVC::initWithTQUseResultList(long type)
 {
-    auto screen = UIViewController::make<SuccessfulUseTheVouchersVC>();
-    screen->TQUseType = type;
-    return screen;
+    return screenOfType(&SuccessfulUseTheVouchersVC::TQUseType, type);
 }
 
 void SuccessfulUseTheVouchersVC::viewDidLoad()
@@ -465,16 +468,12 @@ void registerVoucherScreens()
         screen->hidesBottomBarWhenPushed = true;
         return std::static_pointer_cast<UIViewController>(screen);
     });
-    ScreenRegistry::registerScreen(VouchersViewController::kClassName, [](const Json&) {
-        return std::static_pointer_cast<UIViewController>(UIViewController::make<VouchersViewController>());
-    });
+    registerPlainScreen<VouchersViewController>(VouchersViewController::kClassName);
     ScreenRegistry::registerScreen(UseTheVouchersVC::kClassName, [](const Json& arguments) {
         return std::static_pointer_cast<UIViewController>(
             UseTheVouchersVC::initWithListType(static_cast<long>(integerValue(objectForKey(arguments, "type")))));
     });
-    ScreenRegistry::registerScreen(SuccessfulVerifyVC::kClassName, [](const Json&) {
-        return std::static_pointer_cast<UIViewController>(UIViewController::make<SuccessfulVerifyVC>());
-    });
+    registerPlainScreen<SuccessfulVerifyVC>(SuccessfulVerifyVC::kClassName);
     ScreenRegistry::registerScreen(SuccessfulUseTheVouchersVC::kClassName, [](const Json& arguments) {
         return std::static_pointer_cast<UIViewController>(SuccessfulUseTheVouchersVC::initWithTQUseResultList(
             static_cast<long>(integerValue(objectForKey(arguments, "type")))));

@@ -1,5 +1,7 @@
 #include "mall/catalogue/cart/rq_shop_cart_cell.hpp"
 
+#include <functional>
+
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/cart/mall_cart_store.hpp"
@@ -8,6 +10,7 @@
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/bars.hpp"
+#include "ui-kit/bars/done_toolbar.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
 using namespace nw::mall;
@@ -20,13 +23,9 @@ void RQShopCartCell::initWithStyle(UITableViewCellStyle style, const std::string
     selectionStyle = UITableViewCellSelectionStyleNone;
     const CGFloat Ws = screenW(), side = W(100), step = W(25);
     std::weak_ptr<RQShopCartCell> weak = sharedAs<RQShopCartCell>();
-    const auto wire = [&weak](const std::shared_ptr<UIButton>& button) {
-        button->addTarget(
-            nullptr, "btnClickedForCart:",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto self = weak.lock()) self->btnClickedForCart(std::static_pointer_cast<UIButton>(sender));
-            },
-            UIControlEventTouchUpInside);
+    const auto wire = [this](const std::shared_ptr<UIButton>& button) {
+        nw::mall::onTouchUp(button, sharedAs<RQShopCartCell>(),
+                            "btnClickedForCart:", std::mem_fn(&RQShopCartCell::btnClickedForCart));
     };
     btnSelect = UIButton::buttonWithType(UIButtonTypeCustom);
     btnSelect->setFrame(CGRectMake(0, 0, W(20) + 20, W(20) + 20));
@@ -73,11 +72,8 @@ void RQShopCartCell::initWithStyle(UITableViewCellStyle style, const std::string
     filedNum->textAlignment = NSTextAlignmentCenter;
     filedNum->keyboardType = UIKeyboardTypeNumberPad;
     filedNum->setText("1");
-    auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, Ws, 30));
-    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
-                  UIBarButtonItem::withTitle("完成", UIBarButtonItemStyleDone,
-                                             nw::weakCall(weak, &RQShopCartCell::dismissKeyBoard))};
-    filedNum->inputAccessoryView = bar;
+    filedNum->inputAccessoryView = nw::doneToolbar(CGRectMake(0, 0, Ws, 30), UIBarButtonItemStyleDone,
+                                                   nw::weakCall(weak, &RQShopCartCell::dismissKeyBoard));
     contentView()->addSubview(filedNum);
     btnAdd = UIButton::buttonWithType(UIButtonTypeCustom);
     btnAdd->setFrame(CGRectMake(pictureX + step + W(60), stepTop, step, step));

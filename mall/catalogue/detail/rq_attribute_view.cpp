@@ -1,6 +1,7 @@
 #include "mall/catalogue/detail/rq_attribute_view.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
@@ -10,6 +11,7 @@
 #include "platform/ui/bars.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
+#include "ui-kit/bars/done_toolbar.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
 using namespace nw::mall;
@@ -18,14 +20,6 @@ namespace {
 
 constexpr const char* kOrange = "#ffbc00";
 constexpr CGFloat kFootHeight = 49, kRowWidthInset = 30, kButtonPadding = 20, kButtonGap = 15;
-
-std::shared_ptr<UIToolbar> doneBar(const std::function<void()>& done)
-{
-    auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, screenW(), 30));
-    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
-                  UIBarButtonItem::withTitle("完成", UIBarButtonItemStyleDone, [done](const auto&) { done(); })};
-    return bar;
-}
 
 }  // namespace
 
@@ -42,7 +36,6 @@ std::shared_ptr<RQPvsView> RQPvsView::make(CGRect frame, long section, const Mal
 
     const UIFont font = plusFont(16, 14);
     CGFloat top = kFirstLineTop, offset = 0;
-    std::weak_ptr<RQPvsView> weak = row;
     for (std::size_t i = 0; i < row->values_.size(); ++i) {
         const auto& value = *row->values_[i];
         const CGFloat width = Unit::widthWithString(value.name, font) + kButtonPadding;
@@ -62,12 +55,7 @@ std::shared_ptr<RQPvsView> RQPvsView::make(CGRect frame, long section, const Mal
         button->titleLabel()->font = font;
         button->setTitle(value.name, UIControlStateNormal);
         button->setBackgroundColor(UIColor::whiteColor());
-        button->addTarget(
-            nullptr, "btnClickedForPvs:",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto self = weak.lock()) self->btnClickedForPvs(std::static_pointer_cast<UIButton>(sender));
-            },
-            UIControlEventTouchUpInside);
+        nw::mall::onTouchUp(button, row, "btnClickedForPvs:", std::mem_fn(&RQPvsView::btnClickedForPvs));
         row->addSubview(button);
         row->buttons.push_back(button);
     }
@@ -167,19 +155,16 @@ void RQAttributeView::build(const std::shared_ptr<RQMallDetailsModel>& goods)
     fieldNum->textAlignment = NSTextAlignmentCenter;
     fieldNum->keyboardType = UIKeyboardTypeNumberPad;
     fieldNum->setText("1");
-    fieldNum->inputAccessoryView = doneBar(nw::weakCall(weak, &RQAttributeView::dismissKeyBoard));
+    fieldNum->inputAccessoryView = nw::doneToolbar(CGRectMake(0, 0, screenW(), 30), UIBarButtonItemStyleDone,
+                                                   nw::weakCall(weak, &RQAttributeView::dismissKeyBoard));
     fieldNum->setDelegate(sharedAs<UITextFieldDelegate>());
     auto plus = UIButton::buttonWithType(UIButtonTypeCustom);
     plus->setFrame(CGRectMake(20 + step + nw::mall::W(60), minusTop, step, step));
     plus->setBackgroundImage(UIImage::imageNamed("jia"), UIControlStateNormal);
     plus->tag = kPlusTag;
     for (const auto& button : {minus, plus})
-        button->addTarget(
-            nullptr, "btnClickedForCart:",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto self = weak.lock()) self->btnClickedForCart(std::static_pointer_cast<UIButton>(sender));
-            },
-            UIControlEventTouchUpInside);
+        nw::mall::onTouchUp(button, sharedAs<RQAttributeView>(),
+                            "btnClickedForCart:", std::mem_fn(&RQAttributeView::btnClickedForCart));
     const CGFloat plusRight = plus->frame().origin.x + step;
     labStock = Unit::createLable(CGRectMake(plusRight + 18, minusTop + step / 2 - 10, 150, 20),
                                  "库存：" + std::to_string(goods->stock) + "件", plusSize(14, 12));
@@ -271,7 +256,6 @@ void RQAttributeView::addButtonForFootView(long mode)
     const auto oldButtons = footView->subviews();
     for (const auto& old : oldButtons) old->removeFromSuperview();
     const CGFloat W = screenW();
-    std::weak_ptr<RQAttributeView> weak = sharedAs<RQAttributeView>();
     const auto add = [&](const char* title, long tag, CGRect frame, std::optional<UIColor> fill) {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
         button->setFrame(frame);
@@ -280,12 +264,8 @@ void RQAttributeView::addButtonForFootView(long mode)
         button->titleLabel()->font = plusFont(20, 18);
         button->setBackgroundColor(fill ? *fill : UIColor::clearColor());
         button->tag = tag;
-        button->addTarget(
-            nullptr, "btnClickedForBuyGoods:",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto self = weak.lock()) self->btnClickedForBuyGoods(std::static_pointer_cast<UIButton>(sender));
-            },
-            UIControlEventTouchUpInside);
+        nw::mall::onTouchUp(button, sharedAs<RQAttributeView>(),
+                            "btnClickedForBuyGoods:", std::mem_fn(&RQAttributeView::btnClickedForBuyGoods));
         footView->addSubview(button);
     };
     if (mode == 1) {

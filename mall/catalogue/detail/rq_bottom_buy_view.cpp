@@ -20,6 +20,17 @@ std::string barTextOf(const Json& goods, const char* key)
     return {};
 }
 
+// One of the bar's two price labels at `x`: the stressed one red in the larger size, the other
+// grey in the smaller.
+std::shared_ptr<UILabel> barPriceLabel(CGFloat x, bool stressed)
+{
+    auto label = UIView::make<UILabel>(CGRectMake(x, 16, 50, 18));
+    label->font =
+        UIFont::systemFontOfSize(stressed ? RQBottomBuyView::largeFontSize() : RQBottomBuyView::smallFontSize());
+    label->textColor = hex(stressed ? kBarRed : kGreyText);
+    return label;
+}
+
 }  // namespace
 
 CGFloat RQBottomBuyView::smallFontSize()
@@ -42,23 +53,20 @@ std::shared_ptr<RQBottomBuyView> RQBottomBuyView::make(CGRect frame, long type)
     return bar;
 }
 
+std::shared_ptr<RQBottomBuyView> RQBottomBuyView::atScreenBottom(long type)
+{
+    return make(CGRectMake(0, screenH() - kHeight, screenW(), kHeight), type);
+}
+
 std::shared_ptr<UILabel> RQBottomBuyView::leftLab()
 {
-    if (!leftLab_) {
-        leftLab_ = UIView::make<UILabel>(CGRectMake(15, 16, 50, 18));
-        leftLab_->font = UIFont::systemFontOfSize(type == 1 ? largeFontSize() : smallFontSize());
-        leftLab_->textColor = hex(type == 1 ? kBarRed : kGreyText);
-    }
+    if (!leftLab_) leftLab_ = barPriceLabel(15, type == 1);
     return leftLab_;
 }
 
 std::shared_ptr<UILabel> RQBottomBuyView::rightLab()
 {
-    if (!rightLab_) {
-        rightLab_ = UIView::make<UILabel>(CGRectMake(65, 16, 50, 18));
-        rightLab_->font = UIFont::systemFontOfSize(type == 1 ? smallFontSize() : largeFontSize());
-        rightLab_->textColor = hex(type == 1 ? kGreyText : kBarRed);
-    }
+    if (!rightLab_) rightLab_ = barPriceLabel(65, type != 1);
     return rightLab_;
 }
 

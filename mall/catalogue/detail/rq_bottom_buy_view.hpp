@@ -18,6 +18,8 @@ public:
     static constexpr CGFloat kHeight = 49;
     // `initWithFrame:withType:`.
     static std::shared_ptr<RQBottomBuyView> make(CGRect frame, long type);
+    // The bar of that type along the bottom of the screen, the full width.
+    static std::shared_ptr<RQBottomBuyView> atScreenBottom(long type);
 
     // `refeshData:withType:`: fills types 3 and 1; any other type changes nothing.
     void refeshData(const Json& goods, long type);

@@ -11,12 +11,14 @@
 #include "mall/catalogue/home/mall_notices.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/reviews/rq_mall_comment.hpp"
+#include "mall/catalogue/web/mall_share_pop.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/web_image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -139,11 +141,9 @@ void RQWMallDetailsVC::makePages()
     tableComment->setDataSource(sharedAs<UITableViewDataSource>());
     tableComment->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<RQWMallDetailsVC> weak = sharedAs<RQWMallDetailsVC>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    tableComment->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
-                                                                nw::weakCall(weak, &RQWMallDetailsVC::loadNewData)));
-    tableComment->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
-                                                                nw::weakCall(weak, &RQWMallDetailsVC::loadMoreData)));
+    nw::addGifRefreshers(*tableComment, shared_from_this(), "loadNewData",
+                         nw::weakCall(weak, &RQWMallDetailsVC::loadNewData), "loadMoreData",
+                         nw::weakCall(weak, &RQWMallDetailsVC::loadMoreData));
     scrView->addSubview(tableComment);
 
     NoView =
@@ -303,8 +303,7 @@ void RQWMallDetailsVC::requestComments(long asked)
                                 [weak, asked, filter](const Json& reply, const auto& error) {
                                     auto self = weak.lock();
                                     if (!self) return;
-                                    if (auto header = self->tableComment->refreshHeader()) header->endRefreshing();
-                                    if (auto footer = self->tableComment->refreshFooter()) footer->endRefreshing();
+                                    nw::endRefreshers(*self->tableComment);
                                     // A reply for a filter the member has left since, or a failed page, changes nothing; the
                                     // page number stays, so the next pull-up asks for the same page again.
                                     if (filter != self->isImg || error || !TQTool::checkData(reply)) return;
@@ -641,17 +640,12 @@ void RQWMallDetailsVC::btnRightClicked()
     // Nothing to share before the record has come.
     if (!model || sharePop) return;
     const CGFloat W = screenW(), Hs = screenH();
-    bgView = UIView::make<UIControl>(CGRectMake(0, 0, W, Hs));
-    bgView->setBackgroundColor(UIColor::blackColor());
-    bgView->setAlpha(0);
+    bgView = nw::mall::makeShareBackdrop(CGRectMake(0, 0, W, Hs));
     onTouchUp(bgView, sharedAs<RQWMallDetailsVC>(), "bgViewClickedDismissShare",
               [](RQWMallDetailsVC& self, const auto&) { self.bgViewClickedDismissShare(); });
     view()->addSubview(bgView);
-    sharePop = UIView::make<XXSharePop>(CGRectMake(12, (Hs - XXSharePop::kHeight) / 2, W - 24, XXSharePop::kHeight));
-    sharePop->mediaType = 2;
-    sharePop->shareTitle = model->name;
-    sharePop->shareString = model->name;
-    sharePop->url = nw::api::mallWebRoot() + model->url;
+    sharePop = nw::mall::makeWebSharePop(CGRectMake(12, (Hs - XXSharePop::kHeight) / 2, W - 24, XXSharePop::kHeight),
+                                         model->name, model->name, nw::api::mallWebRoot() + model->url);
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
     view()->addSubview(sharePop);
     XXSharePop::fadeIn(sharePop, bgView, kSharePopScale, kShareDimming);
@@ -665,13 +659,7 @@ void RQWMallDetailsVC::btnRightClicked()
             });
 }
 
-void RQWMallDetailsVC::bgViewClickedDismissShare()
-{
-    if (!sharePop) return;
-    XXSharePop::fadeOut(std::move(sharePop), std::move(bgView));
-    sharePop.reset();
-    bgView.reset();
-}
+void RQWMallDetailsVC::bgViewClickedDismissShare() { nw::mall::closeSharePop(sharePop, bgView); }
 
 bool RQWMallDetailsVC::shareClose()
 {

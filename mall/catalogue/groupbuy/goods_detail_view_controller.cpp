@@ -13,6 +13,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/page_height.hpp"
 #include "mall/catalogue/groupbuy/group_buy_bar.hpp"
 #include "mall/catalogue/groupbuy/time_cell.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
@@ -258,12 +259,7 @@ void GoodsDetailViewController::measureDescription(const Json& record)
 void GoodsDetailViewController::webViewDidFinishLoad(UIWebView& webView)
 {
     if (&webView != measureView.get()) return;
-    const CGFloat height =
-        nw::doubleValue(webView.stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;")) + 5;
-    CGRect frame = webView.frame();
-    frame.size.height = height;
-    webView.setFrame(frame);
-    cellHeigh = height;
+    cellHeigh = nw::fitWebViewToPage(webView, 5);
     tableView->reloadData();
 }
 

@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "mall/catalogue/groupbuy/time_cell.hpp"
+#include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "platform/core/values.hpp"
 
 namespace nw::mall {
 
-std::string recordText(const Json& record, const char* key)
-{
-    const Json* value = record.is_object() ? objectForKey(record, key) : nullptr;
-    if (!value || value->is_null() || value->is_array() || value->is_object()) return {};
-    return description(value);
-}
+std::string recordText(const Json& record, const char* key) { return groupbuy::scalarText(record, key); }
 
 std::string groupBuyGoodsId(const Json& opener)
 {

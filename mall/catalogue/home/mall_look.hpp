@@ -55,6 +55,8 @@ void onTouchUp(const std::shared_ptr<UIControl>& control, const std::shared_ptr<
 
 // A number or a numeric text ("12", "12abc") as an integer; 0 for anything else.
 std::int64_t integerOf(const Json& value);
+// A record's value under the key as text (a number as written); "" when missing or null.
+std::string fieldText(const Json& record, const char* key);
 
 // The member's own calls: "siteid" and, for a member, the stored "userid".
 Json memberParameters(Json parameters);

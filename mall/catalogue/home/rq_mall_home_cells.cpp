@@ -118,12 +118,7 @@ void RQGCollectionView::initWithFrame(CGRect frame)
 void RQGCollectionView::setGoodsDic(const Json& row)
 {
     dic = row;
-    const auto goods = nw::modelOfDictionary<RQMallGoodsModel>(row.is_object() ? row : Json::object());
-    markView->setHidden(!showsOfferBadge(*goods));
-    nw::showWebPicture(imgView, goods->imagesurl, kGoodsPlaceholder);
-    labTitle->setText(goods->goodsname);
-    labPrice->setText(priceText(fieldOf(row, "groupprice")));
-    showSellText(*labSellNum, sellText(*goods));
+    showGoodsRow(row, kGoodsPlaceholder, imgView, *labTitle, *labPrice, *labSellNum, *markView);
 }
 
 void RQGCollectionView::btnClickedForGoodsDetails()

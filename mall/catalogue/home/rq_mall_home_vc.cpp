@@ -10,6 +10,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/tab_bar_controller.hpp"
 #include "platform/graphics/image.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -65,11 +66,9 @@ void RQMallHomeVC::initViews()
     header->addSubview(shortcuts);
     tableViewDefault->setTableHeaderView(header);
 
-    auto& provider = QJRefreshProvider::sharedInstance();
-    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
-                                                                    nw::weakCall(weak, &RQMallHomeVC::loadNewData)));
-    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
-                                                                    nw::weakCall(weak, &RQMallHomeVC::loadMoreData)));
+    nw::addGifRefreshers(*tableViewDefault, shared_from_this(), "loadNewData",
+                         nw::weakCall(weak, &RQMallHomeVC::loadNewData), "loadMoreData",
+                         nw::weakCall(weak, &RQMallHomeVC::loadMoreData));
     arrHeadTitle = {"热卖单品", "全球好货", "地方特产", "特色推荐"};
     arrFocusAd.clear();
     page = 1;
@@ -168,8 +167,7 @@ void RQMallHomeVC::loadRecommendPage(long pageIndex)
             for (auto& row : rowsOf(reply)) self->recommended.push_back(std::move(row));
             self->tableViewDefault->reloadData();
         }
-        if (auto header = self->tableViewDefault->refreshHeader()) header->endRefreshing();
-        if (auto footer = self->tableViewDefault->refreshFooter()) footer->endRefreshing();
+        nw::endRefreshers(*self->tableViewDefault);
         if (self->loadAnimotion) {
             self->loadAnimotion->closeImgViewAnimotion();
             self->loadAnimotion.reset();

@@ -6,8 +6,10 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/text/label_attributed.hpp"
 
 const nw::ModelSchema& RQMallGoodsModel::modelSchema()
@@ -42,6 +44,12 @@ const nw::ModelSchema& RQMallAdModel::modelSchema()
 }
 
 namespace nw::mall {
+
+std::string fieldText(const Json& record, const char* key)
+{
+    const Json* value = objectForKey(record, key);
+    return value && !value->is_null() ? description(value) : "";
+}
 
 std::int64_t integerOf(const Json& value)
 {
@@ -110,6 +118,17 @@ void showSellText(UILabel& label, const std::string& text)
 {
     label.setText(text);
     UILabel_Attributed::setColor(label, hex(kGreyText), 0, 2);
+}
+
+void showGoodsRow(const Json& row, const char* placeholder, const std::shared_ptr<UIImageView>& picture, UILabel& title,
+                  UILabel& price, UILabel& sold, UIView& badge)
+{
+    const auto goods = modelOfDictionary<RQMallGoodsModel>(row.is_object() ? row : Json::object());
+    badge.setHidden(!showsOfferBadge(*goods));
+    showWebPicture(picture, goods->imagesurl, placeholder);
+    title.setText(goods->goodsname);
+    price.setText(priceText(fieldOf(row, "groupprice")));
+    showSellText(sold, sellText(*goods));
 }
 
 std::shared_ptr<UIViewController> registeredScreen(const std::string& className, const Json& arguments)

@@ -13,7 +13,9 @@
 #include "platform/data/model.hpp"
 
 class UIViewController;
+class UIImageView;
 class UILabel;
+class UIView;
 
 class RQMallGoodsModel : public nw::Model {
     NW_MODEL_SCHEMA
@@ -56,6 +58,10 @@ std::string sellText(std::int64_t actualbuynum, std::int64_t virtualcount);
 void showSellText(UILabel& label, const std::string& text);
 // The special-offer badge shows for isdownprice 1 only.
 inline bool showsOfferBadge(const RQMallGoodsModel& goods) { return goods.isdownprice == 1; }
+// A goods tile or row from its reply row: the badge, the picture ("imagesurl", `placeholder` until
+// it comes), the name, the "groupprice" and the sales.
+void showGoodsRow(const Json& row, const char* placeholder, const std::shared_ptr<UIImageView>& picture, UILabel& title,
+                  UILabel& price, UILabel& sold, UIView& badge);
 
 // The screen registered under the class name, made with the arguments and marked to hide the
 // bottom bar; null when nothing is registered under the name.

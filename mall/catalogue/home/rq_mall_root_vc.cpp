@@ -1,5 +1,6 @@
 #include "mall/catalogue/home/rq_mall_root_vc.hpp"
 
+#include "foundation/screens/screen_makers.hpp"
 #include "mall/catalogue/groupbuy/goods_detail_view_controller.hpp"
 
 #include "foundation/screens/base_screens.hpp"
@@ -116,9 +117,7 @@ namespace nw::mall {
 
 void registerMallScreens()
 {
-    ScreenRegistry::registerScreen(RQMallRootVC::kClassName, [](const Json&) -> std::shared_ptr<UIViewController> {
-        return UIViewController::make<RQMallRootVC>();
-    });
+    registerPlainScreen<RQMallRootVC>(RQMallRootVC::kClassName);
     ScreenRegistry::registerScreen(
         RQWMallDetailsVC::kClassName, [](const Json& arguments) -> std::shared_ptr<UIViewController> {
             auto page = UIViewController::make<RQWMallDetailsVC>();

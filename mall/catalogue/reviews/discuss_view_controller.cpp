@@ -20,6 +20,7 @@
 #include "platform/ui/bars.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/bars/done_toolbar.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/text/placeholder_text_views.hpp"
 
@@ -90,11 +91,9 @@ void DiscussViewController::viewDidLoad()
               [](DiscussViewController& self, auto) { self.sentInfo(); });
     view()->addSubview(bar);
 
-    keyboardBar = UIView::make<UIToolbar>(CGRectMake(0, 0, 320, 30));
     std::weak_ptr<DiscussViewController> weak = sharedAs<DiscussViewController>();
-    keyboardBar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, {}),
-                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain,
-                                                     nw::weakCall(weak, &DiscussViewController::normlFrame))};
+    keyboardBar = nw::doneToolbar(CGRectMake(0, 0, 320, 30), UIBarButtonItemStylePlain,
+                                  nw::weakCall(weak, &DiscussViewController::normlFrame));
 
     table = UITableView::withStyle(CGRectMake(0, kBar, w, screenH() - kBar), UITableViewStylePlain);
     table->separatorStyle = UITableViewCellSeparatorStyleNone;

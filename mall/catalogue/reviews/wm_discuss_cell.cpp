@@ -5,6 +5,7 @@
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/bars.hpp"
+#include "ui-kit/bars/done_toolbar.hpp"
 
 using namespace nw::mall;
 
@@ -31,11 +32,8 @@ void WMDiscussCell::awakeFromNib()
     textView = UIView::make<CustomTextView>(CGRectMake(20, 91, W - 40, 100));
     textView->setPlacehoder(kHint);
     std::weak_ptr<WMDiscussCell> weak = sharedAs<WMDiscussCell>();
-    auto bar = UIView::make<UIToolbar>(CGRectMake(0, 0, W, 30));
-    bar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
-                  UIBarButtonItem::withTitle("完成", UIBarButtonItemStyleDone,
-                                             nw::weakCall(weak, &WMDiscussCell::dismissKeyBoard))};
-    textView->inputAccessoryView = bar;
+    textView->inputAccessoryView = nw::doneToolbar(CGRectMake(0, 0, W, 30), UIBarButtonItemStyleDone,
+                                                   nw::weakCall(weak, &WMDiscussCell::dismissKeyBoard));
     contentView()->addSubview(textView);
     auto lower = UIView::make<UIImageView>(CGRectMake(10, 201, W - 20, 1));
     lower->setImage(UIImage::imageNamed("tg_line_long.png"));

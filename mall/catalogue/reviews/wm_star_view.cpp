@@ -1,11 +1,13 @@
 #include "mall/catalogue/reviews/wm_star_view.hpp"
 
+#include <functional>
+
+#include "mall/catalogue/home/mall_look.hpp"
 #include "platform/graphics/image.hpp"
 
 std::shared_ptr<WMStarView> WMStarView::make(CGRect frame, long isSelect)
 {
     auto row = UIView::make<WMStarView>(frame);
-    std::weak_ptr<WMStarView> weak = row;
     for (long k = 0; k < 5; ++k) {
         auto star = UIButton::buttonWithType(UIButtonTypeCustom);
         star->setFrame(CGRectMake(static_cast<CGFloat>(k) * kStar, 0, kStar, kStar));
@@ -15,12 +17,7 @@ std::shared_ptr<WMStarView> WMStarView::make(CGRect frame, long isSelect)
         star->tag = kTagBase + k;
         star->setSelected(true);
         star->userInteractionEnabled = isSelect != 0;
-        star->addTarget(
-            nullptr, "selectStar:",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto self = weak.lock()) self->selectStar(std::static_pointer_cast<UIButton>(sender));
-            },
-            UIControlEventTouchUpInside);
+        nw::mall::onTouchUp(star, row, "selectStar:", std::mem_fn(&WMStarView::selectStar));
         row->addSubview(star);
         row->stars.push_back(star);
     }

@@ -2,9 +2,11 @@
 
 #include "api/requests/w_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/catalogue/search/mall_search_box.hpp"
 #include "mall/catalogue/search/rq_mall_classify_cells.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
@@ -31,11 +33,7 @@ std::int64_t classIdOf(const Json& row)
 // The search box's frame-free contents: the glass and the hint, both letting the tap through.
 void fillSearchBox(UIView& box)
 {
-    const CGFloat side = W(17), height = box.bounds().size.height;
-    auto picture = UIView::make<UIImageView>(CGRectMake(10, (height - side) / 2, side, side));
-    picture->setImage(UIImage::imageNamed("icon_search"));
-    picture->userInteractionEnabled = false;
-    box.addSubview(picture);
+    const CGFloat side = addSearchGlass(box), height = box.bounds().size.height;
     auto hint = UIView::make<UILabel>(CGRectMake(10 + side + 10, 0, box.bounds().size.width - side - 30, height));
     hint->setText(kSearchHint);
     hint->font = plusFont(14, 12);
@@ -270,11 +268,6 @@ void RQMallClassifyVC::btnClickedForSearchVc() { pushScreen(*this, registeredScr
 
 namespace nw::mall {
 
-void registerClassifyPage()
-{
-    ScreenRegistry::registerScreen(RQMallClassifyVC::kClassName, [](const Json&) -> std::shared_ptr<UIViewController> {
-        return UIViewController::make<RQMallClassifyVC>();
-    });
-}
+void registerClassifyPage() { registerPlainScreen<RQMallClassifyVC>(RQMallClassifyVC::kClassName); }
 
 }  // namespace nw::mall

@@ -63,10 +63,5 @@ void RQMallSearchCell::awakeFromNib()
 
 void RQMallSearchCell::refershCell(const Json& row)
 {
-    const auto goods = nw::modelOfDictionary<RQMallGoodsModel>(row.is_object() ? row : Json::object());
-    markView->setHidden(!showsOfferBadge(*goods));
-    nw::showWebPicture(imgView, goods->imagesurl, kSearchGoodsPlaceholder);
-    labTitle->setText(goods->goodsname);
-    labPrice->setText(priceText(fieldOf(row, "groupprice")));
-    showSellText(*labSellNum, sellText(*goods));
+    showGoodsRow(row, kSearchGoodsPlaceholder, imgView, *labTitle, *labPrice, *labSellNum, *markView);
 }

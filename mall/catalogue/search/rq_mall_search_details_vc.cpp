@@ -6,11 +6,13 @@
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/catalogue/search/mall_search_box.hpp"
 #include "mall/catalogue/search/rq_mall_search_cell.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/text_field.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using namespace nw::mall;
@@ -45,11 +47,9 @@ void RQMallSearchDetailsVC::initViews()
     const CGFloat top = kBar + sortBarHeight() + kResultGridGap;
     tableViewDefault->setFrame(CGRectMake(0, top, screenW(), screenH() - top));
     std::weak_ptr<RQMallSearchDetailsVC> weak = sharedAs<RQMallSearchDetailsVC>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(
-        shared_from_this(), "loadNewData", nw::weakCall(weak, &RQMallSearchDetailsVC::loadNewData)));
-    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(
-        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQMallSearchDetailsVC::loadMoreData)));
+    nw::addGifRefreshers(*tableViewDefault, shared_from_this(), "loadNewData",
+                         nw::weakCall(weak, &RQMallSearchDetailsVC::loadNewData), "loadMoreData",
+                         nw::weakCall(weak, &RQMallSearchDetailsVC::loadMoreData));
     makeEmptyView();
     isCollect = 1;
     TQTool::showHud(view(), kLoadingText, true);
@@ -112,19 +112,10 @@ void RQMallSearchDetailsVC::makeSearchBox()
     const CGFloat width = screenW() - left - 25;
     searchBox =
         UIView::make<UIControl>(CGRectMake(left, CGRectGetMidY(btnLeft->frame()) - kResultBox / 2, width, kResultBox));
-    searchBox->layer()->borderWidth = 1;
-    searchBox->layer()->borderColor = hex(kLine);
-    searchBox->layer()->cornerRadius = kResultBox / 2;
-    const CGFloat side = W(17);
-    auto picture = UIView::make<UIImageView>(CGRectMake(10, (kResultBox - side) / 2, side, side));
-    picture->setImage(UIImage::imageNamed("icon_search"));
-    picture->userInteractionEnabled = false;
-    searchBox->addSubview(picture);
-    auto field = UIView::make<UITextField>(CGRectMake(10 + side + 10, 0, width - side - 20, kResultBox));
+    auto field = addSearchField(*searchBox);
     field->font = plusFont(16, 14);
     field->setPlaceholder(searchKey.value_or(""));
     field->userInteractionEnabled = false;
-    searchBox->addSubview(field);
     onTouchUp(searchBox, sharedAs<RQMallSearchDetailsVC>(), "ControlClickedForBack",
               [](RQMallSearchDetailsVC& self, const auto&) { self.ControlClickedForBack(); });
     searchBox->setHidden(isHiddenSearch == 1);
@@ -164,8 +155,7 @@ void RQMallSearchDetailsVC::load(std::int64_t pageIndex, long ticket)
                                         self->tableViewDefault->reloadData();
                                     }
                                     TQTool::hideHud(self->view(), true);
-                                    if (auto header = self->tableViewDefault->refreshHeader()) header->endRefreshing();
-                                    if (auto footer = self->tableViewDefault->refreshFooter()) footer->endRefreshing();
+                                    nw::endRefreshers(*self->tableViewDefault);
                                 });
 }
 

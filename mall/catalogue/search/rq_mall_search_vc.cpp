@@ -2,10 +2,12 @@
 
 #include "api/requests/w_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
+#include "mall/catalogue/search/mall_search_box.hpp"
 #include "mall/catalogue/search/mall_search_history.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
@@ -55,17 +57,9 @@ void RQMallSearchVC::makeSearchField()
 {
     const CGFloat left = CGRectGetMaxX(btnLeft->frame()) + 10, width = W(220);
     auto box = UIView::make(CGRectMake(left, CGRectGetMidY(btnLeft->frame()) - kFieldBox / 2, width, kFieldBox));
-    box->layer()->borderWidth = 1;
-    box->layer()->borderColor = hex(kLine);
-    box->layer()->cornerRadius = kFieldBox / 2;
-    const CGFloat side = W(17);
-    auto picture = UIView::make<UIImageView>(CGRectMake(10, (kFieldBox - side) / 2, side, side));
-    picture->setImage(UIImage::imageNamed("icon_search"));
-    box->addSubview(picture);
-    filedSearch = UIView::make<UITextField>(CGRectMake(10 + side + 10, 0, width - side - 20, kFieldBox));
+    filedSearch = addSearchField(*box);
     filedSearch->setPlaceholder(kPlaceholder);
     filedSearch->font = plusFont(14, 12);
-    box->addSubview(filedSearch);
     imgViewBg->addSubview(box);
 }
 
@@ -265,11 +259,6 @@ void RQMallSearchVC::sureClear()
 
 namespace nw::mall {
 
-void registerSearchPage()
-{
-    ScreenRegistry::registerScreen(RQMallSearchVC::kClassName, [](const Json&) -> std::shared_ptr<UIViewController> {
-        return UIViewController::make<RQMallSearchVC>();
-    });
-}
+void registerSearchPage() { registerPlainScreen<RQMallSearchVC>(RQMallSearchVC::kClassName); }
 
 }  // namespace nw::mall

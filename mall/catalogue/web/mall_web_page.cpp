@@ -6,6 +6,7 @@
 #include "app-kit/share/share_support.hpp"
 #include "foundation/tools/money.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/catalogue/web/mall_share_pop.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/control.hpp"
@@ -159,17 +160,11 @@ void MallWebPage::openSharePop(const std::shared_ptr<UIView>& host, const std::v
                                const std::string& shareTitle, const std::string& shareString, CGFloat dimming)
 {
     if (!host || sharePop || texts.size() < 4) return;
-    bgView = UIView::make<UIControl>(host->bounds());
-    bgView->setBackgroundColor(UIColor::blackColor());
-    bgView->setAlpha(0);
+    bgView = nw::mall::makeShareBackdrop(host->bounds());
     onTouchUp(bgView, sharedAs<MallWebPage>(), "bgViewClickedDismissShare",
               [](MallWebPage& self, const auto&) { self.bgViewClickedDismissShare(); });
     host->addSubview(bgView);
-    sharePop = UIView::make<XXSharePop>(XXSharePop::standardFrame());
-    sharePop->mediaType = 2;
-    sharePop->shareTitle = shareTitle;
-    sharePop->shareString = shareString;
-    sharePop->url = texts[0];
+    sharePop = nw::mall::makeWebSharePop(XXSharePop::standardFrame(), shareTitle, shareString, texts[0]);
     sharePop->delegate = sharedAs<XXSharePopDelagate>();
     host->addSubview(sharePop);
     XXSharePop::fadeIn(sharePop, bgView, kWebSharePopScale, dimming);
@@ -179,13 +174,7 @@ void MallWebPage::openSharePop(const std::shared_ptr<UIView>& host, const std::v
     });
 }
 
-void MallWebPage::bgViewClickedDismissShare()
-{
-    if (!sharePop) return;
-    XXSharePop::fadeOut(std::move(sharePop), std::move(bgView));
-    sharePop.reset();
-    bgView.reset();
-}
+void MallWebPage::bgViewClickedDismissShare() { nw::mall::closeSharePop(sharePop, bgView); }
 
 bool MallWebPage::shareClose()
 {

@@ -1,4 +1,5 @@
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "mall/catalogue/web/mall_web_page.hpp"
 #include "mall/catalogue/web/rq_goods_details_vc.hpp"
 #include "mall/catalogue/web/rq_mall_details_vc.hpp"
@@ -16,10 +17,7 @@ std::string textArgument(const Json& arguments, const char* key)
 
 void registerWebScreens()
 {
-    ScreenRegistry::registerScreen(RQMallWebViewController::kClassName,
-                                   [](const Json&) -> std::shared_ptr<UIViewController> {
-                                       return UIViewController::make<RQMallWebViewController>();
-                                   });
+    registerPlainScreen<RQMallWebViewController>(RQMallWebViewController::kClassName);
     ScreenRegistry::registerScreen(RQMallDetailsVC::kClassName,
                                    [](const Json& arguments) -> std::shared_ptr<UIViewController> {
                                        auto page = UIViewController::make<RQMallDetailsVC>();

@@ -6,6 +6,7 @@
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/catalogue/home/mall_tables.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
@@ -13,6 +14,7 @@
 #include "platform/net/web_image.hpp"
 #include "platform/ui/layer.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using namespace nw::mall;
@@ -137,16 +139,12 @@ CGFloat RQNewGoodsListVC::rowHeight() { return screenH() <= 480 ? 150 : screenW(
 std::shared_ptr<UITableView> RQNewGoodsListVC::myTableView()
 {
     if (!myTableView_) {
-        myTableView_ = UITableView::withStyle(CGRectMake(0, kBar, screenW(), screenH() - kBar), UITableViewStylePlain);
-        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
-        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
+        myTableView_ = nw::mall::tableBelowBar(*this);
         myTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
         std::weak_ptr<RQNewGoodsListVC> weak = sharedAs<RQNewGoodsListVC>();
-        auto& provider = QJRefreshProvider::sharedInstance();
-        myTableView_->setRefreshHeader(provider.headerGifWithTarget(
-            shared_from_this(), "refershData:", nw::weakCall(weak, &RQNewGoodsListVC::refershData)));
-        myTableView_->setRefreshFooter(provider.footerGifWithTarget(
-            shared_from_this(), "loadMoreData:", nw::weakCall(weak, &RQNewGoodsListVC::loadMoreData)));
+        nw::addGifRefreshers(*myTableView_, shared_from_this(),
+                             "refershData:", nw::weakCall(weak, &RQNewGoodsListVC::refershData),
+                             "loadMoreData:", nw::weakCall(weak, &RQNewGoodsListVC::loadMoreData));
     }
     return myTableView_;
 }

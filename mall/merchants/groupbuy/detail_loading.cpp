@@ -1,5 +1,7 @@
 #include "mall/merchants/groupbuy/detail_loading.hpp"
 
+#include "foundation/web/page_height.hpp"
+#include "mall/catalogue/home/mall_tables.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "mall/merchants/groupbuy/rq_detail_cells.hpp"
@@ -13,6 +15,8 @@ namespace nw::groupbuy {
 namespace {
 constexpr CGFloat kLinkRow = 45;
 constexpr CGFloat kAverageRow = 40;
+// Below the measured description.
+constexpr CGFloat kDescriptionMargin = 20;
 }  // namespace
 
 void loadFirstReviews(const Json& parameters,
@@ -41,16 +45,6 @@ void loadGroupBuys(const std::string& goodsId, const std::string& merchantId,
                                    std::optional<nw::HttpError> error) {
             if (!error) apply(std::move(records));
         });
-}
-
-double measureDescription(UIWebView& webView)
-{
-    const double height =
-        nw::doubleValue(webView.stringByEvaluatingJavaScriptFromString("document.body.offsetHeight")) + 20;
-    CGRect frame = webView.frame();
-    frame.size.height = height;
-    webView.setFrame(frame);
-    return height;
 }
 
 Json reviewArguments(const std::vector<std::shared_ptr<RQCommentModel>>& reviews, bool isShop, const std::string& id,
@@ -124,11 +118,7 @@ CGFloat GroupBuySection::height(long row, const std::vector<std::shared_ptr<RQGr
 {
     const auto at = static_cast<std::size_t>(row - 1);
     if (at >= records.size()) return 0;
-    if (!measure_)
-        measure_ =
-            UITableViewCell::withStyle<RQRecommendCell>(UITableViewCellStyleDefault, RQRecommendCell::kIdentifier);
-    measure_->refershCellWithData(records[at], 1);
-    return measure_->cellHeight;
+    return RQRecommendCell::measuredHeight(measure_, records[at], 1);
 }
 
 std::shared_ptr<UIView> greyFooter()
@@ -147,11 +137,8 @@ DetailPage::DetailPage(const char* pullAction, CGFloat barBelow, std::size_t sho
 std::shared_ptr<UITableView> DetailPage::myTableView()
 {
     if (!myTableView_) {
-        myTableView_ = UITableView::withStyle(
-            CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar - barBelow_), UITableViewStylePlain);
+        myTableView_ = nw::mall::tableBelowBar(*this, barBelow_);
         myTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
-        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
-        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
         std::weak_ptr<DetailPage> weak = sharedAs<DetailPage>();
         myTableView_->setRefreshHeader(QJRefreshProvider::sharedInstance().headerGifWithTarget(
             shared_from_this(), pullAction_, nw::weakCall(weak, &DetailPage::pullDown)));
@@ -168,7 +155,7 @@ bool DetailPage::shouldStartLoadWithRequest(UIWebView& webView, const NSURLReque
 
 void DetailPage::webViewDidFinishLoad(UIWebView& webView)
 {
-    cellWebHeight = measureDescription(webView);
+    cellWebHeight = nw::fitWebViewToPage(webView, kDescriptionMargin);
     myTableView()->reloadData();
 }
 

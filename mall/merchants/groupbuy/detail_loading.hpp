@@ -25,8 +25,6 @@ void loadFirstReviews(const Json& parameters,
 // Three group buys of the merchant; `apply` runs only on success.
 void loadGroupBuys(const std::string& goodsId, const std::string& merchantId,
                    std::function<void(std::vector<std::shared_ptr<RQGroupBuyModel>> records)> apply);
-// The body's offset height + 20, set as the web view's height.
-double measureDescription(UIWebView& webView);
 
 // The review list screen's arguments for reviews handed over.
 Json reviewArguments(const std::vector<std::shared_ptr<RQCommentModel>>& reviews, bool isShop, const std::string& id,

@@ -1,6 +1,7 @@
 #include "mall/merchants/groupbuy/groupbuy_screens.hpp"
 
 #include "foundation/screens/screen_registry.hpp"
+#include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "mall/merchants/groupbuy/rq_comment_vc.hpp"
 #include "mall/merchants/groupbuy/rq_commet_list_vc.hpp"
 #include "mall/merchants/groupbuy/rq_goods_detail_vc.hpp"
@@ -13,13 +14,6 @@
 namespace nw::groupbuy {
 
 namespace {
-
-std::string argumentText(const Json& arguments, const char* key)
-{
-    const Json* value = nw::objectForKey(arguments, key);
-    if (!value || value->is_null() || value->is_object() || value->is_array()) return "";
-    return nw::description(value);
-}
 
 bool argumentFlag(const Json& arguments, const char* key)
 {
@@ -42,16 +36,16 @@ template <class Screen, class Fill> void registerScreen(const char* className, F
 void registerMerchantGroupBuyScreens()
 {
     registerScreen<RQGoodsDetailVC>(RQGoodsDetailVC::kClassName, [](RQGoodsDetailVC& page, const Json& arguments) {
-        page.goodsId = argumentText(arguments, "goodsId");
-        page.shopId = argumentText(arguments, "shopId");
+        page.goodsId = scalarText(arguments, "goodsId");
+        page.shopId = scalarText(arguments, "shopId");
     });
     registerScreen<RQShopDetailVC>(RQShopDetailVC::kClassName, [](RQShopDetailVC& page, const Json& arguments) {
-        page.goodsId = argumentText(arguments, "goodsId");
-        page.shopLogo = argumentText(arguments, "shopLogo");
+        page.goodsId = scalarText(arguments, "goodsId");
+        page.shopLogo = scalarText(arguments, "shopLogo");
     });
     registerScreen<RQShopAddressVC>(RQShopAddressVC::kClassName, [](RQShopAddressVC& page, const Json& arguments) {
         page.isAllShop = argumentFlag(arguments, "isAllShop");
-        page.shopId = argumentText(arguments, "shopId");
+        page.shopId = scalarText(arguments, "shopId");
         const Json* list = nw::objectForKey(arguments, "dataArray");
         if (list && list->is_array()) page.dataArray = *list;
     });
@@ -59,12 +53,12 @@ void registerMerchantGroupBuyScreens()
         const Json* list = nw::objectForKey(arguments, "commentArray");
         if (list) page.commentArray = RQCommentModel::jsonArray(*list);
         page.isShop = argumentFlag(arguments, "isShop");
-        page.commentId = argumentText(arguments, "commentId");
-        page.avg = argumentText(arguments, "avg");
+        page.commentId = scalarText(arguments, "commentId");
+        page.avg = scalarText(arguments, "avg");
     });
     registerScreen<RQRecomentListVC>(RQRecomentListVC::kClassName, [](RQRecomentListVC& page, const Json& arguments) {
-        page.goodsListId = argumentText(arguments, "goodsListId");
-        page.titleName = argumentText(arguments, "titleName");
+        page.goodsListId = scalarText(arguments, "goodsListId");
+        page.titleName = scalarText(arguments, "titleName");
         page.recomment = argumentFlag(arguments, "recomment");
     });
     registerScreen<RQCommentVC>(RQCommentVC::kClassName, [](RQCommentVC& page, const Json& arguments) {

@@ -2,6 +2,7 @@
 
 #include "api/session/member_session.hpp"
 #include "foundation/tools/unit.hpp"
+#include "mall/catalogue/home/mall_tables.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/reviews/picture_source.hpp"
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
@@ -122,10 +123,7 @@ std::shared_ptr<UIButton> RQCommentVC::payButton()
 std::shared_ptr<UITableView> RQCommentVC::myTableView()
 {
     if (!myTableView_) {
-        myTableView_ = UITableView::withStyle(
-            CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar - kSubmitArea), UITableViewStylePlain);
-        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
-        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
+        myTableView_ = nw::mall::tableBelowBar(*this, kSubmitArea);
         myTableView_->setTableFooterView(footView());
     }
     return myTableView_;

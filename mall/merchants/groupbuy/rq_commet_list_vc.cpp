@@ -1,5 +1,6 @@
 #include "mall/merchants/groupbuy/rq_commet_list_vc.hpp"
 
+#include "mall/catalogue/home/mall_tables.hpp"
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -29,10 +30,7 @@ std::shared_ptr<RQLastView> RQcommetListVC::lastView()
 std::shared_ptr<UITableView> RQcommetListVC::myTableView()
 {
     if (!myTableView_) {
-        myTableView_ = UITableView::withStyle(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar),
-                                              UITableViewStylePlain);
-        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
-        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
+        myTableView_ = nw::mall::tableBelowBar(*this);
         myTableView_->setTableHeaderView(headView());
         myTableView_->setTableFooterView(UIView::make(CGRectZero));
         std::weak_ptr<RQcommetListVC> weak = sharedAs<RQcommetListVC>();

@@ -44,8 +44,7 @@ std::string signedInMemberId()
 std::shared_ptr<RQBottomBuyView> RQGoodsDetailVC::bottomView()
 {
     if (!bottomView_) {
-        bottomView_ = RQBottomBuyView::make(
-            CGRectMake(0, screenH() - RQBottomBuyView::kHeight, screenW(), RQBottomBuyView::kHeight), 1);
+        bottomView_ = RQBottomBuyView::atScreenBottom(1);
         nw::mall::onTouchUp(bottomView_->clickButton(), sharedAs<RQGoodsDetailVC>(), "goBuy",
                             [](RQGoodsDetailVC& self, auto) { self.goBuy(); });
     }

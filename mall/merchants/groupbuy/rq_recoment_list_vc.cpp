@@ -1,9 +1,11 @@
 #include "mall/merchants/groupbuy/rq_recoment_list_vc.hpp"
 
+#include "mall/catalogue/home/mall_tables.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/catalogue/web/rq_new_goods_list_vc.hpp"
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "mall/merchants/groupbuy/rq_store_cells.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 #include "platform/core/weak_call.hpp"
 
@@ -12,17 +14,12 @@ using namespace nw::groupbuy;
 std::shared_ptr<UITableView> RQRecomentListVC::myTableView()
 {
     if (!myTableView_) {
-        myTableView_ = UITableView::withStyle(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar),
-                                              UITableViewStylePlain);
+        myTableView_ = nw::mall::tableBelowBar(*this);
         myTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
-        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
-        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
         std::weak_ptr<RQRecomentListVC> weak = sharedAs<RQRecomentListVC>();
-        auto& provider = QJRefreshProvider::sharedInstance();
-        myTableView_->setRefreshHeader(provider.headerGifWithTarget(
-            shared_from_this(), "refershData:", nw::weakCall(weak, &RQRecomentListVC::refershData)));
-        myTableView_->setRefreshFooter(provider.footerGifWithTarget(
-            shared_from_this(), "loadMoreData:", nw::weakCall(weak, &RQRecomentListVC::loadMoreData)));
+        nw::addGifRefreshers(*myTableView_, shared_from_this(),
+                             "refershData:", nw::weakCall(weak, &RQRecomentListVC::refershData),
+                             "loadMoreData:", nw::weakCall(weak, &RQRecomentListVC::loadMoreData));
     }
     return myTableView_;
 }
@@ -60,11 +57,7 @@ std::optional<CGFloat> RQRecomentListVC::heightForRowAtIndexPath(UITableView&, c
 {
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (row >= dataArray.size()) return 0;
-    if (!measure_)
-        measure_ =
-            UITableViewCell::withStyle<RQRecommendCell>(UITableViewCellStyleDefault, RQRecommendCell::kIdentifier);
-    measure_->refershCellWithData(dataArray[row], 0);
-    return measure_->cellHeight;
+    return RQRecommendCell::measuredHeight(measure_, dataArray[row], 0);
 }
 
 void RQRecomentListVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

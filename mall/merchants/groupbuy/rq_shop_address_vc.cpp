@@ -1,6 +1,7 @@
 #include "mall/merchants/groupbuy/rq_shop_address_vc.hpp"
 
 #include "mall/catalogue/groupbuy/goods_detail_view_controller.hpp"
+#include "mall/catalogue/home/mall_tables.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/merchants/groupbuy/groupbuy_look.hpp"
 #include "platform/core/values.hpp"
@@ -68,10 +69,7 @@ std::shared_ptr<RQGoodsHeadView> RQShopAddressVC::headView()
 std::shared_ptr<UITableView> RQShopAddressVC::myTableView()
 {
     if (!myTableView_) {
-        myTableView_ = UITableView::withStyle(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar),
-                                              UITableViewStylePlain);
-        myTableView_->setDelegate(sharedAs<UITableViewDelegate>());
-        myTableView_->setDataSource(sharedAs<UITableViewDataSource>());
+        myTableView_ = nw::mall::tableBelowBar(*this);
         myTableView_->setTableFooterView(UIView::make(CGRectZero));
     }
     return myTableView_;

@@ -55,6 +55,17 @@ template <class Cell> std::shared_ptr<Cell> shopDequeue(UITableView& tableView, 
     return tableView.dequeueOrMakeCell<Cell>(identifier);
 }
 
+// The row's strip of items, scrolled sideways without an indicator; the row itself does not
+// highlight.
+std::shared_ptr<UIScrollView> addItemStrip(UITableViewCell& cell)
+{
+    cell.selectionStyle = UITableViewCellSelectionStyleNone;
+    auto scroller = UIView::make<UIScrollView>();
+    scroller->showsHorizontalScrollIndicator = false;
+    cell.contentView()->addSubview(scroller);
+    return scroller;
+}
+
 void clearItems(std::vector<std::shared_ptr<UIView>>& items)
 {
     for (const auto& item : items) item->removeFromSuperview();
@@ -73,10 +84,7 @@ std::shared_ptr<RQTopCell> RQTopCell::cellWithTableView(UITableView& tableView)
 void RQTopCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    selectionStyle = UITableViewCellSelectionStyleNone;
-    scroller = UIView::make<UIScrollView>();
-    scroller->showsHorizontalScrollIndicator = false;
-    contentView()->addSubview(scroller);
+    scroller = addItemStrip(*this);
 }
 
 void RQTopCell::refershCellWithData(const std::vector<std::shared_ptr<RQCategoryModel>>& categories)
@@ -156,10 +164,7 @@ std::shared_ptr<RQStoreOtherCell> RQStoreOtherCell::cellWithTableView(UITableVie
 void RQStoreOtherCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {
     UITableViewCell::initWithStyle(style, reuseIdentifier);
-    selectionStyle = UITableViewCellSelectionStyleNone;
-    scroller = UIView::make<UIScrollView>();
-    scroller->showsHorizontalScrollIndicator = false;
-    contentView()->addSubview(scroller);
+    scroller = addItemStrip(*this);
     moreItem = shopLabel(13, kShopGrey, NSTextAlignmentCenter);
     moreItem->numberOfLines = 0;
     moreItem->setText(kMoreText);

@@ -91,6 +91,15 @@ public:
     void refershCellWithData(const std::shared_ptr<class RQGroupBuyModel>& goods, long type);
     // The height of the row as configured.
     CGFloat cellHeight = 0;
+    // The height of a row showing that record as `type`, measured on `measure` (made on first use).
+    template <class Record>
+    static CGFloat measuredHeight(std::shared_ptr<RQRecommendCell>& measure, const std::shared_ptr<Record>& record,
+                                  long type)
+    {
+        if (!measure) measure = UITableViewCell::withStyle<RQRecommendCell>(UITableViewCellStyleDefault, kIdentifier);
+        measure->refershCellWithData(record, type);
+        return measure->cellHeight;
+    }
 
     std::shared_ptr<UIImageView> imgView;
     std::shared_ptr<UILabel> labName, labShop, labPrice, labMarket;

@@ -5,9 +5,9 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
 #include "mall/merchants/legacy/legacy_support.hpp"
-#include "platform/core/dispatch.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/control.hpp"
@@ -169,10 +169,11 @@ void DirectoryFilterPanel::selectType(long tag)
 void DirectoryFilterPanel::fetchAreas()
 {
     std::weak_ptr<DirectoryFilterPanel> weak = shared_from_this();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak] {
-        const Json reply = TQHTTPRequset::getAreaList({{"area", kFilterAreaRequest}});
-        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &DirectoryFilterPanel::loadArea, reply));
-    });
+    nw::callInBackground(
+        [] {
+            return TQHTTPRequset::getAreaList({{"area", kFilterAreaRequest}});
+        },
+        nw::weakForward(weak, &DirectoryFilterPanel::loadArea));
 }
 
 void DirectoryFilterPanel::loadArea(const Json& reply)

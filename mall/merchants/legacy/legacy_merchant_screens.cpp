@@ -1,5 +1,6 @@
 #include "mall/merchants/legacy/legacy_merchant_screens.hpp"
 
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
@@ -23,52 +24,47 @@ std::string argumentText(const Json& arguments, const char* key) { return textOf
 void registerLegacyMerchantScreens()
 {
     registerMerchantRows();
-    ScreenRegistry::registerScreen(SellerListViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<SellerListViewController>();
-        if (Json column = valueOf(arguments, "dataDic"); column.is_object()) screen->dataDic = column;
-        if (Json branches = valueOf(arguments, "otherArr"); branches.is_array()) screen->otherArr = branches;
-        screen->isChoose = argumentText(arguments, "isChoose");
-        screen->msId = argumentText(arguments, "msId");
-        screen->sid = argumentText(arguments, "sid");
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-    ScreenRegistry::registerScreen(SellerDetailViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<SellerDetailViewController>();
-        if (Json record = valueOf(arguments, "dataDic"); record.is_object()) screen->dataDic = record;
-        screen->goodID = argumentText(arguments, "goodID");
-        screen->strType = argumentText(arguments, "strType");
-        screen->otherID = argumentText(arguments, "otherID");
-        screen->getDic = valueOf(arguments, "getDic");
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-    ScreenRegistry::registerScreen(GoodsListViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<GoodsListViewController>();
-        screen->stringID = argumentText(arguments, "stringID");
-        screen->msId = argumentText(arguments, "msId");
-        screen->place = argumentText(arguments, "place");
-        screen->strType = argumentText(arguments, "strType");
-        if (Json record = valueOf(arguments, "dataDic"); record.is_object()) screen->dataDic = record;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-    ScreenRegistry::registerScreen(OnlineBookViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<OnlineBookViewController>();
-        screen->sellerID = argumentText(arguments, "sellerID");
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-    ScreenRegistry::registerScreen(GoodCommentViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<GoodCommentViewController>();
-        screen->isSellerComment = boolValue(valueOf(arguments, "isSellerComment"));
-        screen->sellerID = argumentText(arguments, "sellerID");
-        screen->goodsID = argumentText(arguments, "goodsID");
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-    ScreenRegistry::registerScreen(MapViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<MapViewController>();
-        if (Json point = valueOf(arguments, "receiveDictionary"); point.is_object()) screen->receiveDictionary = point;
-        screen->lat = doubleValue(valueOf(arguments, "lat"));
-        screen->lng = doubleValue(valueOf(arguments, "lng"));
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerFilledScreen<SellerListViewController>(
+        SellerListViewController::kClassName, [](SellerListViewController& screen, const Json& arguments) {
+            if (Json column = valueOf(arguments, "dataDic"); column.is_object()) screen.dataDic = column;
+            if (Json branches = valueOf(arguments, "otherArr"); branches.is_array()) screen.otherArr = branches;
+            screen.isChoose = argumentText(arguments, "isChoose");
+            screen.msId = argumentText(arguments, "msId");
+            screen.sid = argumentText(arguments, "sid");
+        });
+    registerFilledScreen<SellerDetailViewController>(
+        SellerDetailViewController::kClassName, [](SellerDetailViewController& screen, const Json& arguments) {
+            if (Json record = valueOf(arguments, "dataDic"); record.is_object()) screen.dataDic = record;
+            screen.goodID = argumentText(arguments, "goodID");
+            screen.strType = argumentText(arguments, "strType");
+            screen.otherID = argumentText(arguments, "otherID");
+            screen.getDic = valueOf(arguments, "getDic");
+        });
+    registerFilledScreen<GoodsListViewController>(
+        GoodsListViewController::kClassName, [](GoodsListViewController& screen, const Json& arguments) {
+            screen.stringID = argumentText(arguments, "stringID");
+            screen.msId = argumentText(arguments, "msId");
+            screen.place = argumentText(arguments, "place");
+            screen.strType = argumentText(arguments, "strType");
+            if (Json record = valueOf(arguments, "dataDic"); record.is_object()) screen.dataDic = record;
+        });
+    registerFilledScreen<OnlineBookViewController>(OnlineBookViewController::kClassName,
+                                                   [](OnlineBookViewController& screen, const Json& arguments) {
+                                                       screen.sellerID = argumentText(arguments, "sellerID");
+                                                   });
+    registerFilledScreen<GoodCommentViewController>(
+        GoodCommentViewController::kClassName, [](GoodCommentViewController& screen, const Json& arguments) {
+            screen.isSellerComment = boolValue(valueOf(arguments, "isSellerComment"));
+            screen.sellerID = argumentText(arguments, "sellerID");
+            screen.goodsID = argumentText(arguments, "goodsID");
+        });
+    registerFilledScreen<MapViewController>(
+        MapViewController::kClassName, [](MapViewController& screen, const Json& arguments) {
+            if (Json point = valueOf(arguments, "receiveDictionary"); point.is_object())
+                screen.receiveDictionary = point;
+            screen.lat = doubleValue(valueOf(arguments, "lat"));
+            screen.lng = doubleValue(valueOf(arguments, "lng"));
+        });
 }
 
 }  // namespace nw::merchants

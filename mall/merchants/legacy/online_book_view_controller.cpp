@@ -2,13 +2,13 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
 #include "mall/merchants/legacy/legacy_support.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
-#include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/weak_call.hpp"
@@ -16,6 +16,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/done_toolbar.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/text/placeholder_text_views.hpp"
 
@@ -114,12 +115,10 @@ std::shared_ptr<UITextField> OnlineBookViewController::field(CGRect frame, const
 
 void OnlineBookViewController::addKeyboardButton()
 {
-    keyboardBar = UIView::make<UIToolbar>(CGRectMake(0, 0, merchantScreenWidth(), kBookKeyboardBar));
-    keyboardBar->barStyle = UIBarStyleDefault;
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
-    keyboardBar->items = {UIBarButtonItem::withSystemItem(UIBarButtonSystemItemFlexibleSpace, nullptr),
-                          UIBarButtonItem::withTitle("完成", UIBarButtonItemStylePlain,
-                                                     nw::weakCall(weak, &OnlineBookViewController::normlFrame))};
+    keyboardBar = nw::doneToolbar(CGRectMake(0, 0, merchantScreenWidth(), kBookKeyboardBar), UIBarButtonItemStylePlain,
+                                  nw::weakCall(weak, &OnlineBookViewController::normlFrame));
+    keyboardBar->barStyle = UIBarStyleDefault;
 }
 
 void OnlineBookViewController::initView()
@@ -312,17 +311,14 @@ void OnlineBookViewController::btn_submitClick()
         return;
     }
     const Json parameters = reservation();
-    TQTool::showHud(view(), kBookSubmitting, true);
     std::weak_ptr<OnlineBookViewController> weak = sharedAs<OnlineBookViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        const Json reply = TQHTTPRequset::setReservationList(parameters);
-        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &OnlineBookViewController::applyReply, reply));
-    });
+    nw::callUnderHud(
+        view(), kBookSubmitting, [parameters] { return TQHTTPRequset::setReservationList(parameters); },
+        nw::weakForward(weak, &OnlineBookViewController::applyReply));
 }
 
 void OnlineBookViewController::applyReply(const Json& reply)
 {
-    TQTool::hideHud(view(), true);
     const Json data = valueOf(reply, "data");
     if (!data.is_array()) {
         TQTool::showAlert(kBookFailed);

@@ -8,6 +8,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
+#include "foundation/web/page_height.hpp"
 #include "mall/catalogue/groupbuy/goods_detail_view_controller.hpp"
 #include "mall/merchants/legacy/cells/merchant_page_cells.hpp"
 #include "mall/merchants/legacy/cells/merchant_row_texts.hpp"
@@ -493,12 +494,7 @@ bool SellerDetailViewController::shouldStartLoadWithRequest(UIWebView&, const NS
 void SellerDetailViewController::webViewDidFinishLoad(UIWebView& webView)
 {
     if (&webView != descriptionView.get() || descriptionLoaded) return;
-    const CGFloat height =
-        nw::doubleValue(webView.stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;")) + 15;
-    CGRect frame = webView.frame();
-    frame.size.height = height;
-    webView.setFrame(frame);
-    descriptionHeight = height;
+    descriptionHeight = nw::fitWebViewToPage(webView, 15);
     descriptionLoaded = true;
     tableView->reloadData();
 }

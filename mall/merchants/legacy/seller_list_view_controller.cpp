@@ -14,6 +14,7 @@
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 
 using namespace nw::merchants;
 using nw::description;
@@ -263,8 +264,7 @@ void SellerListViewController::merchantReply(std::uint64_t turn, long page, bool
             emptyLabel->setHidden(!merchants.empty());
         }
     }
-    if (auto header = merchantTable->refreshHeader()) header->endRefreshing();
-    if (auto footer = merchantTable->refreshFooter()) footer->endRefreshing();
+    nw::endRefreshers(*merchantTable);
     merchantTable->reloadData();
 }
 
@@ -284,8 +284,7 @@ void SellerListViewController::groupReply(std::uint64_t turn, long page, bool mo
             groupIds.push_back(valueOf(group, "msid"));
         }
     }
-    if (auto header = groupTable->refreshHeader()) header->endRefreshing();
-    if (auto footer = groupTable->refreshFooter()) footer->endRefreshing();
+    nw::endRefreshers(*groupTable);
     groupTable->reloadData();
 }
 

@@ -1,6 +1,7 @@
 #include "mall/merchants/seller/application.hpp"
 
 #include <filesystem>
+#include <utility>
 
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
@@ -34,12 +35,6 @@ Json defaultFetch(const std::string& method, const Json& parameters)
     if (method == "get.shopclass.list") return TQHTTPRequset::getShopClasslist(parameters);
     if (method == "set.member.appshop") return TQHTTPRequset::updateMemberAppShop(parameters);
     return TQHTTPRequset::setPictureAdd(parameters);
-}
-
-std::string formField(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : "";
 }
 
 // How a picker's list load ended.
@@ -132,7 +127,7 @@ std::shared_ptr<UIView> TQCustomPickerView::viewForRow(UIPickerView&, long row, 
     label->textColor = UIColor::colorWithHexString(kPickerGrey);
     label->setBackgroundColor(UIColor::clearColor());
     if (row < static_cast<long>(list.size()))
-        label->setText(formField(list[static_cast<std::size_t>(row)], circles ? "name" : "cname"));
+        label->setText(nw::seller::fieldText(list[static_cast<std::size_t>(row)], circles ? "name" : "cname"));
     return label;
 }
 
@@ -148,7 +143,7 @@ void TQCustomPickerView::didSelectRow(UIPickerView&, long row, long component)
     if (TQPickerList != 0 || component > 1) return;
     const std::vector<Json>& list = component == 0 ? firstArray : secondArray;
     if (row >= static_cast<long>(list.size())) return;
-    loadLevels(component + 1, formField(list[static_cast<std::size_t>(row)], "cid"));
+    loadLevels(component + 1, nw::seller::fieldText(list[static_cast<std::size_t>(row)], "cid"));
 }
 
 // Loads the class level `fromColumn` under `cid` and, from it, the levels below; a class without
@@ -167,7 +162,7 @@ void TQCustomPickerView::loadLevels(long fromColumn, std::string cid)
             unusable = unusable || judgeList(reply) == ListLoad::unusable;
             levels.push_back(listRecords(reply));
             if (levels.back().empty()) break;
-            parent = formField(levels.back().front(), "cid");
+            parent = nw::seller::fieldText(levels.back().front(), "cid");
         }
         dispatch_async(dispatch_get_main_queue(), [weak, levels, fromColumn, unusable] {
             auto me = weak.lock();
@@ -210,9 +205,11 @@ void TQCustomPickerView::getFirstDate()
         const Json first = fetcher("get.shopclass.list", {{"headid", top}});
         std::vector<Json> second, third;
         if (judgeList(first) == ListLoad::loaded && !first["data"].empty()) {
-            second = listRecords(fetcher("get.shopclass.list", {{"headid", formField(first["data"][0], "cid")}}));
+            second = listRecords(
+                fetcher("get.shopclass.list", {{"headid", nw::seller::fieldText(first["data"][0], "cid")}}));
             if (!second.empty())
-                third = listRecords(fetcher("get.shopclass.list", {{"headid", formField(second[0], "cid")}}));
+                third =
+                    listRecords(fetcher("get.shopclass.list", {{"headid", nw::seller::fieldText(second[0], "cid")}}));
         }
         dispatch_async(dispatch_get_main_queue(), [weak, first, second, third] {
             auto me = weak.lock();
@@ -252,8 +249,8 @@ void TQCustomPickerView::selectPicker()
     if (TQPickerList != 0) {
         const long row = addressPicker->selectedRowInComponent(0);
         if (row >= 0 && row < static_cast<long>(dataArray.size())) {
-            name = formField(dataArray[static_cast<std::size_t>(row)], "name");
-            arrays.push_back(formField(dataArray[static_cast<std::size_t>(row)], "id"));
+            name = nw::seller::fieldText(dataArray[static_cast<std::size_t>(row)], "name");
+            arrays.push_back(nw::seller::fieldText(dataArray[static_cast<std::size_t>(row)], "id"));
         }
     } else {
         const std::vector<Json>* levels[] = {&firstArray, &secondArray, &thirdArray};
@@ -262,8 +259,8 @@ void TQCustomPickerView::selectPicker()
             const long row = addressPicker->selectedRowInComponent(column);
             const std::vector<Json>& list = *levels[column];
             if (row < 0 || row >= static_cast<long>(list.size())) continue;
-            names[column] = formField(list[static_cast<std::size_t>(row)], "cname");
-            arrays.push_back(formField(list[static_cast<std::size_t>(row)], "cid"));
+            names[column] = nw::seller::fieldText(list[static_cast<std::size_t>(row)], "cname");
+            arrays.push_back(nw::seller::fieldText(list[static_cast<std::size_t>(row)], "cid"));
         }
         name = names[0] + " " + names[1] + " " + names[2];
     }
@@ -312,11 +309,7 @@ void BecomeSellerViewController::viewDidLoad()
     navBar_ = TQBarView::make(CGRectMake(0, 0, W, 64), "商家注册");
     navBar_->myblock = nw::weakCall(weak, &BecomeSellerViewController::back);
     view()->addSubview(navBar_);
-    for (const auto& section : formRows()) {
-        std::vector<std::string> titles;
-        for (const FormRow& row : section) titles.emplace_back(row.title);
-        dataArray.push_back(titles);
-    }
+    for (auto& titles : nw::seller::rowTitles(formRows())) dataArray.push_back(std::move(titles));
     auto makeField = [this](const char* placeholder) {
         auto input = Unit::createTextField(CGRectMake(110, 12, 200, 20), placeholder);
         input->setDelegate(std::dynamic_pointer_cast<UITextFieldDelegate>(shared_from_this()));
@@ -514,7 +507,7 @@ void BecomeSellerViewController::sentImgage(const std::shared_ptr<UIImage>& pict
             if (!me) return;
             TQTool::hideHud(me->view(), true);
             const Json* first = TQTool::checkData(reply) ? nw::objectAtIndex(reply["data"], 0) : nullptr;
-            const std::string spath = first ? formField(*first, "spath") : "";
+            const std::string spath = first ? nw::seller::fieldText(*first, "spath") : "";
             if (nw::integerValue(nw::objectForKey(reply, "verification")) != 1 || spath.empty()) {
                 TQTool::showAlert("图片上传失败");
                 return;

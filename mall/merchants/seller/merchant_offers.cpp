@@ -4,6 +4,7 @@
 #include "foundation/categories/image_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/base_screens.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
@@ -36,12 +37,6 @@ std::shared_ptr<UITableView> offerTable(const std::shared_ptr<UIViewController>&
 
 // "温馨提示" with the message and one "确定".
 void remind(const std::string& message) { UIAlertView::make("温馨提示", message, nullptr, "确定", {})->show(); }
-
-std::string offerField(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : "";
-}
 
 }  // namespace
 
@@ -80,9 +75,9 @@ void OVPreferentialDetailCell::initWithStyle(UITableViewCellStyle style, const s
 void OVPreferentialDetailCell::cellFrame(const Json& record)
 {
     const CGFloat width = offerScreenWidth() - 20;
-    titleLabel->setText(offerField(record, "title"));
-    timeLabel->setText("Tarnwick  " + offerField(record, "createtime"));
-    detailLabel->setText("    " + offerField(record, "note"));
+    titleLabel->setText(nw::seller::fieldText(record, "title"));
+    timeLabel->setText("Tarnwick  " + nw::seller::fieldText(record, "createtime"));
+    detailLabel->setText("    " + nw::seller::fieldText(record, "note"));
     const CGFloat titleHeight = Unit::heightWithString(titleLabel->text(), titleLabel->font, width);
     const CGFloat detailHeight = Unit::heightWithString(detailLabel->text(), detailLabel->font, width);
     titleLabel->setFrame(CGRectMake(10, 10, width, titleHeight));
@@ -93,18 +88,12 @@ void OVPreferentialDetailCell::cellFrame(const Json& record)
 
 // ---- OVPreferentialViewController
 
-OVPreferentialViewController::~OVPreferentialViewController()
-{
-    NSNotificationCenter::defaultCenter().removeObserver(this);
-}
-
 void OVPreferentialViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<OVPreferentialViewController> weak = self<OVPreferentialViewController>();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this, nw::weakCall(weak, &OVPreferentialViewController::getPreferentialList), kEditSuccess);
+    reloadOn(kEditSuccess, nw::weakCall(weak, &OVPreferentialViewController::getPreferentialList));
     makeBar("优惠信息管理", "back_btn_white", "back_btn_white_h");
     replaceBack(nw::weakCall(weak, &OVPreferentialViewController::leave));
     showRightTitle("发布", nw::weakCall(weak, &OVPreferentialViewController::createPreferentialAction));
@@ -126,7 +115,7 @@ std::shared_ptr<UITableViewCell> OVPreferentialViewController::cellForRowAtIndex
 {
     auto cell = tableView.dequeueOrMakeCell<OVPreferentialCell>("cellID");
     const Json& offer = dataArray.at(static_cast<std::size_t>(indexPath.row));
-    cell->titleLabel->setText(offerField(offer, "title"));
+    cell->titleLabel->setText(nw::seller::fieldText(offer, "title"));
     const Json* type = nw::objectForKey(offer, "type");
     cell->headImageView->setImage(nw::namedImage(nw::seller::offerIconName(type ? *type : Json())));
     return cell;
@@ -157,7 +146,7 @@ void OVPreferentialViewController::didSelectRowAtIndexPath(UITableView& tableVie
     tableView.deselectRowAtIndexPath(indexPath, true);
     const Json& offer = dataArray.at(static_cast<std::size_t>(indexPath.row));
     auto detail = UIViewController::make<OVPreferentialDetailViewController>();
-    detail->dataDic = Json{{"merchantid", nw::seller::keptMerchantId()}, {"id", offerField(offer, "id")}};
+    detail->dataDic = Json{{"merchantid", nw::seller::keptMerchantId()}, {"id", nw::seller::fieldText(offer, "id")}};
     detail->myType = 0;
     if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
 }
@@ -166,20 +155,18 @@ void OVPreferentialViewController::publishSuccess() { getPreferentialList(); }
 
 void OVPreferentialViewController::getPreferentialList()
 {
-    auto parameters = nw::seller::backOfficeParameters({{"topnum", std::to_string(pageSize)}});
-    if (!parameters) return;
     std::weak_ptr<OVPreferentialViewController> weak = self<OVPreferentialViewController>();
-    nw::seller::callInBackground([parameters] { return TQHTTPRequset::getMerchantpreferentialList(*parameters); },
-                                 [weak](const Json& reply) {
-                                     auto me = weak.lock();
-                                     if (!me) return;
-                                     if (!TQTool::checkData(reply)) {
-                                         TQTool::showAlert("获取列表失败");
-                                         return;
-                                     }
-                                     me->dataArray.assign(reply["data"].begin(), reply["data"].end());
-                                     me->myTableView->reloadData();
-                                 });
+    nw::seller::callBackOffice({{"topnum", std::to_string(pageSize)}}, TQHTTPRequset::getMerchantpreferentialList,
+                               [weak](const Json& reply) {
+                                   auto me = weak.lock();
+                                   if (!me) return;
+                                   if (!TQTool::checkData(reply)) {
+                                       TQTool::showAlert("获取列表失败");
+                                       return;
+                                   }
+                                   me->dataArray.assign(reply["data"].begin(), reply["data"].end());
+                                   me->myTableView->reloadData();
+                               });
 }
 
 void OVPreferentialViewController::createPreferentialAction()
@@ -192,23 +179,15 @@ void OVPreferentialViewController::createPreferentialAction()
 void OVPreferentialViewController::deletePreferentialByInfo(const Json& info)
 {
     if (deleting) return;
-    auto parameters = nw::seller::backOfficeParameters(info);
-    if (!parameters) return;
-    deleting = true;
     std::weak_ptr<OVPreferentialViewController> weak = self<OVPreferentialViewController>();
-    nw::seller::callInBackground([parameters] { return TQHTTPRequset::updateMerchantpreferentialDetail(*parameters); },
-                                 nw::weakForward(weak, &OVPreferentialViewController::checkReceiveData));
+    deleting = nw::seller::callBackOffice(info, TQHTTPRequset::updateMerchantpreferentialDetail,
+                                          nw::weakForward(weak, &OVPreferentialViewController::checkReceiveData));
 }
 
 void OVPreferentialViewController::checkReceiveData(const Json& reply)
 {
     deleting = false;
-    switch (nw::seller::judgeReply(reply)) {
-    case nw::seller::ReplyOutcome::failed: TQTool::showAlert("删除失败"); break;
-    case nw::seller::ReplyOutcome::refused: TQTool::showAlert(nw::seller::refusalMessage(reply, "删除失败")); break;
-    case nw::seller::ReplyOutcome::empty: break;
-    case nw::seller::ReplyOutcome::done: getPreferentialList(); break;
-    }
+    if (nw::seller::judgeAndTell(reply, "删除失败") == nw::seller::ReplyOutcome::done) getPreferentialList();
 }
 
 void OVPreferentialViewController::leave()
@@ -219,18 +198,12 @@ void OVPreferentialViewController::leave()
 
 // ---- OVPreferentialDetailViewController
 
-OVPreferentialDetailViewController::~OVPreferentialDetailViewController()
-{
-    NSNotificationCenter::defaultCenter().removeObserver(this);
-}
-
 void OVPreferentialDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<OVPreferentialDetailViewController> weak = self<OVPreferentialDetailViewController>();
-    NSNotificationCenter::defaultCenter().addObserver(
-        this, nw::weakCall(weak, &OVPreferentialDetailViewController::getPreferentialDetail), kEditSuccess);
+    reloadOn(kEditSuccess, nw::weakCall(weak, &OVPreferentialDetailViewController::getPreferentialDetail));
     makeBar(myType == 1 ? "优惠信息" : "优惠信息管理", "back_btn_white", "back_btn_white_h");
     if (myType == 1) {
         navBar->rightBtn->setHidden(false);
@@ -269,7 +242,7 @@ std::optional<CGFloat> OVPreferentialDetailViewController::heightForRowAtIndexPa
 void OVPreferentialDetailViewController::getPreferentialDetail()
 {
     std::optional<Json> parameters = dataDic;
-    if (myType != 1) parameters = nw::seller::backOfficeParameters({{"id", offerField(dataDic, "id")}});
+    if (myType != 1) parameters = nw::seller::backOfficeParameters({{"id", nw::seller::fieldText(dataDic, "id")}});
     if (!parameters) return;
     std::weak_ptr<OVPreferentialDetailViewController> weak = self<OVPreferentialDetailViewController>();
     nw::seller::callInBackground([parameters] { return TQHTTPRequset::getMerchantpreferentialDetail(*parameters); },
@@ -332,11 +305,11 @@ void OVPublishViewController::viewDidLoad()
     view()->addSubview(publishButton);
 
     if (dataDic) {
-        titleTextField->setText(offerField(*dataDic, "title"));
-        contentTextView->setText(offerField(*dataDic, "note"));
+        titleTextField->setText(nw::seller::fieldText(*dataDic, "title"));
+        contentTextView->setText(nw::seller::fieldText(*dataDic, "note"));
         const Json* type = nw::objectForKey(*dataDic, "type");
         selectButton->setImage(nw::namedImage(nw::seller::offerIconName(type ? *type : Json())), UIControlStateNormal);
-        category = offerField(*dataDic, "type");
+        category = nw::seller::fieldText(*dataDic, "type");
     }
 }
 
@@ -365,7 +338,7 @@ void OVPublishViewController::publishAction()
     const std::string title = titleTextField->text(), note = contentTextView->text();
     if (title.empty() || note.empty()) return remind("请将信息填写完整");
     Json fields{{"type", category}, {"title", title}, {"note", note}, {"discount", title}};
-    if (dataDic) fields["id"] = offerField(detailDictionary, "id");
+    if (dataDic) fields["id"] = nw::seller::fieldText(detailDictionary, "id");
     auto parameters = nw::seller::backOfficeParameters(fields);
     if (!parameters) return TQTool::showAlert(nw::seller::kSellerCheckFailed), void();
     publishing = true;
@@ -382,12 +355,7 @@ void OVPublishViewController::publishAction()
 void OVPublishViewController::checkReceiveData(const Json& reply)
 {
     publishing = false;
-    switch (nw::seller::judgeReply(reply)) {
-    case nw::seller::ReplyOutcome::failed: TQTool::showAlert("提交失败"); return;
-    case nw::seller::ReplyOutcome::empty: return;
-    case nw::seller::ReplyOutcome::refused: TQTool::showAlert(nw::seller::refusalMessage(reply, "提交失败")); return;
-    case nw::seller::ReplyOutcome::done: break;
-    }
+    if (nw::seller::judgeAndTell(reply, "提交失败") != nw::seller::ReplyOutcome::done) return;
     auto alert = TQTool::showAlert(nw::seller::refusalMessage(reply, ""));
     std::weak_ptr<OVPublishViewController> weak = self<OVPublishViewController>();
     alert->onClick = [weak](UIAlertView&, long) {
@@ -435,10 +403,7 @@ namespace nw::seller {
 
 void registerOfferScreens()
 {
-    ScreenRegistry::registerScreen("OVPreferentialViewController",
-                                   [](const Json&) -> std::shared_ptr<UIViewController> {
-                                       return UIViewController::make<OVPreferentialViewController>();
-                                   });
+    registerPlainScreen<OVPreferentialViewController>("OVPreferentialViewController");
     ScreenRegistry::registerScreen(
         "OVPreferentialDetailViewController", [](const Json& arguments) -> std::shared_ptr<UIViewController> {
             auto detail = UIViewController::make<OVPreferentialDetailViewController>();

@@ -73,7 +73,6 @@ class OVPreferentialViewController : public nw::seller::SellerScreen,
                                      public UITableViewDelegate,
                                      public OVPublishSuccessDelegate {
 public:
-    ~OVPreferentialViewController() override;
     void viewDidLoad() override;
 
     // ---- UITableViewDataSource
@@ -106,7 +105,6 @@ class OVPreferentialDetailViewController : public nw::seller::SellerScreen,
                                            public UITableViewDataSource,
                                            public UITableViewDelegate {
 public:
-    ~OVPreferentialDetailViewController() override;
     void viewDidLoad() override;
 
     // ---- UITableViewDataSource

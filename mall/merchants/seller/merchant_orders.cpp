@@ -2,6 +2,7 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/money.hpp"
 #include "foundation/tools/unit.hpp"
@@ -26,12 +27,6 @@ constexpr CGFloat kTabHeight = 35;
 constexpr const char* kNoMore = "已无更多数据";
 
 UIColor listGround() { return UIColor::colorWithRed(0.906, 0.902, 0.906, 1); }
-
-std::string orderField(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : "";
-}
 
 std::shared_ptr<UILabel> orderRowLabel(CGRect frame, CGFloat size, const char* hex)
 {
@@ -77,18 +72,14 @@ OrderAmounts orderAmounts(const Json& order)
 
 void registerOrderScreens()
 {
-    ScreenRegistry::registerScreen("MerOrderListViewController", [](const Json&) -> std::shared_ptr<UIViewController> {
-        return UIViewController::make<MerOrderListViewController>();
-    });
+    registerPlainScreen<MerOrderListViewController>("MerOrderListViewController");
     ScreenRegistry::registerScreen("MerOrderTableViewController",
                                    [](const Json& arguments) -> std::shared_ptr<UIViewController> {
                                        auto screen = UIViewController::make<MerOrderTableViewController>();
-                                       screen->strGoodsID = orderField(arguments, "strGoodsID");
+                                       screen->strGoodsID = nw::seller::fieldText(arguments, "strGoodsID");
                                        return screen;
                                    });
-    ScreenRegistry::registerScreen("SellerOrderListController", [](const Json&) -> std::shared_ptr<UIViewController> {
-        return UIViewController::make<SellerOrderListController>();
-    });
+    registerPlainScreen<SellerOrderListController>("SellerOrderListController");
 }
 
 }  // namespace nw::seller
@@ -117,11 +108,11 @@ void MerOrdersListCell::initWithStyle(UITableViewCellStyle style, const std::str
 
 void MerOrdersListCell::setRecord(const Json& goods)
 {
-    nw::showWebPicture(imgView, orderField(goods, "pics"), "list_default.png");
-    labTitle->setText(orderField(goods, "name"));
-    labDiscount->setText("￥" + orderField(goods, "salePirce"));
-    labPrice->setText("￥" + orderField(goods, "marketPrice"));
-    labSaleNum->setText("已售" + orderField(goods, "buypeople"));
+    nw::showWebPicture(imgView, nw::seller::fieldText(goods, "pics"), "list_default.png");
+    labTitle->setText(nw::seller::fieldText(goods, "name"));
+    labDiscount->setText("￥" + nw::seller::fieldText(goods, "salePirce"));
+    labPrice->setText("￥" + nw::seller::fieldText(goods, "marketPrice"));
+    labSaleNum->setText("已售" + nw::seller::fieldText(goods, "buypeople"));
     const CGFloat w1 = Unit::widthWithString(labDiscount->text(), UIFont::systemFontOfSize(14));
     const CGFloat w2 = Unit::widthWithString(labPrice->text(), UIFont::systemFontOfSize(14));
     labDiscount->setFrame(CGRectMake(100, 34, w1, 21));
@@ -152,9 +143,10 @@ void MerOrderCell::initWithStyle(UITableViewCellStyle style, const std::string& 
 
 void MerOrderCell::setRecord(const Json& order)
 {
-    labOrderTime->setText("订单编号：" + orderField(order, "ordersid") + "  时间：" + orderField(order, "orderstime"));
-    nw::showWebPicture(imgView, orderField(order, "ProductPic"), "bg_my gift");
-    labTItle->setText(orderField(order, "ProductName"));
+    labOrderTime->setText("订单编号：" + nw::seller::fieldText(order, "ordersid") + "  时间：" +
+                          nw::seller::fieldText(order, "orderstime"));
+    nw::showWebPicture(imgView, nw::seller::fieldText(order, "ProductPic"), "bg_my gift");
+    labTItle->setText(nw::seller::fieldText(order, "ProductName"));
     const Json* status = nw::objectForKey(order, "statusid");
     labState->setHidden(false);
     labState->setText(nw::seller::orderStateText(status ? *status : Json()));
@@ -267,7 +259,7 @@ void MerOrderListViewController::didSelectRowAtIndexPath(UITableView& tableView,
 {
     tableView.deselectRowAtIndexPath(indexPath, false);
     auto orders = UIViewController::make<MerOrderTableViewController>();
-    orders->strGoodsID = orderField(dataArray.at(static_cast<std::size_t>(indexPath.row)), "id");
+    orders->strGoodsID = nw::seller::fieldText(dataArray.at(static_cast<std::size_t>(indexPath.row)), "id");
     if (auto navigation = navigationController()) navigation->pushViewController(orders, true);
 }
 

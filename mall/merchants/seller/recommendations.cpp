@@ -1,11 +1,13 @@
 #include "mall/merchants/seller/recommendations.hpp"
 
 #include <filesystem>
+#include <utility>
 
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/categories/image_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/base_screens.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
@@ -28,7 +30,8 @@ constexpr const char* kDeleteFailed = "删除失败";
 
 CGFloat gridWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 
-std::shared_ptr<UITableView> gridTable(const std::shared_ptr<UIViewController>& owner)
+// The grid's table below the bar, answering to its screen and shown in the screen's view.
+std::shared_ptr<UITableView> addGridTable(const std::shared_ptr<UIViewController>& owner)
 {
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     auto table = UITableView::withStyle(CGRectMake(0, 64, screen.width, screen.height - 64), UITableViewStylePlain);
@@ -36,18 +39,23 @@ std::shared_ptr<UITableView> gridTable(const std::shared_ptr<UIViewController>& 
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     table->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(owner));
     table->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(owner));
+    owner->view()->addSubview(table);
     return table;
 }
 
-std::shared_ptr<OVRecommendCell> gridCell(UITableView& tableView)
+// Gives the control this action alone for a touch-up inside (a reused row keeps one action).
+void retarget(UIControl& control, const char* selector, UIControl::Action action)
 {
-    return tableView.dequeueOrMakeCell<OVRecommendCell>("OVRecommendCell");
+    control.removeTarget(nullptr, selector, UIControlEventTouchUpInside);
+    control.addTarget(nullptr, selector, std::move(action), UIControlEventTouchUpInside);
 }
 
-std::string textOf(const Json& record, const char* key)
+// A grid row whose add button runs `add`.
+std::shared_ptr<OVRecommendCell> gridCell(UITableView& tableView, const char* selector, UIControl::Action add)
 {
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : "";
+    auto cell = tableView.dequeueOrMakeCell<OVRecommendCell>("OVRecommendCell");
+    retarget(*cell->addButton, selector, std::move(add));
+    return cell;
 }
 
 // Lays out the slots of grid row `row` for `count` items: `fill` shows item k in slot s; the first
@@ -165,8 +173,7 @@ void OVRecommendViewController::viewDidLoad()
     makeBar("商家推荐", "back_btn", "back_btn_black_after");
     std::weak_ptr<OVRecommendViewController> weak = self<OVRecommendViewController>();
     showRightTitle("编辑", nw::weakCall(weak, &OVRecommendViewController::editRecommendAction));
-    myTableView = gridTable(self<UIViewController>());
-    view()->addSubview(myTableView);
+    myTableView = addGridTable(self<UIViewController>());
     withSeller(nw::weakCall(weak, &OVRecommendViewController::getRecommentList));
 }
 
@@ -178,26 +185,19 @@ long OVRecommendViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> OVRecommendViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                   const NSIndexPath& indexPath)
 {
-    auto cell = gridCell(tableView);
     std::weak_ptr<OVRecommendViewController> weak = self<OVRecommendViewController>();
-    cell->addButton->removeTarget(nullptr, "addRecommendAction:", UIControlEventTouchUpInside);
-    cell->addButton->addTarget(
-        nullptr, "addRecommendAction:", nw::weakCall(weak, &OVRecommendViewController::addRecommendAction),
-        UIControlEventTouchUpInside);
+    auto cell =
+        gridCell(tableView, "addRecommendAction:", nw::weakCall(weak, &OVRecommendViewController::addRecommendAction));
     layOutRow(*cell, indexPath.row, dataArray.size(), !isEditing, [&](long slot, std::size_t k) {
         const Json& item = dataArray[k];
-        nw::showWebPicture(cell->imageAt(slot), textOf(item, "img"), "list_default");
-        cell->titleAt(slot)->setTitle(textOf(item, "title"), UIControlStateNormal);
+        nw::showWebPicture(cell->imageAt(slot), nw::seller::fieldText(item, "img"), "list_default");
+        cell->titleAt(slot)->setTitle(nw::seller::fieldText(item, "title"), UIControlStateNormal);
         auto remove = cell->deleteAt(slot);
         remove->setHidden(!isEditing);
         remove->tag = nw::integerValue(nw::objectForKey(item, "id")) + kRecommendDeleteTag;
-        remove->removeTarget(nullptr, "deleteRecommendAction:", UIControlEventTouchUpInside);
-        remove->addTarget(
-            nullptr, "deleteRecommendAction:",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto me = weak.lock(); me && sender) me->deleteRecommendAction(sender->tag);
-            },
-            UIControlEventTouchUpInside);
+        retarget(*remove, "deleteRecommendAction:", [weak](const std::shared_ptr<UIControl>& sender) {
+            if (auto me = weak.lock(); me && sender) me->deleteRecommendAction(sender->tag);
+        });
     });
     return cell;
 }
@@ -211,24 +211,16 @@ void OVRecommendViewController::uploadRecommendSuccess() { getRecommentList(); }
 
 void OVRecommendViewController::getRecommentList()
 {
-    auto parameters = nw::seller::backOfficeParameters({{"topnum", std::to_string(topnum)}});
-    if (!parameters) return;
     std::weak_ptr<OVRecommendViewController> weak = self<OVRecommendViewController>();
-    nw::seller::callInBackground([parameters] { return TQHTTPRequset::getMerchantCommendList(*parameters); },
-                                 [weak](const Json& reply) {
-                                     auto me = weak.lock();
-                                     if (!me) return;
-                                     switch (nw::seller::judgeReply(reply)) {
-                                     case nw::seller::ReplyOutcome::failed: TQTool::showAlert(kListFailed); return;
-                                     case nw::seller::ReplyOutcome::refused:
-                                         TQTool::showAlert(nw::seller::refusalMessage(reply, kListFailed));
-                                         return;
-                                     case nw::seller::ReplyOutcome::empty:
-                                     case nw::seller::ReplyOutcome::done: break;
-                                     }
-                                     me->dataArray.assign(reply["data"].begin(), reply["data"].end());
-                                     me->myTableView->reloadData();
-                                 });
+    nw::seller::callBackOffice(
+        {{"topnum", std::to_string(topnum)}}, TQHTTPRequset::getMerchantCommendList, [weak](const Json& reply) {
+            auto me = weak.lock();
+            if (!me) return;
+            const auto outcome = nw::seller::judgeAndTell(reply, kListFailed);
+            if (outcome == nw::seller::ReplyOutcome::failed || outcome == nw::seller::ReplyOutcome::refused) return;
+            me->dataArray.assign(reply["data"].begin(), reply["data"].end());
+            me->myTableView->reloadData();
+        });
 }
 
 void OVRecommendViewController::editRecommendAction()
@@ -241,24 +233,16 @@ void OVRecommendViewController::editRecommendAction()
 void OVRecommendViewController::deleteRecommendAction(long tag)
 {
     if (deleting) return;
-    auto parameters = nw::seller::backOfficeParameters({{"commendid", nw::format("%ld", tag - kRecommendDeleteTag)}});
-    if (!parameters) return;
-    deleting = true;
     std::weak_ptr<OVRecommendViewController> weak = self<OVRecommendViewController>();
-    nw::seller::callInBackground([parameters] { return TQHTTPRequset::setMerchantCommendDel(*parameters); },
-                                 [weak](const Json& reply) {
-                                     auto me = weak.lock();
-                                     if (!me) return;
-                                     me->deleting = false;
-                                     switch (nw::seller::judgeReply(reply)) {
-                                     case nw::seller::ReplyOutcome::failed: TQTool::showAlert(kDeleteFailed); break;
-                                     case nw::seller::ReplyOutcome::refused:
-                                         TQTool::showAlert(nw::seller::refusalMessage(reply, kDeleteFailed));
-                                         break;
-                                     case nw::seller::ReplyOutcome::empty: break;
-                                     case nw::seller::ReplyOutcome::done: me->getRecommentList(); break;
-                                     }
-                                 });
+    deleting = nw::seller::callBackOffice({{"commendid", nw::format("%ld", tag - kRecommendDeleteTag)}},
+                                          TQHTTPRequset::setMerchantCommendDel, [weak](const Json& reply) {
+                                              auto me = weak.lock();
+                                              if (!me) return;
+                                              me->deleting = false;
+                                              if (nw::seller::judgeAndTell(reply, kDeleteFailed) ==
+                                                  nw::seller::ReplyOutcome::done)
+                                                  me->getRecommentList();
+                                          });
 }
 
 void OVRecommendViewController::addRecommendAction()
@@ -278,8 +262,7 @@ void OVUploadViewController::viewDidLoad()
     std::weak_ptr<OVUploadViewController> weak = self<OVUploadViewController>();
     replaceBack(nw::weakCall(weak, &OVUploadViewController::leave));
     showRightTitle("上传", nw::weakCall(weak, &OVUploadViewController::uploadRecommendAction));
-    myTableView = gridTable(self<UIViewController>());
-    view()->addSubview(myTableView);
+    myTableView = addGridTable(self<UIViewController>());
     withSeller(nw::weakCall(weak, &OVUploadViewController::chooseSource));
 }
 
@@ -291,24 +274,17 @@ long OVUploadViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> OVUploadViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                const NSIndexPath& indexPath)
 {
-    auto cell = gridCell(tableView);
     std::weak_ptr<OVUploadViewController> weak = self<OVUploadViewController>();
-    cell->addButton->removeTarget(nullptr, "chooseSource", UIControlEventTouchUpInside);
-    cell->addButton->addTarget(nullptr, "chooseSource", nw::weakCall(weak, &OVUploadViewController::chooseSource),
-                               UIControlEventTouchUpInside);
+    auto cell = gridCell(tableView, "chooseSource", nw::weakCall(weak, &OVUploadViewController::chooseSource));
     layOutRow(*cell, indexPath.row, dataArray.size(), true, [&](long slot, std::size_t k) {
         const Entry& entry = dataArray[k];
         cell->imageAt(slot)->setImage(UIImage::imageWithContentsOfFile(entry.file));
         auto title = cell->titleAt(slot);
-        title->setTitle(textOf(entry.fields, "title"), UIControlStateNormal);
+        title->setTitle(nw::seller::fieldText(entry.fields, "title"), UIControlStateNormal);
         title->tag = static_cast<long>(k) + kDescribeTag;
-        title->removeTarget(nullptr, "editDescribe", UIControlEventTouchUpInside);
-        title->addTarget(
-            nullptr, "editDescribe",
-            [weak](const std::shared_ptr<UIControl>& sender) {
-                if (auto me = weak.lock(); me && sender) me->editDescribe(sender->tag);
-            },
-            UIControlEventTouchUpInside);
+        retarget(*title, "editDescribe", [weak](const std::shared_ptr<UIControl>& sender) {
+            if (auto me = weak.lock(); me && sender) me->editDescribe(sender->tag);
+        });
         cell->failedAt(slot)->setHidden(!entry.failed);
     });
     return cell;
@@ -373,7 +349,8 @@ void OVUploadViewController::uploadRecommendAction()
 {
     if (uploading) return;
     for (const Entry& entry : dataArray)
-        if (textOf(entry.fields, "title") == kNoDescription) return TQTool::showAlert("请添加商品描述"), void();
+        if (nw::seller::fieldText(entry.fields, "title") == kNoDescription)
+            return TQTool::showAlert("请添加商品描述"), void();
     // Each entry goes up with the kept answer's shop and the member; without an answer nothing goes.
     std::vector<Json> submissions;
     for (const Entry& entry : dataArray) {
@@ -542,15 +519,10 @@ namespace nw::seller {
 
 void registerRecommendScreens()
 {
-    auto plain = [](auto made) { return [made](const Json&) -> std::shared_ptr<UIViewController> { return made(); }; };
-    ScreenRegistry::registerScreen("OVRecommendViewController",
-                                   plain([] { return UIViewController::make<OVRecommendViewController>(); }));
-    ScreenRegistry::registerScreen("OVUploadViewController",
-                                   plain([] { return UIViewController::make<OVUploadViewController>(); }));
-    ScreenRegistry::registerScreen("OVEditTitleViewController",
-                                   plain([] { return UIViewController::make<OVEditTitleViewController>(); }));
-    ScreenRegistry::registerScreen("RecommendViewController",
-                                   plain([] { return UIViewController::make<RecommendViewController>(); }));
+    registerPlainScreen<OVRecommendViewController>("OVRecommendViewController");
+    registerPlainScreen<OVUploadViewController>("OVUploadViewController");
+    registerPlainScreen<OVEditTitleViewController>("OVEditTitleViewController");
+    registerPlainScreen<RecommendViewController>("RecommendViewController");
 }
 
 }  // namespace nw::seller

@@ -2,6 +2,7 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
@@ -16,25 +17,13 @@ namespace {
 constexpr long kReservationPage = 20;
 constexpr CGFloat kNoteFont = 14;
 
-std::string bookingField(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(value) : "";
-}
-
 }  // namespace
 
 namespace nw::seller {
 
 std::string formOfAddress(const Json& usersex) { return nw::integerValue(usersex) == 1 ? "男士" : "女士"; }
 
-void registerReservationScreens()
-{
-    ScreenRegistry::registerScreen("OVReservationsViewController",
-                                   [](const Json&) -> std::shared_ptr<UIViewController> {
-                                       return UIViewController::make<OVReservationsViewController>();
-                                   });
-}
+void registerReservationScreens() { registerPlainScreen<OVReservationsViewController>("OVReservationsViewController"); }
 
 }  // namespace nw::seller
 
@@ -62,10 +51,12 @@ void OVReservationCell::cellFrame(const Json& record)
 {
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     const Json* sex = nw::objectForKey(record, "usersex");
-    nameLabel->setText(bookingField(record, "appellation") + "     " + nw::seller::formOfAddress(sex ? *sex : Json()));
-    cellPhoneLabel->setText(bookingField(record, "contact"));
-    timeLabel->setText(bookingField(record, "bseattime") + "     " + bookingField(record, "population") + "人");
-    detailLabel->setText(bookingField(record, "noto"));
+    nameLabel->setText(nw::seller::fieldText(record, "appellation") + "     " +
+                       nw::seller::formOfAddress(sex ? *sex : Json()));
+    cellPhoneLabel->setText(nw::seller::fieldText(record, "contact"));
+    timeLabel->setText(nw::seller::fieldText(record, "bseattime") + "     " +
+                       nw::seller::fieldText(record, "population") + "人");
+    detailLabel->setText(nw::seller::fieldText(record, "noto"));
     const CGFloat noteHeight = Unit::heightWithString(detailLabel->text(), detailLabel->font, W - 20);
     detailLabel->setFrame(CGRectMake(10, 72, W - 20, noteHeight));
     cellHeight_ = noteHeight + 80;

@@ -1,9 +1,12 @@
 #include "mall/merchants/seller/seller_centre.hpp"
 
+#include <utility>
+
 #include "api/config/api_config.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/categories/image_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "mall/merchants/seller/application.hpp"
@@ -121,13 +124,9 @@ void openSellerEntry(const std::shared_ptr<UINavigationController>& navigation, 
 
 void registerSellerScreens()
 {
-    auto plain = [](auto made) { return [made](const Json&) -> std::shared_ptr<UIViewController> { return made(); }; };
-    ScreenRegistry::registerScreen("SellerInfoViewController",
-                                   plain([] { return UIViewController::make<SellerInfoViewController>(); }));
-    ScreenRegistry::registerScreen("MerAuditViewController",
-                                   plain([] { return UIViewController::make<MerAuditViewController>(); }));
-    ScreenRegistry::registerScreen("TuanViewController",
-                                   plain([] { return UIViewController::make<TuanViewController>(); }));
+    registerPlainScreen<SellerInfoViewController>("SellerInfoViewController");
+    registerPlainScreen<MerAuditViewController>("MerAuditViewController");
+    registerPlainScreen<TuanViewController>("TuanViewController");
     registerOfferScreens();
     registerRecommendScreens();
     registerOrderScreens();
@@ -172,11 +171,7 @@ void SellerInfoViewController::viewDidLoad()
     bar = TQBarView::make(CGRectMake(0, 0, screen.width, 64), "商户信息");
     bar->myblock = nw::weakCall(weak, &SellerInfoViewController::back);
     view()->addSubview(bar);
-    for (const auto& section : infoRows()) {
-        std::vector<std::string> titles;
-        for (const auto& row : section) titles.emplace_back(row.title);
-        dataArray.push_back(titles);
-    }
+    for (auto& titles : nw::seller::rowTitles(infoRows())) dataArray.push_back(std::move(titles));
     withSeller([weak] {
         auto me = weak.lock();
         if (!me) return;

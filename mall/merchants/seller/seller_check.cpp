@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "api/caches/cache_paths.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/tools/unit.hpp"
-#include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -82,9 +82,11 @@ void checkSeller(const std::shared_ptr<UIView>& hudView, std::function<void(std:
     if (hudView) TQTool::showHud(hudView, "正在加载数据", true);
     std::weak_ptr<UIView> weakHud = hudView;
     const bool hadHud = static_cast<bool>(hudView);
-    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [memberId, weakHud, hadHud, done] {
-        const Json reply = TQHTTPRequset::getMemberAppshop({{"userid", memberId}});
-        dispatch_async(dispatch_get_main_queue(), [memberId, weakHud, hadHud, done, reply] {
+    callInBackground(
+        [memberId] {
+            return TQHTTPRequset::getMemberAppshop({{"userid", memberId}});
+        },
+        [memberId, weakHud, hadHud, done](const Json& reply) {
             if (auto hud = weakHud.lock(); hud && hadHud) TQTool::hideHud(hud, true);
             std::optional<Json> record = sellerRecordOfReply(reply);
             // A member who signed out or changed while the call ran gets nothing of it.
@@ -92,7 +94,6 @@ void checkSeller(const std::shared_ptr<UIView>& hudView, std::function<void(std:
             if (record) keep(memberId, *record);
             done(record);
         });
-    });
 }
 
 std::optional<Json> keptSellerRecord()
@@ -146,12 +147,20 @@ std::string refusalMessage(const Json& reply, const std::string& fallback)
     return fallback;
 }
 
-void callInBackground(std::function<Json()> call, std::function<void(const Json& reply)> done)
+ReplyOutcome judgeAndTell(const Json& reply, const std::string& failure)
 {
-    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [call, done] {
-        Json reply = call();
-        dispatch_async(dispatch_get_main_queue(), [done, reply] { done(reply); });
-    });
+    const ReplyOutcome outcome = judgeReply(reply);
+    if (outcome == ReplyOutcome::failed) TQTool::showAlert(failure);
+    if (outcome == ReplyOutcome::refused) TQTool::showAlert(refusalMessage(reply, failure));
+    return outcome;
+}
+
+bool callBackOffice(Json parameters, Json (*call)(const Json&), std::function<void(const Json& reply)> done)
+{
+    auto sent = backOfficeParameters(std::move(parameters));
+    if (!sent) return false;
+    callInBackground([call, sent = std::move(*sent)] { return call(sent); }, std::move(done));
+    return true;
 }
 
 std::string offerIconName(const Json& type)

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/tools/background_call.hpp"
+#include "mall/catalogue/home/mall_look.hpp"
 #include "platform/core/json.hpp"
 
 class UIView;
@@ -52,11 +54,19 @@ enum class ReplyOutcome {
     done,
 };
 ReplyOutcome judgeReply(const Json& reply);
+// A record's value as text (a number as written); "" when missing or null.
+using nw::mall::fieldText;
 // The refusal's "msg" of the first record, else `fallback`.
 std::string refusalMessage(const Json& reply, const std::string& fallback);
+// The reply's outcome, once the member is told of a failed one (`failure`) or a refused one (its
+// "msg", else `failure`).
+ReplyOutcome judgeAndTell(const Json& reply, const std::string& failure);
 
 // Runs the blocking call on a background queue and hands its reply to `done` on the main queue.
-void callInBackground(std::function<Json()> call, std::function<void(const Json& reply)> done);
+using nw::callInBackground;
+// The same for a back-office call: `call` gets `parameters` with the seller's ids added
+// (backOfficeParameters). False, and nothing sent, without a kept answer.
+bool callBackOffice(Json parameters, Json (*call)(const Json&), std::function<void(const Json& reply)> done);
 
 // The icon of an offer category 0 to 7: "pic_01" to "pic_08" (a missing or odd value counts as 0).
 std::string offerIconName(const Json& type);

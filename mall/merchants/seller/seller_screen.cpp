@@ -1,9 +1,12 @@
 #include "mall/merchants/seller/seller_screen.hpp"
 
+#include <utility>
+
 #include "foundation/categories/image_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/base_screens.hpp"
 #include "mall/merchants/seller/seller_check.hpp"
+#include "platform/core/notification_center.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/font.hpp"
 #include "platform/ui/alert.hpp"
@@ -13,6 +16,13 @@
 #include "ui-kit/lists/load_state_views.hpp"
 
 namespace nw::seller {
+
+SellerScreen::~SellerScreen() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+void SellerScreen::reloadOn(const std::string& name, NSNotificationCenter::Block reload)
+{
+    NSNotificationCenter::defaultCenter().addObserver(this, std::move(reload), name);
+}
 
 void SellerScreen::back()
 {

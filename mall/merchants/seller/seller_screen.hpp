@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/notification_center.hpp"
 #include "platform/device/image_picker_controller.hpp"
 
 #include "platform/ui/view_controller.hpp"
@@ -18,6 +19,8 @@ namespace nw::seller {
 
 class SellerScreen : public UIViewController {
 public:
+    // Stops what `reloadOn` started.
+    ~SellerScreen() override;
     void init() override { hidesBottomBarWhenPushed = true; }
 
     void back();
@@ -34,6 +37,8 @@ protected:
     void replaceBack(std::function<void()> action);
     // Runs `then` once the member is known as a seller.
     void withSeller(std::function<void()> then);
+    // Runs `reload` on each posting of the notification `name` while the screen lives.
+    void reloadOn(const std::string& name, NSNotificationCenter::Block reload);
 };
 
 // The same for a screen of another base: runs `then` once the member is known as a seller, else
@@ -44,6 +49,17 @@ void requireSeller(const std::shared_ptr<UIViewController>& screen, std::functio
 // device without one; then `album`); the picker lets the member crop and reports to `screen`.
 void showPictureSourceSheet(const std::shared_ptr<UIViewController>& screen, const std::string& title,
                             const std::vector<std::string>& buttons, UIImagePickerControllerSourceType album);
+
+// The titles of a grouped form's rows, section by section (rows carry their `title`).
+template <class Row> std::vector<std::vector<std::string>> rowTitles(const std::vector<std::vector<Row>>& sections)
+{
+    std::vector<std::vector<std::string>> titles;
+    for (const auto& section : sections) {
+        titles.emplace_back();
+        for (const Row& row : section) titles.back().emplace_back(row.title);
+    }
+    return titles;
+}
 
 // The colour of the back office's lines and grounds.
 inline constexpr const char* kSellerLine = "#EEEEEE";

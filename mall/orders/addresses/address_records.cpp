@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "foundation/models/record_of.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
@@ -51,9 +52,7 @@ const nw::ModelSchema& RQAddressModel::modelSchema()
 
 WMCityBaseClass WMCityBaseClass::modelObjectWithDictionary(const Json& dictionary)
 {
-    WMCityBaseClass record;
-    record.initWithDictionary(dictionary);
-    return record;
+    return nw::recordOfDictionary<WMCityBaseClass>(dictionary);
 }
 
 void WMCityBaseClass::initWithDictionary(const Json& dictionary)

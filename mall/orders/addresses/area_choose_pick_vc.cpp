@@ -1,5 +1,7 @@
 #include "mall/orders/addresses/area_choose_pick_vc.hpp"
 
+#include <utility>
+
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 
@@ -101,30 +103,35 @@ void AreaChoosePickVC::didSelectRow(UIPickerView&, long, long component)
 void AreaChoosePickVC::requestProvinceData()
 {
     finishButton->setEnabled(false);
-    provinceModelArray = nw::addresses::regions("province");
-    myPickView->reloadComponent(0);
-    myPickView->selectRow(0, 0, true);
+    fillColumn(0, nw::addresses::regions("province"));
     requestCityData();
 }
 
 void AreaChoosePickVC::requestCityData()
 {
     finishButton->setEnabled(false);
-    const auto* province = selectedIn(provinceModelArray, myPickView->selectedRowInComponent(0));
-    cityModelArray = province ? nw::addresses::regions("city", province->areaid) : std::vector<WMCityBaseClass>{};
-    myPickView->reloadComponent(1);
-    myPickView->selectRow(0, 1, true);
+    fillColumn(1, regionsInSelected(0, "city"));
     requestAreaData();
 }
 
 void AreaChoosePickVC::requestAreaData()
 {
     finishButton->setEnabled(false);
-    const auto* city = selectedIn(cityModelArray, myPickView->selectedRowInComponent(1));
-    areaModelArray = city ? nw::addresses::regions("area", city->areaid) : std::vector<WMCityBaseClass>{};
-    myPickView->reloadComponent(2);
-    myPickView->selectRow(0, 2, true);
+    fillColumn(2, regionsInSelected(1, "area"));
     finishButton->setEnabled(true);
+}
+
+std::vector<WMCityBaseClass> AreaChoosePickVC::regionsInSelected(long component, const char* level) const
+{
+    const auto* region = selectedIn(column(component), myPickView->selectedRowInComponent(component));
+    return region ? nw::addresses::regions(level, region->areaid) : std::vector<WMCityBaseClass>{};
+}
+
+void AreaChoosePickVC::fillColumn(long component, std::vector<WMCityBaseClass> regions)
+{
+    (component == 0 ? provinceModelArray : component == 1 ? cityModelArray : areaModelArray) = std::move(regions);
+    myPickView->reloadComponent(component);
+    myPickView->selectRow(0, component, true);
 }
 
 void AreaChoosePickVC::dealSelectedData()

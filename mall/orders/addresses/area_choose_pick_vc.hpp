@@ -54,4 +54,8 @@ public:
 
 private:
     const std::vector<WMCityBaseClass>& column(long component) const;
+    // The regions of `level` inside the one selected in `component`; none when none is selected.
+    std::vector<WMCityBaseClass> regionsInSelected(long component, const char* level) const;
+    // Shows the regions in that column with its first row selected.
+    void fillColumn(long component, std::vector<WMCityBaseClass> regions);
 };

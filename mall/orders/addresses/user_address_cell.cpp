@@ -32,7 +32,7 @@ std::shared_ptr<UIImageView> edgeStrip()
 std::shared_ptr<UserAddressCell> UserAddressCell::cellWithTableView(UITableView& tableView)
 {
     // The row lays itself out in initWithStyle.
-    return nw::orders::reusedCell<UserAddressCell>(tableView, kReuseIdentifier, [](const auto&) {});
+    return tableView.dequeueOrMakeCell<UserAddressCell>(kReuseIdentifier);
 }
 
 void UserAddressCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -14,7 +14,7 @@ constexpr CGFloat kUnbounded = 100000;
 std::shared_ptr<UserAddressListCell> UserAddressListCell::cellWithTableView(UITableView& tableView)
 {
     // The row lays itself out in initWithStyle.
-    return nw::orders::reusedCell<UserAddressListCell>(tableView, kReuseIdentifier, [](const auto&) {});
+    return tableView.dequeueOrMakeCell<UserAddressListCell>(kReuseIdentifier);
 }
 
 void UserAddressListCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)

@@ -8,6 +8,7 @@
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/addresses/address_look.hpp"
 #include "mall/orders/addresses/edit_user_address_vc.hpp"
+#include "mall/orders/mall/member_screens.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
@@ -133,24 +134,17 @@ namespace nw::addresses {
 
 void registerAddressScreens()
 {
-    ScreenRegistry::registerScreen(UserAddressListVC::kClassName,
-                                   [](const Json& arguments) -> std::shared_ptr<UIViewController> {
-                                       if (nw::mall::storedUserId().empty()) return nw::mall::loginScreen();
-                                       auto list = UIViewController::make<UserAddressListVC>();
-                                       list->ISGM = nw::integerValue(nw::objectForKey(arguments, "ISGM")) != 0;
-                                       const Json* type = nw::objectForKey(arguments, "strType");
-                                       list->strType = type && type->is_string() ? type->get<std::string>() : "";
-                                       list->hidesBottomBarWhenPushed = true;
-                                       return list;
-                                   });
-    ScreenRegistry::registerScreen(EditUserAddressVC::kClassName,
-                                   [](const Json& arguments) -> std::shared_ptr<UIViewController> {
-                                       if (nw::mall::storedUserId().empty()) return nw::mall::loginScreen();
-                                       auto editor = UIViewController::make<EditUserAddressVC>();
-                                       editor->ISGM = nw::integerValue(nw::objectForKey(arguments, "ISGM")) != 0;
-                                       editor->hidesBottomBarWhenPushed = true;
-                                       return editor;
-                                   });
+    using nw::orders::registerMemberScreen;
+    registerMemberScreen<UserAddressListVC>(
+        UserAddressListVC::kClassName, [](UserAddressListVC& list, const Json& arguments) {
+            list.ISGM = nw::integerValue(nw::objectForKey(arguments, "ISGM")) != 0;
+            const Json* type = nw::objectForKey(arguments, "strType");
+            list.strType = type && type->is_string() ? type->get<std::string>() : "";
+        });
+    registerMemberScreen<EditUserAddressVC>(
+        EditUserAddressVC::kClassName, [](EditUserAddressVC& editor, const Json& arguments) {
+            editor.ISGM = nw::integerValue(nw::objectForKey(arguments, "ISGM")) != 0;
+        });
 }
 
 }  // namespace nw::addresses

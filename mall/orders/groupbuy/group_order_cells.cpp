@@ -30,6 +30,26 @@ std::shared_ptr<UILabel> rowLabel(CGRect frame, const char* colour, CGFloat size
     return label;
 }
 
+// The grey line along the bottom of a row `height` high.
+void addBottomLine(UITableViewCell& cell, CGFloat height)
+{
+    auto line = UIView::make<UIView>(CGRectMake(0, height - 1, screenW(), 1));
+    line->setBackgroundColor(hex(kGroupLine));
+    cell.contentView()->addSubview(line);
+}
+
+// A small mark framed in its own colour, hidden until the row's state shows it.
+std::shared_ptr<UILabel> addMark(UITableViewCell& cell, CGRect frame, const char* colour)
+{
+    auto mark = rowLabel(frame, colour, 12);
+    mark->textAlignment = NSTextAlignmentCenter;
+    mark->layer()->borderWidth = 0.5;
+    mark->layer()->borderColor = hex(colour);
+    mark->setHidden(true);
+    cell.contentView()->addSubview(mark);
+    return mark;
+}
+
 // A new row of the screen's width, without selection highlight.
 void prepareOrderRow(UITableViewCell& cell, CGFloat height)
 {
@@ -59,9 +79,7 @@ void twoTexts(Cell& cell, CGFloat height, CGFloat leftSize, CGFloat rightSize, c
     cell.rightLab = rowLabel(CGRectMake(W * 0.4, 0, W * 0.6 - 10, height), rightColour, rightSize);
     cell.rightLab->textAlignment = NSTextAlignmentRight;
     cell.contentView()->addSubview(cell.rightLab);
-    auto line = UIView::make<UIView>(CGRectMake(0, height - 1, W, 1));
-    line->setBackgroundColor(hex(kGroupLine));
-    cell.contentView()->addSubview(line);
+    addBottomLine(cell, height);
 }
 
 NSAttributedString struck(const std::string& text) { return Unit::string(text); }
@@ -122,9 +140,7 @@ std::shared_ptr<RQOrderCell2> RQOrderCell2::cellWithTableView(UITableView& table
             cell->button2 = makeButton(W - 180);
             nw::mall::onTouchUp(cell->button1, cell, "Click1", [](RQOrderCell2& self, const auto&) { self.Click1(); });
             nw::mall::onTouchUp(cell->button2, cell, "Click2", [](RQOrderCell2& self, const auto&) { self.Click2(); });
-            auto gap = UIView::make<UIView>(CGRectMake(0, 49, W, 1));
-            gap->setBackgroundColor(hex(kGroupLine));
-            cell->contentView()->addSubview(gap);
+            addBottomLine(*cell, 50);
         });
 }
 
@@ -178,50 +194,42 @@ std::shared_ptr<RQGoodsInfoCell> RQGoodsInfoCell::cellWithTableView(UITableView&
             cell->contentView()->addSubview(cell->sellLab);
             cell->marketLab = rowLabel(CGRectMake(210, 58, 80, 22), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
             cell->contentView()->addSubview(cell->marketLab);
-            cell->rightMark = rowLabel(CGRectMake(W - 60, 60, 50, 18), kRowRed, 12);
+            cell->rightMark = addMark(*cell, CGRectMake(W - 60, 60, 50, 18), kRowRed);
             cell->rightMark->setText("退款中");
-            cell->rightMark->textAlignment = NSTextAlignmentCenter;
-            cell->rightMark->layer()->borderWidth = 0.5;
-            cell->rightMark->layer()->borderColor = hex(kRowRed);
-            cell->rightMark->setHidden(true);
-            cell->contentView()->addSubview(cell->rightMark);
-            auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
-            line->setBackgroundColor(hex(kGroupLine));
-            cell->contentView()->addSubview(line);
+            addBottomLine(*cell, kHeight);
         });
+}
+
+void RQGoodsInfoCell::showLine(const std::string& picture, bool framed, const std::string& name,
+                               const std::optional<std::pair<std::string, std::string>>& prices)
+{
+    nw::groupbuy::showGoodsPicture(photoView, picture, framed);
+    titleLab->setText(name);
+    rightMark->setHidden(true);
+    sellLab->setHidden(!prices);
+    marketLab->setHidden(!prices);
+    if (!prices) return;
+    sellLab->setText("￥" + prices->first);
+    marketLab->setAttributedText(struck("￥" + prices->second));
 }
 
 void RQGoodsInfoCell::refershCellWithData(const RQGoodsDetailModel& goods)
 {
     const auto pictures = nw::componentsSeparatedByString(goods.indexpic, ",");
-    nw::groupbuy::showGoodsPicture(photoView, pictures.empty() ? "" : pictures.front(), false);
-    titleLab->setText(goods.goodsname);
-    rightMark->setHidden(true);
-    sellLab->setHidden(false);
-    marketLab->setHidden(false);
-    sellLab->setText("￥" + goods.salePirce);
-    marketLab->setAttributedText(struck("￥" + goods.marketPrice));
+    showLine(pictures.empty() ? "" : pictures.front(), false, goods.goodsname,
+             std::pair(goods.salePirce, goods.marketPrice));
 }
 
 void RQGoodsInfoCell::refershCellWithCommetData(const RQOrderListModel& order)
 {
     const Orderitem line = order.line();
-    nw::groupbuy::showGoodsPicture(photoView, line.ProductPic, false);
-    titleLab->setText(line.ProductName);
-    sellLab->setHidden(true);
-    marketLab->setHidden(true);
-    rightMark->setHidden(true);
+    showLine(line.ProductPic, false, line.ProductName, std::nullopt);
 }
 
 void RQGoodsInfoCell::refershCellWithCommetData1(const RQOrderListModel& order)
 {
     const Orderitem line = order.line();
-    nw::groupbuy::showGoodsPicture(photoView, line.ProductPic, true);
-    titleLab->setText(line.ProductName);
-    sellLab->setHidden(false);
-    marketLab->setHidden(false);
-    sellLab->setText("￥" + line.actualprice);
-    marketLab->setAttributedText(struck("￥" + line.MarketPrice));
+    showLine(line.ProductPic, true, line.ProductName, std::pair(line.actualprice, line.MarketPrice));
     rightMark->setHidden(order.state() != -3);
 }
 
@@ -239,15 +247,8 @@ std::shared_ptr<RQOtherInfoCell> RQOtherInfoCell::cellWithTableView(UITableView&
                 rowLabel(CGRectMake(W - 230, 0, 220, kHeight), kRowGrey, nw::orders::bySizeClass(16, 15, 14));
             cell->rightLab->textAlignment = NSTextAlignmentRight;
             cell->contentView()->addSubview(cell->rightLab);
-            cell->markLab = rowLabel(CGRectMake(110, 13, 50, 18), kMarkOrange, 12);
-            cell->markLab->textAlignment = NSTextAlignmentCenter;
-            cell->markLab->layer()->borderWidth = 0.5;
-            cell->markLab->layer()->borderColor = hex(kMarkOrange);
-            cell->markLab->setHidden(true);
-            cell->contentView()->addSubview(cell->markLab);
-            auto line = UIView::make<UIView>(CGRectMake(0, kHeight - 1, W, 1));
-            line->setBackgroundColor(hex(kGroupLine));
-            cell->contentView()->addSubview(line);
+            cell->markLab = addMark(*cell, CGRectMake(110, 13, 50, 18), kMarkOrange);
+            addBottomLine(*cell, kHeight);
         });
 }
 

@@ -11,7 +11,9 @@
 //                               stepper of the order info (its limit is `maxNumber`)
 // Fonts follow the screen class (large / medium / small).
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "mall/merchants/groupbuy/rq_buy_tool_view.hpp"
 #include "mall/merchants/groupbuy/rq_goods_detail_model.hpp"
@@ -74,6 +76,12 @@ public:
     void refershCellWithCommetData(const RQOrderListModel& order);
     // The order on its state page.
     void refershCellWithCommetData1(const RQOrderListModel& order);
+
+private:
+    // The picture (`framed` on the state page), the name and, when given, the sale and the struck
+    // market price; the refund mark hidden.
+    void showLine(const std::string& picture, bool framed, const std::string& name,
+                  const std::optional<std::pair<std::string, std::string>>& prices);
 };
 
 class RQOtherInfoCell;

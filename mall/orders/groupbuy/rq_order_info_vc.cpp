@@ -3,6 +3,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/tools/money.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
+#include "mall/catalogue/home/mall_tables.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/groupbuy/group_order_records.hpp"
 #include "platform/core/values.hpp"
@@ -35,20 +36,16 @@ std::string RQOrderInfoVC::totalText(const std::string& salePrice, long count)
 std::shared_ptr<UITableView> RQOrderInfoVC::myTableView()
 {
     if (table_) return table_;
-    table_ = UITableView::withStyle(CGRectMake(0, nw::mall::kBar, screenW(), screenH() - nw::mall::kBar),
-                                    UITableViewStylePlain);
+    table_ = nw::mall::tableBelowBar(*this);
     table_->separatorStyle = UITableViewCellSeparatorStyleNone;
     table_->setTableFooterView(UIView::make<UIView>(CGRectZero));
-    table_->setDataSource(sharedAs<UITableViewDataSource>());
-    table_->setDelegate(sharedAs<UITableViewDelegate>());
     return table_;
 }
 
 std::shared_ptr<RQBottomBuyView> RQOrderInfoVC::bottomView()
 {
     if (bottom_) return bottom_;
-    bottom_ = RQBottomBuyView::make(
-        CGRectMake(0, screenH() - RQBottomBuyView::kHeight, screenW(), RQBottomBuyView::kHeight), 3);
+    bottom_ = RQBottomBuyView::atScreenBottom(3);
     bottom_->refeshData(model.dictionary(), 3);
     nw::mall::onTouchUp(bottom_->clickButton(), sharedAs<RQOrderInfoVC>(), "submit",
                         [](RQOrderInfoVC& self, const auto&) { self.submit(); });

@@ -16,6 +16,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using nw::mall::hex;
@@ -126,7 +127,6 @@ void RQOrderListView::viewDidLoad()
     myScrollView->setContentSize(CGSizeMake(W * kTabs, 0));
     view()->addSubview(myScrollView);
     std::weak_ptr<RQOrderListView> weak = sharedAs<RQOrderListView>();
-    auto& provider = QJRefreshProvider::sharedInstance();
     for (std::size_t i = 0; i < kTabs; ++i) {
         auto table =
             UITableView::withStyle(CGRectMake(static_cast<CGFloat>(i) * W, 0, W, H - top), UITableViewStylePlain);
@@ -135,10 +135,9 @@ void RQOrderListView::viewDidLoad()
         table->tag = kTableTagBase + static_cast<long>(i);
         table->setDataSource(sharedAs<UITableViewDataSource>());
         table->setDelegate(sharedAs<UITableViewDelegate>());
-        table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refershData",
-                                                             nw::weakCall(weak, &RQOrderListView::refershData, i)));
-        table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData",
-                                                             nw::weakCall(weak, &RQOrderListView::loadData, i)));
+        nw::addGifRefreshers(*table, shared_from_this(), "refershData",
+                             nw::weakCall(weak, &RQOrderListView::refershData, i), "loadData",
+                             nw::weakCall(weak, &RQOrderListView::loadData, i));
         myScrollView->addSubview(table);
         tables[i] = table;
     }
@@ -320,8 +319,7 @@ void RQOrderListView::load(const nw::orders::OrderTabPages::Request& request)
         auto self = weak.lock();
         if (!self) return;
         const auto& table = self->tables[request.tab];
-        if (auto header = table->refreshHeader()) header->endRefreshing();
-        if (auto footer = table->refreshFooter()) footer->endRefreshing();
+        nw::endRefreshers(*table);
         if (error) {
             self->pages.failed(request);
         } else {

@@ -77,8 +77,7 @@ std::shared_ptr<UITableView> RQOrderPayWayVC::myTableView()
 std::shared_ptr<RQBottomBuyView> RQOrderPayWayVC::bottomView()
 {
     if (bottom_) return bottom_;
-    bottom_ = RQBottomBuyView::make(
-        CGRectMake(0, screenH() - RQBottomBuyView::kHeight, screenW(), RQBottomBuyView::kHeight), 2);
+    bottom_ = RQBottomBuyView::atScreenBottom(2);
     bottom_->payforGoodsPrice(totalPrice);
     nw::mall::onTouchUp(bottom_->clickButton(), sharedAs<RQOrderPayWayVC>(), "pay",
                         [](RQOrderPayWayVC& self, const auto&) { self.pay(); });

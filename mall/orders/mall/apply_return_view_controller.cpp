@@ -21,6 +21,16 @@ constexpr const char* kHeadText = "请选择退款理由";
 constexpr const char* kSubmit = "提交申请";
 constexpr const char* kRefundCall = "set.onlineshop.orderrefund";
 
+// The row's title at the left, `width` wide.
+std::shared_ptr<UILabel> addRefundTitle(UIView& content, CGFloat width)
+{
+    auto title = UIView::make<UILabel>(CGRectMake(20, 12, width, 20));
+    title->font = UIFont::systemFontOfSize(15);
+    title->textColor = UIColor::blackColor();
+    content.addSubview(title);
+    return title;
+}
+
 }  // namespace
 
 // ---- WMApplyRCell
@@ -61,10 +71,7 @@ void RefundTableViewCell::initWithStyle(UITableViewCellStyle style, const std::s
 
 void RefundTableViewCell::refundTableViewCellSetTypeToUp()
 {
-    refundTitleLab = UIView::make<UILabel>(CGRectMake(20, 12, 120, 20));
-    refundTitleLab->font = UIFont::systemFontOfSize(15);
-    refundTitleLab->textColor = UIColor::blackColor();
-    contentView()->addSubview(refundTitleLab);
+    refundTitleLab = addRefundTitle(*contentView(), 120);
     refundContentLab = UIView::make<UILabel>(CGRectMake(screenW() - 115, 12, 100, 20));
     refundContentLab->textAlignment = NSTextAlignmentRight;
     contentView()->addSubview(refundContentLab);
@@ -72,10 +79,7 @@ void RefundTableViewCell::refundTableViewCellSetTypeToUp()
 
 void RefundTableViewCell::refundTableViewSetTypeToNext()
 {
-    refundTitleLab = UIView::make<UILabel>(CGRectMake(20, 12, 200, 20));
-    refundTitleLab->font = UIFont::systemFontOfSize(15);
-    refundTitleLab->textColor = UIColor::blackColor();
-    contentView()->addSubview(refundTitleLab);
+    refundTitleLab = addRefundTitle(*contentView(), 200);
     refundContentImageView = UIView::make<UIImageView>(CGRectMake(screenW() - 115, 12, 100, 20));
     refundContentImageView->userInteractionEnabled = true;
     contentView()->addSubview(refundContentImageView);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/models/record_of.hpp"
 #include "foundation/tools/money.hpp"
 #include "platform/core/values.hpp"
 
@@ -135,9 +136,7 @@ template <class T> std::vector<T> recordsOf(const Json& array)
 
 RQMyOrderBaseClass RQMyOrderBaseClass::modelObjectWithDictionary(const Json& dictionary)
 {
-    RQMyOrderBaseClass record;
-    record.initWithDictionary(dictionary);
-    return record;
+    return nw::recordOfDictionary<RQMyOrderBaseClass>(dictionary);
 }
 
 void RQMyOrderBaseClass::initWithDictionary(const Json& dictionary)

@@ -36,6 +36,22 @@ struct OrderSubmission {
     std::function<void()> finished;
 };
 
+// The submission of a screen's order: its `orderDic`, the goods, from the cart when the screen
+// names cart positions (`shopCartIndex`), the accepted order id kept in its `orderID`.
+template <class Screen>
+OrderSubmission submissionOf(const std::shared_ptr<Screen>& screen, const std::vector<Json>& goods)
+{
+    std::weak_ptr<Screen> weak = screen;
+    OrderSubmission order;
+    order.orderDic = screen->orderDic;
+    order.goods = goods;
+    order.fromCart = !screen->shopCartIndex.empty();
+    order.onOrderID = [weak](const std::string& id) {
+        if (auto self = weak.lock()) self->orderID = id;
+    };
+    return order;
+}
+
 // Shows the notice, then sends the order. The screen is held weakly: a screen gone by then sends
 // nothing.
 void submitOrder(const std::shared_ptr<UIViewController>& screen, const std::string& notice, OrderSubmission order);

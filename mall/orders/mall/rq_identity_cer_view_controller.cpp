@@ -149,13 +149,6 @@ void RQIdentityCerViewController::btnClickedForSaveIdentity()
 {
     orderDic["realname"] = filedName->text();
     orderDic["receiveidnumber"] = filedIdentity->text();
-    std::weak_ptr<RQIdentityCerViewController> weak = sharedAs<RQIdentityCerViewController>();
-    nw::orders::OrderSubmission order;
-    order.orderDic = orderDic;
-    order.goods = goods;
-    order.fromCart = !shopCartIndex.empty();
-    order.onOrderID = [weak](const std::string& id) {
-        if (auto self = weak.lock()) self->orderID = id;
-    };
-    nw::orders::submitOrder(sharedAs<UIViewController>(), kSavedNotice, std::move(order));
+    nw::orders::submitOrder(sharedAs<UIViewController>(), kSavedNotice,
+                            nw::orders::submissionOf(sharedAs<RQIdentityCerViewController>(), goods));
 }

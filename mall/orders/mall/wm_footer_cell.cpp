@@ -1,5 +1,6 @@
 #include "mall/orders/mall/wm_footer_cell.hpp"
 
+#include "mall/catalogue/home/mall_look.hpp"
 #include "mall/orders/mall/order_look.hpp"
 #include "mall/orders/mall/order_list_records.hpp"
 #include "platform/graphics/color.hpp"
@@ -59,23 +60,12 @@ void WMFooterCell::build()
         control->layer()->borderColor = footerColour(kFooterGrey);
         control->setClipsToBounds(true);
     }
-    std::weak_ptr<WMFooterCell> weak = sharedAs<WMFooterCell>();
-    rightView->addTarget(
-        nullptr, "controlClicked",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto listener = self->delegate.lock()) listener->controlClicked(*self->rightView, *self);
-        },
-        UIControlEventTouchUpInside);
-    btnLeft->addTarget(
-        nullptr, "btnClicked",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto listener = self->delegate.lock()) listener->btnClicked(*self->btnLeft, *self);
-        },
-        UIControlEventTouchUpInside);
+    nw::mall::onTouchUp(rightView, sharedAs<WMFooterCell>(), "controlClicked", [](WMFooterCell& self, const auto&) {
+        if (auto listener = self.delegate.lock()) listener->controlClicked(*self.rightView, self);
+    });
+    nw::mall::onTouchUp(btnLeft, sharedAs<WMFooterCell>(), "btnClicked", [](WMFooterCell& self, const auto&) {
+        if (auto listener = self.delegate.lock()) listener->btnClicked(*self.btnLeft, self);
+    });
 }
 
 void WMFooterCell::refershCellUI(long state)

@@ -15,6 +15,7 @@
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -117,7 +118,6 @@ void WMMyOrderViewController::initViews()
     bgScrView->setContentSize(CGSizeMake(W * kTabs, height));
     bgScrView->setDelegate(sharedAs<UIScrollViewDelegate>());
     view()->addSubview(bgScrView);
-    auto& provider = QJRefreshProvider::sharedInstance();
     for (std::size_t i = 0; i < kTabs; ++i) {
         auto table =
             UITableView::withStyle(CGRectMake(static_cast<CGFloat>(i) * W, 0, W, height), UITableViewStylePlain);
@@ -126,10 +126,9 @@ void WMMyOrderViewController::initViews()
         table->tag = kTableTagBase + static_cast<long>(i);
         table->setDataSource(sharedAs<UITableViewDataSource>());
         table->setDelegate(sharedAs<UITableViewDelegate>());
-        table->setRefreshHeader(provider.headerGifWithTarget(
-            shared_from_this(), "loadNewData", nw::weakCall(weak, &WMMyOrderViewController::loadNewData)));
-        table->setRefreshFooter(provider.footerGifWithTarget(
-            shared_from_this(), "loadMoreData", nw::weakCall(weak, &WMMyOrderViewController::loadMoreData)));
+        nw::addGifRefreshers(*table, shared_from_this(), "loadNewData",
+                             nw::weakCall(weak, &WMMyOrderViewController::loadNewData), "loadMoreData",
+                             nw::weakCall(weak, &WMMyOrderViewController::loadMoreData));
         bgScrView->addSubview(table);
         tables[i] = table;
     }
@@ -403,8 +402,7 @@ void WMMyOrderViewController::landed(std::size_t tab)
 {
     TQTool::hideHudView(hudView, true);
     const auto& table = tables[tab];
-    if (auto header = table->refreshHeader()) header->endRefreshing();
-    if (auto footer = table->refreshFooter()) footer->endRefreshing();
+    nw::endRefreshers(*table);
     std::weak_ptr<WMMyOrderViewController> weak = sharedAs<WMMyOrderViewController>();
     reloaders.update(tab, pages.failedEmpty(tab), table->frame(), bgScrView, [weak, tab] {
         if (auto self = weak.lock()) self->load(self->pages.refresh(tab));

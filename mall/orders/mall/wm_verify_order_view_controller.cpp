@@ -12,6 +12,7 @@
 #include "mall/coupons/deduction_pickers.hpp"
 #include "mall/coupons/see_detail_cell.hpp"
 #include "mall/orders/addresses/user_address_list_vc.hpp"
+#include "mall/orders/mall/member_screens.hpp"
 #include "mall/orders/mall/order_cells.hpp"
 #include "mall/orders/mall/order_look.hpp"
 #include "mall/orders/mall/order_submission.hpp"
@@ -329,24 +330,25 @@ void WMVerifyOrderViewController::openDeductionPicker(DeductionRow row)
     auto navigation = navigationController();
     if (!navigation || !SureModel) return;
     std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
+    // A list picker's answer goes to its row through the deductions' own step for it.
+    const auto answerTo = [weak,
+                           row](std::string (nw::orders::OrderDeductions::*take)(nw::money::Cents, std::int64_t)) {
+        return [weak, row, take](nw::money::Cents amount, std::int64_t id) {
+            if (auto self = weak.lock()) self->answered(row, (self->deductions.*take)(amount, id));
+        };
+    };
     std::shared_ptr<UIViewController> picker;
     if (row == DeductionRow::redPacket) {
         auto red = UIViewController::make<MyRedEnvelopeViewController>();
         red->strType = "1";
         red->arrMyRedPacket = SureModel->packagedata;
-        red->getRed([weak](nw::money::Cents amount, std::int64_t id) {
-            if (auto self = weak.lock())
-                self->answered(DeductionRow::redPacket, self->deductions.answerRedPacket(amount, id));
-        });
+        red->getRed(answerTo(&nw::orders::OrderDeductions::answerRedPacket));
         picker = red;
     } else if (row == DeductionRow::coupon) {
         auto coupon = UIViewController::make<MyCouponsViewController>();
         coupon->strType = "1";
         coupon->arrCoupon = SureModel->coupondata;
-        coupon->getCoupon([weak](nw::money::Cents amount, std::int64_t id) {
-            if (auto self = weak.lock())
-                self->answered(DeductionRow::coupon, self->deductions.answerCoupon(amount, id));
-        });
+        coupon->getCoupon(answerTo(&nw::orders::OrderDeductions::answerCoupon));
         picker = coupon;
     } else {
         const std::int64_t family = SureModel->familyglod == -1 ? 0 : SureModel->familyglod;
@@ -433,13 +435,7 @@ void WMVerifyOrderViewController::verifyOrderBtnClicked()
     }
 
     std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
-    nw::orders::OrderSubmission order;
-    order.orderDic = orderDic;
-    order.goods = goodsArr;
-    order.fromCart = !shopCartIndex.empty();
-    order.onOrderID = [weak](const std::string& id) {
-        if (auto self = weak.lock()) self->orderID = id;
-    };
+    auto order = nw::orders::submissionOf(sharedAs<WMVerifyOrderViewController>(), goodsArr);
     order.finished = [weak] {
         if (auto self = weak.lock()) self->verifyView->verifyBtn->userInteractionEnabled = true;
     };
@@ -465,24 +461,16 @@ namespace nw::orders {
 void registerOrderScreens()
 {
     registerOrderRecords();
-    ScreenRegistry::registerScreen(
-        WMVerifyOrderViewController::kClassName, [](const Json& arguments) -> std::shared_ptr<UIViewController> {
-            if (nw::mall::storedUserId().empty()) return nw::mall::loginScreen();
-            auto screen = UIViewController::make<WMVerifyOrderViewController>();
-            screen->goodsArr = goodsOfArgument(arguments.value("goodsArr", Json()));
+    registerMemberScreen<WMVerifyOrderViewController>(
+        WMVerifyOrderViewController::kClassName, [](WMVerifyOrderViewController& screen, const Json& arguments) {
+            screen.goodsArr = goodsOfArgument(arguments.value("goodsArr", Json()));
             if (const Json* indexes = objectForKey(arguments, "shopCartIndex"); indexes && indexes->is_array())
-                for (const Json& index : *indexes) screen->shopCartIndex.push_back(integerValue(index));
-            screen->hidesBottomBarWhenPushed = true;
-            return screen;
+                for (const Json& index : *indexes) screen.shopCartIndex.push_back(integerValue(index));
         });
-    ScreenRegistry::registerScreen(RQIdentityCerViewController::kClassName,
-                                   [](const Json& arguments) -> std::shared_ptr<UIViewController> {
-                                       if (nw::mall::storedUserId().empty()) return nw::mall::loginScreen();
-                                       auto screen = UIViewController::make<RQIdentityCerViewController>();
-                                       screen->orderDic = arguments.value("orderDic", Json::object());
-                                       screen->hidesBottomBarWhenPushed = true;
-                                       return screen;
-                                   });
+    registerMemberScreen<RQIdentityCerViewController>(RQIdentityCerViewController::kClassName,
+                                                      [](RQIdentityCerViewController& screen, const Json& arguments) {
+                                                          screen.orderDic = arguments.value("orderDic", Json::object());
+                                                      });
 }
 
 }  // namespace nw::orders

@@ -4,9 +4,10 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
-#include "platform/core/dispatch.hpp"
+#include "mall/orders/groupbuy/rq_order_list_view.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -16,6 +17,7 @@
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 using nw::mall::hex;
@@ -69,10 +71,10 @@ const std::array<const char*, MyOrdeViewController::kTabs>& MyOrdeViewController
     return texts;
 }
 
+// The same "get.order.list" states as the group-buy order list's tabs.
 const std::array<const char*, MyOrdeViewController::kTabs>& MyOrdeViewController::tabStates()
 {
-    static const std::array<const char*, kTabs> states = {"", "0", "3", "4", "-3"};
-    return states;
+    return RQOrderListView::tabStates();
 }
 
 // ---- UIViewController
@@ -112,7 +114,6 @@ void MyOrdeViewController::viewDidLoad()
     pagingView->setContentSize(CGSizeMake(w * kTabs, height));
     view()->addSubview(pagingView);
 
-    auto& provider = QJRefreshProvider::sharedInstance();
     for (std::size_t i = 0; i < kTabs; ++i) {
         auto table =
             UITableView::withStyle(CGRectMake(static_cast<CGFloat>(i) * w, 0, w, height), UITableViewStylePlain);
@@ -122,10 +123,9 @@ void MyOrdeViewController::viewDidLoad()
         table->setDataSource(sharedAs<UITableViewDataSource>());
         table->setDelegate(sharedAs<UITableViewDelegate>());
         table->enableSwipeToDelete();
-        table->setRefreshHeader(provider.headerGifWithTarget(
-            shared_from_this(), "refershData", nw::weakCall(weak, &MyOrdeViewController::refershData, i)));
-        table->setRefreshFooter(provider.footerGifWithTarget(
-            shared_from_this(), "loadMoreData", nw::weakCall(weak, &MyOrdeViewController::loadMoreData, i)));
+        nw::addGifRefreshers(*table, shared_from_this(), "refershData",
+                             nw::weakCall(weak, &MyOrdeViewController::refershData, i), "loadMoreData",
+                             nw::weakCall(weak, &MyOrdeViewController::loadMoreData, i));
         auto note = UIView::make<UILabel>(CGRectMake(0, 10, w, 20));
         note->textAlignment = NSTextAlignmentCenter;
         note->font = UIFont::systemFontOfSize(14);
@@ -271,18 +271,14 @@ void MyOrdeViewController::load(std::size_t tab, long page)
     const Json parameters = {{"userid", userID},  {"orderstate", tabStates()[tab]}, {"picheight", "120"},
                              {"picwidth", "160"}, {"pageSize", pageSize},           {"pageIndex", page}};
     std::weak_ptr<MyOrdeViewController> weak = sharedAs<MyOrdeViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, tab, page] {
-        const Json reply = TQHTTPRequset::getOrderList(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &MyOrdeViewController::applyPage, tab, page, reply));
-    });
+    nw::callInBackground([parameters] { return TQHTTPRequset::getOrderList(parameters); },
+                         nw::weakForward(weak, &MyOrdeViewController::applyPage, tab, page));
 }
 
 void MyOrdeViewController::applyPage(std::size_t tab, long page, const Json& reply)
 {
     const auto& table = tables[tab];
-    if (auto header = table->refreshHeader()) header->endRefreshing();
-    if (auto footer = table->refreshFooter()) footer->endRefreshing();
+    nw::endRefreshers(*table);
     const bool changed = page == 1 ? pages.firstPage(tab, reply) : pages.laterPage(tab, page, reply);
     if (!changed) return;
     updateNote(tab);

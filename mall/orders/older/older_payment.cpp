@@ -1,9 +1,12 @@
 #include "mall/orders/older/older_payment.hpp"
 
+#include <utility>
+
 #include "api/requests/tq_http_request.hpp"
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "foundation/tools/money.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/orders/mall/order_cells.hpp"
@@ -33,7 +36,7 @@ constexpr const char* kHeaderLine = "#EEEEEE";
 constexpr const char* kPayCaptionGrey = "#C9CACA";
 constexpr const char* kValueGrey = "#919191";
 constexpr const char* kPayTotalRed = "#E60006";
-constexpr const char* kReporting = "正在确认付款";
+constexpr const char* kOlderReporting = "正在确认付款";
 constexpr const char* kConfirmingPayment = "正在确认支付结果";
 constexpr const char* kNotPayable = "该订单无法支付";
 constexpr int kReportTries = 3;
@@ -206,7 +209,7 @@ std::string totalYuan(const Json* price, std::int64_t count)
 
 std::string valueText(const Json* value) { return value && !value->is_null() ? nw::description(value) : std::string(); }
 
-std::string recordText(const Json& record, const char* key) { return valueText(nw::objectForKey(record, key)); }
+std::string recordText(const Json& record, const char* key) { return nw::mall::fieldText(record, key); }
 
 Json firstRecord(const Json& reply)
 {
@@ -351,15 +354,8 @@ void OlderPayment::whenUnpaid(const std::shared_ptr<UIView>& view, const std::st
 
 void reportPayment(const std::shared_ptr<UIView>& view, const Json& parameters, std::function<void(const Json&)> done)
 {
-    TQTool::showHud(view, kReporting, true);
-    std::weak_ptr<UIView> weakView = view;
-    dispatch_async(dispatch_get_global_queue(0, 0), [weakView, parameters, done] {
-        const Json reply = TQHTTPRequset::getOrderPay(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weakView, reply, done] {
-            if (auto shown = weakView.lock()) TQTool::hideHud(shown, true);
-            done(reply);
-        });
-    });
+    nw::callUnderHud(
+        view, kOlderReporting, [parameters] { return TQHTTPRequset::getOrderPay(parameters); }, std::move(done));
 }
 
 }  // namespace nw::older

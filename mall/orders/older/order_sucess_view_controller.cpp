@@ -2,13 +2,13 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/merchants/legacy/cells/merchant_rows.hpp"
 #include "mall/orders/mall/order_look.hpp"
 #include "mall/orders/older/my_orde_view_controller.hpp"
 #include "mall/orders/older/older_payment.hpp"
-#include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
@@ -137,17 +137,17 @@ void OrderSucessViewController::btnClick(long tag)
 void OrderSucessViewController::refreshData()
 {
     dataArr.clear();
-    TQTool::showHud(view(), kSuccessLoading, true);
     std::weak_ptr<OrderSucessViewController> weak = sharedAs<OrderSucessViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak] {
-        const Json reply = TQHTTPRequset::getGoodsList({{"place", "5"}, {"picwidth", "160"}, {"picheight", "120"}});
-        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &OrderSucessViewController::recommended, reply));
-    });
+    nw::callUnderHud(
+        view(), kSuccessLoading,
+        [] {
+            return TQHTTPRequset::getGoodsList({{"place", "5"}, {"picwidth", "160"}, {"picheight", "120"}});
+        },
+        nw::weakForward(weak, &OrderSucessViewController::recommended));
 }
 
 void OrderSucessViewController::recommended(const Json& reply)
 {
-    TQTool::hideHud(view(), true);
     if (!TQTool::checkData(reply)) return;
     const Json& data = reply["data"];
     dataArr.assign(data.begin(), data.end());

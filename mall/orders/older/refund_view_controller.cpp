@@ -2,10 +2,10 @@
 
 #include "api/requests/tq_http_requset.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/orders/mall/apply_return_view_controller.hpp"
 #include "mall/orders/older/older_payment.hpp"
-#include "platform/core/dispatch.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -133,18 +133,15 @@ void RefundViewController::sectionToOneButton()
                              {"admin", nw::older::valueText(nw::objectForKey(line_, "ProductID"))},
                              {"orderId", nw::older::valueText(nw::objectForKey(dataDic, "orderid"))}};
     sending = true;
-    TQTool::showHud(view(), "", true);
     std::weak_ptr<RefundViewController> weak = sharedAs<RefundViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        const Json reply = TQHTTPRequset::setOrderRefundapply(parameters);
-        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &RefundViewController::applied, reply));
-    });
+    nw::callUnderHud(
+        view(), "", [parameters] { return TQHTTPRequset::setOrderRefundapply(parameters); },
+        nw::weakForward(weak, &RefundViewController::applied));
 }
 
 void RefundViewController::applied(const Json& reply)
 {
     sending = false;
-    TQTool::hideHud(view(), true);
     if (!TQTool::checkData(reply)) return;
     const Json first = nw::older::firstRecord(reply);
     if (nw::integerValue(nw::objectForKey(first, "state")) != 1) {

@@ -4,6 +4,7 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/addresses/edit_user_address_vc.hpp"
@@ -11,7 +12,6 @@
 #include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/older/confirm_order_view_controller.hpp"
 #include "mall/orders/older/older_payment.hpp"
-#include "platform/core/dispatch.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -397,18 +397,15 @@ void SubmitOrderViewController::btn_submitClick()
     userID = stored.is_null() ? std::string() : nw::description(&stored);
     const Json parameters = nw::older::orderCreateParameters(userID, dataDic, stepper.quantity, userAddressModel);
     submitting = true;
-    TQTool::showHud(view(), "", true);
     std::weak_ptr<SubmitOrderViewController> weak = sharedAs<SubmitOrderViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        const Json reply = TQHTTPRequset::setOrderCreate(parameters);
-        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &SubmitOrderViewController::created, reply));
-    });
+    nw::callUnderHud(
+        view(), "", [parameters] { return TQHTTPRequset::setOrderCreate(parameters); },
+        nw::weakForward(weak, &SubmitOrderViewController::created));
 }
 
 void SubmitOrderViewController::created(const Json& reply)
 {
     submitting = false;
-    TQTool::hideHud(view(), true);
     const Json* data = nw::objectForKey(reply, "data");
     if (!data || !data->is_array()) return alertFailure(nw::older::kSubmitFailed);
     if (data->empty()) return;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "foundation/models/record_of.hpp"
 #include "platform/core/values.hpp"
 #include "platform/data/model.hpp"
 
@@ -18,30 +19,19 @@ constexpr std::pair<AlipayText, const char*> kAlipayTexts[] = {
     {&RQAlipayBaseClass::outTradeNo, "out_trade_no"},
 };
 
-std::string replyText(const Json& dictionary, const char* key)
-{
-    const Json* value = nw::objectForKey(dictionary, key);
-    if (!value || value->is_null()) return "";
-    if (value->is_string()) return value->get<std::string>();
-    if (value->is_number()) return value->dump();
-    return "";
-}
-
 }  // namespace
 
 RQAlipayBaseClass RQAlipayBaseClass::modelObjectWithDictionary(const Json& dictionary)
 {
-    RQAlipayBaseClass record;
-    record.initWithDictionary(dictionary);
-    return record;
+    return nw::recordOfDictionary<RQAlipayBaseClass>(dictionary);
 }
 
 void RQAlipayBaseClass::initWithDictionary(const Json& dictionary)
 {
     if (!dictionary.is_object()) return;
-    for (const auto& [member, key] : kAlipayTexts) this->*member = replyText(dictionary, key);
+    for (const auto& [member, key] : kAlipayTexts) this->*member = nw::payment::payText(dictionary, key);
     wipe();
-    privateKey = replyText(dictionary, "privateKey");
+    privateKey = nw::payment::payText(dictionary, "privateKey");
 }
 
 Json RQAlipayBaseClass::dictionaryRepresentation() const
@@ -115,6 +105,15 @@ void wipeText(std::string& text)
 {
     if (!text.empty()) OPENSSL_cleanse(text.data(), text.size());
     text.clear();
+}
+
+std::string payText(const Json& dictionary, const char* key, bool wholeNumbersOnly)
+{
+    const Json* value = objectForKey(dictionary, key);
+    if (!value) return "";
+    if (value->is_string()) return value->get<std::string>();
+    if (wholeNumbersOnly ? value->is_number_integer() : value->is_number()) return value->dump();
+    return "";
 }
 
 }  // namespace nw::payment

@@ -53,4 +53,7 @@ namespace nw::payment {
 void registerPayRecords();
 // Overwrites a text's bytes before dropping it.
 void wipeText(std::string& text);
+// The text under `key` of a payment dictionary: a text as it stands, a number as written (only a
+// whole number when `wholeNumbersOnly`), anything else or a missing key "".
+std::string payText(const Json& dictionary, const char* key, bool wholeNumbersOnly = false);
 }  // namespace nw::payment

@@ -17,14 +17,8 @@ namespace {
 
 constexpr const char* kAlipayReturnNotification = "AlipayReturn";
 
-std::string resultText(const Json& result, const char* key)
-{
-    const Json* value = nw::objectForKey(result, key);
-    if (!value) return "";
-    if (value->is_string()) return value->get<std::string>();
-    if (value->is_number_integer()) return value->dump();
-    return "";
-}
+// Results and parameters give their texts, and whole numbers as written.
+std::string resultText(const Json& result, const char* key) { return nw::payment::payText(result, key, true); }
 
 }  // namespace
 

@@ -6,19 +6,12 @@
 #include "platform/core/values.hpp"
 #include "platform/vendor/kit_settings.hpp"
 
+using nw::payment::payText;
+
 namespace {
 
 constexpr const char* kPayWay = "weixinpay";
 constexpr const char* kPayDescription = "weixinPay";
-
-std::string payText(const Json& info, const char* key)
-{
-    const Json* value = nw::objectForKey(info, key);
-    if (!value) return "";
-    if (value->is_string()) return value->get<std::string>();
-    if (value->is_number()) return value->dump();
-    return "";
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "mall/catalogue/home/mall_look.hpp"
 #include "mall/catalogue/home/rq_mall_records.hpp"
 #include "mall/orders/mall/order_look.hpp"
+#include "mall/orders/payment/pay_records.hpp"
 #include "mall/orders/payment/zhi_fu_result_view_controller.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -355,14 +356,7 @@ namespace nw::payment {
 
 namespace {
 
-std::string argumentText(const Json& arguments, const char* key)
-{
-    const Json* value = nw::objectForKey(arguments, key);
-    if (!value) return "";
-    if (value->is_string()) return value->get<std::string>();
-    if (value->is_number()) return value->dump();
-    return "";
-}
+std::string argumentText(const Json& arguments, const char* key) { return nw::payment::payText(arguments, key); }
 
 }  // namespace
 

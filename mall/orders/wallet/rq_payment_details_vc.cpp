@@ -10,6 +10,7 @@
 #include "platform/core/text.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 #include "ui-kit/text/label_attributed.hpp"
@@ -140,11 +141,9 @@ void RQPaymentDetailsVC::initViews()
     tableViewDefault->setHidden(true);
     TQTool::showHud(view(), kRecordsLoading, true);
     std::weak_ptr<RQPaymentDetailsVC> weak = sharedAs<RQPaymentDetailsVC>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    tableViewDefault->setRefreshHeader(provider.headerGifWithTarget(
-        shared_from_this(), "loadNewData", nw::weakCall(weak, &RQPaymentDetailsVC::loadNewData)));
-    tableViewDefault->setRefreshFooter(provider.footerGifWithTarget(
-        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQPaymentDetailsVC::loadMoreData)));
+    nw::addGifRefreshers(*tableViewDefault, shared_from_this(), "loadNewData",
+                         nw::weakCall(weak, &RQPaymentDetailsVC::loadNewData), "loadMoreData",
+                         nw::weakCall(weak, &RQPaymentDetailsVC::loadMoreData));
 }
 
 void RQPaymentDetailsVC::makeEmptyView()
@@ -193,8 +192,7 @@ void RQPaymentDetailsVC::load(const nw::orders::OrderTabPages::Request& request)
             self->pages.failed(request);
         }
         self->tableViewDefault->setHidden(false);
-        if (auto header = self->tableViewDefault->refreshHeader()) header->endRefreshing();
-        if (auto footer = self->tableViewDefault->refreshFooter()) footer->endRefreshing();
+        nw::endRefreshers(*self->tableViewDefault);
         TQTool::hideHud(self->view(), true);
     });
 }

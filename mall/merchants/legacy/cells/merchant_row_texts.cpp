@@ -4,6 +4,7 @@
 
 #include "foundation/models/network_probes.hpp"
 #include "foundation/tools/money.hpp"
+#include "mall/catalogue/home/mall_look.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 #include "platform/ui/image_view.hpp"
@@ -35,11 +36,7 @@ Json valueOf(const Json& record, const char* key)
     return found == record.end() ? Json() : *found;
 }
 
-std::string textOf(const Json& record, const char* key)
-{
-    const Json value = valueOf(record, key);
-    return value.is_null() ? std::string() : description(&value);
-}
+std::string textOf(const Json& record, const char* key) { return mall::fieldText(record, key); }
 
 std::string merchantDistanceText(const Json& distance)
 {

@@ -119,36 +119,32 @@ void ChannelDetailCell::fillMarks(const Json& record)
     if (marks.rightShown) markImg->setImage(UIImage::imageNamed(marks.rightImage));
 }
 
-void ChannelDetailCell::refershCell(const Json& record)
+void ChannelDetailCell::fillPlace(const Json& record, const char* titleKey, const char* tagKey,
+                                  const std::string& distance, const std::shared_ptr<UILabel>& priceShown,
+                                  const std::shared_ptr<UILabel>& priceHidden)
 {
     buinessImg->setHidden(true);
     showRowPicture(imgView, textOf(record, "img"));
-    titleLab->setText(textOf(record, "name"));
-    googsLab->setText(textOf(record, "tag"));
+    titleLab->setText(textOf(record, titleKey));
+    googsLab->setText(textOf(record, tagKey));
     commend->setHidden(integerValue(valueOf(record, "iscommend")) == 0);
-    distanceLab->setText(merchantDistanceText(valueOf(record, "distance")));
+    distanceLab->setText(distance);
     setProgressImgview(valueOf(record, "starlevel"));
     const std::string price = perCapitaText(valueOf(record, "renjun"));
-    priceLab->setText(price);
-    priceLab->setHidden(price.empty());
-    otherPrice->setHidden(true);
+    priceShown->setText(price);
+    priceShown->setHidden(price.empty());
+    priceHidden->setHidden(true);
     fillMarks(record);
+}
+
+void ChannelDetailCell::refershCell(const Json& record)
+{
+    fillPlace(record, "name", "tag", merchantDistanceText(valueOf(record, "distance")), priceLab, otherPrice);
 }
 
 void ChannelDetailCell::refershCell1(const Json& record)
 {
-    buinessImg->setHidden(true);
-    showRowPicture(imgView, textOf(record, "img"));
-    titleLab->setText(textOf(record, "sname"));
-    googsLab->setText(textOf(record, "address"));
-    commend->setHidden(integerValue(valueOf(record, "iscommend")) == 0);
-    distanceLab->setText(branchDistanceText(valueOf(record, "distance")));
-    const std::string price = perCapitaText(valueOf(record, "renjun"));
-    otherPrice->setText(price);
-    otherPrice->setHidden(price.empty());
-    priceLab->setHidden(true);
-    setProgressImgview(valueOf(record, "starlevel"));
-    fillMarks(record);
+    fillPlace(record, "sname", "address", branchDistanceText(valueOf(record, "distance")), otherPrice, priceLab);
 }
 
 void ChannelDetailCell::refershDetailCell(const Json& record)

@@ -47,6 +47,11 @@ public:
 
 private:
     void fillMarks(const Json& record);
+    // A merchant or branch row: the record's picture, title and tag texts under those keys, the
+    // distance text, the stars, the per-person price in `priceShown` (hidden when there is none;
+    // `priceHidden` always), and the marks.
+    void fillPlace(const Json& record, const char* titleKey, const char* tagKey, const std::string& distance,
+                   const std::shared_ptr<UILabel>& priceShown, const std::shared_ptr<UILabel>& priceHidden);
 };
 
 class GoodsCell : public UITableViewCell {

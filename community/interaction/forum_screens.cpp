@@ -21,6 +21,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 using nw::interaction::textIn;
@@ -67,7 +68,7 @@ std::shared_ptr<KWNavigationBar> forumBar(const std::shared_ptr<UIViewController
     bar->leftBtn->setHidden(false);
     bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
     bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
-    nw::interaction::popOnTap(bar->leftBtn, screen);
+    nw::popOnTap(bar->leftBtn, screen);
     return bar;
 }
 
@@ -374,7 +375,7 @@ void CommunityViewController::viewDidLoad()
         backBtn->setFrame(CGRectMake(5, kStatusStrip, 44, 44));
         backBtn->setImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
         backBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
-        nw::interaction::popOnTap(backBtn, sharedAs<UIViewController>());
+        nw::popOnTap(backBtn, sharedAs<UIViewController>());
         strip->addSubview(backBtn);
     }
     std::weak_ptr<CommunityViewController> weak = sharedAs<CommunityViewController>();

@@ -14,6 +14,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 using nw::interaction::textIn;
@@ -167,7 +168,7 @@ void HuDongViewController::viewDidLoad()
     navBar->leftBtn->setHidden(false);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    nw::interaction::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
+    nw::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
     root->addSubview(navBar);
 
     NSNotificationCenter::defaultCenter().addObserver(

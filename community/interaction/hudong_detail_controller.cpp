@@ -16,6 +16,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 using nw::interaction::rgb;
@@ -333,7 +334,7 @@ void HudongDetailController::viewDidLoad()
     navBar->leftBtn->setHidden(false);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    nw::interaction::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
+    nw::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
     navBar->rightBtn->setHidden(!ishuDongVC);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("lajixiang_btn"), UIControlStateNormal);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("lajixiang_btn"), UIControlStateHighlighted);

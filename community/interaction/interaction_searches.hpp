@@ -121,6 +121,7 @@ public:
 
 private:
     void addPanel();
+    std::vector<std::string> topicTitles() const;
     std::uint64_t latestSearch_ = 0;
 };
 

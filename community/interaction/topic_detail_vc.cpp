@@ -15,6 +15,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
@@ -142,13 +143,8 @@ void TopicDetailVC::viewDidLoad()
     tableView->setPullDelegate(sharedAs<PullTableViewDelegate>());
     root->addSubview(tableView);
 
-    auto bar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, W, kTopicBarHeight));
-    bar->navTitle->setText(kTitle);
+    auto bar = nw::yellowBackBar(sharedAs<UIViewController>(), CGRectMake(0, 0, W, kTopicBarHeight), kTitle);
     bar->rightButton->setHidden(true);
-    bar->backButton->setFrame(CGRectMake(5, 20, 44, 44));
-    bar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
-    bar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
-    nw::interaction::popOnTap(bar->backButton, sharedAs<UIViewController>());
     root->addSubview(bar);
 
     editButton = UIButton::buttonWithType(UIButtonTypeCustom);

@@ -82,8 +82,6 @@ void actionToast(const std::string& text, double duration = 1.0);
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted);
 // Reloads the table and ends both of its pull indicators.
 void endPulls(PullTableView& table);
-// A tap on the button pops the screen, animated.
-void popOnTap(const std::shared_ptr<UIButton>& button, const std::shared_ptr<UIViewController>& screen);
 // "温馨提示" / "此功能需要登录使用" for a guest's like; "去登录" pushes the login screen over the screen.
 void offerLogin(const std::shared_ptr<UIViewController>& screen);
 

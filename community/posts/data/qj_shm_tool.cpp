@@ -1,7 +1,7 @@
 #include "community/posts/data/qj_shm_tool.hpp"
 
 #include "api/models/qj_response.hpp"
-#include "api/requests/h_http_request.hpp"
+#include "api/news/dovuza_tool.hpp"
 #include "comments/models/dovuza_comment.hpp"
 #include "community/posts/models/show_records.hpp"
 #include "platform/core/date.hpp"
@@ -11,11 +11,7 @@
 void QJShmTool::dataWithParamDict(const Json& paramDict, const std::string& method, const nw::ModelClass& modelClass,
                                   Success success, Failure failure)
 {
-    HHTTPRequest::getParameters(paramDict, method,
-                                [modelClass, success = std::move(success), failure = std::move(failure)](
-                                    const Json& reply, const std::optional<nw::HttpError>& error) {
-                                    QJTool::callBack(success, failure, error, modelClass, reply);
-                                });
+    DOVuzaTool::dataWithParamDict(paramDict, method, modelClass, std::move(success), std::move(failure));
 }
 
 #define NW_SHOW_CALL(name, method, type)                                                                               \

@@ -24,6 +24,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/window.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace {
@@ -159,11 +160,7 @@ void ReportNewsViewController::viewDidLoad()
     backButton = bar->backButton;
     backButton->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     backButton->setBackgroundImage(UIImage::imageNamed("back_btn_after"), UIControlStateHighlighted);
-    backButton->addTarget(nullptr, "back", [weak](const std::shared_ptr<UIControl>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    }, UIControlEventTouchUpInside);
+    nw::popOnTap(backButton, sharedAs<UIViewController>());
     sendButton = bar->rightButton;
     sendButton->setHidden(false);
     sendButton->setBackgroundImage(UIImage::imageNamed("confirm_btn_black"), UIControlStateNormal);

@@ -15,6 +15,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
@@ -73,14 +74,7 @@ void SubscribeDetailViewController::makeHeader()
     leftNavBtn->setImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
     leftNavBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
     leftNavBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateSelected);
-    leftNavBtn->addTarget(
-        nullptr, "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            auto self = weak.lock();
-            auto navigation = self ? self->navigationController() : nullptr;
-            if (navigation) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    nw::popOnTap(leftNavBtn, sharedAs<UIViewController>());
     view()->addSubview(leftNavBtn);
 
     rightNavBtn = UIButton::buttonWithType(UIButtonTypeCustom);

@@ -8,6 +8,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/wx_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
@@ -59,9 +60,13 @@ std::shared_ptr<UIView> forumLine()
     return line;
 }
 
-// A white bar titled `title` whose back button pops `screen`.
-std::shared_ptr<KWNavigationBar> forumBar(const std::shared_ptr<UIViewController>& screen, const std::string& title)
+// Sets `screen` up as a forum page (pushed without the tab bar, on the forum background, the
+// navigation's own bar hidden) and answers its white bar titled `title`, whose back button pops it.
+std::shared_ptr<KWNavigationBar> forumPageBar(const std::shared_ptr<UIViewController>& screen, const std::string& title)
 {
+    screen->hidesBottomBarWhenPushed = true;
+    screen->view()->setBackgroundColor(UIColor::colorWithHexString(kForumBackground));
+    if (auto navigation = screen->navigationController()) navigation->setNavigationBarHidden(true, false);
     auto bar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, forumWidth(), kForumBar));
     bar->titleLable->setText(title);
     bar->titleLable->setHidden(false);
@@ -201,11 +206,8 @@ void BBSCell1::cellFrame(const Json& reply)
 void BBSDetialViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
+    navBar = forumPageBar(sharedAs<UIViewController>(), BBSName);
     auto root = view();
-    root->setBackgroundColor(UIColor::colorWithHexString(kForumBackground));
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-    navBar = forumBar(sharedAs<UIViewController>(), BBSName);
     myTableView = UITableView::withStyle<PullTableView>(
         CGRectMake(0, kForumBar, forumWidth(), root->bounds().size.height - kForumBar), UITableViewStylePlain);
     myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
@@ -335,11 +337,8 @@ void BBSDetialViewController::pullTableViewDidTriggerLoadMore(PullTableView& tab
 void BBSViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
+    navBar = forumPageBar(sharedAs<UIViewController>(), kTitle);
     auto root = view();
-    root->setBackgroundColor(UIColor::colorWithHexString(kForumBackground));
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-    navBar = forumBar(sharedAs<UIViewController>(), kTitle);
     root->addSubview(navBar);
     webView = UIView::make<UIWebView>(CGRectMake(0, kForumBar, forumWidth(), root->bounds().size.height - kForumBar));
     webView->setDelegate(sharedAs<UIWebViewDelegate>());
@@ -534,21 +533,15 @@ namespace nw::interaction {
 
 void registerForumScreens()
 {
-    ScreenRegistry::registerScreen(BBSDetialViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<BBSDetialViewController>();
+    registerPushedScreen<BBSDetialViewController>([](BBSDetialViewController& screen, const Json& arguments) {
         if (const Json* id = nw::objectForKey(arguments, "bbsURL"); id && !id->is_null())
-            screen->bbsURL = id->is_string() ? id->get<std::string>() : id->dump();
+            screen.bbsURL = id->is_string() ? id->get<std::string>() : id->dump();
         if (const Json* title = nw::objectForKey(arguments, "BBSName"); title && title->is_string())
-            screen->BBSName = title->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.BBSName = title->get<std::string>();
     });
-    ScreenRegistry::registerScreen(BBSViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<BBSViewController>();
+    registerPushedScreen<BBSViewController>([](BBSViewController& screen, const Json& arguments) {
         if (const Json* url = nw::objectForKey(arguments, "bbsURL"); url && url->is_string())
-            screen->bbsURL = url->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.bbsURL = url->get<std::string>();
     });
     ScreenRegistry::registerScreen(CommunityViewController::kClassName, [](const Json&) {
         return std::static_pointer_cast<UIViewController>(UIViewController::make<CommunityViewController>());

@@ -6,6 +6,7 @@
 #include "community/interaction/wx_cell.hpp"
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -296,11 +297,7 @@ namespace nw::interaction {
 
 void registerOwnItemScreens()
 {
-    ScreenRegistry::registerScreen(HuDongViewController::kClassName, [](const Json&) {
-        auto screen = UIViewController::make<HuDongViewController>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerPushedScreen<HuDongViewController>();
 }
 
 }  // namespace nw::interaction

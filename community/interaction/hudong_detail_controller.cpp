@@ -7,7 +7,7 @@
 #include "community/interaction/hu_dong_view_controller.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/screen_registry.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -495,16 +495,13 @@ namespace nw::interaction {
 
 void registerItemDetailScreen()
 {
-    ScreenRegistry::registerScreen(HudongDetailController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<HudongDetailController>();
+    registerPushedScreen<HudongDetailController>([](HudongDetailController& screen, const Json& arguments) {
         if (const Json* item = nw::objectForKey(arguments, "dataModelHD"))
-            screen->dataModelHD = HuDongModel::withDictionary(*item);
+            screen.dataModelHD = HuDongModel::withDictionary(*item);
         const Json* deletes = nw::objectForKey(arguments, "ishuDongVC");
-        screen->ishuDongVC = deletes && deletes->is_boolean() && deletes->get<bool>();
+        screen.ishuDongVC = deletes && deletes->is_boolean() && deletes->get<bool>();
         if (const Json* row = nw::objectForKey(arguments, "row"); row && row->is_number_integer())
-            screen->indexRow = row->get<long>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.indexRow = row->get<long>();
     });
 }
 

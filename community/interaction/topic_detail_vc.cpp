@@ -6,6 +6,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/wx_detail_vc.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
@@ -299,15 +300,12 @@ namespace nw::interaction {
 
 void registerTopicScreens()
 {
-    ScreenRegistry::registerScreen(TopicDetailVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<TopicDetailVC>();
-        screen->topicID = static_cast<int>(nw::integerValue(nw::objectForKey(arguments, "topicID")));
+    registerPushedScreen<TopicDetailVC>([](TopicDetailVC& screen, const Json& arguments) {
+        screen.topicID = static_cast<int>(nw::integerValue(nw::objectForKey(arguments, "topicID")));
         if (const Json* title = nw::objectForKey(arguments, "topicTitle"); title && title->is_string())
-            screen->topicTitle = title->get<std::string>();
+            screen.topicTitle = title->get<std::string>();
         if (const Json* type = nw::objectForKey(arguments, "reportNewsVCsourceType"); type && type->is_string())
-            screen->reportNewsVCsourceType = type->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.reportNewsVCsourceType = type->get<std::string>();
     });
 }
 

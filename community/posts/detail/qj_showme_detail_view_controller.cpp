@@ -8,6 +8,7 @@
 #include "community/posts/data/qj_shm_tool.hpp"
 #include "community/posts/feed/post_owner.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
+#include "community/posts/feed/record_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/counts.hpp"
 #include "foundation/tools/unit.hpp"
@@ -557,12 +558,7 @@ namespace nw::posts {
 
 void registerDetailScreens()
 {
-    ScreenRegistry::registerScreen(QJShowmeDetailViewController::kClassName, [](const Json& arguments) {
-        if (auto post = std::dynamic_pointer_cast<QJShmShowme>(recordOf(arguments)))
-            return std::static_pointer_cast<UIViewController>(QJShowmeDetailViewController::initWithModel(post));
-        const std::int64_t id = arguments.is_object() ? nw::integerValue(arguments.value("id", Json())) : 0;
-        return std::static_pointer_cast<UIViewController>(QJShowmeDetailViewController::initWithId(id));
-    });
+    registerRecordScreen<QJShowmeDetailViewController, QJShmShowme>();
 }
 
 }  // namespace nw::posts

@@ -55,6 +55,16 @@ CGFloat rowTextHeight(const std::string& text, CGFloat width, const UIFont& font
     return std::ceil(NSString_QJExt::sizeOfTextWithMaxSize(text, CGSizeMake(width, 1e6), font).height);
 }
 
+// The item's first picture, or none: the title stands at `withPicture` beside it, else at `alone`.
+void showFirstPicture(const RQPersonModel& record, const std::shared_ptr<UIImageView>& picture, UILabel& title,
+                      CGRect withPicture, CGRect alone)
+{
+    const std::string address = record.firstPicture();
+    picture->setHidden(address.empty());
+    if (!address.empty()) nw::showWebPicture(picture, address, "pic_dongtai");
+    title.setFrame(address.empty() ? alone : withPicture);
+}
+
 }  // namespace
 
 namespace nw::posts {
@@ -181,14 +191,8 @@ void RQPersonNewsCell::fill(const Json& row)
     nw::showWebPicture(imgHead, record->portrait, "dongtai_touxiang");
     labName->setText(record->username);
     labType->setText(type == 1 ? kRowNewsKind : type == 2 ? kRowShowKind : "");
-    const std::string picture = record->firstPicture();
-    imgView->setHidden(picture.empty());
-    if (!picture.empty()) {
-        nw::showWebPicture(imgView, picture, "pic_dongtai");
-        labTitle->setFrame(CGRectMake(70, 55, rowWidth() - 82, kRowBlock));
-    } else {
-        labTitle->setFrame(CGRectMake(kRowTextX, 55, rowWidth() - 48, kRowBlock));
-    }
+    showFirstPicture(*record, imgView, *labTitle, CGRectMake(70, 55, rowWidth() - 82, kRowBlock),
+                     CGRectMake(kRowTextX, 55, rowWidth() - 48, kRowBlock));
     labTitle->setText(record->title);
     labComment->setText(record->note);
     const CGFloat commentTop = 55 + kRowBlock + 10;
@@ -440,14 +444,8 @@ void RQPersonActiveCell::fill(const Json& row)
     const auto record = RQPersonModel::of(row);
     nw::showWebPicture(imgHead, record->portrait, "dongtai_touxiang");
     labName->setText(record->username);
-    const std::string picture = record->firstPicture();
-    imgView->setHidden(picture.empty());
-    if (!picture.empty()) {
-        nw::showWebPicture(imgView, picture, "pic_dongtai");
-        labTitle->setFrame(CGRectMake(124, 10, rowWidth() - 136, kRowBlock));
-    } else {
-        labTitle->setFrame(CGRectMake(kRowTextX, 10, rowWidth() - 48, kRowBlock));
-    }
+    showFirstPicture(*record, imgView, *labTitle, CGRectMake(124, 10, rowWidth() - 136, kRowBlock),
+                     CGRectMake(kRowTextX, 10, rowWidth() - 48, kRowBlock));
     labTitle->setText(record->title);
     bottom->labTime->setText(QJTool::timeAgoWith(record->addtime));
     setFrame(CGRectMake(0, 0, rowWidth(), cellHeight_));

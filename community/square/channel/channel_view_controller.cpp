@@ -1,5 +1,6 @@
 #include "community/square/channel/channel_view_controller.hpp"
 
+#include "community/square/column_icon.hpp"
 #include "community/square/square_values.hpp"
 #include <algorithm>
 #include <cmath>
@@ -396,20 +397,11 @@ void ChannelViewController::creatScrollView(const Json& records)
         CGRect iconFrame{x + (channelMode(640, 1136) ? q / 2 - 21 : q / 2 - 26) * scale, nw::square::heightScaled(40),
                          nw::square::heightScaled(40), nw::square::heightScaled(40)};
         if (channelMode(640, 960)) iconFrame = CGRect{x + q / 2 - 21, 30, 34, 34};
-        auto icon = UIView::make<UIImageView>(iconFrame);
-        icon->tag = kChannelColumnTag + static_cast<long>(k);
-        icon->setClipsToBounds(true);
-        icon->layer()->cornerRadius = iconFrame.size.width / 2;
-        icon->userInteractionEnabled = true;
-        if (noPictures)
-            icon->setImage(UIImage::imageNamed("default_icon"));
-        else
-            nw::showWebPicture(icon, nw::square::recordText(column, "mobilecolumnimage"), "default_icon");
-        icon->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            nullptr, "showDetail:", [weak, column](const std::shared_ptr<UIGestureRecognizer>&) {
+        holder->addSubview(nw::square::columnIcon(
+            column, iconFrame, iconFrame.size.width / 2, kChannelColumnTag + static_cast<long>(k), noPictures,
+            [weak, column] {
                 if (auto self = weak.lock()) self->open(nw::square::channelColumnTarget(column));
             }));
-        holder->addSubview(icon);
         CGPoint at{x, q};
         if (channelMode(640, 960))
             at = CGPoint{x - 2, q - 10};

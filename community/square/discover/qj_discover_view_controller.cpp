@@ -81,8 +81,6 @@ void QJDiscoverViewController::viewDidLoad()
     plugin.clear();
     pageIndex = 0;
     owner->rows.clear();
-    owner->section = kPosts;
-    owner->navigateWith(sharedAs<UIViewController>());
     std::weak_ptr<QJDiscoverViewController> weak = sharedAs<QJDiscoverViewController>();
 
     setCenterTitle(kDiscoverTitle);
@@ -103,10 +101,9 @@ void QJDiscoverViewController::viewDidLoad()
                                                          nw::weakCall(weak, &QJDiscoverViewController::loadData)));
     view()->addSubview(table);
     tableView_ = table;
-    owner->table = table;
+    owner->attach(sharedAs<UIViewController>(), table, kPosts);
 
     if (auto header = table->refreshHeader()) header->beginRefreshing();
-    owner->observeDetail();
     dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &QJDiscoverViewController::makeBadge));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "community/square/column_icon.hpp"
 #include "community/square/square_values.hpp"
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
@@ -402,20 +403,12 @@ void RQSquareViewController::creatScrollView(const Json& columns)
         const Json column = columns[i];
         auto holder = UIView::make<UIView>(CGRect{cw * static_cast<CGFloat>(i), 0, cw, stripHeight});
         CGFloat radius = 0;
-        auto icon = UIView::make<UIImageView>(olderIconFrame(n, cw, radius));
-        icon->tag = kOlderColumnTag + static_cast<long>(i);
-        icon->userInteractionEnabled = true;
-        icon->setClipsToBounds(true);
-        icon->layer()->cornerRadius = radius;
-        if (noPictures)
-            icon->setImage(UIImage::imageNamed("default_icon"));
-        else
-            nw::showWebPicture(icon, nw::square::recordText(column, "mobilecolumnimage"), "default_icon");
-        icon->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            nullptr, "showDetail:", [weak, column](const std::shared_ptr<UIGestureRecognizer>&) {
-                if (auto self = weak.lock()) self->open(nw::square::columnTargetOf(column));
-            }));
-        holder->addSubview(icon);
+        const CGRect iconFrame = olderIconFrame(n, cw, radius);
+        holder->addSubview(nw::square::columnIcon(column, iconFrame, radius, kOlderColumnTag + static_cast<long>(i),
+                                                  noPictures, [weak, column] {
+                                                      if (auto self = weak.lock())
+                                                          self->open(nw::square::columnTargetOf(column));
+                                                  }));
         auto label = UIView::make<UILabel>(CGRect{name.x, name.y, std::trunc(cw), 17});
         label->setText(nw::square::recordText(column, "mobilecolumnname"));
         label->textAlignment = NSTextAlignmentCenter;

@@ -320,16 +320,9 @@ void BBSDetialViewController::didSelectRowAtIndexPath(UITableView& table, const 
     if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
-void BBSDetialViewController::pullTableViewDidTriggerRefresh(PullTableView& table)
+void BBSDetialViewController::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    refershData();
-}
-
-void BBSDetialViewController::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    loadMoreData();
+    load(more ? pageSize + 1 : 1);
 }
 
 // ---- BBSViewController

@@ -184,16 +184,9 @@ void HotTopicListVC::showTopics(const Json& reply)
     if (myTableView) myTableView->reloadData();
 }
 
-void HotTopicListVC::pullTableViewDidTriggerRefresh(PullTableView& table)
+void HotTopicListVC::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    requestWXTopicData(false);
-}
-
-void HotTopicListVC::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestWXTopicData(true);
+    requestWXTopicData(more);
 }
 
 std::shared_ptr<UITableViewCell> HotTopicListVC::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

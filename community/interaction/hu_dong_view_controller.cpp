@@ -61,13 +61,8 @@ void InteractionFrameModel::setHdDataModel(const std::shared_ptr<HuDongModel>& i
                                               UIFont::systemFontOfSize(kTextFont))
             .height;
     contentLabelF = CGRectMake(kHuDongMargin, kHuDongMargin, W - 2 * kHuDongMargin, h);
-    const std::size_t pictures = item->images().size();
-    if (pictures > 0) {
-        const CGSize grid = WXPhotosView::sizeWithPhotosCount(pictures, W);
-        photosF = CGRectMake(kHuDongMargin, CGRectGetMaxY(contentLabelF) + kHuDongMargin, grid.width, grid.height);
-    } else {
-        photosF = CGRectMake(kHuDongMargin, CGRectGetMaxY(contentLabelF), 0, 0);
-    }
+    photosF = WXPhotosView::frameBelow(item->images().size(), W, kHuDongMargin, CGRectGetMaxY(contentLabelF),
+                                       kHuDongMargin);
     const CGFloat y = CGRectGetMaxY(photosF) + kHuDongMargin;
     const CGSize column = nw::sizeWithFont(columnText(*item), UIFont::systemFontOfSize(kColumnFont));
     sourceTypeF = CGRectMake(5, y, column.width, column.height);
@@ -225,16 +220,9 @@ void HuDongViewController::endPulls()
     if (tableView) nw::interaction::endPulls(*tableView);
 }
 
-void HuDongViewController::pullTableViewDidTriggerRefresh(PullTableView& table)
+void HuDongViewController::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    requestNetworkisload(false);
-}
-
-void HuDongViewController::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestNetworkisload(true);
+    requestNetworkisload(more);
 }
 
 std::shared_ptr<UITableViewCell> HuDongViewController::cellForRowAtIndexPath(UITableView& table,

@@ -38,14 +38,6 @@ CGFloat itemWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 CGFloat itemHeight() { return UIScreen::mainScreen()->bounds().size.height; }
 UIColor tabRed() { return UIColor::colorWithRed(0.714, 0.161, 0.184, 1); }
 
-std::shared_ptr<UILabel> itemGreyLabel(CGFloat size)
-{
-    auto label = UIView::make<UILabel>();
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = UIColor::grayColor();
-    return label;
-}
-
 }  // namespace
 
 // ---- HuDongFrameModel
@@ -86,8 +78,8 @@ void TableHeaderView::initWithFrame(CGRect frame)
     iconView = UIView::make<UIImageView>();
     iconView->contentMode = UIViewContentModeScaleAspectFill;
     iconView->setClipsToBounds(true);
-    authorLabel = itemGreyLabel(14);
-    timeLabel = itemGreyLabel(13);
+    authorLabel = nw::interaction::greyLabel(14);
+    timeLabel = nw::interaction::greyLabel(13);
     contentLabel = UIView::make<WXContentLabel>();
     photosView = UIView::make<WXPhotosView>();
     for (const auto& view :
@@ -256,8 +248,8 @@ void HuDongDetailCell::initWithStyle(UITableViewCellStyle style, const std::stri
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     iconView = UIView::make<UIImageView>();
     iconView->setClipsToBounds(true);
-    authorLabel = itemGreyLabel(14);
-    timeLabel = itemGreyLabel(12);
+    authorLabel = nw::interaction::greyLabel(14);
+    timeLabel = nw::interaction::greyLabel(12);
     contentLabel = UIView::make<UILabel>();
     contentLabel->numberOfLines = 0;
     for (const auto& view :

@@ -12,10 +12,10 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
+#include "platform/data/model.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
-using nw::interaction::textIn;
 
 namespace {
 
@@ -78,17 +78,7 @@ void reloadAndEndPulls(UITableView& table)
 
 }  // namespace
 
-// ---- the keyword record and panel
-
-std::shared_ptr<HotSeacherWXListModel> HotSeacherWXListModel::withDictionary(const Json& record)
-{
-    if (!record.is_object()) return nullptr;
-    auto keyword = std::make_shared<HotSeacherWXListModel>();
-    keyword->ID = static_cast<int>(nw::integerValue(nw::objectForKey(record, "id")));
-    keyword->searchkey = textIn(record, "searchkey");
-    keyword->searchcount = static_cast<int>(nw::integerValue(nw::objectForKey(record, "searchcount")));
-    return keyword;
-}
+// ---- the keyword panel
 
 void HotSeacherWXListCell::initWithFrame(CGRect frame)
 {
@@ -143,8 +133,7 @@ void WXSeacherVC::viewDidLoad()
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self || error || !TQTool::checkData(reply)) return;
-                            self->hotSeacherWXListArrayModel.clear();
-                            appendRecords(reply["data"], self->hotSeacherWXListArrayModel);
+                            self->hotSeacherWXListArrayModel = nw::modelsOfArray<HotSeacherWXListModel>(reply["data"]);
                             if (self->keywordPanel) self->keywordPanel->setTitles(self->keywordTitles());
                         });
 }

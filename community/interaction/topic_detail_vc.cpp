@@ -28,14 +28,6 @@ using nw::interaction::kWriteSide;
 namespace {
 constexpr CGFloat kTopicBarHeight = 64;
 constexpr long kHeaderSection = 0;
-
-std::shared_ptr<UILabel> greyLabel(CGFloat size)
-{
-    auto label = UIView::make<UILabel>();
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = UIColor::grayColor();
-    return label;
-}
 }  // namespace
 
 void openPostDetail(const std::shared_ptr<UINavigationController>& navigation, const std::shared_ptr<WXDataModel>& post)
@@ -93,10 +85,10 @@ void TopicDetailCell::initWithStyle(UITableViewCellStyle style, const std::strin
     topImageView = UIView::make<UIImageView>();
     topImageView->contentMode = UIViewContentModeScaleAspectFill;
     topImageView->setClipsToBounds(true);
-    topTitleLabel = greyLabel(17);
-    authorLabel = greyLabel(13);
-    timeLabel = greyLabel(13);
-    discusscountLabel = greyLabel(13);
+    topTitleLabel = nw::interaction::greyLabel(17);
+    authorLabel = nw::interaction::greyLabel(13);
+    timeLabel = nw::interaction::greyLabel(13);
+    discusscountLabel = nw::interaction::greyLabel(13);
     contentLabel = UIView::make<UILabel>();
     contentLabel->font = UIFont::systemFontOfSize(16);
     contentLabel->numberOfLines = 0;
@@ -253,16 +245,9 @@ void TopicDetailVC::openPost(std::size_t row)
     if (row < dataModelArray.size()) openPostDetail(navigationController(), dataModelArray[row]->wxDataModel());
 }
 
-void TopicDetailVC::pullTableViewDidTriggerRefresh(PullTableView& table)
+void TopicDetailVC::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    requestWXTopicDetailData(false);
-}
-
-void TopicDetailVC::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestWXTopicDetailData(true);
+    requestWXTopicDetailData(more);
 }
 
 void TopicDetailVC::deleteCell(WXCell&, const std::shared_ptr<WXDataFrameModel>& model)

@@ -106,6 +106,14 @@ void offerLogin(const std::shared_ptr<UIViewController>& screen)
     alert->show();
 }
 
+std::shared_ptr<UILabel> greyLabel(CGFloat size)
+{
+    auto label = UIView::make<UILabel>();
+    label->font = UIFont::systemFontOfSize(size);
+    label->textColor = UIColor::grayColor();
+    return label;
+}
+
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted)
 {
     if (!model || !model->wxDataModel()) return;

@@ -74,6 +74,9 @@ struct ActionReply {
 };
 ActionReply actionReplyOf(const Json& reply);
 
+// A label in the system font of `size`, grey.
+std::shared_ptr<UILabel> greyLabel(CGFloat size);
+
 // The centred 1-second (or given) toast of the row actions, on the key window.
 void actionToast(const std::string& text, double duration = 1.0);
 

@@ -4,8 +4,6 @@
 #include "api/news/dovuza_tool.hpp"
 #include "comments/models/dovuza_comment.hpp"
 #include "community/posts/models/show_records.hpp"
-#include "platform/core/date.hpp"
-#include "platform/core/date_format.hpp"
 #include "search/models/qj_search_key.hpp"
 
 void QJShmTool::dataWithParamDict(const Json& paramDict, const std::string& method, const nw::ModelClass& modelClass,
@@ -36,9 +34,4 @@ NW_SHOW_CALL(getSearchKeyWithParam, "get.keyword.list", QJSearchKey)
 
 #undef NW_SHOW_CALL
 
-std::string QJShmTool::dateStr(const std::optional<std::string>& format)
-{
-    NSDateFormatter formatter;
-    formatter.dateFormat = format.value_or("yyyy-MM-dd HH:mm:ss");
-    return formatter.stringFromDate(NSDate::date());
-}
+std::string QJShmTool::dateStr(const std::optional<std::string>& format) { return DOVuzaTool::dateStr(format); }

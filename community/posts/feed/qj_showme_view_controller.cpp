@@ -59,6 +59,7 @@ void QJShowmeViewController::viewDidLoad()
     table->setTableHeaderView(bar);
     searchBar_ = bar;
     listPostsIn(table, kFeedPostSection);
+    owner->refreshOnAdd();
 
     if (auto header = table->refreshHeader()) header->beginRefreshing();
 }

@@ -61,6 +61,13 @@ std::optional<Json> firstRecord(const std::optional<Json>& rows)
     return rows->front();
 }
 
+Json jsonRowAt(const std::vector<std::any>& rows, std::size_t index)
+{
+    if (index >= rows.size()) return nullptr;
+    const auto* row = std::any_cast<Json>(&rows[index]);
+    return row ? *row : Json();
+}
+
 bool succeeded(const Json& record) { return nw::integerValue(record.value("state", Json())) == 1; }
 
 std::string messageOf(const Json& record)

@@ -83,12 +83,7 @@ namespace nw::posts {
 
 PersonDetailPage::~PersonDetailPage() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
-Json PersonDetailPage::rowAt(std::size_t index) const
-{
-    if (index >= arrData.size()) return nullptr;
-    const auto* row = std::any_cast<Json>(&arrData[index]);
-    return row ? *row : Json();
-}
+Json PersonDetailPage::rowAt(std::size_t index) const { return nw::posts::person::jsonRowAt(arrData, index); }
 
 void PersonDetailPage::viewDidLoad()
 {

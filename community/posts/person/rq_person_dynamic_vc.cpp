@@ -30,12 +30,7 @@ CGFloat personScaleH() { return nw::posts::screenH() >= 736 ? nw::posts::screenH
 
 RQPersonDynamicVC::~RQPersonDynamicVC() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
-Json RQPersonDynamicVC::rowAt(std::size_t index) const
-{
-    if (index >= arrData.size()) return nullptr;
-    const auto* row = std::any_cast<Json>(&arrData[index]);
-    return row ? *row : Json();
-}
+Json RQPersonDynamicVC::rowAt(std::size_t index) const { return nw::posts::person::jsonRowAt(arrData, index); }
 
 // ---- UIViewController
 

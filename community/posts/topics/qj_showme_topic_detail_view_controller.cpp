@@ -36,6 +36,7 @@ void QJShowmeTopicDetailViewController::viewDidLoad()
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
     auto table = nw::posts::addShowTable(sharedAs<QJShowmeTopicDetailViewController>(), CGRectMake(0, 64, W, H - 64));
     listPostsIn(table, 0);
+    owner->refreshOnAdd();
 
     initTopic();
     if (auto header = table->refreshHeader()) header->beginRefreshing();

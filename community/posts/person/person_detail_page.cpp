@@ -190,13 +190,7 @@ void PersonDetailPage::loadPage()
     });
 }
 
-void PersonDetailPage::endLoading()
-{
-    if (auto header = tableViewDefault->refreshHeader()) header->endRefreshing();
-    if (auto footer = tableViewDefault->refreshFooter()) footer->endRefreshing();
-    TQTool::hideHud(view(), true);
-    tableViewDefault->setHidden(false);
-}
+void PersonDetailPage::endLoading() { nw::posts::person::endPageLoad(view(), *tableViewDefault); }
 
 void PersonDetailPage::loadNewData()
 {

@@ -186,13 +186,7 @@ void RQPersonDynamicVC::initData()
                            });
 }
 
-void RQPersonDynamicVC::endLoading()
-{
-    if (auto header = tableViewDefault->refreshHeader()) header->endRefreshing();
-    if (auto footer = tableViewDefault->refreshFooter()) footer->endRefreshing();
-    TQTool::hideHud(view(), true);
-    tableViewDefault->setHidden(false);
-}
+void RQPersonDynamicVC::endLoading() { nw::posts::person::endPageLoad(view(), *tableViewDefault); }
 
 void RQPersonDynamicVC::loadNewData()
 {

@@ -1,5 +1,6 @@
 #include "community/square/channel/channel_view_controller.hpp"
 
+#include "community/square/ad_banner_row.hpp"
 #include "community/square/column_icon.hpp"
 #include "community/square/square_values.hpp"
 #include <algorithm>
@@ -442,25 +443,10 @@ std::shared_ptr<UITableViewCell> ChannelViewController::cellForRowAtIndexPath(UI
         return cell;
     }
     if (indexPath.section == kAds) {
-        auto cell = table.dequeueReusableCellWithIdentifier("cell");
         const CGFloat height =
             nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenH() / 568 : 1);
-        if (!cell) {
-            cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "cell");
-            cell->selectionStyle = UITableViewCellSelectionStyleNone;
-            auto banner = TQShowNewsImageView1::make(CGRect{0, 0, nw::square::screenW(), height}, Json::array(), 100);
-            banner->tag = kChannelBannerTag;
-            banner->isAD = true;
-            banner->delegate = sharedAs<ChannelViewController>();
-            cell->contentView()->addSubview(banner);
-        }
-        if (auto banner =
-                std::dynamic_pointer_cast<TQShowNewsImageView1>(cell->contentView()->viewWithTag(kChannelBannerTag))) {
-            banner->setHidden(ads.empty());
-            banner->setNewsArray(ads);
-            banner->setFrame(CGRect{0, 0, nw::square::screenW(), ads.empty() ? 0 : height});
-        }
-        return cell;
+        return nw::square::adBannerRow(table, "cell", kChannelBannerTag, height,
+                                       sharedAs<TQShowNewsImageViewDelegate>(), ads);
     }
     const Json* record = nw::objectAtIndex(goods, static_cast<std::size_t>(indexPath.row));
     return nw::RowRegistry::row(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "community/square/ad_banner_row.hpp"
 #include "community/square/column_icon.hpp"
 #include "community/square/square_values.hpp"
 #include "api/requests/h_http_request.hpp"
@@ -448,29 +449,10 @@ std::shared_ptr<UITableViewCell> RQSquareViewController::cellForRowAtIndexPath(U
 {
     std::weak_ptr<RQSquareViewController> weak = sharedAs<RQSquareViewController>();
     if (indexPath.section == kAds) {
-        auto cell = tableView.dequeueReusableCellWithIdentifier(kOlderAdCell);
-        if (!cell) {
-            cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, kOlderAdCell);
-            cell->selectionStyle = UITableViewCellSelectionStyleNone;
-            const CGFloat height =
-                nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenW() / 320 : 1);
-            auto banner = TQShowNewsImageView1::make(CGRect{0, 0, nw::square::screenW(), height}, Json::array(), 100);
-            banner->tag = kOlderBannerTag;
-            banner->isAD = true;
-            banner->delegate = sharedAs<RQSquareViewController>();
-            cell->contentView()->addSubview(banner);
-        }
-        if (auto banner =
-                std::dynamic_pointer_cast<TQShowNewsImageView1>(cell->contentView()->viewWithTag(kOlderBannerTag))) {
-            const bool held = !showImageViewMutableArray.empty();
-            banner->setHidden(!held);
-            banner->setNewsArray(showImageViewMutableArray);
-            banner->setFrame(CGRect{0, 0, nw::square::screenW(),
-                                    held ? nw::square::screenW() / 4 *
-                                               (nw::square::screenH() > 480 ? nw::square::screenW() / 320 : 1)
-                                         : 0});
-        }
-        return cell;
+        const CGFloat height =
+            nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenW() / 320 : 1);
+        return nw::square::adBannerRow(tableView, kOlderAdCell, kOlderBannerTag, height,
+                                       sharedAs<TQShowNewsImageViewDelegate>(), showImageViewMutableArray);
     }
     if (indexPath.section == kReport) {
         auto cell = RQBrokeCell::creatCellinTableView(tableView);

@@ -10,16 +10,9 @@ long InteractionDetailTabs::numberOfRowsInSection(UITableView&, long)
 
 std::optional<CGFloat> InteractionDetailTabs::heightForHeaderInSection(UITableView&, long) { return kTabsHeight; }
 
-void InteractionDetailTabs::pullTableViewDidTriggerRefresh(PullTableView& table)
+void InteractionDetailTabs::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    requestDataButtonType(currentSelectButtonTag, false);
-}
-
-void InteractionDetailTabs::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestDataButtonType(currentSelectButtonTag, true);
+    requestDataButtonType(currentSelectButtonTag, more);
 }
 
 void InteractionDetailTabs::takeComments(const Json& records, bool more)

@@ -11,8 +11,9 @@
 #include "platform/core/json.hpp"
 #include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/table_view.hpp"
+#include "ui-kit/lists/pull_pages.hpp"
 
-class InteractionDetailTabs : public UITableViewDataSource, public UITableViewDelegate, public PullTableViewDelegate {
+class InteractionDetailTabs : public UITableViewDataSource, public UITableViewDelegate, public nw::PullPages {
 public:
     static constexpr long kComments = 1, kLikes = 2;
     static constexpr CGFloat kTabsHeight = 45;
@@ -29,9 +30,8 @@ public:
     long numberOfRowsInSection(UITableView& tableView, long section) override;
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForHeaderInSection(UITableView& tableView, long section) override;
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& table) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
+    // ---- nw::PullPages
+    void loadPulledPage(bool more) override;
 
 protected:
     bool showsComments() const { return currentSelectButtonTag != kLikes; }

@@ -8,6 +8,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/wx_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
@@ -21,6 +22,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 using nw::interaction::textIn;
@@ -58,16 +60,20 @@ std::shared_ptr<UIView> forumLine()
     return line;
 }
 
-// A white bar titled `title` whose back button pops `screen`.
-std::shared_ptr<KWNavigationBar> forumBar(const std::shared_ptr<UIViewController>& screen, const std::string& title)
+// Sets `screen` up as a forum page (pushed without the tab bar, on the forum background, the
+// navigation's own bar hidden) and answers its white bar titled `title`, whose back button pops it.
+std::shared_ptr<KWNavigationBar> forumPageBar(const std::shared_ptr<UIViewController>& screen, const std::string& title)
 {
+    screen->hidesBottomBarWhenPushed = true;
+    screen->view()->setBackgroundColor(UIColor::colorWithHexString(kForumBackground));
+    if (auto navigation = screen->navigationController()) navigation->setNavigationBarHidden(true, false);
     auto bar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, forumWidth(), kForumBar));
     bar->titleLable->setText(title);
     bar->titleLable->setHidden(false);
     bar->leftBtn->setHidden(false);
     bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
     bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
-    nw::interaction::popOnTap(bar->leftBtn, screen);
+    nw::popOnTap(bar->leftBtn, screen);
     return bar;
 }
 
@@ -200,11 +206,8 @@ void BBSCell1::cellFrame(const Json& reply)
 void BBSDetialViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
+    navBar = forumPageBar(sharedAs<UIViewController>(), BBSName);
     auto root = view();
-    root->setBackgroundColor(UIColor::colorWithHexString(kForumBackground));
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-    navBar = forumBar(sharedAs<UIViewController>(), BBSName);
     myTableView = UITableView::withStyle<PullTableView>(
         CGRectMake(0, kForumBar, forumWidth(), root->bounds().size.height - kForumBar), UITableViewStylePlain);
     myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
@@ -317,16 +320,9 @@ void BBSDetialViewController::didSelectRowAtIndexPath(UITableView& table, const 
     if (auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 
-void BBSDetialViewController::pullTableViewDidTriggerRefresh(PullTableView& table)
+void BBSDetialViewController::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    refershData();
-}
-
-void BBSDetialViewController::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    loadMoreData();
+    load(more ? pageSize + 1 : 1);
 }
 
 // ---- BBSViewController
@@ -334,11 +330,8 @@ void BBSDetialViewController::pullTableViewDidTriggerLoadMore(PullTableView& tab
 void BBSViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    hidesBottomBarWhenPushed = true;
+    navBar = forumPageBar(sharedAs<UIViewController>(), kTitle);
     auto root = view();
-    root->setBackgroundColor(UIColor::colorWithHexString(kForumBackground));
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
-    navBar = forumBar(sharedAs<UIViewController>(), kTitle);
     root->addSubview(navBar);
     webView = UIView::make<UIWebView>(CGRectMake(0, kForumBar, forumWidth(), root->bounds().size.height - kForumBar));
     webView->setDelegate(sharedAs<UIWebViewDelegate>());
@@ -374,7 +367,7 @@ void CommunityViewController::viewDidLoad()
         backBtn->setFrame(CGRectMake(5, kStatusStrip, 44, 44));
         backBtn->setImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
         backBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
-        nw::interaction::popOnTap(backBtn, sharedAs<UIViewController>());
+        nw::popOnTap(backBtn, sharedAs<UIViewController>());
         strip->addSubview(backBtn);
     }
     std::weak_ptr<CommunityViewController> weak = sharedAs<CommunityViewController>();
@@ -533,21 +526,15 @@ namespace nw::interaction {
 
 void registerForumScreens()
 {
-    ScreenRegistry::registerScreen(BBSDetialViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<BBSDetialViewController>();
+    registerPushedScreen<BBSDetialViewController>([](BBSDetialViewController& screen, const Json& arguments) {
         if (const Json* id = nw::objectForKey(arguments, "bbsURL"); id && !id->is_null())
-            screen->bbsURL = id->is_string() ? id->get<std::string>() : id->dump();
+            screen.bbsURL = id->is_string() ? id->get<std::string>() : id->dump();
         if (const Json* title = nw::objectForKey(arguments, "BBSName"); title && title->is_string())
-            screen->BBSName = title->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.BBSName = title->get<std::string>();
     });
-    ScreenRegistry::registerScreen(BBSViewController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<BBSViewController>();
+    registerPushedScreen<BBSViewController>([](BBSViewController& screen, const Json& arguments) {
         if (const Json* url = nw::objectForKey(arguments, "bbsURL"); url && url->is_string())
-            screen->bbsURL = url->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.bbsURL = url->get<std::string>();
     });
     ScreenRegistry::registerScreen(CommunityViewController::kClassName, [](const Json&) {
         return std::static_pointer_cast<UIViewController>(UIViewController::make<CommunityViewController>());

@@ -28,6 +28,7 @@
 #include "platform/ui/table_view_cell.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "platform/web/web_view.hpp"
+#include "ui-kit/lists/pull_pages.hpp"
 
 class KWNavigationBar;
 
@@ -62,7 +63,7 @@ public:
 class BBSDetialViewController : public UIViewController,
                                 public UITableViewDataSource,
                                 public UITableViewDelegate,
-                                public PullTableViewDelegate {
+                                public nw::PullPages {
 public:
     static constexpr const char* kClassName = "BBSDetialViewController";
     static constexpr long kTopicsPerPage = 20;
@@ -87,9 +88,8 @@ public:
     std::optional<CGFloat> heightForHeaderInSection(UITableView&, long section) override;
     std::shared_ptr<UIView> viewForHeaderInSection(UITableView&, long section) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& table) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
+    // ---- nw::PullPages
+    void loadPulledPage(bool more) override;
 
     void refershData() { load(1); }
     void loadMoreData() { load(pageSize + 1); }

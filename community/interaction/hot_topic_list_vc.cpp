@@ -2,6 +2,7 @@
 
 #include "api/requests/tq_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -136,17 +137,8 @@ void HotTopicListVC::viewDidLoad()
     myTableView = table;
     root->addSubview(myTableView);
 
-    auto bar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, W, kTopicBar));
-    bar->navTitle->setText("热门话题");
+    auto bar = nw::yellowBackBar(sharedAs<UIViewController>(), CGRectMake(0, 0, W, kTopicBar), "热门话题");
     bar->rightButton->setHidden(true);
-    bar->backButton->setFrame(CGRectMake(5, 20, 44, 44));
-    bar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
-    bar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
-    bar->backButton->addTarget(nullptr, "back", [weak](const std::shared_ptr<UIControl>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    }, UIControlEventTouchUpInside);
     root->addSubview(bar);
 
     table->setPullTableIsRefreshing(true);
@@ -192,16 +184,9 @@ void HotTopicListVC::showTopics(const Json& reply)
     if (myTableView) myTableView->reloadData();
 }
 
-void HotTopicListVC::pullTableViewDidTriggerRefresh(PullTableView& table)
+void HotTopicListVC::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    requestWXTopicData(false);
-}
-
-void HotTopicListVC::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestWXTopicData(true);
+    requestWXTopicData(more);
 }
 
 std::shared_ptr<UITableViewCell> HotTopicListVC::cellForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

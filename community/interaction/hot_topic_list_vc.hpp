@@ -22,6 +22,7 @@
 #include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/view_controller.hpp"
+#include "ui-kit/lists/pull_pages.hpp"
 
 class WXListTopicModel {
 public:
@@ -50,7 +51,7 @@ public:
 class HotTopicListVC : public UIViewController,
                        public UITableViewDataSource,
                        public UITableViewDelegate,
-                       public PullTableViewDelegate {
+                       public nw::PullPages {
 public:
     static constexpr const char* kClassName = "HotTopicListVC";
     static constexpr const char* kChooseTopicFinishNotification = "chooseTopicFinishNotification";
@@ -67,9 +68,8 @@ public:
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return kRowHeight; }
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& tableView) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& tableView) override;
+    // ---- nw::PullPages
+    void loadPulledPage(bool more) override;
 
     // Loads page 1, or the page after the one taken with `more`.
     void requestWXTopicData(bool more);

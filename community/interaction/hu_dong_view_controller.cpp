@@ -6,6 +6,7 @@
 #include "community/interaction/wx_cell.hpp"
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -14,6 +15,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 using nw::interaction::textIn;
@@ -59,13 +61,8 @@ void InteractionFrameModel::setHdDataModel(const std::shared_ptr<HuDongModel>& i
                                               UIFont::systemFontOfSize(kTextFont))
             .height;
     contentLabelF = CGRectMake(kHuDongMargin, kHuDongMargin, W - 2 * kHuDongMargin, h);
-    const std::size_t pictures = item->images().size();
-    if (pictures > 0) {
-        const CGSize grid = WXPhotosView::sizeWithPhotosCount(pictures, W);
-        photosF = CGRectMake(kHuDongMargin, CGRectGetMaxY(contentLabelF) + kHuDongMargin, grid.width, grid.height);
-    } else {
-        photosF = CGRectMake(kHuDongMargin, CGRectGetMaxY(contentLabelF), 0, 0);
-    }
+    photosF = WXPhotosView::frameBelow(item->images().size(), W, kHuDongMargin, CGRectGetMaxY(contentLabelF),
+                                       kHuDongMargin);
     const CGFloat y = CGRectGetMaxY(photosF) + kHuDongMargin;
     const CGSize column = nw::sizeWithFont(columnText(*item), UIFont::systemFontOfSize(kColumnFont));
     sourceTypeF = CGRectMake(5, y, column.width, column.height);
@@ -167,7 +164,7 @@ void HuDongViewController::viewDidLoad()
     navBar->leftBtn->setHidden(false);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    nw::interaction::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
+    nw::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
     root->addSubview(navBar);
 
     NSNotificationCenter::defaultCenter().addObserver(
@@ -223,16 +220,9 @@ void HuDongViewController::endPulls()
     if (tableView) nw::interaction::endPulls(*tableView);
 }
 
-void HuDongViewController::pullTableViewDidTriggerRefresh(PullTableView& table)
+void HuDongViewController::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    requestNetworkisload(false);
-}
-
-void HuDongViewController::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestNetworkisload(true);
+    requestNetworkisload(more);
 }
 
 std::shared_ptr<UITableViewCell> HuDongViewController::cellForRowAtIndexPath(UITableView& table,
@@ -295,11 +285,7 @@ namespace nw::interaction {
 
 void registerOwnItemScreens()
 {
-    ScreenRegistry::registerScreen(HuDongViewController::kClassName, [](const Json&) {
-        auto screen = UIViewController::make<HuDongViewController>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerPushedScreen<HuDongViewController>();
 }
 
 }  // namespace nw::interaction

@@ -21,6 +21,7 @@
 #include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/table_view_cell.hpp"
 #include "platform/ui/view_controller.hpp"
+#include "ui-kit/lists/pull_pages.hpp"
 
 class KWNavigationBar;
 
@@ -57,7 +58,7 @@ public:
 class HuDongViewController : public UIViewController,
                              public UITableViewDataSource,
                              public UITableViewDelegate,
-                             public PullTableViewDelegate {
+                             public nw::PullPages {
 public:
     static constexpr const char* kClassName = "HuDongViewController";
     static constexpr const char* kTitle = "我的互动";
@@ -79,9 +80,8 @@ public:
     // ---- UITableViewDelegate
     std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& table) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& table) override;
+    // ---- nw::PullPages
+    void loadPulledPage(bool more) override;
 
     // Page 1, or with `isload` the page after the one last taken.
     void requestNetworkisload(bool isload);

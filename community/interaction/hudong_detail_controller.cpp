@@ -7,7 +7,7 @@
 #include "community/interaction/hu_dong_view_controller.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/screen_registry.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -16,6 +16,7 @@
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 using nw::interaction::rgb;
@@ -36,14 +37,6 @@ constexpr const char* kItemListPageSize = "10";
 CGFloat itemWidth() { return UIScreen::mainScreen()->bounds().size.width; }
 CGFloat itemHeight() { return UIScreen::mainScreen()->bounds().size.height; }
 UIColor tabRed() { return UIColor::colorWithRed(0.714, 0.161, 0.184, 1); }
-
-std::shared_ptr<UILabel> itemGreyLabel(CGFloat size)
-{
-    auto label = UIView::make<UILabel>();
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = UIColor::grayColor();
-    return label;
-}
 
 }  // namespace
 
@@ -85,8 +78,8 @@ void TableHeaderView::initWithFrame(CGRect frame)
     iconView = UIView::make<UIImageView>();
     iconView->contentMode = UIViewContentModeScaleAspectFill;
     iconView->setClipsToBounds(true);
-    authorLabel = itemGreyLabel(14);
-    timeLabel = itemGreyLabel(13);
+    authorLabel = nw::interaction::greyLabel(14);
+    timeLabel = nw::interaction::greyLabel(13);
     contentLabel = UIView::make<WXContentLabel>();
     photosView = UIView::make<WXPhotosView>();
     for (const auto& view :
@@ -255,8 +248,8 @@ void HuDongDetailCell::initWithStyle(UITableViewCellStyle style, const std::stri
     UITableViewCell::initWithStyle(style, reuseIdentifier);
     iconView = UIView::make<UIImageView>();
     iconView->setClipsToBounds(true);
-    authorLabel = itemGreyLabel(14);
-    timeLabel = itemGreyLabel(12);
+    authorLabel = nw::interaction::greyLabel(14);
+    timeLabel = nw::interaction::greyLabel(12);
     contentLabel = UIView::make<UILabel>();
     contentLabel->numberOfLines = 0;
     for (const auto& view :
@@ -333,7 +326,7 @@ void HudongDetailController::viewDidLoad()
     navBar->leftBtn->setHidden(false);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    nw::interaction::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
+    nw::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
     navBar->rightBtn->setHidden(!ishuDongVC);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("lajixiang_btn"), UIControlStateNormal);
     navBar->rightBtn->setBackgroundImage(UIImage::imageNamed("lajixiang_btn"), UIControlStateHighlighted);
@@ -494,16 +487,13 @@ namespace nw::interaction {
 
 void registerItemDetailScreen()
 {
-    ScreenRegistry::registerScreen(HudongDetailController::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<HudongDetailController>();
+    registerPushedScreen<HudongDetailController>([](HudongDetailController& screen, const Json& arguments) {
         if (const Json* item = nw::objectForKey(arguments, "dataModelHD"))
-            screen->dataModelHD = HuDongModel::withDictionary(*item);
+            screen.dataModelHD = HuDongModel::withDictionary(*item);
         const Json* deletes = nw::objectForKey(arguments, "ishuDongVC");
-        screen->ishuDongVC = deletes && deletes->is_boolean() && deletes->get<bool>();
+        screen.ishuDongVC = deletes && deletes->is_boolean() && deletes->get<bool>();
         if (const Json* row = nw::objectForKey(arguments, "row"); row && row->is_number_integer())
-            screen->indexRow = row->get<long>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.indexRow = row->get<long>();
     });
 }
 

@@ -7,14 +7,15 @@
 #include "community/interaction/topic_detail_vc.hpp"
 #include "community/interaction/wx_topic_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
+#include "platform/data/model.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
-using nw::interaction::textIn;
 
 namespace {
 
@@ -22,22 +23,50 @@ constexpr const char* kHotTitle = "热门搜索";
 
 constexpr double kTopicReloadDelay = 0.5;
 
-// The panel over the results table, as high as its keywords.
-std::shared_ptr<HotSeacherWXListCell> makePanel(const std::shared_ptr<UITableView>& table)
+// Lays the panel of `titles` over the results table, once; a tapped title goes to `onTap`.
+void layPanel(UIViewController& screen, const std::shared_ptr<UITableView>& table,
+              std::shared_ptr<HotSeacherWXListCell>& panel, const std::vector<std::string>& titles,
+              std::function<void(std::size_t index)> onTap)
 {
-    auto panel = UIView::make<HotSeacherWXListCell>(table->frame());
-    return panel;
+    if (panel) return;
+    panel = UIView::make<HotSeacherWXListCell>(table->frame());
+    panel->setTitles(titles);
+    panel->onTap = std::move(onTap);
+    screen.view()->addSubview(panel);
 }
 
-// Pulling the results down calls `refresh`, pulling them up `more`.
-template <class Screen> void addPulls(const std::shared_ptr<Screen>& screen)
+// Once the field holds text the panel leaves the results; an empty field calls `putBack`.
+void panelFollowsText(const std::string& text, std::shared_ptr<HotSeacherWXListCell>& panel,
+                      const std::function<void()>& putBack)
+{
+    if (text.empty()) return putBack();
+    if (!panel) return;
+    panel->removeFromSuperview();
+    panel.reset();
+}
+
+// Puts the results table under the field: the screen answers its rows, every edit of the field
+// calls its `textFieldDidChange`, pulling the results down its `loadNewData`, up its `loadMoreData`.
+template <class Screen> void showResults(const std::shared_ptr<Screen>& screen)
 {
     std::weak_ptr<Screen> weak = screen;
     auto table = screen->myTableView();
+    table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(screen));
+    table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(screen));
+    screen->view()->addSubview(table);
+    screen->textField->addTarget(nullptr, "textFieldDidChange:", nw::weakCall(weak, &Screen::textFieldDidChange),
+                                 UIControlEventEditingChanged);
     table->setRefreshHeader(
         nw::RefreshStateHeader::withRefreshingBlock<nw::RefreshStateHeader>(nw::weakCall(weak, &Screen::loadNewData)));
     table->setRefreshFooter(nw::RefreshBackStateFooter::withRefreshingBlock<nw::RefreshBackStateFooter>(
         nw::weakCall(weak, &Screen::loadMoreData)));
+}
+
+// Adds a record for every dictionary of `data`.
+template <class Record> void appendRecords(const Json& data, std::vector<std::shared_ptr<Record>>& rows)
+{
+    for (const auto& entry : data)
+        if (auto record = Record::withDictionary(entry)) rows.push_back(record);
 }
 
 void reloadAndEndPulls(UITableView& table)
@@ -49,17 +78,7 @@ void reloadAndEndPulls(UITableView& table)
 
 }  // namespace
 
-// ---- the keyword record and panel
-
-std::shared_ptr<HotSeacherWXListModel> HotSeacherWXListModel::withDictionary(const Json& record)
-{
-    if (!record.is_object()) return nullptr;
-    auto keyword = std::make_shared<HotSeacherWXListModel>();
-    keyword->ID = static_cast<int>(nw::integerValue(nw::objectForKey(record, "id")));
-    keyword->searchkey = textIn(record, "searchkey");
-    keyword->searchcount = static_cast<int>(nw::integerValue(nw::objectForKey(record, "searchcount")));
-    return keyword;
-}
+// ---- the keyword panel
 
 void HotSeacherWXListCell::initWithFrame(CGRect frame)
 {
@@ -107,23 +126,14 @@ WXSeacherVC::~WXSeacherVC() = default;
 void WXSeacherVC::viewDidLoad()
 {
     InteractitonSeacherBaseVC::viewDidLoad();
-    auto table = myTableView();
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    view()->addSubview(table);
-    std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
-    textField->addTarget(nullptr, "textFieldDidChange:", nw::weakCall(weak, &WXSeacherVC::textFieldDidChange),
-                         UIControlEventEditingChanged);
-    addPulls(sharedAs<WXSeacherVC>());
+    showResults(sharedAs<WXSeacherVC>());
     addCommentSeacherData();
+    std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
     TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}, {"type", columnid}}, "get.hotsearch.list", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self || error || !TQTool::checkData(reply)) return;
-                            self->hotSeacherWXListArrayModel.clear();
-                            for (const auto& record : reply["data"])
-                                if (auto keyword = HotSeacherWXListModel::withDictionary(record))
-                                    self->hotSeacherWXListArrayModel.push_back(keyword);
+                            self->hotSeacherWXListArrayModel = nw::modelsOfArray<HotSeacherWXListModel>(reply["data"]);
                             if (self->keywordPanel) self->keywordPanel->setTitles(self->keywordTitles());
                         });
 }
@@ -137,27 +147,19 @@ std::vector<std::string> WXSeacherVC::keywordTitles() const
 
 void WXSeacherVC::addCommentSeacherData()
 {
-    if (keywordPanel) return;
-    keywordPanel = makePanel(myTableView());
-    keywordPanel->setTitles(keywordTitles());
     std::weak_ptr<WXSeacherVC> weak = sharedAs<WXSeacherVC>();
-    keywordPanel->onTap = [weak](std::size_t index) {
+    layPanel(*this, myTableView(), keywordPanel, keywordTitles(), [weak](std::size_t index) {
         auto self = weak.lock();
         if (!self || index >= self->hotSeacherWXListArrayModel.size()) return;
         self->textField->setText(self->hotSeacherWXListArrayModel[index]->searchkey);
         self->textFieldDidChange();
-    };
-    view()->addSubview(keywordPanel);
+    });
 }
 
 void WXSeacherVC::textFieldDidChange()
 {
     const std::string text = textField->text();
-    if (!text.empty() && keywordPanel) {
-        keywordPanel->removeFromSuperview();
-        keywordPanel.reset();
-    }
-    if (text.empty()) addCommentSeacherData();
+    panelFollowsText(text, keywordPanel, [this] { addCommentSeacherData(); });
     requestMacthKeywordsData(false, text);
 }
 
@@ -239,53 +241,39 @@ void WXSeacherVC::wxCellClickLookAllButton(WXCell& cell)
 void HotTopicListSeacherVC::viewDidLoad()
 {
     InteractitonSeacherBaseVC::viewDidLoad();
-    auto table = myTableView();
-    table->setDataSource(sharedAs<UITableViewDataSource>());
-    table->setDelegate(sharedAs<UITableViewDelegate>());
-    view()->addSubview(table);
-    std::weak_ptr<HotTopicListSeacherVC> weak = sharedAs<HotTopicListSeacherVC>();
-    textField->addTarget(nullptr, "textFieldDidChange:", nw::weakCall(weak, &HotTopicListSeacherVC::textFieldDidChange),
-                         UIControlEventEditingChanged);
-    addPulls(sharedAs<HotTopicListSeacherVC>());
+    showResults(sharedAs<HotTopicListSeacherVC>());
     addPanel();
+    std::weak_ptr<HotTopicListSeacherVC> weak = sharedAs<HotTopicListSeacherVC>();
     TQHTTPRequest::post({{"pageIndex", "1"}, {"pageSize", "10"}}, "get.interact.topiclist", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto self = weak.lock();
                             if (!self || error || !TQTool::checkData(reply)) return;
                             self->recommended.clear();
-                            for (const auto& record : reply["data"])
-                                if (auto topic = WXListTopicModel::withDictionary(record))
-                                    self->recommended.push_back(topic);
-                            if (!self->topicPanel) return;
-                            std::vector<std::string> titles;
-                            for (const auto& topic : self->recommended) titles.push_back(topic->title);
-                            self->topicPanel->setTitles(titles);
+                            appendRecords(reply["data"], self->recommended);
+                            if (self->topicPanel) self->topicPanel->setTitles(self->topicTitles());
                         });
 }
 
 void HotTopicListSeacherVC::addPanel()
 {
-    if (topicPanel) return;
-    topicPanel = makePanel(myTableView());
-    std::vector<std::string> titles;
-    for (const auto& topic : recommended) titles.push_back(topic->title);
-    topicPanel->setTitles(titles);
     std::weak_ptr<HotTopicListSeacherVC> weak = sharedAs<HotTopicListSeacherVC>();
-    topicPanel->onTap = [weak](std::size_t index) {
+    layPanel(*this, myTableView(), topicPanel, topicTitles(), [weak](std::size_t index) {
         auto self = weak.lock();
         if (self && index < self->recommended.size()) self->chooseTopic(self->recommended[index]);
-    };
-    view()->addSubview(topicPanel);
+    });
+}
+
+std::vector<std::string> HotTopicListSeacherVC::topicTitles() const
+{
+    std::vector<std::string> titles;
+    for (const auto& topic : recommended) titles.push_back(topic->title);
+    return titles;
 }
 
 void HotTopicListSeacherVC::textFieldDidChange()
 {
     const std::string text = textField->text();
-    if (!text.empty() && topicPanel) {
-        topicPanel->removeFromSuperview();
-        topicPanel.reset();
-    }
-    if (text.empty()) addPanel();
+    panelFollowsText(text, topicPanel, [this] { addPanel(); });
     requestWXTopicData(false, text);
 }
 
@@ -302,9 +290,7 @@ void HotTopicListSeacherVC::requestWXTopicData(bool isAddData, const std::string
                             if (!self) return;
                             if (search == self->latestSearch_ && !error && TQTool::checkData(reply)) {
                                 if (!isAddData) self->wxListTopicArrayModel.clear();
-                                for (const auto& record : reply["data"])
-                                    if (auto topic = WXListTopicModel::withDictionary(record))
-                                        self->wxListTopicArrayModel.push_back(topic);
+                                appendRecords(reply["data"], self->wxListTopicArrayModel);
                                 self->hotTopicListPageIndex = page;
                             }
                             // The list shows the reply half a second later.
@@ -362,12 +348,9 @@ namespace nw::interaction {
 
 void registerSearchScreens()
 {
-    ScreenRegistry::registerScreen(WXSeacherVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<WXSeacherVC>();
+    registerPushedScreen<WXSeacherVC>([](WXSeacherVC& screen, const Json& arguments) {
         if (const Json* id = nw::objectForKey(arguments, "columnid"); id && !id->is_null())
-            screen->columnid = id->is_string() ? id->get<std::string>() : id->dump();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.columnid = id->is_string() ? id->get<std::string>() : id->dump();
     });
     registerTopicScreen<HotTopicListSeacherVC>();
 }

@@ -23,17 +23,10 @@
 #include "platform/core/json.hpp"
 #include "community/interaction/interactiton_seacher_base_vc.hpp"
 #include "community/interaction/wx_cell.hpp"
+#include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
 
-// One hot keyword of a column ("get.hotsearch.list"): its id (key "id"), the keyword and how
-// often it was searched (not shown).
-class HotSeacherWXListModel {
-public:
-    int ID = 0;
-    std::string searchkey;
-    int searchcount = 0;
-    // Null for what is no dictionary.
-    static std::shared_ptr<HotSeacherWXListModel> withDictionary(const Json& record);
-};
+// One hot keyword of a column ("get.hotsearch.list"): the report search's keyword record.
+using HotSeacherWXListModel = HotSeacherBaoLiaoListModel;
 
 // A panel of keyword buttons over the results: a "热门搜索" header and two buttons a line.
 class HotSeacherWXListCell : public UIView {
@@ -121,6 +114,7 @@ public:
 
 private:
     void addPanel();
+    std::vector<std::string> topicTitles() const;
     std::uint64_t latestSearch_ = 0;
 };
 

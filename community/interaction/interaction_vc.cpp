@@ -15,6 +15,7 @@
 #include "community/reports/list/report_cells.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/notification_center.hpp"
@@ -594,12 +595,9 @@ void registerInteractionScreens()
     registerItemDetailScreen();
     registerForumScreens();
     registerOlderChannelScreen();
-    ScreenRegistry::registerScreen(InteractionVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<InteractionVC>();
+    registerPushedScreen<InteractionVC>([](InteractionVC& screen, const Json& arguments) {
         const Json* str = nw::objectForKey(arguments, "str");
-        if (str && str->is_string()) screen->str = str->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+        if (str && str->is_string()) screen.str = str->get<std::string>();
     });
     registerTopicPicker();
 }

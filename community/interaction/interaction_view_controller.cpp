@@ -19,6 +19,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
@@ -146,7 +147,7 @@ std::shared_ptr<UIView> InteractionViewController::makeBar()
         navBar->leftBtn->setHidden(false);
         navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
         navBar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
-        nw::interaction::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
+        nw::popOnTap(navBar->leftBtn, sharedAs<UIViewController>());
         CGRect title = navBar->mainLable->frame();
         title.origin.x = kOlderTitleBesideBack;
         navBar->mainLable->setFrame(title);

@@ -6,6 +6,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/wx_detail_vc.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
@@ -15,6 +16,7 @@
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
@@ -26,14 +28,6 @@ using nw::interaction::kWriteSide;
 namespace {
 constexpr CGFloat kTopicBarHeight = 64;
 constexpr long kHeaderSection = 0;
-
-std::shared_ptr<UILabel> greyLabel(CGFloat size)
-{
-    auto label = UIView::make<UILabel>();
-    label->font = UIFont::systemFontOfSize(size);
-    label->textColor = UIColor::grayColor();
-    return label;
-}
 }  // namespace
 
 void openPostDetail(const std::shared_ptr<UINavigationController>& navigation, const std::shared_ptr<WXDataModel>& post)
@@ -91,10 +85,10 @@ void TopicDetailCell::initWithStyle(UITableViewCellStyle style, const std::strin
     topImageView = UIView::make<UIImageView>();
     topImageView->contentMode = UIViewContentModeScaleAspectFill;
     topImageView->setClipsToBounds(true);
-    topTitleLabel = greyLabel(17);
-    authorLabel = greyLabel(13);
-    timeLabel = greyLabel(13);
-    discusscountLabel = greyLabel(13);
+    topTitleLabel = nw::interaction::greyLabel(17);
+    authorLabel = nw::interaction::greyLabel(13);
+    timeLabel = nw::interaction::greyLabel(13);
+    discusscountLabel = nw::interaction::greyLabel(13);
     contentLabel = UIView::make<UILabel>();
     contentLabel->font = UIFont::systemFontOfSize(16);
     contentLabel->numberOfLines = 0;
@@ -142,13 +136,8 @@ void TopicDetailVC::viewDidLoad()
     tableView->setPullDelegate(sharedAs<PullTableViewDelegate>());
     root->addSubview(tableView);
 
-    auto bar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, W, kTopicBarHeight));
-    bar->navTitle->setText(kTitle);
+    auto bar = nw::yellowBackBar(sharedAs<UIViewController>(), CGRectMake(0, 0, W, kTopicBarHeight), kTitle);
     bar->rightButton->setHidden(true);
-    bar->backButton->setFrame(CGRectMake(5, 20, 44, 44));
-    bar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
-    bar->backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
-    nw::interaction::popOnTap(bar->backButton, sharedAs<UIViewController>());
     root->addSubview(bar);
 
     editButton = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -256,16 +245,9 @@ void TopicDetailVC::openPost(std::size_t row)
     if (row < dataModelArray.size()) openPostDetail(navigationController(), dataModelArray[row]->wxDataModel());
 }
 
-void TopicDetailVC::pullTableViewDidTriggerRefresh(PullTableView& table)
+void TopicDetailVC::loadPulledPage(bool more)
 {
-    table.setPullTableIsRefreshing(true);
-    requestWXTopicDetailData(false);
-}
-
-void TopicDetailVC::pullTableViewDidTriggerLoadMore(PullTableView& table)
-{
-    table.setPullTableIsLoadingMore(true);
-    requestWXTopicDetailData(true);
+    requestWXTopicDetailData(more);
 }
 
 void TopicDetailVC::deleteCell(WXCell&, const std::shared_ptr<WXDataFrameModel>& model)
@@ -303,15 +285,12 @@ namespace nw::interaction {
 
 void registerTopicScreens()
 {
-    ScreenRegistry::registerScreen(TopicDetailVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<TopicDetailVC>();
-        screen->topicID = static_cast<int>(nw::integerValue(nw::objectForKey(arguments, "topicID")));
+    registerPushedScreen<TopicDetailVC>([](TopicDetailVC& screen, const Json& arguments) {
+        screen.topicID = static_cast<int>(nw::integerValue(nw::objectForKey(arguments, "topicID")));
         if (const Json* title = nw::objectForKey(arguments, "topicTitle"); title && title->is_string())
-            screen->topicTitle = title->get<std::string>();
+            screen.topicTitle = title->get<std::string>();
         if (const Json* type = nw::objectForKey(arguments, "reportNewsVCsourceType"); type && type->is_string())
-            screen->reportNewsVCsourceType = type->get<std::string>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+            screen.reportNewsVCsourceType = type->get<std::string>();
     });
 }
 

@@ -14,6 +14,7 @@
 #include "community/interaction/wx_cell.hpp"
 #include "platform/ui/pull_table_view.hpp"
 #include "platform/ui/view_controller.hpp"
+#include "ui-kit/lists/pull_pages.hpp"
 
 class TopicDetailModel : public QJModel {
     NW_MODEL_SCHEMA
@@ -46,7 +47,7 @@ public:
 class TopicDetailVC : public UIViewController,
                       public UITableViewDataSource,
                       public UITableViewDelegate,
-                      public PullTableViewDelegate,
+                      public nw::PullPages,
                       public WXDelegate {
 public:
     static constexpr const char* kClassName = "TopicDetailVC";
@@ -76,9 +77,8 @@ public:
     }
     std::optional<CGFloat> heightForHeaderInSection(UITableView&, long) override { return 0; }
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
-    // ---- PullTableViewDelegate
-    void pullTableViewDidTriggerRefresh(PullTableView& tableView) override;
-    void pullTableViewDidTriggerLoadMore(PullTableView& tableView) override;
+    // ---- nw::PullPages
+    void loadPulledPage(bool more) override;
     // ---- WXDelegate
     void deleteCell(WXCell& cell, const std::shared_ptr<WXDataFrameModel>& model) override;
     void wxCellClickLookAllButton(WXCell& cell) override;

@@ -91,19 +91,6 @@ void endPulls(PullTableView& table)
     table.setPullTableIsLoadingMore(false);
 }
 
-void popOnTap(const std::shared_ptr<UIButton>& button, const std::shared_ptr<UIViewController>& screen)
-{
-    std::weak_ptr<UIViewController> weak = screen;
-    button->addTarget(
-        nullptr, "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
-}
-
 void offerLogin(const std::shared_ptr<UIViewController>& screen)
 {
     auto alert = UIAlertView::make("温馨提示", "此功能需要登录使用", nullptr, "取消", {"去登录"});
@@ -117,6 +104,14 @@ void offerLogin(const std::shared_ptr<UIViewController>& screen)
         if (auto navigation = self->navigationController()) navigation->pushViewController(login, true);
     };
     alert->show();
+}
+
+std::shared_ptr<UILabel> greyLabel(CGFloat size)
+{
+    auto label = UIView::make<UILabel>();
+    label->font = UIFont::systemFontOfSize(size);
+    label->textColor = UIColor::grayColor();
+    return label;
 }
 
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted)

@@ -74,6 +74,9 @@ struct ActionReply {
 };
 ActionReply actionReplyOf(const Json& reply);
 
+// A label in the system font of `size`, grey.
+std::shared_ptr<UILabel> greyLabel(CGFloat size);
+
 // The centred 1-second (or given) toast of the row actions, on the key window.
 void actionToast(const std::string& text, double duration = 1.0);
 
@@ -82,8 +85,6 @@ void actionToast(const std::string& text, double duration = 1.0);
 void confirmPostDelete(const std::shared_ptr<WXDataFrameModel>& model, std::function<void()> deleted);
 // Reloads the table and ends both of its pull indicators.
 void endPulls(PullTableView& table);
-// A tap on the button pops the screen, animated.
-void popOnTap(const std::shared_ptr<UIButton>& button, const std::shared_ptr<UIViewController>& screen);
 // "温馨提示" / "此功能需要登录使用" for a guest's like; "去登录" pushes the login screen over the screen.
 void offerLogin(const std::shared_ptr<UIViewController>& screen);
 

@@ -49,13 +49,7 @@ void WXDataFrameModel::setWxDataModel(const std::shared_ptr<WXDataModel>& post)
         contentLabelF = CGRectMake(kMargin, textY, text.width, text.height);
         lookAllTextButtonF = CGRectMake(kMargin, CGRectGetMaxY(contentLabelF), 0, 0);
     }
-    const std::size_t pictures = post->images().size();
-    if (pictures > 0) {
-        const CGSize grid = WXPhotosView::sizeWithPhotosCount(pictures, W);
-        photosF = CGRectMake(kMargin, CGRectGetMaxY(lookAllTextButtonF) + kGap, grid.width, grid.height);
-    } else {
-        photosF = CGRectMake(kMargin, CGRectGetMaxY(lookAllTextButtonF), 0, 0);
-    }
+    photosF = WXPhotosView::frameBelow(post->images().size(), W, kMargin, CGRectGetMaxY(lookAllTextButtonF), kGap);
     bottomViewF = CGRectMake(kMargin, CGRectGetMaxY(photosF) + kGap, W - 2 * kMargin, 1);
     statusToolViewF = CGRectMake(kMargin, CGRectGetMaxY(bottomViewF), W - 2 * kMargin, kToolBarHeight);
     grayViewF = CGRectMake(0, CGRectGetMaxY(statusToolViewF), W, kGrayHeight);
@@ -90,6 +84,13 @@ void WXPhotoView::setPhotoUrl(const std::string& address)
 // ---- WXPhotosView
 
 CGSize WXPhotosView::sizeWithPhotosCount(std::size_t count) { return sizeWithPhotosCount(count, mainWidth()); }
+
+CGRect WXPhotosView::frameBelow(std::size_t count, CGFloat screenWidth, CGFloat x, CGFloat top, CGFloat gap)
+{
+    if (count == 0) return CGRectMake(x, top, 0, 0);
+    const CGSize grid = sizeWithPhotosCount(count, screenWidth);
+    return CGRectMake(x, top + gap, grid.width, grid.height);
+}
 
 CGSize WXPhotosView::sizeWithPhotosCount(std::size_t count, CGFloat screenWidth)
 {

@@ -47,6 +47,9 @@ public:
     // The grid's size for that many pictures (at least 1; more than nine count as nine).
     static CGSize sizeWithPhotosCount(std::size_t count);
     static CGSize sizeWithPhotosCount(std::size_t count, CGFloat screenWidth);
+    // The grid's frame at `x` below `top`: `gap` below it and as large as `count` pictures need,
+    // or empty at `top` for none.
+    static CGRect frameBelow(std::size_t count, CGFloat screenWidth, CGFloat x, CGFloat top, CGFloat gap);
 
     void initWithFrame(CGRect frame) override;
     const std::vector<std::string>& pic_urls() const { return picUrls_; }

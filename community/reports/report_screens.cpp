@@ -13,6 +13,7 @@
 #include "community/reports/tips/qj_reporter_award_view_controller.hpp"
 #include "community/reports/detail/little_report_detail_vc.hpp"
 #include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -36,13 +37,10 @@ std::shared_ptr<HHSourceModel> recordOf(const Json& arguments)
 template <class Page>
 void registerPostPage()
 {
-    nw::ScreenRegistry::registerScreen(Page::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<Page>();
+    nw::registerPushedScreen<Page>([](Page& screen, const Json& arguments) {
         const Json* record = nw::objectForKey(arguments, "otherCellDataModel");
-        screen->otherCellDataModel = QJModel::modelOfDictionary<OtherCellDataModel>(record ? *record : Json::object());
-        screen->isFromLittleReport = nw::boolValue(nw::objectForKey(arguments, "isFromLittleReport"));
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+        screen.otherCellDataModel = QJModel::modelOfDictionary<OtherCellDataModel>(record ? *record : Json::object());
+        screen.isFromLittleReport = nw::boolValue(nw::objectForKey(arguments, "isFromLittleReport"));
     });
 }
 
@@ -59,43 +57,24 @@ void registerReportScreens()
     registerOlderReportDetail();
     registerMediaComposer();
     nw::interaction::registerTopicPicker();
-    ScreenRegistry::registerScreen(RQRebellionViewController::kClassName, [](const Json&) {
-        auto screen = UIViewController::make<RQRebellionViewController>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+    registerPushedScreen<RQRebellionViewController>();
+    registerPushedScreen<HHReportDetailVC>([](HHReportDetailVC& screen, const Json& arguments) {
+        screen.sourceModel = recordOf(arguments);
+        screen.str = nw::reports::recordText(arguments, "str");
     });
-    ScreenRegistry::registerScreen(HHReportDetailVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<HHReportDetailVC>();
-        screen->sourceModel = recordOf(arguments);
-        screen->str = nw::reports::recordText(arguments, "str");
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+    registerPushedScreen<ReportNewsBaoLiaoVC>([](ReportNewsBaoLiaoVC& screen, const Json& arguments) {
+        screen.sourceType = nw::reports::recordText(arguments, "sourceType");
+        screen.titleString = nw::reports::recordText(arguments, "titleString");
+        screen.baoLiaoPublicModel = noticeOf(arguments);
     });
-    ScreenRegistry::registerScreen(ReportNewsBaoLiaoVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<ReportNewsBaoLiaoVC>();
-        screen->sourceType = nw::reports::recordText(arguments, "sourceType");
-        screen->titleString = nw::reports::recordText(arguments, "titleString");
-        screen->baoLiaoPublicModel = noticeOf(arguments);
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+    registerPushedScreen<BaoLiaoProtocolVC>([](BaoLiaoProtocolVC& screen, const Json& arguments) {
+        screen.baoLiaoPublicModel = noticeOf(arguments);
     });
-    ScreenRegistry::registerScreen(BaoLiaoProtocolVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<BaoLiaoProtocolVC>();
-        screen->baoLiaoPublicModel = noticeOf(arguments);
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+    registerPushedScreen<BaoLiaoSeacherVC>([](BaoLiaoSeacherVC& screen, const Json& arguments) {
+        screen.columnid = nw::reports::recordText(arguments, "columnid");
     });
-    ScreenRegistry::registerScreen(BaoLiaoSeacherVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<BaoLiaoSeacherVC>();
-        screen->columnid = nw::reports::recordText(arguments, "columnid");
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-    ScreenRegistry::registerScreen(LittleReportSeacherVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<LittleReportSeacherVC>();
-        screen->columnid = nw::reports::recordText(arguments, "columnid");
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+    registerPushedScreen<LittleReportSeacherVC>([](LittleReportSeacherVC& screen, const Json& arguments) {
+        screen.columnid = nw::reports::recordText(arguments, "columnid");
     });
     ScreenRegistry::registerScreen(QJReporterAwardViewController::kClassName, [](const Json& arguments) {
         const Json* record = nw::objectForKey(arguments, "model");
@@ -106,14 +85,11 @@ void registerReportScreens()
     });
     registerPostPage<LittleReportDetailVC>();
     registerPostPage<OtherDetailVC>();
-    ScreenRegistry::registerScreen(HHReportCommentDetail::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<HHReportCommentDetail>();
-        screen->sourceModel = recordOf(arguments);
-        screen->str = nw::reports::recordText(arguments, "str");
+    registerPushedScreen<HHReportCommentDetail>([](HHReportCommentDetail& screen, const Json& arguments) {
+        screen.sourceModel = recordOf(arguments);
+        screen.str = nw::reports::recordText(arguments, "str");
         const Json* detail = nw::objectForKey(arguments, "dicData");
-        if (detail && detail->is_object()) screen->dicData = *detail;
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+        if (detail && detail->is_object()) screen.dicData = *detail;
     });
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/tools/qj_tool.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -48,11 +49,7 @@ void QJShmCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
     setBackgroundColor(UIColor::whiteColor());
     auto content = contentView();
     std::weak_ptr<QJShmCell> weak = sharedAs<QJShmCell>();
-    auto iconTap = [weak](const auto&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto owner = self->delegate.lock()) owner->shmShowmeCellIconDidClick(self->post());
-    };
+    auto iconTap = nw::weakCall(weak, &QJShmCell::iconClick);
 
     iconView = UIView::make<UIImageView>();
     iconView->contentMode = UIViewContentModeScaleAspectFill;
@@ -83,14 +80,8 @@ void QJShmCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
 
     btnMenu = UIButton::buttonWithType(UIButtonTypeCustom);
     btnMenu->setImage(UIImage::imageNamed("icon_xiala_show"), UIControlStateNormal);
-    btnMenu->addTarget(
-        shared_from_this(), "menuClick:",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto owner = self->delegate.lock()) owner->shmShowmeCellMenuDidClick(*self, self->post());
-        },
-        UIControlEventTouchUpInside);
+    btnMenu->addTarget(shared_from_this(), "menuClick:", nw::weakCall(weak, &QJShmCell::menuClick),
+                       UIControlEventTouchUpInside);
     content->addSubview(btnMenu);
 
     lblContent = UIView::make<QJLinkLabel>();
@@ -109,29 +100,37 @@ void QJShmCell::initWithStyle(UITableViewCellStyle style, const std::string& reu
     content->addSubview(btnTime);
     btnSupport = cellCountButton("dongtai_zan_show", "dongtai_zan_after_show");
     btnSupport->setTitleColor(UIColor::colorWithHexString(kCellLiked), UIControlStateSelected);
-    btnSupport->addTarget(
-        shared_from_this(), "supportClick:",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto owner = self->delegate.lock()) owner->shmShowmeCellSupportDidClick(self->post(), self->btnSupport);
-        },
-        UIControlEventTouchUpInside);
+    btnSupport->addTarget(shared_from_this(), "supportClick:", nw::weakCall(weak, &QJShmCell::supportClick),
+                          UIControlEventTouchUpInside);
     content->addSubview(btnSupport);
     btnComment = cellCountButton("dongtai_pinglun_show");
-    btnComment->addTarget(
-        shared_from_this(), "commentClick:",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto owner = self->delegate.lock()) owner->shmShowmeCellCommentDidClick(self->post(), self->btnComment);
-        },
-        UIControlEventTouchUpInside);
+    btnComment->addTarget(shared_from_this(), "commentClick:", nw::weakCall(weak, &QJShmCell::commentClick),
+                          UIControlEventTouchUpInside);
     content->addSubview(btnComment);
 
     sepView = UIView::make<UIView>();
     sepView->setBackgroundColor(UIColor::colorWithHexString(kCellBand));
     addSubview(sepView);
+}
+
+void QJShmCell::iconClick()
+{
+    if (auto owner = delegate.lock()) owner->shmShowmeCellIconDidClick(post());
+}
+
+void QJShmCell::menuClick()
+{
+    if (auto owner = delegate.lock()) owner->shmShowmeCellMenuDidClick(*this, post());
+}
+
+void QJShmCell::supportClick()
+{
+    if (auto owner = delegate.lock()) owner->shmShowmeCellSupportDidClick(post(), btnSupport);
+}
+
+void QJShmCell::commentClick()
+{
+    if (auto owner = delegate.lock()) owner->shmShowmeCellCommentDidClick(post(), btnComment);
 }
 
 void QJShmCell::setModel(const std::shared_ptr<QJShmFrameModel>& model)

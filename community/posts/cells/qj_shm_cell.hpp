@@ -52,5 +52,10 @@ public:
 
 private:
     std::shared_ptr<QJShmShowme> post() const { return model_ ? model_->model() : nullptr; }
+    // Taps passed on to the delegate.
+    void iconClick();
+    void menuClick();
+    void supportClick();
+    void commentClick();
     std::shared_ptr<QJShmFrameModel> model_;
 };

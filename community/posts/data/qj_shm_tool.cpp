@@ -1,21 +1,15 @@
 #include "community/posts/data/qj_shm_tool.hpp"
 
 #include "api/models/qj_response.hpp"
-#include "api/requests/h_http_request.hpp"
+#include "api/news/dovuza_tool.hpp"
 #include "comments/models/dovuza_comment.hpp"
 #include "community/posts/models/show_records.hpp"
-#include "platform/core/date.hpp"
-#include "platform/core/date_format.hpp"
 #include "search/models/qj_search_key.hpp"
 
 void QJShmTool::dataWithParamDict(const Json& paramDict, const std::string& method, const nw::ModelClass& modelClass,
                                   Success success, Failure failure)
 {
-    HHTTPRequest::getParameters(paramDict, method,
-                                [modelClass, success = std::move(success), failure = std::move(failure)](
-                                    const Json& reply, const std::optional<nw::HttpError>& error) {
-                                    QJTool::callBack(success, failure, error, modelClass, reply);
-                                });
+    DOVuzaTool::dataWithParamDict(paramDict, method, modelClass, std::move(success), std::move(failure));
 }
 
 #define NW_SHOW_CALL(name, method, type)                                                                               \
@@ -40,9 +34,4 @@ NW_SHOW_CALL(getSearchKeyWithParam, "get.keyword.list", QJSearchKey)
 
 #undef NW_SHOW_CALL
 
-std::string QJShmTool::dateStr(const std::optional<std::string>& format)
-{
-    NSDateFormatter formatter;
-    formatter.dateFormat = format.value_or("yyyy-MM-dd HH:mm:ss");
-    return formatter.stringFromDate(NSDate::date());
-}
+std::string QJShmTool::dateStr(const std::optional<std::string>& format) { return DOVuzaTool::dateStr(format); }

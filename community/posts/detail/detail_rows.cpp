@@ -1,6 +1,7 @@
 #include "community/posts/detail/detail_rows.hpp"
 
 #include "community/posts/cells/show_look.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "ui-kit/lists/image_views.hpp"
@@ -47,15 +48,14 @@ void QJShmDetailSupportList::initWithStyle(UITableViewCellStyle style, const std
     }
     btnMore = UIButton::buttonWithType(UIButtonTypeCustom);
     btnMore->setImage(UIImage::imageNamed("icon_next_show"), UIControlStateNormal);
-    btnMore->addTarget(
-        shared_from_this(), "moreClick:",
-        [weak](const auto&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto listener = self->delegate.lock()) listener->showmeDetailSupportListMoreDidClick();
-        },
-        UIControlEventTouchUpInside);
+    btnMore->addTarget(shared_from_this(), "moreClick:", nw::weakCall(weak, &QJShmDetailSupportList::moreClick),
+                       UIControlEventTouchUpInside);
     box_->addSubview(btnMore);
+}
+
+void QJShmDetailSupportList::moreClick()
+{
+    if (auto listener = delegate.lock()) listener->showmeDetailSupportListMoreDidClick();
 }
 
 void QJShmDetailSupportList::layoutSubviews()

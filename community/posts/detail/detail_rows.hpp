@@ -35,6 +35,7 @@ public:
     std::shared_ptr<UIButton> btnMore;
 
 private:
+    void moreClick();
     std::vector<std::shared_ptr<QJShmSupportItem>> datas_;
     std::shared_ptr<UIView> box_;
     std::shared_ptr<UIImageView> likeIcon_;

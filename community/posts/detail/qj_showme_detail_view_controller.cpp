@@ -5,9 +5,9 @@
 #include "comments/screens/comment_actions.hpp"
 #include "community/posts/cells/show_look.hpp"
 #include "community/posts/data/qj_shm_data.hpp"
-#include "community/posts/data/qj_shm_tool.hpp"
 #include "community/posts/feed/post_owner.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
+#include "community/posts/feed/record_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/counts.hpp"
 #include "foundation/tools/unit.hpp"
@@ -435,18 +435,6 @@ void QJShowmeDetailViewController::didClickedItem(QJActionSheet&, long index, co
 
 // ---- actions
 
-std::shared_ptr<DOVuzaComment> QJShowmeDetailViewController::newComment(const std::string& content) const
-{
-    auto comment = std::make_shared<DOVuzaComment>();
-    comment->userid = user.userid;
-    comment->username = user.Nolvet;
-    comment->portrait = user.portrait;
-    comment->comment = content;
-    comment->support = 0;
-    comment->discusstime = QJShmTool::dateStr(std::nullopt);
-    return comment;
-}
-
 void QJShowmeDetailViewController::attachReply(const std::shared_ptr<DOVuzaComment>& reply, std::int64_t targetId)
 {
     for (const auto& comment : commentNewsArray) {
@@ -473,9 +461,8 @@ void QJShowmeDetailViewController::sendComment(const std::shared_ptr<QJReplyMode
     QJNetworkHUD::showHud();
     std::weak_ptr<QJShowmeDetailViewController> weak = sharedAs<QJShowmeDetailViewController>();
     const std::int64_t targetId = target ? target->commentId : 0;
-    const std::string targetName = target ? target->userNolvet : std::string();
     QJShmData::shmShowmeCommentWithId(
-        model->sourceid, targetId, content, [weak, isReply, targetId, targetName, content](auto records) {
+        model->sourceid, targetId, content, [weak, isReply, target, targetId, content](auto records) {
             QJNetworkHUD::hideHud();
             auto self = weak.lock();
             if (!self || !records || records->empty()) return;
@@ -483,12 +470,10 @@ void QJShowmeDetailViewController::sendComment(const std::shared_ptr<QJReplyMode
             if (answer->state == 0) return QJNetworkHUD::showError(answer->msg);
             QJNetworkHUD::showError(isReply ? kDetailReplied : kDetailCommented);
             self->view()->endEditing(true);
-            auto comment = self->newComment(content);
             // The server sends the new comment's id as "state".
-            comment->commentid = answer->state;
+            auto comment =
+                nw::comments::postedComment(self->user, content, answer->state, isReply ? target.get() : nullptr);
             if (isReply) {
-                comment->headid = targetId;
-                comment->headname = targetName;
                 self->attachReply(comment, targetId);
             } else {
                 self->commentNewsArray.insert(self->commentNewsArray.begin(), comment);
@@ -557,12 +542,7 @@ namespace nw::posts {
 
 void registerDetailScreens()
 {
-    ScreenRegistry::registerScreen(QJShowmeDetailViewController::kClassName, [](const Json& arguments) {
-        if (auto post = std::dynamic_pointer_cast<QJShmShowme>(recordOf(arguments)))
-            return std::static_pointer_cast<UIViewController>(QJShowmeDetailViewController::initWithModel(post));
-        const std::int64_t id = arguments.is_object() ? nw::integerValue(arguments.value("id", Json())) : 0;
-        return std::static_pointer_cast<UIViewController>(QJShowmeDetailViewController::initWithId(id));
-    });
+    registerRecordScreen<QJShowmeDetailViewController, QJShmShowme>();
 }
 
 }  // namespace nw::posts

@@ -104,7 +104,6 @@ public:
 private:
     void firstLoad();
     void addPostRow(const std::shared_ptr<QJShmShowme>& post);
-    std::shared_ptr<DOVuzaComment> newComment(const std::string& content) const;
     void attachReply(const std::shared_ptr<DOVuzaComment>& reply, std::int64_t targetId);
     void showSheet(const std::shared_ptr<QJActionSheet>& sheet);
 

@@ -19,21 +19,6 @@ constexpr double kLikersDelay = 0.5, kLikersHudLimit = 3.0;
 
 // ---- QJShmSupportAllListCell
 
-void QJShmSupportAllListCell::initWithFrame(CGRect frame)
-{
-    UICollectionViewCell::initWithFrame(frame);
-    picture = UIView::make<UIImageView>();
-    picture->setClipsToBounds(true);
-    contentView()->addSubview(picture);
-}
-
-void QJShmSupportAllListCell::layoutSubviews()
-{
-    UICollectionViewCell::layoutSubviews();
-    picture->setFrame(contentView()->bounds());
-    picture->layer()->cornerRadius = contentView()->bounds().size.width / 2;
-}
-
 void QJShmSupportAllListCell::setModel(const std::shared_ptr<QJShmSupportItem>& model)
 {
     if (model) nw::showWebPicture(picture, model->portrait, "dongtai_dianzan_show");

@@ -8,19 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "community/posts/cells/round_picture_cell.hpp"
 #include "community/posts/feed/qj_showme_base_view_controller.hpp"
 #include "community/posts/models/show_records.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/collection_view.hpp"
-#include "platform/ui/image_view.hpp"
 
-class QJShmSupportAllListCell : public UICollectionViewCell {
+class QJShmSupportAllListCell : public nw::posts::RoundPictureCell {
 public:
     static constexpr const char* kIdentifier = "support_list_cell_identifier_qj";
-    void initWithFrame(CGRect frame) override;
-    void layoutSubviews() override;
     void setModel(const std::shared_ptr<QJShmSupportItem>& model);
-    std::shared_ptr<UIImageView> picture;
 };
 
 class QJShowmeSupportListViewController : public QJShowmeDetailBaseViewController,

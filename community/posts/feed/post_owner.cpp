@@ -221,20 +221,31 @@ std::shared_ptr<QJShmCell> PostOwner::postCell(UITableView& tableView, std::size
 
 CGFloat PostOwner::rowHeight(std::size_t row) const { return row < rows.size() ? rows[row]->cellHeight : 0; }
 
+void PostOwner::attach(const std::shared_ptr<UIViewController>& screen, const std::shared_ptr<UITableView>& list,
+                       long postSection)
+{
+    section = postSection;
+    navigateWith(screen);
+    table = list;
+    observeDetail();
+}
+
 void PostOwner::observeDetail()
 {
     if (observing_) return;
     observing_ = true;
     std::weak_ptr<PostOwner> weak = shared_from_this();
-    auto& center = NSNotificationCenter::defaultCenter();
-    center.addObserver(
-        this,
-        [weak](const NSNotification&) {
+    // An observer that hands the opened post's row, while the post is still listed, to `act`.
+    const auto onOpenedRow = [weak](auto act) {
+        return [weak, act](const NSNotification&) {
             auto self = weak.lock();
             if (!self) return;
-            if (auto row = self->rowOf(self->openedPost())) self->removeRow(*row);
-        },
-        kDeleteNotification);
+            if (auto row = self->rowOf(self->openedPost())) act(*self, *row);
+        };
+    };
+    auto& center = NSNotificationCenter::defaultCenter();
+    center.addObserver(
+        this, onOpenedRow([](PostOwner& owner, std::size_t row) { owner.removeRow(row); }), kDeleteNotification);
     center.addObserver(
         this,
         [weak](const NSNotification&) {
@@ -242,14 +253,7 @@ void PostOwner::observeDetail()
         },
         kSettopNotification);
     for (const char* name : {kSupportNotification, kCommentNotification})
-        center.addObserver(
-            this,
-            [weak](const NSNotification&) {
-                auto self = weak.lock();
-                if (!self) return;
-                if (auto row = self->rowOf(self->openedPost())) self->reload(*row);
-            },
-            name);
+        center.addObserver(this, onOpenedRow([](PostOwner& owner, std::size_t row) { owner.reload(row); }), name);
 }
 
 void PostOwner::observeLinks(bool on)

@@ -99,6 +99,10 @@ public:
     void navigateWith(const std::shared_ptr<UIViewController>& screen);
     // Starts observing the detail page's notifications (once, when the owner screen is set up).
     void observeDetail();
+    // Serves `screen`'s `list`, the posts in section `postSection`: pages open through the screen's
+    // navigation and the detail page's notifications are observed.
+    void attach(const std::shared_ptr<UIViewController>& screen, const std::shared_ptr<UITableView>& list,
+                long postSection);
     // A new post pulls the table back to its first page.
     void refreshOnAdd();
 

@@ -16,8 +16,8 @@
 #include "community/posts/topics/qj_showme_topic_detail_view_controller.hpp"
 #include "community/posts/topics/qj_showme_topic_view_controller.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/unit.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -45,8 +45,6 @@ void QJShowmeViewController::viewDidLoad()
     hotTopic.clear();
     owner->rows.clear();
     pageIndex = 0;
-    owner->section = kFeedPostSection;
-    owner->navigateWith(sharedAs<UIViewController>());
 
     // initConfig
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
@@ -60,27 +58,10 @@ void QJShowmeViewController::viewDidLoad()
     bar->setHidden(true);
     table->setTableHeaderView(bar);
     searchBar_ = bar;
-    tableView_ = table;
-    owner->table = table;
-
-    // initNotification
-    owner->observeDetail();
+    listPostsIn(table, kFeedPostSection);
     owner->refreshOnAdd();
 
     if (auto header = table->refreshHeader()) header->beginRefreshing();
-}
-
-void QJShowmeViewController::viewWillAppear(bool animated)
-{
-    QJShowmeBaseViewController::viewWillAppear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleDefault);
-    owner->observeLinks(true);
-}
-
-void QJShowmeViewController::viewWillDisappear(bool animated)
-{
-    QJShowmeBaseViewController::viewWillDisappear(animated);
-    owner->observeLinks(false);
 }
 
 // ---- QJViewControllerPlus
@@ -242,11 +223,7 @@ namespace nw::posts {
 void registerPostScreens()
 {
     registerShowRecords();
-    ScreenRegistry::registerScreen(QJShowmeViewController::kClassName, [](const Json&) {
-        auto screen = UIViewController::make<QJShowmeViewController>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerPushedScreen<QJShowmeViewController>();
     registerDetailScreens();
     registerSupportListScreen();
     registerPublishScreen();

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "community/posts/feed/post_feed_screen.hpp"
 #include "community/posts/feed/post_owner.hpp"
 #include "community/posts/feed/qj_shm_hottopic_cell.hpp"
-#include "community/posts/feed/qj_showme_base_view_controller.hpp"
 #include "platform/ui/table_view.hpp"
 #include "ui-kit/text/qj_search_bar.hpp"
 
-class QJShowmeViewController : public QJShowmeBaseViewController,
+class QJShowmeViewController : public nw::posts::PostFeedScreen,
                                public UITableViewDataSource,
                                public UITableViewDelegate,
                                public QJShmHottopicCellDelegate,
@@ -36,15 +36,11 @@ public:
     std::vector<std::shared_ptr<QJShmHottopic>> hotTopic;
     std::int64_t pageIndex = 0;
     std::string searchKey;
-    std::shared_ptr<nw::posts::PostOwner> owner = std::make_shared<nw::posts::PostOwner>();
     const nw::posts::PostRows& showData() const { return owner->rows; }
-    std::shared_ptr<UITableView> tableView() const { return tableView_.lock(); }
     std::shared_ptr<QJSearchBar> searchBar() const { return searchBar_.lock(); }
 
     // ---- UIViewController
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     // ---- QJViewControllerPlus
     bool navgationBarPlusDidClicked(long side, long index) override;
     bool navgationBarPlusStatusBarDidClick() override;
@@ -70,7 +66,6 @@ private:
     void loadPosts();
     void loadKeywords();
 
-    std::weak_ptr<UITableView> tableView_;
     std::weak_ptr<QJSearchBar> searchBar_;
     std::uint64_t refreshes_ = 0;
 };

@@ -9,6 +9,8 @@
 #include "platform/core/values.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/refresh_control.hpp"
+#include "platform/ui/table_view.hpp"
 #include "platform/ui/toast.hpp"
 #include "ui-kit/controls/tq_level_view.hpp"
 #include "platform/ui/window.hpp"
@@ -59,6 +61,21 @@ std::optional<Json> firstRecord(const std::optional<Json>& rows)
 {
     if (!rows || !rows->is_array() || rows->empty() || !rows->front().is_object()) return std::nullopt;
     return rows->front();
+}
+
+void endPageLoad(const std::shared_ptr<UIView>& page, UITableView& table)
+{
+    if (auto header = table.refreshHeader()) header->endRefreshing();
+    if (auto footer = table.refreshFooter()) footer->endRefreshing();
+    TQTool::hideHud(page, true);
+    table.setHidden(false);
+}
+
+Json jsonRowAt(const std::vector<std::any>& rows, std::size_t index)
+{
+    if (index >= rows.size()) return nullptr;
+    const auto* row = std::any_cast<Json>(&rows[index]);
+    return row ? *row : Json();
 }
 
 bool succeeded(const Json& record) { return nw::integerValue(record.value("state", Json())) == 1; }

@@ -10,15 +10,18 @@
 //
 // Report types: 0 a news comment (kind 1), 1 a show post (kind 3), 2 a comment on a show post
 // (kind 2).
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/json.hpp"
 #include "platform/graphics/color.hpp"
 
+class UITableView;
 class UIView;
 class UIViewController;
 
@@ -41,6 +44,12 @@ void post(const std::string& method, const Json& parameters, Rows done);
 std::optional<Json> firstRecord(const std::optional<Json>& rows);
 bool succeeded(const Json& record);  // "state" 1
 std::string messageOf(const Json& record);
+// A page's load is over: both pulls of its table stop, the HUD over the page goes and the table
+// shows.
+void endPageLoad(const std::shared_ptr<UIView>& page, UITableView& table);
+// The dictionary a page keeps at `index` of its rows: null past the end, empty for a row of
+// another kind.
+Json jsonRowAt(const std::vector<std::any>& rows, std::size_t index);
 
 // The signed-in member's id text and nickname; "" for a guest.
 std::string memberId();

@@ -83,12 +83,7 @@ namespace nw::posts {
 
 PersonDetailPage::~PersonDetailPage() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
-Json PersonDetailPage::rowAt(std::size_t index) const
-{
-    if (index >= arrData.size()) return nullptr;
-    const auto* row = std::any_cast<Json>(&arrData[index]);
-    return row ? *row : Json();
-}
+Json PersonDetailPage::rowAt(std::size_t index) const { return nw::posts::person::jsonRowAt(arrData, index); }
 
 void PersonDetailPage::viewDidLoad()
 {
@@ -195,13 +190,7 @@ void PersonDetailPage::loadPage()
     });
 }
 
-void PersonDetailPage::endLoading()
-{
-    if (auto header = tableViewDefault->refreshHeader()) header->endRefreshing();
-    if (auto footer = tableViewDefault->refreshFooter()) footer->endRefreshing();
-    TQTool::hideHud(view(), true);
-    tableViewDefault->setHidden(false);
-}
+void PersonDetailPage::endLoading() { nw::posts::person::endPageLoad(view(), *tableViewDefault); }
 
 void PersonDetailPage::loadNewData()
 {

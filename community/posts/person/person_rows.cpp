@@ -55,6 +55,16 @@ CGFloat rowTextHeight(const std::string& text, CGFloat width, const UIFont& font
     return std::ceil(NSString_QJExt::sizeOfTextWithMaxSize(text, CGSizeMake(width, 1e6), font).height);
 }
 
+// The item's first picture, or none: the title stands at `withPicture` beside it, else at `alone`.
+void showFirstPicture(const RQPersonModel& record, const std::shared_ptr<UIImageView>& picture, UILabel& title,
+                      CGRect withPicture, CGRect alone)
+{
+    const std::string address = record.firstPicture();
+    picture->setHidden(address.empty());
+    if (!address.empty()) nw::showWebPicture(picture, address, "pic_dongtai");
+    title.setFrame(address.empty() ? alone : withPicture);
+}
+
 }  // namespace
 
 namespace nw::posts {
@@ -119,6 +129,29 @@ void PersonRow::answerAction(const std::optional<Json>& rows, const char* notifi
     person::toast(sharedAs<UIView>(), person::messageOf(*record));
 }
 
+std::shared_ptr<RQPersonModel> PersonRow::fillAuthor(const Json& row)
+{
+    conDic = row;
+    auto record = RQPersonModel::of(row);
+    nw::showWebPicture(imgHead, record->portrait, "dongtai_touxiang");
+    labName->setText(record->username);
+    return record;
+}
+
+void PersonRow::showCounts(const RQPersonModel& record)
+{
+    bottom->labTime->setText(QJTool::timeAgoWith(record.addtime));
+    bottom->setCounts(record.commentcount, record.support, record.selfpraise != 0);
+}
+
+void PersonRow::placeBottomBelow(const UIView& above)
+{
+    CGRect bar = bottom->frame();
+    bar.origin.y = CGRectGetMaxY(above.frame()) + 10;
+    bottom->setFrame(bar);
+    cellHeight_ = CGRectGetMaxY(bar) + 5;
+}
+
 void PersonRow::actionAccepted(const char* notification) { person::postRowNotification(notification, conDic); }
 
 person::Rows PersonRow::likeCompletion(const std::shared_ptr<UIButton>& button)
@@ -172,34 +205,21 @@ void RQPersonNewsCell::initWithStyle(UITableViewCellStyle style, const std::stri
 
 void RQPersonNewsCell::fill(const Json& row)
 {
-    conDic = row;
-    const auto record = RQPersonModel::of(row);
+    const auto record = fillAuthor(row);
     showID = record->sourceid;
     personID = record->userid;
     type = record->mainclass;
     SubID = record->subclass;
-    nw::showWebPicture(imgHead, record->portrait, "dongtai_touxiang");
-    labName->setText(record->username);
     labType->setText(type == 1 ? kRowNewsKind : type == 2 ? kRowShowKind : "");
-    const std::string picture = record->firstPicture();
-    imgView->setHidden(picture.empty());
-    if (!picture.empty()) {
-        nw::showWebPicture(imgView, picture, "pic_dongtai");
-        labTitle->setFrame(CGRectMake(70, 55, rowWidth() - 82, kRowBlock));
-    } else {
-        labTitle->setFrame(CGRectMake(kRowTextX, 55, rowWidth() - 48, kRowBlock));
-    }
+    showFirstPicture(*record, imgView, *labTitle, CGRectMake(70, 55, rowWidth() - 82, kRowBlock),
+                     CGRectMake(kRowTextX, 55, rowWidth() - 48, kRowBlock));
     labTitle->setText(record->title);
     labComment->setText(record->note);
     const CGFloat commentTop = 55 + kRowBlock + 10;
     labComment->setFrame(CGRectMake(kRowTextX, commentTop, rowWidth() - 24,
                                     rowTextHeight(record->note, rowWidth() - 24, labComment->font)));
-    CGRect bar = bottom->frame();
-    bar.origin.y = CGRectGetMaxY(labComment->frame()) + 10;
-    bottom->setFrame(bar);
-    bottom->labTime->setText(QJTool::timeAgoWith(record->addtime));
-    bottom->setCounts(record->commentcount, record->support, record->selfpraise != 0);
-    cellHeight_ = CGRectGetMaxY(bar) + 5;
+    placeBottomBelow(*labComment);
+    showCounts(*record);
     setFrame(CGRectMake(0, 0, rowWidth(), cellHeight_));
 }
 
@@ -280,13 +300,10 @@ void RQPersonShowCell::initWithStyle(UITableViewCellStyle style, const std::stri
 
 void RQPersonShowCell::fill(const Json& row)
 {
-    conDic = row;
-    const auto record = RQPersonModel::of(row);
+    const auto record = fillAuthor(row);
     arrImg = record->pictures();
     showID = record->sourceid;
     personID = record->userid;
-    nw::showWebPicture(imgHead, record->portrait, "dongtai_touxiang");
-    labName->setText(record->username);
     labTitle->setText(record->title);
     labMark->setHidden(record->settop == 0);
     const CGFloat titleHeight = rowTextHeight(record->title, rowWidth() - 24, labTitle->font);
@@ -310,12 +327,8 @@ void RQPersonShowCell::fill(const Json& row)
         imgShowView->addSubview(picture);
     }
     imgShowView->setFrame(CGRectMake(0, top, rowWidth(), gridHeight(arrImg.size(), rowWidth())));
-    CGRect bar = bottom->frame();
-    bar.origin.y = CGRectGetMaxY(imgShowView->frame()) + 10;
-    bottom->setFrame(bar);
-    bottom->labTime->setText(QJTool::timeAgoWith(record->addtime));
-    bottom->setCounts(record->commentcount, record->support, record->selfpraise != 0);
-    cellHeight_ = CGRectGetMaxY(bar) + 5;
+    placeBottomBelow(*imgShowView);
+    showCounts(*record);
     setFrame(CGRectMake(0, 0, rowWidth(), cellHeight_));
 }
 
@@ -428,26 +441,14 @@ void RQPersonActiveCell::initWithStyle(UITableViewCellStyle style, const std::st
     activeView->addSubview(labTitle);
     bottom->btnZan->setHidden(true);
     bottom->btnComment->setHidden(true);
-    CGRect bar = bottom->frame();
-    bar.origin.y = CGRectGetMaxY(activeView->frame()) + 10;
-    bottom->setFrame(bar);
-    cellHeight_ = CGRectGetMaxY(bar) + 5;
+    placeBottomBelow(*activeView);
 }
 
 void RQPersonActiveCell::fill(const Json& row)
 {
-    conDic = row;
-    const auto record = RQPersonModel::of(row);
-    nw::showWebPicture(imgHead, record->portrait, "dongtai_touxiang");
-    labName->setText(record->username);
-    const std::string picture = record->firstPicture();
-    imgView->setHidden(picture.empty());
-    if (!picture.empty()) {
-        nw::showWebPicture(imgView, picture, "pic_dongtai");
-        labTitle->setFrame(CGRectMake(124, 10, rowWidth() - 136, kRowBlock));
-    } else {
-        labTitle->setFrame(CGRectMake(kRowTextX, 10, rowWidth() - 48, kRowBlock));
-    }
+    const auto record = fillAuthor(row);
+    showFirstPicture(*record, imgView, *labTitle, CGRectMake(124, 10, rowWidth() - 136, kRowBlock),
+                     CGRectMake(kRowTextX, 10, rowWidth() - 48, kRowBlock));
     labTitle->setText(record->title);
     bottom->labTime->setText(QJTool::timeAgoWith(record->addtime));
     setFrame(CGRectMake(0, 0, rowWidth(), cellHeight_));

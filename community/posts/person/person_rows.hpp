@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "community/posts/models/person_records.hpp"
 #include "community/posts/person/person_calls.hpp"
 #include "community/posts/person/rq_person_bottom.hpp"
 #include "foundation/screens/base_cells.hpp"
@@ -61,6 +62,12 @@ protected:
     // completion then); otherwise the button waits, and the completion for the like's call
     // answers it as an action (posting "refreshTable") and frees the button.
     person::Rows likeCompletion(const std::shared_ptr<UIButton>& button);
+    // Keeps the row's dictionary and shows its author's picture and name; answers the row's record.
+    std::shared_ptr<RQPersonModel> fillAuthor(const Json& row);
+    // The bottom bar's time, comment and like counts of the record.
+    void showCounts(const RQPersonModel& record);
+    // Moves the bottom bar 10 points below `above`; the row ends 5 points under the bar.
+    void placeBottomBelow(const UIView& above);
     double cellHeight_ = 0;
 };
 

@@ -30,12 +30,7 @@ CGFloat personScaleH() { return nw::posts::screenH() >= 736 ? nw::posts::screenH
 
 RQPersonDynamicVC::~RQPersonDynamicVC() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
-Json RQPersonDynamicVC::rowAt(std::size_t index) const
-{
-    if (index >= arrData.size()) return nullptr;
-    const auto* row = std::any_cast<Json>(&arrData[index]);
-    return row ? *row : Json();
-}
+Json RQPersonDynamicVC::rowAt(std::size_t index) const { return nw::posts::person::jsonRowAt(arrData, index); }
 
 // ---- UIViewController
 
@@ -191,13 +186,7 @@ void RQPersonDynamicVC::initData()
                            });
 }
 
-void RQPersonDynamicVC::endLoading()
-{
-    if (auto header = tableViewDefault->refreshHeader()) header->endRefreshing();
-    if (auto footer = tableViewDefault->refreshFooter()) footer->endRefreshing();
-    TQTool::hideHud(view(), true);
-    tableViewDefault->setHidden(false);
-}
+void RQPersonDynamicVC::endLoading() { nw::posts::person::endPageLoad(view(), *tableViewDefault); }
 
 void RQPersonDynamicVC::loadNewData()
 {

@@ -16,21 +16,6 @@ constexpr CGFloat kZanBar = 64, kZanGap = 12;
 
 CGFloat RQZanMemberCell::side() { return nw::posts::screenH() < 736 ? 35 : nw::posts::screenW() / 375 * 35; }
 
-void RQZanMemberCell::initWithFrame(CGRect frame)
-{
-    UICollectionViewCell::initWithFrame(frame);
-    imgView = UIView::make<UIImageView>();
-    imgView->setClipsToBounds(true);
-    contentView()->addSubview(imgView);
-}
-
-void RQZanMemberCell::layoutSubviews()
-{
-    UICollectionViewCell::layoutSubviews();
-    imgView->setFrame(contentView()->bounds());
-    imgView->layer()->cornerRadius = side() / 2;
-}
-
 void RQZanMemberVC::viewDidLoad()
 {
     BaseMallViewController::viewDidLoad();
@@ -66,7 +51,7 @@ std::shared_ptr<UICollectionViewCell> RQZanMemberVC::cellForItemAtIndexPath(UICo
     const auto index = static_cast<std::size_t>(indexPath.item());
     if (!cell || index >= arrMember.size()) return cell;
     const std::string address = arrMember[index].value("portrait", "");
-    nw::showWebPicture(cell->imgView, address, "dongtai_dianzan");
+    nw::showWebPicture(cell->picture, address, "dongtai_dianzan");
     return cell;
 }
 

@@ -5,19 +5,16 @@
 // (id 0) shows "暂无法查看游客个人动态" instead.
 #include <memory>
 
+#include "community/posts/cells/round_picture_cell.hpp"
 #include "foundation/screens/base_screens.hpp"
 #include "platform/core/json.hpp"
 #include "platform/ui/collection_view.hpp"
-#include "platform/ui/image_view.hpp"
 
-class RQZanMemberCell : public UICollectionViewCell {
+class RQZanMemberCell : public nw::posts::RoundPictureCell {
 public:
     static constexpr const char* kIdentifier = "RQZanMemberCell";
     // 35 pt below 736 pt of height, else W / 375 × 35.
     static CGFloat side();
-    void initWithFrame(CGRect frame) override;
-    void layoutSubviews() override;
-    std::shared_ptr<UIImageView> imgView;
 };
 
 class RQZanMemberVC : public BaseMallViewController,

@@ -30,11 +30,8 @@ void QJShmSearchViewController::viewDidLoad()
 {
     QJViewControllerPlus::viewDidLoad();
     currentIndex = 1;
-    owner->section = kSearchPosts;
-    owner->navigateWith(sharedAs<UIViewController>());
     buildKeywordSearch(nw::posts::kShowSearchWords);
-    owner->table = tableView();
-    owner->observeDetail();
+    owner->attach(sharedAs<UIViewController>(), tableView(), kSearchPosts);
 }
 
 void QJShmSearchViewController::viewWillAppear(bool animated)

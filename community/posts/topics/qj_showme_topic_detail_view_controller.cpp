@@ -3,10 +3,8 @@
 #include "community/posts/cells/show_look.hpp"
 #include "community/posts/data/qj_shm_data.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
-#include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/unit.hpp"
+#include "community/posts/feed/record_screen.hpp"
 #include "platform/core/dispatch.hpp"
-#include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
@@ -35,30 +33,13 @@ QJShowmeTopicDetailViewController::~QJShowmeTopicDetailViewController()
 void QJShowmeTopicDetailViewController::viewDidLoad()
 {
     QJShowmeBaseViewController::viewDidLoad();
-    owner->section = 0;
-    owner->navigateWith(sharedAs<UIViewController>());
     const CGFloat W = nw::posts::screenW(), H = nw::posts::screenH();
     auto table = nw::posts::addShowTable(sharedAs<QJShowmeTopicDetailViewController>(), CGRectMake(0, 64, W, H - 64));
-    tableView_ = table;
-    owner->table = table;
+    listPostsIn(table, 0);
+    owner->refreshOnAdd();
 
     initTopic();
     if (auto header = table->refreshHeader()) header->beginRefreshing();
-    owner->observeDetail();
-    owner->refreshOnAdd();
-}
-
-void QJShowmeTopicDetailViewController::viewWillAppear(bool animated)
-{
-    QJShowmeBaseViewController::viewWillAppear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleDefault);
-    owner->observeLinks(true);
-}
-
-void QJShowmeTopicDetailViewController::viewWillDisappear(bool animated)
-{
-    QJShowmeBaseViewController::viewWillDisappear(animated);
-    owner->observeLinks(false);
 }
 
 bool QJShowmeTopicDetailViewController::navgationBarPlusDidClicked(long side, long index)
@@ -158,12 +139,7 @@ namespace nw::posts {
 
 void registerTopicDetailScreen()
 {
-    ScreenRegistry::registerScreen(QJShowmeTopicDetailViewController::kClassName, [](const Json& arguments) {
-        if (auto topic = std::dynamic_pointer_cast<QJShmHottopic>(recordOf(arguments)))
-            return std::static_pointer_cast<UIViewController>(QJShowmeTopicDetailViewController::initWithModel(topic));
-        const std::int64_t id = arguments.is_object() ? nw::integerValue(arguments.value("id", Json())) : 0;
-        return std::static_pointer_cast<UIViewController>(QJShowmeTopicDetailViewController::initWithId(id));
-    });
+    registerRecordScreen<QJShowmeTopicDetailViewController, QJShmHottopic>();
 }
 
 }  // namespace nw::posts

@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "community/posts/feed/post_owner.hpp"
-#include "community/posts/feed/qj_showme_base_view_controller.hpp"
+#include "community/posts/feed/post_feed_screen.hpp"
 #include "community/posts/topics/qj_shm_topic_header.hpp"
 #include "platform/ui/table_view.hpp"
 
-class QJShowmeTopicDetailViewController : public QJShowmeBaseViewController,
+class QJShowmeTopicDetailViewController : public nw::posts::PostFeedScreen,
                                           public UITableViewDataSource,
                                           public UITableViewDelegate {
 public:
@@ -27,14 +26,10 @@ public:
     std::int64_t Id = 0;
     std::shared_ptr<QJShmHottopic> model;
     std::int64_t pageIndex = 0;
-    std::shared_ptr<nw::posts::PostOwner> owner = std::make_shared<nw::posts::PostOwner>();
-    std::shared_ptr<UITableView> tableView() const { return tableView_.lock(); }
     std::int64_t topicId() const { return Id >= 1 ? Id : (model ? model->id : 0); }
 
     // ---- UIViewController
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     // ---- QJViewControllerPlus
     bool navgationBarPlusDidClicked(long side, long index) override;
     bool navgationBarPlusStatusBarDidClick() override;
@@ -52,7 +47,6 @@ public:
 
 private:
     void installHeader();
-    std::weak_ptr<UITableView> tableView_;
 };
 
 namespace nw::posts {

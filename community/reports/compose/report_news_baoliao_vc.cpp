@@ -20,6 +20,7 @@
 #include "platform/ui/bars.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace {
@@ -256,17 +257,8 @@ void ReportNewsBaoLiaoVC::addBar()
     // The white bar last, over everything: back, the title and "提交".
     const CGFloat Ws = UIScreen::mainScreen()->bounds().size.width;
     std::weak_ptr<ReportNewsBaoLiaoVC> weak = sharedAs<ReportNewsBaoLiaoVC>();
-    auto bar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, Ws, kComposeBar));
-    bar->navTitle->setText(titleString);
+    auto bar = nw::yellowBackBar(sharedAs<UIViewController>(), CGRectMake(0, 0, Ws, kComposeBar), titleString);
     backButton = bar->backButton;
-    backButton->setFrame(CGRectMake(5, 20, 44, 44));
-    backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
-    backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
-    backButton->addTarget(nullptr, "back", [weak](const std::shared_ptr<UIControl>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    }, UIControlEventTouchUpInside);
     commitButton = bar->rightButton;
     commitButton->addTarget(nullptr, "commitInformation", nw::weakCall(weak, &ReportNewsBaoLiaoVC::commitInformation),
                             UIControlEventTouchUpInside);
@@ -481,18 +473,8 @@ void BaoLiaoProtocolVC::viewDidLoad()
     myTextView->setFont(UIFont::systemFontOfSize(17));
     myTextView->setText(baoLiaoPublicModel ? baoLiaoPublicModel->contract : std::string());
     root->addSubview(myTextView);
-    auto bar = UIView::make<KWWhiteNavigationBarChange>(CGRectMake(0, 0, Ws, kComposeBar));
-    bar->navTitle->setText("报料协议");
+    auto bar = nw::yellowBackBar(sharedAs<UIViewController>(), CGRectMake(0, 0, Ws, kComposeBar), "报料协议");
     bar->rightButton->setHidden(true);
     backButton = bar->backButton;
-    backButton->setFrame(CGRectMake(5, 20, 44, 44));
-    backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow"), UIControlStateNormal);
-    backButton->setBackgroundImage(UIImage::imageNamed("back_btn_yellow_h"), UIControlStateHighlighted);
-    std::weak_ptr<BaoLiaoProtocolVC> weak = sharedAs<BaoLiaoProtocolVC>();
-    backButton->addTarget(nullptr, "back", [weak](const std::shared_ptr<UIControl>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    }, UIControlEventTouchUpInside);
     root->addSubview(bar);
 }

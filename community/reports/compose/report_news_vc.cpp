@@ -1,6 +1,6 @@
 #include "community/reports/compose/report_news_vc.hpp"
 
-#include "foundation/screens/screen_registry.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
@@ -192,14 +192,11 @@ namespace nw::reports {
 
 void registerPostComposer()
 {
-    ScreenRegistry::registerScreen(ReportNewsVC::kClassName, [](const Json& arguments) {
-        auto screen = UIViewController::make<ReportNewsVC>();
-        screen->currentPageType = static_cast<long>(nw::integerValue(nw::objectForKey(arguments, "currentPageType")));
-        screen->sourceType = nw::reports::recordText(arguments, "sourceType");
-        screen->titleString = nw::reports::recordText(arguments, "titleString");
-        if (const Json* topic = nw::objectForKey(arguments, "wxListTopicModel")) screen->wxListTopicModel = WXListTopicModel::withDictionary(*topic);
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
+    registerPushedScreen<ReportNewsVC>([](ReportNewsVC& screen, const Json& arguments) {
+        screen.currentPageType = static_cast<long>(nw::integerValue(nw::objectForKey(arguments, "currentPageType")));
+        screen.sourceType = nw::reports::recordText(arguments, "sourceType");
+        screen.titleString = nw::reports::recordText(arguments, "titleString");
+        if (const Json* topic = nw::objectForKey(arguments, "wxListTopicModel")) screen.wxListTopicModel = WXListTopicModel::withDictionary(*topic);
     });
 }
 

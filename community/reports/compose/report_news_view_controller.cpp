@@ -8,7 +8,7 @@
 #include "community/reports/compose/photo_source.hpp"
 #include "community/reports/compose/report_news_baoliao_vc.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/screen_registry.hpp"
+#include "foundation/screens/pushed_screen.hpp"
 #include "news/article/recorder/tq_audio_player_view_controller.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/file_manager.hpp"
@@ -24,6 +24,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/window.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace {
@@ -159,11 +160,7 @@ void ReportNewsViewController::viewDidLoad()
     backButton = bar->backButton;
     backButton->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     backButton->setBackgroundImage(UIImage::imageNamed("back_btn_after"), UIControlStateHighlighted);
-    backButton->addTarget(nullptr, "back", [weak](const std::shared_ptr<UIControl>&) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-    }, UIControlEventTouchUpInside);
+    nw::popOnTap(backButton, sharedAs<UIViewController>());
     sendButton = bar->rightButton;
     sendButton->setHidden(false);
     sendButton->setBackgroundImage(UIImage::imageNamed("confirm_btn_black"), UIControlStateNormal);
@@ -421,11 +418,7 @@ namespace nw::reports {
 
 void registerMediaComposer()
 {
-    ScreenRegistry::registerScreen(ReportNewsViewController::kClassName, [](const Json&) {
-        auto screen = UIViewController::make<ReportNewsViewController>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerPushedScreen<ReportNewsViewController>();
 }
 
 }  // namespace nw::reports

@@ -1,5 +1,24 @@
 #include "community/reports/compose/report_photos_view.hpp"
 
+namespace {
+
+using PhotoButtonAction = void (ReportPhotosView::*)(const std::shared_ptr<UIButton>&);
+
+// A tap on `button` calls `action` of the strip with the button, while both live.
+void callOnTap(const std::shared_ptr<ReportPhotosView>& strip, const std::shared_ptr<UIButton>& button,
+               const char* selector, PhotoButtonAction action)
+{
+    std::weak_ptr<ReportPhotosView> weak = strip;
+    std::weak_ptr<UIButton> weakButton = button;
+    button->addTarget(nullptr, selector, [weak, weakButton, action](const std::shared_ptr<UIControl>&) {
+        auto self = weak.lock();
+        auto tapped = weakButton.lock();
+        if (self && tapped) ((*self).*action)(tapped);
+    }, UIControlEventTouchUpInside);
+}
+
+}  // namespace
+
 std::shared_ptr<UIView> ReportPhotosView::lastView()
 {
     if (addTile_) return addTile_;
@@ -7,13 +26,7 @@ std::shared_ptr<UIView> ReportPhotosView::lastView()
     addButton_ = UIButton::buttonWithType(UIButtonTypeCustom);
     addButton_->setImage(UIImage::imageNamed("addpicture"), UIControlStateNormal);
     addButton_->contentMode = UIViewContentModeScaleAspectFit;
-    std::weak_ptr<ReportPhotosView> weak = sharedAs<ReportPhotosView>();
-    std::weak_ptr<UIButton> weakButton = addButton_;
-    addButton_->addTarget(nullptr, "addButtonClick", [weak, weakButton](const std::shared_ptr<UIControl>&) {
-        auto self = weak.lock();
-        auto button = weakButton.lock();
-        if (self && button) self->addButtonClick(button);
-    }, UIControlEventTouchUpInside);
+    callOnTap(sharedAs<ReportPhotosView>(), addButton_, "addButtonClick", &ReportPhotosView::addButtonClick);
     addTile_->addSubview(addButton_);
     return addTile_;
 }
@@ -30,13 +43,7 @@ void ReportPhotosView::addImage(const std::shared_ptr<UIImage>& image)
     auto remove = UIButton::buttonWithType(UIButtonTypeCustom);
     remove->setBackgroundImage(UIImage::imageNamed("wx_delete"), UIControlStateNormal);
     remove->setBackgroundImage(UIImage::imageNamed("wx_delete_h"), UIControlStateHighlighted);
-    std::weak_ptr<ReportPhotosView> weak = sharedAs<ReportPhotosView>();
-    std::weak_ptr<UIButton> weakButton = remove;
-    remove->addTarget(nullptr, "deleteButtonClick", [weak, weakButton](const std::shared_ptr<UIControl>&) {
-        auto self = weak.lock();
-        auto button = weakButton.lock();
-        if (self && button) self->deleteButtonClick(button);
-    }, UIControlEventTouchUpInside);
+    callOnTap(sharedAs<ReportPhotosView>(), remove, "deleteButtonClick", &ReportPhotosView::deleteButtonClick);
     tile->addSubview(remove);
     addSubview(tile);
     setNeedsLayout();

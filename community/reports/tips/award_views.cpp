@@ -38,6 +38,19 @@ void paintItem(UILabel& label, bool selected)
     }
 }
 
+// A tap on `item` hands it to `owner`'s itemTap, while both live.
+template <class Owner, class Item> void tapGoesToOwner(const std::shared_ptr<Owner>& owner, const std::shared_ptr<Item>& item)
+{
+    std::weak_ptr<Owner> weak = owner;
+    std::weak_ptr<Item> weakItem = item;
+    item->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [weak, weakItem](const std::shared_ptr<UIGestureRecognizer>&) {
+            auto self = weak.lock();
+            auto tapped = weakItem.lock();
+            if (self && tapped) self->itemTap(tapped);
+        }));
+}
+
 }  // namespace
 
 namespace nw::reports {
@@ -140,7 +153,7 @@ void QJReporterAwardPrice::initWithFrame(CGRect frame)
     UIView::initWithFrame(frame);
     pack = UIView::make<UIView>();
     addSubview(pack);
-    std::weak_ptr<QJReporterAwardPrice> weak = sharedAs<QJReporterAwardPrice>();
+    auto self = sharedAs<QJReporterAwardPrice>();
     for (std::size_t i = 0; i < arrPrice.size(); ++i) {
         auto label = UIView::make<UILabel>();
         label->textAlignment = NSTextAlignmentCenter;
@@ -153,13 +166,7 @@ void QJReporterAwardPrice::initWithFrame(CGRect frame)
         label->font = UIFont::systemFontOfSize(tipFontSize(18, 16));
         label->userInteractionEnabled = true;
         label->tag = static_cast<long>(i);
-        std::weak_ptr<UILabel> weakLabel = label;
-        label->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            [weak, weakLabel](const std::shared_ptr<UIGestureRecognizer>&) {
-                auto self = weak.lock();
-                auto tapped = weakLabel.lock();
-                if (self && tapped) self->itemTap(tapped);
-            }));
+        tapGoesToOwner(self, label);
         pack->addSubview(label);
         items.push_back(label);
     }
@@ -307,19 +314,13 @@ void QJReporterAwardPayment::setItems(const Items& items)
     items_ = items;
     for (const auto& row : rows) row->removeFromSuperview();
     rows.clear();
-    std::weak_ptr<QJReporterAwardPayment> weak = sharedAs<QJReporterAwardPayment>();
+    auto self = sharedAs<QJReporterAwardPayment>();
     for (std::size_t i = 0; i < items.size(); ++i) {
         auto row = UIView::make<QJReporterAwardPaymentItem>();
         row->setImage(items[i].first);
         row->setTitle(items[i].second);
         row->tag = static_cast<long>(i);
-        std::weak_ptr<QJReporterAwardPaymentItem> weakRow = row;
-        row->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            [weak, weakRow](const std::shared_ptr<UIGestureRecognizer>&) {
-                auto self = weak.lock();
-                auto tapped = weakRow.lock();
-                if (self && tapped) self->itemTap(tapped);
-            }));
+        tapGoesToOwner(self, row);
         addSubview(row);
         rows.push_back(row);
     }

@@ -1,5 +1,7 @@
 #include "community/square/channel/channel_view_controller.hpp"
 
+#include "community/square/ad_banner_row.hpp"
+#include "community/square/column_icon.hpp"
 #include "community/square/square_values.hpp"
 #include <algorithm>
 #include <cmath>
@@ -396,20 +398,11 @@ void ChannelViewController::creatScrollView(const Json& records)
         CGRect iconFrame{x + (channelMode(640, 1136) ? q / 2 - 21 : q / 2 - 26) * scale, nw::square::heightScaled(40),
                          nw::square::heightScaled(40), nw::square::heightScaled(40)};
         if (channelMode(640, 960)) iconFrame = CGRect{x + q / 2 - 21, 30, 34, 34};
-        auto icon = UIView::make<UIImageView>(iconFrame);
-        icon->tag = kChannelColumnTag + static_cast<long>(k);
-        icon->setClipsToBounds(true);
-        icon->layer()->cornerRadius = iconFrame.size.width / 2;
-        icon->userInteractionEnabled = true;
-        if (noPictures)
-            icon->setImage(UIImage::imageNamed("default_icon"));
-        else
-            nw::showWebPicture(icon, nw::square::recordText(column, "mobilecolumnimage"), "default_icon");
-        icon->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            nullptr, "showDetail:", [weak, column](const std::shared_ptr<UIGestureRecognizer>&) {
+        holder->addSubview(nw::square::columnIcon(
+            column, iconFrame, iconFrame.size.width / 2, kChannelColumnTag + static_cast<long>(k), noPictures,
+            [weak, column] {
                 if (auto self = weak.lock()) self->open(nw::square::channelColumnTarget(column));
             }));
-        holder->addSubview(icon);
         CGPoint at{x, q};
         if (channelMode(640, 960))
             at = CGPoint{x - 2, q - 10};
@@ -450,25 +443,10 @@ std::shared_ptr<UITableViewCell> ChannelViewController::cellForRowAtIndexPath(UI
         return cell;
     }
     if (indexPath.section == kAds) {
-        auto cell = table.dequeueReusableCellWithIdentifier("cell");
         const CGFloat height =
             nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenH() / 568 : 1);
-        if (!cell) {
-            cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, "cell");
-            cell->selectionStyle = UITableViewCellSelectionStyleNone;
-            auto banner = TQShowNewsImageView1::make(CGRect{0, 0, nw::square::screenW(), height}, Json::array(), 100);
-            banner->tag = kChannelBannerTag;
-            banner->isAD = true;
-            banner->delegate = sharedAs<ChannelViewController>();
-            cell->contentView()->addSubview(banner);
-        }
-        if (auto banner =
-                std::dynamic_pointer_cast<TQShowNewsImageView1>(cell->contentView()->viewWithTag(kChannelBannerTag))) {
-            banner->setHidden(ads.empty());
-            banner->setNewsArray(ads);
-            banner->setFrame(CGRect{0, 0, nw::square::screenW(), ads.empty() ? 0 : height});
-        }
-        return cell;
+        return nw::square::adBannerRow(table, "cell", kChannelBannerTag, height,
+                                       sharedAs<TQShowNewsImageViewDelegate>(), ads);
     }
     const Json* record = nw::objectAtIndex(goods, static_cast<std::size_t>(indexPath.row));
     return nw::RowRegistry::row(

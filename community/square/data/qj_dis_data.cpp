@@ -1,11 +1,12 @@
 #include "community/square/data/qj_dis_data.hpp"
 
-#include "api/requests/h_http_request.hpp"
+#include "api/news/dovuza_tool.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/stores/qj_status_database.hpp"
 #include "news/article/article_records.hpp"
 #include "news/home/news_records.hpp"
 #include "platform/core/dispatch.hpp"
+#include "platform/net/http.hpp"
 
 namespace {
 
@@ -72,11 +73,7 @@ const nw::ModelSchema& QJDisPlugin::modelSchema()
 void QJDisTool::dataWithParamDict(const Json& paramDict, const std::string& method, const nw::ModelClass& modelClass,
                                   Success success, Failure failure)
 {
-    HHTTPRequest::getParameters(paramDict, method,
-                                [modelClass, success = std::move(success), failure = std::move(failure)](
-                                    const Json& reply, const std::optional<nw::HttpError>& error) {
-                                    QJTool::callBack(success, failure, error, modelClass, reply);
-                                });
+    DOVuzaTool::dataWithParamDict(paramDict, method, modelClass, std::move(success), std::move(failure));
 }
 
 void QJDisTool::getDisAdvtWithParam(const Json& param, Success success, Failure failure)

@@ -9,7 +9,6 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/article_types.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -81,8 +80,6 @@ void QJDiscoverViewController::viewDidLoad()
     plugin.clear();
     pageIndex = 0;
     owner->rows.clear();
-    owner->section = kPosts;
-    owner->navigateWith(sharedAs<UIViewController>());
     std::weak_ptr<QJDiscoverViewController> weak = sharedAs<QJDiscoverViewController>();
 
     setCenterTitle(kDiscoverTitle);
@@ -102,25 +99,10 @@ void QJDiscoverViewController::viewDidLoad()
     table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadData",
                                                          nw::weakCall(weak, &QJDiscoverViewController::loadData)));
     view()->addSubview(table);
-    tableView_ = table;
-    owner->table = table;
+    listPostsIn(table, kPosts);
 
     if (auto header = table->refreshHeader()) header->beginRefreshing();
-    owner->observeDetail();
     dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &QJDiscoverViewController::makeBadge));
-}
-
-void QJDiscoverViewController::viewWillAppear(bool animated)
-{
-    QJDiscoverBaseViewController::viewWillAppear(animated);
-    Unit::statusWithStyle(UIStatusBarStyleDefault);
-    owner->observeLinks(true);
-}
-
-void QJDiscoverViewController::viewWillDisappear(bool animated)
-{
-    QJDiscoverBaseViewController::viewWillDisappear(animated);
-    owner->observeLinks(false);
 }
 
 bool QJDiscoverViewController::scrollToTop()

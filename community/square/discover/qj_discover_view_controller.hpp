@@ -29,7 +29,7 @@
 #include <memory>
 #include <vector>
 
-#include "community/posts/feed/post_owner.hpp"
+#include "community/posts/feed/post_feed_screen.hpp"
 #include "community/square/data/qj_dis_data.hpp"
 #include "community/square/discover/cells/qj_broadcast_cell.hpp"
 #include "community/square/discover/cells/qj_dis_around_cell.hpp"
@@ -55,7 +55,7 @@ public:
     void viewDidLoad() override;
 };
 
-class QJDiscoverViewController : public QJDiscoverBaseViewController,
+class QJDiscoverViewController : public nw::posts::PostListScreen<QJDiscoverBaseViewController>,
                                  public QJSquarePage,
                                  public UITableViewDataSource,
                                  public UITableViewDelegate,
@@ -79,9 +79,7 @@ public:
     bool aroundLoad = false;
     std::vector<std::shared_ptr<QJDisPlugin>> plugin;
     std::int64_t pageIndex = 0;
-    std::shared_ptr<nw::posts::PostOwner> owner = std::make_shared<nw::posts::PostOwner>();
     const nw::posts::PostRows& showData() const { return owner->rows; }
-    std::shared_ptr<UITableView> tableView() const { return tableView_.lock(); }
     std::shared_ptr<QJImageView> imgView() const { return imgView_.lock(); }
 
     // The bulletin's pages: pairs of notices, an odd last one alone; a single notice stays a plain
@@ -93,8 +91,6 @@ public:
 
     // ---- UIViewController
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     // ---- QJSquarePage
     bool scrollToTop() override;
     // ---- UITableViewDataSource
@@ -138,7 +134,6 @@ private:
     void openLink(std::int64_t linktype, std::int64_t articletype, std::int64_t newsid, std::int64_t connectid,
                   const std::string& connecturl, const std::string& title, const std::string& picture);
 
-    std::weak_ptr<UITableView> tableView_;
     std::weak_ptr<QJImageView> imgView_;
     std::uint64_t refreshes_ = 0;
     bool pluginsAnswered_ = false;

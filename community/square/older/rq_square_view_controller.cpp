@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "community/square/ad_banner_row.hpp"
+#include "community/square/column_icon.hpp"
 #include "community/square/square_values.hpp"
 #include "api/requests/h_http_request.hpp"
 #include "api/requests/tq_http_request.hpp"
@@ -402,20 +404,12 @@ void RQSquareViewController::creatScrollView(const Json& columns)
         const Json column = columns[i];
         auto holder = UIView::make<UIView>(CGRect{cw * static_cast<CGFloat>(i), 0, cw, stripHeight});
         CGFloat radius = 0;
-        auto icon = UIView::make<UIImageView>(olderIconFrame(n, cw, radius));
-        icon->tag = kOlderColumnTag + static_cast<long>(i);
-        icon->userInteractionEnabled = true;
-        icon->setClipsToBounds(true);
-        icon->layer()->cornerRadius = radius;
-        if (noPictures)
-            icon->setImage(UIImage::imageNamed("default_icon"));
-        else
-            nw::showWebPicture(icon, nw::square::recordText(column, "mobilecolumnimage"), "default_icon");
-        icon->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-            nullptr, "showDetail:", [weak, column](const std::shared_ptr<UIGestureRecognizer>&) {
-                if (auto self = weak.lock()) self->open(nw::square::columnTargetOf(column));
-            }));
-        holder->addSubview(icon);
+        const CGRect iconFrame = olderIconFrame(n, cw, radius);
+        holder->addSubview(nw::square::columnIcon(column, iconFrame, radius, kOlderColumnTag + static_cast<long>(i),
+                                                  noPictures, [weak, column] {
+                                                      if (auto self = weak.lock())
+                                                          self->open(nw::square::columnTargetOf(column));
+                                                  }));
         auto label = UIView::make<UILabel>(CGRect{name.x, name.y, std::trunc(cw), 17});
         label->setText(nw::square::recordText(column, "mobilecolumnname"));
         label->textAlignment = NSTextAlignmentCenter;
@@ -455,29 +449,10 @@ std::shared_ptr<UITableViewCell> RQSquareViewController::cellForRowAtIndexPath(U
 {
     std::weak_ptr<RQSquareViewController> weak = sharedAs<RQSquareViewController>();
     if (indexPath.section == kAds) {
-        auto cell = tableView.dequeueReusableCellWithIdentifier(kOlderAdCell);
-        if (!cell) {
-            cell = UITableViewCell::withStyle<UITableViewCell>(UITableViewCellStyleDefault, kOlderAdCell);
-            cell->selectionStyle = UITableViewCellSelectionStyleNone;
-            const CGFloat height =
-                nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenW() / 320 : 1);
-            auto banner = TQShowNewsImageView1::make(CGRect{0, 0, nw::square::screenW(), height}, Json::array(), 100);
-            banner->tag = kOlderBannerTag;
-            banner->isAD = true;
-            banner->delegate = sharedAs<RQSquareViewController>();
-            cell->contentView()->addSubview(banner);
-        }
-        if (auto banner =
-                std::dynamic_pointer_cast<TQShowNewsImageView1>(cell->contentView()->viewWithTag(kOlderBannerTag))) {
-            const bool held = !showImageViewMutableArray.empty();
-            banner->setHidden(!held);
-            banner->setNewsArray(showImageViewMutableArray);
-            banner->setFrame(CGRect{0, 0, nw::square::screenW(),
-                                    held ? nw::square::screenW() / 4 *
-                                               (nw::square::screenH() > 480 ? nw::square::screenW() / 320 : 1)
-                                         : 0});
-        }
-        return cell;
+        const CGFloat height =
+            nw::square::screenW() / 4 * (nw::square::screenH() > 480 ? nw::square::screenW() / 320 : 1);
+        return nw::square::adBannerRow(tableView, kOlderAdCell, kOlderBannerTag, height,
+                                       sharedAs<TQShowNewsImageViewDelegate>(), showImageViewMutableArray);
     }
     if (indexPath.section == kReport) {
         auto cell = RQBrokeCell::creatCellinTableView(tableView);

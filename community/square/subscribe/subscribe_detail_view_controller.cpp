@@ -15,6 +15,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
@@ -73,14 +74,7 @@ void SubscribeDetailViewController::makeHeader()
     leftNavBtn->setImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
     leftNavBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
     leftNavBtn->setImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateSelected);
-    leftNavBtn->addTarget(
-        nullptr, "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            auto self = weak.lock();
-            auto navigation = self ? self->navigationController() : nullptr;
-            if (navigation) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    nw::popOnTap(leftNavBtn, sharedAs<UIViewController>());
     view()->addSubview(leftNavBtn);
 
     rightNavBtn = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -212,23 +206,18 @@ void SubscribeDetailViewController::subscribe()
     if (nw::square::sendGuestToLogin(*this)) return;
     if (!rightNavBtn || rightNavBtn->currentTitle() != kSubscribe) return;
     TQTool::showHud(view(), kAccountRequesting, true);
-    const Json parameters = {
-        {"userid", nw::square::memberIdOrEmpty()}, {"mediaid", nw::square::recordText(dataDic, "id")}, {"type", "1"}};
     std::weak_ptr<SubscribeDetailViewController> weak = sharedAs<SubscribeDetailViewController>();
-    TQHTTPRequest::post(parameters, "set.media.userorder", "Method",
-                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            TQTool::hideHud(self->view(), true);
-                            const Json* data = error ? nullptr : nw::objectForKey(reply, "data");
-                            if (!data || !data->is_array()) return;
-                            const Json* first = nw::objectAtIndex(*data, 0);
-                            if (!first) return;
-                            const auto state = nw::integerValue(nw::objectForKey(*first, "state"));
-                            if (state != 0 && state != 1) return;
-                            if (state == 1 && self->rightNavBtn && self->rightNavBtn->currentTitle() == kSubscribe)
-                                self->rightNavBtn->setTitle(kSubscribed, UIControlStateNormal);
-                            nw::square::subscriptionToast(self->view(), nw::square::recordText(*first, "msg"));
-                            if (state == 1 && self->block) self->block();
-                        });
+    nw::square::sendSubscription(dataDic, "1", [weak](const Json* rows) {
+        auto self = weak.lock();
+        if (!self) return;
+        TQTool::hideHud(self->view(), true);
+        const Json* first = rows ? nw::objectAtIndex(*rows, 0) : nullptr;
+        if (!first) return;
+        const auto state = nw::integerValue(nw::objectForKey(*first, "state"));
+        if (state != 0 && state != 1) return;
+        if (state == 1 && self->rightNavBtn && self->rightNavBtn->currentTitle() == kSubscribe)
+            self->rightNavBtn->setTitle(kSubscribed, UIControlStateNormal);
+        nw::square::subscriptionToast(self->view(), nw::square::recordText(*first, "msg"));
+        if (state == 1 && self->block) self->block();
+    });
 }

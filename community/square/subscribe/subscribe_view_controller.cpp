@@ -4,6 +4,7 @@
 
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
+#include "community/square/square_values.hpp"
 #include "community/square/subscribe/subscribe_detail_view_controller.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_blocks.hpp"
@@ -50,6 +51,16 @@ void subscriptionFailedToast(const std::shared_ptr<UIView>& view) { subscription
 void subscriptionToast(const std::shared_ptr<UIView>& view, const std::string& text)
 {
     if (view) nw::makeToast(view, text, kSubscribeToastSeconds, nw::ToastPosition::center());
+}
+
+void sendSubscription(const Json& media, const char* type, std::function<void(const Json* rows)> done)
+{
+    const Json parameters = {{"userid", memberIdOrEmpty()}, {"mediaid", recordText(media, "id")}, {"type", type}};
+    TQHTTPRequest::post(parameters, "set.media.userorder", "Method",
+                        [done = std::move(done)](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            const Json* data = error ? nullptr : nw::objectForKey(reply, "data");
+                            done(data && data->is_array() ? data : nullptr);
+                        });
 }
 
 bool sendGuestToLogin(const UIViewController& screen)
@@ -165,27 +176,15 @@ void SubscribeViewController::subscribeCell(const std::shared_ptr<UITableViewCel
 {
     auto cell = std::dynamic_pointer_cast<SubscribeTableViewCell>(row);
     if (!cell || nw::square::sendGuestToLogin(*this)) return;
-    const Json* media = nw::objectForKey(cell->record(), "id");
-    const Json parameters = {{"userid", nw::square::memberIdOrEmpty()},
-                             {"mediaid", media && !media->is_null() ? nw::description(media) : std::string()},
-                             {"type", isTake ? "0" : "1"}};
     std::weak_ptr<SubscribeViewController> weak = sharedAs<SubscribeViewController>();
-    TQHTTPRequest::post(parameters, "set.media.userorder", "Method",
-                        [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            auto self = weak.lock();
-                            if (!self) return;
-                            const Json* data = error ? nullptr : nw::objectForKey(reply, "data");
-                            if (!data || !data->is_array()) {
-                                nw::square::subscriptionFailedToast(self->view());
-                                return;
-                            }
-                            const Json* first = nw::objectAtIndex(*data, 0);
-                            const Json* message = first ? nw::objectForKey(*first, "msg") : nullptr;
-                            nw::square::subscriptionToast(self->view(), message && !message->is_null()
-                                                                            ? nw::description(message)
-                                                                            : std::string());
-                            self->load();
-                        });
+    nw::square::sendSubscription(cell->record(), isTake ? "0" : "1", [weak](const Json* rows) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!rows) return nw::square::subscriptionFailedToast(self->view());
+        const Json* first = nw::objectAtIndex(*rows, 0);
+        nw::square::subscriptionToast(self->view(), first ? nw::square::recordText(*first, "msg") : std::string());
+        self->load();
+    });
 }
 
 // ---- the page's own actions

@@ -30,6 +30,10 @@ std::string memberIdOrEmpty();
 void subscriptionFailedToast(const std::shared_ptr<UIView>& view);
 // Toasts a reply's message the same way.
 void subscriptionToast(const std::shared_ptr<UIView>& view, const std::string& text);
+// Sends the member's subscription change for a media record (its "id") with "set.media.userorder"
+// and `type` ("1" subscribes, "0" cancels); `done` gets the reply's "data" array, or null when the
+// call failed or the reply holds none.
+void sendSubscription(const Json& media, const char* type, std::function<void(const Json* rows)> done);
 // For a guest, pushes the login screen (bar hidden below it) onto the screen's navigation stack
 // and says true; false for a member.
 bool sendGuestToLogin(const UIViewController& screen);

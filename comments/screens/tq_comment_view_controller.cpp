@@ -266,16 +266,23 @@ void TQCommentViewController::setHotArrayData(const Json& reply)
     commentTableView_->reloadData();
 }
 
-void TQCommentViewController::tableViewReloadData(const Json& reply)
+void TQCommentViewController::takePage(const Json& reply, void (TQTableViewReFresh::*end)(bool, bool),
+                                       bool failedIsLast, const std::function<void(const Json&)>& take)
 {
     const Json data = olderListData(reply);
     if (!data.is_array()) {
-        tableViewRefresh->reLoadDataSuccse(false, false);
+        (tableViewRefresh.get()->*end)(false, failedIsLast);
         return;
     }
     pageIndex_ += 1;
-    listMutableArray_.assign(data.begin(), data.end());
-    tableViewRefresh->reLoadDataSuccse(true, static_cast<std::int64_t>(data.size()) < kPageSize);
+    take(data);
+    (tableViewRefresh.get()->*end)(true, static_cast<std::int64_t>(data.size()) < kPageSize);
+}
+
+void TQCommentViewController::tableViewReloadData(const Json& reply)
+{
+    takePage(reply, &TQTableViewReFresh::reLoadDataSuccse, false,
+             [this](const Json& data) { listMutableArray_.assign(data.begin(), data.end()); });
 }
 
 void TQCommentViewController::mustContinueLoadData(const std::shared_ptr<TQTableViewReFresh>&)
@@ -295,20 +302,15 @@ void TQCommentViewController::mustContinueLoadData(const std::shared_ptr<TQTable
 
 void TQCommentViewController::tableViewContinueReloadData(const Json& reply)
 {
-    const Json data = olderListData(reply);
-    if (!data.is_array()) {
-        tableViewRefresh->continueLoadDataSuccse(false, true);
-        return;
-    }
-    pageIndex_ += 1;
-    for (const auto& record : data) {
-        const std::string id = nw::comments::textOfValue(record, "commentid");
-        const bool held = std::any_of(listMutableArray_.begin(), listMutableArray_.end(), [&](const Json& row) {
-            return nw::comments::textOfValue(row, "commentid") == id;
-        });
-        if (!held) listMutableArray_.push_back(record);
-    }
-    tableViewRefresh->continueLoadDataSuccse(true, static_cast<std::int64_t>(data.size()) < kPageSize);
+    takePage(reply, &TQTableViewReFresh::continueLoadDataSuccse, true, [this](const Json& data) {
+        for (const auto& record : data) {
+            const std::string id = nw::comments::textOfValue(record, "commentid");
+            const bool held = std::any_of(listMutableArray_.begin(), listMutableArray_.end(), [&](const Json& row) {
+                return nw::comments::textOfValue(row, "commentid") == id;
+            });
+            if (!held) listMutableArray_.push_back(record);
+        }
+    });
 }
 
 // ---- table

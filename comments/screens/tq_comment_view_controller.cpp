@@ -8,6 +8,7 @@
 #include "comments/views/comment_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/reply_on_main.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
@@ -293,11 +294,8 @@ void TQCommentViewController::mustContinueLoadData(const std::shared_ptr<TQTable
                              {"pageSize", kPageSize},
                              {"pageIndex", static_cast<std::int64_t>(listMutableArray_.size()) / kPageSize + 1}};
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::getDiscussList(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQCommentViewController::tableViewContinueReloadData, reply));
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::getDiscussList(parameters); },
+                    nw::weakForward(weak, &TQCommentViewController::tableViewContinueReloadData));
 }
 
 void TQCommentViewController::tableViewContinueReloadData(const Json& reply)
@@ -513,14 +511,11 @@ void TQCommentViewController::sendReply()
     }
     TQTool::showHud(view(), kOlderListLoading, true);
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, isNewComment] {
-        Json reply = TQHTTPRequset::setDiscussList(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQCommentViewController::replyDone, reply, isNewComment));
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::setDiscussList(parameters); },
+                    nw::weakForward(weak, &TQCommentViewController::replyDone, isNewComment));
 }
 
-void TQCommentViewController::replyDone(const Json& reply, bool isNewComment)
+void TQCommentViewController::replyDone(bool isNewComment, const Json& reply)
 {
     TQTool::hideHud(view(), true);
     const Json data = olderListData(reply);

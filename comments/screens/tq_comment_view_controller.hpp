@@ -134,7 +134,7 @@ private:
                   const std::function<void(const Json&)>& take);
     void tableViewReloadData(const Json& reply);
     void tableViewContinueReloadData(const Json& reply);
-    void replyDone(const Json& reply, bool isNewComment);
+    void replyDone(bool isNewComment, const Json& reply);
     void keyboardShow(const NSNotification& notification);
     void keyboardChange(const NSNotification& notification, double duration);
     void keyboardHide();

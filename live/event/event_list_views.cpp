@@ -10,6 +10,7 @@
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/refresh_control.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -65,11 +66,8 @@ void EventSpeakListVC::startRefreshers()
 {
     auto table = tableView();
     std::weak_ptr<EventSpeakListVC> weak = sharedAs<EventSpeakListVC>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
-                                                         nw::weakCall(weak, &EventSpeakListVC::loadNewData)));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
-                                                         nw::weakCall(weak, &EventSpeakListVC::loadMoreData)));
+    nw::addGifRefreshers(*table, shared_from_this(), "loadNewData", nw::weakCall(weak, &EventSpeakListVC::loadNewData),
+                         "loadMoreData", nw::weakCall(weak, &EventSpeakListVC::loadMoreData));
     table->refreshHeader()->beginRefreshing();
 }
 

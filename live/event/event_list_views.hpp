@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/json.hpp"
+#include "platform/data/model.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/table_view_controller.hpp"
 
@@ -62,5 +63,36 @@ private:
     std::shared_ptr<UIView> emptyView_;
     std::shared_ptr<XTNetReloader> reloader_;
 };
+
+// The rows of a speaks list, one frame per speak, each frame set from its record through `set`.
+// A first page (`more` false) replaces the frames, a later one is appended.
+template <class Frame, class Model>
+void takeSpeakFrames(std::vector<std::shared_ptr<Frame>>& frames, const std::vector<Json>& records, bool more,
+                     void (Frame::*set)(const std::shared_ptr<Model>&))
+{
+    if (!more) frames.clear();
+    for (const auto& record : records) {
+        auto frame = std::make_shared<Frame>();
+        ((*frame).*set)(nw::modelOfDictionary<Model>(record));
+        frames.push_back(frame);
+    }
+}
+
+// The last row's speak time (`model` names the frame's speak); none while no row is held.
+template <class Frame, class Model>
+std::optional<std::string> lastFrameSpeakTime(const std::vector<std::shared_ptr<Frame>>& frames,
+                                              const std::shared_ptr<Model>& (Frame::*model)() const)
+{
+    if (frames.empty()) return std::nullopt;
+    return ((*frames.back()).*model)()->speaktime;
+}
+
+// The frame of a row; null past the end.
+template <class Frame>
+std::shared_ptr<Frame> frameAt(const std::vector<std::shared_ptr<Frame>>& frames, const NSIndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return row < frames.size() ? frames[row] : nullptr;
+}
 
 }  // namespace nw::live

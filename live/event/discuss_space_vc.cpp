@@ -78,16 +78,8 @@ void DiscussSpaceCell::setDiscussSpaceFrameModel(const std::shared_ptr<DiscussSp
     frameModel_ = frameModel;
     if (!frameModel || !frameModel->discussSpaceModel()) return;
     const auto& model = *frameModel->discussSpaceModel();
-    portraitImageView->setFrame(frameModel->portraitImageViewF);
-    nw::showWebPicture(portraitImageView, model.portrait, kDiscussSpacePortrait);
-    portraitImageView->layer()->cornerRadius = frameModel->portraitImageViewF.size.width / 2;
-    userNameLabel->setFrame(frameModel->userNameLabelF);
-    userNameLabel->setText(model.username);
-    speakTimeLabel->setFrame(frameModel->speakTimeLabelF);
-    speakTimeLabel->setText(model.speaktime);
-    livespeakLabel->setFrame(frameModel->livespeakLabelF);
-    livespeakLabel->setText(model.livespeak);
-    grayView->setFrame(frameModel->grayViewF);
+    showSpeakParts(*frameModel, model.portrait, kDiscussSpacePortrait, model.username, model.speaktime,
+                   model.livespeak);
 }
 
 // ---- DiscussSpaceVC

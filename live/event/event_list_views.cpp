@@ -11,6 +11,7 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "ui-kit/lists/gif_refreshers.hpp"
+#include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -58,6 +59,23 @@ void endEventRefreshing(UITableView* table)
     if (!table) return;
     for (auto control : {table->refreshHeader(), table->refreshFooter()})
         if (control && control->isRefreshing()) control->endRefreshing();
+}
+
+// ---- SpeakRowCell
+
+void SpeakRowCell::showSpeakParts(const SpeakPartFrames& frames, const std::string& portrait, const char* placeholder,
+                                  const std::string& name, const std::string& time, const std::string& text)
+{
+    portraitImageView->setFrame(frames.portraitImageViewF);
+    nw::showWebPicture(portraitImageView, portrait, placeholder);
+    portraitImageView->layer()->cornerRadius = frames.portraitImageViewF.size.width / 2;
+    userNameLabel->setFrame(frames.userNameLabelF);
+    userNameLabel->setText(name);
+    speakTimeLabel->setFrame(frames.speakTimeLabelF);
+    speakTimeLabel->setText(time);
+    livespeakLabel->setFrame(frames.livespeakLabelF);
+    livespeakLabel->setText(text);
+    grayView->setFrame(frames.grayViewF);
 }
 
 // ---- EventSpeakListVC

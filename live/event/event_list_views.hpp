@@ -10,6 +10,8 @@
 
 #include "platform/core/json.hpp"
 #include "platform/data/model.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/table_view_controller.hpp"
 
@@ -62,6 +64,26 @@ private:
 
     std::shared_ptr<UIView> emptyView_;
     std::shared_ptr<XTNetReloader> reloader_;
+};
+
+// The frames both speak rows lay out: the round avatar, the name, the time, the speak's text and
+// the grey strip closing the row, whose foot is the row's height.
+struct SpeakPartFrames {
+    CGRect portraitImageViewF{}, userNameLabelF{}, speakTimeLabelF{}, livespeakLabelF{}, grayViewF{};
+    CGFloat cellHeight = 0;
+};
+
+// A row of either list: the parts every speak row shows, placed from its frames and filled.
+class SpeakRowCell : public UITableViewCell {
+public:
+    std::shared_ptr<UIImageView> portraitImageView;
+    std::shared_ptr<UILabel> userNameLabel, speakTimeLabel, livespeakLabel;
+    std::shared_ptr<UIView> grayView;
+
+protected:
+    // The avatar (round, from `portrait` over `placeholder`), the name, the time and `text`.
+    void showSpeakParts(const SpeakPartFrames& frames, const std::string& portrait, const char* placeholder,
+                        const std::string& name, const std::string& time, const std::string& text);
 };
 
 // The rows of a speaks list, one frame per speak, each frame set from its record through `set`.

@@ -178,23 +178,15 @@ void ZhiBoTimeCell::setZhiBoTimeFrameModel(const std::shared_ptr<ZhiBoTimeFrameM
     frameModel_ = frameModel;
     if (!frameModel || !frameModel->zhiBoTimeModel()) return;
     const auto& model = *frameModel->zhiBoTimeModel();
-    portraitImageView->setFrame(frameModel->portraitImageViewF);
-    nw::showWebPicture(portraitImageView, model.portrait, kTimePortraitPlaceholder);
-    portraitImageView->layer()->cornerRadius = frameModel->portraitImageViewF.size.width / 2;
+    showSpeakParts(*frameModel, model.portrait, kTimePortraitPlaceholder, model.username, model.speaktime,
+                   model.livespeakTextInfo);
     bgView->setFrame(frameModel->bgViewF);
-    userNameLabel->setFrame(frameModel->userNameLabelF);
-    userNameLabel->setText(model.username);
-    speakTimeLabel->setFrame(frameModel->speakTimeLabelF);
-    speakTimeLabel->setText(model.speaktime);
-    livespeakLabel->setFrame(frameModel->livespeakLabelF);
-    livespeakLabel->setText(model.livespeakTextInfo);
     zhiBoPhotosView->setFrame(frameModel->zhiBoPhotosViewF);
     zhiBoPhotosView->setHidden(frameModel->zhiBoPhotosViewF.size.height == 0);
     if (!zhiBoPhotosView->hidden()) zhiBoPhotosView->setPic_urls(model.livespeakPicInfo);
     audioButton->setFrame(frameModel->audioButtonF);
     audioButton->setHidden(frameModel->audioButtonF.size.height == 0);
     audioButton->setSelected(model.isPlayAudio);
-    grayView->setFrame(frameModel->grayViewF);
 }
 
 // ---- ZhiBoTimeVC

@@ -92,6 +92,17 @@ void actionsSend(const std::shared_ptr<CommentActionsHost>& host, const std::sha
         });
 }
 
+// Sends `content` unless it is empty, which shows `emptyText` instead.
+void actionsSendFilled(const std::shared_ptr<CommentActionsHost>& host, const std::shared_ptr<QJReplyModel>& target,
+                       const std::string& content, const char* emptyText)
+{
+    if (QJTool::isEmptyString(content)) {
+        QJNetworkHUD::showError(emptyText);
+        return;
+    }
+    actionsSend(host, target, content);
+}
+
 }  // namespace
 
 void commentCellTapped(const std::shared_ptr<CommentActionsHost>& host, std::int64_t commentId,
@@ -194,21 +205,13 @@ void deleteComment(const std::shared_ptr<CommentActionsHost>& host, std::int64_t
 void postComment(const std::shared_ptr<CommentActionsHost>& host, const std::shared_ptr<QJReplyModel>& target,
                  const std::string& content)
 {
-    if (QJTool::isEmptyString(content)) {
-        QJNetworkHUD::showError(kActionsCommentEmpty);
-        return;
-    }
-    actionsSend(host, target, content);
+    actionsSendFilled(host, target, content, kActionsCommentEmpty);
 }
 
 void postReply(const std::shared_ptr<CommentActionsHost>& host, const std::shared_ptr<QJReplyModel>& target,
                const std::string& content)
 {
-    if (QJTool::isEmptyString(content)) {
-        QJNetworkHUD::showError(kActionsReplyEmpty);
-        return;
-    }
-    actionsSend(host, target, content);
+    actionsSendFilled(host, target, content, kActionsReplyEmpty);
 }
 
 void showGoldToast(const std::string& gift)

@@ -9,6 +9,7 @@
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -39,11 +40,8 @@ void CommentDetailVC::viewDidLoad()
     table_->setDataSource(sharedAs<UITableViewDataSource>());
     table_->setDelegate(sharedAs<UITableViewDelegate>());
     std::weak_ptr<CommentDetailVC> weak = sharedAs<CommentDetailVC>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table_->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadPage",
-                                                          nw::weakCall(weak, &CommentDetailVC::loadPage, false)));
-    table_->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadPage",
-                                                          nw::weakCall(weak, &CommentDetailVC::loadPage, true)));
+    nw::addGifRefreshers(*table_, shared_from_this(), "loadPage", nw::weakCall(weak, &CommentDetailVC::loadPage, false),
+                         "loadPage", nw::weakCall(weak, &CommentDetailVC::loadPage, true));
     root->addSubview(table_);
 
     sheet_ = nw::comments::OlderCommentSheet::withReplyBar(root, nw::weakCall(weak, &CommentDetailVC::back),

@@ -15,6 +15,7 @@
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -87,11 +88,9 @@ void DOVuzaCommentViewController::viewDidLoad()
     table->separatorInset = UIEdgeInsetsZero;
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     std::weak_ptr<DOVuzaCommentViewController> weak = sharedAs<DOVuzaCommentViewController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "initNews",
-                                                         nw::weakCall(weak, &DOVuzaCommentViewController::initNews)));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadNews",
-                                                         nw::weakCall(weak, &DOVuzaCommentViewController::loadNews)));
+    nw::addGifRefreshers(*table, shared_from_this(), "initNews",
+                         nw::weakCall(weak, &DOVuzaCommentViewController::initNews), "loadNews",
+                         nw::weakCall(weak, &DOVuzaCommentViewController::loadNews));
     root->addSubview(table);
     commentNewsTable_ = table;
 

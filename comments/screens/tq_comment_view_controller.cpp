@@ -8,6 +8,7 @@
 #include "comments/views/comment_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/reply_on_main.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
@@ -266,16 +267,23 @@ void TQCommentViewController::setHotArrayData(const Json& reply)
     commentTableView_->reloadData();
 }
 
-void TQCommentViewController::tableViewReloadData(const Json& reply)
+void TQCommentViewController::takePage(const Json& reply, void (TQTableViewReFresh::*end)(bool, bool),
+                                       bool failedIsLast, const std::function<void(const Json&)>& take)
 {
     const Json data = olderListData(reply);
     if (!data.is_array()) {
-        tableViewRefresh->reLoadDataSuccse(false, false);
+        (tableViewRefresh.get()->*end)(false, failedIsLast);
         return;
     }
     pageIndex_ += 1;
-    listMutableArray_.assign(data.begin(), data.end());
-    tableViewRefresh->reLoadDataSuccse(true, static_cast<std::int64_t>(data.size()) < kPageSize);
+    take(data);
+    (tableViewRefresh.get()->*end)(true, static_cast<std::int64_t>(data.size()) < kPageSize);
+}
+
+void TQCommentViewController::tableViewReloadData(const Json& reply)
+{
+    takePage(reply, &TQTableViewReFresh::reLoadDataSuccse, false,
+             [this](const Json& data) { listMutableArray_.assign(data.begin(), data.end()); });
 }
 
 void TQCommentViewController::mustContinueLoadData(const std::shared_ptr<TQTableViewReFresh>&)
@@ -286,29 +294,21 @@ void TQCommentViewController::mustContinueLoadData(const std::shared_ptr<TQTable
                              {"pageSize", kPageSize},
                              {"pageIndex", static_cast<std::int64_t>(listMutableArray_.size()) / kPageSize + 1}};
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::getDiscussList(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQCommentViewController::tableViewContinueReloadData, reply));
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::getDiscussList(parameters); },
+                    nw::weakForward(weak, &TQCommentViewController::tableViewContinueReloadData));
 }
 
 void TQCommentViewController::tableViewContinueReloadData(const Json& reply)
 {
-    const Json data = olderListData(reply);
-    if (!data.is_array()) {
-        tableViewRefresh->continueLoadDataSuccse(false, true);
-        return;
-    }
-    pageIndex_ += 1;
-    for (const auto& record : data) {
-        const std::string id = nw::comments::textOfValue(record, "commentid");
-        const bool held = std::any_of(listMutableArray_.begin(), listMutableArray_.end(), [&](const Json& row) {
-            return nw::comments::textOfValue(row, "commentid") == id;
-        });
-        if (!held) listMutableArray_.push_back(record);
-    }
-    tableViewRefresh->continueLoadDataSuccse(true, static_cast<std::int64_t>(data.size()) < kPageSize);
+    takePage(reply, &TQTableViewReFresh::continueLoadDataSuccse, true, [this](const Json& data) {
+        for (const auto& record : data) {
+            const std::string id = nw::comments::textOfValue(record, "commentid");
+            const bool held = std::any_of(listMutableArray_.begin(), listMutableArray_.end(), [&](const Json& row) {
+                return nw::comments::textOfValue(row, "commentid") == id;
+            });
+            if (!held) listMutableArray_.push_back(record);
+        }
+    });
 }
 
 // ---- table
@@ -511,14 +511,11 @@ void TQCommentViewController::sendReply()
     }
     TQTool::showHud(view(), kOlderListLoading, true);
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters, isNewComment] {
-        Json reply = TQHTTPRequset::setDiscussList(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQCommentViewController::replyDone, reply, isNewComment));
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::setDiscussList(parameters); },
+                    nw::weakForward(weak, &TQCommentViewController::replyDone, isNewComment));
 }
 
-void TQCommentViewController::replyDone(const Json& reply, bool isNewComment)
+void TQCommentViewController::replyDone(bool isNewComment, const Json& reply)
 {
     TQTool::hideHud(view(), true);
     const Json data = olderListData(reply);

@@ -127,9 +127,14 @@ private:
     void initHeadView();
     void makeBars();
     void setHotArrayData(const Json& reply);
+    // A list page's reply: counts the page, hands its rows to `take` and ends the refresher's run
+    // (`end`) with whether it was the last page; a reply without rows ends the run as failed,
+    // reporting `failedIsLast` as the last-page flag.
+    void takePage(const Json& reply, void (TQTableViewReFresh::*end)(bool, bool), bool failedIsLast,
+                  const std::function<void(const Json&)>& take);
     void tableViewReloadData(const Json& reply);
     void tableViewContinueReloadData(const Json& reply);
-    void replyDone(const Json& reply, bool isNewComment);
+    void replyDone(bool isNewComment, const Json& reply);
     void keyboardShow(const NSNotification& notification);
     void keyboardChange(const NSNotification& notification, double duration);
     void keyboardHide();

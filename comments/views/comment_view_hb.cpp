@@ -4,6 +4,7 @@
 #include "comments/views/comment_look.hpp"
 #include "comments/views/tq_comment_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/reply_on_main.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -128,10 +129,8 @@ void CommentViewHB::sendReply()
     if (!request) return;
     const Json parameters = sendDic;
     std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, request, parameters] {
-        Json reply = request(parameters);
-        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &CommentViewHB::finish, reply));
-    });
+    nw::replyOnMain([request, parameters] { return request(parameters); },
+                    nw::weakForward(weak, &CommentViewHB::finish));
 }
 
 void CommentViewHB::finish(const Json& reply)

@@ -26,6 +26,17 @@ std::string olderCellName(const Json& dictionary)
     return name.empty() ? nw::comments::textOfValue(dictionary, "IPaddress") : name;
 }
 
+// A tap anywhere on the cell calls `tapped` with the point in the cell's own space, while the cell lives.
+template <class Cell> void olderCellOnTap(Cell& cell, void (Cell::*tapped)(CGPoint))
+{
+    std::weak_ptr<Cell> weak = cell.template sharedAs<Cell>();
+    cell.addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [weak, tapped](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+            auto self = weak.lock();
+            if (self) ((*self).*tapped)(recognizer->locationInView(self));
+        }));
+}
+
 }  // namespace
 
 // ---- CommentCell
@@ -52,12 +63,7 @@ void CommentCell::initWithStyle(UITableViewCellStyle style, const std::string& r
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{userIMG, userNameLabel, dateLabel,
                                                                           contentLabel, lineImageView})
         contentView()->addSubview(view);
-    std::weak_ptr<CommentCell> weak = sharedAs<CommentCell>();
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
-            auto self = weak.lock();
-            if (self) self->tapReply(recognizer->locationInView(self));
-        }));
+    olderCellOnTap(*this, &CommentCell::tapReply);
 }
 
 CGFloat CommentCell::rowHeight(const Json& dataDictionary)
@@ -116,12 +122,7 @@ void TQCommentCell::initWithStyle(UITableViewCellStyle style, const std::string&
     for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{userIMG, userNameLabel, zanLab, dateLabel,
                                                                           contentLabel})
         contentView()->addSubview(view);
-    std::weak_ptr<TQCommentCell> weak = sharedAs<TQCommentCell>();
-    addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        [weak](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
-            auto self = weak.lock();
-            if (self) self->tapMainComment(recognizer->locationInView(self));
-        }));
+    olderCellOnTap(*this, &TQCommentCell::tapMainComment);
 }
 
 CGFloat TQCommentCell::commentCellHeightAtIndexPath(const Json& dictionary)

@@ -78,16 +78,8 @@ void DiscussSpaceCell::setDiscussSpaceFrameModel(const std::shared_ptr<DiscussSp
     frameModel_ = frameModel;
     if (!frameModel || !frameModel->discussSpaceModel()) return;
     const auto& model = *frameModel->discussSpaceModel();
-    portraitImageView->setFrame(frameModel->portraitImageViewF);
-    nw::showWebPicture(portraitImageView, model.portrait, kDiscussSpacePortrait);
-    portraitImageView->layer()->cornerRadius = frameModel->portraitImageViewF.size.width / 2;
-    userNameLabel->setFrame(frameModel->userNameLabelF);
-    userNameLabel->setText(model.username);
-    speakTimeLabel->setFrame(frameModel->speakTimeLabelF);
-    speakTimeLabel->setText(model.speaktime);
-    livespeakLabel->setFrame(frameModel->livespeakLabelF);
-    livespeakLabel->setText(model.livespeak);
-    grayView->setFrame(frameModel->grayViewF);
+    showSpeakParts(*frameModel, model.portrait, kDiscussSpacePortrait, model.username, model.speaktime,
+                   model.livespeak);
 }
 
 // ---- DiscussSpaceVC
@@ -101,18 +93,13 @@ void DiscussSpaceVC::viewDidLoad()
 
 std::optional<std::string> DiscussSpaceVC::lastSpeakTime() const
 {
-    if (zhiBoDiscussFrameModelArray.empty()) return std::nullopt;
-    return zhiBoDiscussFrameModelArray.back()->discussSpaceModel()->speaktime;
+    return nw::live::lastFrameSpeakTime(zhiBoDiscussFrameModelArray, &DiscussSpaceFrameModel::discussSpaceModel);
 }
 
 void DiscussSpaceVC::takeSpeaks(const std::vector<Json>& records, bool more)
 {
-    if (!more) zhiBoDiscussFrameModelArray.clear();
-    for (const auto& record : records) {
-        auto frame = std::make_shared<DiscussSpaceFrameModel>();
-        frame->setDiscussSpaceModel(nw::modelOfDictionary<DiscussSpaceModel>(record));
-        zhiBoDiscussFrameModelArray.push_back(frame);
-    }
+    nw::live::takeSpeakFrames(zhiBoDiscussFrameModelArray, records, more,
+                              &DiscussSpaceFrameModel::setDiscussSpaceModel);
 }
 
 // ---- UITableViewDataSource
@@ -126,8 +113,7 @@ std::shared_ptr<UITableViewCell> DiscussSpaceVC::cellForRowAtIndexPath(UITableVi
                                                                        const NSIndexPath& indexPath)
 {
     auto cell = DiscussSpaceCell::cellWithTableView(tableView);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < zhiBoDiscussFrameModelArray.size()) cell->setDiscussSpaceFrameModel(zhiBoDiscussFrameModelArray[row]);
+    if (auto frame = nw::live::frameAt(zhiBoDiscussFrameModelArray, indexPath)) cell->setDiscussSpaceFrameModel(frame);
     return cell;
 }
 
@@ -135,6 +121,6 @@ std::shared_ptr<UITableViewCell> DiscussSpaceVC::cellForRowAtIndexPath(UITableVi
 
 std::optional<CGFloat> DiscussSpaceVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < zhiBoDiscussFrameModelArray.size() ? zhiBoDiscussFrameModelArray[row]->cellHeight : 0;
+    const auto frame = nw::live::frameAt(zhiBoDiscussFrameModelArray, indexPath);
+    return frame ? frame->cellHeight : 0;
 }

@@ -21,28 +21,21 @@
 #include "platform/ui/label.hpp"
 #include "platform/ui/table_view_controller.hpp"
 
-class DiscussSpaceFrameModel {
+class DiscussSpaceFrameModel : public nw::live::SpeakPartFrames {
 public:
     void setDiscussSpaceModel(const std::shared_ptr<DiscussSpaceModel>& model);
     const std::shared_ptr<DiscussSpaceModel>& discussSpaceModel() const { return model_; }
-
-    CGRect portraitImageViewF{}, userNameLabelF{}, speakTimeLabelF{}, livespeakLabelF{}, grayViewF{};
-    CGFloat cellHeight = 0;
 
 private:
     std::shared_ptr<DiscussSpaceModel> model_;
 };
 
-class DiscussSpaceCell : public UITableViewCell {
+class DiscussSpaceCell : public nw::live::SpeakRowCell {
 public:
     static constexpr const char* kIdentifier = "DiscussSpaceCellID";
     static std::shared_ptr<DiscussSpaceCell> cellWithTableView(UITableView& tableView);
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     void setDiscussSpaceFrameModel(const std::shared_ptr<DiscussSpaceFrameModel>& frameModel);
-
-    std::shared_ptr<UIImageView> portraitImageView;
-    std::shared_ptr<UILabel> userNameLabel, speakTimeLabel, livespeakLabel;
-    std::shared_ptr<UIView> grayView;
 
 private:
     std::shared_ptr<DiscussSpaceFrameModel> frameModel_;

@@ -10,6 +10,8 @@
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/refresh_control.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
+#include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -59,17 +61,31 @@ void endEventRefreshing(UITableView* table)
         if (control && control->isRefreshing()) control->endRefreshing();
 }
 
+// ---- SpeakRowCell
+
+void SpeakRowCell::showSpeakParts(const SpeakPartFrames& frames, const std::string& portrait, const char* placeholder,
+                                  const std::string& name, const std::string& time, const std::string& text)
+{
+    portraitImageView->setFrame(frames.portraitImageViewF);
+    nw::showWebPicture(portraitImageView, portrait, placeholder);
+    portraitImageView->layer()->cornerRadius = frames.portraitImageViewF.size.width / 2;
+    userNameLabel->setFrame(frames.userNameLabelF);
+    userNameLabel->setText(name);
+    speakTimeLabel->setFrame(frames.speakTimeLabelF);
+    speakTimeLabel->setText(time);
+    livespeakLabel->setFrame(frames.livespeakLabelF);
+    livespeakLabel->setText(text);
+    grayView->setFrame(frames.grayViewF);
+}
+
 // ---- EventSpeakListVC
 
 void EventSpeakListVC::startRefreshers()
 {
     auto table = tableView();
     std::weak_ptr<EventSpeakListVC> weak = sharedAs<EventSpeakListVC>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
-                                                         nw::weakCall(weak, &EventSpeakListVC::loadNewData)));
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
-                                                         nw::weakCall(weak, &EventSpeakListVC::loadMoreData)));
+    nw::addGifRefreshers(*table, shared_from_this(), "loadNewData", nw::weakCall(weak, &EventSpeakListVC::loadNewData),
+                         "loadMoreData", nw::weakCall(weak, &EventSpeakListVC::loadMoreData));
     table->refreshHeader()->beginRefreshing();
 }
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "platform/core/json.hpp"
+#include "platform/data/model.hpp"
+#include "platform/ui/image_view.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/table_view_controller.hpp"
 
@@ -62,5 +65,56 @@ private:
     std::shared_ptr<UIView> emptyView_;
     std::shared_ptr<XTNetReloader> reloader_;
 };
+
+// The frames both speak rows lay out: the round avatar, the name, the time, the speak's text and
+// the grey strip closing the row, whose foot is the row's height.
+struct SpeakPartFrames {
+    CGRect portraitImageViewF{}, userNameLabelF{}, speakTimeLabelF{}, livespeakLabelF{}, grayViewF{};
+    CGFloat cellHeight = 0;
+};
+
+// A row of either list: the parts every speak row shows, placed from its frames and filled.
+class SpeakRowCell : public UITableViewCell {
+public:
+    std::shared_ptr<UIImageView> portraitImageView;
+    std::shared_ptr<UILabel> userNameLabel, speakTimeLabel, livespeakLabel;
+    std::shared_ptr<UIView> grayView;
+
+protected:
+    // The avatar (round, from `portrait` over `placeholder`), the name, the time and `text`.
+    void showSpeakParts(const SpeakPartFrames& frames, const std::string& portrait, const char* placeholder,
+                        const std::string& name, const std::string& time, const std::string& text);
+};
+
+// The rows of a speaks list, one frame per speak, each frame set from its record through `set`.
+// A first page (`more` false) replaces the frames, a later one is appended.
+template <class Frame, class Model>
+void takeSpeakFrames(std::vector<std::shared_ptr<Frame>>& frames, const std::vector<Json>& records, bool more,
+                     void (Frame::*set)(const std::shared_ptr<Model>&))
+{
+    if (!more) frames.clear();
+    for (const auto& record : records) {
+        auto frame = std::make_shared<Frame>();
+        ((*frame).*set)(nw::modelOfDictionary<Model>(record));
+        frames.push_back(frame);
+    }
+}
+
+// The last row's speak time (`model` names the frame's speak); none while no row is held.
+template <class Frame, class Model>
+std::optional<std::string> lastFrameSpeakTime(const std::vector<std::shared_ptr<Frame>>& frames,
+                                              const std::shared_ptr<Model>& (Frame::*model)() const)
+{
+    if (frames.empty()) return std::nullopt;
+    return ((*frames.back()).*model)()->speaktime;
+}
+
+// The frame of a row; null past the end.
+template <class Frame>
+std::shared_ptr<Frame> frameAt(const std::vector<std::shared_ptr<Frame>>& frames, const NSIndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return row < frames.size() ? frames[row] : nullptr;
+}
 
 }  // namespace nw::live

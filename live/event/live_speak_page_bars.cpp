@@ -9,6 +9,7 @@
 #include "app-kit/share/share_support.hpp"
 #include "app-kit/share/share_view.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/qj_tool.hpp"
 #include "live/event/pop_target.hpp"
@@ -191,11 +192,7 @@ void LiveSpeakPage::showToast(const std::string& text, double duration)
     makeToast(view(), text, duration, ToastPosition::center());
 }
 
-void LiveSpeakPage::pushLogin()
-{
-    auto login = LoginScreen::make();
-    if (auto navigation = navigationController(); login && navigation) navigation->pushViewController(login, true);
-}
+void LiveSpeakPage::pushLogin() { nw::pushLoginScreen(*this); }
 
 void LiveSpeakPage::sendReply()
 {

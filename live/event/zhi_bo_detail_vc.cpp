@@ -10,6 +10,7 @@
 #include "app-kit/share/share_view.hpp"
 #include "community/interaction/interaction_columns.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "live/event/live_master_speak_view_controller.hpp"
 #include "live/event/living_view_controller.hpp"
@@ -305,9 +306,7 @@ void ZhiBoDetailVC::editButtonClick()
     loginAlert->onClick = [weak](UIAlertView&, long index) {
         auto self = weak.lock();
         if (!self || index != 1) return;
-        auto login = nw::LoginScreen::make();
-        if (auto navigation = self->navigationController(); login && navigation)
-            navigation->pushViewController(login, true);
+        nw::pushLoginScreen(*self);
     };
     loginAlert->show();
 }
@@ -317,8 +316,7 @@ void ZhiBoDetailVC::editButtonClick()
 void ZhiBoDetailVC::toggleFavourite()
 {
     if (!TQUser::isLogin()) {
-        auto login = nw::LoginScreen::make();
-        if (auto navigation = navigationController(); login && navigation) navigation->pushViewController(login, true);
+        nw::pushLoginScreen(*this);
         return;
     }
     const bool adding = !replyView->markButton->selected();

@@ -178,23 +178,15 @@ void ZhiBoTimeCell::setZhiBoTimeFrameModel(const std::shared_ptr<ZhiBoTimeFrameM
     frameModel_ = frameModel;
     if (!frameModel || !frameModel->zhiBoTimeModel()) return;
     const auto& model = *frameModel->zhiBoTimeModel();
-    portraitImageView->setFrame(frameModel->portraitImageViewF);
-    nw::showWebPicture(portraitImageView, model.portrait, kTimePortraitPlaceholder);
-    portraitImageView->layer()->cornerRadius = frameModel->portraitImageViewF.size.width / 2;
+    showSpeakParts(*frameModel, model.portrait, kTimePortraitPlaceholder, model.username, model.speaktime,
+                   model.livespeakTextInfo);
     bgView->setFrame(frameModel->bgViewF);
-    userNameLabel->setFrame(frameModel->userNameLabelF);
-    userNameLabel->setText(model.username);
-    speakTimeLabel->setFrame(frameModel->speakTimeLabelF);
-    speakTimeLabel->setText(model.speaktime);
-    livespeakLabel->setFrame(frameModel->livespeakLabelF);
-    livespeakLabel->setText(model.livespeakTextInfo);
     zhiBoPhotosView->setFrame(frameModel->zhiBoPhotosViewF);
     zhiBoPhotosView->setHidden(frameModel->zhiBoPhotosViewF.size.height == 0);
     if (!zhiBoPhotosView->hidden()) zhiBoPhotosView->setPic_urls(model.livespeakPicInfo);
     audioButton->setFrame(frameModel->audioButtonF);
     audioButton->setHidden(frameModel->audioButtonF.size.height == 0);
     audioButton->setSelected(model.isPlayAudio);
-    grayView->setFrame(frameModel->grayViewF);
 }
 
 // ---- ZhiBoTimeVC
@@ -254,18 +246,12 @@ void ZhiBoTimeVC::showHeader(const std::shared_ptr<ZhiBoModel>& record)
 
 std::optional<std::string> ZhiBoTimeVC::lastSpeakTime() const
 {
-    if (zhiBoTimeFrameModelArray.empty()) return std::nullopt;
-    return zhiBoTimeFrameModelArray.back()->zhiBoTimeModel()->speaktime;
+    return nw::live::lastFrameSpeakTime(zhiBoTimeFrameModelArray, &ZhiBoTimeFrameModel::zhiBoTimeModel);
 }
 
 void ZhiBoTimeVC::takeSpeaks(const std::vector<Json>& records, bool more)
 {
-    if (!more) zhiBoTimeFrameModelArray.clear();
-    for (const auto& record : records) {
-        auto frame = std::make_shared<ZhiBoTimeFrameModel>();
-        frame->setZhiBoTimeModel(nw::modelOfDictionary<ZhiBoTimeModel>(record));
-        zhiBoTimeFrameModelArray.push_back(frame);
-    }
+    nw::live::takeSpeakFrames(zhiBoTimeFrameModelArray, records, more, &ZhiBoTimeFrameModel::setZhiBoTimeModel);
 }
 
 // ---- UITableViewDataSource
@@ -279,8 +265,7 @@ std::shared_ptr<UITableViewCell> ZhiBoTimeVC::cellForRowAtIndexPath(UITableView&
                                                                     const NSIndexPath& indexPath)
 {
     auto cell = ZhiBoTimeCell::cellWithTableView(tableView);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < zhiBoTimeFrameModelArray.size()) cell->setZhiBoTimeFrameModel(zhiBoTimeFrameModelArray[row]);
+    if (auto frame = nw::live::frameAt(zhiBoTimeFrameModelArray, indexPath)) cell->setZhiBoTimeFrameModel(frame);
     cell->delegate = sharedAs<ZhiBoTimeCellDelegate>();
     return cell;
 }
@@ -289,8 +274,8 @@ std::shared_ptr<UITableViewCell> ZhiBoTimeVC::cellForRowAtIndexPath(UITableView&
 
 std::optional<CGFloat> ZhiBoTimeVC::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < zhiBoTimeFrameModelArray.size() ? zhiBoTimeFrameModelArray[row]->cellHeight : 0;
+    const auto frame = nw::live::frameAt(zhiBoTimeFrameModelArray, indexPath);
+    return frame ? frame->cellHeight : 0;
 }
 
 std::shared_ptr<UIView> ZhiBoTimeVC::viewForHeaderInSection(UITableView& tableView, long)

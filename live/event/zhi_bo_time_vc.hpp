@@ -41,14 +41,12 @@ private:
     std::vector<Json> pictures_;
 };
 
-class ZhiBoTimeFrameModel {
+class ZhiBoTimeFrameModel : public nw::live::SpeakPartFrames {
 public:
     void setZhiBoTimeModel(const std::shared_ptr<ZhiBoTimeModel>& model);
     const std::shared_ptr<ZhiBoTimeModel>& zhiBoTimeModel() const { return model_; }
 
-    CGRect portraitImageViewF{}, userNameLabelF{}, speakTimeLabelF{}, livespeakLabelF{}, zhiBoPhotosViewF{},
-        audioButtonF{}, bgViewF{}, grayViewF{};
-    CGFloat cellHeight = 0;
+    CGRect zhiBoPhotosViewF{}, audioButtonF{}, bgViewF{};
 
 private:
     std::shared_ptr<ZhiBoTimeModel> model_;
@@ -63,7 +61,7 @@ public:
     virtual void zhiBoTimeCell_didTapPicture(ZhiBoTimeCell& cell, std::size_t index) = 0;
 };
 
-class ZhiBoTimeCell : public UITableViewCell {
+class ZhiBoTimeCell : public nw::live::SpeakRowCell {
 public:
     static constexpr const char* kIdentifier = "ZhiBoTimeCellID";
     static std::shared_ptr<ZhiBoTimeCell> cellWithTableView(UITableView& tableView);
@@ -72,9 +70,7 @@ public:
     const std::shared_ptr<ZhiBoTimeFrameModel>& zhiBoTimeFrameModel() const { return frameModel_; }
 
     std::weak_ptr<ZhiBoTimeCellDelegate> delegate;
-    std::shared_ptr<UIImageView> portraitImageView;
-    std::shared_ptr<UIView> bgView, grayView;
-    std::shared_ptr<UILabel> userNameLabel, speakTimeLabel, livespeakLabel;
+    std::shared_ptr<UIView> bgView;
     std::shared_ptr<ZhiBoPhotosView> zhiBoPhotosView;
     std::shared_ptr<UIButton> audioButton;
 

@@ -12,6 +12,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
 namespace {
@@ -85,11 +86,9 @@ void RQLiveListController::initMainView()
     liveTableView->showsVerticalScrollIndicator = false;
     liveTableView->setBackgroundColor(UIColor::colorWithHexString(kListListColor));
     std::weak_ptr<RQLiveListController> weak = sharedAs<RQLiveListController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    liveTableView->setRefreshHeader(provider.headerGifWithTarget(
-        shared_from_this(), "refreshData", nw::weakCall(weak, &RQLiveListController::refreshData)));
-    liveTableView->setRefreshFooter(provider.footerGifWithTarget(
-        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQLiveListController::loadMoreData)));
+    nw::addGifRefreshers(*liveTableView, shared_from_this(), "refreshData",
+                         nw::weakCall(weak, &RQLiveListController::refreshData), "loadMoreData",
+                         nw::weakCall(weak, &RQLiveListController::loadMoreData));
     view()->addSubview(liveTableView);
 }
 

@@ -92,16 +92,7 @@ void LivePushConnection::socketDidWrite(TcpSocket& socket, long tag)
     if (!isCurrent(socket)) return;
     auto self = shared_from_this();
     state_ = State::Subscribed;
-    std::weak_ptr<LivePushConnection> weak = self;
-    stable_ = RunLoop::main().schedule(
-        kStableSeconds,
-        [weak] {
-            if (auto connection = weak.lock()) {
-                connection->stable_.reset();
-                connection->startOver();
-            }
-        },
-        RunLoopMode::Common);
+    scheduleOnce(&LivePushConnection::stable_, kStableSeconds, &LivePushConnection::startOver);
     socket_->readData(-1, tag);
     if (hadLoss_) {
         hadLoss_ = false;
@@ -179,13 +170,19 @@ void LivePushConnection::scheduleAttempt()
 {
     state_ = State::Waiting;
     attemptDelay_ = retryDelay(failures_);
+    scheduleOnce(&LivePushConnection::attempt_, attemptDelay_, &LivePushConnection::connect);
+}
+
+void LivePushConnection::scheduleOnce(std::optional<RunLoop::EntryId> LivePushConnection::*timer, double delay,
+                                      void (LivePushConnection::*step)())
+{
     std::weak_ptr<LivePushConnection> weak = shared_from_this();
-    attempt_ = RunLoop::main().schedule(
-        attemptDelay_,
-        [weak] {
+    this->*timer = RunLoop::main().schedule(
+        delay,
+        [weak, timer, step] {
             if (auto connection = weak.lock()) {
-                connection->attempt_.reset();
-                connection->connect();
+                ((*connection).*timer).reset();
+                ((*connection).*step)();
             }
         },
         RunLoopMode::Common);

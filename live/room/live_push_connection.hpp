@@ -88,6 +88,10 @@ private:
     void closeSocket();
     void lost();
     void scheduleAttempt();
+    // Runs `step` after `delay` seconds while the connection lives, clearing `timer` (which holds
+    // the scheduled entry until then) first.
+    void scheduleOnce(std::optional<RunLoop::EntryId> LivePushConnection::*timer, double delay,
+                      void (LivePushConnection::*step)());
     void cancelTimers();
     void startOver();
     bool isCurrent(const TcpSocket& socket) const { return socket_.get() == &socket; }

@@ -54,12 +54,7 @@ void RQLiveListDetailController::showImageView(const std::shared_ptr<UIView>& ta
     auto indexPath = table->indexPathForCell(row);
     if (!indexPath) return;
     auto speak = speakAt(*indexPath);
-    if (!speak) return;
-    if (!speak->liveVideoStr.empty()) {
-        playVedio(speak->liveVideoStr);
-        return;
-    }
-    nw::live::browseSpeakPictures(speak->livespeakPic, tapped, index);
+    if (speak) nw::live::openSpeakMedia(*speak, tapped, index, [this](const std::string& url) { playVedio(url); });
 }
 
 void RQLiveListDetailController::playVedio(const std::string& url)

@@ -31,6 +31,7 @@
 #include "platform/ui/layer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/image_views.hpp"
 #include "ui-kit/lists/list_load_state.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
@@ -528,11 +529,9 @@ void RQLiveListDetailController::initViews()
     speakTableView_->separatorStyle = UITableViewCellSeparatorStyleNone;
     speakTableView_->setBackgroundColor(rowGrey());
     std::weak_ptr<RQLiveListDetailController> weak = sharedAs<RQLiveListDetailController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    speakTableView_->setRefreshFooter(provider.footerGifWithTarget(
-        shared_from_this(), "loadMoreData", nw::weakCall(weak, &RQLiveListDetailController::loadMoreData)));
-    speakTableView_->setRefreshHeader(provider.headerGifWithTarget(
-        shared_from_this(), "loadNewData", nw::weakCall(weak, &RQLiveListDetailController::loadNewData)));
+    nw::addGifRefreshers(*speakTableView_, shared_from_this(), "loadNewData",
+                         nw::weakCall(weak, &RQLiveListDetailController::loadNewData), "loadMoreData",
+                         nw::weakCall(weak, &RQLiveListDetailController::loadMoreData));
     if (endMarker_) speakTableView_->setTableFooterView(endMarker_);
     scrolView_->addSubview(speakTableView_);
     reloadTable();

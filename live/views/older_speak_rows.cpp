@@ -1,6 +1,7 @@
 #include "live/views/older_speak_rows.hpp"
 
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include "foundation/tools/html_text.hpp"
@@ -64,6 +65,23 @@ void showOlderPortrait(const std::shared_ptr<UIImageView>& view, const Json& spe
     nw::showWebPicture(view, olderFieldText(speak, kOlderPortraitField), kOlderPortraitLoading);
 }
 
+// Adds the row's views in order; the row is clear and shows no selection.
+void finishOlderRow(UITableViewCell& row, std::initializer_list<std::shared_ptr<UIView>> views)
+{
+    for (const auto& view : views) row.addSubview(view);
+    row.setBackgroundColor(UIColor::clearColor());
+    row.selectionStyle = UITableViewCellSelectionStyleNone;
+}
+
+// Shows the speak's avatar, name and text; answers the row's height under the text.
+CGFloat fillOlderRow(const std::shared_ptr<UIImageView>& portrait, UILabel& name, UIWebView& text, const Json& speak)
+{
+    showOlderPortrait(portrait, speak);
+    name.setText(olderFieldText(speak, "username"));
+    text.loadHTMLString(nw::live::olderSpeakHTML(speak), std::nullopt);
+    return CGRectGetMaxY(text.frame()) + kOlderBelowWebView;
+}
+
 }  // namespace
 
 namespace nw::live {
@@ -86,21 +104,13 @@ void LiveSpeakCell::initWithStyle(UITableViewCellStyle style, const std::string&
     userNameLabel = olderPlainLabel(CGRectMake(40, 8, 210, 15), UIFont::boldSystemFontOfSize(13), NSTextAlignmentLeft, kOlderNameColour);
     dateLabel = olderPlainLabel(CGRectMake(100, 5, 190, 15), UIFont::systemFontOfSize(13), NSTextAlignmentRight, kOlderDateColour);
     webView = olderSpeakWebView(CGRectMake(10, CGRectGetMaxY(userIMG->frame()) + 5, 300, 40), guard_);
-    addSubview(userIMG);
-    addSubview(userNameLabel);
-    addSubview(dateLabel);
-    addSubview(webView);
-    setBackgroundColor(UIColor::clearColor());
-    selectionStyle = UITableViewCellSelectionStyleNone;
+    finishOlderRow(*this, {userIMG, userNameLabel, dateLabel, webView});
 }
 
 void LiveSpeakCell::cellFrame(const Json& speak)
 {
-    showOlderPortrait(userIMG, speak);
-    userNameLabel->setText(olderFieldText(speak, "username"));
     dateLabel->setText(olderFieldText(speak, "speaktime"));
-    webView->loadHTMLString(nw::live::olderSpeakHTML(speak), std::nullopt);
-    cellHeight_ = CGRectGetMaxY(webView->frame()) + kOlderBelowWebView;
+    cellHeight_ = fillOlderRow(userIMG, *userNameLabel, *webView, speak);
 }
 
 // ---- LiveDetailCell
@@ -118,21 +128,12 @@ void LiveDetailCell::initWithStyle(UITableViewCellStyle style, const std::string
     webView = olderSpeakWebView(bubble, guard_);
     lineView = UIView::make(CGRectMake(0, CGRectGetMaxY(webView->frame()) + 10, 320, 1));
     lineView->setBackgroundColor(UIColor::colorWithHexString("#EEEEEE"));
-    addSubview(userIMG);
-    addSubview(userNameLabel);
-    addSubview(bgImgView);
-    addSubview(webView);
-    addSubview(lineView);
-    setBackgroundColor(UIColor::clearColor());
-    selectionStyle = UITableViewCellSelectionStyleNone;
+    finishOlderRow(*this, {userIMG, userNameLabel, bgImgView, webView, lineView});
 }
 
 void LiveDetailCell::cellFrame(const Json& speak)
 {
-    showOlderPortrait(userIMG, speak);
-    userNameLabel->setText(olderFieldText(speak, "username"));
-    webView->loadHTMLString(nw::live::olderSpeakHTML(speak), std::nullopt);
-    cellHeight_ = CGRectGetMaxY(webView->frame()) + kOlderBelowWebView;
+    cellHeight_ = fillOlderRow(userIMG, *userNameLabel, *webView, speak);
 }
 
 // ---- LiveUserCell

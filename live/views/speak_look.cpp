@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "live/models/rq_live_speak_model.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/photo_browser.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
@@ -68,6 +69,16 @@ void browseSpeakPictures(const std::vector<Json>& pictures, const std::shared_pt
     auto browser = nw::PhotoBrowser::withPhotos(std::move(photos));
     browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max<long>(0, index)));
     browser->showInKeyWindow();
+}
+
+void openSpeakMedia(const SpeakDisplay& speak, const std::shared_ptr<UIView>& tapped, long index,
+                    const std::function<void(const std::string&)>& playVideo)
+{
+    if (!speak.liveVideoStr.empty()) {
+        playVideo(speak.liveVideoStr);
+        return;
+    }
+    browseSpeakPictures(speak.livespeakPic, tapped, index);
 }
 
 std::shared_ptr<UIImageView> makePictureView()

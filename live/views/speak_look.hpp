@@ -2,6 +2,7 @@
 // What the speak rows and the nested reply view share: the role label of a name, the row's time
 // text, the emoji text and its measured height, pictures loaded from their addresses over a
 // placeholder, and the photo browser on a speak's pictures.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,5 +32,10 @@ std::shared_ptr<UIImageView> makePictureView();
 // Opens the photo browser on a speak's pictures at `index` (0 for a negative one), each zooming
 // from the tapped view; nothing when the speak has none.
 void browseSpeakPictures(const std::vector<Json>& pictures, const std::shared_ptr<UIView>& tapped, long index);
+struct SpeakDisplay;
+// A tapped picture of a speak: the speak's video through `playVideo` when it carries one, else the
+// photo browser on its pictures.
+void openSpeakMedia(const SpeakDisplay& speak, const std::shared_ptr<UIView>& tapped, long index,
+                    const std::function<void(const std::string&)>& playVideo);
 
 }  // namespace nw::live

@@ -14,11 +14,14 @@
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "comments/views/tq_comment_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/html_text.hpp"
+#include "foundation/tools/reply_on_main.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
+#include "news/legacy-article/older_page_views.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
@@ -89,10 +92,8 @@ void NVRNewsDetailViewController::dianZan()
 
 void NVRNewsDetailViewController::markThisGambit()
 {
-    auto navigation = navigationController();
     if (!TQUser::isLogin()) {
-        if (auto login = nw::LoginScreen::make())
-            if (navigation) navigation->pushViewController(login, true);
+        nw::pushLoginScreen(*this);
         return;
     }
     if (!replyView) return;
@@ -101,13 +102,8 @@ void NVRNewsDetailViewController::markThisGambit()
     const Json parameters = removing ? rules::favouriteRemoveParameters(dataDictionary, member)
                                      : rules::favouriteAddParameters(dataDictionary, member);
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
-    // The synchronous request runs on a background queue; the interface never waits for it.
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, removing, parameters] {
-        Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
-                              : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &NVRNewsDetailViewController::favouriteDone, removing, reply));
-    });
+    nw::replyOnMain([removing, parameters] { return nw::news::olderpage::favouriteCall(removing, parameters); },
+                    nw::weakForward(weak, &NVRNewsDetailViewController::favouriteDone, removing));
 }
 
 void NVRNewsDetailViewController::favouriteDone(bool removing, const Json& reply)

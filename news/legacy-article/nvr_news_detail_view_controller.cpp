@@ -19,6 +19,7 @@
 #include "foundation/web/qj_web_view.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
+#include "news/legacy-article/older_page_views.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
@@ -228,11 +229,9 @@ void NVRNewsDetailViewController::makeBottomBar()
 {
     const CGRect bounds = view()->bounds();
     replyView = TQReplyView::make(CGRectMake(0, bounds.size.height - kBarHeight, bounds.size.width, kBarHeight), 0);
-    std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
-    auto wire = [this, weak](const std::shared_ptr<UIButton>& button, const char* name,
-                             void (NVRNewsDetailViewController::*action)()) {
-        if (!button) return;
-        button->addTarget(shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
+    auto wire = [this](const std::shared_ptr<UIButton>& button, const char* name,
+                       void (NVRNewsDetailViewController::*action)()) {
+        nw::news::olderpage::wireButton(*this, button, name, action);
     };
     wire(replyView->shareButton, "showShareView:", &NVRNewsDetailViewController::showShareView);
     wire(replyView->markButton, "markThisGambit:", &NVRNewsDetailViewController::markThisGambit);

@@ -1,6 +1,7 @@
 // The older detail pages' shared views: body links and the reload view.
 #include "news/legacy-article/older_page_views.hpp"
 
+#include "api/requests/tq_http_requset.hpp"
 #include "app-kit/share/share_support.hpp"
 #include "foundation/web/web_page_controllers.hpp"
 #include "news/legacy-article/older_page_rules.hpp"
@@ -92,6 +93,12 @@ std::shared_ptr<XTNetReloader> showReloader(const std::shared_ptr<UIView>& view,
                                         std::move(retry));
     reloader->showInView(view);
     return reloader;
+}
+
+Json favouriteCall(bool removing, const Json& parameters)
+{
+    return removing ? TQHTTPRequset::updateMemberCollection(parameters)
+                    : TQHTTPRequset::setMemberCollection(parameters);
 }
 
 }  // namespace nw::news::olderpage

@@ -1,6 +1,7 @@
 #pragma once
 // What the two older detail pages share of their views: following a tapped body link, the reload
-// view over the first page when the detail did not come, the two bottom bars and the share panel.
+// view over the first page when the detail did not come, the two bottom bars and the share panel;
+// and what every older page shares: wiring a bar button to the page and the favourite call.
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,7 +9,10 @@
 
 #include "app-kit/share/share_view.hpp"
 #include "comments/views/tq_reply_view.hpp"
+#include "platform/core/json.hpp"
+#include "platform/core/weak_call.hpp"
 #include "platform/net/url.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/text_field.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
@@ -45,5 +49,19 @@ void closeInputBar(const InputBars& bars);
 // head shows at once.
 std::shared_ptr<ShareView> showSharePanel(UIViewController& page, const std::string& text, const std::string& address,
                                           const std::string& picture = "");
+
+// A tap on `button` calls `action` of `page` while the page lives, under the selector `name`; a
+// missing button is passed over.
+template <class Page>
+void wireButton(Page& page, const std::shared_ptr<UIButton>& button, const char* name, void (Page::*action)())
+{
+    if (!button) return;
+    std::weak_ptr<Page> weak = page.template sharedAs<Page>();
+    button->addTarget(page.shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
+}
+
+// The favourite call, made off the main thread: "set.member.collection" adds the favourite,
+// "set.delete.collection" (`removing`) takes it away.
+Json favouriteCall(bool removing, const Json& parameters);
 
 }  // namespace nw::news::olderpage

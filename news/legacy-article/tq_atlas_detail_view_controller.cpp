@@ -9,10 +9,13 @@
 #include "app-kit/share/share_text.hpp"
 #include "comments/screens/tq_comment_view_controller.hpp"
 #include "foundation/models/network_probes.hpp"
+#include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/reply_on_main.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/home/cells/row_look.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
+#include "news/legacy-article/older_page_views.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/notification_center.hpp"
@@ -70,14 +73,13 @@ void TQAtlasDetailViewController::viewDidLoad()
     if (replyView->backgroundImageView)
         replyView->backgroundImageView->setImage(Unit::createImageWithColor(UIColor::colorWithWhite(0, 0)));
     replyView->setBackgroundColor(UIColor::clearColor());
-    std::weak_ptr<TQAtlasDetailViewController> weak = sharedAs<TQAtlasDetailViewController>();
-    auto wire = [this, weak](const std::shared_ptr<UIButton>& button, const char* normal, const char* selected,
-                             const char* name, void (TQAtlasDetailViewController::*action)()) {
+    auto wire = [this](const std::shared_ptr<UIButton>& button, const char* normal, const char* selected,
+                       const char* name, void (TQAtlasDetailViewController::*action)()) {
         if (!button) return;
         button->setImage(UIImage::imageNamed(normal), UIControlStateNormal);
         button->setImage(UIImage::imageNamed(selected), UIControlStateSelected);
         button->setImage(UIImage::imageNamed(selected), UIControlStateHighlighted);
-        button->addTarget(shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
+        nw::news::olderpage::wireButton(*this, button, name, action);
     };
     wire(replyView->faceButton, "back_btn_white", "back_btn_white_h", "backLastViewController",
          &TQAtlasDetailViewController::backLastViewController);
@@ -92,9 +94,8 @@ void TQAtlasDetailViewController::viewDidLoad()
     downLoadButton->setFrame(CGRectMake(SW - 200, 8.5, 32, 32));
     downLoadButton->setBackgroundImage(UIImage::imageNamed("download_btn_white"), UIControlStateNormal);
     downLoadButton->setBackgroundImage(UIImage::imageNamed("download_btn_white_h"), UIControlStateHighlighted);
-    downLoadButton->addTarget(shared_from_this(), "downLoadPhoto",
-                              nw::weakCall(weak, &TQAtlasDetailViewController::downLoadPhoto),
-                              UIControlEventTouchUpInside);
+    nw::news::olderpage::wireButton(*this, downLoadButton, "downLoadPhoto",
+                                    &TQAtlasDetailViewController::downLoadPhoto);
     replyView->addSubview(downLoadButton);
 
     photoScrollView = UIView::make<UIScrollView>(CGRectMake(0, 0, W, H - kFooterHeight));
@@ -146,12 +147,13 @@ void TQAtlasDetailViewController::requestGallery()
     if (TQUser::isLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
     std::weak_ptr<TQAtlasDetailViewController> weak = sharedAs<TQAtlasDetailViewController>();
     // The synchronous call runs on a background queue; the main thread never waits for it.
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::getAdListDetial(parameters);
-        NSLog("获取图集详细：%s", reply.dump().c_str());
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQAtlasDetailViewController::tableViewReloadData, reply));
-    });
+    nw::replyOnMain(
+        [parameters] {
+            Json reply = TQHTTPRequset::getAdListDetial(parameters);
+            NSLog("获取图集详细：%s", reply.dump().c_str());
+            return reply;
+        },
+        nw::weakForward(weak, &TQAtlasDetailViewController::tableViewReloadData));
 }
 
 void TQAtlasDetailViewController::showReloader()
@@ -392,10 +394,8 @@ void TQAtlasDetailViewController::backLastViewController()
 
 void TQAtlasDetailViewController::markTheAtlas()
 {
-    auto navigation = navigationController();
     if (!TQUser::isLogin()) {
-        if (auto login = nw::LoginScreen::make())
-            if (navigation) navigation->pushViewController(login, true);
+        nw::pushLoginScreen(*this);
         return;
     }
     const bool removing = replyView->markButton->selected();
@@ -420,12 +420,8 @@ void TQAtlasDetailViewController::markTheAtlas()
         }
     }
     std::weak_ptr<TQAtlasDetailViewController> weak = sharedAs<TQAtlasDetailViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, removing, parameters] {
-        Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
-                              : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQAtlasDetailViewController::favouriteDone, removing, reply));
-    });
+    nw::replyOnMain([removing, parameters] { return nw::news::olderpage::favouriteCall(removing, parameters); },
+                    nw::weakForward(weak, &TQAtlasDetailViewController::favouriteDone, removing));
 }
 
 void TQAtlasDetailViewController::favouriteDone(bool removing, const Json& reply)

@@ -6,7 +6,9 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/reply_on_main.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
 #include "news/home/cells/row_look.hpp"
@@ -28,6 +30,7 @@
 #include "ui-kit/lists/list_load_state.hpp"
 
 namespace gambitrules = nw::news::gambit;
+using nw::news::olderpage::wireButton;
 namespace olderpage = nw::news::olderpage;
 
 namespace {
@@ -73,14 +76,6 @@ void TQNewsGambitViewController::initWithNewsDictionary(const Json& dictionary)
     fontSize = gambitrules::fontSize(NSUserDefaults::standardUserDefaults().stringForKey("font_type"));
 }
 
-void TQNewsGambitViewController::wire(const std::shared_ptr<UIButton>& button, const char* name,
-                                      void (TQNewsGambitViewController::*action)())
-{
-    if (!button) return;
-    std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    button->addTarget(shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
-}
-
 void TQNewsGambitViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
@@ -93,8 +88,9 @@ void TQNewsGambitViewController::viewDidLoad()
     navigationBar->backButton->setHidden(false);
     navigationBar->commentButton->setHidden(false);
     navigationBar->commentButton->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
-    wire(navigationBar->backButton, "backLastViewController", &TQNewsGambitViewController::backLastViewController);
-    wire(navigationBar->commentButton, "showComment", &TQNewsGambitViewController::showComment);
+    wireButton(*this, navigationBar->backButton, "backLastViewController",
+               &TQNewsGambitViewController::backLastViewController);
+    wireButton(*this, navigationBar->commentButton, "showComment", &TQNewsGambitViewController::showComment);
     view()->addSubview(navigationBar);
     const CGFloat B = CGRectGetMaxY(navigationBar->frame());
 
@@ -147,7 +143,8 @@ void TQNewsGambitViewController::viewDidLoad()
     pagerScrollView->addSubview(commentList->view());
     // The pop-up's reply answers through this page's input bar instead of the list's own.
     commentList->commentPopView->replayButton->removeTarget(nullptr, "replayComment", UIControlEventTouchUpInside);
-    wire(commentList->commentPopView->replayButton, "replyComment", &TQNewsGambitViewController::replyComment);
+    wireButton(*this, commentList->commentPopView->replayButton, "replyComment",
+               &TQNewsGambitViewController::replyComment);
 
     const auto bars = olderpage::addInputBars(view(), kBarHeight, sharedAs<UITextFieldDelegate>(),
                                               nw::weakCall(weak, &TQNewsGambitViewController::endEdit));
@@ -155,10 +152,10 @@ void TQNewsGambitViewController::viewDidLoad()
     inputView = bars.input;
     overlayView = bars.cover;
     for (const auto& bar : {replyView, inputView}) {
-        wire(bar->shareButton, "showShareView", &TQNewsGambitViewController::showShareView);
-        wire(bar->markButton, "markThisGambit", &TQNewsGambitViewController::markThisGambit);
+        wireButton(*this, bar->shareButton, "showShareView", &TQNewsGambitViewController::showShareView);
+        wireButton(*this, bar->markButton, "markThisGambit", &TQNewsGambitViewController::markThisGambit);
     }
-    wire(inputView->sendButton, "sendReply", &TQNewsGambitViewController::sendReply);
+    wireButton(*this, inputView->sendButton, "sendReply", &TQNewsGambitViewController::sendReply);
     requestDetail();
 }
 
@@ -193,11 +190,8 @@ void TQNewsGambitViewController::requestDetail()
     const Json parameters = gambitrules::detailParameters(dataDictionary, gambitMember().first);
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
     // The synchronous call runs on a background queue; the main thread never waits for it.
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::getNewsDetial(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQNewsGambitViewController::detailArrived, reply));
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::getNewsDetial(parameters); },
+                    nw::weakForward(weak, &TQNewsGambitViewController::detailArrived));
 }
 
 void TQNewsGambitViewController::detailArrived(const Json& reply)
@@ -221,15 +215,13 @@ void TQNewsGambitViewController::detailArrived(const Json& reply)
     }
     const Json parameters{{"videoid", recordText(newsDictionary, "connectid")}};
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json video = TQHTTPRequset::getVideoDetial(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, video] {
-            auto self = weak.lock();
-            if (!self) return;
-            self->videoDictionary = video.is_object() ? video : Json::object();
-            self->render();
-        });
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::getVideoDetial(parameters); },
+                    [weak](const Json& video) {
+                        auto self = weak.lock();
+                        if (!self) return;
+                        self->videoDictionary = video.is_object() ? video : Json::object();
+                        self->render();
+                    });
 }
 
 void TQNewsGambitViewController::render()
@@ -477,10 +469,8 @@ void TQNewsGambitViewController::sendReply()
                                                      member.first, member.second);
     isPress = false;
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::setDiscussList(parameters);
-        dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &TQNewsGambitViewController::commentDone, reply));
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::setDiscussList(parameters); },
+                    nw::weakForward(weak, &TQNewsGambitViewController::commentDone));
 }
 
 void TQNewsGambitViewController::commentDone(const Json& reply)
@@ -516,20 +506,15 @@ void TQNewsGambitViewController::markThisGambit()
 {
     const auto member = gambitMember();
     if (member.first.empty()) {
-        if (auto login = nw::LoginScreen::make())
-            if (auto navigation = navigationController()) navigation->pushViewController(login, true);
+        nw::pushLoginScreen(*this);
         return;
     }
     const bool removing = replyView->markButton->selected();
     const Json parameters = removing ? gambitrules::favouriteRemoveParameters(dataDictionary, member.first)
                                      : gambitrules::favouriteAddParameters(dataDictionary, member.first, isHUODONG);
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, removing, parameters] {
-        Json reply = removing ? TQHTTPRequset::updateMemberCollection(parameters)
-                              : TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQNewsGambitViewController::favouriteDone, removing, reply));
-    });
+    nw::replyOnMain([removing, parameters] { return olderpage::favouriteCall(removing, parameters); },
+                    nw::weakForward(weak, &TQNewsGambitViewController::favouriteDone, removing));
 }
 
 void TQNewsGambitViewController::favouriteDone(bool removing, const Json& reply)

@@ -133,7 +133,6 @@ private:
     void commentDone(const Json& reply);
     void moveInputBar(CGFloat keyboardHeight);
     void keyboardHidden();
-    void wire(const std::shared_ptr<UIButton>& button, const char* name, void (TQNewsGambitViewController::*action)());
 
     nw::news::olderpage::BodyPictures pictures_;
     std::string bodyDocument_;

@@ -7,7 +7,9 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/network_probes.hpp"
+#include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
+#include "foundation/tools/reply_on_main.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
@@ -23,6 +25,7 @@
 #include "ui-kit/lists/list_load_state.hpp"
 
 namespace reportrules = nw::news::reportdetail;
+using nw::news::olderpage::wireButton;
 
 namespace {
 
@@ -62,14 +65,6 @@ void TQReportDetailViewController::initWithDataDictionary(const Json& dictionary
     fontSize = reportrules::fontSize(NSUserDefaults::standardUserDefaults().stringForKey("font_type"));
 }
 
-void TQReportDetailViewController::wire(const std::shared_ptr<UIButton>& button, const char* name,
-                                        void (TQReportDetailViewController::*action)())
-{
-    if (!button) return;
-    std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    button->addTarget(shared_from_this(), name, nw::weakCall(weak, action), UIControlEventTouchUpInside);
-}
-
 void TQReportDetailViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
@@ -79,8 +74,9 @@ void TQReportDetailViewController::viewDidLoad()
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
 
     navigationBar = UIView::make<KWWhiteNavigationBar>(CGRectMake(0, 0, W, kReportPageBarHeight));
-    wire(navigationBar->backButton, "backLastViewController:", &TQReportDetailViewController::backLastViewController);
-    wire(navigationBar->commentButton, "showComment", &TQReportDetailViewController::showComment);
+    wireButton(*this, navigationBar->backButton,
+               "backLastViewController:", &TQReportDetailViewController::backLastViewController);
+    wireButton(*this, navigationBar->commentButton, "showComment", &TQReportDetailViewController::showComment);
     view()->addSubview(navigationBar);
     const CGFloat B = CGRectGetMaxY(navigationBar->frame());
 
@@ -136,10 +132,10 @@ void TQReportDetailViewController::viewDidLoad()
     inputView = bars.input;
     overlayView = bars.cover;
     for (const auto& bar : {replyView, inputView}) {
-        wire(bar->shareButton, "showShareView:", &TQReportDetailViewController::showShareView);
-        wire(bar->markButton, "markThisReport:", &TQReportDetailViewController::markThisReport);
+        wireButton(*this, bar->shareButton, "showShareView:", &TQReportDetailViewController::showShareView);
+        wireButton(*this, bar->markButton, "markThisReport:", &TQReportDetailViewController::markThisReport);
     }
-    wire(inputView->sendButton, "sendReply", &TQReportDetailViewController::sendReply);
+    wireButton(*this, inputView->sendButton, "sendReply", &TQReportDetailViewController::sendReply);
     requestDetail();
 }
 
@@ -150,11 +146,8 @@ void TQReportDetailViewController::requestDetail()
     const Json parameters = reportrules::detailParameters(dataDictionary, reportPageMember().first);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
     // The synchronous call runs on a background queue; the main thread never waits for it.
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::getSourceDetial(parameters);
-        dispatch_async(dispatch_get_main_queue(),
-                       nw::weakCall(weak, &TQReportDetailViewController::tableViewReloadData, reply));
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::getSourceDetial(parameters); },
+                    nw::weakForward(weak, &TQReportDetailViewController::tableViewReloadData));
 }
 
 void TQReportDetailViewController::showReloader()
@@ -290,30 +283,26 @@ void TQReportDetailViewController::showShareView()
 
 void TQReportDetailViewController::markThisReport()
 {
-    auto navigation = navigationController();
     const auto member = reportPageMember();
     if (member.first.empty()) {
-        if (auto login = nw::LoginScreen::make())
-            if (navigation) navigation->pushViewController(login, true);
+        nw::pushLoginScreen(*this);
         return;
     }
     // There is no removal here.
     if (replyView->markButton->selected()) return;
     const Json parameters = reportrules::favouriteParameters(dataDictionary, member.first);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::setMemberCollection(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            auto self = weak.lock();
-            if (!self) return;
-            // Only an accepted add ("state" 1) marks the button.
-            if (reportrules::replyAccepted(reply)) {
-                self->replyView->markButton->setSelected(true);
-                self->inputView->markButton->setSelected(true);
-            }
-            UIAlertView::make("", reportrules::replyMessage(reply), nullptr, "确定", {})->show();
-        });
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::setMemberCollection(parameters); },
+                    [weak](const Json& reply) {
+                        auto self = weak.lock();
+                        if (!self) return;
+                        // Only an accepted add ("state" 1) marks the button.
+                        if (reportrules::replyAccepted(reply)) {
+                            self->replyView->markButton->setSelected(true);
+                            self->inputView->markButton->setSelected(true);
+                        }
+                        UIAlertView::make("", reportrules::replyMessage(reply), nullptr, "确定", {})->show();
+                    });
 }
 
 void TQReportDetailViewController::beginReply()
@@ -334,21 +323,21 @@ void TQReportDetailViewController::sendReply()
     const auto member = reportPageMember();
     const Json parameters = reportrules::replyParameters(dataDictionary, text, member.first, member.second);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    dispatch_async(dispatch_get_global_queue(0, 0), [weak, parameters] {
-        Json reply = TQHTTPRequset::setSourceReply(parameters);
-        dispatch_async(dispatch_get_main_queue(), [weak, reply] {
-            auto self = weak.lock();
-            if (!self) return;
-            if (reportrules::replyAccepted(reply)) {
-                self->inputView->replyTextField->setText("");
-                self->commentCount_ += 1;
-                if (self->navigationBar->commentButton)
-                    self->navigationBar->commentButton->setTitle(std::to_string(self->commentCount_), UIControlStateNormal);
-                if (self->commentList && self->commentList->tableViewRefresh) self->commentList->tableViewRefresh->beginReLoadData();
-            }
-            UIAlertView::make("", reportrules::replyMessage(reply), nullptr, "确定", {})->show();
-        });
-    });
+    nw::replyOnMain([parameters] { return TQHTTPRequset::setSourceReply(parameters); },
+                    [weak](const Json& reply) {
+                        auto self = weak.lock();
+                        if (!self) return;
+                        if (reportrules::replyAccepted(reply)) {
+                            self->inputView->replyTextField->setText("");
+                            self->commentCount_ += 1;
+                            if (self->navigationBar->commentButton)
+                                self->navigationBar->commentButton->setTitle(std::to_string(self->commentCount_),
+                                                                             UIControlStateNormal);
+                            if (self->commentList && self->commentList->tableViewRefresh)
+                                self->commentList->tableViewRefresh->beginReLoadData();
+                        }
+                        UIAlertView::make("", reportrules::replyMessage(reply), nullptr, "确定", {})->show();
+                    });
 }
 
 // ---- UIScrollViewDelegate

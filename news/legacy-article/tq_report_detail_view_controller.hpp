@@ -99,7 +99,6 @@ private:
     void requestDetail();
     void showReloader();
     void placeVideoButtons(CGFloat top, CGFloat width);
-    void wire(const std::shared_ptr<UIButton>& button, const char* name, void (TQReportDetailViewController::*action)());
 
     nw::news::reportdetail::Body body_;
     std::string bodyDocument_;

@@ -5,6 +5,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "platform/core/date_format.hpp"
+#include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
 
@@ -85,18 +86,7 @@ std::string shortTime(const std::string& text)
     return writer.stringFromDate(*date);
 }
 
-std::vector<std::string> splitAtComma(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        auto comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return parts;
-}
+std::vector<std::string> splitAtComma(const std::string& text) { return nw::componentsSeparatedByString(text, ","); }
 
 std::optional<JumpTarget> legacyJumpTarget(const std::string& jumpText)
 {

@@ -20,6 +20,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
+#include "ui-kit/lists/gif_refreshers.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
 
@@ -99,11 +100,9 @@ void RQDiscussController::viewDidLoad()
     auto table = tableView();
     table->separatorStyle = UITableViewCellSeparatorStyleNone;
     std::weak_ptr<RQDiscussController> weak = sharedAs<RQDiscussController>();
-    auto& provider = QJRefreshProvider::sharedInstance();
-    table->setRefreshFooter(provider.footerGifWithTarget(shared_from_this(), "loadMoreData",
-                                                         nw::weakCall(weak, &RQDiscussController::loadMoreData)));
-    table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "loadNewData",
-                                                         nw::weakCall(weak, &RQDiscussController::loadNewData)));
+    nw::addGifRefreshers(*table, shared_from_this(), "loadNewData",
+                         nw::weakCall(weak, &RQDiscussController::loadNewData), "loadMoreData",
+                         nw::weakCall(weak, &RQDiscussController::loadMoreData));
     table->refreshHeader()->beginRefreshing();
     // Once the view is in a window.
     dispatch_async(dispatch_get_main_queue(), nw::weakCall(weak, &RQDiscussController::makeOverlays));
@@ -402,12 +401,7 @@ void RQDiscussController::showImageView(const std::shared_ptr<UIView>& tapped, l
     auto indexPath = table->indexPathForCell(row);
     if (!indexPath || indexPath->row < 0 || static_cast<std::size_t>(indexPath->row) >= paging.modelsArray.size()) return;
     auto reply = paging.modelsArray[static_cast<std::size_t>(indexPath->row)]->lastReply();
-    if (!reply) return;
-    if (!reply->liveVideoStr.empty()) {
-        playVedio(reply->liveVideoStr);
-        return;
-    }
-    nw::live::browseSpeakPictures(reply->livespeakPic, tapped, index);
+    if (reply) nw::live::openSpeakMedia(*reply, tapped, index, [this](const std::string& url) { playVedio(url); });
 }
 
 void RQDiscussController::playVedio(const std::string& url)

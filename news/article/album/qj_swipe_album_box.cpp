@@ -20,6 +20,17 @@ constexpr const char* kAlbumBoxGrey = "#cccccc";
 
 CGFloat albumBoxSize(CGFloat plus, CGFloat other) { return nw::isLargePhoneScreen() ? plus : other; }
 
+// A clear label in the box's pack, in `colour` at `size` points.
+std::shared_ptr<UILabel> albumBoxLabel(UIView& pack, const UIColor& colour, CGFloat size)
+{
+    auto label = UIView::make<UILabel>(CGRectZero);
+    label->setBackgroundColor(UIColor::clearColor());
+    label->textColor = colour;
+    label->font = UIFont::systemFontOfSize(size);
+    pack.addSubview(label);
+    return label;
+}
+
 }  // namespace
 
 const nw::ModelSchema& QJSwipeAlbumBoxModel::modelSchema()
@@ -55,28 +66,16 @@ void QJSwipeAlbumBox::initWithFrame(CGRect frame, long total)
     addSubview(pack);
     packView_ = pack;
 
-    auto title = UIView::make<UILabel>(CGRectZero);
+    auto title = albumBoxLabel(*pack, UIColor::whiteColor(), albumBoxSize(22, 20));
     title->numberOfLines = 2;
-    title->setBackgroundColor(UIColor::clearColor());
-    title->textColor = UIColor::whiteColor();
-    title->font = UIFont::systemFontOfSize(albumBoxSize(22, 20));
-    pack->addSubview(title);
     lblTitle_ = title;
 
-    auto index = UIView::make<UILabel>(CGRectZero);
-    index->setBackgroundColor(UIColor::clearColor());
-    index->textColor = UIColor::whiteColor();
+    auto index = albumBoxLabel(*pack, UIColor::whiteColor(), albumBoxSize(22, 20));
     index->textAlignment = NSTextAlignmentRight;
-    index->font = UIFont::systemFontOfSize(albumBoxSize(22, 20));
-    pack->addSubview(index);
     lblIndex_ = index;
 
-    auto count = UIView::make<UILabel>(CGRectZero);
-    count->setBackgroundColor(UIColor::clearColor());
-    count->textColor = UIColor::lightGrayColor();
+    auto count = albumBoxLabel(*pack, UIColor::lightGrayColor(), albumBoxSize(17, 15));
     count->textAlignment = NSTextAlignmentLeft;
-    count->font = UIFont::systemFontOfSize(albumBoxSize(17, 15));
-    pack->addSubview(count);
     lblTotal_ = count;
 
     auto time = UIView::make<UILabel>(CGRectZero);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/categories/date_categories.hpp"
+#include "platform/core/text.hpp"
 #include "platform/graphics/image.hpp"
 #include "news/home/cells/row_look.hpp"
 
@@ -28,16 +29,8 @@ constexpr const char* kNewsCellPlainMark = "普通";
 
 std::vector<std::string> newsCellPictures(const std::string& list)
 {
-    std::vector<std::string> pictures;
-    if (list.empty()) return pictures;
-    std::size_t start = 0;
-    while (true) {
-        auto comma = list.find(',', start);
-        pictures.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return pictures;
+    if (list.empty()) return {};
+    return nw::componentsSeparatedByString(list, ",");
 }
 
 enum class NewsCellLayout { thumbnail, bigPicture, gallery };

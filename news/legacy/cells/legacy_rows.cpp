@@ -317,16 +317,20 @@ void NOPictureCell::refershCell(const Json& record)
     const std::string address = picture ? nw::description(picture) : std::string("(null)");
     titleLab_->setText(legacyRowText(record, "title"));
     CGRect title = titleLab_->frame();
-    CGRect date = addressLab_->frame();
+    // The title at its height (two lines at most) and the date `gap` points under it.
+    const auto placeTitleAndDate = [&](CGFloat gap) {
+        title.size.height = nw::measureText(titleLab_->text(), titleLab_->font, title.size.width, 2).height;
+        titleLab_->setFrame(title);
+        CGRect date = addressLab_->frame();
+        date.origin = CGPoint{title.origin.x, title.origin.y + title.size.height + gap};
+        addressLab_->setFrame(date);
+        addressLab_->setText(legacyRowText(record, "releasetime"));
+    };
     if (nw::length(address) < 6) {
         CGRect pictureFrame = imgView_->frame();
         pictureFrame.size = CGSize{0, 0};
         imgView_->setFrame(pictureFrame);
-        title.size.height = nw::measureText(titleLab_->text(), titleLab_->font, title.size.width, 2).height;
-        titleLab_->setFrame(title);
-        date.origin = CGPoint{title.origin.x, title.origin.y + title.size.height + 8};
-        addressLab_->setFrame(date);
-        addressLab_->setText(legacyRowText(record, "releasetime"));
+        placeTitleAndDate(8);
         placeLine(legacyRowBottom(addressLab_) + 10);
         return;
     }
@@ -334,11 +338,7 @@ void NOPictureCell::refershCell(const Json& record)
     const CGFloat pictureWidth = imgView_->frame().size.width;
     title.origin.x = pictureWidth + 20;
     title.size.width = screenWidth() - pictureWidth - 30;
-    title.size.height = nw::measureText(titleLab_->text(), titleLab_->font, title.size.width, 2).height;
-    titleLab_->setFrame(title);
-    date.origin = CGPoint{title.origin.x, title.origin.y + title.size.height + 10};
-    addressLab_->setFrame(date);
-    addressLab_->setText(legacyRowText(record, "releasetime"));
+    placeTitleAndDate(10);
     placeLine(legacyRowBottom(imgView_) + 10);
 }
 

@@ -266,21 +266,21 @@ void TQChannelDetailController::getNewsList()
 
 void TQChannelDetailController::pullTableViewDidTriggerRefresh(PullTableView&)
 {
-    moreDataFlag = false;
-    postDataFromServer();
-    std::weak_ptr<TQChannelDetailController> weak = sharedAs<TQChannelDetailController>();
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock(); self && self->myTableView) self->myTableView->setPullTableIsRefreshing(false);
-    });
+    pullTriggered(false, &PullTableView::setPullTableIsRefreshing);
 }
 
 void TQChannelDetailController::pullTableViewDidTriggerLoadMore(PullTableView&)
 {
-    moreDataFlag = true;
+    pullTriggered(true, &PullTableView::setPullTableIsLoadingMore);
+}
+
+void TQChannelDetailController::pullTriggered(bool more, void (PullTableView::*setRunning)(bool))
+{
+    moreDataFlag = more;
     postDataFromServer();
     std::weak_ptr<TQChannelDetailController> weak = sharedAs<TQChannelDetailController>();
-    dispatch_async(dispatch_get_main_queue(), [weak] {
-        if (auto self = weak.lock(); self && self->myTableView) self->myTableView->setPullTableIsLoadingMore(false);
+    dispatch_async(dispatch_get_main_queue(), [weak, setRunning] {
+        if (auto self = weak.lock(); self && self->myTableView) ((*self->myTableView).*setRunning)(false);
     });
 }
 

@@ -113,6 +113,9 @@ public:
     bool isAllTile(std::size_t index) const;
 
 private:
+    // A pull (`more`: the pull-up) asks for its page; the table's running state (`setRunning`)
+    // ends on the next turn of the main queue.
+    void pullTriggered(bool more, void (PullTableView::*setRunning)(bool));
     void creatTopMainUI();
     void startDingWei();
     void creatBottomMainUI();

@@ -12,6 +12,7 @@
 #include "platform/ui/toast.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
+#include "tests/comments/comment_records_support.hpp"
 #include "tests/support/standin_session.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 
@@ -34,14 +35,6 @@ Json commentRows(int from, int count, const Json& answers = Json::array())
 Json actionReply(std::int64_t state, const std::string& msg = "", const std::string& gift = "")
 {
     return {{"data", Json::array({{{"state", state}, {"msg", msg}, {"gift", gift}}})}, {"verification", 1}};
-}
-
-std::vector<std::int64_t> answerIdsOf(const DOVuzaComment& comment)
-{
-    std::vector<std::int64_t> ids;
-    for (const auto& answer : comment.parentcomment)
-        ids.push_back(std::dynamic_pointer_cast<DOVuzaComment>(answer)->commentid);
-    return ids;
 }
 
 class CommentListTest : public ApiUiTest {

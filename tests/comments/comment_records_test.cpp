@@ -5,6 +5,7 @@
 #include "comments/models/qj_reply_model.hpp"
 #include "comments/screens/comment_lists.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "tests/comments/comment_records_support.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace nw::test {
@@ -25,13 +26,7 @@ std::shared_ptr<DOVuzaComment> commentWith(std::int64_t id, std::vector<std::int
     return comment;
 }
 
-std::vector<std::int64_t> answerIds(const DOVuzaComment& comment)
-{
-    std::vector<std::int64_t> ids;
-    for (const auto& answer : comment.parentcomment)
-        ids.push_back(std::dynamic_pointer_cast<DOVuzaComment>(answer)->commentid);
-    return ids;
-}
+std::vector<std::int64_t> answerIds(const DOVuzaComment& comment) { return answerIdsOf(comment); }
 
 class CommentRecordsTest : public PlatformTest {};
 

@@ -242,19 +242,6 @@ Json MerOrderListViewController::pageParameters() const
     return {{"pageIndex", pageIndex}, {"pageSize", kOrderPageSize}};
 }
 
-std::shared_ptr<UITableViewCell> MerOrderListViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                   const NSIndexPath& indexPath)
-{
-    auto cell = tableView.dequeueOrMakeCell<MerOrdersListCell>("MerOrdersListCell");
-    cell->setRecord(dataArray.at(static_cast<std::size_t>(indexPath.row)));
-    return cell;
-}
-
-std::optional<CGFloat> MerOrderListViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
-{
-    return MerOrdersListCell::kHeight;
-}
-
 void MerOrderListViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, false);
@@ -314,19 +301,6 @@ Json MerOrderTableViewController::pageParameters() const
 {
     return {
         {"goodsid", strGoodsID}, {"orderstate", OrderState}, {"pageIndex", pageIndex}, {"pageSize", kOrderPageSize}};
-}
-
-std::shared_ptr<UITableViewCell> MerOrderTableViewController::cellForRowAtIndexPath(UITableView& tableView,
-                                                                                    const NSIndexPath& indexPath)
-{
-    auto cell = tableView.dequeueOrMakeCell<MerOrderCell>("MerOrderCell");
-    cell->setRecord(dataArray.at(static_cast<std::size_t>(indexPath.row)));
-    return cell;
-}
-
-std::optional<CGFloat> MerOrderTableViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)
-{
-    return MerOrderCell::kHeight;
 }
 
 void MerOrderTableViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

@@ -16,6 +16,7 @@
 // page. Both screens run the seller check when they load and send the kept answer's
 // "merchantid" and the member's "userid".
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ void registerOrderScreens();
 
 class MerOrdersListCell : public UITableViewCell {
 public:
+    static constexpr const char* kIdentifier = "MerOrdersListCell";
     static constexpr CGFloat kHeight = 75;
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     void setRecord(const Json& goods);
@@ -58,6 +60,7 @@ public:
 
 class MerOrderCell : public UITableViewCell {
 public:
+    static constexpr const char* kIdentifier = "MerOrderCell";
     static constexpr CGFloat kHeight = 95;
     void initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier) override;
     void setRecord(const Json& order);
@@ -94,12 +97,24 @@ protected:
     virtual Json pageParameters() const = 0;
 };
 
-class MerOrderListViewController : public MerPagedScreen {
+// A paged list of one row class: each row shows the record at its index, `Cell::kHeight` high.
+template <class Cell> class MerPagedRows : public MerPagedScreen {
+public:
+    // ---- UITableViewDataSource
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override
+    {
+        auto cell = tableView.dequeueOrMakeCell<Cell>(Cell::kIdentifier);
+        cell->setRecord(dataArray.at(static_cast<std::size_t>(indexPath.row)));
+        return cell;
+    }
+    // ---- UITableViewDelegate
+    std::optional<CGFloat> heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override { return Cell::kHeight; }
+};
+
+class MerOrderListViewController : public MerPagedRows<MerOrdersListCell> {
 public:
     void initViews() override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
-                                                           const NSIndexPath& indexPath) override;
-    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
 protected:
@@ -107,12 +122,9 @@ protected:
     Json pageParameters() const override;
 };
 
-class MerOrderTableViewController : public MerPagedScreen {
+class MerOrderTableViewController : public MerPagedRows<MerOrderCell> {
 public:
     void initViews() override;
-    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(UITableView& tableView,
-                                                           const NSIndexPath& indexPath) override;
-    std::optional<CGFloat> heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
     void btnOrderClicked(const std::shared_ptr<UIButton>& sender);
 

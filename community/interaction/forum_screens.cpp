@@ -65,8 +65,7 @@ std::shared_ptr<UIView> forumLine()
 std::shared_ptr<KWNavigationBar> forumPageBar(const std::shared_ptr<UIViewController>& screen, const std::string& title)
 {
     screen->hidesBottomBarWhenPushed = true;
-    screen->view()->setBackgroundColor(UIColor::colorWithHexString(kForumBackground));
-    if (auto navigation = screen->navigationController()) navigation->setNavigationBarHidden(true, false);
+    nw::interaction::ownBarPage(*screen, UIColor::colorWithHexString(kForumBackground));
     auto bar = UIView::make<KWNavigationBar>(CGRectMake(0, 0, forumWidth(), kForumBar));
     bar->titleLable->setText(title);
     bar->titleLable->setHidden(false);
@@ -355,9 +354,7 @@ CommunityViewController::~CommunityViewController() { NSNotificationCenter::defa
 void CommunityViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    auto root = view();
-    root->setBackgroundColor(UIColor::whiteColor());
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+    auto root = nw::interaction::ownBarPage(*this, UIColor::whiteColor());
     auto strip = UIView::make<UIView>(CGRectMake(0, 0, forumWidth(), pageTop()));
     strip->setBackgroundColor(UIColor::colorWithHexString("#B6292F"));
     root->addSubview(strip);

@@ -121,9 +121,7 @@ void HotTopicListVC::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     Unit::statusWithStyle(UIStatusBarStyleDefault);
-    auto root = view();
-    root->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+    auto root = nw::interaction::ownBarPage(*this, UIColor::colorWithHexString("#F4F4F4"));
     const CGFloat W = UIScreen::mainScreen()->bounds().size.width;
     std::weak_ptr<HotTopicListVC> weak = sharedAs<HotTopicListVC>();
     auto table = UITableView::withStyle<PullTableView>(

@@ -139,9 +139,7 @@ void HuDongViewController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
     hidesBottomBarWhenPushed = true;
-    auto root = view();
-    root->setBackgroundColor(UIColor::whiteColor());
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+    auto root = nw::interaction::ownBarPage(*this, UIColor::whiteColor());
     const Json member = NSUserDefaults::standardUserDefaults().objectForKey("infoDic");
     if (member.is_object()) memberId_ = textIn(member, "userid");
     const CGFloat W = itemsWidth();

@@ -282,9 +282,7 @@ HudongDetailController::~HudongDetailController() { NSNotificationCenter::defaul
 void HudongDetailController::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    auto root = view();
-    root->setBackgroundColor(UIColor::whiteColor());
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+    auto root = nw::interaction::ownBarPage(*this, UIColor::whiteColor());
     const CGFloat W = itemWidth(), H = itemHeight();
     std::weak_ptr<HudongDetailController> weak = sharedAs<HudongDetailController>();
 

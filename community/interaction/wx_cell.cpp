@@ -106,6 +106,14 @@ void offerLogin(const std::shared_ptr<UIViewController>& screen)
     alert->show();
 }
 
+std::shared_ptr<UIView> ownBarPage(UIViewController& screen, const UIColor& background)
+{
+    auto root = screen.view();
+    root->setBackgroundColor(background);
+    if (auto navigation = screen.navigationController()) navigation->setNavigationBarHidden(true, false);
+    return root;
+}
+
 std::shared_ptr<UILabel> greyLabel(CGFloat size)
 {
     auto label = UIView::make<UILabel>();

@@ -74,6 +74,9 @@ struct ActionReply {
 };
 ActionReply actionReplyOf(const Json& reply);
 
+// Readies a page that draws its own bar: its view on `background`, the navigation's bar hidden.
+// Answers the page's view.
+std::shared_ptr<UIView> ownBarPage(UIViewController& screen, const UIColor& background);
 // A label in the system font of `size`, grey.
 std::shared_ptr<UILabel> greyLabel(CGFloat size);
 

@@ -163,9 +163,7 @@ WXDetailVC::~WXDetailVC() { NSNotificationCenter::defaultCenter().removeObserver
 void WXDetailVC::viewDidLoad()
 {
     UIViewController::viewDidLoad();
-    auto root = view();
-    root->setBackgroundColor(UIColor::whiteColor());
-    if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, false);
+    auto root = nw::interaction::ownBarPage(*this, UIColor::whiteColor());
     const CGFloat W = screenW(), H = screenH();
     dataFrameModelWX = std::make_shared<WXDataFrameModel>();
     dataFrameModelWX->isLimitTextLength = false;

@@ -200,6 +200,13 @@ const CommentList& DOVuzaCommentViewController::listOf(long section) const
     return section == kSectionHot ? commentHotNewsArray : commentNewsArray;
 }
 
+std::shared_ptr<DOVuzaComment> DOVuzaCommentViewController::commentAt(const NSIndexPath& indexPath) const
+{
+    const auto& list = listOf(indexPath.section);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return row < list.size() ? list[row] : nullptr;
+}
+
 long DOVuzaCommentViewController::numberOfSectionsInTableView(UITableView&) { return 2; }
 
 long DOVuzaCommentViewController::numberOfRowsInSection(UITableView&, long section)
@@ -223,9 +230,7 @@ std::shared_ptr<DOVuzaDetailCommentCell> DOVuzaCommentViewController::commentCel
 std::shared_ptr<UITableViewCell> DOVuzaCommentViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                    const NSIndexPath& indexPath)
 {
-    const auto& list = listOf(indexPath.section);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < list.size()) return commentCell(tableView, list[row]);
+    if (auto comment = commentAt(indexPath)) return commentCell(tableView, comment);
     auto closing = DOVuzaDetailCommentMoreCell::cellWithTableView(tableView, "", listClosingBlue(), true);
     closing->textLabel()->setText("");
     closing->setShowLine(false);
@@ -242,9 +247,7 @@ std::shared_ptr<UITableViewCell> DOVuzaCommentViewController::cellForRowAtIndexP
 std::optional<CGFloat> DOVuzaCommentViewController::heightForRowAtIndexPath(UITableView& tableView,
                                                                             const NSIndexPath& indexPath)
 {
-    const auto& list = listOf(indexPath.section);
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    if (row < list.size()) return commentCell(tableView, list[row])->cellHeight();
+    if (auto comment = commentAt(indexPath)) return commentCell(tableView, comment)->cellHeight();
     return indexPath.section == kSectionHot ? kListHotClosing : kListLatestClosing;
 }
 

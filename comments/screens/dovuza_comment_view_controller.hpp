@@ -106,6 +106,8 @@ private:
     std::shared_ptr<nw::comments::CommentActionsHost> actionsHost();
     std::shared_ptr<DOVuzaDetailCommentCell> commentCell(UITableView& tableView, const std::shared_ptr<DOVuzaComment>& comment);
     const nw::comments::CommentList& listOf(long section) const;
+    // The comment a row shows; null for a section's closing row.
+    std::shared_ptr<DOVuzaComment> commentAt(const NSIndexPath& indexPath) const;
     void keyboardWillChange(const NSNotification& notification);
 
     std::weak_ptr<QJBackBar> backBar_;

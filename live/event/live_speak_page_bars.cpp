@@ -22,6 +22,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
+#include "ui-kit/controls/write_button.hpp"
 
 namespace {
 
@@ -80,11 +81,7 @@ void LiveSpeakPage::addReplyView()
 void LiveSpeakPage::addEditButton()
 {
     if (!isMastersGuest) return;
-    const CGRect screen = UIScreen::mainScreen()->bounds();
-    editButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    editButton->setFrame(CGRectMake(screen.size.width - 63, screen.size.height - 115, kBarsEditSide, kBarsEditSide));
-    editButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
-    editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
+    editButton = nw::makeWriteButton(kBarsEditSide, 115);
     std::weak_ptr<LiveSpeakPage> weak = sharedAs<LiveSpeakPage>();
     editButton->addTarget(nullptr, "editButtonClick:", nw::weakCall(weak, &LiveSpeakPage::editButtonClick),
                           UIControlEventTouchUpInside);

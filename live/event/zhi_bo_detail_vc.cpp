@@ -26,6 +26,7 @@
 #include "platform/ui/screen.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/window.hpp"
+#include "ui-kit/controls/write_button.hpp"
 
 namespace {
 
@@ -185,11 +186,7 @@ void ZhiBoDetailVC::makePages()
 
 void ZhiBoDetailVC::makeEditButton()
 {
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    editButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    editButton->setFrame(CGRectMake(screen.width - 63, screen.height - 115, kDetailEditSide, kDetailEditSide));
-    editButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
-    editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
+    editButton = nw::makeWriteButton(kDetailEditSide, 115);
     editButton->setHidden(!writeButtonShown());
     std::weak_ptr<ZhiBoDetailVC> weak = sharedAs<ZhiBoDetailVC>();
     editButton->addTarget(nullptr, "editButtonClick", nw::weakCall(weak, &ZhiBoDetailVC::editButtonClick),

@@ -491,22 +491,41 @@ void NewsViewController::getNewsPage(long channel, std::optional<std::int64_t> p
     if (headline) parameters["place"] = 103;
     else parameters["coulmntype"] = str.empty() ? idTextAt(channel) : str;
     if (page) parameters["pageIndex"] = *page;
+    postChannelPage("get.news.list", parameters, channel, first, &NewsViewController::newsPageArrived);
+}
+
+void NewsViewController::postChannelPage(const char* call, const Json& parameters, long channel, bool first,
+                                         void (NewsViewController::*further)(long, const Json&))
+{
     std::weak_ptr<NewsViewController> weak = sharedAs<NewsViewController>();
     const std::string key = keyAt(channel), id = idTextAt(channel);
-    TQHTTPRequest::post(parameters, "get.news.list", "Method",
-                        [weak, channel, key, id, first](const Json& reply, const std::optional<nw::HttpError>& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (first) return self->takeFirstPage(channel, key, id, reply);
-        if (auto table = self->tableAt(channel)) table->setPullTableIsLoadingMore(false);
-        if (!legacyHomeAccepted(reply, error)) return;
-        dispatch_async(dispatch_get_main_queue(), [weak, channel, reply] {
+    TQHTTPRequest::post(
+        parameters, call, "Method",
+        [weak, channel, key, id, first, further](const Json& reply, const std::optional<nw::HttpError>& error) {
             auto self = weak.lock();
             if (!self) return;
-            if (legacyHomeVerified(reply)) self->takeFurtherPage(channel, legacyHomeData(reply));
-            if (auto table = self->tableAt(channel)) table->reloadData();
+            if (first) return self->takeFirstPage(channel, key, id, reply);
+            if (auto table = self->tableAt(channel)) table->setPullTableIsLoadingMore(false);
+            if (legacyHomeAccepted(reply, error)) ((*self).*further)(channel, reply);
         });
+}
+
+void NewsViewController::newsPageArrived(long channel, const Json& reply)
+{
+    std::weak_ptr<NewsViewController> weak = sharedAs<NewsViewController>();
+    dispatch_async(dispatch_get_main_queue(), [weak, channel, reply] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (legacyHomeVerified(reply)) self->takeFurtherPage(channel, legacyHomeData(reply));
+        if (auto table = self->tableAt(channel)) table->reloadData();
     });
+}
+
+void NewsViewController::atlasPageArrived(long channel, const Json& reply)
+{
+    if (!legacyHomeVerified(reply)) return;
+    takeFurtherPage(channel, legacyHomeData(reply));
+    if (auto table = tableAt(channel)) table->reloadData();
 }
 
 void NewsViewController::takeFirstPage(long channel, const std::string& key, const std::string& id, const Json& reply)
@@ -536,18 +555,7 @@ void NewsViewController::getAtlasPage(long channel, std::optional<std::int64_t> 
 {
     Json parameters = {{"pageSize", nw::news::legacy::kPageSize}};
     if (page) parameters["pageIndex"] = *page;
-    std::weak_ptr<NewsViewController> weak = sharedAs<NewsViewController>();
-    const std::string key = keyAt(channel), id = idTextAt(channel);
-    TQHTTPRequest::post(parameters, "get.atlas.list", "Method",
-                        [weak, channel, key, id, first](const Json& reply, const std::optional<nw::HttpError>& error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (first) return self->takeFirstPage(channel, key, id, reply);
-        if (auto table = self->tableAt(channel)) table->setPullTableIsLoadingMore(false);
-        if (!legacyHomeAccepted(reply, error) || !legacyHomeVerified(reply)) return;
-        self->takeFurtherPage(channel, legacyHomeData(reply));
-        if (auto table = self->tableAt(channel)) table->reloadData();
-    });
+    postChannelPage("get.atlas.list", parameters, channel, first, &NewsViewController::atlasPageArrived);
 }
 
 void NewsViewController::getLivePage(long channel, std::optional<std::int64_t> page, bool first)

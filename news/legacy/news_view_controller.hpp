@@ -126,6 +126,14 @@ private:
     void getFirstPage(long channel);
     void getNewsPage(long channel, std::optional<std::int64_t> page, bool first);
     void getAtlasPage(long channel, std::optional<std::int64_t> page, bool first);
+    // Posts `call` for a page of `channel`'s list: the first page goes to takeFirstPage; a later
+    // one ends the pull-up and, when the server took the call, goes to `further`.
+    void postChannelPage(const char* call, const Json& parameters, long channel, bool first,
+                         void (NewsViewController::*further)(long, const Json&));
+    // A later news page is taken on the next turn of the main queue; the table reloads either way.
+    void newsPageArrived(long channel, const Json& reply);
+    // A later gallery page is taken at once; the table reloads only when the page was good.
+    void atlasPageArrived(long channel, const Json& reply);
     void getLivePage(long channel, std::optional<std::int64_t> page, bool first);
     void getMediaList(long channel);
     void takeFirstPage(long channel, const std::string& key, const std::string& id, const Json& reply);

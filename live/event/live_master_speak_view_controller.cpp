@@ -158,11 +158,7 @@ void LiveMasterSpeakViewController::choosePic() { showPhotoSource(); }
 void LiveMasterSpeakViewController::chooseAudio()
 {
     if (!mediaArray.empty()) return;
-    auto window = UIWindow::keyWindow();
-    if (!window) return;
-    auto recorder = UIView::make<TQRecoderView>(window->bounds());
-    recorder->delegate = sharedAs<TQRecoderViewDelegate>();
-    window->addSubview(recorder);
+    TQRecoderView::showInKeyWindow(sharedAs<TQRecoderViewDelegate>());
 }
 
 void LiveMasterSpeakViewController::finishedRecoderFilePath(const std::optional<std::string>& path, bool choosed)

@@ -12,6 +12,7 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/window.hpp"
 
 namespace {
 
@@ -50,6 +51,16 @@ std::shared_ptr<UIButton> recoderBoxButton(const char* title, const std::optiona
 }
 
 }  // namespace
+
+std::shared_ptr<TQRecoderView> TQRecoderView::showInKeyWindow(const std::shared_ptr<TQRecoderViewDelegate>& delegate)
+{
+    auto window = UIWindow::keyWindow();
+    if (!window) return nullptr;
+    auto recorder = UIView::make<TQRecoderView>(window->bounds());
+    recorder->delegate = delegate;
+    window->addSubview(recorder);
+    return recorder;
+}
 
 void TQRecoderView::initWithFrame(CGRect frame)
 {

@@ -25,6 +25,8 @@ public:
 
 class TQRecoderView : public UIView {
 public:
+    // The panel over the whole key window, reporting to `delegate`; none without a key window.
+    static std::shared_ptr<TQRecoderView> showInKeyWindow(const std::shared_ptr<TQRecoderViewDelegate>& delegate);
     void initWithFrame(CGRect frame) override;
 
     std::weak_ptr<TQRecoderViewDelegate> delegate;

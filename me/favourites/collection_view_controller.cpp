@@ -225,25 +225,24 @@ void CollectionViewController::refershData() { refershData(currentTab); }
 void CollectionViewController::refershData(long tab)
 {
     if (tab == kMallTab) return initDataForMallCollection(arrMall.refresh());
-    TQTool::showHud(view(), kCollHud, true);
-    std::weak_ptr<CollectionViewController> weak = sharedAs<CollectionViewController>();
-    TQHTTPRequest::post({{"userid", collMemberId()}, {"collectiontype", tab == kNewsTab ? 1 : 2}},
-                        "get.member.collection", "Method",
-                        [weak, tab](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            if (auto me = weak.lock()) me->collectionReplied(tab, reply, error.has_value(), false);
-                        });
+    requestCollection(tab, false);
 }
 
 void CollectionViewController::loadMoreData(long tab)
 {
     if (tab == kMallTab) return initDataForMallCollection(arrMall.more());
     // The server sends the whole list: a pull-up asks for it again.
+    requestCollection(tab, true);
+}
+
+void CollectionViewController::requestCollection(long tab, bool more)
+{
     TQTool::showHud(view(), kCollHud, true);
     std::weak_ptr<CollectionViewController> weak = sharedAs<CollectionViewController>();
     TQHTTPRequest::post({{"userid", collMemberId()}, {"collectiontype", tab == kNewsTab ? 1 : 2}},
                         "get.member.collection", "Method",
-                        [weak, tab](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            if (auto me = weak.lock()) me->collectionReplied(tab, reply, error.has_value(), true);
+                        [weak, tab, more](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            if (auto me = weak.lock()) me->collectionReplied(tab, reply, error.has_value(), more);
                         });
 }
 

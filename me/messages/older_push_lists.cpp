@@ -65,11 +65,7 @@ void openPushTarget(UIViewController& from, const std::optional<std::pair<std::s
 
 std::shared_ptr<PushCell> PushCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell = std::dynamic_pointer_cast<PushCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    auto cell = UITableViewCell::withStyle<PushCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    cell->build();
-    return cell;
+    return nw::me::dequeueOrBuildCell<PushCell>(tableView, kReuseIdentifier, &PushCell::build);
 }
 
 void PushCell::build()
@@ -110,11 +106,7 @@ std::shared_ptr<RQPushCell> RQPushCell::creatCellWithTableView(UITableView& tabl
 {
     static constexpr const char* kRQPushCell = "RQPushCell";
     tableView.separatorStyle = UITableViewCellSeparatorStyleNone;
-    if (auto cell = std::dynamic_pointer_cast<RQPushCell>(tableView.dequeueReusableCellWithIdentifier(kRQPushCell)))
-        return cell;
-    auto cell = UITableViewCell::withStyle<RQPushCell>(UITableViewCellStyleDefault, kRQPushCell);
-    cell->build();
-    return cell;
+    return nw::me::dequeueOrBuildCell<RQPushCell>(tableView, kRQPushCell, &RQPushCell::build);
 }
 
 void RQPushCell::build()

@@ -44,28 +44,10 @@ void RQMsgViewController::initViews()
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     const CGFloat W = screen.width;
     std::weak_ptr<RQMsgViewController> weak = self<RQMsgViewController>();
-    const auto makeTitle = [&](const char* title, CGFloat x, bool shown, void (RQMsgViewController::*action)(),
-                               std::shared_ptr<UIImageView>& underline) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setFrame(CGRectMake(x, 20, 80, 44));
-        button->setTitle(title, UIControlStateNormal);
-        button->setTitleColor(UIColor::colorWithHexString(shown ? kMsgRed : kMsgGrey), UIControlStateNormal);
-        button->titleLabel()->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 20 : 18);
-        button->addTarget(
-            nullptr, title,
-            [weak, action](const auto&) {
-                if (auto me = weak.lock()) (me.get()->*action)();
-            },
-            UIControlEventTouchUpInside);
-        view()->addSubview(button);
-        underline = UIView::make<UIImageView>(CGRectMake(x, 57, 80, 2));
-        underline->setBackgroundColor(UIColor::colorWithHexString(kMsgRed));
-        underline->setHidden(!shown);
-        view()->addSubview(underline);
-        return button;
-    };
-    btnPush = makeTitle("推送消息", W / 2 - 100, true, &RQMsgViewController::btnClickedForPush, imgPush);
-    btnSystem = makeTitle("系统通知", W / 2 + 40, false, &RQMsgViewController::btnClickedForSystem, imgSystem);
+    btnPush = nw::me::makeListTitle(*view(), "推送消息", W / 2 - 100, 80, kMsgRed, 18,
+                                    nw::weakCall(weak, &RQMsgViewController::btnClickedForPush), imgPush, true);
+    btnSystem = nw::me::makeListTitle(*view(), "系统通知", W / 2 + 40, 80, kMsgGrey, 18,
+                                      nw::weakCall(weak, &RQMsgViewController::btnClickedForSystem), imgSystem, false);
 
     const CGFloat height = screen.height - 64;
     scrView = nw::me::makeTwoListArea(

@@ -2,6 +2,7 @@
 
 #include "api/session/member_session.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
@@ -41,6 +42,12 @@ UIFont centreFont14()
 {
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     return UIFont::systemFontOfSize(screen.height > 480 ? 14 * screen.width / 320 : 14);
+}
+
+std::string recordText(const Json& record, const char* key)
+{
+    const Json* value = nw::objectForKey(record, key);
+    return value && !value->is_null() ? nw::description(*value) : std::string();
 }
 
 std::shared_ptr<UIButton> makeListTitle(UIView& parent, const char* title, CGFloat x, CGFloat width, const char* colour,

@@ -49,6 +49,8 @@ std::shared_ptr<Cell> dequeueOrBuildCell(UITableView& tableView, const char* ide
 std::shared_ptr<UIButton> makeListTitle(UIView& parent, const char* title, CGFloat x, CGFloat width, const char* colour,
                                         CGFloat fontSize, std::function<void()> tapped,
                                         std::shared_ptr<UIImageView>& underline, bool underlined);
+// A record's value under `key` as text; "" when it is missing or null.
+std::string recordText(const Json& record, const char* key);
 // The member record the login stored; an empty dictionary without one.
 Json storedMemberRecord();
 // 14 points, scaled by the screen width / 320 on screens taller than 480 points.

@@ -4,6 +4,7 @@
 #include "account/login/register_view_controller.hpp"
 #include "account/profile/profile_screens.hpp"
 #include "account/security/security_screens.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -11,8 +12,7 @@ namespace nw::account {
 
 void registerAccountScreens()
 {
-    ScreenRegistry::registerScreen(LoginScreen::kClassName,
-                                   [](const Json&) { return UIViewController::make<LoginViewController>(); });
+    registerPlainScreen<LoginViewController>(LoginScreen::kClassName);
     LoginScreen::setMaker([](LoginContinuation continuation) -> std::shared_ptr<UIViewController> {
         auto login = UIViewController::make<LoginViewController>();
         login->hidesBottomBarWhenPushed = true;

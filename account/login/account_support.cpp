@@ -11,7 +11,12 @@
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/gesture_recognizer.hpp"
+#include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layer.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/table_view.hpp"
 #include "platform/ui/text_field.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
@@ -165,6 +170,47 @@ void toggleReferral(const std::shared_ptr<UIButton>& toggle, const std::shared_p
         frame.origin.y += on ? shift : -shift;
         submit->setFrame(frame);
     });
+}
+
+std::shared_ptr<UITableView> makeProfileTable(UIViewController& screen, const UIColor& background)
+{
+    const CGSize size = UIScreen::mainScreen()->bounds().size;
+    auto table = UIView::make<UITableView>(CGRect{{0, 64}, {size.width, size.height - 64}});
+    table->setBackgroundColor(background);
+    table->setTableFooterView(UIView::make<UIView>());
+    table->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(screen.shared_from_this()));
+    table->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(screen.shared_from_this()));
+    screen.view()->addSubview(table);
+    return table;
+}
+
+std::shared_ptr<UIImageView> makeProfileAvatar(std::function<void()> tapped)
+{
+    const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
+    auto avatar = UIView::make<UIImageView>(CGRect{{width - 80, 10}, {60, 60}});
+    avatar->layer()->cornerRadius = 30;
+    avatar->layer()->masksToBounds = true;
+    avatar->userInteractionEnabled = true;
+    avatar->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
+        [tapped = std::move(tapped)](const std::shared_ptr<UIGestureRecognizer>&) { tapped(); }));
+    return avatar;
+}
+
+std::shared_ptr<UITextField> addBoxField(UIView& box, const char* icon, CGRect iconFrame, CGFloat fieldTop,
+                                         CGFloat fieldHeight, CGFloat fontSize, const std::string& placeholder)
+{
+    CGFloat left = 10;
+    if (icon) {
+        auto iconView = UIView::make<UIImageView>(iconFrame);
+        iconView->setImage(UIImage::imageNamed(icon));
+        box.addSubview(iconView);
+        left = 34;
+    }
+    auto field = UIView::make<UITextField>(CGRect{{left, fieldTop}, {box.bounds().size.width - left - 5, fieldHeight}});
+    field->setPlaceholder(placeholder);
+    field->font = UIFont::systemFontOfSize(fontSize);
+    box.addSubview(field);
+    return field;
 }
 
 void onTap(const std::shared_ptr<UIControl>& control, const std::string& selector, std::function<void()> action)

@@ -21,6 +21,8 @@ class UIButton;
 class UIControl;
 class UIView;
 class KWNavigationBar;
+class UIImageView;
+class UITableView;
 
 namespace nw::account {
 
@@ -90,6 +92,16 @@ void showGetCodeReady(UIButton& button, bool ready);
 void toggleReferral(const std::shared_ptr<UIButton>& toggle, const std::shared_ptr<UIView>& screenView,
                     const std::shared_ptr<UIView>& box, const std::shared_ptr<UITextField>& field,
                     const std::shared_ptr<UIView>& submit, CGFloat shift);
+// The profile pages' table under the 64-point bar down to the screen's bottom, on `background`,
+// with an empty footer, added to `screen`'s view; `screen` is its data source and delegate.
+std::shared_ptr<UITableView> makeProfileTable(UIViewController& screen, const UIColor& background);
+// The round 60-point avatar at the right of a profile's first row; a tap on it runs `tapped`.
+std::shared_ptr<UIImageView> makeProfileAvatar(std::function<void()> tapped);
+// The text field of a form's input box: after the optional `icon` (at `iconFrame`) it starts 34
+// points in, else 10, and fills the box's width but 5 more, `fieldTop` down and `fieldHeight` high,
+// in a `fontSize`-point font.
+std::shared_ptr<UITextField> addBoxField(UIView& box, const char* icon, CGRect iconFrame, CGFloat fieldTop,
+                                         CGFloat fieldHeight, CGFloat fontSize, const std::string& placeholder);
 // The control's touch-up-inside runs `action`.
 void onTap(const std::shared_ptr<UIControl>& control, const std::string& selector, std::function<void()> action);
 

@@ -42,18 +42,7 @@ std::shared_ptr<UIView> bindBox(UIView& parent, CGRect frame)
 
 std::shared_ptr<UITextField> bindField(UIView& box, const char* icon, const std::string& placeholder)
 {
-    CGFloat left = 10;
-    if (icon) {
-        auto iconView = UIView::make<UIImageView>(CGRect{{7, 13}, {19, 19}});
-        iconView->setImage(UIImage::imageNamed(icon));
-        box.addSubview(iconView);
-        left = 34;
-    }
-    auto field = UIView::make<UITextField>(CGRect{{left, 7}, {box.bounds().size.width - left - 5, 31}});
-    field->setPlaceholder(placeholder);
-    field->font = UIFont::systemFontOfSize(bindFontSize());
-    box.addSubview(field);
-    return field;
+    return addBoxField(box, icon, CGRect{{7, 13}, {19, 19}}, 7, 31, bindFontSize(), placeholder);
 }
 
 }  // namespace

@@ -46,18 +46,8 @@ std::shared_ptr<UITextField> registerBox(UIView& parent, CGRect frame, const cha
     box->setImage(UIImage::imageNamed(picture));
     box->userInteractionEnabled = true;
     parent.addSubview(box);
-    CGFloat left = 10;
-    if (icon) {
-        auto iconView = UIView::make<UIImageView>(CGRect{{5, 10}, {20, 20}});
-        iconView->setImage(UIImage::imageNamed(icon));
-        box->addSubview(iconView);
-        left = 34;
-    }
-    auto field = UIView::make<UITextField>(CGRect{{left, 5}, {frame.size.width - left - 5, 30}});
-    field->setPlaceholder(placeholder);
-    field->font = UIFont::systemFontOfSize(14);
+    auto field = addBoxField(*box, icon, CGRect{{5, 10}, {20, 20}}, 5, 30, 14, placeholder);
     field->returnKeyType = UIReturnKeyDone;
-    box->addSubview(field);
     return field;
 }
 
@@ -104,15 +94,21 @@ void RegisterViewController::viewDidLoad()
     onTap(OKButton, "sentInfo", nw::weakCall(weakSelf, &RegisterViewController::sentInfo));
 }
 
-void RegisterViewController::makeRegistrationForm()
+CGFloat RegisterViewController::makePhoneAndCodeBoxes(CGFloat top, CGFloat width)
 {
-    const CGFloat width = nw::screenWidth() - 2 * kRegisterSide;
-    CGFloat top = kAccountBarHeight + 20;
     phoneFidld = registerBox(*view(), CGRect{{kRegisterSide, top}, {width, kRegisterBox}}, "input_box_long",
                              "icon_shouji", "请输入手机号");
     top += kRegisterBox + 10;
     keyFidld = registerBox(*view(), CGRect{{kRegisterSide, top}, {width - 80, kRegisterBox}}, "input_box_short",
                            nullptr, "请输入短信验证码");
+    return top;
+}
+
+void RegisterViewController::makeRegistrationForm()
+{
+    const CGFloat width = nw::screenWidth() - 2 * kRegisterSide;
+    CGFloat top = kAccountBarHeight + 20;
+    top = makePhoneAndCodeBoxes(top, width);
     verificatBtn = UIButton::buttonWithType(UIButtonTypeCustom);
     verificatBtn->setFrame(CGRect{{kRegisterSide + width - 70, top}, {70, kRegisterBox}});
     top += kRegisterBox + 10;
@@ -155,11 +151,7 @@ void RegisterViewController::makeResetForm()
 {
     const CGFloat width = nw::screenWidth() - 2 * kRegisterSide;
     CGFloat top = kAccountBarHeight + 35;
-    phoneFidld = registerBox(*view(), CGRect{{kRegisterSide, top}, {width, kRegisterBox}}, "input_box_long",
-                             "icon_shouji", "请输入手机号");
-    top += kRegisterBox + 10;
-    keyFidld = registerBox(*view(), CGRect{{kRegisterSide, top}, {width - 80, kRegisterBox}}, "input_box_short",
-                           nullptr, "请输入短信验证码");
+    top = makePhoneAndCodeBoxes(top, width);
     CGSize size{70, 35};
     if (UIScreen::mainScreen()->bounds().size.height >= 736) {
         size.width *= nw::screenWidth() / 375;

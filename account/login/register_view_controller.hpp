@@ -73,6 +73,8 @@ public:
 private:
     void makeRegistrationForm();
     void makeResetForm();
+    // The phone box at `top` and the code box under it, `width` wide; answers the code box's top.
+    CGFloat makePhoneAndCodeBoxes(CGFloat top, CGFloat width);
     void addCodeButton();
     void codeReplied(const Json& reply);
     void registerReplied(const Json& reply, const std::string& phone, const std::string& password);

@@ -82,19 +82,9 @@ void PersonalInfoViewController::viewDidLoad()
     std::weak_ptr<PersonalInfoViewController> weakSelf = self<PersonalInfoViewController>();
     navBar->myblock = nw::weakCall(weakSelf, &PersonalInfoViewController::back);
     view()->addSubview(navBar);
-    tableView = UIView::make<UITableView>(CGRect{{0, 64}, {screen.width, screen.height - 64}});
-    tableView->setBackgroundColor(UIColor::colorWithHexString("#F4F4F4"));
-    tableView->setTableFooterView(UIView::make<UIView>());
-    tableView->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
-    tableView->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
-    view()->addSubview(tableView);
-
-    headImageView = UIView::make<UIImageView>(CGRect{{screen.width - 80, 10}, {60, 60}});
-    headImageView->layer()->cornerRadius = 30;
-    headImageView->layer()->masksToBounds = true;
-    headImageView->userInteractionEnabled = true;
-    headImageView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>(
-        nw::weakCall(weakSelf, &PersonalInfoViewController::changeUserImage)));
+    tableView = nw::account::makeProfileTable(*this, UIColor::colorWithHexString("#F4F4F4"));
+    headImageView =
+        nw::account::makeProfileAvatar(nw::weakCall(weakSelf, &PersonalInfoViewController::changeUserImage));
 }
 
 void PersonalInfoViewController::viewWillAppear(bool animated)

@@ -4,6 +4,7 @@
 #include "account/profile/personal_info_view_controller.hpp"
 #include "account/profile/rq_authentication_view_controller.hpp"
 #include "account/profile/rq_user_info_vc.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -11,17 +12,15 @@ namespace nw::account {
 
 void registerProfileScreens()
 {
-    ScreenRegistry::registerScreen("RQUserInfoVC", [](const Json&) { return UIViewController::make<RQUserInfoVC>(); });
-    ScreenRegistry::registerScreen("RQUpdateInfoVC", [](const Json&) { return UIViewController::make<RQUpdateInfoVC>(); });
-    ScreenRegistry::registerScreen("PersonalInfoViewController",
-                                   [](const Json&) { return UIViewController::make<PersonalInfoViewController>(); });
+    registerPlainScreen<RQUserInfoVC>("RQUserInfoVC");
+    registerPlainScreen<RQUpdateInfoVC>("RQUpdateInfoVC");
+    registerPlainScreen<PersonalInfoViewController>("PersonalInfoViewController");
     ScreenRegistry::registerScreen("ModifyInfoViewController", [](const Json& arguments) {
         auto editor = UIViewController::make<ModifyInfoViewController>();
         editor->MyTypeList = integerValue(objectForKey(arguments, "MyTypeList"));
         return editor;
     });
-    ScreenRegistry::registerScreen("InfoDetailViewController",
-                                   [](const Json&) { return UIViewController::make<InfoDetailViewController>(); });
+    registerPlainScreen<InfoDetailViewController>("InfoDetailViewController");
     ScreenRegistry::registerScreen("RQAuthenticationViewController", [](const Json& arguments) {
         auto identity = UIViewController::make<RQAuthenticationViewController>();
         if (const Json* record = objectForKey(arguments, "infoDic")) identity->infoDic = *record;

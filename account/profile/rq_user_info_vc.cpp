@@ -94,23 +94,13 @@ void RQUserInfoVC::config()
 {
     setTitleString("个人信息");
     infoArray = {{"头像", "用户名", "性别"}, {"身份认证", "我的等级"}, {"手机", "修改密码"}, {"推荐码"}, {""}};
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    myTableView = UIView::make<UITableView>(CGRect{{0, 64}, {screen.width, screen.height - 64}});
-    myTableView->setBackgroundColor(UIColor::colorWithHexString(kProfileBackground));
+    myTableView = nw::account::makeProfileTable(*this, UIColor::colorWithHexString(kProfileBackground));
     myTableView->separatorStyle = UITableViewCellSeparatorStyleNone;
-    myTableView->setTableFooterView(UIView::make<UIView>());
-    myTableView->setDataSource(std::dynamic_pointer_cast<UITableViewDataSource>(shared_from_this()));
-    myTableView->setDelegate(std::dynamic_pointer_cast<UITableViewDelegate>(shared_from_this()));
-    view()->addSubview(myTableView);
 
-    photoView = UIView::make<UIImageView>(CGRect{{screen.width - 80, 10}, {60, 60}});
-    photoView->layer()->cornerRadius = 30;
-    photoView->layer()->masksToBounds = true;
-    photoView->userInteractionEnabled = true;
-    std::weak_ptr<UIImageView> weakPhoto = photoView;
-    photoView->addGestureRecognizer(UIGestureRecognizer::make<UITapGestureRecognizer>([weakPhoto](const std::shared_ptr<UIGestureRecognizer>&) {
-        if (auto photo = weakPhoto.lock()) RQTool::showImageView(photo, RQUser::share()->portrait);
-    }));
+    std::weak_ptr<RQUserInfoVC> weakSelf = UIViewController::self<RQUserInfoVC>();
+    photoView = nw::account::makeProfileAvatar([weakSelf] {
+        if (auto page = weakSelf.lock()) RQTool::showImageView(page->photoView, RQUser::share()->portrait);
+    });
     nw::showWebPicture(photoView, RQUser::share()->portrait, "user_touxiang");
     myTableView->reloadData();
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/layer.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
@@ -33,6 +34,22 @@ std::string safeCheckStoredPhone()
     return mobile && !mobile->is_null() ? nw::description(mobile) : std::string();
 }
 
+// A button of the form: the plain red fill with 4-point corners, or the normal and highlighted
+// pictures with corners of `pictureCorner`.
+void paintSafeCheckButtonImage(UIButton& button, bool plainFill, const char* normal, const char* highlighted,
+                               CGFloat pictureCorner)
+{
+    if (plainFill) {
+        button.setBackgroundColor(UIColor::colorWithHexString(kSafeCheckRed));
+        button.layer()->cornerRadius = 4;
+    } else {
+        button.setBackgroundImage(UIImage::imageNamed(normal), UIControlStateNormal);
+        button.setBackgroundImage(UIImage::imageNamed(highlighted), UIControlStateHighlighted);
+        button.layer()->cornerRadius = pictureCorner;
+    }
+    button.layer()->masksToBounds = true;
+}
+
 }  // namespace
 
 namespace nw::account {
@@ -53,15 +70,7 @@ void SafeCheckForm::build(UIView& view, CGFloat barBottom, const Look& look)
     sendButton->titleLabel()->adjustsFontSizeToFitWidth = true;
     sendButton->titleLabel()->minimumScaleFactor = 0.8;
     sendButton->tag = kGetCodeButtonTag;
-    if (look.plainFill) {
-        sendButton->setBackgroundColor(UIColor::colorWithHexString(kSafeCheckRed));
-        sendButton->layer()->cornerRadius = 4;
-    } else {
-        sendButton->setBackgroundImage(UIImage::imageNamed("send_btn"), UIControlStateNormal);
-        sendButton->setBackgroundImage(UIImage::imageNamed("send_btn_h"), UIControlStateHighlighted);
-        sendButton->layer()->cornerRadius = 5;
-    }
-    sendButton->layer()->masksToBounds = true;
+    paintSafeCheckButtonImage(*sendButton, look.plainFill, "send_btn", "send_btn_h", 5);
     view.addSubview(sendButton);
 
     const CGFloat stripTop = barBottom + 15 + 40 + 20;
@@ -78,15 +87,7 @@ void SafeCheckForm::build(UIView& view, CGFloat barBottom, const Look& look)
     verifyButton->setFrame(CGRect{{20, stripTop + 40 + 20}, {width - 40, 45}});
     verifyButton->setTitle("验证", UIControlStateNormal);
     verifyButton->titleLabel()->font = UIFont::boldSystemFontOfSize(20);
-    if (look.plainFill) {
-        verifyButton->setBackgroundColor(UIColor::colorWithHexString(kSafeCheckRed));
-        verifyButton->layer()->cornerRadius = 4;
-    } else {
-        verifyButton->setBackgroundImage(UIImage::imageNamed("btn01"), UIControlStateNormal);
-        verifyButton->setBackgroundImage(UIImage::imageNamed("btn01_h"), UIControlStateHighlighted);
-        verifyButton->layer()->cornerRadius = 8;
-    }
-    verifyButton->layer()->masksToBounds = true;
+    paintSafeCheckButtonImage(*verifyButton, look.plainFill, "btn01", "btn01_h", 8);
     view.addSubview(verifyButton);
 }
 

@@ -3,6 +3,7 @@
 #include "account/security/alter_passwork_controller.hpp"
 #include "account/security/phone_change_view_controllers.hpp"
 #include "account/security/safe_check_view_controllers.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -20,12 +21,9 @@ void registerSecurityScreens()
         check->isChange = boolValue(objectForKey(arguments, "isChange"));
         return check;
     });
-    ScreenRegistry::registerScreen("ModifyPhoneViewController",
-                                   [](const Json&) { return UIViewController::make<ModifyPhoneViewController>(); });
-    ScreenRegistry::registerScreen("BindingTelViewController",
-                                   [](const Json&) { return UIViewController::make<BindingTelViewController>(); });
-    ScreenRegistry::registerScreen("AlterPassworkController",
-                                   [](const Json&) { return UIViewController::make<AlterPassworkController>(); });
+    registerPlainScreen<ModifyPhoneViewController>("ModifyPhoneViewController");
+    registerPlainScreen<BindingTelViewController>("BindingTelViewController");
+    registerPlainScreen<AlterPassworkController>("AlterPassworkController");
 }
 
 }  // namespace nw::account

@@ -19,6 +19,7 @@
 #include "activities/draws/shake_table_view_controller.hpp"
 #include "activities/draws/tq_shake_list_view_controller.hpp"
 #include "activities/list/rob_red_view_controller.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -44,15 +45,12 @@ std::shared_ptr<QJPrize> prizeOf(const Json& arguments)
 
 void registerDrawScreens()
 {
-    ScreenRegistry::registerScreen("ShakeTableViewController",
-                                   [](const Json&) { return UIViewController::make<ShakeTableViewController>(); });
-    ScreenRegistry::registerScreen("TQShakeListViewController",
-                                   [](const Json&) { return UIViewController::make<TQShakeListViewController>(); });
+    registerPlainScreen<ShakeTableViewController>("ShakeTableViewController");
+    registerPlainScreen<TQShakeListViewController>("TQShakeListViewController");
     ScreenRegistry::registerScreen("QJShakeViewController", [](const Json& arguments) {
         return QJShakeViewController::initWithId(idOf(arguments), boolValueOfJson(objectForKey(arguments, "over")));
     });
-    ScreenRegistry::registerScreen("QJPrizeViewController",
-                                   [](const Json&) { return UIViewController::make<QJPrizeViewController>(); });
+    registerPlainScreen<QJPrizeViewController>("QJPrizeViewController");
     ScreenRegistry::registerScreen("QJPrizeDetailsViewController", [](const Json& arguments) {
         if (auto prize = prizeOf(arguments)) return QJPrizeDetailsViewController::initWithModel(prize);
         return QJPrizeDetailsViewController::initWithId(idOf(arguments));
@@ -88,8 +86,7 @@ void registerDrawScreens()
         screen->merShakeID = static_cast<std::int32_t>(integerValue(objectForKey(arguments, "merShakeID")));
         return screen;
     });
-    ScreenRegistry::registerScreen("MyPrizeViewController",
-                                   [](const Json&) { return UIViewController::make<MyPrizeViewController>(); });
+    registerPlainScreen<MyPrizeViewController>("MyPrizeViewController");
     ScreenRegistry::registerScreen("MyPrizeDetailsViewController", [](const Json& arguments) {
         auto screen = UIViewController::make<MyPrizeDetailsViewController>();
         screen->awardID = static_cast<std::int32_t>(integerValue(objectForKey(arguments, "awardID")));
@@ -108,16 +105,13 @@ void registerDrawScreens()
             screen->drawDic = *record;
         return screen;
     });
-    ScreenRegistry::registerScreen("TQWinningListViewController",
-                                   [](const Json&) { return UIViewController::make<TQWinningListViewController>(); });
+    registerPlainScreen<TQWinningListViewController>("TQWinningListViewController");
     ScreenRegistry::registerScreen("TQConfirmAwardViewController", [](const Json& arguments) {
         const Json* record = objectForKey(arguments, "dataDictionary");
         return TQConfirmAwardViewController::initWithDataDictionary(record ? *record : Json::object());
     });
-    ScreenRegistry::registerScreen("RobRedViewController",
-                                   [](const Json&) { return UIViewController::make<RobRedViewController>(); });
-    ScreenRegistry::registerScreen("ScanViewController",
-                                   [](const Json&) { return UIViewController::make<ScanViewController>(); });
+    registerPlainScreen<RobRedViewController>("RobRedViewController");
+    registerPlainScreen<ScanViewController>("ScanViewController");
 }
 
 }  // namespace nw::draws

@@ -5,6 +5,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/record_cell.hpp"
 #include "platform/core/values.hpp"
 #include "ui-kit/alerts/gold_alerts.hpp"
 #include "ui-kit/lists/refresh_gif.hpp"
@@ -40,9 +41,7 @@ void MyPrizeViewController::pageShown()
 std::shared_ptr<UITableViewCell> MyPrizeViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                               const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueOrMakeCell<MyPrizeCell>(MyPrizeCell::kIdentifier);
-    cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)));
-    return cell;
+    return nw::recordCell<MyPrizeCell>(tableView, arrTable, indexPath);
 }
 
 std::optional<CGFloat> MyPrizeViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)

@@ -3,6 +3,7 @@
 #include "activities/draws/cells/prize_browse_cell.hpp"
 #include "activities/draws/draw_look.hpp"
 #include "foundation/models/network_probes.hpp"
+#include "foundation/screens/record_cell.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/values.hpp"
@@ -158,9 +159,7 @@ long PrizeBrowseViewController::numberOfRowsInSection(UITableView&, long) { retu
 std::shared_ptr<UITableViewCell> PrizeBrowseViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                   const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueOrMakeCell<PrizeBrowseCell>(PrizeBrowseCell::kIdentifier);
-    cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)));
-    return cell;
+    return nw::recordCell<PrizeBrowseCell>(tableView, arrTable, indexPath);
 }
 
 std::optional<CGFloat> PrizeBrowseViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)

@@ -5,6 +5,7 @@
 #include "api/requests/tq_http_requset.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/record_cell.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -92,9 +93,7 @@ long TQWinningListViewController::numberOfRowsInSection(UITableView&, long)
 std::shared_ptr<UITableViewCell> TQWinningListViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                     const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueOrMakeCell<TQWinningCell>(TQWinningCell::kIdentifier);
-    cell->refershUiData(listMutableArray.at(static_cast<std::size_t>(indexPath.row)));
-    return cell;
+    return nw::recordCell<TQWinningCell>(tableView, listMutableArray, indexPath.row, &TQWinningCell::refershUiData);
 }
 
 void TQWinningListViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

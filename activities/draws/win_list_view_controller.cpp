@@ -2,6 +2,7 @@
 
 #include "activities/draws/cells/win_list_cell.hpp"
 #include "activities/draws/draw_look.hpp"
+#include "foundation/screens/record_cell.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
@@ -111,9 +112,7 @@ long WinListViewController::numberOfRowsInSection(UITableView&, long) { return s
 std::shared_ptr<UITableViewCell> WinListViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                               const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueOrMakeCell<WinListCell>(WinListCell::kIdentifier);
-    cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)));
-    return cell;
+    return nw::recordCell<WinListCell>(tableView, arrTable, indexPath);
 }
 
 std::optional<CGFloat> WinListViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath&)

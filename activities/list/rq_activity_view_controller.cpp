@@ -4,6 +4,8 @@
 #include "activities/list/activity_square_class.hpp"
 #include "activities/list/rq_activity_cell.hpp"
 #include "api/requests/h_http_request.hpp"
+#include "foundation/screens/record_cell.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -109,9 +111,8 @@ std::shared_ptr<UIView> RQActivityViewController::viewForFooterInSection(UITable
 std::shared_ptr<UITableViewCell> RQActivityViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                                 const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueOrMakeCell<RQActivityCell>(RQActivityCell::kIdentifier);
-    cell->refreshCell(baseDataSourceArr.at(static_cast<std::size_t>(indexPath.section)));
-    return cell;
+    return nw::recordCell<RQActivityCell>(tableView, baseDataSourceArr, indexPath.section,
+                                          &RQActivityCell::refreshCell);
 }
 
 void RQActivityViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
@@ -125,10 +126,6 @@ void RQActivityViewController::didSelectRowAtIndexPath(UITableView& tableView, c
 
 namespace nw::activities {
 
-void registerActivityListScreen()
-{
-    ScreenRegistry::registerScreen("RQActivityViewController",
-                                   [](const Json&) { return UIViewController::make<RQActivityViewController>(); });
-}
+void registerActivityListScreen() { registerPlainScreen<RQActivityViewController>("RQActivityViewController"); }
 
 }  // namespace nw::activities

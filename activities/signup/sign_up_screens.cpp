@@ -3,6 +3,7 @@
 #include "activities/votes/vote_rules.hpp"
 #include "activities/signup/sign_up_detail_view_controller.hpp"
 #include "activities/signup/sign_up_view_controller.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -10,8 +11,7 @@ namespace nw::signup {
 
 void registerSignUpScreens()
 {
-    ScreenRegistry::registerScreen("SignUpViewController",
-                                   [](const Json&) { return UIViewController::make<SignUpViewController>(); });
+    registerPlainScreen<SignUpViewController>("SignUpViewController");
     ScreenRegistry::registerScreen("SignUpDetailViewController", [](const Json& arguments) {
         const Json* record = objectForKey(arguments, "newsDictionary");
         auto page = record && record->is_object() ? SignUpDetailViewController::initWithNewsDictionary(*record)

@@ -5,6 +5,7 @@
 #include "activities/votes/older_vote_pages.hpp"
 #include "activities/votes/vote_view_controller.hpp"
 #include "activities/votes/vote_web_pages.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -33,10 +34,8 @@ template <class Page> void registerOlderPage(const char* name)
 
 void registerVoteScreens()
 {
-    ScreenRegistry::registerScreen("CastVoteViewController",
-                                   [](const Json&) { return UIViewController::make<CastVoteViewController>(); });
-    ScreenRegistry::registerScreen("VoteViewController",
-                                   [](const Json&) { return UIViewController::make<VoteViewController>(); });
+    registerPlainScreen<CastVoteViewController>("CastVoteViewController");
+    registerPlainScreen<VoteViewController>("VoteViewController");
     registerWebPage<NewCastVoteDetailViewController>("NewCastVoteDetailViewController");
     registerWebPage<NewSurveyDetailViewController>("NewSurveyDetailViewController");
     registerOlderPage<VoteDetailsViewController>("VoteDetailsViewController");

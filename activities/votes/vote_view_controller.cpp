@@ -2,6 +2,7 @@
 
 #include "activities/votes/cells/vote_cell.hpp"
 #include "activities/votes/older_vote_pages.hpp"
+#include "foundation/screens/record_cell.hpp"
 #include "platform/ui/navigation_controller.hpp"
 
 void VoteViewController::viewDidLoad()
@@ -18,9 +19,7 @@ std::optional<CGFloat> VoteViewController::heightForRowAtIndexPath(UITableView&,
 std::shared_ptr<UITableViewCell> VoteViewController::cellForRowAtIndexPath(UITableView& tableView,
                                                                           const NSIndexPath& indexPath)
 {
-    auto cell = tableView.dequeueOrMakeCell<VoteCell>(VoteCell::kIdentifier);
-    cell->setRecord(arrTable.at(static_cast<std::size_t>(indexPath.row)));
-    return cell;
+    return nw::recordCell<VoteCell>(tableView, arrTable, indexPath);
 }
 
 void VoteViewController::didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)

@@ -88,11 +88,36 @@ std::string imgFileUploadBody(std::string_view bytes)
     return form.body(false);
 }
 
+HttpRequest imgFileUploadRequest(const std::string& url, std::string_view bytes, double timeout)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.url = url;
+    request.timeout = timeout;
+    request.ignoreLocalCache = true;
+    request.body = imgFileUploadBody(bytes);
+    request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + kUploadBoundary);
+    request.setHeader("Content-Length", std::to_string(request.body.size()));
+    return request;
+}
+
 std::string imageBytes(const Json& value)
 {
     if (value.is_binary()) return std::string(value.get_binary().begin(), value.get_binary().end());
     if (value.is_string()) return value.get<std::string>();
     return {};
+}
+
+CallParts takeCallParts(Json& parameters)
+{
+    CallParts parts;
+    if (parameters.contains("Method")) parts.callName = fieldText(parameters["Method"]);
+    parameters.erase("Method");
+    if (auto it = parameters.find("img"); it != parameters.end()) {
+        parts.image = imageBytes(*it);
+        parameters.erase(it);
+    }
+    return parts;
 }
 
 }  // namespace nw::api

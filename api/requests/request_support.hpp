@@ -43,6 +43,14 @@ bool isNeverCachedCall(std::string_view callName);
 // The bytes of a picture parameter: a data value or a text; "" for anything else.
 std::string imageBytes(const Json& value);
 
+// A request's call name and picture, taken out of its parameters ("Method" and "img"); no
+// picture without an "img".
+struct CallParts {
+    std::string callName;
+    std::optional<std::string> image;
+};
+CallParts takeCallParts(Json& parameters);
+
 // The older request classes take a reply only with the status 200: any other status is this
 // failure (BadServerResponse, with a console line), whatever the body holds; none for a 200.
 std::optional<HttpError> statusFailure(const HttpResponse& response);
@@ -58,5 +66,7 @@ std::string uploadTimestamp();
 // "image/png" whatever the bytes are, boundary "AABBCC", nothing after the closing boundary.
 inline constexpr const char* kUploadBoundary = "AABBCC";
 std::string imgFileUploadBody(std::string_view bytes);
+// The POST of such an upload to `url`, past the local cache, with its content headers.
+HttpRequest imgFileUploadRequest(const std::string& url, std::string_view bytes, double timeout);
 
 }  // namespace nw::api

@@ -46,16 +46,11 @@ void TQHTTPRequest::post(const Json& parameters, const std::string& value, const
 void TQHTTPRequest::requestForPostWithBodyDictionary(const Json& parameters, bool DESencypt, bool sign, TextBlock block)
 {
     Json copy = parameters.is_object() ? parameters : Json::object();
-    const std::string callName = copy.contains("Method") ? nw::api::fieldText(copy["Method"]) : std::string();
-    const bool store = nw::integerValue(nw::objectForKey(copy, "pageIndex")) < 2 && nw::api::isReadCall(callName);
+    const bool firstPage = nw::integerValue(nw::objectForKey(copy, "pageIndex")) < 2;
+    const auto [callName, image] = nw::api::takeCallParts(copy);
+    const bool store = firstPage && nw::api::isReadCall(callName);
 
     Json fields = {{"Method", callName}};
-    copy.erase("Method");
-    std::optional<std::string> image;
-    if (auto it = copy.find("img"); it != copy.end()) {
-        image = nw::api::imageBytes(*it);
-        copy.erase(it);
-    }
 
     const std::string key = nw::api::requestKey();
     if (!copy.empty() && DESencypt) {
@@ -133,14 +128,7 @@ void TQHTTPRequest::requestForPostWithURLString_bodyImageData_withBlock(const st
                                                                         const std::string& imageData,
                                                                         TextBlock block)
 {
-    nw::HttpRequest request;
-    request.method = "POST";
-    request.url = url;
-    request.timeout = kCallUploadTimeout;
-    request.ignoreLocalCache = true;
-    request.body = nw::api::imgFileUploadBody(imageData);
-    request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + nw::api::kUploadBoundary);
-    request.setHeader("Content-Length", std::to_string(request.body.size()));
+    nw::HttpRequest request = nw::api::imgFileUploadRequest(url, imageData, kCallUploadTimeout);
     nw::startRequest(std::move(request), [block = std::move(block)](nw::HttpResult result) {
         if (result.failed()) {
             block(std::nullopt, result.error);

@@ -21,15 +21,9 @@ Json core(const Json& parameters, bool DESencypt, bool sign, const std::string& 
 {
     Json copy = parameters.is_object() ? parameters : Json::object();
     const bool firstPage = nw::integerValue(nw::objectForKey(copy, "pageIndex")) < 2;
-    const std::string callName = copy.contains("Method") ? nw::api::fieldText(copy["Method"]) : std::string();
+    const auto [callName, image] = nw::api::takeCallParts(copy);
 
     Json fields = {{"Method", callName}};
-    copy.erase("Method");
-    std::optional<std::string> image;
-    if (auto it = copy.find("img"); it != copy.end()) {
-        image = nw::api::imageBytes(*it);
-        copy.erase(it);
-    }
     const std::string key = nw::api::requestKey();
     if (DESencypt) fields["Params"] = nw::uppercaseString(TQ3DESEncrypt::encrypt(nw::api::compactJson(copy), key));
     if (sign) {
@@ -100,14 +94,7 @@ std::optional<std::string> TQHTTPRequset::requestForPostWithURLString_bodyString
 std::string TQHTTPRequset::requestForPostWithURLString_bodyImageData(const std::string& url,
                                                                      const std::string& imageData)
 {
-    nw::HttpRequest request;
-    request.method = "POST";
-    request.url = url;
-    request.timeout = kPostUploadTimeout;
-    request.ignoreLocalCache = true;
-    request.body = nw::api::imgFileUploadBody(imageData);
-    request.setHeader("Content-Type", std::string("multipart/form-data; boundary=") + nw::api::kUploadBoundary);
-    request.setHeader("Content-Length", std::to_string(request.body.size()));
+    nw::HttpRequest request = nw::api::imgFileUploadRequest(url, imageData, kPostUploadTimeout);
     nw::HttpResult result = nw::sendSynchronousRequest(request);
     if (result.failed() || nw::api::statusFailure(*result.response) || !nw::isValidUTF8(result.response->body))
         return {};

@@ -15,6 +15,14 @@ const char* const kKeyboardWillChangeFrame = "UIKeyboardWillChangeFrameNotificat
 const char* const kKeyboardFrameEnd = "UIKeyboardFrameEndUserInfoKey";
 const char* const kKeyboardDuration = "UIKeyboardAnimationDurationUserInfoKey";
 
+// Sets the view's frame with one part changed.
+template <class Change> void changeFrame(UIView& view, Change change)
+{
+    CGRect frame = view.frame();
+    change(frame);
+    view.setFrame(frame);
+}
+
 }  // namespace
 
 namespace UIView_Frame {
@@ -41,44 +49,32 @@ CGFloat BottomY(const UIView& view) { return bottom(view); }
 
 void setX(UIView& view, CGFloat value)
 {
-    CGRect frame = view.frame();
-    frame.origin.x = value;
-    view.setFrame(frame);
+    changeFrame(view, [&](CGRect& frame) { frame.origin.x = value; });
 }
 
 void setY(UIView& view, CGFloat value)
 {
-    CGRect frame = view.frame();
-    frame.origin.y = value;
-    view.setFrame(frame);
+    changeFrame(view, [&](CGRect& frame) { frame.origin.y = value; });
 }
 
 void setWidth(UIView& view, CGFloat value)
 {
-    CGRect frame = view.frame();
-    frame.size.width = value;
-    view.setFrame(frame);
+    changeFrame(view, [&](CGRect& frame) { frame.size.width = value; });
 }
 
 void setHeight(UIView& view, CGFloat value)
 {
-    CGRect frame = view.frame();
-    frame.size.height = value;
-    view.setFrame(frame);
+    changeFrame(view, [&](CGRect& frame) { frame.size.height = value; });
 }
 
 void setOrigin(UIView& view, CGPoint value)
 {
-    CGRect frame = view.frame();
-    frame.origin = value;
-    view.setFrame(frame);
+    changeFrame(view, [&](CGRect& frame) { frame.origin = value; });
 }
 
 void setSize(UIView& view, CGSize value)
 {
-    CGRect frame = view.frame();
-    frame.size = value;
-    view.setFrame(frame);
+    changeFrame(view, [&](CGRect& frame) { frame.size = value; });
 }
 
 void setCenterX(UIView& view, CGFloat value)

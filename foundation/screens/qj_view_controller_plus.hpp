@@ -16,7 +16,27 @@
 #include "platform/ui/view_controller.hpp"
 #include "ui-kit/bars/qj_navgation_bar.hpp"
 
-class QJViewControllerPlus : public UIViewController, public QJNavgationBarProtocol {
+// The side and centre views and the title a base screen keeps for its bar; each base's setters
+// store them and show them in its own way.
+class QJKeptBarItems {
+public:
+    const std::shared_ptr<UIView>& leftView() const { return leftView_; }
+    const std::vector<std::shared_ptr<UIView>>& leftViews() const { return leftViews_; }
+    const std::string& centerTitle() const { return centerTitle_; }
+    const std::shared_ptr<UIView>& centerView() const { return centerView_; }
+    const std::shared_ptr<UIView>& rightView() const { return rightView_; }
+    const std::vector<std::shared_ptr<UIView>>& rightViews() const { return rightViews_; }
+
+protected:
+    std::shared_ptr<UIView> leftView_;
+    std::vector<std::shared_ptr<UIView>> leftViews_;
+    std::string centerTitle_;
+    std::shared_ptr<UIView> centerView_;
+    std::shared_ptr<UIView> rightView_;
+    std::vector<std::shared_ptr<UIView>> rightViews_;
+};
+
+class QJViewControllerPlus : public UIViewController, public QJNavgationBarProtocol, public QJKeptBarItems {
 public:
     void viewDidLoad() override;
 
@@ -34,17 +54,11 @@ public:
     void setAboveToView(const std::shared_ptr<UIView>& view);
 
     // ---- forwarded to the bar and kept
-    const std::shared_ptr<UIView>& leftView() const { return leftView_; }
     void setLeftView(const std::shared_ptr<UIView>& view);
-    const std::vector<std::shared_ptr<UIView>>& leftViews() const { return leftViews_; }
     void setLeftViews(const std::vector<std::shared_ptr<UIView>>& views);
-    const std::string& centerTitle() const { return centerTitle_; }
     void setCenterTitle(const std::string& title);
-    const std::shared_ptr<UIView>& centerView() const { return centerView_; }
     void setCenterView(const std::shared_ptr<UIView>& view);
-    const std::shared_ptr<UIView>& rightView() const { return rightView_; }
     void setRightView(const std::shared_ptr<UIView>& view);
-    const std::vector<std::shared_ptr<UIView>>& rightViews() const { return rightViews_; }
     void setRightViews(const std::vector<std::shared_ptr<UIView>>& views);
 
     // The screen's bar; the view tree owns it.
@@ -76,14 +90,6 @@ public:
 
 protected:
     std::shared_ptr<QJNavgationBar> bar() const { return navBarView.lock(); }
-
-private:
-    std::shared_ptr<UIView> leftView_;
-    std::vector<std::shared_ptr<UIView>> leftViews_;
-    std::string centerTitle_;
-    std::shared_ptr<UIView> centerView_;
-    std::shared_ptr<UIView> rightView_;
-    std::vector<std::shared_ptr<UIView>> rightViews_;
 };
 
 // White bar with a back arrow; a tap on any left view pops with the system animation.
@@ -107,7 +113,7 @@ public:
 // a 1-point grey line under the system bar, a clear bar background while shown, the side views as
 // custom bar items (a tap on the single left view pops with animation) and the centre view as the
 // title view.
-class QJViewController : public UIViewController {
+class QJViewController : public UIViewController, public QJKeptBarItems {
 public:
     std::optional<UIColor> barColor;     // stored only
     std::optional<UIColor> shadowColor;  // stored only
@@ -115,17 +121,11 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    const std::shared_ptr<UIView>& leftView() const { return leftView_; }
     void setLeftView(const std::shared_ptr<UIView>& view);
-    const std::vector<std::shared_ptr<UIView>>& leftViews() const { return leftViews_; }
     void setLeftViews(const std::vector<std::shared_ptr<UIView>>& views);
-    const std::string& centerTitle() const { return centerTitle_; }
     void setCenterTitle(const std::string& title);
-    const std::shared_ptr<UIView>& centerView() const { return centerView_; }
     void setCenterView(const std::shared_ptr<UIView>& view);
-    const std::shared_ptr<UIView>& rightView() const { return rightView_; }
     void setRightView(const std::shared_ptr<UIView>& view);
-    const std::vector<std::shared_ptr<UIView>>& rightViews() const { return rightViews_; }
     void setRightViews(const std::vector<std::shared_ptr<UIView>>& views);
 
     // Pops with animation.
@@ -140,11 +140,4 @@ public:
 
 private:
     void addTap(const std::shared_ptr<UIView>& view, void (QJViewController::*action)());
-
-    std::shared_ptr<UIView> leftView_;
-    std::vector<std::shared_ptr<UIView>> leftViews_;
-    std::string centerTitle_;
-    std::shared_ptr<UIView> centerView_;
-    std::shared_ptr<UIView> rightView_;
-    std::vector<std::shared_ptr<UIView>> rightViews_;
 };

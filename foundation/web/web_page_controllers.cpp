@@ -73,6 +73,17 @@ std::optional<NSURLRequest> pageRequest(const std::string& address)
     return NSURLRequest::requestWithURL(*url);
 }
 
+// The page's web view under the 64-point bar, to the screen's bottom, added to `screen`'s view
+// with `delegate` for its loads.
+std::shared_ptr<UIWebView> addPageWebView(UIViewController& screen, const std::shared_ptr<UIWebViewDelegate>& delegate)
+{
+    const CGRect bounds = screenBounds();
+    auto page = UIView::make<UIWebView>(CGRect{{0, 64}, {bounds.size.width, bounds.size.height - 64}});
+    page->setDelegate(delegate);
+    screen.view()->addSubview(page);
+    return page;
+}
+
 }  // namespace
 
 // ---- TQWebViewViewController
@@ -139,13 +150,9 @@ std::shared_ptr<QJWebViewController> QJWebViewController::make(const std::string
 void QJWebViewController::viewDidLoad()
 {
     QJBackViewController::viewDidLoad();
-    const CGRect screen = screenBounds();
     auto self = std::static_pointer_cast<QJWebViewController>(shared_from_this());
 
-    auto page = UIView::make<UIWebView>(CGRect{{0, 64}, {screen.size.width, screen.size.height - 64}});
-    page->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self));
-    view()->addSubview(page);
-    webView = page;
+    webView = addPageWebView(*this, self);
 
     std::weak_ptr<QJWebViewController> weakSelf = self;
     dispatch_async(dispatch_get_main_queue(), [weakSelf] {
@@ -183,9 +190,7 @@ void SDWebViewController::viewDidLoad()
     const CGRect screen = screenBounds();
     auto self = std::static_pointer_cast<SDWebViewController>(shared_from_this());
 
-    webView = UIView::make<UIWebView>(CGRect{{0, 64}, {screen.size.width, screen.size.height - 64}});
-    webView->setDelegate(std::static_pointer_cast<UIWebViewDelegate>(self));
-    view()->addSubview(webView);
+    webView = addPageWebView(*this, self);
     if (auto request = pageRequest(urlString)) webView->loadRequest(*request);
 
     navigationBar = UIView::make<KWNavigationBar>(CGRect{{0, 0}, {screen.size.width, 44}});

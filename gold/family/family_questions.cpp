@@ -1,6 +1,7 @@
 #include "gold/family/family_questions.hpp"
 
 #include "api/requests/tq_http_request.hpp"
+#include "foundation/models/model_of_record.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/font.hpp"
@@ -22,9 +23,7 @@ const nw::ModelSchema& ProblemModel::modelSchema()
 
 std::shared_ptr<ProblemModel> ProblemModel::setProblemValueWithDictionary(const Json& dictionary)
 {
-    auto record = std::make_shared<ProblemModel>();
-    if (dictionary.is_object()) record->initWithDictionary(dictionary);
-    return record;
+    return nw::modelOfRecord<ProblemModel>(dictionary);
 }
 
 // ---- ProblemViewController

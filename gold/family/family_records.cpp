@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/models/model_of_record.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
@@ -27,9 +28,7 @@ const nw::ModelSchema& Selfinfo::modelSchema()
 
 std::shared_ptr<Selfinfo> Selfinfo::modelObjectWithDictionary(const Json& dictionary)
 {
-    auto record = std::make_shared<Selfinfo>();
-    if (dictionary.is_object()) record->initWithDictionary(dictionary);
-    return record;
+    return nw::modelOfRecord<Selfinfo>(dictionary);
 }
 
 const nw::ModelSchema& Relationlist::modelSchema()
@@ -40,9 +39,7 @@ const nw::ModelSchema& Relationlist::modelSchema()
 
 std::shared_ptr<Relationlist> Relationlist::modelObjectWithDictionary(const Json& dictionary)
 {
-    auto record = std::make_shared<Relationlist>();
-    if (dictionary.is_object()) record->initWithDictionary(dictionary);
-    return record;
+    return nw::modelOfRecord<Relationlist>(dictionary);
 }
 
 const nw::ModelSchema& FamilyModel::modelSchema()
@@ -72,9 +69,7 @@ void FamilyModel::initWithDictionary(const Json& dictionary)
 
 std::shared_ptr<FamilyModel> FamilyModel::modelObjectWithDictionary(const Json& dictionary)
 {
-    auto record = std::make_shared<FamilyModel>();
-    if (dictionary.is_object()) record->initWithDictionary(dictionary);
-    return record;
+    return nw::modelOfRecord<FamilyModel>(dictionary);
 }
 
 std::vector<std::shared_ptr<Relationlist>> FamilyModel::entries() const

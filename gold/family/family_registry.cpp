@@ -1,4 +1,5 @@
 // The family screens by class name, each made with the properties its opener hands over.
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "gold/family/family_adding.hpp"
 #include "gold/family/family_entry.hpp"
@@ -43,17 +44,6 @@ template <class Screen> void fillInvitation(Screen& screen, const Json& argument
     screen.ISNew = flag(arguments, "ISNew");
 }
 
-template <class Screen>
-void add(const char* name, std::function<void(Screen&, const Json&)> fill)
-{
-    ScreenRegistry::registerScreen(name, [fill](const Json& arguments) {
-        auto screen = UIViewController::make<Screen>();
-        screen->hidesBottomBarWhenPushed = true;
-        fill(*screen, arguments);
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-}
-
 }  // namespace
 
 const void* familySender()
@@ -70,28 +60,30 @@ std::shared_ptr<UIViewController> makeFamilyScreen(const std::string& className,
 void registerFamilyScreens()
 {
     registerFamilyModels();
-    add<FamilyNewViewController>("FamilyNewViewController", [](auto& s, const Json& a) {
+    registerPushedScreen<FamilyNewViewController>("FamilyNewViewController", [](auto& s, const Json& a) {
         s.ISTwoPop = flag(a, "ISTwoPop");
         s.ISQuite = flag(a, "ISQuite");
     });
-    add<NonInvitationController>("NonInvitationController", [](auto&, const Json&) {});
-    add<BeResignedController>("BeResignedController", [](auto& s, const Json& a) { s.ISRemove = flag(a, "ISRemove"); });
-    add<InvitationViewController>("InvitationViewController", fillInvitation<InvitationViewController>);
-    add<RejectViewController>("RejectViewController", fillInvitation<RejectViewController>);
-    add<FamilyViewController>("FamilyViewController", [](auto& s, const Json& a) {
+    registerPushedScreen<NonInvitationController>("NonInvitationController");
+    registerPushedScreen<BeResignedController>("BeResignedController",
+                                               [](auto& s, const Json& a) { s.ISRemove = flag(a, "ISRemove"); });
+    registerPushedScreen<InvitationViewController>("InvitationViewController",
+                                                   fillInvitation<InvitationViewController>);
+    registerPushedScreen<RejectViewController>("RejectViewController", fillInvitation<RejectViewController>);
+    registerPushedScreen<FamilyViewController>("FamilyViewController", [](auto& s, const Json& a) {
         s.homeid = text(a, "homeid");
         s.ISSmall = flag(a, "ISSmall");
         passFlags(s, a);
     });
-    add<AcceptViewController>("AcceptViewController", [](auto&, const Json&) {});
-    add<MoreRelationViewController>("MoreRelationViewController", [](auto& s, const Json& a) {
+    registerPushedScreen<AcceptViewController>("AcceptViewController");
+    registerPushedScreen<MoreRelationViewController>("MoreRelationViewController", [](auto& s, const Json& a) {
         s.dataArray = value(a, "dataArray", Json::array());
         s.numRow = text(a, "numRow");
         s.homeid = text(a, "homeid");
         s.ISNew = flag(a, "ISNew");
         s.ISQuite = flag(a, "ISQuite");
     });
-    add<addAccountViewController>("addAccountViewController", [](auto& s, const Json& a) {
+    registerPushedScreen<addAccountViewController>("addAccountViewController", [](auto& s, const Json& a) {
         s.name = text(a, "name");
         s.nameID = text(a, "nameID");
         s.homeid = text(a, "homeid");
@@ -99,7 +91,7 @@ void registerFamilyScreens()
         s.isMainView = flag(a, "isMainView");
         passFlags(s, a);
     });
-    add<SureAddViewController>("SureAddViewController", [](auto& s, const Json& a) {
+    registerPushedScreen<SureAddViewController>("SureAddViewController", [](auto& s, const Json& a) {
         s.dataArray = value(a, "dataArray", Json::array());
         s.nameStr = text(a, "nameStr");
         s.nameID = text(a, "nameID");
@@ -107,7 +99,7 @@ void registerFamilyScreens()
         s.numRow = text(a, "numRow");
         passFlags(s, a);
     });
-    add<AccountDetailViewController>("AccountDetailViewController", [](auto& s, const Json& a) {
+    registerPushedScreen<AccountDetailViewController>("AccountDetailViewController", [](auto& s, const Json& a) {
         s.isCellClick = flag(a, "isCellClick");
         s.numRow = text(a, "numRow");
         s.homeid = text(a, "homeid");
@@ -119,8 +111,8 @@ void registerFamilyScreens()
         s.tapped = static_cast<std::size_t>(std::max<std::int64_t>(0, nw::integerValue(nw::objectForKey(a, "tapped"))));
         s.dataArray = value(a, "dataArray", Json::array());
     });
-    add<ProblemViewController>("ProblemViewController", [](auto&, const Json&) {});
-    add<ProblemHelpViewController>("ProblemHelpViewController", [](auto& s, const Json& a) {
+    registerPushedScreen<ProblemViewController>("ProblemViewController");
+    registerPushedScreen<ProblemHelpViewController>("ProblemHelpViewController", [](auto& s, const Json& a) {
         s.titleStr = text(a, "titleStr");
         s.contentStr = text(a, "contentStr");
     });

@@ -6,6 +6,7 @@
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/web/qj_web_view.hpp"
 #include "gold/levels/level_progress.hpp"
@@ -356,12 +357,10 @@ namespace nw::gold {
 
 void registerLevelScreens()
 {
-    ScreenRegistry::registerScreen(MyLevelViewController::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<MyLevelViewController>();
-        page->TQtype = static_cast<long>(nw::integerValue(nw::objectForKey(arguments, "TQtype")));
-        page->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(page);
-    });
+    registerPushedScreen<MyLevelViewController>(
+        MyLevelViewController::kClassName, [](auto& page, const Json& arguments) {
+            page.TQtype = static_cast<long>(nw::integerValue(nw::objectForKey(arguments, "TQtype")));
+        });
 }
 
 }  // namespace nw::gold

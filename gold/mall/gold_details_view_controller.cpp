@@ -122,6 +122,23 @@ ExchangeOutcome exchangeOutcome(const Json& reply)
     return ExchangeOutcome::Failed;
 }
 
+void showExchangeReply(UIViewController& screen, const Json& reply, const Json& goods, const Json& extra)
+{
+    switch (exchangeOutcome(reply)) {
+    case ExchangeOutcome::Nothing: return;
+    case ExchangeOutcome::Failed: TQTool::showAlert(kOrderFailed); return;
+    case ExchangeOutcome::Refused:
+        makeToast(screen.view(), recordText(reply["data"][0], "msg"), kRefusedSeconds, ToastPosition::center());
+        return;
+    case ExchangeOutcome::Success: break;
+    }
+    reloadMemberGold(nullptr);
+    Json arguments = {
+        {"dataDic", reply["data"][0]}, {"name", recordText(goods, "name")}, {"strID", recordText(goods, "id")}};
+    if (extra.is_object()) arguments.update(extra);
+    app::pushJumpScreen(screen.navigationController(), ScreenRegistry::make("ConvertViewController", arguments));
+}
+
 void sendExchange(const Json& parameters, const std::shared_ptr<UIView>& view, std::function<void(const Json&)> done)
 {
     TQTool::showHud(view, kExchanging, true);
@@ -467,21 +484,7 @@ void GoldDetailsViewController::confirmExchange()
 void GoldDetailsViewController::exchangeAnswered(const Json& orderReply)
 {
     exchanging_ = false;
-    switch (nw::gold::exchangeOutcome(orderReply)) {
-    case nw::gold::ExchangeOutcome::Nothing: return;
-    case nw::gold::ExchangeOutcome::Failed: TQTool::showAlert(kOrderFailed); return;
-    case nw::gold::ExchangeOutcome::Refused:
-        nw::makeToast(view(), nw::gold::recordText(orderReply["data"][0], "msg"), kRefusedSeconds,
-                      nw::ToastPosition::center());
-        return;
-    case nw::gold::ExchangeOutcome::Success: break;
-    }
-    nw::gold::reloadMemberGold(nullptr);
-    nw::app::pushJumpScreen(
-        navigationController(),
-        nw::ScreenRegistry::make("ConvertViewController", {{"dataDic", orderReply["data"][0]},
-                                                           {"name", nw::gold::recordText(dataDic, "name")},
-                                                           {"strID", nw::gold::recordText(dataDic, "id")}}));
+    nw::gold::showExchangeReply(*this, orderReply, dataDic);
 }
 
 // ---- ConvertViewController

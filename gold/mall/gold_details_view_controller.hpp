@@ -21,6 +21,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/table_view.hpp"
+#include "platform/ui/view_controller.hpp"
 #include "platform/web/web_view.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
 
@@ -42,6 +43,11 @@ std::string exchangeProducts(const Json& goodsId);
 // The exchange reply: what the page does with it.
 enum class ExchangeOutcome { Failed, Nothing, Success, Refused };
 ExchangeOutcome exchangeOutcome(const Json& reply);
+// Shows an exchange reply on `screen`: a failure alerts "订单提交失败", a refusal toasts its "msg"
+// for 0.6 s, an empty list shows nothing; a success reloads the member's gold and opens the
+// exchange's page with the order record, the good's name and id and the `extra` arguments.
+void showExchangeReply(UIViewController& screen, const Json& reply, const Json& goods,
+                       const Json& extra = Json::object());
 
 // Runs "set.order.create" off the main thread and hands the reply to `done` on the main queue;
 // the "正在兑换..." indicator covers `view` meanwhile.

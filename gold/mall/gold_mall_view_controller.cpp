@@ -12,6 +12,7 @@
 #include "gold/mall/gold_balance.hpp"
 #include "gold/mall/older_gold_views.hpp"
 #include "foundation/screens/screen_blocks.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
@@ -166,22 +167,11 @@ std::shared_ptr<UITableView> GoldMallViewController::makeGoodsTable(long list)
     // The lists take over from the outer list once it has moved (see scrollViewDidScroll).
     table->setScrollEnabled(false);
     std::weak_ptr<GoldMallViewController> weak = sharedAs<GoldMallViewController>();
-    const auto refresh = [weak, list] {
-        auto me = weak.lock();
-        if (!me) return;
-        if (list == kFamily)
-            me->refreshFamilyData();
-        else
-            me->refreshOwnData();
-    };
-    const auto more = [weak, list] {
-        auto me = weak.lock();
-        if (!me) return;
-        if (list == kFamily)
-            me->loadMoreNewData();
-        else
-            me->loadMoreData();
-    };
+    const bool family = list == kFamily;
+    const auto refresh = nw::weakCall(weak, family ? &GoldMallViewController::refreshFamilyData
+                                                   : &GoldMallViewController::refreshOwnData);
+    const auto more =
+        nw::weakCall(weak, family ? &GoldMallViewController::loadMoreNewData : &GoldMallViewController::loadMoreData);
     if (list == kPersonal) {
         auto& provider = QJRefreshProvider::sharedInstance();
         table->setRefreshHeader(provider.headerGifWithTarget(shared_from_this(), "refreshOwnData", refresh));
@@ -510,11 +500,7 @@ namespace nw::gold {
 
 void registerGoldMallScreens()
 {
-    ScreenRegistry::registerScreen(GoldMallViewController::kClassName, [](const Json&) {
-        auto screen = UIViewController::make<GoldMallViewController>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerPushedScreen<GoldMallViewController>(GoldMallViewController::kClassName);
     registerOlderGoldViews();
 }
 

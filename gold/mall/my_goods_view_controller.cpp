@@ -7,6 +7,7 @@
 #include "api/session/member_session.hpp"
 #include "app-kit/routing/typed_jump.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
@@ -498,21 +499,9 @@ namespace nw::gold {
 
 void registerGoldAccountScreens()
 {
-    ScreenRegistry::registerScreen(GetGoldViewController::kClassName, [](const Json&) {
-        auto page = UIViewController::make<GetGoldViewController>();
-        page->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(page);
-    });
-    ScreenRegistry::registerScreen(MyGoodsViewController::kClassName, [](const Json&) {
-        auto page = UIViewController::make<MyGoodsViewController>();
-        page->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(page);
-    });
-    ScreenRegistry::registerScreen(GoldRuleVC::kClassName, [](const Json&) {
-        auto page = UIViewController::make<GoldRuleVC>();
-        page->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(page);
-    });
+    registerPushedScreen<GetGoldViewController>(GetGoldViewController::kClassName);
+    registerPushedScreen<MyGoodsViewController>(MyGoodsViewController::kClassName);
+    registerPushedScreen<GoldRuleVC>(GoldRuleVC::kClassName);
 }
 
 }  // namespace nw::gold

@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kOrderTitle = "确认订单";
 constexpr const char* kOrderHint = "请留下您的信息,方便客服与您联系";
 constexpr const char* kNoAddress = "请选择收货地址";
-constexpr const char* kOrderFailedText = "订单提交失败";
 constexpr const char* kPublished = "publishSucess";
 
 std::shared_ptr<UILabel> alertLine(CGRect frame, CGFloat size)
@@ -253,22 +252,8 @@ void NewGoldMallOrderViewController::confirmAlert()
 void NewGoldMallOrderViewController::answered(const Json& reply)
 {
     exchanging_ = false;
-    switch (nw::gold::exchangeOutcome(reply)) {
-    case nw::gold::ExchangeOutcome::Nothing: return;
-    case nw::gold::ExchangeOutcome::Failed: TQTool::showAlert(kOrderFailedText); return;
-    case nw::gold::ExchangeOutcome::Refused:
-        nw::makeToast(view(), nw::gold::recordText(reply["data"][0], "msg"), 0.6, nw::ToastPosition::center());
-        return;
-    case nw::gold::ExchangeOutcome::Success: break;
-    }
-    nw::gold::reloadMemberGold(nullptr);
-    nw::app::pushJumpScreen(
-        navigationController(),
-        nw::ScreenRegistry::make("ConvertViewController", {{"dataDic", reply["data"][0]},
-                                                           {"name", nw::gold::recordText(dataDic, "name")},
-                                                           {"strID", nw::gold::recordText(dataDic, "id")},
-                                                           {"ISFamilyDetail", ISFamilyDetail},
-                                                           {"ISFamilyMainAcc", ISFamilyMainAcc}}));
+    nw::gold::showExchangeReply(*this, reply, dataDic,
+                                {{"ISFamilyDetail", ISFamilyDetail}, {"ISFamilyMainAcc", ISFamilyMainAcc}});
 }
 
 namespace nw::gold {

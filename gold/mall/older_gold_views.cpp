@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/requests/tq_http_requset.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "gold/mall/gold_balance.hpp"
 #include "platform/core/dispatch.hpp"
@@ -239,13 +240,6 @@ void RQGoldShopVC::viewDidLoad()
 
 namespace nw::gold {
 
-void registerOlderGoldViews()
-{
-    ScreenRegistry::registerScreen(RQGoldShopVC::kClassName, [](const Json&) {
-        auto screen = UIViewController::make<RQGoldShopVC>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
-}
+void registerOlderGoldViews() { registerPushedScreen<RQGoldShopVC>(RQGoldShopVC::kClassName); }
 
 }  // namespace nw::gold

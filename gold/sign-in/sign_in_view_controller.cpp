@@ -4,6 +4,7 @@
 #include "api/session/member_session.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_blocks.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "gold/mall/gold_balance.hpp"
 #include "platform/core/dispatch.hpp"
@@ -272,11 +273,7 @@ namespace nw::gold {
 
 void registerOlderSignInScreen()
 {
-    ScreenRegistry::registerScreen(RQSignInVC::kClassName, [](const Json&) {
-        auto screen = UIViewController::make<RQSignInVC>();
-        screen->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(screen);
-    });
+    registerPushedScreen<RQSignInVC>(RQSignInVC::kClassName);
     ScreenBlocks::registerScreen(SignInViewController::kClassName,
                                  [](const Json& arguments, const ScreenBlocks::Blocks& blocks) {
                                      auto screen = UIViewController::make<SignInViewController>();

@@ -10,7 +10,6 @@
 #include "foundation/tools/unit.hpp"
 #include "government/hall/cells/hall_rows.hpp"
 #include "government/hall/cells/is_affair_cell.hpp"
-#include "news/legacy/cells/legacy_rows.hpp"
 #include "platform/core/date.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -24,8 +23,6 @@ using namespace nw::government;
 
 constexpr const char* kInstitutionColumns[] = {"官方资讯", "官方回复"};
 constexpr const char* kInstitutionRequesting = "正在请求数据";
-constexpr const char* kInstitutionPictureRow = "isAffairCell";
-constexpr const char* kInstitutionTextRow = "isAffairCell1";
 constexpr const char* kInstitutionQuestionsPageSize = "20";
 constexpr CGFloat kInstitutionHeader = 200, kInstitutionColumnHeight = 40;
 constexpr CGFloat kInstitutionFloatingSide = 44, kInstitutionFloatingRight = 64;
@@ -175,15 +172,7 @@ std::shared_ptr<UITableViewCell> DetailChannelViewController::cellForRowAtIndexP
                                                                                     const NSIndexPath& indexPath)
 {
     if (tableView.tag == 0) {
-        const Json item = recordAt(newsArray, indexPath.row);
-        if (textOf(item, "indeximg").rfind("http", 0) == 0) {
-            auto cell = tableView.dequeueOrMakeCell<IsAffairCell>(kInstitutionPictureRow);
-            cell->refershCell(item);
-            return cell;
-        }
-        auto cell = tableView.dequeueOrMakeCell<NOPictureCell>(kInstitutionTextRow);
-        cell->refershCell(item);
-        return cell;
+        return affairRowCell(tableView, recordAt(newsArray, indexPath.row), false);
     }
     auto cell = tableView.dequeueOrMakeCell<AffairHallBottCell>(AffairHallBottCell::kReuseIdentifier);
     cell->refershCell(recordAt(questionArray, indexPath.row));
@@ -196,8 +185,7 @@ std::optional<CGFloat> DetailChannelViewController::heightForRowAtIndexPath(UITa
                                                                             const NSIndexPath& indexPath)
 {
     auto cell = cellForRowAtIndexPath(tableView, indexPath);
-    if (auto picture = std::dynamic_pointer_cast<IsAffairCell>(cell)) return picture->cellHeigh();
-    if (auto text = std::dynamic_pointer_cast<NOPictureCell>(cell)) return text->cellHeigh();
+    if (auto height = affairRowHeight(cell)) return height;
     if (auto question = std::dynamic_pointer_cast<AffairHallBottCell>(cell)) return question->cellHeigh;
     return 0;
 }

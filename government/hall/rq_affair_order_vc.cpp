@@ -4,11 +4,11 @@
 
 #include "api/requests/tq_http_request.hpp"
 #include "foundation/screens/screen_blocks.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "government/hall/cells/is_affair_cell.hpp"
 #include "government/hall/hall_look.hpp"
-#include "news/legacy/cells/legacy_rows.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
 #include "platform/graphics/image.hpp"
@@ -23,8 +23,6 @@ using namespace nw::government;
 
 constexpr const char* kOrderTitle = "已订政务";
 constexpr const char* kOrderEmpty = "您还没有订阅任何机构~";
-constexpr const char* kOrderPictureRow = "isAffairCell";
-constexpr const char* kOrderTextRow = "isAffairCell1";
 constexpr CGFloat kOrderBar = 64, kOrderHeader = 35, kOrderFooter = 5;
 constexpr long kOrderRowsAtMost = 3;
 
@@ -67,25 +65,14 @@ long RQAffairOrderVC::numberOfRowsInSection(UITableView&, long section)
 std::shared_ptr<UITableViewCell> RQAffairOrderVC::cellForRowAtIndexPath(UITableView& tableView,
                                                                         const NSIndexPath& indexPath)
 {
-    const Json item = recordAt(newsOf(recordAt(DingArray, indexPath.section)), indexPath.row);
-    if (textOf(item, "indeximg").rfind("http", 0) == 0) {
-        auto cell = tableView.dequeueOrMakeCell<IsAffairCell>(kOrderPictureRow);
-        cell->refershCell1(item);
-        return cell;
-    }
-    auto cell = tableView.dequeueOrMakeCell<NOPictureCell>(kOrderTextRow);
-    cell->refershCell1(item);
-    return cell;
+    return affairRowCell(tableView, recordAt(newsOf(recordAt(DingArray, indexPath.section)), indexPath.row), true);
 }
 
 // ---- UITableViewDelegate
 
 std::optional<CGFloat> RQAffairOrderVC::heightForRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath)
 {
-    auto cell = cellForRowAtIndexPath(tableView, indexPath);
-    if (auto picture = std::dynamic_pointer_cast<IsAffairCell>(cell)) return picture->cellHeigh();
-    if (auto text = std::dynamic_pointer_cast<NOPictureCell>(cell)) return text->cellHeigh();
-    return 0;
+    return affairRowHeight(cellForRowAtIndexPath(tableView, indexPath)).value_or(0);
 }
 
 std::optional<CGFloat> RQAffairOrderVC::heightForHeaderInSection(UITableView&, long) { return kOrderHeader; }
@@ -202,13 +189,6 @@ void RQAffairOrderVC::open(const std::shared_ptr<UIViewController>& screen)
 
 namespace nw::government {
 
-void registerAffairOrderPage()
-{
-    ScreenRegistry::registerScreen(RQAffairOrderVC::kClassName, [](const Json&) {
-        auto page = UIViewController::make<RQAffairOrderVC>();
-        page->hidesBottomBarWhenPushed = true;
-        return std::static_pointer_cast<UIViewController>(page);
-    });
-}
+void registerAffairOrderPage() { registerPushedScreen<RQAffairOrderVC>(RQAffairOrderVC::kClassName); }
 
 }  // namespace nw::government

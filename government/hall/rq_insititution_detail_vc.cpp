@@ -2,6 +2,7 @@
 
 #include "api/requests/h_http_request.hpp"
 #include "foundation/categories/layout_categories.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/html_text.hpp"
 #include "government/hall/hall_look.hpp"
@@ -110,13 +111,11 @@ namespace nw::government {
 
 void registerInstitutionProfile()
 {
-    ScreenRegistry::registerScreen(RQInsititutionDetailVC::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<RQInsititutionDetailVC>();
-        page->hidesBottomBarWhenPushed = true;
-        if (const Json* record = nw::objectForKey(arguments, "recieveDic"); record && record->is_object())
-            page->recieveDic = *record;
-        return std::static_pointer_cast<UIViewController>(page);
-    });
+    registerPushedScreen<RQInsititutionDetailVC>(
+        RQInsititutionDetailVC::kClassName, [](auto& page, const Json& arguments) {
+            if (const Json* record = nw::objectForKey(arguments, "recieveDic"); record && record->is_object())
+                page.recieveDic = *record;
+        });
 }
 
 }  // namespace nw::government

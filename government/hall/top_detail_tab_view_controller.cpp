@@ -10,6 +10,7 @@
 #include "app-kit/share/share_text.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_blocks.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/html_text.hpp"
 #include "foundation/tools/unit.hpp"
@@ -471,14 +472,12 @@ namespace nw::government {
 
 void registerNewsDetail()
 {
-    ScreenRegistry::registerScreen(TopDetailTabViewController::kClassName, [](const Json& arguments) {
-        auto page = UIViewController::make<TopDetailTabViewController>();
-        page->hidesBottomBarWhenPushed = true;
-        if (const Json* record = nw::objectForKey(arguments, "dataDic"); record && record->is_object())
-            page->dataDic = *record;
-        page->detailType = nw::integerValue(nw::objectForKey(arguments, "detailType"));
-        return std::static_pointer_cast<UIViewController>(page);
-    });
+    registerPushedScreen<TopDetailTabViewController>(
+        TopDetailTabViewController::kClassName, [](auto& page, const Json& arguments) {
+            if (const Json* record = nw::objectForKey(arguments, "dataDic"); record && record->is_object())
+                page.dataDic = *record;
+            page.detailType = nw::integerValue(nw::objectForKey(arguments, "detailType"));
+        });
 }
 
 }  // namespace nw::government

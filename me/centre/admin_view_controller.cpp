@@ -31,12 +31,6 @@ constexpr CGFloat kAdminHeader = 180, kAdminStrip = 64, kAdminTabBar = 49;
 constexpr const char* kAdminPhoto = "user_photo";
 constexpr const char* kLoginNotification = "login";
 
-std::string adminText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(*value) : std::string();
-}
-
 bool loginFlag() { return NSUserDefaults::standardUserDefaults().boolForKey(nw::api::kIsLoginKey); }
 
 }  // namespace
@@ -270,14 +264,14 @@ bool AdminViewController::signedIn() const { return TQUser::isLogin(); }
 void AdminViewController::getInfo()
 {
     std::weak_ptr<AdminViewController> weak = sharedAs<AdminViewController>();
-    TQHTTPRequest::post({{"userid", adminText(infoDic, "userid")}}, "get.member.information", "Method",
+    TQHTTPRequest::post({{"userid", nw::me::recordText(infoDic, "userid")}}, "get.member.information", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto me = weak.lock();
                             if (!me || error || !TQTool::checkData(reply)) return;
                             me->idArr = reply["data"];
                             if (!me->idArr.empty() && me->idArr[0].is_object()) {
-                                me->createhomeid = adminText(me->idArr[0], "createhomeid");
-                                me->homeid = adminText(me->idArr[0], "homeid");
+                                me->createhomeid = nw::me::recordText(me->idArr[0], "createhomeid");
+                                me->homeid = nw::me::recordText(me->idArr[0], "homeid");
                                 me->jump();
                             }
                             me->tableView->reloadData();
@@ -287,7 +281,7 @@ void AdminViewController::getInfo()
 void AdminViewController::jump()
 {
     std::weak_ptr<AdminViewController> weak = sharedAs<AdminViewController>();
-    TQHTTPRequest::post(nw::me::homeRelationParameters(createhomeid, homeid, adminText(infoDic, "userid")),
+    TQHTTPRequest::post(nw::me::homeRelationParameters(createhomeid, homeid, nw::me::recordText(infoDic, "userid")),
                         "get.homerelation.list", "Method",
                         [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
                             auto me = weak.lock();
@@ -384,7 +378,7 @@ void AdminViewController::didSelectRowAtIndexPath(UITableView& table, const NSIn
     switch (r) {
     case 0: {
         const Json member = nw::me::storedMemberRecord();
-        if (!adminText(member, "usermobile").empty()) return open("PersonalInfoViewController");
+        if (!nw::me::recordText(member, "usermobile").empty()) return open("PersonalInfoViewController");
         return open("BindPhoneViewController", {{"dicBind", member}});
     }
     case 1: return open("MyOrdeViewController");
@@ -416,7 +410,7 @@ void AdminViewController::StoreAndMarket(long index)
 void AdminViewController::qiandao()
 {
     if (!loginFlag()) return openLogin();
-    open("SignInViewController", {{"strID", adminText(nw::me::storedMemberRecord(), "userid")}});
+    open("SignInViewController", {{"strID", nw::me::recordText(nw::me::storedMemberRecord(), "userid")}});
 }
 
 void AdminViewController::search() { open("SearchViewController1"); }

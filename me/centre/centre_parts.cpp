@@ -2,10 +2,12 @@
 
 #include "api/session/member_session.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/core/values.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "ui-kit/bars/screen_size_class.hpp"
 
 namespace nw::me {
 
@@ -40,6 +42,31 @@ UIFont centreFont14()
 {
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     return UIFont::systemFontOfSize(screen.height > 480 ? 14 * screen.width / 320 : 14);
+}
+
+std::string recordText(const Json& record, const char* key)
+{
+    const Json* value = nw::objectForKey(record, key);
+    return value && !value->is_null() ? nw::description(*value) : std::string();
+}
+
+std::shared_ptr<UIButton> makeListTitle(UIView& parent, const char* title, CGFloat x, CGFloat width, const char* colour,
+                                        CGFloat fontSize, std::function<void()> tapped,
+                                        std::shared_ptr<UIImageView>& underline, bool underlined)
+{
+    auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+    button->setFrame(CGRectMake(x, 20, width, 44));
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::colorWithHexString(colour), UIControlStateNormal);
+    button->titleLabel()->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? fontSize + 2 : fontSize);
+    button->addTarget(
+        nullptr, title, [tapped = std::move(tapped)](const auto&) { tapped(); }, UIControlEventTouchUpInside);
+    parent.addSubview(button);
+    underline = UIView::make<UIImageView>(CGRectMake(x, 57, width, 2));
+    underline->setBackgroundColor(UIColor::colorWithHexString("#ee0c00"));
+    underline->setHidden(!underlined);
+    parent.addSubview(underline);
+    return button;
 }
 
 std::shared_ptr<UIView> centreLine(CGRect frame)

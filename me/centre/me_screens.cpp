@@ -1,5 +1,6 @@
 #include "me/centre/me_screens.hpp"
 
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 #include "me/centre/admin_view_controller.hpp"
@@ -18,52 +19,32 @@
 
 namespace nw::me {
 
-namespace {
-
-// A screen made with its plain initialiser, taking no arguments.
-template <class Screen> void registerOlderScreen(const char* name)
-{
-    ScreenRegistry::registerScreen(name, [](const Json&) { return UIViewController::make<Screen>(); });
-}
-
-}  // namespace
-
 void registerMeScreens()
 {
-    ScreenRegistry::registerScreen("RQMyViewController",
-                                   [](const Json&) { return UIViewController::make<RQMyViewController>(); });
-    ScreenRegistry::registerScreen("RQSetViewController",
-                                   [](const Json&) { return UIViewController::make<RQSetViewController>(); });
+    registerPlainScreen<RQMyViewController>("RQMyViewController");
+    registerPlainScreen<RQSetViewController>("RQSetViewController");
     ScreenRegistry::registerScreen("RQSetFontVC", [](const Json& arguments) {
         auto choice = UIViewController::make<RQSetFontVC>();
         choice->setType = static_cast<long>(integerValue(objectForKey(arguments, "setType")));
         return choice;
     });
-    ScreenRegistry::registerScreen("TQFeedBackViewController",
-                                   [](const Json&) { return UIViewController::make<TQFeedBackViewController>(); });
-    ScreenRegistry::registerScreen("RQCollectionVC",
-                                   [](const Json&) { return UIViewController::make<RQCollectionVC>(); });
-    ScreenRegistry::registerScreen("RQMsgViewController",
-                                   [](const Json&) { return UIViewController::make<RQMsgViewController>(); });
-    ScreenRegistry::registerScreen("RQAboutNewsVC",
-                                   [](const Json&) { return UIViewController::make<RQAboutNewsVC>(); });
-    ScreenRegistry::registerScreen("AdminViewController",
-                                   [](const Json&) { return UIViewController::make<AdminViewController>(); });
-    ScreenRegistry::registerScreen("SettingViewController",
-                                   [](const Json&) { return UIViewController::make<SettingViewController>(); });
-    ScreenRegistry::registerScreen("TQSetFontViewController",
-                                   [](const Json&) { return UIViewController::make<TQSetFontViewController>(); });
-    ScreenRegistry::registerScreen("RQSettingVC", [](const Json&) { return UIViewController::make<RQSettingVC>(); });
-    registerOlderScreen<CollectionViewController>("CollectionViewController");
-    registerOlderScreen<PushMessageViewController>("PushMessageViewController");
-    registerOlderScreen<RQPushInfoVC>("RQPushInfoVC");
-    registerOlderScreen<RQUserCenterVC>("RQUserCenterVC");
-    registerOlderScreen<RQMessageVC>("RQMessageVC");
-    registerOlderScreen<RQMyNewsNotifyVC>("RQMyNewsNotifyVC");
-    registerOlderScreen<ZanViewController>("ZanViewController");
-    registerOlderScreen<RQMyNewsCommentVC>("RQMyNewsCommentVC");
-    ScreenRegistry::registerScreen(TQAboutMeViewController::kClassName,
-                                   [](const Json&) { return UIViewController::make<TQAboutMeViewController>(); });
+    registerPlainScreen<TQFeedBackViewController>("TQFeedBackViewController");
+    registerPlainScreen<RQCollectionVC>("RQCollectionVC");
+    registerPlainScreen<RQMsgViewController>("RQMsgViewController");
+    registerPlainScreen<RQAboutNewsVC>("RQAboutNewsVC");
+    registerPlainScreen<AdminViewController>("AdminViewController");
+    registerPlainScreen<SettingViewController>("SettingViewController");
+    registerPlainScreen<TQSetFontViewController>("TQSetFontViewController");
+    registerPlainScreen<RQSettingVC>("RQSettingVC");
+    registerPlainScreen<CollectionViewController>("CollectionViewController");
+    registerPlainScreen<PushMessageViewController>("PushMessageViewController");
+    registerPlainScreen<RQPushInfoVC>("RQPushInfoVC");
+    registerPlainScreen<RQUserCenterVC>("RQUserCenterVC");
+    registerPlainScreen<RQMessageVC>("RQMessageVC");
+    registerPlainScreen<RQMyNewsNotifyVC>("RQMyNewsNotifyVC");
+    registerPlainScreen<ZanViewController>("ZanViewController");
+    registerPlainScreen<RQMyNewsCommentVC>("RQMyNewsCommentVC");
+    registerPlainScreen<TQAboutMeViewController>(TQAboutMeViewController::kClassName);
 }
 
 }  // namespace nw::me

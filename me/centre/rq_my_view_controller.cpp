@@ -41,12 +41,6 @@ constexpr Shortcut kShortcuts[4] = {{"user_jinbi", "金币商城"},
 
 CGFloat myFont(CGFloat size) { return nw::isLargePhoneScreen() ? size + 2 : size; }
 
-std::string recordText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(*value) : std::string();
-}
-
 }  // namespace
 
 // ---- UIViewController
@@ -208,7 +202,7 @@ void RQMyViewController::initData()
                                     if (!me || error || !TQTool::checkData(reply) || reply["data"].empty()) return;
                                     const Json& first = reply["data"][0];
                                     if (!first.is_object()) return;
-                                    me->strTel = recordText(first, "severtel");
+                                    me->strTel = nw::me::recordText(first, "severtel");
                                     me->showContactNumber();
                                 });
 }
@@ -311,8 +305,8 @@ void RQMyViewController::refershUserCenter()
         btnHead->setBackgroundImage(nw::namedImage(kMyPhoto), UIControlStateNormal);
         return;
     }
-    nw::showWebPicture(btnHead, UIControlStateNormal, recordText(infoDic, "portrait"), kMyPhoto);
-    labName->setText(recordText(infoDic, "Nolvet"));
+    nw::showWebPicture(btnHead, UIControlStateNormal, nw::me::recordText(infoDic, "portrait"), kMyPhoto);
+    labName->setText(nw::me::recordText(infoDic, "Nolvet"));
     // No level stored: "Lv0" in the lowest tier's colour, and no icons.
     const Json* level = nw::objectForKey(infoDic, "userlevel");
     const long L = level ? static_cast<long>(nw::integerValue(*level)) : 0;

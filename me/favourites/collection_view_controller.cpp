@@ -36,12 +36,6 @@ Json collMemberId()
     return id.is_null() ? Json("") : id;
 }
 
-std::string collText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(*value) : std::string();
-}
-
 // A "get.member.collection" reply that is taken: an array "data" and "verification" 1.
 std::optional<Json> takenCollection(const Json& reply, bool failed)
 {
@@ -225,25 +219,24 @@ void CollectionViewController::refershData() { refershData(currentTab); }
 void CollectionViewController::refershData(long tab)
 {
     if (tab == kMallTab) return initDataForMallCollection(arrMall.refresh());
-    TQTool::showHud(view(), kCollHud, true);
-    std::weak_ptr<CollectionViewController> weak = sharedAs<CollectionViewController>();
-    TQHTTPRequest::post({{"userid", collMemberId()}, {"collectiontype", tab == kNewsTab ? 1 : 2}},
-                        "get.member.collection", "Method",
-                        [weak, tab](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            if (auto me = weak.lock()) me->collectionReplied(tab, reply, error.has_value(), false);
-                        });
+    requestCollection(tab, false);
 }
 
 void CollectionViewController::loadMoreData(long tab)
 {
     if (tab == kMallTab) return initDataForMallCollection(arrMall.more());
     // The server sends the whole list: a pull-up asks for it again.
+    requestCollection(tab, true);
+}
+
+void CollectionViewController::requestCollection(long tab, bool more)
+{
     TQTool::showHud(view(), kCollHud, true);
     std::weak_ptr<CollectionViewController> weak = sharedAs<CollectionViewController>();
     TQHTTPRequest::post({{"userid", collMemberId()}, {"collectiontype", tab == kNewsTab ? 1 : 2}},
                         "get.member.collection", "Method",
-                        [weak, tab](const Json& reply, const std::optional<nw::HttpError>& error) {
-                            if (auto me = weak.lock()) me->collectionReplied(tab, reply, error.has_value(), true);
+                        [weak, tab, more](const Json& reply, const std::optional<nw::HttpError>& error) {
+                            if (auto me = weak.lock()) me->collectionReplied(tab, reply, error.has_value(), more);
                         });
 }
 
@@ -334,9 +327,9 @@ std::shared_ptr<UITableViewCell> CollectionViewController::cellForRowAtIndexPath
         return cell;
     }
     auto cell = tableView.dequeueOrMakeCell<CollectionCell>(CollectionCell::kReuseIdentifier);
-    cell->titleLabel->setText(collText(record, "connectname"));
-    cell->dateLable->setText(collText(record, "addtime"));
-    const std::string picture = collText(record, "breviaryimges");
+    cell->titleLabel->setText(nw::me::recordText(record, "connectname"));
+    cell->dateLable->setText(nw::me::recordText(record, "addtime"));
+    const std::string picture = nw::me::recordText(record, "breviaryimges");
     if (!picture.empty()) nw::showWebPicture(cell->imageView_TQ, picture, "list_default");
     return cell;
 }
@@ -390,7 +383,7 @@ void CollectionViewController::removalReplied(const Json& reply, bool failed)
     const auto records = nw::me::acceptedRecords(reply, failed);
     if (!records || records->empty() || !(*records)[0].is_object()) return;
     const Json& first = (*records)[0];
-    if (nw::integerValue(nw::objectForKey(first, "state")) != 1) return toast(collText(first, "msg"));
+    if (nw::integerValue(nw::objectForKey(first, "state")) != 1) return toast(nw::me::recordText(first, "msg"));
     toast("取消收藏成功");
     initDataForMallCollection(arrMall.refresh());
 }

@@ -100,6 +100,8 @@ private:
     void creatTopMainUI();
     void creatTableViews();
     void selectTab(long tab);
+    // Asks for the news or post favourites (the whole list each time) under the HUD.
+    void requestCollection(long tab, bool more);
     void collectionReplied(long tab, const Json& reply, bool failed, bool more);
     void mallReplied(const nw::me::PagedList::Ask& ask, const std::optional<Json>& records);
     void removalReplied(const Json& reply, bool failed);

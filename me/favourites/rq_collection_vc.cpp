@@ -72,30 +72,10 @@ void RQCollectionVC::initViews()
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     const CGFloat W = screen.width;
     std::weak_ptr<RQCollectionVC> weak = self<RQCollectionVC>();
-    const auto makeTitle = [&](const char* title, CGFloat x, const char* colour,
-                               std::function<void(RQCollectionVC&)> action, std::shared_ptr<UIImageView>& underline) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setFrame(CGRectMake(x, 20, 50, 44));
-        button->setTitle(title, UIControlStateNormal);
-        favTitle(button, colour);
-        button->titleLabel()->font = UIFont::systemFontOfSize(favFont(18));
-        button->addTarget(
-            nullptr, title,
-            [weak, action](const auto&) {
-                if (auto me = weak.lock()) action(*me);
-            },
-            UIControlEventTouchUpInside);
-        view()->addSubview(button);
-        underline = UIView::make<UIImageView>(CGRectMake(x, 57, 50, 2));
-        underline->setBackgroundColor(UIColor::colorWithHexString(kFavRed));
-        view()->addSubview(underline);
-        return button;
-    };
-    btnNews = makeTitle(
-        "新闻", W / 2 - 80, kFavRed, [](RQCollectionVC& me) { me.btnClickedForNews(); }, imgNews);
-    btnGoods = makeTitle(
-        "商品", W / 2 + 30, kFavGrey, [](RQCollectionVC& me) { me.btnClickedForGoods(); }, imgGoods);
-    imgGoods->setHidden(true);
+    btnNews = nw::me::makeListTitle(*view(), "新闻", W / 2 - 80, 50, kFavRed, 18,
+                                    nw::weakCall(weak, &RQCollectionVC::btnClickedForNews), imgNews, true);
+    btnGoods = nw::me::makeListTitle(*view(), "商品", W / 2 + 30, 50, kFavGrey, 18,
+                                     nw::weakCall(weak, &RQCollectionVC::btnClickedForGoods), imgGoods, false);
 
     const CGFloat height = screen.height - 64;
     scrView = nw::me::makeTwoListArea(

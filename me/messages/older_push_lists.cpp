@@ -28,12 +28,6 @@ constexpr const char* kPushPlaceholder = "bg_my gift";
 constexpr const char* kPushInfoPlaceholder = "bg_my gift@1x";
 constexpr CGFloat kPushBar = 64;
 
-std::string pushText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(*value) : std::string();
-}
-
 Json pushParameters(long page, bool numberSize)
 {
     return {{"num", "40"}, {"mobiletype", "2"}, {"pageIndex", page}, {"pageSize", numberSize ? Json(20) : Json("20")}};
@@ -65,11 +59,7 @@ void openPushTarget(UIViewController& from, const std::optional<std::pair<std::s
 
 std::shared_ptr<PushCell> PushCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell = std::dynamic_pointer_cast<PushCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    auto cell = UITableViewCell::withStyle<PushCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    cell->build();
-    return cell;
+    return nw::me::dequeueOrBuildCell<PushCell>(tableView, kReuseIdentifier, &PushCell::build);
 }
 
 void PushCell::build()
@@ -97,8 +87,8 @@ void PushCell::build()
 
 void PushCell::setRecord(const Json& record)
 {
-    labTime->setText(pushText(record, "sendtime"));
-    auto push = nw::me::readPushMessageContent(pushText(record, "content"));
+    labTime->setText(nw::me::recordText(record, "sendtime"));
+    auto push = nw::me::readPushMessageContent(nw::me::recordText(record, "content"));
     labTitle->setText(push.title);
     if (nw::me::picturesOnWifiOnly() && CheckNetwork::checkCurrentNetWorkStatus() != 1) push.picture.clear();
     nw::showWebPicture(imgView, push.picture, kPushPlaceholder);
@@ -110,11 +100,7 @@ std::shared_ptr<RQPushCell> RQPushCell::creatCellWithTableView(UITableView& tabl
 {
     static constexpr const char* kRQPushCell = "RQPushCell";
     tableView.separatorStyle = UITableViewCellSeparatorStyleNone;
-    if (auto cell = std::dynamic_pointer_cast<RQPushCell>(tableView.dequeueReusableCellWithIdentifier(kRQPushCell)))
-        return cell;
-    auto cell = UITableViewCell::withStyle<RQPushCell>(UITableViewCellStyleDefault, kRQPushCell);
-    cell->build();
-    return cell;
+    return nw::me::dequeueOrBuildCell<RQPushCell>(tableView, kRQPushCell, &RQPushCell::build);
 }
 
 void RQPushCell::build()
@@ -223,7 +209,7 @@ void PushMessageViewController::didSelectRowAtIndexPath(UITableView& tableView, 
     tableView.deselectRowAtIndexPath(indexPath, true);
     const Json* record = dataArray.row(indexPath.row);
     if (!record) return;
-    nw::me::openPushTarget(*this, nw::me::readPushMessageContent(pushText(*record, "content")).target);
+    nw::me::openPushTarget(*this, nw::me::readPushMessageContent(nw::me::recordText(*record, "content")).target);
 }
 
 void PushMessageViewController::back()
@@ -282,5 +268,5 @@ void RQPushInfoVC::didSelectRowAtIndexPath(UITableView& tableView, const NSIndex
     tableView.deselectRowAtIndexPath(indexPath, true);
     const Json* record = dataArray.row(indexPath.row);
     if (!record) return;
-    nw::me::openPushTarget(*this, nw::me::readPushInfoContent(pushText(*record, "content")).target);
+    nw::me::openPushTarget(*this, nw::me::readPushInfoContent(nw::me::recordText(*record, "content")).target);
 }

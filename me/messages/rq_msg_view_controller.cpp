@@ -28,12 +28,6 @@ constexpr const char* kMsgRed = "#ee0c00";
 constexpr const char* kMsgGrey = "#999999";
 constexpr const char* kMsgPlaceholder = "bg_my gift";
 
-std::string msgText(const Json& record, const char* key)
-{
-    const Json* value = nw::objectForKey(record, key);
-    return value && !value->is_null() ? nw::description(*value) : std::string();
-}
-
 }  // namespace
 
 // ---- BaseMallViewController
@@ -44,28 +38,10 @@ void RQMsgViewController::initViews()
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     const CGFloat W = screen.width;
     std::weak_ptr<RQMsgViewController> weak = self<RQMsgViewController>();
-    const auto makeTitle = [&](const char* title, CGFloat x, bool shown, void (RQMsgViewController::*action)(),
-                               std::shared_ptr<UIImageView>& underline) {
-        auto button = UIButton::buttonWithType(UIButtonTypeCustom);
-        button->setFrame(CGRectMake(x, 20, 80, 44));
-        button->setTitle(title, UIControlStateNormal);
-        button->setTitleColor(UIColor::colorWithHexString(shown ? kMsgRed : kMsgGrey), UIControlStateNormal);
-        button->titleLabel()->font = UIFont::systemFontOfSize(nw::isLargePhoneScreen() ? 20 : 18);
-        button->addTarget(
-            nullptr, title,
-            [weak, action](const auto&) {
-                if (auto me = weak.lock()) (me.get()->*action)();
-            },
-            UIControlEventTouchUpInside);
-        view()->addSubview(button);
-        underline = UIView::make<UIImageView>(CGRectMake(x, 57, 80, 2));
-        underline->setBackgroundColor(UIColor::colorWithHexString(kMsgRed));
-        underline->setHidden(!shown);
-        view()->addSubview(underline);
-        return button;
-    };
-    btnPush = makeTitle("推送消息", W / 2 - 100, true, &RQMsgViewController::btnClickedForPush, imgPush);
-    btnSystem = makeTitle("系统通知", W / 2 + 40, false, &RQMsgViewController::btnClickedForSystem, imgSystem);
+    btnPush = nw::me::makeListTitle(*view(), "推送消息", W / 2 - 100, 80, kMsgRed, 18,
+                                    nw::weakCall(weak, &RQMsgViewController::btnClickedForPush), imgPush, true);
+    btnSystem = nw::me::makeListTitle(*view(), "系统通知", W / 2 + 40, 80, kMsgGrey, 18,
+                                      nw::weakCall(weak, &RQMsgViewController::btnClickedForSystem), imgSystem, false);
 
     const CGFloat height = screen.height - 64;
     scrView = nw::me::makeTwoListArea(
@@ -175,7 +151,7 @@ std::shared_ptr<UITableViewCell> RQMsgViewController::cellForRowAtIndexPath(UITa
     if (tableView.tag == kPushTable) {
         auto cell = RQNewsCollectionCell::cellWithTableView(tableView);
         const Json& record = *pushes.row(indexPath.row);
-        const auto push = nw::me::readPushContent(msgText(record, "content"));
+        const auto push = nw::me::readPushContent(nw::me::recordText(record, "content"));
         if (auto picture = cell->imgView.lock()) {
             if (push.complete)
                 UIImageView_EXT::setImageWithWifiURL(picture, push.picture, nw::namedImage(kMsgPlaceholder));
@@ -183,14 +159,15 @@ std::shared_ptr<UITableViewCell> RQMsgViewController::cellForRowAtIndexPath(UITa
                 picture->setImage(nw::namedImage(kMsgPlaceholder));
         }
         if (auto title = cell->labTitle.lock()) title->setText(push.title);
-        if (auto time = cell->labTime.lock()) time->setText(QJTool::timeAgoWith(msgText(record, "sendtime")));
+        if (auto time = cell->labTime.lock())
+            time->setText(QJTool::timeAgoWith(nw::me::recordText(record, "sendtime")));
         cell->btnEdit->setHidden(true);
         return cell;
     }
     auto cell = RQSystemMsgCell::cellWithTableView(tableView);
     const Json& record = *notices.row(indexPath.row);
-    if (auto time = cell->lanTime.lock()) time->setText(QJTool::timeAgoWith(msgText(record, "addtime")));
-    if (auto text = cell->labTitle.lock()) text->setText(msgText(record, "message"));
+    if (auto time = cell->lanTime.lock()) time->setText(QJTool::timeAgoWith(nw::me::recordText(record, "addtime")));
+    if (auto text = cell->labTitle.lock()) text->setText(nw::me::recordText(record, "message"));
     return cell;
 }
 
@@ -210,7 +187,7 @@ void RQMsgViewController::didSelectRowAtIndexPath(UITableView& tableView, const 
     if (tableView.tag != kPushTable) return;
     const Json* record = pushes.row(indexPath.row);
     if (!record) return;
-    const auto push = nw::me::readPushContent(msgText(*record, "content"));
+    const auto push = nw::me::readPushContent(nw::me::recordText(*record, "content"));
     if (!push.target) return;
     nw::me::pushHidingTabBar(*this, nw::ScreenRegistry::make(push.target->first, push.target->second));
 }

@@ -58,11 +58,7 @@ std::string olderFontMark() { return (olderFontStored() ? olderFontType() : std:
 
 std::shared_ptr<TQSettingCell> TQSettingCell::cellWithTableView(UITableView& tableView)
 {
-    if (auto cell = std::dynamic_pointer_cast<TQSettingCell>(tableView.dequeueReusableCellWithIdentifier(kReuseIdentifier)))
-        return cell;
-    auto cell = UITableViewCell::withStyle<TQSettingCell>(UITableViewCellStyleDefault, kReuseIdentifier);
-    cell->build();
-    return cell;
+    return nw::me::dequeueOrBuildCell<TQSettingCell>(tableView, kReuseIdentifier, &TQSettingCell::build);
 }
 
 void TQSettingCell::build()
@@ -298,11 +294,7 @@ void TQSetFontViewController::didSelectRowAtIndexPath(UITableView& tableView, co
 std::shared_ptr<RQSetCell> RQSetCell::creatCellWithTableView(UITableView& tableView)
 {
     static constexpr const char* kRQSetCell = "RQSetCell";
-    if (auto cell = std::dynamic_pointer_cast<RQSetCell>(tableView.dequeueReusableCellWithIdentifier(kRQSetCell)))
-        return cell;
-    auto cell = UITableViewCell::withStyle<RQSetCell>(UITableViewCellStyleDefault, kRQSetCell);
-    cell->build();
-    return cell;
+    return nw::me::dequeueOrBuildCell<RQSetCell>(tableView, kRQSetCell, &RQSetCell::build);
 }
 
 void RQSetCell::build()

@@ -116,12 +116,22 @@ std::shared_ptr<HttpTask> startRequest(HttpRequest request, HttpCompletion compl
     return httpTransport()->start(std::move(request), std::move(completion));
 }
 
+namespace {
+
+// A part's boundary line and the start of its disposition, up to the end of its name.
+void openMultipartPart(std::string& parts, const std::string& boundary, std::string_view name)
+{
+    parts += "--" + boundary + "\r\n";
+    parts += "Content-Disposition: form-data; name=\"";
+    parts += name;
+}
+
+}  // namespace
+
 void MultipartFormData::appendFile(std::string_view name, std::string_view filename, std::string_view contentType,
                                    std::string_view bytes)
 {
-    parts_ += "--" + boundary_ + "\r\n";
-    parts_ += "Content-Disposition: form-data; name=\"";
-    parts_ += name;
+    openMultipartPart(parts_, boundary_, name);
     parts_ += "\"; filename=\"";
     parts_ += filename;
     parts_ += "\"\r\n";
@@ -134,9 +144,7 @@ void MultipartFormData::appendFile(std::string_view name, std::string_view filen
 
 void MultipartFormData::appendField(std::string_view name, std::string_view value)
 {
-    parts_ += "--" + boundary_ + "\r\n";
-    parts_ += "Content-Disposition: form-data; name=\"";
-    parts_ += name;
+    openMultipartPart(parts_, boundary_, name);
     parts_ += "\"\r\n\r\n";
     parts_ += value;
     parts_ += "\r\n";

@@ -234,19 +234,67 @@ std::shared_ptr<UIWindow> showInAlertWindow(const std::shared_ptr<AlertPanelView
     return window;
 }
 
-}  // namespace nw
+// ---- alerts in a window of their own
 
-namespace {
-
-void takeOffScreen(std::shared_ptr<nw::AlertPanelView>& panel, std::weak_ptr<UIWindow>& window)
+template <class Alert, class Delegate> long WindowAlert<Alert, Delegate>::addButtonWithTitle(const std::string& title)
 {
-    if (auto w = window.lock()) w->setHidden(true);
-    if (panel) panel->removeFromSuperview();
-    panel.reset();
-    window.reset();
+    buttons_.push_back(title);
+    return static_cast<long>(buttons_.size()) - 1;
 }
 
-}  // namespace
+template <class Alert, class Delegate> std::string WindowAlert<Alert, Delegate>::buttonTitleAtIndex(long index) const
+{
+    if (index < 0 || index >= numberOfButtons()) return "";
+    return buttons_[static_cast<std::size_t>(index)];
+}
+
+template <class Alert, class Delegate>
+void WindowAlert<Alert, Delegate>::showPanel(const std::string& title, const std::string& message,
+                                             const std::vector<AlertPanelView::Button>& buttons, bool sheet,
+                                             const std::vector<std::shared_ptr<UITextField>>& fields)
+{
+    panel_ = UIView::make<AlertPanelView>();
+    panel_->setTintColor(tintColor());
+    std::weak_ptr<WindowAlert> weak = sharedAs<WindowAlert>();
+    panel_->configure(title, message, buttons, sheet, weakForward(weak, &WindowAlert::pressButton));
+    panel_->setTextFields(fields);
+    window_ = showInAlertWindow(panel_);
+    registerAlert(std::dynamic_pointer_cast<OnScreenAlert>(shared_from_this()));
+}
+
+template <class Alert, class Delegate>
+void WindowAlert<Alert, Delegate>::dismissWithClickedButtonIndex(long index, bool)
+{
+    if (!visible_) return;
+    auto keep = shared_from_this();
+    auto d = delegate.lock();
+    auto& self = static_cast<Alert&>(*this);
+    if (d) d->willDismissWithButtonIndex(self, index);
+    visible_ = false;
+    unregisterAlert(this);
+    willTakeOffScreen();
+    if (auto w = window_.lock()) w->setHidden(true);
+    if (panel_) panel_->removeFromSuperview();
+    panel_.reset();
+    window_.reset();
+    if (d) d->didDismissWithButtonIndex(self, index);
+}
+
+template <class Alert, class Delegate> void WindowAlert<Alert, Delegate>::pressButton(std::size_t index)
+{
+    if (!visible_ || index >= buttons_.size()) return;
+    auto keep = shared_from_this();
+    long i = static_cast<long>(index);
+    auto& self = static_cast<Alert&>(*this);
+    if (auto d = delegate.lock()) d->clickedButtonAtIndex(self, i);
+    if (onClick) onClick(self, i);
+    dismissWithClickedButtonIndex(i, true);
+}
+
+template class WindowAlert<UIAlertView, UIAlertViewDelegate>;
+template class WindowAlert<UIActionSheet, UIActionSheetDelegate>;
+
+}  // namespace nw
 
 // ---- alert view
 
@@ -262,18 +310,6 @@ std::shared_ptr<UIAlertView> UIAlertView::make(const std::string& title, const s
     if (!cancelButtonTitle.empty()) alert->cancelButtonIndex = alert->addButtonWithTitle(cancelButtonTitle);
     for (auto& t : otherButtonTitles) alert->addButtonWithTitle(t);
     return alert;
-}
-
-long UIAlertView::addButtonWithTitle(const std::string& title)
-{
-    buttons_.push_back(title);
-    return static_cast<long>(buttons_.size()) - 1;
-}
-
-std::string UIAlertView::buttonTitleAtIndex(long index) const
-{
-    if (index < 0 || index >= numberOfButtons()) return "";
-    return buttons_[static_cast<std::size_t>(index)];
 }
 
 long UIAlertView::firstOtherButtonIndex() const
@@ -313,11 +349,6 @@ void UIAlertView::show()
     for (std::size_t i = 0; i < buttons_.size(); ++i)
         buttons.push_back({buttons_[i], static_cast<long>(i) == cancelButtonIndex ? nw::AlertPanelView::Kind::Cancel
                                                                                   : nw::AlertPanelView::Kind::Default});
-    panel_ = UIView::make<nw::AlertPanelView>();
-    // The buttons take the alert's own tint when it has one (the process-wide one otherwise).
-    panel_->setTintColor(tintColor());
-    std::weak_ptr<UIAlertView> weak = sharedAs<UIAlertView>();
-    panel_->configure(title, message, buttons, false, nw::weakForward(weak, &UIAlertView::pressButton));
     std::vector<std::shared_ptr<UITextField>> fields;
     for (long i = 0; i < textFieldCount(); ++i) {
         auto field = textFieldAtIndex(i);
@@ -325,34 +356,14 @@ void UIAlertView::show()
                                  (alertViewStyle == UIAlertViewStyleLoginAndPasswordInput && i == 1);
         fields.push_back(field);
     }
-    panel_->setTextFields(fields);
-    window_ = nw::showInAlertWindow(panel_);
-    nw::registerAlert(std::dynamic_pointer_cast<nw::OnScreenAlert>(shared_from_this()));
+    showPanel(title, message, buttons, false, fields);
     if (!fields.empty()) fields.front()->becomeFirstResponder();
 }
 
-void UIAlertView::dismissWithClickedButtonIndex(long index, bool)
+void UIAlertView::willTakeOffScreen()
 {
-    if (!visible_) return;
-    auto keep = shared_from_this();
-    auto d = delegate.lock();
-    if (d) d->willDismissWithButtonIndex(*this, index);
-    visible_ = false;
-    nw::unregisterAlert(this);
     for (const auto& field : fields_)
         if (field->isFirstResponder()) field->resignFirstResponder();
-    takeOffScreen(panel_, window_);
-    if (d) d->didDismissWithButtonIndex(*this, index);
-}
-
-void UIAlertView::pressButton(std::size_t index)
-{
-    if (!visible_ || index >= buttons_.size()) return;
-    auto keep = shared_from_this();
-    long i = static_cast<long>(index);
-    if (auto d = delegate.lock()) d->clickedButtonAtIndex(*this, i);
-    if (onClick) onClick(*this, i);
-    dismissWithClickedButtonIndex(i, true);
 }
 
 // ---- action sheet
@@ -374,18 +385,6 @@ std::shared_ptr<UIActionSheet> UIActionSheet::make(const std::string& title, std
     return sheet;
 }
 
-long UIActionSheet::addButtonWithTitle(const std::string& title)
-{
-    buttons_.push_back(title);
-    return static_cast<long>(buttons_.size()) - 1;
-}
-
-std::string UIActionSheet::buttonTitleAtIndex(long index) const
-{
-    if (index < 0 || index >= numberOfButtons()) return "";
-    return buttons_[static_cast<std::size_t>(index)];
-}
-
 void UIActionSheet::showInView(const std::shared_ptr<UIView>& view)
 {
     if (visible_) return;
@@ -398,33 +397,7 @@ void UIActionSheet::showInView(const std::shared_ptr<UIView>& view)
                                         : index == destructiveButtonIndex ? nw::AlertPanelView::Kind::Destructive
                                                                           : nw::AlertPanelView::Kind::Default});
     }
-    panel_ = UIView::make<nw::AlertPanelView>();
-    std::weak_ptr<UIActionSheet> weak = sharedAs<UIActionSheet>();
-    panel_->configure(title, "", buttons, true, nw::weakForward(weak, &UIActionSheet::pressButton));
-    window_ = nw::showInAlertWindow(panel_);
-    nw::registerAlert(std::dynamic_pointer_cast<nw::OnScreenAlert>(shared_from_this()));
-}
-
-void UIActionSheet::dismissWithClickedButtonIndex(long index, bool)
-{
-    if (!visible_) return;
-    auto keep = shared_from_this();
-    auto d = delegate.lock();
-    if (d) d->willDismissWithButtonIndex(*this, index);
-    visible_ = false;
-    nw::unregisterAlert(this);
-    takeOffScreen(panel_, window_);
-    if (d) d->didDismissWithButtonIndex(*this, index);
-}
-
-void UIActionSheet::pressButton(std::size_t index)
-{
-    if (!visible_ || index >= buttons_.size()) return;
-    auto keep = shared_from_this();
-    long i = static_cast<long>(index);
-    if (auto d = delegate.lock()) d->clickedButtonAtIndex(*this, i);
-    if (onClick) onClick(*this, i);
-    dismissWithClickedButtonIndex(i, true);
+    showPanel(title, "", buttons, true);
 }
 
 // ---- alert controller

@@ -94,6 +94,47 @@ private:
 // A window at the alert level over the screen, showing `panel` in the whole of it.
 std::shared_ptr<UIWindow> showInAlertWindow(const std::shared_ptr<AlertPanelView>& panel);
 
+// What an alert view and an action sheet share: their list of button titles, the panel they show
+// in a window of their own, and a press that tells the delegate and the block, then dismisses.
+// `Alert` is the alert's own class and `Delegate` its delegate.
+template <class Alert, class Delegate> class WindowAlert : public UIView, public OnScreenAlert {
+public:
+    // Held weakly, as on the phone; keep the delegate alive elsewhere.
+    std::weak_ptr<Delegate> delegate;
+    // A block alternative to the delegate's click.
+    std::function<void(Alert&, long index)> onClick;
+
+    long addButtonWithTitle(const std::string& title);
+    long numberOfButtons() const { return static_cast<long>(buttons_.size()); }
+    std::string buttonTitleAtIndex(long index) const;
+    long cancelButtonIndex = -1;
+    bool visible() const { return visible_; }
+
+    void dismissWithClickedButtonIndex(long index, bool animated);
+
+    std::vector<std::string> buttonTitles() const override { return buttons_; }
+    long alertTag() const override { return tag; }
+    void pressButton(std::size_t index) override;
+    // What shows while it is visible (null before).
+    std::shared_ptr<AlertPanelView> panel() const { return panel_; }
+
+protected:
+    // Shows a panel of `buttons` and `fields` in a window of its own and lists the alert. The
+    // buttons take the alert's own tint when it has one (the process-wide one otherwise).
+    void showPanel(const std::string& title, const std::string& message,
+                   const std::vector<AlertPanelView::Button>& buttons, bool sheet,
+                   const std::vector<std::shared_ptr<UITextField>>& fields = {});
+    // Runs while the alert is dismissed, before the panel goes off the screen.
+    virtual void willTakeOffScreen() {}
+
+    std::vector<std::string> buttons_;
+    bool visible_ = false;
+
+private:
+    std::shared_ptr<AlertPanelView> panel_;
+    std::weak_ptr<UIWindow> window_;
+};
+
 }  // namespace nw
 
 class UIAlertView;
@@ -114,7 +155,7 @@ enum UIAlertViewStyle {
     UIAlertViewStyleLoginAndPasswordInput,
 };
 
-class UIAlertView : public UIView, public nw::OnScreenAlert {
+class UIAlertView : public nw::WindowAlert<UIAlertView, UIAlertViewDelegate> {
 public:
     static std::shared_ptr<UIAlertView> make(const std::string& title, const std::string& message,
                                              std::shared_ptr<UIAlertViewDelegate> delegate,
@@ -123,10 +164,6 @@ public:
 
     std::string title;
     std::string message;
-    // Held weakly, as on the phone; keep the delegate alive elsewhere.
-    std::weak_ptr<UIAlertViewDelegate> delegate;
-    // A block alternative to the delegate's click.
-    std::function<void(UIAlertView&, long index)> onClick;
     UIAlertViewStyle alertViewStyle = UIAlertViewStyleDefault;
     // The text fields of the text styles: index 0 (the login of the login style) and 1 (its
     // password); null for any other index or style. Made on first ask, a field keeps its text and
@@ -134,32 +171,21 @@ public:
     // next; the secure style's field and the login style's second one hide what is typed.
     std::shared_ptr<UITextField> textFieldAtIndex(long index);
 
-    long addButtonWithTitle(const std::string& title);
-    long numberOfButtons() const { return static_cast<long>(buttons_.size()); }
-    std::string buttonTitleAtIndex(long index) const;
-    long cancelButtonIndex = -1;
     long firstOtherButtonIndex() const;
-    bool visible() const { return visible_; }
 
     void show();
-    void dismissWithClickedButtonIndex(long index, bool animated);
 
     std::string alertTitle() const override { return title; }
     std::string alertMessage() const override { return message; }
-    std::vector<std::string> buttonTitles() const override { return buttons_; }
-    long alertTag() const override { return tag; }
-    void pressButton(std::size_t index) override;
-    // What shows while it is visible (null before).
-    std::shared_ptr<nw::AlertPanelView> panel() const { return panel_; }
+
+protected:
+    // The fields give up the keyboard.
+    void willTakeOffScreen() override;
 
 private:
     long textFieldCount() const;
 
-    std::vector<std::string> buttons_;
     std::vector<std::shared_ptr<UITextField>> fields_;
-    bool visible_ = false;
-    std::shared_ptr<nw::AlertPanelView> panel_;
-    std::weak_ptr<UIWindow> window_;
 };
 
 class UIActionSheet;
@@ -172,42 +198,26 @@ public:
     virtual void didDismissWithButtonIndex(UIActionSheet&, long /*index*/) {}
 };
 
-class UIActionSheet : public UIView, public nw::OnScreenAlert {
+class UIActionSheet : public nw::WindowAlert<UIActionSheet, UIActionSheetDelegate> {
 public:
     static std::shared_ptr<UIActionSheet> make(const std::string& title, std::shared_ptr<UIActionSheetDelegate> delegate,
                                                const std::string& cancelButtonTitle,
                                                const std::string& destructiveButtonTitle,
                                                const std::vector<std::string>& otherButtonTitles);
     std::string title;
-    std::weak_ptr<UIActionSheetDelegate> delegate;
-    std::function<void(UIActionSheet&, long index)> onClick;
 
-    long addButtonWithTitle(const std::string& title);
-    long numberOfButtons() const { return static_cast<long>(buttons_.size()); }
-    std::string buttonTitleAtIndex(long index) const;
-    long cancelButtonIndex = -1;
     long destructiveButtonIndex = -1;
     long firstOtherButtonIndex = -1;
-    bool visible() const { return visible_; }
     // The view it was shown in.
     std::shared_ptr<UIView> shownInView() const { return shownIn_.lock(); }
 
     void showInView(const std::shared_ptr<UIView>& view);
-    void dismissWithClickedButtonIndex(long index, bool animated);
 
     std::string alertTitle() const override { return title; }
     std::string alertMessage() const override { return ""; }
-    std::vector<std::string> buttonTitles() const override { return buttons_; }
-    long alertTag() const override { return tag; }
-    void pressButton(std::size_t index) override;
-    std::shared_ptr<nw::AlertPanelView> panel() const { return panel_; }
 
 private:
-    std::vector<std::string> buttons_;
     std::weak_ptr<UIView> shownIn_;
-    bool visible_ = false;
-    std::shared_ptr<nw::AlertPanelView> panel_;
-    std::weak_ptr<UIWindow> window_;
 };
 
 enum UIAlertActionStyle { UIAlertActionStyleDefault, UIAlertActionStyleCancel, UIAlertActionStyleDestructive };

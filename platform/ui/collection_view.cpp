@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/nib.hpp"
+#include "platform/ui/visible_views.hpp"
 
 // ---- cells
 
@@ -28,12 +29,7 @@ void UICollectionViewCell::setHighlighted(bool highlighted)
 
 void UICollectionViewCell::setBackgroundView(const std::shared_ptr<UIView>& view)
 {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = view;
-    if (view) {
-        view->setFrame(bounds());
-        insertSubview(view, 0);
-    }
+    replaceBackgroundView(backgroundView_, view);
 }
 
 void UICollectionViewCell::setSelectedBackgroundView(const std::shared_ptr<UIView>& view)
@@ -215,12 +211,7 @@ void UICollectionView::setDelegate(const std::shared_ptr<UIScrollViewDelegate>& 
 
 void UICollectionView::setBackgroundView(const std::shared_ptr<UIView>& view)
 {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = view;
-    if (view) {
-        view->setFrame(bounds());
-        insertSubview(view, 0);
-    }
+    replaceBackgroundView(backgroundView_, view);
 }
 
 long UICollectionView::loadedItems(long section) const
@@ -345,16 +336,9 @@ void UICollectionView::reloadData()
 void UICollectionView::reloadSections(const std::set<long>& sections)
 {
     ensureLoaded();
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!sections.count(it->first.second.section)) {
-            ++it;
-            continue;
-        }
-        auto key = it->first;
-        auto view = it->second;
-        it = visible_.erase(it);
-        recycle(key, view);
-    }
+    nw::recycleVisibleWhere(
+        visible_, [&](const Key& key) { return sections.count(key.second.section) > 0; },
+        [this](const auto& key, const auto& view) { recycle(key, view); });
     load();
     layoutVisible();
 }
@@ -418,16 +402,9 @@ void UICollectionView::layoutVisible()
     auto wanted = layout_->layoutAttributesForElementsInRect(b);
     std::set<Key> keys;
     for (auto& a : wanted) keys.insert({a.representedElementKind, a.indexPath});
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (keys.count(it->first)) {
-            ++it;
-            continue;
-        }
-        auto key = it->first;
-        auto view = it->second;
-        it = visible_.erase(it);
-        recycle(key, view);
-    }
+    nw::recycleVisibleWhere(
+        visible_, [&](const Key& key) { return keys.count(key) == 0; },
+        [this](const auto& key, const auto& view) { recycle(key, view); });
     auto source = dataSource();
     auto d = collectionDelegate();
     for (auto& a : wanted) {

@@ -62,6 +62,18 @@ void appendLabelKeyNumber(std::string& key, double value)
     key.append(bytes, sizeof bytes);
 }
 
+// How `label` lays its text out in `font` at `width`.
+nw::TextLayoutOptions labelLayoutOptions(const UILabel& label, const UIFont& font, CGFloat width)
+{
+    nw::TextLayoutOptions options;
+    options.font = font;
+    options.maxLines = label.numberOfLines;
+    options.lineBreakMode = label.lineBreakMode;
+    options.alignment = label.textAlignment;
+    options.width = width;
+    return options;
+}
+
 }  // namespace
 
 void UILabel::initWithFrame(CGRect frame)
@@ -118,12 +130,7 @@ std::shared_ptr<const nw::TextFrame> UILabel::textFrame(CGFloat width) const
     for (const auto& k : kept_)
         if (current(k) && k.width == CGFLOAT_MAX && k.frame->oneLineWithin(width)) return k.frame;
 
-    nw::TextLayoutOptions options;
-    options.font = font;
-    options.maxLines = numberOfLines;
-    options.lineBreakMode = lineBreakMode;
-    options.alignment = textAlignment;
-    options.width = width;
+    const nw::TextLayoutOptions options = labelLayoutOptions(*this, font, width);
     std::shared_ptr<const nw::TextFrame> frame;
     std::string key;
     if (!attributedText_) {
@@ -161,12 +168,7 @@ std::shared_ptr<const nw::TextFrame> UILabel::drawnFrame(CGFloat width) const
 {
     const UIFont fitted = fittedFont(width);
     if (fitted.pointSize() == font.pointSize()) return textFrame(width);
-    nw::TextLayoutOptions options;
-    options.font = fitted;
-    options.maxLines = numberOfLines;
-    options.lineBreakMode = lineBreakMode;
-    options.alignment = textAlignment;
-    options.width = width;
+    const nw::TextLayoutOptions options = labelLayoutOptions(*this, fitted, width);
     // Every run's font shrinks by the same factor as the label's.
     const NSAttributedString drawn = drawnText();
     NSMutableAttributedString text(drawn);

@@ -18,15 +18,20 @@ void PullTableView::initWithFrame(CGRect frame, UITableViewStyle style)
     setRefreshFooter(footer_);
 }
 
+void PullTableView::beginQuietly(nw::RefreshComponent& component)
+{
+    quiet_ = true;
+    component.beginRefreshing();
+    quiet_ = false;
+}
+
 bool PullTableView::pullTableIsRefreshing() const { return header_->isRefreshing(); }
 
 void PullTableView::setPullTableIsRefreshing(bool refreshing)
 {
     if (refreshing == header_->isRefreshing()) return;
     if (refreshing) {
-        quiet_ = true;
-        header_->beginRefreshing();
-        quiet_ = false;
+        beginQuietly(*header_);
     } else {
         header_->endRefreshing();
         if (lastRefresh_) {
@@ -42,9 +47,7 @@ void PullTableView::setPullTableIsLoadingMore(bool loadingMore)
 {
     if (loadingMore == footer_->isRefreshing()) return;
     if (loadingMore) {
-        quiet_ = true;
-        footer_->beginRefreshing();
-        quiet_ = false;
+        beginQuietly(*footer_);
     } else {
         footer_->endRefreshing();
     }

@@ -46,4 +46,6 @@ private:
     std::shared_ptr<nw::RefreshBackStateFooter> footer_;
     std::optional<NSDate> lastRefresh_;
     bool quiet_ = false;
+    // Starts the header's or footer's refresh from code, without telling the delegate.
+    void beginQuietly(nw::RefreshComponent& component);
 };

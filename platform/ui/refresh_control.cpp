@@ -96,15 +96,44 @@ void RefreshComponent::setScrollInset(UIEdgeInsets inset)
     if (auto scroll = scrollView()) scroll->setContentInset(inset);
 }
 
-// ---- header
-
-void RefreshHeader::initWithFrame(CGRect frame)
+void RefreshComponent::initWithHeight(CGRect frame, CGFloat height)
 {
     RefreshComponent::initWithFrame(frame);
     CGRect f = this->frame();
-    f.size.height = kHeight;
+    f.size.height = height;
     setFrame(f);
 }
+
+bool RefreshComponent::followDrag(CGFloat pulled, double percent)
+{
+    auto scroll = scrollView();
+    if (!scroll || !scroll->isDragging()) return false;
+    CGFloat h = frame().size.height;
+    setPullingPercent(percent);
+    if (state() == RefreshStateIdle && pulled > h)
+        setState(RefreshStatePulling);
+    else if (state() == RefreshStatePulling && pulled <= h)
+        setState(RefreshStateIdle);
+    return true;
+}
+
+void RefreshComponent::refreshIfReleased()
+{
+    auto scroll = scrollView();
+    if (scroll && !scroll->isDragging() && state() == RefreshStatePulling) beginRefreshing();
+}
+
+void RefreshComponent::endRefreshingWithNoMoreData()
+{
+    ++endRefreshingCount;
+    setState(RefreshStateNoMoreData);
+}
+
+void RefreshComponent::resetNoMoreData() { setState(RefreshStateIdle); }
+
+// ---- header
+
+void RefreshHeader::initWithFrame(CGRect frame) { initWithHeight(frame, kHeight); }
 
 void RefreshHeader::placeInScrollView()
 {
@@ -159,22 +188,12 @@ void RefreshHeader::scrollViewContentOffsetDidChange()
     CGFloat h = frame().size.height;
     CGFloat pulled = happen - offsetY;
     double percent = h > 0 ? pulled / h : 0;
-    if (scroll->isDragging()) {
-        setPullingPercent(percent);
-        if (state() == RefreshStateIdle && pulled > h) setState(RefreshStatePulling);
-        else if (state() == RefreshStatePulling && pulled <= h) setState(RefreshStateIdle);
-    } else if (percent < 1) {
-        setPullingPercent(percent);
-    }
+    if (!followDrag(pulled, percent) && percent < 1) setPullingPercent(percent);
 }
 
-void RefreshHeader::scrollViewPanStateDidChange()
-{
-    auto scroll = scrollView();
-    if (scroll && !scroll->isDragging() && state() == RefreshStatePulling) beginRefreshing();
-}
+void RefreshHeader::scrollViewPanStateDidChange() { refreshIfReleased(); }
 
-// ---- state header
+// ---- state text
 
 namespace {
 
@@ -208,33 +227,46 @@ std::shared_ptr<UILabel> makeStateLabel()
 
 }  // namespace
 
-void RefreshStateHeader::prepare()
+template <class Base>
+void RefreshStateText<Base>::prepareStateLabel(const std::vector<std::pair<int, std::string>>& titles)
 {
-    RefreshHeader::prepare();
     stateLabel_ = makeStateLabel();
-    timeLabel_ = makeStateLabel();
-    addSubview(stateLabel_);
-    addSubview(timeLabel_);
-    setTitle("下拉刷新", RefreshStateIdle);
-    setTitle("松开刷新", RefreshStatePulling);
-    setTitle("正在刷新", RefreshStateRefreshing);
+    this->addSubview(stateLabel_);
+    for (auto& [state, title] : titles) setTitle(title, state);
     stateLabel_->setText(titleForState(RefreshStateIdle));
-    updateTimeLabel();
 }
 
-void RefreshStateHeader::setTitle(const std::string& title, int state)
+template <class Base> void RefreshStateText<Base>::setTitle(const std::string& title, int state)
 {
     storeTitle(titles_, state, title);
     if (state == this->state()) stateLabel_->setText(title);
 }
 
-std::string RefreshStateHeader::titleForState(int state) const { return lookupTitle(titles_, state); }
+template <class Base> std::string RefreshStateText<Base>::titleForState(int state) const
+{
+    return lookupTitle(titles_, state);
+}
 
-void RefreshStateHeader::setState(int state)
+template <class Base> void RefreshStateText<Base>::setState(int state)
 {
     if (state == this->state()) return;
-    RefreshHeader::setState(state);
+    Base::setState(state);
     stateLabel_->setText(titleForState(state));
+}
+
+template class RefreshStateText<RefreshHeader>;
+template class RefreshStateText<RefreshBackFooter>;
+
+// ---- state header
+
+void RefreshStateHeader::prepare()
+{
+    RefreshHeader::prepare();
+    timeLabel_ = makeStateLabel();
+    prepareStateLabel(
+        {{RefreshStateIdle, "下拉刷新"}, {RefreshStatePulling, "松开刷新"}, {RefreshStateRefreshing, "正在刷新"}});
+    addSubview(timeLabel_);
+    updateTimeLabel();
 }
 
 void RefreshStateHeader::endRefreshing()
@@ -271,13 +303,7 @@ void RefreshStateHeader::placeSubviews()
 
 // ---- back footer
 
-void RefreshBackFooter::initWithFrame(CGRect frame)
-{
-    RefreshComponent::initWithFrame(frame);
-    CGRect f = this->frame();
-    f.size.height = kHeight;
-    setFrame(f);
-}
+void RefreshBackFooter::initWithFrame(CGRect frame) { initWithHeight(frame, kHeight); }
 
 void RefreshBackFooter::placeInScrollView()
 {
@@ -314,18 +340,10 @@ void RefreshBackFooter::scrollViewContentOffsetDidChange()
         setPullingPercent(percent);
         return;
     }
-    if (scroll->isDragging()) {
-        setPullingPercent(percent);
-        if (state() == RefreshStateIdle && pulled > h) setState(RefreshStatePulling);
-        else if (state() == RefreshStatePulling && pulled <= h) setState(RefreshStateIdle);
-    }
+    followDrag(pulled, percent);
 }
 
-void RefreshBackFooter::scrollViewPanStateDidChange()
-{
-    auto scroll = scrollView();
-    if (scroll && !scroll->isDragging() && state() == RefreshStatePulling) beginRefreshing();
-}
+void RefreshBackFooter::scrollViewPanStateDidChange() { refreshIfReleased(); }
 
 void RefreshBackFooter::setState(int newState)
 {
@@ -351,41 +369,15 @@ void RefreshBackFooter::setState(int newState)
     }
 }
 
-void RefreshBackFooter::endRefreshingWithNoMoreData()
-{
-    ++endRefreshingCount;
-    setState(RefreshStateNoMoreData);
-}
-
-void RefreshBackFooter::resetNoMoreData() { setState(RefreshStateIdle); }
-
 // ---- back state footer
 
 void RefreshBackStateFooter::prepare()
 {
     RefreshBackFooter::prepare();
-    stateLabel_ = makeStateLabel();
-    addSubview(stateLabel_);
-    setTitle("上拉加载更多", RefreshStateIdle);
-    setTitle("松开加载更多", RefreshStatePulling);
-    setTitle("正在加载", RefreshStateRefreshing);
-    setTitle("没有更多数据了", RefreshStateNoMoreData);
-    stateLabel_->setText(titleForState(RefreshStateIdle));
-}
-
-void RefreshBackStateFooter::setTitle(const std::string& title, int state)
-{
-    storeTitle(titles_, state, title);
-    if (state == this->state()) stateLabel_->setText(title);
-}
-
-std::string RefreshBackStateFooter::titleForState(int state) const { return lookupTitle(titles_, state); }
-
-void RefreshBackStateFooter::setState(int state)
-{
-    if (state == this->state()) return;
-    RefreshBackFooter::setState(state);
-    stateLabel_->setText(titleForState(state));
+    prepareStateLabel({{RefreshStateIdle, "上拉加载更多"},
+                       {RefreshStatePulling, "松开加载更多"},
+                       {RefreshStateRefreshing, "正在加载"},
+                       {RefreshStateNoMoreData, "没有更多数据了"}});
 }
 
 void RefreshBackStateFooter::placeSubviews()
@@ -396,13 +388,7 @@ void RefreshBackStateFooter::placeSubviews()
 
 // ---- auto footer
 
-void RefreshAutoFooter::initWithFrame(CGRect frame)
-{
-    RefreshComponent::initWithFrame(frame);
-    CGRect f = this->frame();
-    f.size.height = kHeight;
-    setFrame(f);
-}
+void RefreshAutoFooter::initWithFrame(CGRect frame) { initWithHeight(frame, kHeight); }
 
 void RefreshAutoFooter::willMoveToSuperview(const std::shared_ptr<UIView>& newSuperview)
 {
@@ -441,13 +427,5 @@ void RefreshAutoFooter::scrollViewContentOffsetDidChange()
     CGFloat footerBottom = scroll->contentSize().height + frame().size.height;
     if (scroll->contentOffset().y + scroll->bounds().size.height >= footerBottom) beginRefreshing();
 }
-
-void RefreshAutoFooter::endRefreshingWithNoMoreData()
-{
-    ++endRefreshingCount;
-    setState(RefreshStateNoMoreData);
-}
-
-void RefreshAutoFooter::resetNoMoreData() { setState(RefreshStateIdle); }
 
 }  // namespace nw

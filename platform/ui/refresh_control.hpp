@@ -88,6 +88,17 @@ protected:
     // Places the component in the scroll view (on attach and when the content size changes).
     virtual void placeInScrollView() {}
     void setScrollInset(UIEdgeInsets inset);
+    // initWithFrame for a component of a fixed height.
+    void initWithHeight(CGRect frame, CGFloat height);
+    // Follows a drag that has pulled the component `pulled` points into view: while the member
+    // drags, the percent is stored and the state turns pulling past the trigger distance and back
+    // to idle short of it. Answers whether the member is dragging.
+    bool followDrag(CGFloat pulled, double percent);
+    // On release: a pulling component starts refreshing.
+    void refreshIfReleased();
+    // The footers' end of the list: no more data, and back to idle.
+    void endRefreshingWithNoMoreData();
+    void resetNoMoreData();
 
 private:
     void attach(const std::shared_ptr<UIScrollView>& scrollView);
@@ -119,36 +130,14 @@ protected:
     void placeInScrollView() override;
 };
 
-// A header with a state text and the time of the last update, centred.
-class RefreshStateHeader : public RefreshHeader {
-public:
-    std::shared_ptr<UILabel> stateLabel() const { return stateLabel_; }
-    std::shared_ptr<UILabel> lastUpdatedTimeLabel() const { return timeLabel_; }
-    void setTitle(const std::string& title, int state);
-    std::string titleForState(int state) const;
-    void setState(int state) override;
-    void endRefreshing() override;
-    // Shows lastUpdatedTime in the time label.
-    void updateTimeLabel();
-
-protected:
-    void prepare() override;
-    void placeSubviews() override;
-
-private:
-    std::shared_ptr<UILabel> stateLabel_;
-    std::shared_ptr<UILabel> timeLabel_;
-    std::vector<std::pair<int, std::string>> titles_;
-};
-
 // The footer that rests behind the content: it shows once the member drags past the end.
 class RefreshBackFooter : public RefreshComponent {
 public:
     static constexpr CGFloat kHeight = 44;
     void initWithFrame(CGRect frame) override;
     void setState(int state) override;
-    void endRefreshingWithNoMoreData();
-    void resetNoMoreData();
+    using RefreshComponent::endRefreshingWithNoMoreData;
+    using RefreshComponent::resetNoMoreData;
 
 protected:
     void scrollViewContentOffsetDidChange() override;
@@ -161,8 +150,9 @@ private:
     CGFloat happenOffsetY() const;
 };
 
-// A back footer with a state text.
-class RefreshBackStateFooter : public RefreshBackFooter {
+// The state text that the state header and the back state footer share, centred in the
+// component; `Base` is the header or the back footer.
+template <class Base> class RefreshStateText : public Base {
 public:
     std::shared_ptr<UILabel> stateLabel() const { return stateLabel_; }
     void setTitle(const std::string& title, int state);
@@ -170,12 +160,36 @@ public:
     void setState(int state) override;
 
 protected:
+    // Makes and adds the state label and gives each state its title; the label shows idle's.
+    void prepareStateLabel(const std::vector<std::pair<int, std::string>>& titles);
+
+    std::shared_ptr<UILabel> stateLabel_;
+
+private:
+    std::vector<std::pair<int, std::string>> titles_;
+};
+
+// A header with a state text and the time of the last update, centred.
+class RefreshStateHeader : public RefreshStateText<RefreshHeader> {
+public:
+    std::shared_ptr<UILabel> lastUpdatedTimeLabel() const { return timeLabel_; }
+    void endRefreshing() override;
+    // Shows lastUpdatedTime in the time label.
+    void updateTimeLabel();
+
+protected:
     void prepare() override;
     void placeSubviews() override;
 
 private:
-    std::shared_ptr<UILabel> stateLabel_;
-    std::vector<std::pair<int, std::string>> titles_;
+    std::shared_ptr<UILabel> timeLabel_;
+};
+
+// A back footer with a state text.
+class RefreshBackStateFooter : public RefreshStateText<RefreshBackFooter> {
+protected:
+    void prepare() override;
+    void placeSubviews() override;
 };
 
 // The "auto" footer: it sits right after the content (the scroll view's bottom inset grows by its
@@ -185,8 +199,8 @@ class RefreshAutoFooter : public RefreshComponent {
 public:
     static constexpr CGFloat kHeight = 44;
     void initWithFrame(CGRect frame) override;
-    void endRefreshingWithNoMoreData();
-    void resetNoMoreData();
+    using RefreshComponent::endRefreshingWithNoMoreData;
+    using RefreshComponent::resetNoMoreData;
     void willMoveToSuperview(const std::shared_ptr<UIView>& newSuperview) override;
 
 protected:

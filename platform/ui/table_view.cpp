@@ -6,6 +6,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 #include "platform/ui/nib.hpp"
+#include "platform/ui/visible_views.hpp"
 
 void UITableView::initWithFrame(CGRect frame, UITableViewStyle style)
 {
@@ -167,12 +168,7 @@ void UITableView::setTableFooterView(const std::shared_ptr<UIView>& view)
 
 void UITableView::setBackgroundView(const std::shared_ptr<UIView>& view)
 {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = view;
-    if (view) {
-        view->setFrame(bounds());
-        insertSubview(view, 0);
-    }
+    replaceBackgroundView(backgroundView_, view);
 }
 
 // ---- reloading
@@ -238,16 +234,9 @@ void UITableView::reloadSections(const std::set<long>& sections, UITableViewRowA
 {
     lastRowAnimation = animation;
     ensureLoaded();
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!sections.count(it->first.section)) {
-            ++it;
-            continue;
-        }
-        auto ip = it->first;
-        auto cell = it->second;
-        it = visible_.erase(it);
-        recycle(ip, cell);
-    }
+    nw::recycleVisibleWhere(
+        visible_, [&](const NSIndexPath& ip) { return sections.count(ip.section) > 0; },
+        [this](const auto& key, const auto& view) { recycle(key, view); });
     for (long s : sections) dropSupplementaryViews(s);
     loadGeometry();
     layoutCells();
@@ -483,17 +472,10 @@ void UITableView::layoutCells()
             if (y + h >= top && y <= bottom && !(h > 0 && (y + h == top || y == bottom))) wanted.insert({s, r});
         }
     }
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (wanted.count(it->first)) {
-            ++it;
-            continue;
-        }
-        auto ip = it->first;
-        auto cell = it->second;
-        it = visible_.erase(it);
-        recycle(ip, cell);
-        if (reloaded()) return;
-    }
+    if (!nw::recycleVisibleWhere(
+            visible_, [&](const NSIndexPath& ip) { return wanted.count(ip) == 0; },
+            [this](const auto& key, const auto& view) { recycle(key, view); }, reloaded))
+        return;
 
     std::size_t cellIndex = backgroundView_ ? 1 : 0;
     for (long s = 0; s < long(sections_.size()); ++s) {
@@ -501,24 +483,8 @@ void UITableView::layoutCells()
         bool sectionOnScreen = !(sec.bottom() < top || sec.top > bottom);
         // Header (pinned to the top in a plain table while its section is on screen).
         if (sec.headerHeight > 0 && sectionOnScreen) {
-            auto [it, fresh] = headers_.try_emplace(s, nullptr);
-            if (fresh) {
-                auto view = d ? d->viewForHeaderInSection(*this, s) : nullptr;
-                if (reloaded()) return;
-                it->second = std::move(view);
-                if (!it->second && sec.headerTitle) {
-                    auto hv = UITableViewHeaderFooterView::withReuseIdentifier("");
-                    hv->textLabel()->setText(*sec.headerTitle);
-                    it->second = hv;
-                }
-                if (it->second) {
-                    addSubview(it->second);
-                    it->second->setFrame({0, sec.top, width, sec.headerHeight});
-                    if (d) d->willDisplayHeaderView(*this, it->second, s);
-                    if (reloaded()) return;
-                }
-            }
-            if (auto& hv = it->second) {
+            if (!showSectionView(true, s, {0, sec.top, width, sec.headerHeight}, d, reloaded)) return;
+            if (auto& hv = headers_[s]) {
                 CGFloat y = sec.top;
                 if (style_ == UITableViewStylePlain) {
                     CGFloat pinned = b.origin.y + contentInset().top;
@@ -550,29 +516,44 @@ void UITableView::layoutCells()
             if (reloaded()) return;
         }
         if (sec.footerHeight > 0 && sectionOnScreen) {
-            auto [it, fresh] = footers_.try_emplace(s, nullptr);
-            if (fresh) {
-                auto view = d ? d->viewForFooterInSection(*this, s) : nullptr;
-                if (reloaded()) return;
-                it->second = std::move(view);
-                if (!it->second && sec.footerTitle) {
-                    auto fv = UITableViewHeaderFooterView::withReuseIdentifier("");
-                    fv->textLabel()->setText(*sec.footerTitle);
-                    it->second = fv;
-                }
-                if (it->second) {
-                    addSubview(it->second);
-                    if (d) d->willDisplayFooterView(*this, it->second, s);
-                    if (reloaded()) return;
-                }
-            }
-            if (it->second) it->second->setFrame({0, sec.bottom() - sec.footerHeight, width, sec.footerHeight});
+            const CGRect frame{0, sec.bottom() - sec.footerHeight, width, sec.footerHeight};
+            if (!showSectionView(false, s, frame, d, reloaded)) return;
+            if (auto& fv = footers_[s]) fv->setFrame(frame);
         }
     }
     if (tableFooterView_) {
         CGFloat y = sections_.empty() ? headerBottom() : sections_.back().bottom();
         tableFooterView_->setFrame({0, y, width, tableFooterHeight_});
     }
+}
+
+bool UITableView::showSectionView(bool header, long section, CGRect frame,
+                                  const std::shared_ptr<UITableViewDelegate>& d, const std::function<bool()>& reloaded)
+{
+    auto [it, fresh] = (header ? headers_ : footers_).try_emplace(section, nullptr);
+    if (!fresh) return true;
+    auto view = !d       ? nullptr
+                : header ? d->viewForHeaderInSection(*this, section)
+                         : d->viewForFooterInSection(*this, section);
+    if (reloaded()) return false;
+    it->second = std::move(view);
+    const auto& sec = sections_[section];
+    if (const auto& title = header ? sec.headerTitle : sec.footerTitle; !it->second && title) {
+        auto plain = UITableViewHeaderFooterView::withReuseIdentifier("");
+        plain->textLabel()->setText(*title);
+        it->second = plain;
+    }
+    if (!it->second) return true;
+    auto shown = it->second;
+    addSubview(shown);
+    shown->setFrame(frame);
+    if (d) {
+        if (header)
+            d->willDisplayHeaderView(*this, shown, section);
+        else
+            d->willDisplayFooterView(*this, shown, section);
+    }
+    return !reloaded();
 }
 
 // ---- lookups

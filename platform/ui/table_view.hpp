@@ -297,6 +297,11 @@ private:
     void ensureLoaded();
     void loadGeometry();
     void layoutCells();
+    // Adds section `section`'s header (or footer) view at `frame` the first time the section shows:
+    // the delegate's view, else a plain one for the section's title. False when a call out to the
+    // delegate reloaded the table, which ends the layout pass.
+    bool showSectionView(bool header, long section, CGRect frame, const std::shared_ptr<UITableViewDelegate>& d,
+                         const std::function<bool()>& reloaded);
     void layoutNowIfNeeded();
     void recycle(const NSIndexPath& indexPath, const std::shared_ptr<UITableViewCell>& cell);
     void dropSupplementaryViews(std::optional<long> section);

@@ -109,12 +109,7 @@ void UITableViewCell::setAccessoryView(const std::shared_ptr<UIView>& view)
 
 void UITableViewCell::setBackgroundView(const std::shared_ptr<UIView>& view)
 {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = view;
-    if (view) {
-        view->setFrame(bounds());
-        insertSubview(view, 0);
-    }
+    replaceBackgroundView(backgroundView_, view);
 }
 
 void UITableViewCell::setSelectedBackgroundView(const std::shared_ptr<UIView>& view)

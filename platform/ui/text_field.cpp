@@ -21,6 +21,18 @@ NSRange backwardDeleteRange(const std::string& text, NSRange selection)
     return {loc - 1, 1};
 }
 
+std::vector<std::string> keysForText(const std::string& text)
+{
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        keys.push_back(text.substr(i, n));
+        i += n;
+    }
+    return keys;
+}
+
 std::string replaceRange(const std::string& text, NSRange range, const std::string& replacement)
 {
     std::size_t len = nw::length(text);
@@ -250,13 +262,7 @@ bool UITextField::deleteBackward()
 
 void UITextField::typeText(const std::string& text)
 {
-    // One key per code point, as a keyboard sends them.
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        insertText(text.substr(i, n));
-        i += n;
-    }
+    for (const auto& key : nw::keysForText(text)) insertText(key);
 }
 
 bool UITextField::pressReturn()

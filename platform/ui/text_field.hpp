@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/image_ref.hpp"
@@ -55,6 +56,8 @@ namespace nw {
 // The range one backward delete removes in `text` with the selection `selection` (UTF-16 units):
 // the selection itself, else the character before it (a surrogate pair whole); empty at the start.
 NSRange backwardDeleteRange(const std::string& text, NSRange selection);
+// The keys a keyboard sends to type `text`: one code point each.
+std::vector<std::string> keysForText(const std::string& text);
 // `text` with `range` (UTF-16 units, held within the text) replaced.
 std::string replaceRange(const std::string& text, NSRange range, const std::string& replacement);
 // The same on attributed text: runs before the range stay, runs after it move, the inserted text

@@ -218,10 +218,5 @@ bool UITextView::deleteBackward()
 
 void UITextView::typeText(const std::string& text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        insertText(text.substr(i, n));
-        i += n;
-    }
+    for (const auto& key : nw::keysForText(text)) insertText(key);
 }

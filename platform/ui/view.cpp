@@ -290,6 +290,16 @@ void UIView::setBackgroundColor(std::optional<UIColor> color)
     layer_->backgroundColor = std::move(color);
 }
 
+void UIView::replaceBackgroundView(std::shared_ptr<UIView>& slot, const std::shared_ptr<UIView>& view)
+{
+    if (slot) slot->removeFromSuperview();
+    slot = view;
+    if (view) {
+        view->setFrame(bounds());
+        insertSubview(view, 0);
+    }
+}
+
 std::optional<UIColor> UIView::tintColor() const
 {
     for (auto v = std::static_pointer_cast<const UIView>(shared_from_this()); v; v = v->superview())

@@ -243,6 +243,9 @@ public:
 protected:
     // Called when the layer's bounds size changed (from any path).
     virtual void boundsSizeChanged(CGSize oldSize);
+    // A background view setter: the view held in `slot` leaves, `view` takes its place and goes
+    // behind every other subview at the full bounds.
+    void replaceBackgroundView(std::shared_ptr<UIView>& slot, const std::shared_ptr<UIView>& view);
 
 private:
     friend class CALayer;

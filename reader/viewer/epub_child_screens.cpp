@@ -23,16 +23,11 @@ bool EPUBReadMainViewController::isFileExist(const std::string& path) { return E
 void EPUBReadMainViewController::showCatalog()
 {
     showOrHideHeadAndFoot();
-    auto screen = UIViewController::make<EPUBPageCatalogViewController>();
-    screen->epubVC = self<EPUBReadMainViewController>();
-    std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
-    screen->backBlock = [weak](const Json& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (answer.is_object() && answer.contains("pageRefIndex"))
-            self->gotoPageWithPageRefIndex(nw::integerValueOfJson(&answer["pageRefIndex"]), 0);
-        self->dismissViewControllerAnimated(true);
-    };
+    auto screen =
+        makeChildScreen<EPUBPageCatalogViewController>([](EPUBReadMainViewController& reader, const Json& answer) {
+            if (answer.is_object() && answer.contains("pageRefIndex"))
+                reader.gotoPageWithPageRefIndex(nw::integerValueOfJson(&answer["pageRefIndex"]), 0);
+        });
     screen->view()->setBackgroundColor(UIColor::whiteColor());
     showDetailViewController(screen);
     screen->refresh();
@@ -42,41 +37,30 @@ void EPUBReadMainViewController::showSearchText()
 {
     showOrHideHeadAndFoot();
     pageIsShowSearchResultText = 0;
-    auto screen = UIViewController::make<EPUBPageSearchTextViewController>();
-    screen->epubVC = self<EPUBReadMainViewController>();
-    std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
-    screen->backBlock = [weak](const Json& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (answer.is_object() && answer.contains("searchResultIndex")) {
+    auto screen =
+        makeChildScreen<EPUBPageSearchTextViewController>([](EPUBReadMainViewController& reader, const Json& answer) {
+            if (!answer.is_object() || !answer.contains("searchResultIndex")) return;
             const auto index = nw::integerValueOfJson(&answer["searchResultIndex"]);
             std::optional<Json> record;
             {
-                std::lock_guard lock(self->searchResultLock);
-                if (index >= 0 && static_cast<std::size_t>(index) < self->arrSearchResult.size())
-                    record = self->arrSearchResult[static_cast<std::size_t>(index)];
+                std::lock_guard lock(reader.searchResultLock);
+                if (index >= 0 && static_cast<std::size_t>(index) < reader.arrSearchResult.size())
+                    record = reader.arrSearchResult[static_cast<std::size_t>(index)];
             }
             if (record) {
-                self->pageIsShowSearchResultText = 1;
-                self->gotoPageWithPageRefIndex(nw::integerValueOfJson(&(*record)["PageRefIndex"]),
-                                               nw::integerValueOfJson(&(*record)["OffYIndexInPage"]));
+                reader.pageIsShowSearchResultText = 1;
+                reader.gotoPageWithPageRefIndex(nw::integerValueOfJson(&(*record)["PageRefIndex"]),
+                                                nw::integerValueOfJson(&(*record)["OffYIndexInPage"]));
             }
-        }
-        self->dismissViewControllerAnimated(true);
-    };
+        });
     screen->view()->setBackgroundColor(UIColor::whiteColor());
     showViewController(screen);
 }
 
 void EPUBReadMainViewController::showFileInfo()
 {
-    auto screen = UIViewController::make<EPUBFileInfoViewController>();
-    screen->epubVC = self<EPUBReadMainViewController>();
+    auto screen = makeChildScreen<EPUBFileInfoViewController>();
     screen->view()->setBackgroundColor(UIColor::whiteColor());
-    std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
-    screen->backBlock = [weak](const Json&) {
-        if (auto self = weak.lock()) self->dismissViewControllerAnimated(true);
-    };
     screen->modalPresentationStyle = UIModalPresentationFormSheet;
     screen->modalTransitionStyle = UIModalTransitionStyleCrossDissolve;
     std::weak_ptr<EPUBFileInfoViewController> shown = screen;
@@ -87,13 +71,8 @@ void EPUBReadMainViewController::showFileInfo()
 
 void EPUBReadMainViewController::showImagePreView(const Json& info)
 {
-    auto screen = UIViewController::make<EPUBImagePreViewController>();
-    screen->epubVC = self<EPUBReadMainViewController>();
+    auto screen = makeChildScreen<EPUBImagePreViewController>();
     screen->info = info.is_object() ? info : Json::object();
-    std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
-    screen->backBlock = [weak](const Json&) {
-        if (auto self = weak.lock()) self->dismissViewControllerAnimated(true);
-    };
     screen->modalTransitionStyle = UIModalTransitionStyleCrossDissolve;
     presentViewController(screen, true);
 }

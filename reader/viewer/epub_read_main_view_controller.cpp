@@ -500,30 +500,19 @@ void EPUBReadMainViewController::showOrHideHeadAndFoot()
 void EPUBReadMainViewController::showFontSelect()
 {
     showOrHideHeadAndFoot();
-    auto screen = UIViewController::make<EPUBFontViewController>();
-    screen->epubVC = self<EPUBReadMainViewController>();
-    std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
-    screen->backBlock = [weak](const Json& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->changeFontAtIndex(static_cast<std::int32_t>(nw::integerValueOfJson(&answer["fontIndex"])));
-        self->dismissViewControllerAnimated(true);
-    };
+    auto screen = makeChildScreen<EPUBFontViewController>([](EPUBReadMainViewController& reader, const Json& answer) {
+        reader.changeFontAtIndex(static_cast<std::int32_t>(nw::integerValueOfJson(&answer["fontIndex"])));
+    });
     presentViewController(screen, true);
 }
 
 void EPUBReadMainViewController::showMoreOption()
 {
     showOrHideHeadAndFoot();
-    auto screen = UIViewController::make<EPUBPageOptionMoreViewController>();
-    screen->epubVC = self<EPUBReadMainViewController>();
-    std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
-    screen->backBlock = [weak](const Json& answer) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (nw::integerValueOfJson(&answer["changed"]) != 0) self->showPageViewController();
-        self->dismissViewControllerAnimated(true);
-    };
+    auto screen =
+        makeChildScreen<EPUBPageOptionMoreViewController>([](EPUBReadMainViewController& reader, const Json& answer) {
+            if (nw::integerValueOfJson(&answer["changed"]) != 0) reader.showPageViewController();
+        });
     presentViewController(screen, true);
 }
 

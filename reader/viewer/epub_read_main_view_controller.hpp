@@ -153,6 +153,23 @@ private:
     std::shared_ptr<EPUBPageViewController> makePage(std::int64_t chapter, std::int64_t page, bool measure, bool fromBehind);
     void startUp(bool opened);
     void hidePanels();
+    // A child screen of the reader (contents, search, fonts, more options, file details, a picture)
+    // tied to this reader: its answer goes to `answered`, if any, then the reader dismisses what it
+    // presented.
+    template <class Screen>
+    std::shared_ptr<Screen> makeChildScreen(std::function<void(EPUBReadMainViewController&, const Json&)> answered = {})
+    {
+        auto screen = UIViewController::make<Screen>();
+        screen->epubVC = self<EPUBReadMainViewController>();
+        std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
+        screen->backBlock = [weak, answered = std::move(answered)](const Json& answer) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (answered) answered(*self, answer);
+            self->dismissViewControllerAnimated(true);
+        };
+        return screen;
+    }
 
     bool barsHidden_ = false;
     bool openFailed_ = false;

@@ -1,20 +1,11 @@
 #include "ui-kit/alerts/alert_view.hpp"
 
-#include "platform/ui/layer.hpp"
+#include "ui-kit/alerts/dark_text_box.hpp"
 
 void AlertView::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
-    setBackgroundColor(UIColor::colorWithWhite(0, 0.75));
-    layer()->cornerRadius = 5;
-
-    textLabel = UIView::make<UILabel>(CGRect{{0, 10}, {100, 10}});
-    textLabel->numberOfLines = 0;
-    textLabel->font = UIFont::systemFontOfSize(17);
-    textLabel->textColor = UIColor::whiteColor();
-    textLabel->textAlignment = NSTextAlignmentCenter;
-    textLabel->setBackgroundColor(UIColor::clearColor());
-    addSubview(textLabel);
+    textLabel = nw::makeDarkTextBox(*this, 0.75);
 
     aiv = UIActivityIndicatorView::withStyle(UIActivityIndicatorViewStyleWhiteLarge);
     addSubview(aiv);
@@ -24,10 +15,7 @@ void AlertView::initWithFrame(CGRect frame)
 
 void AlertView::setText(const std::string& text)
 {
-    textLabel->setFrame(CGRect{{0, 10}, {100, 10}});
-    textLabel->setText(text);
-    textLabel->sizeToFit();
-    CGSize size = textLabel->frame().size;
+    CGSize size = nw::fitDarkBoxText(*textLabel, text);
     textLabel->setFrame(CGRect{{45, 10}, size});
     aiv->setCenter(CGPoint{25, size.height});
     const auto parent = ParentView.lock();

@@ -25,6 +25,18 @@ std::shared_ptr<UIButton> cardButton(CGRect frame, const std::string& title)
     return button;
 }
 
+// Puts the card at `from`, then slides it to `toY` over half a second, easing out.
+void slideConfirmCard(UIView& card, CGRect from, CGFloat toY)
+{
+    card.setFrame(from);
+    from.origin.y = toY;
+    UIView::beginAnimations("View Flip");
+    UIView::setAnimationDuration(0.5);
+    UIView::setAnimationCurve(UIViewAnimationCurveEaseOut);
+    card.setFrame(from);
+    UIView::commitAnimations();
+}
+
 }  // namespace
 
 namespace nw {
@@ -67,30 +79,16 @@ void ConfirmCard::makeButtons()
 
 void ConfirmCard::slideIn()
 {
-    auto card = bgView_;
-    CGRect frame = card->frame();
+    CGRect frame = bgView_->frame();
     frame.origin = {30, bounds().size.height};
-    card->setFrame(frame);
-    frame.origin.y = confirmCardTop();
-    UIView::beginAnimations("View Flip");
-    UIView::setAnimationDuration(0.5);
-    UIView::setAnimationCurve(UIViewAnimationCurveEaseOut);
-    card->setFrame(frame);
-    UIView::commitAnimations();
+    slideConfirmCard(*bgView_, frame, confirmCardTop());
 }
 
 void ConfirmCard::slideOut()
 {
-    auto card = bgView_;
-    CGRect frame = card->frame();
+    CGRect frame = bgView_->frame();
     frame.origin.y = confirmCardTop();
-    card->setFrame(frame);
-    frame.origin.y = bounds().size.height;
-    UIView::beginAnimations("View Flip");
-    UIView::setAnimationDuration(0.5);
-    UIView::setAnimationCurve(UIViewAnimationCurveEaseOut);
-    card->setFrame(frame);
-    UIView::commitAnimations();
+    slideConfirmCard(*bgView_, frame, bounds().size.height);
 }
 
 void ConfirmCard::closeView()

@@ -1,19 +1,11 @@
 #include "ui-kit/alerts/popup_view.hpp"
 
-#include "platform/ui/layer.hpp"
+#include "ui-kit/alerts/dark_text_box.hpp"
 
 void PopupView::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
-    setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
-    layer()->cornerRadius = 5;
-    textLabel = UIView::make<UILabel>(CGRect{{0, 10}, {100, 10}});
-    textLabel->numberOfLines = 0;
-    textLabel->font = UIFont::systemFontOfSize(17);
-    textLabel->textAlignment = NSTextAlignmentCenter;
-    textLabel->textColor = UIColor::whiteColor();
-    textLabel->setBackgroundColor(UIColor::clearColor());
-    addSubview(textLabel);
+    textLabel = nw::makeDarkTextBox(*this, 0.5);
 }
 
 std::shared_ptr<PopupView> PopupView::makeWithParentView(CGRect frame, const std::shared_ptr<UIView>& parent)
@@ -33,12 +25,9 @@ void PopupView::showText(const std::string& text) { present(text, true); }
 
 void PopupView::present(const std::string& text, bool addToParent)
 {
-    textLabel->setFrame(CGRect{{0, 10}, {100, 10}});
     ++queueCount;
     setAlpha(1);
-    textLabel->setText(text);
-    textLabel->sizeToFit();
-    CGSize size = textLabel->frame().size;
+    CGSize size = nw::fitDarkBoxText(*textLabel, text);
     textLabel->setFrame(CGRect{{5, 10}, size});
 
     const auto parent = ParentView.lock();

@@ -53,13 +53,7 @@ void QJNavgationBar::setLeftView(const std::shared_ptr<UIView>& view)
 void QJNavgationBar::setLeftViews(const std::vector<std::shared_ptr<UIView>>& views)
 {
     removeFromSuperviewLeft();
-    for (const auto& view : views) {
-        if (!view) continue;
-        view->tag = kLeftTag + static_cast<long>(leftViewPack_.size());
-        attachTap(view, "leftViewTap:", &QJNavgationBar::leftViewTap);
-        leftViewPack_.push_back(view);
-    }
-    setNeedsLayout();
+    packSideViews(leftViewPack_, views, kLeftTag, "leftViewTap:", &QJNavgationBar::leftViewTap);
 }
 
 void QJNavgationBar::setRightView(const std::shared_ptr<UIView>& view)
@@ -70,11 +64,18 @@ void QJNavgationBar::setRightView(const std::shared_ptr<UIView>& view)
 void QJNavgationBar::setRightViews(const std::vector<std::shared_ptr<UIView>>& views)
 {
     removeFromSuperviewRight();
+    packSideViews(rightViewPack_, views, kRightTag, "rightViewTap:", &QJNavgationBar::rightViewTap);
+}
+
+void QJNavgationBar::packSideViews(std::vector<std::shared_ptr<UIView>>& pack,
+                                   const std::vector<std::shared_ptr<UIView>>& views, long firstTag,
+                                   const std::string& selector, Tap tap)
+{
     for (const auto& view : views) {
         if (!view) continue;
-        view->tag = kRightTag + static_cast<long>(rightViewPack_.size());
-        attachTap(view, "rightViewTap:", &QJNavgationBar::rightViewTap);
-        rightViewPack_.push_back(view);
+        view->tag = firstTag + static_cast<long>(pack.size());
+        attachTap(view, selector, tap);
+        pack.push_back(view);
     }
     setNeedsLayout();
 }

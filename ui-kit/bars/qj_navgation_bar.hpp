@@ -85,6 +85,9 @@ private:
     void attachTap(const std::shared_ptr<UIView>& view, const std::string& selector, Tap tap);
     void report(const std::shared_ptr<UIGestureRecognizer>& recognizer, long side, long baseTag);
     void removeCenter();
+    // Fills a side's pack with `views` (nulls skipped), tagged from `firstTag` on, each tap to `tap`.
+    void packSideViews(std::vector<std::shared_ptr<UIView>>& pack, const std::vector<std::shared_ptr<UIView>>& views,
+                       long firstTag, const std::string& selector, Tap tap);
 
     CGFloat margin_ = 0;
     CGFloat padding_ = 0;

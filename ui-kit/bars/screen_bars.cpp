@@ -103,20 +103,28 @@ void TQBarView::setTitle(const std::string& title)
     bar_->titleLable->setText(title);
 }
 
-// ---- KWWhiteNavigationBar
+// ---- the white bars
+
+void WhiteBackBar::buildWithBackPicture(const std::string& background, CGRect backFrame, const std::string& backNormal,
+                                        const std::string& backHighlighted, CGRect rightFrame)
+{
+    navigationBarImageView = barBackground(background);
+    backButton = customButton(backFrame);
+    backButton->setBackgroundImage(UIImage::imageNamed(backNormal), UIControlStateNormal);
+    backButton->setBackgroundImage(UIImage::imageNamed(backHighlighted), UIControlStateHighlighted);
+    rightButton = customButton(rightFrame);
+    addSubview(navigationBarImageView);
+    addSubview(backButton);
+    addSubview(rightButton);
+}
 
 void KWWhiteNavigationBar::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
     const CGFloat s = nw::screenWidth();
 
-    navigationBarImageView = barBackground("top_white_64");
-
-    backButton = customButton(CGRect{{10, 24}, {40, 40}});
-    backButton->setBackgroundImage(UIImage::imageNamed("back_btn_white"), UIControlStateNormal);
-    backButton->setBackgroundImage(UIImage::imageNamed("back_btn_white_h"), UIControlStateHighlighted);
-
-    rightButton = customButton(CGRect{{s - 40, 26}, {32, 32}});
+    buildWithBackPicture("top_white_64", CGRect{{10, 24}, {40, 40}}, "back_btn_white", "back_btn_white_h",
+                         CGRect{{s - 40, 26}, {32, 32}});
     rightButton->setHidden(true);
 
     commentButton = customButton(CGRect{{s - 50, 30}, {40, 28}});
@@ -131,27 +139,16 @@ void KWWhiteNavigationBar::initWithFrame(CGRect frame)
     }
     commentButton->contentHorizontalAlignment = UIControlContentHorizontalAlignmentCenter;
     commentButton->contentVerticalAlignment = UIControlContentVerticalAlignmentBottom;
-
-    addSubview(navigationBarImageView);
-    addSubview(backButton);
-    addSubview(rightButton);
     addSubview(commentButton);
 }
-
-// ---- KWWhiteNavigationBarChange
 
 void KWWhiteNavigationBarChange::initWithFrame(CGRect frame)
 {
     UIView::initWithFrame(frame);
     const CGFloat s = nw::screenWidth();
 
-    navigationBarImageView = barBackground("top_white_WX");
-
-    backButton = customButton(CGRect{{5, 26}, {32, 32}});
-    backButton->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
-    backButton->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-
-    rightButton = customButton(CGRect{{s - 49, 20}, {44, 44}});
+    buildWithBackPicture("top_white_WX", CGRect{{5, 26}, {32, 32}}, "back_btn_black", "back_btn_black_h",
+                         CGRect{{s - 49, 20}, {44, 44}});
     rightButton->setTitle("提交", UIControlStateNormal);
     rightButton->setTitleColor(UIColor::colorWithRed(144 / 255.0, 26 / 255.0, 35 / 255.0, 1), UIControlStateNormal);
     rightButton->setTitleColor(UIColor::grayColor(), UIControlStateHighlighted);
@@ -160,10 +157,6 @@ void KWWhiteNavigationBarChange::initWithFrame(CGRect frame)
     navTitle->font = UIFont::boldSystemFontOfSize(20);
     navTitle->textColor = UIColor_ColorUtil::colorwithHexString("#333333");
     navTitle->textAlignment = NSTextAlignmentCenter;
-
-    addSubview(navigationBarImageView);
-    addSubview(backButton);
-    addSubview(rightButton);
     addSubview(navTitle);
 }
 

@@ -45,25 +45,33 @@ private:
     std::shared_ptr<KWNavigationBar> bar_;
 };
 
-// A white bar with a back button and a hidden right button and comment button.
-class KWWhiteNavigationBar : public UIView {
+// The white bars' common part: a 64-point background picture, a back button and a right button.
+class WhiteBackBar : public UIView {
 public:
-    void initWithFrame(CGRect frame) override;
-
     std::shared_ptr<UIImageView> navigationBarImageView;
     std::shared_ptr<UIButton> backButton;
     std::shared_ptr<UIButton> rightButton;
+
+protected:
+    // Makes and adds, in this order, the background picture, the back button with its normal and
+    // highlighted pictures, and an empty right button.
+    void buildWithBackPicture(const std::string& background, CGRect backFrame, const std::string& backNormal,
+                              const std::string& backHighlighted, CGRect rightFrame);
+};
+
+// A white bar with a back button and a hidden right button and comment button.
+class KWWhiteNavigationBar : public WhiteBackBar {
+public:
+    void initWithFrame(CGRect frame) override;
+
     std::shared_ptr<UIButton> commentButton;
 };
 
 // A white bar with a back button, a "提交" button and a bold title.
-class KWWhiteNavigationBarChange : public UIView {
+class KWWhiteNavigationBarChange : public WhiteBackBar {
 public:
     void initWithFrame(CGRect frame) override;
 
-    std::shared_ptr<UIImageView> navigationBarImageView;
-    std::shared_ptr<UIButton> backButton;
-    std::shared_ptr<UIButton> rightButton;
     std::shared_ptr<UILabel> navTitle;
 };
 

@@ -10,6 +10,21 @@
 #include "platform/ui/animation.hpp"
 #include "platform/ui/gesture_recognizer.hpp"
 
+namespace {
+
+// A countdown's centred label in `slot`, made and added to `view` on first use.
+std::shared_ptr<UILabel> centredCountdownLabel(UIView& view, std::shared_ptr<UILabel>& slot)
+{
+    if (!slot) {
+        slot = UIView::make<UILabel>();
+        slot->textAlignment = NSTextAlignmentCenter;
+        view.addSubview(slot);
+    }
+    return slot;
+}
+
+}  // namespace
+
 // ---- CZCountDownView
 
 std::shared_ptr<CZCountDownView> CZCountDownView::cz_countDown() { return UIView::make<CZCountDownView>(); }
@@ -22,25 +37,9 @@ std::shared_ptr<CZCountDownView> CZCountDownView::cz_shareCountDown()
     return shared;
 }
 
-std::shared_ptr<UILabel> CZCountDownView::minuesLabel()
-{
-    if (!minuesLabel_) {
-        minuesLabel_ = UIView::make<UILabel>();
-        minuesLabel_->textAlignment = NSTextAlignmentCenter;
-        addSubview(minuesLabel_);
-    }
-    return minuesLabel_;
-}
+std::shared_ptr<UILabel> CZCountDownView::minuesLabel() { return centredCountdownLabel(*this, minuesLabel_); }
 
-std::shared_ptr<UILabel> CZCountDownView::secondsLabel()
-{
-    if (!secondsLabel_) {
-        secondsLabel_ = UIView::make<UILabel>();
-        secondsLabel_->textAlignment = NSTextAlignmentCenter;
-        addSubview(secondsLabel_);
-    }
-    return secondsLabel_;
-}
+std::shared_ptr<UILabel> CZCountDownView::secondsLabel() { return centredCountdownLabel(*this, secondsLabel_); }
 
 std::vector<std::shared_ptr<UILabel>>& CZCountDownView::separateLabelArrM()
 {

@@ -1,5 +1,6 @@
 #include "activities/signup/cells/sign_up_cell.hpp"
 
+#include "activities/draws/draw_look.hpp"
 #include "activities/votes/vote_rules.hpp"
 #include "activities/signup/sign_up_rules.hpp"
 #include "platform/core/values.hpp"
@@ -10,18 +11,13 @@
 
 namespace {
 namespace sign_up_cell_local {
-constexpr CGFloat kSignUpCellDesignHeight = 568;
 constexpr CGFloat kSignUpCellRowHeight = 210;
 constexpr CGFloat kSignUpCellPictureHeight = 120;
 }  // namespace sign_up_cell_local
 using namespace sign_up_cell_local;
 }  // namespace
 
-CGFloat SignUpCell::rowHeight()
-{
-    const CGFloat height = UIScreen::mainScreen()->bounds().size.height;
-    return height > 480 ? kSignUpCellRowHeight * height / kSignUpCellDesignHeight : kSignUpCellRowHeight;
-}
+CGFloat SignUpCell::rowHeight() { return nw::draws::scaledHeight(kSignUpCellRowHeight); }
 
 std::string SignUpCell::stateImageName(const std::string& state)
 {

@@ -1,5 +1,6 @@
 #include "activities/votes/cells/vote_cell.hpp"
 
+#include "activities/draws/draw_look.hpp"
 #include "activities/votes/vote_rules.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/ui/screen.hpp"
@@ -8,16 +9,11 @@
 namespace {
 namespace vote_cell_local {
 constexpr CGFloat kVoteCellRowHeight = 60;
-constexpr CGFloat kVoteCellDesignHeight = 568;
 }  // namespace vote_cell_local
 using namespace vote_cell_local;
 }  // namespace
 
-CGFloat VoteCell::rowHeight()
-{
-    const CGFloat height = UIScreen::mainScreen()->bounds().size.height;
-    return height > 480 ? kVoteCellRowHeight * height / kVoteCellDesignHeight : kVoteCellRowHeight;
-}
+CGFloat VoteCell::rowHeight() { return nw::draws::scaledHeight(kVoteCellRowHeight); }
 
 void VoteCell::initWithStyle(UITableViewCellStyle style, const std::string& reuseIdentifier)
 {

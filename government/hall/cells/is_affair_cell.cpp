@@ -4,6 +4,7 @@
 #include "foundation/screens/row_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "government/hall/hall_look.hpp"
+#include "news/legacy/cells/legacy_rows.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "platform/graphics/image.hpp"
@@ -100,6 +101,36 @@ void IsAffairCell::lay(const Json& record, const std::string& title, const std::
 namespace nw::government {
 
 bool hasAffairPicture(const Json& record) { return nw::length(textOf(record, "indeximg")) >= kAffairPictureMinimum; }
+
+namespace {
+
+template <class Cell>
+std::shared_ptr<UITableViewCell> filledAffairRow(UITableView& tableView, const char* identifier, const Json& item,
+                                                 bool subscriptionFill)
+{
+    auto cell = tableView.dequeueOrMakeCell<Cell>(identifier);
+    if (subscriptionFill)
+        cell->refershCell1(item);
+    else
+        cell->refershCell(item);
+    return cell;
+}
+
+}  // namespace
+
+std::shared_ptr<UITableViewCell> affairRowCell(UITableView& tableView, const Json& item, bool subscriptionFill)
+{
+    if (textOf(item, "indeximg").rfind("http", 0) == 0)
+        return filledAffairRow<IsAffairCell>(tableView, "isAffairCell", item, subscriptionFill);
+    return filledAffairRow<NOPictureCell>(tableView, "isAffairCell1", item, subscriptionFill);
+}
+
+std::optional<CGFloat> affairRowHeight(const std::shared_ptr<UITableViewCell>& cell)
+{
+    if (auto picture = std::dynamic_pointer_cast<IsAffairCell>(cell)) return picture->cellHeigh();
+    if (auto text = std::dynamic_pointer_cast<NOPictureCell>(cell)) return text->cellHeigh();
+    return std::nullopt;
+}
 
 void registerAffairRow()
 {

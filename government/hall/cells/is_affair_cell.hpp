@@ -12,11 +12,13 @@
 // Registered at launch as the list row "IsAffairCell" (options {"fill": "refershCell1"} pick the
 // second way); the row comes at its height.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/json.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
+#include "platform/ui/table_view.hpp"
 #include "platform/ui/table_view_cell.hpp"
 
 class IsAffairCell : public UITableViewCell {
@@ -46,4 +48,11 @@ namespace nw::government {
 void registerAffairRow();
 // True when the item has a picture of its own: its "indeximg" reads six characters or more.
 bool hasAffairPicture(const Json& record);
+// A row of the institution news and the subscription lists: the picture row (IsAffairCell, queued
+// as "isAffairCell") for an item whose "indeximg" is a web address, else the text row
+// (NOPictureCell, "isAffairCell1"); filled the news way (`refershCell`) or, with
+// `subscriptionFill`, the subscriptions' way (`refershCell1`).
+std::shared_ptr<UITableViewCell> affairRowCell(UITableView& tableView, const Json& item, bool subscriptionFill);
+// The height of such a row's last fill; none for any other cell.
+std::optional<CGFloat> affairRowHeight(const std::shared_ptr<UITableViewCell>& cell);
 }  // namespace nw::government

@@ -8,7 +8,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/wx_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
@@ -523,13 +523,13 @@ namespace nw::interaction {
 
 void registerForumScreens()
 {
-    registerPushedScreen<BBSDetialViewController>([](BBSDetialViewController& screen, const Json& arguments) {
+    registerPushedScreen<BBSDetialViewController>(BBSDetialViewController::kClassName, [](BBSDetialViewController& screen, const Json& arguments) {
         if (const Json* id = nw::objectForKey(arguments, "bbsURL"); id && !id->is_null())
             screen.bbsURL = id->is_string() ? id->get<std::string>() : id->dump();
         if (const Json* title = nw::objectForKey(arguments, "BBSName"); title && title->is_string())
             screen.BBSName = title->get<std::string>();
     });
-    registerPushedScreen<BBSViewController>([](BBSViewController& screen, const Json& arguments) {
+    registerPushedScreen<BBSViewController>(BBSViewController::kClassName, [](BBSViewController& screen, const Json& arguments) {
         if (const Json* url = nw::objectForKey(arguments, "bbsURL"); url && url->is_string())
             screen.bbsURL = url->get<std::string>();
     });

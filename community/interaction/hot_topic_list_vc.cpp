@@ -1,6 +1,7 @@
 #include "community/interaction/hot_topic_list_vc.hpp"
 
 #include "api/requests/tq_http_request.hpp"
+#include "community/interaction/wx_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/lists/image_views.hpp"

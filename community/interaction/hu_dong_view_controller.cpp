@@ -6,7 +6,7 @@
 #include "community/interaction/wx_cell.hpp"
 #include "foundation/categories/layout_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -283,7 +283,7 @@ namespace nw::interaction {
 
 void registerOwnItemScreens()
 {
-    registerPushedScreen<HuDongViewController>();
+    registerPushedScreen<HuDongViewController>(HuDongViewController::kClassName);
 }
 
 }  // namespace nw::interaction

@@ -7,7 +7,7 @@
 #include "community/interaction/hu_dong_view_controller.hpp"
 #include "community/interaction/interaction_look.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -485,7 +485,7 @@ namespace nw::interaction {
 
 void registerItemDetailScreen()
 {
-    registerPushedScreen<HudongDetailController>([](HudongDetailController& screen, const Json& arguments) {
+    registerPushedScreen<HudongDetailController>(HudongDetailController::kClassName, [](HudongDetailController& screen, const Json& arguments) {
         if (const Json* item = nw::objectForKey(arguments, "dataModelHD"))
             screen.dataModelHD = HuDongModel::withDictionary(*item);
         const Json* deletes = nw::objectForKey(arguments, "ishuDongVC");

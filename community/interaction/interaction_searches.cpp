@@ -7,7 +7,7 @@
 #include "community/interaction/topic_detail_vc.hpp"
 #include "community/interaction/wx_topic_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
@@ -348,7 +348,7 @@ namespace nw::interaction {
 
 void registerSearchScreens()
 {
-    registerPushedScreen<WXSeacherVC>([](WXSeacherVC& screen, const Json& arguments) {
+    registerPushedScreen<WXSeacherVC>(WXSeacherVC::kClassName, [](WXSeacherVC& screen, const Json& arguments) {
         if (const Json* id = nw::objectForKey(arguments, "columnid"); id && !id->is_null())
             screen.columnid = id->is_string() ? id->get<std::string>() : id->dump();
     });

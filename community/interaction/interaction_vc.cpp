@@ -15,7 +15,7 @@
 #include "community/reports/list/report_cells.hpp"
 #include "foundation/models/network_probes.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/notification_center.hpp"
@@ -595,7 +595,7 @@ void registerInteractionScreens()
     registerItemDetailScreen();
     registerForumScreens();
     registerOlderChannelScreen();
-    registerPushedScreen<InteractionVC>([](InteractionVC& screen, const Json& arguments) {
+    registerPushedScreen<InteractionVC>(InteractionVC::kClassName, [](InteractionVC& screen, const Json& arguments) {
         const Json* str = nw::objectForKey(arguments, "str");
         if (str && str->is_string()) screen.str = str->get<std::string>();
     });

@@ -6,7 +6,7 @@
 #include "community/interaction/interaction_look.hpp"
 #include "community/interaction/wx_detail_vc.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
@@ -285,7 +285,7 @@ namespace nw::interaction {
 
 void registerTopicScreens()
 {
-    registerPushedScreen<TopicDetailVC>([](TopicDetailVC& screen, const Json& arguments) {
+    registerPushedScreen<TopicDetailVC>(TopicDetailVC::kClassName, [](TopicDetailVC& screen, const Json& arguments) {
         screen.topicID = static_cast<int>(nw::integerValue(nw::objectForKey(arguments, "topicID")));
         if (const Json* title = nw::objectForKey(arguments, "topicTitle"); title && title->is_string())
             screen.topicTitle = title->get<std::string>();

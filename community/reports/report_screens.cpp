@@ -13,7 +13,7 @@
 #include "community/reports/tips/qj_reporter_award_view_controller.hpp"
 #include "community/reports/detail/little_report_detail_vc.hpp"
 #include "community/reports/search/hot_seacher_baoliao_list_vc.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/values.hpp"
 
@@ -37,7 +37,7 @@ std::shared_ptr<HHSourceModel> recordOf(const Json& arguments)
 template <class Page>
 void registerPostPage()
 {
-    nw::registerPushedScreen<Page>([](Page& screen, const Json& arguments) {
+    nw::registerPushedScreen<Page>(Page::kClassName, [](Page& screen, const Json& arguments) {
         const Json* record = nw::objectForKey(arguments, "otherCellDataModel");
         screen.otherCellDataModel = QJModel::modelOfDictionary<OtherCellDataModel>(record ? *record : Json::object());
         screen.isFromLittleReport = nw::boolValue(nw::objectForKey(arguments, "isFromLittleReport"));
@@ -57,23 +57,23 @@ void registerReportScreens()
     registerOlderReportDetail();
     registerMediaComposer();
     nw::interaction::registerTopicPicker();
-    registerPushedScreen<RQRebellionViewController>();
-    registerPushedScreen<HHReportDetailVC>([](HHReportDetailVC& screen, const Json& arguments) {
+    registerPushedScreen<RQRebellionViewController>(RQRebellionViewController::kClassName);
+    registerPushedScreen<HHReportDetailVC>(HHReportDetailVC::kClassName, [](HHReportDetailVC& screen, const Json& arguments) {
         screen.sourceModel = recordOf(arguments);
         screen.str = nw::reports::recordText(arguments, "str");
     });
-    registerPushedScreen<ReportNewsBaoLiaoVC>([](ReportNewsBaoLiaoVC& screen, const Json& arguments) {
+    registerPushedScreen<ReportNewsBaoLiaoVC>(ReportNewsBaoLiaoVC::kClassName, [](ReportNewsBaoLiaoVC& screen, const Json& arguments) {
         screen.sourceType = nw::reports::recordText(arguments, "sourceType");
         screen.titleString = nw::reports::recordText(arguments, "titleString");
         screen.baoLiaoPublicModel = noticeOf(arguments);
     });
-    registerPushedScreen<BaoLiaoProtocolVC>([](BaoLiaoProtocolVC& screen, const Json& arguments) {
+    registerPushedScreen<BaoLiaoProtocolVC>(BaoLiaoProtocolVC::kClassName, [](BaoLiaoProtocolVC& screen, const Json& arguments) {
         screen.baoLiaoPublicModel = noticeOf(arguments);
     });
-    registerPushedScreen<BaoLiaoSeacherVC>([](BaoLiaoSeacherVC& screen, const Json& arguments) {
+    registerPushedScreen<BaoLiaoSeacherVC>(BaoLiaoSeacherVC::kClassName, [](BaoLiaoSeacherVC& screen, const Json& arguments) {
         screen.columnid = nw::reports::recordText(arguments, "columnid");
     });
-    registerPushedScreen<LittleReportSeacherVC>([](LittleReportSeacherVC& screen, const Json& arguments) {
+    registerPushedScreen<LittleReportSeacherVC>(LittleReportSeacherVC::kClassName, [](LittleReportSeacherVC& screen, const Json& arguments) {
         screen.columnid = nw::reports::recordText(arguments, "columnid");
     });
     ScreenRegistry::registerScreen(QJReporterAwardViewController::kClassName, [](const Json& arguments) {
@@ -85,7 +85,7 @@ void registerReportScreens()
     });
     registerPostPage<LittleReportDetailVC>();
     registerPostPage<OtherDetailVC>();
-    registerPushedScreen<HHReportCommentDetail>([](HHReportCommentDetail& screen, const Json& arguments) {
+    registerPushedScreen<HHReportCommentDetail>(HHReportCommentDetail::kClassName, [](HHReportCommentDetail& screen, const Json& arguments) {
         screen.sourceModel = recordOf(arguments);
         screen.str = nw::reports::recordText(arguments, "str");
         const Json* detail = nw::objectForKey(arguments, "dicData");

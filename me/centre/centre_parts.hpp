@@ -12,7 +12,6 @@
 #include "platform/ui/control.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/label.hpp"
-#include "platform/ui/nib.hpp"
 #include "platform/ui/table_view.hpp"
 #include "platform/ui/view_controller.hpp"
 
@@ -21,17 +20,6 @@ namespace nw::me {
 // Pushes `screen` from `from` with the bottom bar hidden, animated; nothing without a screen or a
 // navigation controller.
 void pushHidingTabBar(UIViewController& from, const std::shared_ptr<UIViewController>& screen);
-// The table's reused cell under `identifier`, or the last view of the interface file of that name
-// (registered with `build` on first use); null when that is no `Cell`.
-template <class Cell>
-std::shared_ptr<Cell> dequeueOrLoadCell(UITableView& tableView, const char* identifier, const NibBuilder& build)
-{
-    if (auto queued = std::dynamic_pointer_cast<Cell>(tableView.dequeueReusableCellWithIdentifier(identifier)))
-        return queued;
-    if (!nibExists(identifier)) registerNib(identifier, build);
-    auto loaded = loadNibNamed(identifier, nullptr);
-    return loaded.empty() ? nullptr : std::dynamic_pointer_cast<Cell>(loaded.back());
-}
 // The table's queued `Cell` under `identifier`, or a new one that `build` has given its views.
 template <class Cell>
 std::shared_ptr<Cell> dequeueOrBuildCell(UITableView& tableView, const char* identifier, void (Cell::*build)())

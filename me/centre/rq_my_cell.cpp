@@ -1,10 +1,10 @@
 #include "me/centre/rq_my_cell.hpp"
 
-#include "me/centre/centre_parts.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/nib.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
+#include "ui-kit/lists/nib_rows.hpp"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::vector<std::shared_ptr<UIView>> buildMyRow(const std::shared_ptr<void>&)
 
 std::shared_ptr<RQMyCell> RQMyCell::cellWithTableView(UITableView& tableView)
 {
-    return nw::me::dequeueOrLoadCell<RQMyCell>(tableView, kReuseIdentifier, buildMyRow);
+    return nw::dequeueOrLoadCell<RQMyCell>(tableView, kReuseIdentifier, buildMyRow);
 }
 
 void RQMyCell::awakeFromNib()

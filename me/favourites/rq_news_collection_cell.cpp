@@ -8,6 +8,7 @@
 #include "platform/ui/nib.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
+#include "ui-kit/lists/nib_rows.hpp"
 
 const nw::ModelSchema& RQNewsCollectionModel::modelSchema()
 {
@@ -58,7 +59,7 @@ std::vector<std::shared_ptr<UIView>> buildNewsFavouriteRow(const std::shared_ptr
 
 std::shared_ptr<RQNewsCollectionCell> RQNewsCollectionCell::cellWithTableView(UITableView& tableView)
 {
-    return nw::me::dequeueOrLoadCell<RQNewsCollectionCell>(tableView, kReuseIdentifier, buildNewsFavouriteRow);
+    return nw::dequeueOrLoadCell<RQNewsCollectionCell>(tableView, kReuseIdentifier, buildNewsFavouriteRow);
 }
 
 void RQNewsCollectionCell::awakeFromNib()

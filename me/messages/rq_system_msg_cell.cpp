@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "foundation/screens/base_screens.hpp"
-#include "me/centre/centre_parts.hpp"
 #include "platform/graphics/color.hpp"
 #include "platform/ui/nib.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
+#include "ui-kit/lists/nib_rows.hpp"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::vector<std::shared_ptr<UIView>> buildNoticeRow(const std::shared_ptr<void>&
 
 std::shared_ptr<RQSystemMsgCell> RQSystemMsgCell::cellWithTableView(UITableView& tableView)
 {
-    return nw::me::dequeueOrLoadCell<RQSystemMsgCell>(tableView, kReuseIdentifier, buildNoticeRow);
+    return nw::dequeueOrLoadCell<RQSystemMsgCell>(tableView, kReuseIdentifier, buildNoticeRow);
 }
 
 void RQSystemMsgCell::awakeFromNib()

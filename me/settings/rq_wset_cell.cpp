@@ -7,6 +7,7 @@
 #include "platform/ui/nib.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/bars/screen_size_class.hpp"
+#include "ui-kit/lists/nib_rows.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::vector<std::shared_ptr<UIView>> buildSetRow(const std::shared_ptr<void>&)
 
 std::shared_ptr<RQWSetCell> RQWSetCell::cellWithTableView(UITableView& tableView)
 {
-    return nw::me::dequeueOrLoadCell<RQWSetCell>(tableView, kReuseIdentifier, buildSetRow);
+    return nw::dequeueOrLoadCell<RQWSetCell>(tableView, kReuseIdentifier, buildSetRow);
 }
 
 void RQWSetCell::awakeFromNib()

@@ -16,7 +16,7 @@
 #include "community/posts/topics/qj_showme_topic_detail_view_controller.hpp"
 #include "community/posts/topics/qj_showme_topic_view_controller.hpp"
 #include "community/posts/feed/qj_shm_jump_manager.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/core/weak_call.hpp"
@@ -223,7 +223,7 @@ namespace nw::posts {
 void registerPostScreens()
 {
     registerShowRecords();
-    registerPushedScreen<QJShowmeViewController>();
+    registerPushedScreen<QJShowmeViewController>(QJShowmeViewController::kClassName);
     registerDetailScreens();
     registerSupportListScreen();
     registerPublishScreen();

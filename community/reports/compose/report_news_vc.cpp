@@ -1,6 +1,6 @@
 #include "community/reports/compose/report_news_vc.hpp"
 
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
@@ -192,7 +192,7 @@ namespace nw::reports {
 
 void registerPostComposer()
 {
-    registerPushedScreen<ReportNewsVC>([](ReportNewsVC& screen, const Json& arguments) {
+    registerPushedScreen<ReportNewsVC>(ReportNewsVC::kClassName, [](ReportNewsVC& screen, const Json& arguments) {
         screen.currentPageType = static_cast<long>(nw::integerValue(nw::objectForKey(arguments, "currentPageType")));
         screen.sourceType = nw::reports::recordText(arguments, "sourceType");
         screen.titleString = nw::reports::recordText(arguments, "titleString");

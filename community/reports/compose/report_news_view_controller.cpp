@@ -8,7 +8,7 @@
 #include "community/reports/compose/photo_source.hpp"
 #include "community/reports/compose/report_news_baoliao_vc.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/screens/pushed_screen.hpp"
+#include "foundation/screens/screen_makers.hpp"
 #include "news/article/recorder/tq_audio_player_view_controller.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/file_manager.hpp"
@@ -418,7 +418,7 @@ namespace nw::reports {
 
 void registerMediaComposer()
 {
-    registerPushedScreen<ReportNewsViewController>();
+    registerPushedScreen<ReportNewsViewController>(ReportNewsViewController::kClassName);
 }
 
 }  // namespace nw::reports

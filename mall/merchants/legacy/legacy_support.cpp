@@ -10,6 +10,7 @@
 #include "platform/ui/refresh_control.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/view_controller.hpp"
+#include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 
 namespace nw::merchants {
@@ -22,15 +23,7 @@ std::shared_ptr<KWNavigationBar> makeMerchantBar(const std::shared_ptr<UIViewCon
     bar->leftBtn->setHidden(false);
     bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black"), UIControlStateNormal);
     bar->leftBtn->setBackgroundImage(UIImage::imageNamed("back_btn_black_h"), UIControlStateHighlighted);
-    std::weak_ptr<UIViewController> weak = screen;
-    bar->leftBtn->addTarget(
-        nullptr, "back",
-        [weak](const std::shared_ptr<UIControl>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            if (auto navigation = self->navigationController()) navigation->popViewControllerAnimated(true);
-        },
-        UIControlEventTouchUpInside);
+    nw::popOnTap(bar->leftBtn, screen);
     return bar;
 }
 

@@ -8,7 +8,7 @@
 #include "comments/views/comment_look.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/reply_on_main.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "foundation/tools/unit.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/notification_center.hpp"
@@ -294,7 +294,7 @@ void TQCommentViewController::mustContinueLoadData(const std::shared_ptr<TQTable
                              {"pageSize", kPageSize},
                              {"pageIndex", static_cast<std::int64_t>(listMutableArray_.size()) / kPageSize + 1}};
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    nw::replyOnMain([parameters] { return TQHTTPRequset::getDiscussList(parameters); },
+    nw::callInBackground([parameters] { return TQHTTPRequset::getDiscussList(parameters); },
                     nw::weakForward(weak, &TQCommentViewController::tableViewContinueReloadData));
 }
 
@@ -511,7 +511,7 @@ void TQCommentViewController::sendReply()
     }
     TQTool::showHud(view(), kOlderListLoading, true);
     std::weak_ptr<TQCommentViewController> weak = sharedAs<TQCommentViewController>();
-    nw::replyOnMain([parameters] { return TQHTTPRequset::setDiscussList(parameters); },
+    nw::callInBackground([parameters] { return TQHTTPRequset::setDiscussList(parameters); },
                     nw::weakForward(weak, &TQCommentViewController::replyDone, isNewComment));
 }
 

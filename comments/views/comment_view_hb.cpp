@@ -4,7 +4,7 @@
 #include "comments/views/comment_look.hpp"
 #include "comments/views/tq_comment_cell.hpp"
 #include "foundation/models/tq_tool.hpp"
-#include "foundation/tools/reply_on_main.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "platform/core/dispatch.hpp"
 #include "platform/core/values.hpp"
 #include "platform/core/weak_call.hpp"
@@ -129,7 +129,7 @@ void CommentViewHB::sendReply()
     if (!request) return;
     const Json parameters = sendDic;
     std::weak_ptr<CommentViewHB> weak = sharedAs<CommentViewHB>();
-    nw::replyOnMain([request, parameters] { return request(parameters); },
+    nw::callInBackground([request, parameters] { return request(parameters); },
                     nw::weakForward(weak, &CommentViewHB::finish));
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/list_load_state.hpp"
+#include "ui-kit/controls/write_button.hpp"
 
 using nw::interaction::rgb;
 using nw::interaction::screenH;
@@ -156,10 +157,7 @@ void InteractionVC::buildPage()
         tables.push_back(table);
     }
 
-    writeButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    writeButton->setFrame(CGRectMake(W - 63, screenH() - (str.empty() ? 115 : 75), kWriteSide, kWriteSide));
-    writeButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
-    writeButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
+    writeButton = nw::makeWriteButton(kWriteSide, str.empty() ? 115 : 75);
     std::weak_ptr<InteractionVC> weak = sharedAs<InteractionVC>();
     writeButton->addTarget(nullptr, "writeButtonClick", nw::weakCall(weak, &InteractionVC::writeButtonClick),
                            UIControlEventTouchUpInside);

@@ -19,6 +19,7 @@
 #include "ui-kit/bars/back_controls.hpp"
 #include "ui-kit/bars/screen_bars.hpp"
 #include "ui-kit/lists/image_views.hpp"
+#include "ui-kit/controls/write_button.hpp"
 
 using nw::interaction::rgb;
 using nw::interaction::screenH;
@@ -140,10 +141,7 @@ void TopicDetailVC::viewDidLoad()
     bar->rightButton->setHidden(true);
     root->addSubview(bar);
 
-    editButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    editButton->setFrame(CGRectMake(W - 63, screenH() - 66, kWriteSide, kWriteSide));
-    editButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
-    editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
+    editButton = nw::makeWriteButton(kWriteSide, 66);
     editButton->addTarget(nullptr, "editButtonClick:", nw::weakCall(weak, &TopicDetailVC::editButtonClick),
                           UIControlEventTouchUpInside);
     root->addSubview(editButton);

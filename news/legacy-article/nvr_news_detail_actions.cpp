@@ -17,7 +17,7 @@
 #include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/html_text.hpp"
-#include "foundation/tools/reply_on_main.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/legacy-article/cells/link_news_cell.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
@@ -102,7 +102,7 @@ void NVRNewsDetailViewController::markThisGambit()
     const Json parameters = removing ? rules::favouriteRemoveParameters(dataDictionary, member)
                                      : rules::favouriteAddParameters(dataDictionary, member);
     std::weak_ptr<NVRNewsDetailViewController> weak = sharedAs<NVRNewsDetailViewController>();
-    nw::replyOnMain([removing, parameters] { return nw::news::olderpage::favouriteCall(removing, parameters); },
+    nw::callInBackground([removing, parameters] { return nw::news::olderpage::favouriteCall(removing, parameters); },
                     nw::weakForward(weak, &NVRNewsDetailViewController::favouriteDone, removing));
 }
 

@@ -11,7 +11,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/reply_on_main.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "foundation/tools/unit.hpp"
 #include "news/home/cells/row_look.hpp"
 #include "news/legacy-article/legacy_article_rules.hpp"
@@ -147,7 +147,7 @@ void TQAtlasDetailViewController::requestGallery()
     if (TQUser::isLogin()) parameters["userid"] = UserInfoToolHB::userLoginID();
     std::weak_ptr<TQAtlasDetailViewController> weak = sharedAs<TQAtlasDetailViewController>();
     // The synchronous call runs on a background queue; the main thread never waits for it.
-    nw::replyOnMain(
+    nw::callInBackground(
         [parameters] {
             Json reply = TQHTTPRequset::getAdListDetial(parameters);
             NSLog("获取图集详细：%s", reply.dump().c_str());
@@ -420,7 +420,7 @@ void TQAtlasDetailViewController::markTheAtlas()
         }
     }
     std::weak_ptr<TQAtlasDetailViewController> weak = sharedAs<TQAtlasDetailViewController>();
-    nw::replyOnMain([removing, parameters] { return nw::news::olderpage::favouriteCall(removing, parameters); },
+    nw::callInBackground([removing, parameters] { return nw::news::olderpage::favouriteCall(removing, parameters); },
                     nw::weakForward(weak, &TQAtlasDetailViewController::favouriteDone, removing));
 }
 

@@ -8,7 +8,7 @@
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/reply_on_main.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
 #include "news/home/cells/row_look.hpp"
@@ -190,7 +190,7 @@ void TQNewsGambitViewController::requestDetail()
     const Json parameters = gambitrules::detailParameters(dataDictionary, gambitMember().first);
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
     // The synchronous call runs on a background queue; the main thread never waits for it.
-    nw::replyOnMain([parameters] { return TQHTTPRequset::getNewsDetial(parameters); },
+    nw::callInBackground([parameters] { return TQHTTPRequset::getNewsDetial(parameters); },
                     nw::weakForward(weak, &TQNewsGambitViewController::detailArrived));
 }
 
@@ -215,7 +215,7 @@ void TQNewsGambitViewController::detailArrived(const Json& reply)
     }
     const Json parameters{{"videoid", recordText(newsDictionary, "connectid")}};
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    nw::replyOnMain([parameters] { return TQHTTPRequset::getVideoDetial(parameters); },
+    nw::callInBackground([parameters] { return TQHTTPRequset::getVideoDetial(parameters); },
                     [weak](const Json& video) {
                         auto self = weak.lock();
                         if (!self) return;
@@ -469,7 +469,7 @@ void TQNewsGambitViewController::sendReply()
                                                      member.first, member.second);
     isPress = false;
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    nw::replyOnMain([parameters] { return TQHTTPRequset::setDiscussList(parameters); },
+    nw::callInBackground([parameters] { return TQHTTPRequset::setDiscussList(parameters); },
                     nw::weakForward(weak, &TQNewsGambitViewController::commentDone));
 }
 
@@ -513,7 +513,7 @@ void TQNewsGambitViewController::markThisGambit()
     const Json parameters = removing ? gambitrules::favouriteRemoveParameters(dataDictionary, member.first)
                                      : gambitrules::favouriteAddParameters(dataDictionary, member.first, isHUODONG);
     std::weak_ptr<TQNewsGambitViewController> weak = sharedAs<TQNewsGambitViewController>();
-    nw::replyOnMain([removing, parameters] { return olderpage::favouriteCall(removing, parameters); },
+    nw::callInBackground([removing, parameters] { return olderpage::favouriteCall(removing, parameters); },
                     nw::weakForward(weak, &TQNewsGambitViewController::favouriteDone, removing));
 }
 

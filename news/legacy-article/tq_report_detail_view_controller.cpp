@@ -9,7 +9,7 @@
 #include "foundation/models/network_probes.hpp"
 #include "foundation/screens/login_push.hpp"
 #include "foundation/screens/screen_registry.hpp"
-#include "foundation/tools/reply_on_main.hpp"
+#include "foundation/tools/background_call.hpp"
 #include "foundation/tools/unit.hpp"
 #include "foundation/web/qj_web_view.hpp"
 #include "news/legacy-article/nvr_news_detail_support.hpp"
@@ -146,7 +146,7 @@ void TQReportDetailViewController::requestDetail()
     const Json parameters = reportrules::detailParameters(dataDictionary, reportPageMember().first);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
     // The synchronous call runs on a background queue; the main thread never waits for it.
-    nw::replyOnMain([parameters] { return TQHTTPRequset::getSourceDetial(parameters); },
+    nw::callInBackground([parameters] { return TQHTTPRequset::getSourceDetial(parameters); },
                     nw::weakForward(weak, &TQReportDetailViewController::tableViewReloadData));
 }
 
@@ -292,7 +292,7 @@ void TQReportDetailViewController::markThisReport()
     if (replyView->markButton->selected()) return;
     const Json parameters = reportrules::favouriteParameters(dataDictionary, member.first);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    nw::replyOnMain([parameters] { return TQHTTPRequset::setMemberCollection(parameters); },
+    nw::callInBackground([parameters] { return TQHTTPRequset::setMemberCollection(parameters); },
                     [weak](const Json& reply) {
                         auto self = weak.lock();
                         if (!self) return;
@@ -323,7 +323,7 @@ void TQReportDetailViewController::sendReply()
     const auto member = reportPageMember();
     const Json parameters = reportrules::replyParameters(dataDictionary, text, member.first, member.second);
     std::weak_ptr<TQReportDetailViewController> weak = sharedAs<TQReportDetailViewController>();
-    nw::replyOnMain([parameters] { return TQHTTPRequset::setSourceReply(parameters); },
+    nw::callInBackground([parameters] { return TQHTTPRequset::setSourceReply(parameters); },
                     [weak](const Json& reply) {
                         auto self = weak.lock();
                         if (!self) return;

@@ -14,6 +14,7 @@
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
 #include "ui-kit/lists/list_load_state.hpp"
+#include "ui-kit/controls/write_button.hpp"
 
 namespace {
 
@@ -112,11 +113,7 @@ void RQRebellionViewController::makeSearchBar()
 
 void RQRebellionViewController::makeEditButton()
 {
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    editButton = UIButton::buttonWithType(UIButtonTypeCustom);
-    editButton->setFrame(CGRectMake(screen.width - 63, screen.height - 75, kListEditSize, kListEditSize));
-    editButton->setBackgroundImage(UIImage::imageNamed("wx_write"), UIControlStateNormal);
-    editButton->setBackgroundImage(UIImage::imageNamed("wx_write_h"), UIControlStateHighlighted);
+    editButton = nw::makeWriteButton(kListEditSize, 75);
     std::weak_ptr<RQRebellionViewController> weak = sharedAs<RQRebellionViewController>();
     editButton->addTarget(nullptr, "editButtonClick", nw::weakCall(weak, &RQRebellionViewController::editButtonClick),
                           UIControlEventTouchUpInside);

@@ -34,8 +34,11 @@ bool isScriptAddress(const std::string& value)
     return startsWithNoCase(compact, "javascript:") || startsWithNoCase(compact, "vbscript:");
 }
 
-// Takes out every script the book brought, walking the tree with a list instead of recursion.
-void stripScripts(HtmlDocument& document)
+// Takes out every script the book brought and every address that leads out of the book: a
+// <base> (which would send the chapter's own addresses elsewhere) and a "src" naming no file inside
+// the book folder. Walks the tree with a list instead of recursion.
+void keepInsideBook(HtmlDocument& document, const std::filesystem::path& bookFolder,
+                    const std::filesystem::path& chapterFolder)
 {
     std::vector<std::shared_ptr<HtmlNode>> pending{document.root()};
     while (!pending.empty()) {
@@ -44,13 +47,17 @@ void stripScripts(HtmlDocument& document)
         std::vector<std::shared_ptr<HtmlNode>> children = node->children;
         for (const auto& child : children) {
             if (!child->isElement()) continue;
-            if (child->name == "script") {
+            if (child->name == "script" || child->name == "base") {
                 document.removeChild(*node, *child);
                 continue;
             }
             std::vector<std::string> refused;
-            for (const auto& [name, value] : child->attributes)
-                if (asciiLowercase(name).starts_with("on") || isScriptAddress(value)) refused.push_back(name);
+            for (const auto& [name, value] : child->attributes) {
+                const std::string lower = asciiLowercase(name);
+                if (lower.starts_with("on") || isScriptAddress(value) ||
+                    (lower == "src" && !fileInsideBook(bookFolder, chapterFolder, value)))
+                    refused.push_back(name);
+            }
             for (const auto& name : refused) child->removeAttribute(name);
             pending.push_back(child);
         }
@@ -99,10 +106,11 @@ std::optional<std::filesystem::path> fileInsideBook(const std::filesystem::path&
     return std::nullopt;
 }
 
-std::string chapterWithScript(std::string_view html, const std::string& script)
+std::string chapterWithScript(std::string_view html, const std::string& script, const std::filesystem::path& bookFolder,
+                              const std::filesystem::path& chapterFolder)
 {
     auto document = HtmlDocument::parse(html);
-    stripScripts(*document);
+    keepInsideBook(*document, bookFolder, chapterFolder);
     auto root = document->documentElement();
     std::string out = root ? HtmlDocument::outerHTML(*root) : std::string();
     if (script.size() < 2) return out;

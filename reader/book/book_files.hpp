@@ -2,7 +2,8 @@
 // Where a book lives on disk and how its files are reached: the book folder below
 // Library/Caches/epubcache named after the book file, the paths inside a book (package, navigation,
 // chapters, pictures) settled so that none leads out of the book folder, and a chapter's HTML made
-// safe to show (no script of the book runs) with the reader's own script in its head.
+// safe to show (no script of the book runs, nothing loads from outside the book) with the reader's
+// own script in its head.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,10 @@ namespace nw::reader {
 // The biggest chapter the reader lays out (one at the cap lays out in about a second); a bigger
 // chapter counts as missing.
 inline constexpr std::size_t kMaxChapterBytes = 256 * 1024;
+
+// The most entries a book's spine, manifest or catalogue may hold, as its archive may (the
+// extraction's cap): a longer one refuses the book.
+inline constexpr std::size_t kMaxBookEntries = 5000;
 
 // Library/Caches/epubcache below the home folder.
 std::filesystem::path epubCacheFolder();
@@ -31,8 +36,12 @@ std::optional<std::filesystem::path> fileInsideBook(const std::filesystem::path&
                                                     std::string_view reference);
 
 // A chapter's HTML with every script of the book taken out (script elements, "on..." attributes,
-// "javascript:" addresses), given a head when it has none, and `script` as the last thing in its
-// head on a line of its own (when it has 2 characters or more).
-std::string chapterWithScript(std::string_view html, const std::string& script);
+// "javascript:" addresses) and nothing left that loads from outside the book: no <base>, and no
+// "src" but one naming a file inside `bookFolder` (read from `chapterFolder`, the chapter file's
+// folder), so a picture elsewhere on the device or on a server is not shown. Given a head when it
+// has none, and `script` as the last thing in its head on a line of its own (when it has 2
+// characters or more).
+std::string chapterWithScript(std::string_view html, const std::string& script, const std::filesystem::path& bookFolder,
+                              const std::filesystem::path& chapterFolder);
 
 }  // namespace nw::reader

@@ -64,6 +64,74 @@ std::optional<std::string> itemHref(const nw::XmlDocument& document, const std::
     return href;
 }
 
+// The spine's non-empty idrefs, or none past the cap.
+std::optional<std::vector<std::string>> pageRefsOf(const nw::XmlDocument& document)
+{
+    const auto found = queryWithFallback(document, {"//opf:itemref", "//spine[@toc='ncx']/itemref", "//spine/itemref"});
+    if (found.size() > nw::reader::kMaxBookEntries) return std::nullopt;
+    std::vector<std::string> refs;
+    for (const auto& item : found) {
+        auto idref = item.attribute("idref");
+        if (idref && !idref->empty()) refs.push_back(*idref);
+    }
+    return refs;
+}
+
+// The manifest items with both an id and an href, or none past the cap.
+std::optional<Json> pageItemsOf(const nw::XmlDocument& document)
+{
+    const auto found = queryWithFallback(document, {"//opf:item", "//item"});
+    if (found.size() > nw::reader::kMaxBookEntries) return std::nullopt;
+    Json items = Json::array();
+    for (const auto& item : found) {
+        auto id = item.attribute("id");
+        auto href = item.attribute("href");
+        if (id && href && !id->empty() && !href->empty()) items.push_back({{"id", *id}, {"href", *href}});
+    }
+    return items;
+}
+
+std::optional<Json> fileInfoOf(const nw::XmlDocument& document)
+{
+    auto metadata = document.xpath("//opf:metadata");
+    if (metadata.empty()) return std::nullopt;
+    Json info = Json::object();
+    for (const auto& child : metadata.front().childElements()) info[child.qualifiedName()] = child.textContent();
+    return info;
+}
+
+std::optional<std::string> ncxPathOf(const nw::XmlDocument& document, const std::string& opfPath)
+{
+    auto href = itemHref(document, "ncx");
+    if (!href) {
+        // An EPUB 2 book may name its NCX item otherwise: the spine's "toc" gives its id.
+        auto toc = queryWithFallback(document, {"//opf:spine/@toc", "//spine/@toc"});
+        if (!toc.empty()) href = itemHref(document, toc.front().textContent());
+    }
+    if (!href) return std::nullopt;
+    return manifestFile(opfPath, *href);
+}
+
+enum class CatalogRead { Read, Unreadable, TooLong };
+
+CatalogRead readCatalog(const std::string& ncxPath, Json& catalog)
+{
+    catalog = Json::array();
+    auto document = readXml(ncxPath);
+    if (!document) return CatalogRead::Unreadable;
+    const auto points = document->rootElement().xpath("ncx:navMap/ncx:navPoint");
+    if (points.size() > nw::reader::kMaxBookEntries) return CatalogRead::TooLong;
+    for (const auto& point : points) {
+        auto label = point.xpathFirst("ncx:navLabel/ncx:text");
+        auto content = point.xpathFirst("ncx:content");
+        catalog.push_back({{"id", point.attribute("id").value_or("")},
+                           {"playOrder", point.attribute("playOrder").value_or("")},
+                           {"text", label ? label.textContent() : std::string()},
+                           {"src", content ? content.attribute("src").value_or("") : std::string()}});
+    }
+    return CatalogRead::Read;
+}
+
 }  // namespace
 
 bool EPUBParser::openFilePath(const std::string& epubPath, const std::string& unzipFolder)
@@ -113,14 +181,7 @@ std::optional<std::string> EPUBParser::ncxFilePathWithOpfFile(const std::string&
 {
     auto document = readXml(opfPath);
     if (!document) return std::nullopt;
-    auto href = itemHref(*document, "ncx");
-    if (!href) {
-        // An EPUB 2 book may name its NCX item otherwise: the spine's "toc" gives its id.
-        auto toc = queryWithFallback(*document, {"//opf:spine/@toc", "//spine/@toc"});
-        if (!toc.empty()) href = itemHref(*document, toc.front().textContent());
-    }
-    if (!href) return std::nullopt;
-    return manifestFile(opfPath, *href);
+    return ncxPathOf(*document, opfPath);
 }
 
 std::optional<std::string> EPUBParser::coverFilePathWithOpfFile(const std::string& opfPath, const std::string&)
@@ -136,26 +197,13 @@ std::optional<Json> EPUBParser::epubFileInfoWithOpfFile(const std::string& opfPa
 {
     auto document = readXml(opfPath);
     if (!document) return std::nullopt;
-    auto metadata = document->xpath("//opf:metadata");
-    if (metadata.empty()) return std::nullopt;
-    Json info = Json::object();
-    for (const auto& child : metadata.front().childElements()) info[child.qualifiedName()] = child.textContent();
-    return info;
+    return fileInfoOf(*document);
 }
 
 std::optional<Json> EPUBParser::epubCatalogWithNcxFile(const std::string& ncxPath)
 {
-    auto document = readXml(ncxPath);
-    if (!document) return std::nullopt;
-    Json catalog = Json::array();
-    for (const auto& point : document->rootElement().xpath("ncx:navMap/ncx:navPoint")) {
-        auto label = point.xpathFirst("ncx:navLabel/ncx:text");
-        auto content = point.xpathFirst("ncx:content");
-        catalog.push_back({{"id", point.attribute("id").value_or("")},
-                           {"playOrder", point.attribute("playOrder").value_or("")},
-                           {"text", label ? label.textContent() : std::string()},
-                           {"src", content ? content.attribute("src").value_or("") : std::string()}});
-    }
+    Json catalog;
+    if (readCatalog(ncxPath, catalog) != CatalogRead::Read) return std::nullopt;
     return catalog;
 }
 
@@ -163,26 +211,32 @@ std::optional<std::vector<std::string>> EPUBParser::epubPageRefWithOpfFile(const
 {
     auto document = readXml(opfPath);
     if (!document) return std::nullopt;
-    std::vector<std::string> refs;
-    for (const auto& item :
-         queryWithFallback(*document, {"//opf:itemref", "//spine[@toc='ncx']/itemref", "//spine/itemref"})) {
-        auto idref = item.attribute("idref");
-        if (idref && !idref->empty()) refs.push_back(*idref);
-    }
-    return refs;
+    return pageRefsOf(*document);
 }
 
 std::optional<Json> EPUBParser::epubPageItemWithOpfFile(const std::string& opfPath)
 {
     auto document = readXml(opfPath);
     if (!document) return std::nullopt;
-    Json items = Json::array();
-    for (const auto& item : queryWithFallback(*document, {"//opf:item", "//item"})) {
-        auto id = item.attribute("id");
-        auto href = item.attribute("href");
-        if (id && href && !id->empty() && !href->empty()) items.push_back({{"id", *id}, {"href", *href}});
-    }
-    return items;
+    return pageItemsOf(*document);
+}
+
+std::optional<EPUBBook> EPUBParser::bookWithOpfFile(const std::string& opfPath)
+{
+    auto document = readXml(opfPath);
+    if (!document) return std::nullopt;
+    auto refs = pageRefsOf(*document);
+    auto items = pageItemsOf(*document);
+    if (!refs || !items) return std::nullopt;
+    EPUBBook book;
+    book.pageRefs = std::move(*refs);
+    book.pageItems = std::move(*items);
+    book.info = fileInfoOf(*document).value_or(Json::object());
+    book.ncxFilePath = ncxPathOf(*document, opfPath).value_or("");
+    // A book without a readable navigation file has no catalogue; one past the cap is refused.
+    if (!book.ncxFilePath.empty() && readCatalog(book.ncxFilePath, book.catalogs) == CatalogRead::TooLong)
+        return std::nullopt;
+    return book;
 }
 
 std::optional<std::string> EPUBParser::HTMLContentFromFile(const std::string& chapterPath, const std::string& jsContent)
@@ -194,7 +248,8 @@ std::optional<std::string> EPUBParser::HTMLContentFromFile(const std::string& ch
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    return nw::reader::chapterWithScript(text.str(), jsContent);
+    const std::filesystem::path chapter(chapterPath);
+    return nw::reader::chapterWithScript(text.str(), jsContent, bookFolderOf(chapter), chapter.parent_path());
 }
 
 bool EPUBParser::isFileExist(const std::string& path)

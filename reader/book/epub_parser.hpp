@@ -22,6 +22,15 @@
 
 #include "platform/core/json.hpp"
 
+// Everything the reader keeps of a book, read from one parse of its package.
+struct EPUBBook {
+    std::string ncxFilePath;
+    Json info = Json::object();
+    Json catalogs = Json::array();
+    std::vector<std::string> pageRefs;
+    Json pageItems = Json::array();
+};
+
 class EPUBParser {
 public:
     // The last unzip or container failure; diagnosis only.
@@ -38,6 +47,11 @@ public:
     std::optional<Json> epubCatalogWithNcxFile(const std::string& ncxPath);
     std::optional<std::vector<std::string>> epubPageRefWithOpfFile(const std::string& opfPath);
     std::optional<Json> epubPageItemWithOpfFile(const std::string& opfPath);
+    // The navigation path, information, catalogue, spine and manifest of the package at `opfPath`
+    // (each as the methods above give it, none as empty), parsing the package once. None when the
+    // package cannot be read, or its spine, manifest or catalogue is longer than
+    // nw::reader::kMaxBookEntries (the methods above give none for such a list too).
+    std::optional<EPUBBook> bookWithOpfFile(const std::string& opfPath);
     // The chapter with the book's scripts taken out and `jsContent` in its head; none when the file
     // cannot be read or is bigger than nw::reader::kMaxChapterBytes.
     std::optional<std::string> HTMLContentFromFile(const std::string& chapterPath, const std::string& jsContent);

@@ -1,7 +1,8 @@
 // The book parser over books made by an independent tool (Python's zipfile, through the
 // stand-in's book script): the readable books as one table, the hostile set (nothing written
-// outside epubcache, nothing half-written left), a retry after a failed extraction, and the
-// chapter HTML the reader loads (no book script, the reader's script in the head).
+// outside epubcache, nothing half-written left), a retry after a failed extraction, the chapter
+// HTML the reader loads (no book script, nothing from outside the book, the reader's script in
+// the head), and the cap on spine, manifest and catalogue.
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/core/file_manager.hpp"
+#include "platform/net/url.hpp"
+#include "platform/web/html_document.hpp"
 #include "reader/book/book_files.hpp"
 #include "reader/book/epub_parser.hpp"
 #include "tests/reader/test_books.hpp"
@@ -80,6 +83,14 @@ TEST_F(BookParserTest, ReadsTheReadableBooks)
     auto items = parser.epubPageItemWithOpfFile(*serial.opf);
     ASSERT_TRUE(items);
     EXPECT_EQ(items->size(), 7u);
+    // The reader's one reading of the package gives what the single steps give.
+    auto book = parser.bookWithOpfFile(*serial.opf);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->ncxFilePath, *ncx);
+    EXPECT_EQ(book->info, *info);
+    EXPECT_EQ(book->catalogs, *catalog);
+    EXPECT_EQ(book->pageRefs, serial.spine);
+    EXPECT_EQ(book->pageItems, *items);
 
     auto collection = open(parser, "collection.epub");
     ASSERT_TRUE(collection.opf);
@@ -164,14 +175,73 @@ TEST_F(BookParserTest, ChaptersLoseTheirScriptsAndGetTheReadersInTheHead)
         {"<html><body><p onclick=\"evil()\">正文</p><script src=\"x.js\"></script></body></html>"},
     };
     for (const auto& c : cases) {
-        const std::string out = reader::chapterWithScript(c.html, "<script>reader()</script>");
+        const std::string out = reader::chapterWithScript(c.html, "<script>reader()</script>", scratch(), scratch());
         EXPECT_EQ(out.find("evil"), std::string::npos) << out;
         EXPECT_NE(out.find("正文"), std::string::npos) << out;
         const auto script = out.find("<script>reader()</script>");
         ASSERT_NE(script, std::string::npos) << out;
         EXPECT_LT(script, out.find("</head>"));
     }
-    EXPECT_EQ(reader::chapterWithScript("<p>x</p>", "s").find("s</head>"), std::string::npos) << "one character: no script";
+    EXPECT_EQ(reader::chapterWithScript("<p>x</p>", "s", scratch(), scratch()).find("s</head>"), std::string::npos)
+        << "one character: no script";
+}
+
+TEST_F(BookParserTest, ChaptersLoadPicturesOnlyFromInsideTheBook)
+{
+    // A real file elsewhere on the device, named by file: and by climbing out with "../".
+    const auto outside = scratch() / "elsewhere" / "private.png";
+    fs::create_directories(outside.parent_path());
+    std::ofstream(outside) << "not the book's";
+    makeReaderCases(books(), outside);
+    EPUBParser parser;
+    auto opened = open(parser, "pictures.epub");
+    ASSERT_TRUE(opened.opf) << parser.lastError;
+    const auto chapter = fs::path(*opened.opf).parent_path() / "c.xhtml";
+    auto html = parser.HTMLContentFromFile(chapter.string(), "<script>reader()</script>");
+    ASSERT_TRUE(html);
+    auto document = HtmlDocument::parse(*html, NSURL::fileURLWithPath(chapter.string()).absoluteString());
+    EXPECT_TRUE(document->elementsByTagName("base").empty()) << "the chapter's addresses stay its own";
+    const std::pair<const char*, bool> cases[] = {
+        {"inside", true},    {"beside", true},  // inside the book folder, also outside the package's folder
+        {"climbing", false}, {"device", false}, {"server", false}, {"missing", false},
+    };
+    for (const auto& [id, kept] : cases) {
+        auto img = document->elementById(id);
+        ASSERT_TRUE(img) << id;
+        EXPECT_EQ(img->attribute("src").has_value(), kept) << id;
+    }
+    EXPECT_EQ(document->resolve(document->elementById("inside")->attributeValue("src")),
+              NSURL::fileURLWithPath((chapter.parent_path() / "images" / "in.png").string()).absoluteString());
+}
+
+TEST_F(BookParserTest, SpineManifestAndCatalogueAreCappedLikeTheArchive)
+{
+    // Guards a small book that costs gigabytes: a list past the archive's entry cap refuses it.
+    makeReaderCases(books(), scratch() / "none.png");
+    struct Case {
+        const char* file;
+        bool read;
+        std::size_t refs, items, catalogs;
+    };
+    const Case cases[] = {
+        {"spine-5000.epub", true, 5000, 2, 1},    {"spine-5001.epub", false, 0, 0, 0},
+        {"manifest-5000.epub", true, 1, 5000, 1}, {"manifest-5001.epub", false, 0, 0, 0},
+        {"catalog-5000.epub", true, 1, 2, 5000},  {"catalog-5001.epub", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EPUBParser parser;
+        auto opened = open(parser, c.file);
+        ASSERT_TRUE(opened.opf) << c.file;
+        auto book = parser.bookWithOpfFile(*opened.opf);
+        ASSERT_EQ(book.has_value(), c.read) << c.file;
+        if (!book) continue;
+        EXPECT_EQ(book->pageRefs.size(), c.refs) << c.file;
+        EXPECT_EQ(book->pageItems.size(), c.items) << c.file;
+        EXPECT_EQ(book->catalogs.size(), c.catalogs) << c.file;
+    }
+    EPUBParser parser;
+    auto spine = open(parser, "spine-5001.epub");
+    EXPECT_FALSE(parser.epubPageRefWithOpfFile(*spine.opf)) << "the single steps refuse it too";
 }
 
 TEST_F(BookParserTest, BookFoldersAreNamedSafelyInsideTheCache)

@@ -1,6 +1,6 @@
 #pragma once
 // The books the reader tests open: the stand-in's book script (Python's zipfile) writes the
-// readable and the hostile ones into a folder.
+// readable and the hostile ones into a folder, the reader's own script the ones at its limits.
 #include <filesystem>
 #include <string>
 
@@ -15,6 +15,16 @@ inline void makeTestBooks(const std::filesystem::path& folder)
 {
     auto made = runCommand("python3 " + shellQuote(std::string(NEARWELL_SOURCE) + "/standin/books/make-books") + " " +
                            shellQuote(folder.string()) + " --hostile");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+}
+
+// The books that show the reader's limits (tests/reader/make-reader-cases): many hits in one
+// chapter, pictures inside and outside the book (`outsidePicture` a file elsewhere), and spine,
+// manifest and catalogue of 5000 and 5001 entries.
+inline void makeReaderCases(const std::filesystem::path& folder, const std::filesystem::path& outsidePicture)
+{
+    auto made = runCommand("python3 " + shellQuote(std::string(NEARWELL_SOURCE) + "/tests/reader/make-reader-cases") +
+                           " " + shellQuote(folder.string()) + " " + shellQuote(outsidePicture.string()));
     ASSERT_EQ(made.exitCode, 0) << made.output;
 }
 

@@ -784,31 +784,48 @@ std::optional<UIColor> parseCssColor(std::string_view text)
 
 CGRect PageLayout::frameOf(const HtmlNode& node) const
 {
-    std::optional<CGRect> frame;
-    auto add = [&](CGRect rect) { frame = frame ? CGRectUnion(*frame, rect) : rect; };
-    for (const auto& box : boxes) {
-        if (box.node && node.isInclusiveAncestorOf(*box.node)) {
-            add(box.rect);
-            continue;
+    if (!frameCache) {
+        auto made = std::make_shared<std::unordered_map<const HtmlNode*, CGRect>>();
+        auto& all = *made;
+        auto add = [&all](const HtmlNode* element, CGRect rect) {
+            auto [at, fresh] = all.try_emplace(element, rect);
+            if (!fresh) at->second = CGRectUnion(at->second, rect);
+        };
+        for (const auto& box : boxes) {
+            // A box counts for the element it shows and every element around it.
+            for (auto at = box.node; at; at = at->parent()) add(at.get(), box.rect);
+            if (box.kind != LayoutBox::Kind::Text || box.firstLine != 0 || box.anchors.empty()) continue;
+            // An inline element counts with the line on which it starts (its first start in the box).
+            std::optional<TextLayoutResult> laid;
+            std::set<const HtmlNode*> placed;
+            std::size_t countedBytes = 0, countedUnits = 0;
+            for (const auto& [anchor, offset] : box.anchors) {
+                if (!anchor || !placed.insert(anchor.get()).second) continue;
+                if (box.node && anchor->isInclusiveAncestorOf(*box.node)) continue;
+                if (!laid) {
+                    TextLayoutOptions options;
+                    options.width = std::max<CGFloat>(1, box.wrapWidth);
+                    options.font = box.font;
+                    laid = layoutText(attributedTextOf(box), options);
+                }
+                if (laid->lines.empty()) break;
+                // UTF-16 units before the anchor, counted on from the anchor before when it lies behind.
+                const std::size_t bytes = std::min(offset, box.text.size());
+                if (bytes < countedBytes) countedBytes = countedUnits = 0;
+                countedUnits += nw::length(std::string_view(box.text).substr(countedBytes, bytes - countedBytes));
+                countedBytes = bytes;
+                auto after =
+                    std::upper_bound(laid->lines.begin(), laid->lines.end(), countedUnits,
+                                     [](std::size_t unit, const TextLine& l) { return unit < l.range.location; });
+                const TextLine& line = after == laid->lines.begin() ? laid->lines.front() : *std::prev(after);
+                add(anchor.get(), CGRectMake(box.rect.origin.x, box.rect.origin.y + line.rect.origin.y,
+                                             box.rect.size.width, line.rect.size.height));
+            }
         }
-        if (box.kind != LayoutBox::Kind::Text || box.firstLine != 0) continue;
-        for (const auto& [anchor, offset] : box.anchors) {
-            if (anchor.get() != &node) continue;
-            // The line on which the inline element starts.
-            TextLayoutOptions options;
-            options.width = std::max<CGFloat>(1, box.wrapWidth);
-            options.font = box.font;
-            const TextLayoutResult laid = layoutText(attributedTextOf(box), options);
-            if (laid.lines.empty()) break;
-            const std::size_t unit = nw::length(box.text.substr(0, std::min(offset, box.text.size())));
-            const TextLine* line = &laid.lines.front();
-            for (const auto& l : laid.lines)
-                if (l.range.location <= unit) line = &l;
-            add(CGRectMake(box.rect.origin.x, box.rect.origin.y + line->rect.origin.y, box.rect.size.width, line->rect.size.height));
-            break;
-        }
+        frameCache = std::move(made);
     }
-    return frame.value_or(CGRectZero);
+    auto found = frameCache->find(&node);
+    return found == frameCache->end() ? CGRectZero : found->second;
 }
 
 std::shared_ptr<HtmlNode> PageLayout::elementAt(CGPoint point) const

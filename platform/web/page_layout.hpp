@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -118,10 +119,15 @@ struct PageLayout {
 
     CGFloat scrollWidth() const { return columns ? columnCount * columnWidth : width; }
     CGFloat scrollHeight() const { return columns ? columnHeight : contentHeight; }
-    // The frame around everything the element shows (zero when it shows nothing).
+    // The frame around everything the element shows (zero when it shows nothing). The first call
+    // works out every element's frame in one pass over the boxes (each text box laid out once), so
+    // reading the frames of many elements of one layout costs about one layout.
     CGRect frameOf(const HtmlNode& node) const;
     // The innermost element at a page point: an image, else the block of a text, else none.
     std::shared_ptr<HtmlNode> elementAt(CGPoint point) const;
+
+    // Every element's frame, made by the first frameOf (the boxes do not change after layoutPage).
+    mutable std::shared_ptr<const std::unordered_map<const HtmlNode*, CGRect>> frameCache;
 };
 
 // What the layout asks of the page besides its document and style.

@@ -177,10 +177,16 @@ bool EPUBPageSearchTextViewController::shouldStartLoadWithRequest(UIWebView& web
 void EPUBPageSearchTextViewController::webViewDidFinishLoad(UIWebView& webView)
 {
     const std::int64_t chapter = webView.tag;
-    if (!search_ || !search_->awaits(chapter)) return;
-    processChapter(webView);
-    search_->chapterDone(chapter);
-    refresh();
+    // The chapter's steps start once, however often its page says it has loaded.
+    if (!search_ || !search_->awaits(chapter) || chapterInSteps_ == chapter) return;
+    chapterInSteps_ = chapter;
+    auto reader = epubVC.lock();
+    if (!reader) {
+        search_->chapterDone(chapter);
+        return;
+    }
+    nw::reader::layOutAsPage(webView, reader->currentTextSize);
+    nextStep(chapter, &EPUBPageSearchTextViewController::markChapter);
 }
 
 void EPUBPageSearchTextViewController::didFailLoadWithError(UIWebView& webView, const nw::HttpError&)
@@ -190,21 +196,50 @@ void EPUBPageSearchTextViewController::didFailLoadWithError(UIWebView& webView, 
 
 // ---- the search
 
-void EPUBPageSearchTextViewController::processChapter(UIWebView& webView)
+void EPUBPageSearchTextViewController::nextStep(std::int64_t chapter,
+                                                void (EPUBPageSearchTextViewController::*step)(std::int64_t))
+{
+    // Each step of a chapter as a timed entry of its own, due at once: the main loop serves what
+    // is queued and what fell due before it, the chapter's time limit among them, so a chapter whose
+    // time ran out in the step before goes no further.
+    std::weak_ptr<EPUBPageSearchTextViewController> weak = self<EPUBPageSearchTextViewController>();
+    dispatch_after(0, dispatch_get_main_queue(), [weak, chapter, step] {
+        auto screen = weak.lock();
+        if (screen && screen->search_ && screen->search_->awaits(chapter)) ((*screen).*step)(chapter);
+    });
+}
+
+void EPUBPageSearchTextViewController::markChapter(std::int64_t chapter)
 {
     auto reader = epubVC.lock();
-    if (!reader) return;
-    const std::int64_t chapter = webView.tag;
-    nw::reader::layOutAsPage(webView, reader->currentTextSize);
-    if (pageWebView->highlightAllOccurencesOfString(reader->currentSearchText) == 0) return;
-    const auto hits = nw::reader::parseSearchResults(webView.stringByEvaluatingJavaScriptFromString("results"));
-    // The page height was read once, before the search started.
-    const CGFloat height = rectWeb.size.height;
-    std::lock_guard lock(reader->searchResultLock);
-    for (const auto& hit : hits)
-        reader->arrSearchResult.push_back(nw::reader::searchRecord(chapter, nw::reader::pageOfOffset(hit.offset, height),
-                                                                   nw::reader::unescapeScriptText(hit.escapedText),
-                                                                   reader->currentSearchText));
+    if (reader && pageWebView->markHighlights(reader->currentSearchText) > 0) {
+        nextStep(chapter, &EPUBPageSearchTextViewController::collectChapter);
+        return;
+    }
+    search_->chapterDone(chapter);
+    refresh();
+}
+
+void EPUBPageSearchTextViewController::collectChapter(std::int64_t chapter)
+{
+    auto reader = epubVC.lock();
+    if (reader) {
+        const std::string query = reader->currentSearchText;
+        // The positions of one chapter's first few hundred marks, all read from one layout.
+        const auto hits = nw::reader::parseSearchResults(pageWebView->collectResults(query));
+        const auto marks =
+            nw::integerValue(pageWebView->stringByEvaluatingJavaScriptFromString("MyApp_SearchResultCount;"));
+        // The page height was read once, before the search started.
+        const CGFloat height = rectWeb.size.height;
+        std::lock_guard lock(reader->searchResultLock);
+        if (marks > static_cast<std::int64_t>(hits.size())) reader->searchResultCut = true;
+        for (const auto& hit : hits)
+            reader->arrSearchResult.push_back(
+                nw::reader::searchRecord(chapter, nw::reader::pageOfOffset(hit.offset, height),
+                                         nw::reader::unescapeScriptText(hit.escapedText), query));
+    }
+    search_->chapterDone(chapter);
+    refresh();
 }
 
 void EPUBPageSearchTextViewController::doSearch(const std::string& text)
@@ -216,7 +251,9 @@ void EPUBPageSearchTextViewController::doSearch(const std::string& text)
     {
         std::lock_guard lock(reader->searchResultLock);
         reader->arrSearchResult = Json::array();
+        reader->searchResultCut = false;
     }
+    chapterInSteps_ = -1;
     refresh();
     // Without a page shown there is no page size to lay the chapters out in.
     if (rectWeb.size.width < 1 || rectWeb.size.height < 1) {
@@ -263,7 +300,8 @@ void EPUBPageSearchTextViewController::refresh()
 {
     tableView->reloadData();
     auto reader = epubVC.lock();
-    lbSearchResult->setText(nw::reader::searchCountText(reader ? reader->arrSearchResult.size() : 0));
+    lbSearchResult->setText(
+        reader ? nw::reader::searchCountText(reader->arrSearchResult.size(), reader->searchResultCut) : "");
 }
 
 void EPUBPageSearchTextViewController::btnClick(long tag)

@@ -58,6 +58,14 @@ std::int64_t EPUBPageWebView::highlightAllOccurencesOfString(const std::string& 
     return mark("MyApp_HighlightAllOccurencesOfString", text);
 }
 
+std::int64_t EPUBPageWebView::markHighlights(const std::string& text) { return mark("MyApp_MarkHighlights", text); }
+
+std::string EPUBPageWebView::collectResults(const std::string& text)
+{
+    stringByEvaluatingJavaScriptFromString("MyApp_CollectResults(" + Json(text).dump() + ");");
+    return stringByEvaluatingJavaScriptFromString("results");
+}
+
 std::int64_t EPUBPageWebView::underlineAllOccurencesOfString(const std::string& text)
 {
     return mark("MyApp_UnderlineAllOccurencesOfString", text);

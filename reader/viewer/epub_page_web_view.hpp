@@ -27,7 +27,13 @@ public:
 
     // The menu item's action: the selection becomes a note of the page.
     void addNote();
+    // Marks every occurrence and gives their number; the highlight also leaves the script's
+    // "results" for the first few hundred marks.
     std::int64_t highlightAllOccurencesOfString(const std::string& text);
+    // The highlight in two steps, for a caller that gives the main loop a turn between them: the
+    // marks (their number), then the "results" text of the marks `text` left.
+    std::int64_t markHighlights(const std::string& text);
+    std::string collectResults(const std::string& text);
     std::int64_t underlineAllOccurencesOfString(const std::string& text);
     void removeAllHighlights();
     std::string documentTitle() { return stringByEvaluatingJavaScriptFromString("document.title"); }

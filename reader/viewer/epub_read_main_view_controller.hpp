@@ -9,9 +9,10 @@
 // their text in their chapter. Nothing of a reading is stored: every opening starts at chapter 0,
 // page 0 with the defaults; back hands the reading time ("fileTotalReadingTime") to the opener.
 // A book that cannot be opened (no zip, refused, no container, package or spine) keeps
-// "文件open失败" with the bars shown and no pages; back still works. "目录" opens the catalogue, the
-// search button "全文检索" (its query, hits and the marks after a chosen hit live here), "i" the
-// book information and a double tap on a picture its preview.
+// "文件open失败" with the bars shown and no pages, its book folder removed so the next opening
+// unzips again; the bars never hide without pages, so back stays reachable whatever is opened.
+// "目录" opens the catalogue, the search button "全文检索" (its query, hits and the marks after a
+// chosen hit live here), "i" the book information and a double tap on a picture its preview.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,8 @@ public:
     // texts; appended on the main thread under `searchResultLock`.
     Json arrSearchResult = Json::array();
     std::mutex searchResultLock;
+    // Whether a chapter held more hits than the search lists of one chapter.
+    bool searchResultCut = false;
     std::int64_t pageIsShowSearchResultText = 0;
     std::int64_t m_pageViewTransitionStyle = 0;
     double m_readStartTime = 0;
@@ -94,7 +97,8 @@ public:
     // ---- opening
     // Nothing when the input is usable, else the message.
     std::optional<std::string> checkInputs() const;
-    // The background part: unzip when needed and read the book; false when it cannot be opened.
+    // The background part: unzip when needed and read the book; false when it cannot be opened (the
+    // book folder is removed then).
     bool initAfter();
     void loadEpubTheme();
     nw::reader::Theme currentTheme() const { return nw::reader::themeAt(arrTheme, themeIndex); }
@@ -151,6 +155,8 @@ private:
     void customViewInit(CGRect bounds);
     void resizeViews(CGRect bounds);
     std::shared_ptr<EPUBPageViewController> makePage(std::int64_t chapter, std::int64_t page, bool measure, bool fromBehind);
+    // Unzips the book when its folder holds none and reads it in; false when it cannot be opened.
+    bool readBook(EPUBParser& parser, const std::string& path);
     void startUp(bool opened);
     void hidePanels();
     // A child screen of the reader (contents, search, fonts, more options, file details, a picture)

@@ -1,9 +1,11 @@
 #include "reader/viewer/epub_search.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/work_in_flight.hpp"
@@ -116,9 +118,9 @@ std::string searchRowTitle(const Json& record)
 
 std::string searchRowSubtitle(const Json& record) { return "..." + record.value("NeighboringText", "") + "..."; }
 
-std::string searchCountText(std::size_t count)
+std::string searchCountText(std::size_t count, bool cut)
 {
-    return count == 0 ? std::string() : replaced(kSearchCount, "%1", std::to_string(count));
+    return count == 0 ? std::string() : replaced(kSearchCount, "%1", std::to_string(count) + (cut ? "+" : ""));
 }
 
 bool containsIgnoringCase(std::string_view html, std::string_view text)
@@ -126,6 +128,71 @@ bool containsIgnoringCase(std::string_view html, std::string_view text)
     if (text.empty()) return false;
     return nw::asciiLowercase(html).find(nw::asciiLowercase(text)) != std::string::npos;
 }
+
+// ---- the walks' threads
+
+namespace {
+
+// Every walk's thread, joined before the main queue goes: the registry is made after the main
+// queue (its constructor asks for it first), so static destruction takes it down before the queue,
+// and a walk still running when the app ends is stopped there instead of posting to a freed queue.
+class SearchThreads {
+public:
+    static SearchThreads& shared()
+    {
+        static SearchThreads threads;
+        return threads;
+    }
+    ~SearchThreads() { stopAll(); }
+
+    void start(const std::shared_ptr<ChapterSearch>& search, std::function<void()> body)
+    {
+        std::lock_guard lock(mutex_);
+        reapFinished();
+        auto finished = std::make_shared<std::atomic<bool>>(false);
+        threads_.push_back({std::thread([body = std::move(body), finished] {
+                                body();
+                                *finished = true;
+                            }),
+                            search, finished});
+    }
+    void stopAll()
+    {
+        std::vector<Walk> walks;
+        {
+            std::lock_guard lock(mutex_);
+            walks.swap(threads_);
+        }
+        for (auto& walk : walks)
+            if (auto search = walk.search.lock()) search->stop();
+        for (auto& walk : walks)
+            if (walk.thread.joinable()) walk.thread.join();
+    }
+
+private:
+    struct Walk {
+        std::thread thread;
+        std::weak_ptr<ChapterSearch> search;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    SearchThreads() { (void)dispatch_get_main_queue(); }
+    // Joins the threads whose walk is over (the caller holds the lock).
+    void reapFinished()
+    {
+        std::erase_if(threads_, [](Walk& walk) {
+            if (!*walk.finished) return false;
+            walk.thread.join();
+            return true;
+        });
+    }
+
+    std::mutex mutex_;
+    std::vector<Walk> threads_;
+};
+
+}  // namespace
+
+void stopChapterSearches() { SearchThreads::shared().stopAll(); }
 
 // ---- ChapterSearch
 
@@ -139,7 +206,26 @@ void ChapterSearch::start()
     nw::beginWorkInFlight();
     // The walk blocks between chapters while the main loop lays each one out, so it has a thread of
     // its own rather than a turn of the background queue (which may run work inline).
-    std::thread([self = shared_from_this()] { self->walk(); }).detach();
+    SearchThreads::shared().start(shared_from_this(), [self = shared_from_this()] { self->walk(); });
+}
+
+void ChapterSearch::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        if (counted_) {
+            counted_ = false;
+            nw::endWorkInFlight();
+        }
+    }
+    condition_.notify_all();
+}
+
+bool ChapterSearch::stopping() const
+{
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 bool ChapterSearch::awaits(std::int64_t chapter) const
@@ -158,7 +244,7 @@ void ChapterSearch::chapterDone(std::int64_t chapter)
 {
     {
         std::lock_guard lock(mutex_);
-        if (done_ || out_ != chapter) return;
+        if (done_ || out_ != chapter || stopping_) return;
         done_ = true;
         // The walk works again from here: counted until it waits for the next chapter.
         if (!counted_) {
@@ -172,6 +258,7 @@ void ChapterSearch::chapterDone(std::int64_t chapter)
 void ChapterSearch::walk()
 {
     for (std::size_t i = 0; i < chapterPaths.size(); ++i) {
+        if (stopping()) return;
         const auto& path = chapterPaths[i];
         if (!path || !EPUBParser::isFileExist(*path) || !readChapter) continue;
         auto source = readChapter(*path, "");
@@ -180,14 +267,17 @@ void ChapterSearch::walk()
         if (!html) continue;
         handOver(static_cast<std::int64_t>(i), std::move(*html), *path);
         std::unique_lock lock(mutex_);
-        while (!done_) {
+        while (!done_ && !stopping_) {
             if (counted_) {
                 counted_ = false;
                 nw::endWorkInFlight();
             }
             condition_.wait(lock);
         }
+        if (stopping_) return;
     }
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
     dispatch_async(dispatch_get_main_queue(), [self = shared_from_this()] {
         bool counted = false;
         {
@@ -205,13 +295,12 @@ void ChapterSearch::walk()
 
 void ChapterSearch::handOver(std::int64_t chapter, std::string html, const std::string& path)
 {
-    unsigned turn = 0;
-    {
-        std::lock_guard lock(mutex_);
-        out_ = chapter;
-        done_ = false;
-        turn = ++handedOver_;
-    }
+    // Posted under the lock: once stop() has returned, nothing more reaches the main queue.
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    out_ = chapter;
+    done_ = false;
+    const unsigned turn = ++handedOver_;
     dispatch_async(dispatch_get_main_queue(), [self = shared_from_this(), chapter, html = std::move(html), path, turn] {
         std::weak_ptr<ChapterSearch> weak = self;
         dispatch_after(kChapterTimeLimit, dispatch_get_main_queue(), [weak, chapter, turn] {

@@ -11,6 +11,8 @@
 // it was handed over, which counts as failed. Exactly one chapter is out at a time. Once the last
 // chapter is through, `finished` runs on the main loop. While the walk works between two chapters
 // it counts as work in flight (platform/core/dispatch.hpp), so a headless run's "idle" waits for it.
+// The walks' threads are joined, not left running: a walk still going when the app ends is stopped
+// and waited for before the main queue is torn down.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -46,10 +48,14 @@ Json searchRecord(std::int64_t chapter, std::int64_t page, const std::string& ne
 // "第 1 页 -  第 1 分页" for a record (both counted from 1), and its subtitle "...text...".
 std::string searchRowTitle(const Json& record);
 std::string searchRowSubtitle(const Json& record);
-// "已找到N结果", or "" for none.
-std::string searchCountText(std::size_t count);
+// "已找到N结果", "已找到N+结果" when a chapter had more hits than were listed, or "" for none.
+std::string searchCountText(std::size_t count, bool cut = false);
 // Whether `text` occurs in `html`, without regard to ASCII case.
 bool containsIgnoringCase(std::string_view html, std::string_view text);
+
+// Stops every walk still running and waits for their threads to end. Runs by itself when the app
+// ends, before the main queue goes.
+void stopChapterSearches();
 
 class ChapterSearch : public std::enable_shared_from_this<ChapterSearch> {
 public:
@@ -71,6 +77,9 @@ public:
 
     // Starts the walk on its own thread (main thread).
     void start();
+    // Stops the walk: it reads no further chapter and posts nothing more to the main loop
+    // (`finished` does not run). Any thread; the walk's thread ends soon after.
+    void stop();
     // Whether `chapter` is the one out and not yet done (main thread).
     bool awaits(std::int64_t chapter) const;
     // The chapter is done (processed or failed); the walk goes on. Nothing when it is not out.
@@ -78,6 +87,7 @@ public:
     bool running() const;
 
 private:
+    bool stopping() const;
     void walk();
     void handOver(std::int64_t chapter, std::string html, const std::string& path);
 
@@ -87,6 +97,7 @@ private:
     bool done_ = true;
     bool counted_ = false;
     bool running_ = false;
+    bool stopping_ = false;
     unsigned handedOver_ = 0;
 };
 

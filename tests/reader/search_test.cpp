@@ -1,15 +1,18 @@
 // The full-text search: the search script's "results" read into hits (wrong field counts, order,
 // escaped texts), the page of a hit and the row texts; the walk over the spine on its own thread
 // (missing, no match, a match only in the source, a failed load, a time-out on the clock, a
-// chapter done before the walk waits); and the screen over the serial as a member meets it: touches
-// off while it searches, hits in spine order with their count, the same query not searching again,
-// a query without hits, a chosen hit opening its page marked until the search is opened again,
-// and the query and hits shown again on reopening.
+// chapter done before the walk waits, a walk stopped as the app ends); and the screen over the
+// serial as a member meets it: touches off while it searches, hits in spine order with their count,
+// the same query not searching again, a query without hits, a chosen hit opening its page marked
+// until the search is opened again, and the query and hits shown again on reopening; a chapter of
+// 2,000 hits listing its first 300, and a chapter whose time ran out skipped.
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/core/dispatch.hpp"
+#include "platform/core/run_loop.hpp"
 #include "platform/core/work_in_flight.hpp"
 #include "platform/ui/touch.hpp"
 #include "reader/book/epub_parser.hpp"
@@ -139,6 +142,39 @@ TEST_F(ChapterWalkTest, WalksTheSpineOneChapterAtATimeAndSkipsWhatFails)
     EXPECT_FALSE(search->awaits(5));
 }
 
+TEST_F(ChapterWalkTest, AStoppedWalkReadsAndPostsNothingMore)
+{
+    // Guards a walk that outlives the app: once stopped (as at the app's end) its thread is over
+    // and nothing reaches the main queue from it.
+    auto search = std::make_shared<nw::reader::ChapterSearch>();
+    search->chapterPaths = {write("first.xhtml", "<p>lantern</p>"), write("second.xhtml", "<p>lantern</p>")};
+    search->query = "lantern";
+    std::atomic<int> reads{0};
+    search->readChapter = [&](const std::string& path, const std::string&) -> std::optional<std::string> {
+        ++reads;
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    std::vector<std::int64_t> loaded;
+    bool finished = false;
+    search->loadChapter = [&](std::int64_t chapter, const std::string&, const std::string&) {
+        loaded.push_back(chapter);
+    };
+    search->finished = [&] { finished = true; };
+    search->start();
+    ASSERT_TRUE(pumpUntil([&] { return loaded.size() == 1; }));
+    const int readsBefore = reads;
+    nw::reader::stopChapterSearches();
+    EXPECT_EQ(search.use_count(), 1) << "the walk's thread has let go of it: it is over";
+    // The first chapter's time limit passes; no further chapter is read, loaded or finished.
+    advance(20);
+    pump();
+    EXPECT_EQ(reads, readsBefore);
+    EXPECT_EQ(loaded.size(), 1u);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(nw::workInFlight(), 0);
+}
+
 class SearchScreenTest : public ReaderFixture {
 protected:
     std::shared_ptr<EPUBPageSearchTextViewController> openSearch()
@@ -245,6 +281,71 @@ TEST_F(SearchScreenTest, FindsHitsInSpineOrderAndOpensOneMarked)
     settle();
     EXPECT_FALSE(reader->presentedViewController());
     EXPECT_EQ(shownPage()->pageRefIndex, 2) << "back keeps the page";
+}
+
+TEST_F(SearchScreenTest, AChapterFullOfHitsListsItsFirstHundredsAndSaysSo)
+{
+    // Guards a search that holds the app for minutes on an ordinary chapter with 2,000 hits.
+    makeReaderCases(scratch() / "books", scratch() / "none.png");
+    openBook("manyhits.epub");
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    searchFor(*screen, "的");
+    ASSERT_TRUE(waitForEnd(*screen));
+    ASSERT_EQ(reader->arrSearchResult.size(), 300u);
+    EXPECT_EQ(screen->lbSearchResult->text(), "已找到300+结果");
+    EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 300);
+    std::int64_t page = 0;
+    for (const auto& record : reader->arrSearchResult) {
+        const auto at = std::stoll(record["OffYIndexInPage"].get<std::string>());
+        EXPECT_GE(at, page) << "in page order";
+        page = at;
+        EXPECT_NE(record["NeighboringText"].get<std::string>().find("的"), std::string::npos);
+    }
+    EXPECT_GT(page, 0) << "the hits run over several pages";
+
+    // Under the cap the count is the plain one.
+    searchFor(*screen, "满篇文字");
+    ASSERT_TRUE(waitForEnd(*screen));
+    EXPECT_EQ(screen->lbSearchResult->text(), "已找到1结果");
+}
+
+// Forwards to the search screen, the chapter's load having taken 10.5 s on the clock.
+class SlowLoads : public UIWebViewDelegate {
+public:
+    explicit SlowLoads(std::shared_ptr<UIWebViewDelegate> screen) : screen_(std::move(screen)) {}
+    bool shouldStartLoadWithRequest(UIWebView& view, const NSURLRequest& request, UIWebViewNavigationType type) override
+    {
+        return screen_->shouldStartLoadWithRequest(view, request, type);
+    }
+    void webViewDidFinishLoad(UIWebView& view) override
+    {
+        RunLoop::main().useVirtualClock(RunLoop::main().now() + 10.5);
+        screen_->webViewDidFinishLoad(view);
+    }
+    void didFailLoadWithError(UIWebView& view, const nw::HttpError& error) override
+    {
+        screen_->didFailLoadWithError(view, error);
+    }
+
+private:
+    std::shared_ptr<UIWebViewDelegate> screen_;
+};
+
+TEST_F(SearchScreenTest, AChapterWhoseTimeRanOutGoesNoFurther)
+{
+    // Guards a chapter's work run in one go after its time limit passed: the limit acts between
+    // the steps, and the chapter is skipped.
+    openBook("serial.epub");
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    auto slow = std::make_shared<SlowLoads>(screen);
+    screen->pageWebView->setDelegate(slow);
+    searchFor(*screen, "汤圆");
+    ASSERT_TRUE(waitForEnd(*screen));
+    EXPECT_TRUE(reader->arrSearchResult.empty());
+    EXPECT_EQ(screen->lbSearchResult->text(), "");
+    screen->pageWebView->setDelegate(screen);
 }
 
 TEST_F(SearchScreenTest, WithoutAPageNothingIsSearched)

@@ -5,6 +5,7 @@
 
 #include "api/config/api_config.hpp"
 #include "platform/core/log.hpp"
+#include "platform/data/zip_archive.hpp"
 #include "platform/net/http.hpp"
 #include "platform/ui/view_controller.hpp"
 #include "platform/web/web_view.hpp"
@@ -19,6 +20,14 @@ std::optional<std::filesystem::path> storedBook(const BookLink& link)
     std::error_code ec;
     if (std::filesystem::is_regular_file(local, ec)) return local;
     return std::nullopt;
+}
+
+void forgetBook(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (path.parent_path().lexically_normal() != booksFolder().lexically_normal()) return;
+    std::filesystem::remove(path, ec);
+    if (ec) NSLog("could not remove the book %s (%s)", path.c_str(), ec.message().c_str());
 }
 
 void downloadBook(const BookLink& link, std::function<void(std::optional<std::filesystem::path>)> done)
@@ -43,6 +52,13 @@ void downloadBook(const BookLink& link, std::function<void(std::optional<std::fi
                 out.write(result.response->body.data(), static_cast<std::streamsize>(result.response->body.size()));
                 stored = static_cast<bool>(out);
             }
+            // A transfer cut short still starts like a zip; only an archive whose central directory
+            // (at its end) reads is whole.
+            std::string error;
+            if (stored && !nw::ZipArchive::open(partial, &error)) {
+                NSLog("book download %s is no whole archive (%s)", fileName.c_str(), error.c_str());
+                stored = false;
+            }
             if (stored) std::filesystem::rename(partial, path, ec);
             stored = stored && !ec;
             if (!stored) std::filesystem::remove(partial, ec);
@@ -62,9 +78,13 @@ void presentBook(UIViewController& presenter, const std::shared_ptr<EPUBParser>&
     reader->fileInfo = {{"fileFullPath", path}};
     // The reader dismisses itself: the page may sit in a navigation controller that presented it.
     std::weak_ptr<EPUBReadMainViewController> shown = reader;
-    reader->epubReadBackBlock = [shown](const Json& fileInfo) {
+    reader->epubReadBackBlock = [shown, path](const Json& fileInfo) {
         NSLog("回调=%s", fileInfo.dump().c_str());
-        if (auto self = shown.lock()) self->dismissViewControllerAnimated(true);
+        auto self = shown.lock();
+        if (!self) return;
+        // A stored book that does not open is no book: the next tap on its link downloads it again.
+        if (self->openFailed()) forgetBook(path);
+        self->dismissViewControllerAnimated(true);
     };
     presenter.presentViewController(reader, true);
 }

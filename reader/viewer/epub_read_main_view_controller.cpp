@@ -1,7 +1,9 @@
 #include "reader/viewer/epub_read_main_view_controller.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/core/date.hpp"
 #include "platform/core/date_format.hpp"
@@ -206,15 +208,28 @@ bool EPUBReadMainViewController::initAfter()
     if (unzipEpubFolder.size() <= 1 || !nw::reader::isInsideEpubCache(unzipEpubFolder))
         unzipEpubFolder = nw::reader::bookFolderFor(path).string();
     manifestFilePath = unzipEpubFolder + "/META-INF/container.xml";
-    if (!EPUBParser::isFileExist(manifestFilePath) && !parser->openFilePath(path, unzipEpubFolder)) return false;
-    auto opf = parser->opfFilePathWithManifestFile(manifestFilePath, unzipEpubFolder);
+    if (readBook(*parser, path)) return true;
+    // A folder kept from a book that does not open would be read again at every opening, also once
+    // the file is whole: it goes with the failure, and the next opening unzips afresh.
+    std::error_code ec;
+    std::filesystem::remove_all(unzipEpubFolder, ec);
+    if (ec) NSLog("reader: could not remove %s (%s)", unzipEpubFolder.c_str(), ec.message().c_str());
+    return false;
+}
+
+bool EPUBReadMainViewController::readBook(EPUBParser& parser, const std::string& path)
+{
+    if (!EPUBParser::isFileExist(manifestFilePath) && !parser.openFilePath(path, unzipEpubFolder)) return false;
+    auto opf = parser.opfFilePathWithManifestFile(manifestFilePath, unzipEpubFolder);
     if (!opf) return false;
+    auto book = parser.bookWithOpfFile(*opf);
+    if (!book) return false;
     opfFilePath = *opf;
-    ncxFilePath = parser->ncxFilePathWithOpfFile(opfFilePath, unzipEpubFolder).value_or("");
-    epubInfo = parser->epubFileInfoWithOpfFile(opfFilePath).value_or(Json::object());
-    epubCatalogs = parser->epubCatalogWithNcxFile(ncxFilePath).value_or(Json::array());
-    epubPageRefs = parser->epubPageRefWithOpfFile(opfFilePath).value_or(std::vector<std::string>{});
-    epubPageItems = parser->epubPageItemWithOpfFile(opfFilePath).value_or(Json::array());
+    ncxFilePath = std::move(book->ncxFilePath);
+    epubInfo = std::move(book->info);
+    epubCatalogs = std::move(book->catalogs);
+    epubPageRefs = std::move(book->pageRefs);
+    epubPageItems = std::move(book->pageItems);
     return !epubPageRefs.empty();
 }
 
@@ -479,6 +494,9 @@ void EPUBReadMainViewController::showOrHideHeadAndFoot()
         optionView->setHidden(true);
         return;
     }
+    // Only a page's tap brings hidden bars back: without pages (a book that did not open, or input
+    // refused) they stay, and back with them.
+    if (!barsHidden_ && !pageViewController) return;
     barsHidden_ = !barsHidden_;
     const bool hide = barsHidden_;
     contentView->userInteractionEnabled = false;

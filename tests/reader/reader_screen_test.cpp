@@ -1,12 +1,17 @@
 // The reader as a member meets it: a real book (made by the stand-in's book script) opens on its
 // first page, the bars hide one second later on the virtual clock, a drag turns into the next
 // chapter while a short one is cancelled and moves nothing, a tap in the middle brings the bars
-// back, and back hands the reading time over. A book that cannot be opened keeps its message.
+// back, and back hands the reading time over. A book that cannot be opened keeps its message, its
+// book folder goes, and whatever its buttons open, back stays on screen and works.
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/ui/touch.hpp"
 #include "reader/book/epub_parser.hpp"
+#include "reader/viewer/epub_page_catalog_view_controller.hpp"
+#include "reader/viewer/epub_page_search_text_view_controller.hpp"
 #include "reader/viewer/epub_page_view_controller.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
 #include "tests/reader/test_books.hpp"
@@ -22,12 +27,17 @@ protected:
     {
         UiTest::SetUp();
         makeTestBooks(scratch() / "books");
+        makeReaderCases(scratch() / "books", scratch() / "none.png");
     }
     std::shared_ptr<EPUBReadMainViewController> openReader(const std::string& book)
     {
+        return openReaderWith(Json{{"fileFullPath", (scratch() / "books" / book).string()}, {"fileTotalReadingTime", 100}});
+    }
+    std::shared_ptr<EPUBReadMainViewController> openReaderWith(const Json& fileInfo)
+    {
         auto reader = UIViewController::make<EPUBReadMainViewController>();
         reader->epubParser = parser;
-        reader->fileInfo = {{"fileFullPath", (scratch() / "books" / book).string()}, {"fileTotalReadingTime", 100}};
+        reader->fileInfo = fileInfo;
         reader->epubReadBackBlock = [this](const Json& info) { handedBack = info; };
         window->setRootViewController(reader);
         pump();
@@ -99,7 +109,8 @@ TEST_F(ReaderScreenTest, OpensHidesTheBarsTurnsByDragsAndHandsBackTheTime)
 
 TEST_F(ReaderScreenTest, ABookThatCannotBeOpenedKeepsItsMessageAndBack)
 {
-    for (const char* book : {"notzip.epub", "slip.epub", "nofullpath.epub", "entities.epub"}) {
+    for (const char* book :
+         {"notzip.epub", "slip.epub", "nofullpath.epub", "entities.epub", "spine-5001.epub", "catalog-5001.epub"}) {
         handedBack = Json();
         auto reader = openReader(book);
         settle();
@@ -108,10 +119,69 @@ TEST_F(ReaderScreenTest, ABookThatCannotBeOpenedKeepsItsMessageAndBack)
         ASSERT_TRUE(reader->m_msg) << book;
         EXPECT_EQ(reader->m_msg->labelText(), "文件open失败") << book;
         EXPECT_TRUE(reader->barsShown()) << book;
+        EXPECT_FALSE(std::filesystem::exists(reader->unzipEpubFolder)) << book << ": nothing of it is read again";
         tapView(reader->btnBack);
         advance(1.0);
         settle();
         EXPECT_TRUE(handedBack.is_object()) << book;
+    }
+}
+
+TEST_F(ReaderScreenTest, WithoutPagesEveryButtonLeavesAWayBack)
+{
+    // Guards a reader whose bars hide behind a child screen or panel when no page is there to
+    // bring them back: each route is taken with taps, then back must still be hit and close it.
+    useReaderBundle(scratch() / "bundle");
+    struct Route {
+        const char* name;
+        std::function<void(EPUBReadMainViewController&)> take;
+    };
+    auto closeWithItsBack = [this](EPUBReadMainViewController& reader, auto screenType) {
+        using Screen = typename decltype(screenType)::type;
+        auto screen = std::dynamic_pointer_cast<Screen>(reader.presentedViewController());
+        ASSERT_TRUE(screen);
+        tapView(screen->btnBack);
+        settle();
+        EXPECT_FALSE(reader.presentedViewController());
+    };
+    const Route routes[] = {
+        {"目录 and 返回",
+         [&](EPUBReadMainViewController& reader) {
+             tapView(reader.btnCatalog);
+             settle();
+             closeWithItsBack(reader, std::type_identity<EPUBPageCatalogViewController>{});
+         }},
+        {"搜索 and 返回",
+         [&](EPUBReadMainViewController& reader) {
+             tapView(reader.btnSearch);
+             settle();
+             closeWithItsBack(reader, std::type_identity<EPUBPageSearchTextViewController>{});
+         }},
+        {"进度",
+         [&](EPUBReadMainViewController& reader) {
+             tapView(reader.btnProgress);
+             settle();
+         }},
+        {"设置",
+         [&](EPUBReadMainViewController& reader) {
+             tapView(reader.btnOption);
+             settle();
+         }},
+    };
+    for (const char* book : {"broken.epub", ""}) {
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(book) + " " + route.name);
+            handedBack = Json();
+            auto reader = book[0] ? openReader(book) : openReaderWith(Json::object());
+            settle();
+            ASSERT_FALSE(reader->pageViewController);
+            route.take(*reader);
+            EXPECT_TRUE(reader->barsShown());
+            EXPECT_EQ(tapView(reader->btnBack), reader->btnBack);
+            advance(1.0);
+            settle();
+            EXPECT_TRUE(handedBack.is_object());
+        }
     }
 }
 

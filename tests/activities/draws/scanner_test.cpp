@@ -1,12 +1,15 @@
 // The QR scanner and the older shake screen as the member meets them. The draw codes were made
 // with `openssl enc -des-cbc -provider legacy` (key and vector "abcd1234", the test request key)
 // over percent-encoded JSON, never with our own cipher.
+#include <limits>
+
 #include "activities/draws/draw_code.hpp"
 #include "activities/draws/scan_view_controller.hpp"
 #include "activities/draws/shake_view_controller.hpp"
 #include "platform/device/capture.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/activities/draws/draws_test.hpp"
 
 namespace {
@@ -145,7 +148,22 @@ TEST_F(ScannerTest, ADrawCodeOpensTheShakeScreenAfterTheChecks)
         pump();
     }
 
+    // Counts past the ends of the server's numbers keep to the ends of the shake screen's count.
     signIn(kPhoneMember);
+    transport().once("", "get.draw.detail",
+                     Reply::json(drawEnvelope({{{"drawid", 12},
+                                                {"state", 1},
+                                                {"totalCount", std::numeric_limits<std::int64_t>::max()},
+                                                {"useCount", -2}}})));
+    scanner->viewWillAppear(false);
+    nw::Camera::showCode(kDraw12);
+    pump();
+    shake = std::dynamic_pointer_cast<ShakeViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(shake);
+    EXPECT_EQ(shake->prizeGone, std::numeric_limits<std::int32_t>::max());
+    navigation->popToViewController(scanner, false);
+    pump();
+
     transport().on("", "get.draw.detail", Reply::json(drawEnvelope({})));
     scanner->viewWillAppear(false);
     nw::Camera::showCode(kDraw12);

@@ -276,5 +276,32 @@ TEST_F(OlderShakeTest, OneShakeOneDrawShownAtItsTimeAndOnlyItsOwnReply)
     EXPECT_EQ(transport().requestsNamed("get.draw.lucky").size(), 3u);
 }
 
+// Guards the hand: the resting hand stayed drawn under the moving one, two hands for the draw's
+// 4.66 s; it comes back when the outcome shows.
+TEST_F(OlderShakeTest, OneHandShowsWhileADrawRuns)
+{
+    transport().on("", "get.draw.lucky", Reply::json(drawEnvelope({{{"state", -9}}})));
+    auto shake = openShake(6);
+    const CGRect place = shake->imgShakehand->frame();
+    const auto handsShown = [&] {
+        int hands = 0;
+        for (const auto& view : shake->view()->subviews())
+            if (auto picture = std::dynamic_pointer_cast<UIImageView>(view))
+                hands += !picture->hidden() && picture->image() && picture->frame() == place;
+        return hands;
+    };
+    EXPECT_EQ(handsShown(), 1);
+    nw::shakeDevice();
+    pump();
+    ASSERT_EQ(transport().requestsNamed("get.draw.lucky").size(), 1u);
+    advance(2.0);
+    EXPECT_EQ(handsShown(), 1);
+    EXPECT_FALSE(shake->imgShakehand->hidden());
+    advance(2.7);
+    EXPECT_FALSE(shake->returnView->hidden());
+    EXPECT_TRUE(shake->imgShakehand->hidden());
+    EXPECT_EQ(handsShown(), 1);
+}
+
 }  // namespace NW_UNITY_ID
 }  // namespace

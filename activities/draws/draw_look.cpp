@@ -1,10 +1,14 @@
 #include "activities/draws/draw_look.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
 #include "app-kit/share/share_text.hpp"
 #include "app-kit/share/share_view.hpp"
 #include "foundation/models/tq_tool.hpp"
+#include "foundation/tools/counts.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/values.hpp"
@@ -71,6 +75,23 @@ DrawTarget drawTarget(const Json& record)
     return shakeTarget(drawId, static_cast<std::int64_t>(total) - used < 1);
 }
 
+std::int64_t countDifference(std::int64_t count, std::int64_t less)
+{
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    // The least value has no negative: take it away as the most and one more.
+    if (less == std::numeric_limits<std::int64_t>::min())
+        return saturatingAdd(saturatingAdd(count, most), std::int64_t{1});
+    return saturatingAdd(count, -less);
+}
+
+std::int32_t prizesLeft(const Json& detail)
+{
+    const std::int64_t total = integerValue(objectForKey(detail, "totalCount"));
+    const std::int64_t left = countDifference(total, integerValue(objectForKey(detail, "useCount")));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(left, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
 void open(const UIViewController& from, const DrawTarget& target)
 {
     if (target.className.empty()) return;
@@ -86,7 +107,7 @@ void sharePrize(const UIViewController& from, const std::string& prizeName)
     auto navigation = from.navigationController();
     if (!navigation) return;
     auto panel = ShareView::make(navigation->view()->bounds(), "我在TarnwickApp中了" + prizeName + "，大家快来参加吧");
-    panel->shakeWin = "1";
+    panel->shakeWin = std::string("1");  // (assigning the literal trips GCC 12's -Wrestrict at -O2)
     panel->URL = nw::share::downloadPage();
     panel->image = UIImage::imageNamed("icon_114");
     panel->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
@@ -134,6 +155,11 @@ void endPaging(UITableView& table)
 {
     if (auto header = table.refreshHeader()) header->endRefreshing();
     if (auto footer = table.refreshFooter()) footer->endRefreshing();
+}
+
+void keepFailedPage(long& pageIndex, long failed)
+{
+    if (failed > 1 && pageIndex == failed) pageIndex = failed - 1;
 }
 
 bool hasLeftStack(const UIViewController& screen)

@@ -44,6 +44,11 @@ struct DrawTarget {
 // a bound phone (else the phone binding with the stored record) and opens the shake screen, over
 // when no prize is left.
 DrawTarget drawTarget(const Json& record);
+// `count` − `less`, two counts from the server, kept at the ends of the type instead of wrapping.
+std::int64_t countDifference(std::int64_t count, std::int64_t less);
+// The prizes still to be won of a draw's detail: "totalCount" − "useCount", kept within the shake
+// screen's 32-bit count (a difference past it stays at its end, never wraps to 0 or a sign change).
+std::int32_t prizesLeft(const Json& detail);
 // The same gate for a running draw by id: login, phone binding, or the shake screen.
 DrawTarget shakeTarget(std::int64_t drawId, bool over);
 // The gate for the older shake screen ("ShakeViewController" {"prizeID", "prizeGone"}).
@@ -68,6 +73,9 @@ std::shared_ptr<AVAudioPlayer> playDrawSound(const std::string& name);
 // `loadMore` (held weakly); `endPaging` stops both indicators.
 template <class Screen> void addPaging(UITableView& table, const std::shared_ptr<Screen>& screen);
 void endPaging(UITableView& table);
+// After later page `failed` did not come: the page counter steps back to the page before it (when
+// no newer load has moved it since), so the next pull-up asks for the same page again.
+void keepFailedPage(long& pageIndex, long failed);
 // Whether the screen has left its navigation stack (or has none): replies for it are dropped.
 bool hasLeftStack(const UIViewController& screen);
 // A toast "网络不给力呀" over the screen's view.

@@ -38,7 +38,7 @@ void OlderPagedList::initData()
                             TQTool::hideHud(self->view(), true);
                             self->stopRefreshing();
                             if (error || !TQTool::checkData(reply)) {
-                                if (page > 1 && self->pageIndex == page) self->pageIndex = page - 1;
+                                nw::draws::keepFailedPage(self->pageIndex, page);
                                 nw::draws::showNetworkFailed(*self);
                                 self->pageFailed(page);
                                 return;

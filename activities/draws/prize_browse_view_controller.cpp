@@ -106,8 +106,7 @@ void PrizeBrowseViewController::showDetail(const Json* first)
     arrBanner = pictures;
     stateType = static_cast<int>(nw::integerValue(nw::objectForKey(detail, "state")));
     merShakeID = static_cast<int>(nw::integerValue(nw::objectForKey(detail, "MerchantID")));
-    prizeGone = static_cast<int>(nw::integerValue(nw::objectForKey(detail, "totalCount")) -
-                                 nw::integerValue(nw::objectForKey(detail, "useCount")));
+    prizeGone = nw::draws::prizesLeft(detail);
     arrTable.clear();
     if (const Json* prizes = nw::objectForKey(detail, "AwardInfo"); prizes && prizes->is_array())
         arrTable.assign(prizes->begin(), prizes->end());

@@ -53,7 +53,8 @@ void QJPrizeViewController::load(long page)
         auto table = self->tableView();
         const bool got = prizes && !prizes->empty();
         if (page == 1) {
-            if (got) self->prizeData = *prizes;
+            // An answered first page replaces the rows, also with none; a failed one keeps them.
+            if (prizes) self->prizeData = *prizes;
             if (table && !got && self->prizeData.empty()) {
                 if (prizes)
                     self->loadState_.showEmpty(self->view(), table->frame(), "暂无奖品");

@@ -160,9 +160,7 @@ void ScanViewController::askForDraw(std::int64_t drawId)
                                 TQTool::showMessage(self->view(), kScNetworkFailed);
                                 return self->scanAgain();
                             }
-                            const Json& detail = reply["data"][0];
-                            const std::int64_t left = nw::integerValue(nw::objectForKey(detail, "totalCount")) -
-                                                      nw::integerValue(nw::objectForKey(detail, "useCount"));
+                            const std::int32_t left = nw::draws::prizesLeft(reply["data"][0]);
                             self->reading_ = false;
                             nw::draws::open(*self, nw::draws::olderShakeTarget(static_cast<double>(drawId), left));
                         });

@@ -80,10 +80,11 @@ void ShakeViewController::initViews()
     imgShakeBg->contentMode = UIViewContentModeScaleAspectFill;
     imgShakeBg->setClipsToBounds(true);
     view()->addSubview(imgShakeBg);
-    auto hand = UIView::make<UIImageView>(CGRectMake((width - 150) / 2, kSvBar + nw::draws::scaledHeight(110), 150, 160));
-    hand->setImage(UIImage::imageNamed("shake"));
-    view()->addSubview(hand);
-    imgShakehand = UIView::make<UIImageView>(hand->frame());
+    imgRestingHand =
+        UIView::make<UIImageView>(CGRectMake((width - 150) / 2, kSvBar + nw::draws::scaledHeight(110), 150, 160));
+    imgRestingHand->setImage(UIImage::imageNamed("shake"));
+    view()->addSubview(imgRestingHand);
+    imgShakehand = UIView::make<UIImageView>(imgRestingHand->frame());
     imgShakehand->setHidden(true);
     view()->addSubview(imgShakehand);
 
@@ -209,6 +210,7 @@ void ShakeViewController::shakePhoneForPrize()
     auto animation = bytes ? nw::animatedImageWithGIFData(*bytes) : nullptr;
     imgShakehand->setImage(animation ? animation : UIImage::imageNamed("shake"));
     imgShakehand->setHidden(false);
+    imgRestingHand->setHidden(true);
 }
 
 void ShakeViewController::playSound(const std::string& name)
@@ -220,6 +222,7 @@ void ShakeViewController::ShutDownAnimation()
 {
     imgShakehand->setImage(nullptr);
     imgShakehand->setHidden(true);
+    imgRestingHand->setHidden(false);
     if (replyArrived_)
         showOutcome();
     else

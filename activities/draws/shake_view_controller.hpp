@@ -58,6 +58,8 @@ public:
     std::shared_ptr<AVAudioPlayer> thePlayer;
 
     std::shared_ptr<UIImageView> imgShakeBg, imgShakehand;
+    // The hand at rest, in the animated hand's place: hidden while that one moves.
+    std::shared_ptr<UIImageView> imgRestingHand;
     std::shared_ptr<UIView> starView;
     std::shared_ptr<UIImageView> imgStarBg, imgStarLevel;
     std::shared_ptr<UILabel> labPrizeName;

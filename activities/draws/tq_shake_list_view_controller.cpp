@@ -62,6 +62,8 @@ void TQShakeListViewController::fetchShakeData()
                                 else
                                     self->dataSource.insert(self->dataSource.end(), records.begin(), records.end());
                                 self->tableView->reloadData();
+                            } else {
+                                nw::draws::keepFailedPage(self->pageIndex, page);
                             }
                             self->tableView->setPullTableIsLoadingMore(false);
                             self->tableView->setPullTableIsRefreshing(false);

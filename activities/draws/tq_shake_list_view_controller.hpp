@@ -5,7 +5,8 @@
 // list for a member and asks a guest to log in first ("你当前还未登录\n登录后才可抽奖").
 //
 // Calls: "get.draw.list" {"pageindex", "pagesize" 10}. Page 1 replaces the rows, later pages
-// append; a failure changes nothing and says nothing.
+// append; a failure changes no row and says nothing, and a failed later page is asked for again
+// by the next pull-up.
 #include <memory>
 #include <vector>
 

@@ -91,7 +91,8 @@ void RQActivityViewController::load(long page)
                                     if (auto header = table->refreshHeader(); header && page == 1) header->endRefreshing();
                                     if (auto footer = table->refreshFooter(); footer && page > 1) footer->endRefreshing();
                                     const Json* data = reply.is_object() ? nw::objectForKey(reply, "data") : nullptr;
-                                    if (error || !data || !data->is_array()) return;
+                                    if (error || !data || !data->is_array())
+                                        return nw::draws::keepFailedPage(self->pageIndex, page);
                                     if (page == 1) self->baseDataSourceArr.assign(data->begin(), data->end());
                                     else self->baseDataSourceArr.insert(self->baseDataSourceArr.end(), data->begin(), data->end());
                                     table->reloadData();

@@ -3,8 +3,9 @@
 // square's "活动" box (discover router, value 0).
 //
 // Calls: "get.activity.list" {"pageIndex", "pageSize" 10} (only "data" being an array counts). A
-// pull reloads page 1, a push asks for the next (the page counter stays advanced after a failed
-// or empty page). A failure only ends the pull; the cards stay.
+// pull reloads page 1, a push asks for the next (the page counter stays advanced after an empty
+// page; a failed page is asked for again by the next push). A failure only ends the pull; the
+// cards stay.
 //
 // A card opens: type 1 the vote web page ("jumpurl"), type 2 the article page of its "newsid",
 // anything else the survey web page ("jumpurl").

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "activities/draws/draw_look.hpp"
 #include "activities/votes/vote_rules.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
@@ -126,14 +127,15 @@ std::string placesText(const Json& record)
     const auto limit = integerValue(objectForKey(record, "limitNum"));
     const std::string applied = nw::votes::textOf(record, "applyNum");
     const std::string left =
-        limit == 0 ? std::string("不限") : std::to_string(limit - integerValue(objectForKey(record, "applyNum")));
+        limit == 0 ? std::string("不限")
+                   : std::to_string(nw::draws::countDifference(limit, integerValue(objectForKey(record, "applyNum"))));
     return "已参与" + applied + "/剩余" + left;
 }
 
 std::string startDate(const Json& record)
 {
     const std::string begin = nw::votes::textOf(record, "begintime");
-    return utf16(begin).size() <= kSignUpRulesDateLength ? begin : begin.substr(0, kSignUpRulesDateLength);
+    return substringToIndex(begin, kSignUpRulesDateLength);
 }
 
 }  // namespace nw::signup

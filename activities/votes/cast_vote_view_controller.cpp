@@ -1,5 +1,6 @@
 #include "activities/votes/cast_vote_view_controller.hpp"
 
+#include "activities/draws/draw_look.hpp"
 #include "activities/votes/cells/vote_cards.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "foundation/models/tq_tool.hpp"
@@ -147,6 +148,7 @@ void CastVoteViewController::requeset(long tab)
             if (auto footer = table->refreshFooter()) footer->endRefreshing();
             if (auto header = table->refreshHeader()) header->endRefreshing();
             if (error || !TQTool::checkData(reply)) {
+                nw::draws::keepFailedPage(self->pageOf(tab), page);
                 nw::makeToast(self->view(), kCastVoteViewControllerFailed, kCastVoteViewControllerToastTime,
                               nw::ToastPosition::center());
                 return;

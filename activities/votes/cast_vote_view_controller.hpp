@@ -7,8 +7,9 @@
 // opening, the survey tab when first shown; a tab switch (tap or swipe, also one settling back)
 // reloads its first page; pull reloads page 1, push asks for the next. A reply of a tab's load
 // that a newer load of that tab overtook is dropped. Failure: the toast "数据请求失败" (0.6 s,
-// centre), rows and page kept; a later page without rows: "已无更多数据"; no rows at all: the
-// tab's empty picture and "现在还没有发布投票呢～～～" (调查).
+// centre), rows kept, and a failed later page is asked for again by the next push; a later page
+// without rows: "已无更多数据"; no rows at all: the tab's empty picture and "现在还没有发布投票呢～～～"
+// (调查).
 //
 // Rows: a vote or survey with a "jumpurl" opens its web page, else the older page with the record.
 #include <array>

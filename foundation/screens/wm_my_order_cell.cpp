@@ -111,6 +111,8 @@ void WMMyOrderCell::awakeFromNib()
     btnEdit->addTarget(nullptr, "btnClickedForDeleteGoods",
                        nw::weakCall(weak, &WMMyOrderCell::btnClickedForDeleteGoods), UIControlEventTouchUpInside);
     contentView()->addSubview(btnEdit);
+    btnDelete->addTarget(nullptr, "btnClickedOnDelete", nw::weakCall(weak, &WMMyOrderCell::btnClickedOnDelete),
+                         UIControlEventTouchUpInside);
 
     const CGFloat messageSize = large ? 17 : 15;
     messageTextView = UIView::make<UITextView>(CGRectMake(kSide, kMessageTop, W - 2 * kSide, kMessageHeight));
@@ -168,14 +170,18 @@ void WMMyOrderCell::hideKeyboard()
     if (messageTextView->text().empty()) messageTextView->addSubview(placeHolderLB);
 }
 
-void WMMyOrderCell::btnClickedForDeleteGoods()
+void WMMyOrderCell::btnClickedForDeleteGoods() { tellDelegate(btnEdit); }
+
+void WMMyOrderCell::btnClickedOnDelete() { tellDelegate(btnDelete); }
+
+void WMMyOrderCell::tellDelegate(const std::shared_ptr<UIButton>& button)
 {
     auto listener = delegate.lock();
     if (!listener) {
         NSLog("goods row: a delete with nobody to hear it");
         return;
     }
-    listener->btnClicked(btnEdit, sharedAs<BaseCell>());
+    listener->btnClicked(button, sharedAs<BaseCell>());
 }
 
 void WMMyOrderCell::layoutSubviews()

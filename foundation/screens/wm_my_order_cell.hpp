@@ -2,7 +2,8 @@
 // One goods entry of a mall order, 120 points high: picture, title, chosen options, "x2" and the
 // price, and blocks each user switches on: a second price, a state mark, a refund mark, the buyer's message
 // input ("给卖家留言:", with a "完成" bar), the message shown under the row ("留言：…", which sets
-// `cellHeight`) and the edit-mode delete button left of the content. Shared by the order
+// `cellHeight`), the edit-mode delete button left of the content and the delete button at the top
+// right (each tells the delegate's `btnClicked` which was tapped). Shared by the order
 // confirmation, the order list and details, and the member's favourites; made from the layout
 // resource "WMMyOrderCell" and reused under that name.
 #include <memory>
@@ -40,7 +41,10 @@ public:
     // Shows "留言：" and the text under the row and works out `cellHeight`; the caller shows msgView.
     void refershCellMsg(const std::string& text);
     void hideKeyboard();
+    // A tap on the edit-mode button (`btnEdit`) or on the row's own delete button (`btnDelete`):
+    // the delegate's `btnClicked` gets that button and the cell.
     void btnClickedForDeleteGoods();
+    void btnClickedOnDelete();
     std::shared_ptr<UIView> hitTest(CGPoint point, const std::shared_ptr<UIEvent>& event) override;
     // The title keeps clear of the second price while that shows (top right), and takes the row's
     // width when it does not.
@@ -48,4 +52,7 @@ public:
 
     // ---- UITextViewDelegate
     void textViewDidBeginEditing(UITextView& textView) override;
+
+private:
+    void tellDelegate(const std::shared_ptr<UIButton>& button);
 };

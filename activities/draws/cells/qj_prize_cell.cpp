@@ -56,7 +56,9 @@ void QJPrizeCell::layoutSubviews()
     spotView->setFrame(CGRectMake(0, 12, 5, 24));
     const CGFloat line = (height - 44) / 3;
     lblTitle->setFrame(CGRectMake(16, 12, width - 32 - kStamp, 24));
-    lblAddr->setFrame(CGRectMake(16, 42, width - 32, line));
+    // The address takes the card's width, less the stamp's column while a stamp shows, so a stamp
+    // never covers the end of it.
+    lblAddr->setFrame(CGRectMake(16, 42, width - 32 - (imgOver->hidden() ? 0 : kStamp), line));
     lblNum->setFrame(CGRectMake(16, 42 + line, width - 32 - kStamp, line));
     lblTime->setFrame(CGRectMake(16, 42 + 2 * line, width - 32 - kStamp, line));
     imgOver->setFrame(CGRectMake(width - kStamp - 12, height - kStamp - 8, kStamp, kStamp));

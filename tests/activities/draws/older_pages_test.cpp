@@ -9,6 +9,8 @@
 #include "activities/draws/tq_confirm_award_view_controller.hpp"
 #include "activities/draws/tq_winning_list_view_controller.hpp"
 #include "activities/draws/win_list_view_controller.hpp"
+#include <limits>
+
 #include "platform/core/text.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/graphics/image.hpp"
@@ -73,6 +75,35 @@ TEST_F(OlderPagesTest, TheOverviewShowsTheDetailAndOpensTheShakeScreenWithThePri
     EXPECT_EQ(empty->btnState->currentTitle(), "即将开始");
     EXPECT_EQ(empty->prizeGone, 0);
     EXPECT_EQ(empty->arrBanner.size(), 1u);
+}
+
+// Guards the prizes left against the server's counts: a difference past the ends of the count
+// wrapped (and ended the sanitizer build), and one past 32 bits could read as 0 (no shaking).
+TEST_F(OlderPagesTest, ThePrizesLeftKeepToTheEndsOfTheCount)
+{
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int32_t most32 = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t least32 = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        Json total, used;
+        std::int32_t left;
+    } cases[] = {{10, 4, 6},          {5, 5, 0},           {most, -2, most32},    {-2, most, least32},
+                 {"4294967296", 0, most32}, {least, 1, least32}, {0, least, most32}, {"3", "7", -4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total.dump() + " - " + c.used.dump());
+        transport().on("", "get.draw.detail",
+                       Reply::json(drawEnvelope({{{"state", 1}, {"totalCount", c.total}, {"useCount", c.used}}})));
+        auto overview = openOverview(1);
+        EXPECT_EQ(overview->prizeGone, c.left);
+        overview->btnClickedForShake();
+        pump();
+        auto shake = std::dynamic_pointer_cast<ShakeViewController>(navigation->viewControllers().back());
+        ASSERT_TRUE(shake);
+        EXPECT_EQ(shake->prizeGone, c.left);
+        navigation->popToRootViewControllerAnimated(false);
+        pump();
+    }
 }
 
 // Guards the winners: the merchant's name coloured from the fifth character, and an empty reply

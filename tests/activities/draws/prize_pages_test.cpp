@@ -7,6 +7,7 @@
 #include "activities/draws/qj_prize_view_controller.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/activities/draws/draws_test.hpp"
 
 namespace {
@@ -99,6 +100,56 @@ TEST_F(PrizePagesTest, AnEmptyOrFailedFirstPageShowsTheKitsViewsAndStaysPullable
     pump();
     EXPECT_FALSE(shown("暂无奖品"));
     EXPECT_EQ(list->prizeData.size(), 3u);
+}
+
+// Guards a pull whose first page comes back empty: the prizes shown before stayed under the empty
+// view; a failed pull keeps them.
+TEST_F(PrizePagesTest, APullAnsweredWithNoPrizesEmptiesTheList)
+{
+    transport().on("", "get.draw.userlist", Reply::json(prizePage(1, 3)));
+    auto list = open(UIViewController::make<QJPrizeViewController>());
+    advance(1.0);
+    pump();
+    const auto pullDown = [&] {
+        nw::drag(CGPointMake(160, 200), CGPointMake(160, 480), 0.5, 10);
+        pump();
+        advance(2.0);
+        pump();
+    };
+    transport().once("", "get.draw.userlist", Reply::failure(nw::HttpError::NotConnectedToInternet));
+    pullDown();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::int64_t>{1, 1}));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
+
+    transport().on("", "get.draw.userlist", Reply::json(drawEnvelope({})));
+    pullDown();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::int64_t>{1, 1, 1}));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(viewShows(list->view(), "暂无奖品"));
+}
+
+// Guards the stamp of a handed-out or expired prize: it covered the end of the pick-up address.
+TEST_F(PrizePagesTest, TheStampCoversNoText)
+{
+    Json handedOut = prizeRecord(1), expired = prizeRecord(2);
+    handedOut["winissue"] = 1;
+    expired["isexpire"] = 0;
+    for (Json* prize : {&handedOut, &expired}) (*prize)["getaddress"] = "西湖区北山街38号杭州饭店一楼大堂服务台";
+    transport().on("", "get.draw.userlist", Reply::json(drawEnvelope({handedOut, expired})));
+    auto list = open(UIViewController::make<QJPrizeViewController>());
+    list->view()->layoutIfNeeded();
+    list->tableView()->layoutIfNeeded();
+    const auto cells = list->tableView()->visibleCells();
+    ASSERT_EQ(cells.size(), 2u);
+    for (const auto& row : cells) {
+        auto cell = std::dynamic_pointer_cast<QJPrizeCell>(row);
+        ASSERT_TRUE(cell);
+        cell->layoutIfNeeded();
+        ASSERT_FALSE(cell->imgOver->hidden());
+        const CGRect stamp = cell->imgOver->convertRectToView(cell->imgOver->bounds(), nullptr);
+        for (const auto& text : {cell->lblTitle, cell->lblAddr, cell->lblNum, cell->lblTime})
+            EXPECT_FALSE(CGRectIntersectsRect(text->convertRectToView(text->bounds(), nullptr), stamp)) << text->text();
+    }
 }
 
 TEST_F(PrizePagesTest, RowHeightsFontsAndStateMarks)

@@ -1,12 +1,15 @@
 // The QR scanner and the older shake screen as the member meets them. The draw codes were made
 // with `openssl enc -des-cbc -provider legacy` (key and vector "abcd1234", the test request key)
 // over percent-encoded JSON, never with our own cipher.
+#include <limits>
+
 #include "activities/draws/draw_code.hpp"
 #include "activities/draws/scan_view_controller.hpp"
 #include "activities/draws/shake_view_controller.hpp"
 #include "platform/device/capture.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/activities/draws/draws_test.hpp"
 
 namespace {
@@ -145,7 +148,22 @@ TEST_F(ScannerTest, ADrawCodeOpensTheShakeScreenAfterTheChecks)
         pump();
     }
 
+    // Counts past the ends of the server's numbers keep to the ends of the shake screen's count.
     signIn(kPhoneMember);
+    transport().once("", "get.draw.detail",
+                     Reply::json(drawEnvelope({{{"drawid", 12},
+                                                {"state", 1},
+                                                {"totalCount", std::numeric_limits<std::int64_t>::max()},
+                                                {"useCount", -2}}})));
+    scanner->viewWillAppear(false);
+    nw::Camera::showCode(kDraw12);
+    pump();
+    shake = std::dynamic_pointer_cast<ShakeViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(shake);
+    EXPECT_EQ(shake->prizeGone, std::numeric_limits<std::int32_t>::max());
+    navigation->popToViewController(scanner, false);
+    pump();
+
     transport().on("", "get.draw.detail", Reply::json(drawEnvelope({})));
     scanner->viewWillAppear(false);
     nw::Camera::showCode(kDraw12);
@@ -256,6 +274,33 @@ TEST_F(OlderShakeTest, OneShakeOneDrawShownAtItsTimeAndOnlyItsOwnReply)
     over->motionBegan(UIEventSubtypeMotionShake, nullptr);
     pump();
     EXPECT_EQ(transport().requestsNamed("get.draw.lucky").size(), 3u);
+}
+
+// Guards the hand: the resting hand stayed drawn under the moving one, two hands for the draw's
+// 4.66 s; it comes back when the outcome shows.
+TEST_F(OlderShakeTest, OneHandShowsWhileADrawRuns)
+{
+    transport().on("", "get.draw.lucky", Reply::json(drawEnvelope({{{"state", -9}}})));
+    auto shake = openShake(6);
+    const CGRect place = shake->imgShakehand->frame();
+    const auto handsShown = [&] {
+        int hands = 0;
+        for (const auto& view : shake->view()->subviews())
+            if (auto picture = std::dynamic_pointer_cast<UIImageView>(view))
+                hands += !picture->hidden() && picture->image() && picture->frame() == place;
+        return hands;
+    };
+    EXPECT_EQ(handsShown(), 1);
+    nw::shakeDevice();
+    pump();
+    ASSERT_EQ(transport().requestsNamed("get.draw.lucky").size(), 1u);
+    advance(2.0);
+    EXPECT_EQ(handsShown(), 1);
+    EXPECT_FALSE(shake->imgShakehand->hidden());
+    advance(2.7);
+    EXPECT_FALSE(shake->returnView->hidden());
+    EXPECT_TRUE(shake->imgShakehand->hidden());
+    EXPECT_EQ(handsShown(), 1);
 }
 
 }  // namespace NW_UNITY_ID

@@ -1,6 +1,8 @@
 // The sign-up page and list: the rules they compute, and the comment bar as a reader meets it.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "activities/signup/cells/sign_up_cell.hpp"
 #include "activities/signup/sign_up_detail_view_controller.hpp"
 #include "activities/signup/sign_up_rules.hpp"
@@ -63,10 +65,19 @@ TEST(SignUpRules, CommentParametersAndRowTexts)
         {Json{{"limitNum", 50}, {"applyNum", 12}}, "已参与12/剩余38"},
         {Json{{"limitNum", 0}, {"applyNum", 12}}, "已参与12/剩余不限"},
         {Json{{"limitNum", "10"}, {"applyNum", "12"}}, "已参与12/剩余-2"},
+        // Server numbers past the ends keep to them instead of wrapping.
+        {Json{{"limitNum", std::numeric_limits<std::int64_t>::max()}, {"applyNum", -2}},
+         "已参与-2/剩余9223372036854775807"},
     };
     for (const auto& [record, text] : places) EXPECT_EQ(signup::placesText(record), text);
-    EXPECT_EQ(signup::startDate(Json{{"begintime", "2026-12-21 07:30:00"}}), "2026-12-21");
-    EXPECT_EQ(signup::startDate(Json{{"begintime", "12-21"}}), "12-21");
+    // The date is the first ten characters, a Chinese one too (a cut on bytes split "月").
+    const std::vector<std::pair<std::string, std::string>> dates{
+        {"2026-12-21 07:30:00", "2026-12-21"},
+        {"12-21", "12-21"},
+        {"2026年12月21日 07:30", "2026年12月21"},
+        {"12月21日", "12月21日"},
+    };
+    for (const auto& [begin, date] : dates) EXPECT_EQ(signup::startDate(Json{{"begintime", begin}}), date);
 }
 
 class SignUpPageTest : public DrawsTest {

@@ -1,8 +1,9 @@
 // The older favourites: tabs loaded once, replies kept to the tab that asked, "shanchu", the mall
-// removal and what each row opens.
+// removal (a tap on the row's ✕) and what each row opens.
 #include "foundation/screens/wm_my_order_cell.hpp"
 #include "me/favourites/collection_view_controller.hpp"
 #include "platform/core/notification_center.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/me/me_test.hpp"
 
 namespace {
@@ -87,7 +88,12 @@ TEST_F(OlderFavouritesTest, RowsOpenTheirItemsAndAMallGoodsIsRemoved)
         screen->didSelectRowAtIndexPath(*screen->table(0), NSIndexPath::indexPathForRow(r, 0));
     EXPECT_EQ(takeOpened(), (std::vector<std::string>{"NVRNewsDetailViewController", "TQAtlasDetailViewController",
                                                       "LivingViewController"}));
-    screen->channelDetail(556);
+    navigation->popToViewController(screen, false);
+    advance(1.0);  // the loading HUD has gone
+    pump();
+    nw::tapView(screen->view()->viewWithTag(556));  // "商城商品"
+    pump();
+    advance(1.0);
     pump();
     ASSERT_EQ(rowsOf(*screen, 1), 1);
     screen->didSelectRowAtIndexPath(*screen->table(1), NSIndexPath::indexPathForRow(0, 0));
@@ -95,13 +101,20 @@ TEST_F(OlderFavouritesTest, RowsOpenTheirItemsAndAMallGoodsIsRemoved)
     // The mall site's goods page, its query after the path (the site's base and the record's path
     // joined as they stand would put the path inside the query).
     EXPECT_EQ(opened[0].second["goodsUrl"], "http://shop.test/goods/101.html?isapp=1&siteid=10000");
-    auto cell = std::dynamic_pointer_cast<WMMyOrderCell>(
-        screen->cellForRowAtIndexPath(*screen->table(1), NSIndexPath::indexPathForRow(0, 0)));
+    navigation->popToViewController(screen, false);
+    pump();
+    // The red ✕ of the row on screen, tapped with the finger (the button had no action, so the
+    // removal was never sent).
+    const auto cells = screen->table(1)->visibleCells();
+    ASSERT_EQ(cells.size(), 1u);
+    auto cell = std::dynamic_pointer_cast<WMMyOrderCell>(cells[0]);
     ASSERT_TRUE(cell);
     transport().clearRecord();
-    screen->btnClicked(cell->btnDelete, cell);
+    EXPECT_EQ(nw::tapView(cell->btnDelete), cell->btnDelete);
     pump();
-    EXPECT_EQ(sentParameters(transport(), "set.onlineshop.mycollection").at(0)["collectid"], 101);
+    const auto removals = sentParameters(transport(), "set.onlineshop.mycollection");
+    ASSERT_EQ(removals.size(), 1u);
+    EXPECT_EQ(removals[0]["collectid"], 101);
     const auto again = sentParameters(transport(), "get.onlineshop.mycollection");
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]["pageindex"], 1);

@@ -78,12 +78,12 @@ UIColor keyboardBackdrop() { return UIColor::colorWithRed(0.82, 0.84, 0.86, 1); 
 // The keys that are not characters (delete, the number switch, return) are a shade darker.
 UIColor functionKeyColour() { return UIColor::colorWithRed(0.67, 0.70, 0.74, 1); }
 
-struct Key {
+struct DrawnKey {
     std::string label;
     CGFloat units;  // width in character keys
     bool function() const { return label == kDeleteKey || label == kNumbersKey || label == kReturnKey; }
 };
-using KeyRow = std::vector<Key>;
+using DrawnKeyRow = std::vector<DrawnKey>;
 
 bool isDigitPad(UIKeyboardType type)
 {
@@ -92,7 +92,7 @@ bool isDigitPad(UIKeyboardType type)
 
 // The rows of the keyboard for that type: a pad of digits for numbers and phone numbers (its
 // bottom left key by type), else the letters with space and return.
-std::vector<KeyRow> keyRows(UIKeyboardType type)
+std::vector<DrawnKeyRow> keyRows(UIKeyboardType type)
 {
     if (isDigitPad(type)) {
         const char* corner = type == UIKeyboardTypePhonePad ? "+*#" : type == UIKeyboardTypeDecimalPad ? "." : "";
@@ -102,11 +102,11 @@ std::vector<KeyRow> keyRows(UIKeyboardType type)
                 {{corner, 1}, {"0", 1}, {kDeleteKey, 1}}};
     }
     auto letters = [](const std::string& row) {
-        KeyRow keys;
+        DrawnKeyRow keys;
         for (char c : row) keys.push_back({std::string(1, c), 1});
         return keys;
     };
-    KeyRow third = letters("zxcvbnm");
+    DrawnKeyRow third = letters("zxcvbnm");
     third.push_back({kDeleteKey, 1.5});
     return {letters("qwertyuiop"), letters("asdfghjkl"), third, {{kNumbersKey, 1.5}, {"空格", 5}, {kReturnKey, 2}}};
 }
@@ -119,7 +119,7 @@ UIKeyboardType keyboardTypeOf(const UIResponder& input)
     return UIKeyboardTypeDefault;
 }
 
-std::shared_ptr<UILabel> makeKey(const Key& key, CGRect frame, bool digits)
+std::shared_ptr<UILabel> makeKey(const DrawnKey& key, CGRect frame, bool digits)
 {
     auto view = UIView::make<UILabel>(frame);
     const std::string& label = key.label;
@@ -165,10 +165,10 @@ void showKeys(CGRect frame, UIKeyboardType type)
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         CGFloat width = -kKeyGap;
-        for (const Key& key : rows[r]) width += key.units * unit + (key.units - 1) * kKeyGap + kKeyGap;
+        for (const DrawnKey& key : rows[r]) width += key.units * unit + (key.units - 1) * kKeyGap + kKeyGap;
         CGFloat x = (frame.size.width - width) / 2;
         const CGFloat y = kKeyRowGap + static_cast<CGFloat>(r) * (keyHeight + kKeyRowGap);
-        for (const Key& key : rows[r]) {
+        for (const DrawnKey& key : rows[r]) {
             const CGFloat keyWidth = key.units * unit + (key.units - 1) * kKeyGap;
             // A pad's empty corner is no key, as on the phone.
             if (!key.label.empty()) keys->addSubview(makeKey(key, CGRectMake(x, y, keyWidth, keyHeight), digits));

@@ -133,7 +133,6 @@ private:
     void reverseGeocode(const CLLocation& location);
     void buildSplash();
     void openSplashTarget(const Json& item);
-    void loadSplashPicture(const std::string& address);
     void openAdPage(const std::string& url, bool head, bool plainPageWithoutHead);
 
     std::shared_ptr<HHAdView> tanADView_;

@@ -2,11 +2,13 @@
 //
 // First run ("firstLaunch" not set): the guide over the tabs (phones only); both ad lists are
 // fetched for the next launch ("adqidong": the first splash ad, "tanchuangad": the pop-up list).
-// Later runs: the splash covers the tabs with the launch picture and the stored splash ad. The
-// skip ring starts when the ad picture's load ends (also when it failed) and runs 3.0 s; its end
-// or a tap on it fades the splash out over 2.0 s; 2.0 s after the fade starts the first pop-up ad
-// shows for 3.0 s and the pop-up list is dropped. Without a stored splash ad the splash waits for
-// the fetch; a failed fetch ends it 3.0 s later. A tap on an ad opens its target on the news tab
+// A splash ad stored for the next launch has its picture fetched into the picture cache with it.
+// Later runs: the splash covers the tabs with the launch picture and the stored splash ad's
+// picture from the cache, at once: the launch never waits on the network for it. The skip ring
+// starts with it and runs 3.0 s; its end or a tap on it fades the splash out over 2.0 s; 2.0 s
+// after the fade starts the first pop-up ad shows for 3.0 s and the pop-up list is dropped.
+// Without a stored splash ad or its picture there is no splash (the pop-up still comes 2.0 s after
+// the launch); the fetch stores the next launch's. A tap on an ad opens its target on the news tab
 // (the splash ad that shows, not the one fetched meanwhile for the next launch).
 #include <cmath>
 
@@ -44,7 +46,6 @@ constexpr const char* kSplashAdType = "welcomead";
 constexpr const char* kPopUpAdType = "tanchuangad";
 
 constexpr double kSkipSeconds = 3.0;
-constexpr double kFailedSplashSeconds = 3.0;
 constexpr double kFadeSeconds = 2.0;
 constexpr double kPopUpDelay = 2.0;
 constexpr double kPopUpSeconds = 3.0;
@@ -79,11 +80,31 @@ void fetchAds(const char* adType, std::function<void(std::optional<Json> records
                         });
 }
 
+std::string textOf(const Json& item, const char* key)
+{
+    const Json* value = nw::objectForKey(item, key);
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+// Keeps the first record for the next launch and fetches its picture into the picture cache now,
+// so that the next splash shows it without a request.
 void storeFirstSplashAd(const Json& records)
 {
     if (records.empty() || !records[0].is_object()) return;
     userDefaults().setObject(records[0], kSplashAdKey);
     userDefaults().synchronize();
+    const std::string address = textOf(records[0], "imgurl");
+    if (!address.empty()) nw::WebImageManager::shared().loadImage({}, address, {});
+}
+
+// The stored splash ad's picture as the last launches kept it: in memory or on disk, or none.
+nw::WebImageRef storedSplashPicture(const Json& item)
+{
+    const std::string address = textOf(item, "imgurl");
+    if (address.empty()) return nullptr;
+    auto& pictures = nw::WebImageManager::shared();
+    if (auto kept = pictures.imageFromMemoryCache(address)) return kept;
+    return pictures.imageFromDiskCache(address);
 }
 
 void storePopUpAds(const Json& records)
@@ -108,12 +129,6 @@ void loadPicture(const std::shared_ptr<UIImageView>& imageView, const std::strin
                 if (auto picture = nw::pictureShownOnce(*view, image->data)) view->setImage(picture);
             if (done) done();
         });
-}
-
-std::string textOf(const Json& item, const char* key)
-{
-    const Json* value = nw::objectForKey(item, key);
-    return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
 bool beginsWithHttp(const std::string& url) { return url.rfind("http", 0) == 0; }
@@ -163,7 +178,26 @@ void AppDelegate::showGuide()
 
 void AppDelegate::buildSplash()
 {
+    fetchAds(kPopUpAdType, [](std::optional<Json> records) {
+        if (records) storePopUpAds(*records);
+    });
+    const Json stored = userDefaults().objectForKey(kSplashAdKey);
+    const auto kept = stored.is_object() ? storedSplashPicture(stored) : nullptr;
+    fetchAds(kSplashAdType, [](std::optional<Json> records) {
+        if (records) storeFirstSplashAd(*records);
+    });
+
     CGRect screen = UIScreen::mainScreen()->bounds();
+    CGFloat strip = screen.size.height > kSmallScreenHeight ? kLaunchStrip * screen.size.width / kDesignWidth
+                                                            : kLaunchStrip;
+    auto ad = UIView::make<UIImageView>(CGRectMake(0, 0, screen.size.width, screen.size.height - strip));
+    auto picture = kept ? nw::pictureShownOnce(*ad, kept->data) : nullptr;
+    std::weak_ptr<AppDelegate> weak = weakSelf();
+    if (!picture) {
+        nw::RunLoop::main().schedule(kPopUpDelay, nw::weakCall(weak, &AppDelegate::showTADView));
+        return;
+    }
+
     backView = UIView::make<UIView>(window->bounds());
     backView->setBackgroundColor(splashBackground());
     window->addSubview(backView);
@@ -172,49 +206,16 @@ void AppDelegate::buildSplash()
     backgroundImageView->setImage(UIImage::imageNamed(launchPictureName()));
     backView->addSubview(backgroundImageView);
 
-    CGFloat strip = screen.size.height > kSmallScreenHeight ? kLaunchStrip * screen.size.width / kDesignWidth
-                                                            : kLaunchStrip;
-    adImageView = UIView::make<UIImageView>(CGRectMake(0, 0, screen.size.width, screen.size.height - strip));
+    adImageView = std::move(ad);
+    adImageView->setImage(std::move(picture));
     adImageView->userInteractionEnabled = true;
-    std::weak_ptr<AppDelegate> weak = weakSelf();
     adImageView->addGestureRecognizer(
         UIGestureRecognizer::make<UITapGestureRecognizer>(nw::weakCall(weak, &AppDelegate::loadAdadvertising)));
     backView->addSubview(adImageView);
     window->bringSubviewToFront(backView);
 
-    fetchAds(kPopUpAdType, [](std::optional<Json> records) {
-        if (records) storePopUpAds(*records);
-    });
-
-    Json stored = userDefaults().objectForKey(kSplashAdKey);
-    if (stored.is_object()) {
-        shownSplashAd_ = stored;
-        std::string address = textOf(stored, "imgurl");
-        loadSplashPicture(address);
-        fetchAds(kSplashAdType, [](std::optional<Json> records) {
-            if (records) storeFirstSplashAd(*records);
-        });
-        return;
-    }
-    fetchAds(kSplashAdType, [weak](std::optional<Json> records) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!records || records->empty() || !(*records)[0].is_object()) {
-            nw::RunLoop::main().schedule(kFailedSplashSeconds, nw::weakCall(weak, &AppDelegate::dismissAd));
-            return;
-        }
-        storeFirstSplashAd(*records);
-        self->shownSplashAd_ = (*records)[0];
-        std::string address = textOf((*records)[0], "imgurl");
-        self->loadSplashPicture(address);
-    });
-}
-
-void AppDelegate::loadSplashPicture(const std::string& address)
-{
-    std::weak_ptr<AppDelegate> weak = weakSelf();
-    auto picture = adImageView;
-    loadPicture(picture, address, nullptr, nw::weakCall(weak, &AppDelegate::showLoad, picture));
+    shownSplashAd_ = stored;
+    showLoad(adImageView);
 }
 
 void AppDelegate::showLoad(const std::shared_ptr<UIView>& view)

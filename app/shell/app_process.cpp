@@ -7,6 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/user_defaults.hpp"
+#include "platform/device/capture.hpp"
 #include "platform/graphics/resources.hpp"
 #include "platform/net/http.hpp"
 #include "platform/ui/application.hpp"
@@ -52,6 +53,8 @@ void prepareProcess(const std::filesystem::path& home, const ScreenProfile& prof
     UIScreen::setProfile(profile);
     loadRunPlaces();
 }
+
+void useWindowDevices() { Camera::setAvailable(false); }
 
 NetworkConditions conditionsNamed(const std::string& name)
 {

@@ -27,6 +27,9 @@ void applyServerSettings(const Options& options);
 // The home folder, the user defaults loaded from it, the resource bundle and its info dictionary,
 // and the screen profile.
 void prepareProcess(const std::filesystem::path& home, const ScreenProfile& profile);
+// The window's devices: it has no camera (a run shows the camera pictures through a script's
+// "kit camera", which the window has not), so the scanners say the camera is not allowed at once.
+void useWindowDevices();
 // "off", "wifi", "cellular".
 NetworkConditions conditionsNamed(const std::string& name);
 // Launches the app with a new delegate, as the phone's process entry does.

@@ -25,6 +25,7 @@ int runWindow(const Options& options, const DelegateMaker& makeDelegate)
         NetworkMonitor::shared().startWatching();
     }
     prepareProcess(options.home, options.profile);
+    useWindowDevices();
 
     SdlWindow::Options windowOptions;
     windowOptions.points = UIScreen::mainScreen()->bounds().size;

@@ -36,7 +36,8 @@ constexpr const char* kRed = "#E60006";
 constexpr const char* kGrey = "#8C8C8C";
 constexpr const char* kLevelLineColour = "#EEEEEE";
 constexpr const char* kOrange = "#F5A623";
-constexpr CGFloat kHtmlHeight = 1300, kHtmlRowHeight = 1350, kScoreRowHeight = 60;
+// The rules page sits under its title; its row is as high as the page's content once loaded.
+constexpr CGFloat kHtmlTop = 50, kScoreRowHeight = 60;
 constexpr const char* kScoresFailed = "获取数据失败";
 
 CGSize screenSize() { return UIScreen::mainScreen()->bounds().size; }
@@ -194,6 +195,17 @@ bool MyLevelViewController::shouldStartLoadWithRequest(UIWebView& webView, const
     return !nw::refusesNavigationStartedByPage(webView, type, "level rules");
 }
 
+void MyLevelViewController::webViewDidFinishLoad(UIWebView& webView)
+{
+    // The row takes the page's height: a fixed 1,300-point page under a few lines of rules was a
+    // screenful of white after a drag up, and the list ended there.
+    if (&webView != rulesPage.get()) return;
+    const CGFloat height = webView.scrollView()->contentSize().height;
+    if (height == rulesPageHeight) return;
+    rulesPageHeight = height;
+    if (tableView) tableView->reloadData();
+}
+
 std::shared_ptr<UITableViewCell> MyLevelViewController::cellForRowAtIndexPath(UITableView& table,
                                                                               const NSIndexPath& indexPath)
 {
@@ -242,15 +254,20 @@ std::shared_ptr<UITableViewCell> MyLevelViewController::cellForRowAtIndexPath(UI
         body->setFrame(CGRectMake(10, 50, W - 20, nw::measureText(text, body->font, W - 20).height));
         cell->contentView()->addSubview(body);
     } else {
-        auto page = UIView::make<UIWebView>(CGRectMake(0, 50, W, kHtmlHeight));
-        page->scalesPageToFit = false;
-        page->scrollView()->setScrollEnabled(false);
-        page->scrollView()->showsVerticalScrollIndicator = false;
-        page->scrollView()->showsHorizontalScrollIndicator = false;
-        page->pageScriptsEnabled = false;
-        page->setDelegate(sharedAs<UIWebViewDelegate>());
-        page->loadHTMLString(integrallevel, std::nullopt);
-        cell->contentView()->addSubview(page);
+        // One page for the rules, loaded once: a row made again (a reload, a drag) shows it as is.
+        if (!rulesPage) {
+            rulesPage = UIView::make<UIWebView>(CGRectMake(0, kHtmlTop, W, 1));
+            rulesPage->scalesPageToFit = false;
+            rulesPage->scrollView()->setScrollEnabled(false);
+            rulesPage->scrollView()->showsVerticalScrollIndicator = false;
+            rulesPage->scrollView()->showsHorizontalScrollIndicator = false;
+            rulesPage->pageScriptsEnabled = false;
+            rulesPage->setDelegate(sharedAs<UIWebViewDelegate>());
+            rulesPage->loadHTMLString(integrallevel, std::nullopt);
+        }
+        rulesPage->setFrame(CGRectMake(0, kHtmlTop, W, std::max<CGFloat>(rulesPageHeight, 1)));
+        rulesPage->removeFromSuperview();
+        cell->contentView()->addSubview(rulesPage);
     }
     return cell;
 }
@@ -267,7 +284,7 @@ CGFloat MyLevelViewController::textRowHeight(const std::string& text)
 std::optional<CGFloat> MyLevelViewController::heightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath)
 {
     if (TQtype == 1) return kScoreRowHeight;
-    if (indexPath.section == 2) return kHtmlRowHeight;
+    if (indexPath.section == 2) return kHtmlTop + rulesPageHeight;
     return textRowHeight(indexPath.section == 0 ? memberupgrade : different);
 }
 
@@ -316,6 +333,8 @@ void MyLevelViewController::loadLevelInfo()
                             const Json& record = (*data)[0];
                             me->titles.assign(std::begin(kRowTitles), std::end(kRowTitles));
                             me->integrallevel = textOf(record, "integrallevel");
+                            me->rulesPage = nullptr;
+                            me->rulesPageHeight = 0;
                             me->memberupgrade = textOf(record, "memberupgrade");
                             me->different = textOf(record, "different");
                             if (me->TQtype != 1 && me->tableView) me->tableView->reloadData();

@@ -2,9 +2,9 @@
 // "我的等级": the signed-in member's avatar, nickname, the "Lv" tag coloured by level, the badge of
 // tier icons, the bar from the member's points ("itegral") toward the level's end ("maxintegral")
 // with "还有…分升级", and the server's three explanations ("get.member.levelinfo": "memberupgrade",
-// "different" as text, "integrallevel" as a page). The header reads the member record as stored
-// when the screen loads. A failed "get.member.levelinfo" shows the kit's reload view under the
-// header.
+// "different" as text, "integrallevel" as a page as high as its content). The header reads the
+// member record as stored when the screen loads. A failed "get.member.levelinfo" shows the kit's
+// reload view under the header.
 //
 // With `TQtype` 1 the same screen is "金币记录": the member's gold records ("get.member.scorelog"
 // {"userid", "pageindex", "pagesize" "20"}), pulled to refresh and paged by load-more; a failed
@@ -56,6 +56,8 @@ public:
 
     // ---- UIWebViewDelegate: the level rules are the reply's HTML, which may not navigate away by itself.
     bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request, UIWebViewNavigationType type) override;
+    // The rules page's row takes the loaded page's height.
+    void webViewDidFinishLoad(UIWebView& webView) override;
 
     // ---- the screen's own
     void loadLevelInfo();
@@ -77,6 +79,9 @@ public:
     std::shared_ptr<UIButton> levelTag;
     std::shared_ptr<TQLevelView> badge;
     std::shared_ptr<XTNetReloader> reloader;
+    // "integrallevel" as a page (made with its row) and the page's height once loaded (0 before).
+    std::shared_ptr<UIWebView> rulesPage;
+    CGFloat rulesPageHeight = 0;
 
 private:
     void makeHeader();

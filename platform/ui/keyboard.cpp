@@ -1,9 +1,15 @@
 #include "platform/ui/keyboard.hpp"
 
+#include <string>
+#include <vector>
+
 #include "platform/core/notification_center.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/layer.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/text_view.hpp"
 #include "platform/ui/view.hpp"
 #include "platform/ui/window.hpp"
 
@@ -57,13 +63,75 @@ void move(CGRect begin, CGRect end, bool show)
 // the keyboard's frame) and its input view (under it) show in a window of their own above the
 // screen's windows, under the status bar and alerts; the window goes when the keyboard hides.
 // The system keyboard's keys are not there to press, but its place is drawn under an accessory
-// strip (rows of blank keys in a window that takes no touches: scripts and tests type through the
-// input), so that the strip sits on a keyboard, not in the middle of the screen.
+// strip (the keys of the input's keyboard type with their labels, in a window that takes no
+// touches: scripts and tests type through the input), so that the strip sits on a keyboard, not in
+// the middle of the screen.
 constexpr CGFloat kInputWindowLevel = 1;
-constexpr int kKeyRows = 4, kKeysPerRow = 10;
 constexpr CGFloat kKeyGap = 6, kKeyRowGap = 12;
+constexpr CGFloat kLetterKeysPerRow = 10, kDigitKeysPerRow = 3;
+constexpr CGFloat kLetterKeyFont = 18, kDigitKeyFont = 24, kWordKeyFont = 14;
+constexpr const char* kDeleteKey = "删除";
+constexpr const char* kNumbersKey = "123";
+constexpr const char* kReturnKey = "换行";
 
 UIColor keyboardBackdrop() { return UIColor::colorWithRed(0.82, 0.84, 0.86, 1); }
+// The keys that are not characters (delete, the number switch, return) are a shade darker.
+UIColor functionKeyColour() { return UIColor::colorWithRed(0.67, 0.70, 0.74, 1); }
+
+struct DrawnKey {
+    std::string label;
+    CGFloat units;  // width in character keys
+    bool function() const { return label == kDeleteKey || label == kNumbersKey || label == kReturnKey; }
+};
+using DrawnKeyRow = std::vector<DrawnKey>;
+
+bool isDigitPad(UIKeyboardType type)
+{
+    return type == UIKeyboardTypeNumberPad || type == UIKeyboardTypePhonePad || type == UIKeyboardTypeDecimalPad;
+}
+
+// The rows of the keyboard for that type: a pad of digits for numbers and phone numbers (its
+// bottom left key by type), else the letters with space and return.
+std::vector<DrawnKeyRow> keyRows(UIKeyboardType type)
+{
+    if (isDigitPad(type)) {
+        const char* corner = type == UIKeyboardTypePhonePad ? "+*#" : type == UIKeyboardTypeDecimalPad ? "." : "";
+        return {{{"1", 1}, {"2", 1}, {"3", 1}},
+                {{"4", 1}, {"5", 1}, {"6", 1}},
+                {{"7", 1}, {"8", 1}, {"9", 1}},
+                {{corner, 1}, {"0", 1}, {kDeleteKey, 1}}};
+    }
+    auto letters = [](const std::string& row) {
+        DrawnKeyRow keys;
+        for (char c : row) keys.push_back({std::string(1, c), 1});
+        return keys;
+    };
+    DrawnKeyRow third = letters("zxcvbnm");
+    third.push_back({kDeleteKey, 1.5});
+    return {letters("qwertyuiop"), letters("asdfghjkl"), third, {{kNumbersKey, 1.5}, {"空格", 5}, {kReturnKey, 2}}};
+}
+
+// The keyboard type of the input that has the keyboard.
+UIKeyboardType keyboardTypeOf(const UIResponder& input)
+{
+    if (const auto* field = dynamic_cast<const UITextField*>(&input)) return field->keyboardType;
+    if (const auto* text = dynamic_cast<const UITextView*>(&input)) return text->keyboardType;
+    return UIKeyboardTypeDefault;
+}
+
+std::shared_ptr<UILabel> makeKey(const DrawnKey& key, CGRect frame, bool digits)
+{
+    auto view = UIView::make<UILabel>(frame);
+    const std::string& label = key.label;
+    view->setBackgroundColor(key.function() ? functionKeyColour() : UIColor::whiteColor());
+    view->layer()->cornerRadius = 5;
+    view->setClipsToBounds(true);
+    view->userInteractionEnabled = false;
+    view->textAlignment = NSTextAlignmentCenter;
+    view->font = UIFont::systemFontOfSize(label.size() == 1 ? (digits ? kDigitKeyFont : kLetterKeyFont) : kWordKeyFont);
+    view->setText(label);
+    return view;
+}
 
 void hideKeys()
 {
@@ -71,7 +139,7 @@ void hideKeys()
     state().keysWindow.reset();
 }
 
-void showKeys(CGRect frame)
+void showKeys(CGRect frame, UIKeyboardType type)
 {
     auto& s = state();
     auto keys = s.keysWindow.lock();
@@ -85,19 +153,28 @@ void showKeys(CGRect frame)
     keys->setFrame(frame);
     const auto drawn = keys->subviews();
     for (const auto& view : drawn) view->removeFromSuperview();
-    const CGFloat keyWidth = (frame.size.width - kKeyGap * (kKeysPerRow + 1)) / kKeysPerRow;
-    const CGFloat keyHeight = (frame.size.height - kKeyRowGap * (kKeyRows + 1)) / kKeyRows;
-    if (keyWidth > 0 && keyHeight > 0)
-        for (int row = 0; row < kKeyRows; ++row)
-            for (int column = 0; column < kKeysPerRow; ++column) {
-                auto key =
-                    UIView::make<UIView>(CGRectMake(kKeyGap + column * (keyWidth + kKeyGap),
-                                                    kKeyRowGap + row * (keyHeight + kKeyRowGap), keyWidth, keyHeight));
-                key->setBackgroundColor(UIColor::whiteColor());
-                key->layer()->cornerRadius = 5;
-                key->userInteractionEnabled = false;
-                keys->addSubview(key);
-            }
+    const bool digits = isDigitPad(type);
+    const auto rows = keyRows(type);
+    const CGFloat perRow = digits ? kDigitKeysPerRow : kLetterKeysPerRow;
+    const CGFloat unit = (frame.size.width - kKeyGap * (perRow + 1)) / perRow;
+    const auto rowCount = static_cast<CGFloat>(rows.size());
+    const CGFloat keyHeight = (frame.size.height - kKeyRowGap * (rowCount + 1)) / rowCount;
+    if (unit <= 0 || keyHeight <= 0) {
+        keys->setHidden(false);
+        return;
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        CGFloat width = -kKeyGap;
+        for (const DrawnKey& key : rows[r]) width += key.units * unit + (key.units - 1) * kKeyGap + kKeyGap;
+        CGFloat x = (frame.size.width - width) / 2;
+        const CGFloat y = kKeyRowGap + static_cast<CGFloat>(r) * (keyHeight + kKeyRowGap);
+        for (const DrawnKey& key : rows[r]) {
+            const CGFloat keyWidth = key.units * unit + (key.units - 1) * kKeyGap;
+            // A pad's empty corner is no key, as on the phone.
+            if (!key.label.empty()) keys->addSubview(makeKey(key, CGRectMake(x, y, keyWidth, keyHeight), digits));
+            x += keyWidth + kKeyGap;
+        }
+    }
     keys->setHidden(false);
 }
 
@@ -116,7 +193,8 @@ void hideInputViews()
 // The active input's own views on screen, in a window above the screen's windows at the keyboard's
 // frame: the accessory view along the top, the input view under it. Without an input view only the
 // accessory's strip is shown (the system keyboard is not drawn).
-void showInputViews(const std::shared_ptr<UIView>& inputView, const std::shared_ptr<UIView>& accessoryView, CGRect frame)
+void showInputViews(const std::shared_ptr<UIView>& inputView, const std::shared_ptr<UIView>& accessoryView, CGRect frame,
+                    UIKeyboardType type)
 {
     if (!inputView && !accessoryView) return hideInputViews();
     auto& s = state();
@@ -147,8 +225,8 @@ void showInputViews(const std::shared_ptr<UIView>& inputView, const std::shared_
     if (inputView)
         hideKeys();
     else
-        showKeys(
-            {frame.origin.x, frame.origin.y + accessoryHeight, frame.size.width, frame.size.height - accessoryHeight});
+        showKeys({frame.origin.x, frame.origin.y + accessoryHeight, frame.size.width, frame.size.height - accessoryHeight},
+                 type);
 }
 
 }  // namespace
@@ -189,7 +267,7 @@ void Keyboard::inputDidBecomeActive(const UIResponder& input, const std::shared_
     CGRect screen = UIScreen::mainScreen()->bounds();
     CGRect end{0, screen.size.height - h, screen.size.width, h};
     s.owner = &input;
-    showInputViews(inputView, accessoryView, end);
+    showInputViews(inputView, accessoryView, end, keyboardTypeOf(input));
     if (s.visible && s.frame == end) return;
     CGRect begin = s.visible ? s.frame : offScreen(h);
     s.visible = true;

@@ -6,6 +6,7 @@
 #include "app/root/root_view_controller.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image_tools.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/animation.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/screen.hpp"
@@ -23,11 +24,14 @@ using Reply = ScriptedTransport::Reply;
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
 
 constexpr const char* kSplashPicture = "http://img.test/splash.png";
+constexpr const char* kNextPicture = "http://img.test/next.png";
 constexpr const char* kPopUpPicture = "http://img.test/popup.png";
 constexpr double kPictureLatency = 0.5;
 
+std::string redPicture() { return UIImagePNGRepresentation(imageWithColor(UIColor::redColor(), {64, 96})); }
+
 const Json kStoredSplash = {{"imgurl", kSplashPicture}, {"url", "http://ad.test/splash"}, {"isshowhead", 1}};
-const Json kNextSplash = {{"imgurl", "http://img.test/next.png"}, {"url", "http://ad.test/next"}, {"isshowhead", 0}};
+const Json kNextSplash = {{"imgurl", kNextPicture}, {"url", "http://ad.test/next"}, {"isshowhead", 0}};
 const Json kPopUps = Json::array({{{"imgurl", kPopUpPicture}, {"url", "http://ad.test/popup"}, {"isshowhead", 1}}});
 
 class LaunchAdsTest : public AppTest {
@@ -38,13 +42,26 @@ protected:
         Reply slow = Reply::text("picture", "image/png");
         slow.latency = kPictureLatency;
         transport().onURL(kSplashPicture, slow);
+        transport().onURL(kNextPicture, Reply::text(redPicture(), "image/png"));
         transport().onURL(kPopUpPicture, Reply::text("picture", "image/png"));
     }
-    // A later run: the guide was completed; the splash ad of the last run is stored.
-    void laterRun(const Json& storedSplash = kStoredSplash)
+    // A later run: the guide was completed; the splash ad of the last run is stored, and its
+    // picture in the picture cache on disk unless `picture` is empty.
+    void laterRun(const Json& storedSplash = kStoredSplash, const std::string& picture = redPicture())
     {
         defaults().setBool(true, "firstLaunch");
-        if (!storedSplash.is_null()) defaults().setObject(storedSplash, "adqidong");
+        if (storedSplash.is_null()) return;
+        defaults().setObject(storedSplash, "adqidong");
+        if (!picture.empty()) {
+            WebImageManager::shared().storeImage(storedSplash.value("imgurl", ""), picture);
+            WebImageManager::shared().clearMemory();
+        }
+    }
+    std::size_t requestsTo(const std::string& address)
+    {
+        std::size_t n = 0;
+        for (const auto& request : transport().requests()) n += request.url == address;
+        return n;
     }
     bool splashShows() const { return delegate->backView && delegate->backView->superview() == delegate->window; }
     bool popUpShows() const
@@ -62,6 +79,8 @@ TEST_F(LaunchAdsTest, TheFirstRunShowsTheGuideAndStoresBothAdsForTheNextLaunch)
     pump();
     EXPECT_EQ(defaults().objectForKey("adqidong"), kNextSplash);
     EXPECT_EQ(defaults().objectForKey("tanchuangad"), kPopUps);
+    EXPECT_EQ(requestsTo(kNextPicture), 1u);  // its picture is kept for the next launch's splash
+    EXPECT_TRUE(WebImageManager::shared().imageFromDiskCache(kNextPicture));
 
     auto guide = delegate->guide;
     ASSERT_TRUE(guide);
@@ -99,8 +118,9 @@ TEST_F(LaunchAdsTest, OnATabletTheGuideNeverShowsAndEveryLaunchOnlyRefreshesTheA
 
 TEST_F(LaunchAdsTest, TheSplashRunsItsTimelineOnTheClock)
 {
-    // Guards the timeline: picture load end, 3.0 s ring, 2.0 s fade, pop-up 2.0 s after the fade
-    // starts for 3.0 s, then the pop-up list is dropped; the next splash ad is kept.
+    // Guards the timeline: the stored picture at once (the splash waited on the network for its
+    // picture, the window's showed a blank splash), 3.0 s ring, 2.0 s fade, pop-up 2.0 s after the
+    // fade starts for 3.0 s, then the pop-up list is dropped; the next splash ad is kept.
     laterRun();
     transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
     transport().once("", "get.ad.list", Reply::json(envelope(Json::array({kNextSplash}))));
@@ -109,12 +129,14 @@ TEST_F(LaunchAdsTest, TheSplashRunsItsTimelineOnTheClock)
     ASSERT_TRUE(splashShows());
     EXPECT_EQ(delegate->window->subviews().back(), delegate->backView);
     EXPECT_EQ(delegate->adImageView->frame(), CGRectMake(0, 0, 320, 488));
-    EXPECT_EQ(delegate->backgroundImageView->frame(), CGRectMake(0, 0, 320, 568));
-    EXPECT_FALSE(delegate->skipView);
+    EXPECT_EQ(delegate->backgroundImageView->frame(), CGRectMake(0, 488, 320, 80));  // the strip under the ad
+    ASSERT_TRUE(delegate->adImageView->image());
+    EXPECT_EQ(delegate->adImageView->image()->CGImage()->pixelAt(10, 10), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(requestsTo(kSplashPicture), 0u);
     EXPECT_EQ(defaults().objectForKey("adqidong"), kNextSplash);  // for the next launch
+    EXPECT_EQ(requestsTo(kNextPicture), 1u);
     EXPECT_EQ(defaults().objectForKey("tanchuangad"), kPopUps);
 
-    advance(kPictureLatency);
     ASSERT_TRUE(delegate->skipView);
     EXPECT_EQ(delegate->skipView->superview(), delegate->adImageView);
     EXPECT_EQ(delegate->skipView->frame(), CGRectMake(266, 30, 44, 44));
@@ -145,9 +167,8 @@ TEST_F(LaunchAdsTest, TheAdPicturesAreKeptAtTheSizeTheyAreDrawn)
     // Pictures made for a larger screen: the splash ad is drawn in 320 x 488 points, the pop-up in
     // 256 x 340, at 2x; each keeps the least of its own shape that covers those pixels.
     const std::string large = UIImagePNGRepresentation(imageWithColor(UIColor::redColor(), {1280, 2000}));
-    transport().onURL(kSplashPicture, Reply::text(large, "image/png"));
     transport().onURL(kPopUpPicture, Reply::text(large, "image/png"));
-    laterRun();
+    laterRun(kStoredSplash, large);
     transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
     launch();
     pump();
@@ -188,18 +209,10 @@ class LaunchArtworkTest : public LaunchAdsTest, public ::testing::WithParamInter
 
 TEST_P(LaunchArtworkTest, AnOpaqueAdLeavesOnlyTheArtworksStripBelowIt)
 {
-    const auto made = GetParam().picture();
-    Reply reply = Reply::text(made ? UIImagePNGRepresentation(made) : "not a picture", "image/png");
-    reply.latency = kPictureLatency;
-    transport().onURL(kSplashPicture, reply);
-    laterRun();
+    laterRun(kStoredSplash, UIImagePNGRepresentation(GetParam().picture()));
+    const RGBA8 bottom = UIImage::imageNamed("welcome@1136")->CGImage()->pixelAt(320, 1100);
     launch();
     pump();
-    std::weak_ptr<UIImage> whole = delegate->backgroundImageView->image();
-    ASSERT_EQ(delegate->backgroundImageView->frame(), CGRectMake(0, 0, 320, 568));
-    ASSERT_EQ(whole.lock()->CGImage()->height(), 1136);
-    const RGBA8 bottom = whole.lock()->CGImage()->pixelAt(320, 1100);
-    advance(kPictureLatency);
     ASSERT_TRUE(delegate->skipView);
     auto artwork = delegate->backgroundImageView->image();
     ASSERT_TRUE(artwork);
@@ -207,7 +220,6 @@ TEST_P(LaunchArtworkTest, AnOpaqueAdLeavesOnlyTheArtworksStripBelowIt)
     EXPECT_EQ(artwork->CGImage()->width(), 640);
     EXPECT_EQ(artwork->CGImage()->height(), GetParam().pixelsHigh);
     EXPECT_EQ(artwork->CGImage()->pixelAt(320, GetParam().pixelsHigh - 36), bottom);
-    EXPECT_EQ(whole.expired(), GetParam().pixelsHigh == 160);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, LaunchArtworkTest,
@@ -220,8 +232,6 @@ INSTANTIATE_TEST_SUITE_P(Ads, LaunchArtworkTest,
                                                        [] {
                                                            return imageWithColor(UIColor::clearColor(), {640, 976});
                                                        },
-                                                       CGRectMake(0, 0, 320, 568), 1136},
-                                           ArtworkCase{"NotAPicture", [] { return std::shared_ptr<UIImage>(); },
                                                        CGRectMake(0, 0, 320, 568), 1136}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -243,36 +253,48 @@ TEST_F(LaunchAdsTest, ASkipTapEndsTheSplashOnce)
     EXPECT_FALSE(popUpShows());
 }
 
-TEST_F(LaunchAdsTest, AFailedAdFetchEndsTheSplashThreeSecondsLater)
+TEST_F(LaunchAdsTest, WithoutItsStoredPictureThereIsNoSplashAndTheNextOneIsKept)
 {
-    laterRun(nullptr);
-    transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
-    transport().once("", "get.ad.list", Reply::failure(HttpError::TimedOut));
-    launch();
-    pump();
-    EXPECT_TRUE(splashShows());
-    advance(2.99);
-    EXPECT_EQ(delegate->backView->alpha(), 1);
-    EXPECT_FALSE(delegate->skipView);
-    advance(0.01);
-    EXPECT_EQ(delegate->backView->alpha(), 0);
-    advance(2.0);
-    EXPECT_FALSE(splashShows());
-    EXPECT_TRUE(popUpShows());
-}
-
-TEST_F(LaunchAdsTest, WithoutAStoredAdTheFetchedOneShowsAtOnce)
-{
-    laterRun(nullptr);
-    transport().once("", "get.ad.list", Reply::json(envelope(Json::array())));
-    transport().once("", "get.ad.list", Reply::json(envelope(Json::array({kStoredSplash}))));
-    launch();
-    pump();
-    EXPECT_EQ(defaults().objectForKey("adqidong"), kStoredSplash);
-    advance(kPictureLatency);
-    EXPECT_TRUE(delegate->skipView);
-    advance(5.0);
-    EXPECT_FALSE(popUpShows());  // an empty pop-up list shows nothing
+    // Guards the launch without a splash picture at hand: it waited on the network (for the ad,
+    // then its picture) behind a blank splash. Now no splash shows, nothing waits, the pop-up
+    // comes 2.0 s after the launch, and the fetched ad is stored with its picture for next time.
+    struct Case {
+        const char* name;
+        Json stored;
+        std::string picture;
+        bool fetchFails;
+    } cases[] = {
+        {"no stored ad", nullptr, "", false},
+        {"its picture not kept", kStoredSplash, "", false},
+        {"kept bytes that are no picture", kStoredSplash, "not a picture", false},
+        {"no stored ad and a failed fetch", nullptr, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetUserInterface();
+        defaults().removeObjectForKey("adqidong");
+        WebImageManager::shared().clearDisk();
+        WebImageManager::shared().clearMemory();
+        transport().clearRecord();
+        laterRun(c.stored, c.picture);
+        transport().once("", "get.ad.list", Reply::json(envelope(kPopUps)));
+        transport().once("", "get.ad.list",
+                         c.fetchFails ? Reply::failure(HttpError::TimedOut)
+                                      : Reply::json(envelope(Json::array({kNextSplash}))));
+        launch();
+        EXPECT_FALSE(delegate->backView);
+        EXPECT_FALSE(delegate->skipView);
+        pump();
+        EXPECT_EQ(requestsTo(kSplashPicture), 0u);
+        EXPECT_EQ(defaults().objectForKey("adqidong"), c.fetchFails ? c.stored : kNextSplash);
+        EXPECT_EQ(requestsTo(kNextPicture), c.fetchFails ? 0u : 1u);
+        advance(1.99);
+        EXPECT_FALSE(popUpShows());
+        advance(0.01);
+        EXPECT_TRUE(popUpShows());
+        advance(3.0);
+        EXPECT_FALSE(popUpShows());
+    }
 }
 
 TEST_F(LaunchAdsTest, TheCloseButtonRemovesThePopUpWithoutOpeningAnything)

@@ -111,9 +111,11 @@ TEST_F(LaunchTest, AMemberAfterAnUpdateIsRefreshedFirstAndTheirSignInStateRead)
     EXPECT_EQ(paramsOf(transport().requestsNamed("get.member.information")[0]), Json({{"userid", 10086}}));
     EXPECT_EQ(paramsOf(transport().requestsNamed("get.member.signrecord")[0]), Json({{"UserID", "10086"}}));
     EXPECT_EQ(defaults().objectForKey("infoDic")["isSigned"], "1");
-    // The member's push setting holds once the guide was completed; a later run shows the splash.
+    // The member's push setting holds once the guide was completed; a later run goes the splash's
+    // way (no guide; the ads are fetched; no splash shows without a kept splash picture).
     EXPECT_TRUE(PushStandIn::setups().empty());
-    EXPECT_TRUE(delegate->backView);
+    EXPECT_FALSE(delegate->guide);
+    EXPECT_EQ(transport().requestsNamed("get.ad.list").size(), 2u);
 }
 
 TEST_F(LaunchTest, OfflineTheAppGoesStraightToTheTabs)

@@ -7,6 +7,7 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/http.hpp"
+#include "platform/net/web_image.hpp"
 #include "platform/ui/image_view.hpp"
 #include "platform/ui/ui_reset.hpp"
 #include "standin/server.hpp"
@@ -50,14 +51,18 @@ TEST_F(StandinLaunchTest, TheSecondLaunchShowsTheSplashAdTheFirstStored)
     EXPECT_EQ(defaults().objectForKey("adqidong"), splash);
     for (const char* name : {"get.other.openset", "get.shopclass.list", "get.mobile.version"})
         EXPECT_TRUE(answered(name)) << name;
+    // Its picture is kept with it for the next launch.
+    ASSERT_TRUE(pumpUntil([&] { return WebImageManager::shared().imageFromDiskCache(picture) != nullptr; }, 10.0));
+    WebImageManager::shared().clearMemory();
     defaults().setBool(true, "firstLaunch");  // the member went through the guide
 
     // The app ends and starts again on the same home.
     delegate.reset();
     resetUserInterface();
     launch();
+    // The splash shows the kept picture at once, asking the network for nothing first.
     ASSERT_TRUE(delegate->backView);
-    ASSERT_TRUE(pumpUntil([&] { return delegate->skipView != nullptr; }, 10.0));
+    ASSERT_TRUE(delegate->skipView);
     ASSERT_TRUE(delegate->adImageView->image());
     EXPECT_EQ(delegate->adImageView->image()->size(), CGSizeMake(2, 2));
     advance(3.0 + 2.0);

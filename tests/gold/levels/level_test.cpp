@@ -6,6 +6,8 @@
 #include "platform/graphics/image.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/touch.hpp"
+#include "platform/web/web_view.hpp"
 #include "tests/support/self_navigating_html.hpp"
 #include "tests/support/ui_test.hpp"
 #include "ui-kit/controls/tq_level_view.hpp"
@@ -151,6 +153,33 @@ TEST_F(MyLevelScreenTest, NothingTheRulesStartThemselvesNavigatesThemAway)
         pump();
         expectStillShows(*rules, "<p>等级表</p>", transport());
     }
+}
+
+// Guards the drag up: the rules row was a fixed 1,350-point page whatever its length, so a drag up
+// flung the list onto a screenful of white, where it stayed. The list now ends with the rules
+// page whole on screen.
+TEST_F(MyLevelScreenTest, ADragUpEndsWithTheRulesOnScreen)
+{
+    transport().on("", "get.member.levelinfo",
+                   ScriptedTransport::Reply::json(
+                       {{"data", Json::array({{{"memberupgrade", "签到升级"},
+                                               {"different", "积分不同于金币"},
+                                               {"integrallevel", "<p>积分和等级对照：</p><ul><li>Lv1-Lv5：0-2000积分</li>"
+                                                                 "<li>Lv6-Lv10：2001-8000积分</li></ul>"}}})}}));
+    auto screen = open(0);
+    pump();
+    for (int drag = 0; drag < 2; ++drag) {
+        nw::drag({160, 500}, {160, 150});
+        advance(3);
+        pump();
+    }
+    auto rules = findView<UIWebView>(screen->tableView);
+    ASSERT_TRUE(rules);
+    const CGRect shown = rules->convertRectToView(rules->bounds(), nullptr);
+    EXPECT_GT(shown.size.height, 40);
+    EXPECT_GE(shown.origin.y, 64);
+    EXPECT_LE(CGRectGetMaxY(shown), 568);
+    EXPECT_GT(screen->tableView->contentOffset().y, 0);  // the drag did move the list
 }
 
 // Guards the gold-record mode: page 1, a further page appended, a failed page that keeps the page

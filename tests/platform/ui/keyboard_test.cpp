@@ -7,6 +7,7 @@
 
 #include "platform/core/notification_center.hpp"
 #include "platform/ui/bars.hpp"
+#include "platform/ui/label.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/text_view.hpp"
 #include "platform/ui/touch.hpp"
@@ -197,6 +198,49 @@ TEST_F(KeyboardTest, AnAccessoryToolbarLaysOutItsItemsAndPressesThemOnATap)
     nw::tapAt({12 + 40 + 5, barTop + 15});
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(KeyboardTest, TheKeysUnderAnAccessoryStripShowTheLabelsOfTheInputsKeyboard)
+{
+    // Guards the keys drawn under an accessory strip: they were rows of blank keys whatever the
+    // input; a phone field shows a pad of digits, a text input the letters.
+    struct Case {
+        UIKeyboardType type;
+        bool textView;
+        std::vector<std::string> firstKeys;
+        std::string lastKey;
+        std::size_t keys;
+    } cases[] = {
+        {UIKeyboardTypeNumberPad, false, {"1", "2", "3", "4"}, "删除", 11},
+        {UIKeyboardTypePhonePad, false, {"1", "2", "3", "4"}, "删除", 12},
+        {UIKeyboardTypeDecimalPad, true, {"1", "2", "3", "4"}, "删除", 12},
+        {UIKeyboardTypeDefault, false, {"q", "w", "e", "r"}, "换行", 10 + 9 + 8 + 3},
+        {UIKeyboardTypeDefault, true, {"q", "w", "e", "r"}, "换行", 10 + 9 + 8 + 3},
+    };
+    auto bar = UIView::make(CGRectMake(0, 0, 100, 30));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.textView ? " text view" : " field"));
+        field->keyboardType = other->keyboardType = c.type;
+        field->inputAccessoryView = other->inputAccessoryView = bar;
+        nw::tapAt(c.textView ? CGPointMake(150, 250) : CGPointMake(150, 120));  // the finger on the input
+        pump();
+        ASSERT_TRUE(nw::Keyboard::isVisible());
+        auto keys = UIWindow::windows().back();
+        std::vector<std::string> labels;
+        for (const auto& view : keys->subviews()) {
+            auto key = std::dynamic_pointer_cast<UILabel>(view);
+            ASSERT_TRUE(key);
+            EXPECT_GE(key->frame().origin.y, 0);
+            EXPECT_LE(CGRectGetMaxY(key->frame()), keys->frame().size.height);
+            EXPECT_LE(CGRectGetMaxX(key->frame()), keys->frame().size.width);
+            labels.push_back(key->text());
+        }
+        ASSERT_EQ(labels.size(), c.keys);
+        EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 4), c.firstKeys);
+        EXPECT_EQ(labels.back(), c.lastKey);
+        (c.textView ? static_cast<UIResponder&>(*other) : static_cast<UIResponder&>(*field)).resignFirstResponder();
+        pump();
+    }
 }
 
 }  // namespace NW_UNITY_ID

@@ -12,6 +12,7 @@
 
 #include "platform/data/database.hpp"
 #include "standin/fixtures.hpp"
+#include "standin/rewards.hpp"
 
 namespace nw::standin {
 
@@ -139,9 +140,15 @@ struct StandinState::Impl {
     std::filesystem::path file;
     FixtureLookup fixtures;
     Database database;
+    Rewards rewards;
 
     Impl(std::filesystem::path path, FixtureLookup lookup)
-        : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file)
+        : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file),
+          rewards(database,
+                  [this](const std::string& api, const std::string& method, const Json& given) {
+                      return fixture(api, method, given);
+                  },
+                  [this](const std::string& id) { return memberById(id).has_value(); }, timeNow)
     {
     }
 
@@ -239,6 +246,10 @@ bool StandinState::open()
                       << "\n";
             return false;
         }
+    }
+    if (!impl_->rewards.createTables()) {
+        std::cerr << "nearwell-standin: the state " << impl_->file << " cannot be used: " << db.lastErrorMessage() << "\n";
+        return false;
     }
     return true;
 }
@@ -991,6 +1002,7 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
     }
     // Shipping, coupons and red packets as the confirmation offered them to this member.
     auto sure = fixture("mall", "get.onlineshop.ordersure", given);
+    if (sure && firstRecord(*sure)) rewards.amendOrderTerms(given, (*sure)["data"][0]);
     const Json* offer = sure ? firstRecord(*sure) : nullptr;
     const Json none = Json::object();
     const Json& terms = offer ? *offer : none;
@@ -1243,6 +1255,7 @@ void StandinState::Impl::settleWallet(const std::string& method, const Json& giv
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
 {
     impl_->completeRefunds();
+    if (auto own = impl_->rewards.answer(api, method, given)) return own;
     if (api == "news") {
         if (auto own = impl_->answerMembers(method, given)) return own;
         if (auto own = impl_->answerWallet(method, given)) return own;
@@ -1265,6 +1278,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
         impl_->settleWallet(method, given, reply, changed, !scripted);
     }
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
+    impl_->rewards.settle(api, method, given, reply, changed, scripted);
     return changed ? reply.dump() : body;
 }
 

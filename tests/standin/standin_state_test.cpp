@@ -54,6 +54,8 @@ protected:
         {"get.media.infolist", envelope({{"infoid", 5301}, {"title", "明日有雪"}, {"indeximg", ""}, {"releasetime", "2026-12-15 09:30"}})},
         {"get.media.subscribe", envelope({{"mediaid", 51}, {"name", "塔恩威克发布"}, {"information", Json::array()}})},
         {"set.onlineshop.orderrefund", envelope({{"state", 1}, {"msg", "申请成功"}})},
+        // The fixture member's gold, which an order's deduction spends.
+        {"get.member.signlog", envelope({{"userscore", "500"}, {"homescore", "0"}})},
         {"get.member.balance", envelope({{"account", "12.30"}, {"state", 1}, {"msg", ""}})},
         {"update.member.balance", envelope({{"state", 1}, {"msg", "提现申请已提交"}})},
         {"get.member.tradrecords", envelope({{"reward", "+5.00"}, {"recordid", "47001"}, {"source", "打赏"}})},

@@ -56,6 +56,49 @@ wait 2
 expect 新闻
 )";
 
+// Registration: the number, the stand-in's code, the member's own password.
+constexpr const char* kRegister = R"(screen LoginViewController
+wait 1
+tap 60 349
+wait 1
+expect 会员注册
+tap 160 104
+type 13700001234
+tap 258 154
+idle
+wait 1
+tap 110 154
+type 246810
+tap 160 204
+type own-pass-1
+tap 160 344
+idle
+wait 0.5
+expect 您的推荐码为：TW10099
+tap 160 344
+wait 1
+)";
+
+// The coupon centre's 20-yuan coupon (粮油副食, from 199 yuan), the fourth row, taken; its pop-up closed.
+constexpr const char* kTakeACoupon = R"(screen GetCouponViewController
+wait 2
+idle
+expect 领优惠券
+drag 160 500 160 200 2
+wait 1
+idle
+expect 粮油副食 满199元使用
+tap 160 330
+wait 1
+idle
+expect 领取成功
+tap 160 329
+wait 0.5
+tap 22 42
+wait 1
+idle
+)";
+
 // The login screen with the member's number and a password.
 std::string signIn(const std::string& password)
 {
@@ -97,29 +140,7 @@ protected:
 
 TEST_F(StandinStateProgramTest, WhatANewMemberDoesIsStillThereAfterARestart)
 {
-    std::string first = kPastTheGuide;
-    // Registration: the number, the stand-in's code, the member's own password.
-    first += R"(screen LoginViewController
-wait 1
-tap 60 349
-wait 1
-expect 会员注册
-tap 160 104
-type 13700001234
-tap 258 154
-idle
-wait 1
-tap 110 154
-type 246810
-tap 160 204
-type own-pass-1
-tap 160 344
-idle
-wait 0.5
-expect 您的推荐码为：TW10099
-tap 160 344
-wait 1
-)";
+    std::string first = std::string(kPastTheGuide) + kRegister;
     // The member's own password signs in.
     first += signIn("own-pass-1") + "expect 头条\n";
     // A like (41 -> 42), a comment (15 -> 16 in the comment bar) and a subscription.
@@ -147,8 +168,8 @@ expect 订阅成功
 expect -退订
 wait 1
 )";
-    // The order with the 20-yuan coupon, priced by the stand-in: 227.80 - 20.00.
-    first += R"(screen KWAdViewController {"URL": "{{base}}/static/ad-page.html"}
+    // The order with the 20-yuan coupon the member took, priced by the stand-in: 227.80 - 20.00.
+    first += std::string(kTakeACoupon) + R"(screen KWAdViewController {"URL": "{{base}}/static/ad-page.html"}
 wait 3
 idle
 expect 立即下单
@@ -239,6 +260,65 @@ expect 商城消费
 expect -207.80
 )";
     Run after = run("second", second);
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// A new member's rewards: the day's sign-in (the second visit reads "今日已签到"), a good its gold
+// does not reach, a coupon from the centre in "我的优惠券" and a family account; after the app
+// and the stand-in start again on the same file the day stays signed with its gold, the coupon is
+// there, and the family account opens as the one already made.
+TEST_F(StandinStateProgramTest, ANewMembersRewardsAreStillThereAfterARestart)
+{
+    // The me tab's "签到" (the bar's right button) opens the month.
+    const std::string signInPage = R"(tap 288 543
+wait 1
+idle
+tap 288 42
+wait 1
+idle
+)";
+    const std::string back = "tap 22 42\nwait 1\nidle\n";
+    const std::string myCoupon = "screen MyCouponsViewController\nwait 2\nidle\nexpect 优惠码：WB9104\n";
+    std::string first = std::string(kPastTheGuide) + kRegister + signIn("own-pass-1") + "expect 头条\n" + signInPage +
+                        R"(expect 点击签到
+expect 当前金币：0
+tap 160 169
+wait 3
+idle
+expect 获得5金币
+expect 当前金币：5
+tap 160 400
+wait 0.5
+)" + back + "tap 288 42\nwait 1\nidle\nexpect 今日已签到\n" + back +
+                        R"(screen GoldDetailsViewController {"dataDic": {"id": 48302}, "intShare": 1}
+wait 2
+idle
+expect 城东烘焙蛋糕兑换券
+expect 金币不足
+)" + back + kTakeACoupon + myCoupon + R"(screen FamilyNewViewController {"ISTwoPop": 1}
+wait 1
+idle
+tap 160 372
+wait 1
+tap 92 345
+wait 1
+idle
+expect 家庭金币: 0 金币
+)";
+    Run before = run("rewards-first", first);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+
+    std::string second = std::string(kPastTheGuide) + signIn("own-pass-1") + "expect 头条\n" + signInPage +
+                         "expect 今日已签到\n" + back + R"(tap 40 257
+wait 2
+idle
+expect 5金币
+)" + back + myCoupon + back + R"(tap 280 257
+wait 2
+idle
+expect 家庭金币: 0 金币
+)";
+    Run after = run("rewards-second", second);
     EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 

@@ -1,0 +1,792 @@
+#include "standin/rewards.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/data/database.hpp"
+
+namespace nw::standin {
+
+namespace {
+
+// The server's words for a second sign-in on one day.
+constexpr const char* kSignedAlready = "今天已经签过到了，明天再来吧";
+// Family accounts the state opens get ids from here on (the fixtures' are below).
+constexpr long long kFirstOwnHome = 9001;
+// The ids of the coupons and red packets a member holds, above the fixtures'.
+constexpr long long kFirstHeldId = 3400000;
+// A family holds its master and at most this many more members.
+constexpr long long kFamilyPlaces = 3;
+
+// A field as text: texts as they are, numbers written out; empty for anything else.
+std::string fieldText(const Json& record, const char* name)
+{
+    if (!record.is_object()) return {};
+    const auto it = record.find(name);
+    if (it == record.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    if (it->is_number()) return it->dump();
+    return {};
+}
+
+// The leading whole number of a field ("35.50" is 35, "+5金币" is 5); 0 when it has none.
+long long fieldNumber(const Json& record, const char* name)
+{
+    const std::string value = fieldText(record, name);
+    std::size_t at = value.find_first_of("0123456789");
+    if (at == std::string::npos) return 0;
+    const bool negative = at > 0 && value[at - 1] == '-';
+    long long parsed = 0;
+    for (; at < value.size() && value[at] >= '0' && value[at] <= '9' && parsed < 1000000000000LL; ++at)
+        parsed = parsed * 10 + (value[at] - '0');
+    return negative ? -parsed : parsed;
+}
+
+Json* firstOf(Json& reply)
+{
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || reply["data"].empty() ||
+        !reply["data"][0].is_object())
+        return nullptr;
+    return &reply["data"][0];
+}
+
+bool taken(Json& reply)
+{
+    const Json* first = firstOf(reply);
+    if (!first || fieldNumber(*first, "state") <= 0) return false;
+    return !reply.contains("verification") || fieldNumber(reply, "verification") == 1;
+}
+
+Json envelope(Json records)
+{
+    const auto total = static_cast<long long>(records.size());
+    return Json{{"data", std::move(records)}, {"total", total}, {"verification", 1}};
+}
+
+std::string oneRecord(Json record) { return envelope(Json::array({std::move(record)})).dump(); }
+
+std::string stateWith(int state, const std::string& message) { return oneRecord(Json{{"state", state}, {"msg", message}}); }
+
+std::string memberIn(const Json& given)
+{
+    for (const char* name : {"userid", "UserID", "userId", "uid"}) {
+        std::string value = fieldText(given, name);
+        if (!value.empty()) return value;
+    }
+    return {};
+}
+
+bool firstPageAsked(const Json& given)
+{
+    for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
+        if (given.contains(name)) return fieldNumber(given, name) <= 1;
+    }
+    return true;
+}
+
+std::string scoreText(long long amount) { return (amount < 0 ? "-" : "+") + std::to_string(amount < 0 ? -amount : amount) + ".00"; }
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian).
+long long daysFromCivil(long long y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+// The one product of an exchange's "products" ("[{'productid':'48302','skuid':'0','quetity':'1'}]").
+std::pair<std::string, long long> exchangedProduct(const std::string& products)
+{
+    const auto value = [&products](const std::string& key) {
+        const std::string marker = "'" + key + "':'";
+        const auto at = products.find(marker);
+        if (at == std::string::npos) return std::string();
+        const auto start = at + marker.size();
+        const auto end = products.find('\'', start);
+        return end == std::string::npos ? std::string() : products.substr(start, end - start);
+    };
+    std::string id = value("productid");
+    if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) return {};
+    const Json quantity{{"n", value("quetity")}};
+    return {id, std::max(1LL, fieldNumber(quantity, "n"))};
+}
+
+}  // namespace
+
+Rewards::Rewards(Database& database, Fixture fixture, OwnMember ownMember, std::function<std::string()> now)
+    : db_(database), fixture_(std::move(fixture)), own_(std::move(ownMember)), now_(std::move(now))
+{
+}
+
+bool Rewards::createTables()
+{
+    const char* schema[] = {
+        "CREATE TABLE IF NOT EXISTS signins (member TEXT NOT NULL, day TEXT NOT NULL, PRIMARY KEY (member, day))",
+        "CREATE TABLE IF NOT EXISTS gold (account TEXT PRIMARY KEY, amount INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS goldlog (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL,"
+        " account TEXT NOT NULL, time TEXT NOT NULL, amount INTEGER NOT NULL, source TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS exchanges (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL,"
+        " record TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS held (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL, kind TEXT NOT NULL,"
+        " source TEXT NOT NULL, record TEXT NOT NULL, UNIQUE (member, kind, source))",
+        "CREATE TABLE IF NOT EXISTS used (member TEXT NOT NULL, kind TEXT NOT NULL, id TEXT NOT NULL,"
+        " PRIMARY KEY (member, kind, id))",
+        "CREATE TABLE IF NOT EXISTS orderholds (number TEXT PRIMARY KEY, member TEXT NOT NULL, account TEXT NOT NULL,"
+        " gold INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS homes (id INTEGER PRIMARY KEY, master TEXT NOT NULL UNIQUE, made TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS relations (member TEXT NOT NULL, home INTEGER NOT NULL, role TEXT NOT NULL,"
+        " state INTEGER NOT NULL, added TEXT NOT NULL, PRIMARY KEY (member, home))",
+    };
+    for (const char* statement : schema) {
+        if (!db_.executeUpdate(statement)) return false;
+    }
+    return true;
+}
+
+std::string Rewards::today() const { return now_().substr(0, 10); }
+
+// ---- gold
+
+std::string Rewards::memberAccount(const std::string& member) { return "member/" + member; }
+
+long long Rewards::gold(const std::string& account)
+{
+    auto rows = db_.executeQuery("SELECT amount FROM gold WHERE account = ?", {account});
+    if (!rows.empty()) return fieldNumber(rows.front(), "amount");
+    if (account.rfind("home/", 0) == 0) return 0;
+    // A fixture member starts from the fixtures' figures: its own gold and its family's.
+    const bool family = account.rfind("fixturehome/", 0) == 0;
+    const std::string member = account.substr(account.find('/') + 1);
+    if (own_(member)) return 0;
+    const auto month = fixture_("news", "get.member.signlog", Json{{"userid", member}});
+    Json copy = month ? *month : Json();
+    const Json* first = firstOf(copy);
+    return first ? fieldNumber(*first, family ? "homescore" : "userscore") : 0;
+}
+
+void Rewards::addGold(const std::string& member, const std::string& account, long long amount, const std::string& source)
+{
+    const long long now = gold(account);
+    db_.executeUpdate("INSERT OR REPLACE INTO gold (account, amount) VALUES (?, ?)", {account, std::max(0LL, now + amount)});
+    db_.executeUpdate("INSERT INTO goldlog (member, account, time, amount, source) VALUES (?, ?, ?, ?, ?)",
+                      {member, account, now_(), amount, source});
+}
+
+std::optional<std::string> Rewards::familyAccount(const std::string& member)
+{
+    if (member.empty()) return std::nullopt;
+    if (auto home = homeOf(member)) return "home/" + fieldText(*home, "home");
+    if (own_(member)) return std::nullopt;
+    return "fixturehome/" + member;
+}
+
+// ---- sign-ins
+
+bool Rewards::signedOn(const std::string& member, const std::string& day)
+{
+    return !db_.executeQuery("SELECT day FROM signins WHERE member = ? AND day = ?", {member, day}).empty();
+}
+
+Json Rewards::signMonth(const std::string& member)
+{
+    const std::string day = today();
+    const long long year = std::stoll(day.substr(0, 4));
+    const unsigned month = static_cast<unsigned>(std::stoul(day.substr(5, 2)));
+    const unsigned date = static_cast<unsigned>(std::stoul(day.substr(8, 2)));
+    const long long first = daysFromCivil(year, month, 1);
+    const long long next = month == 12 ? daysFromCivil(year + 1, 1, 1) : daysFromCivil(year, month + 1, 1);
+    const std::string caption = std::to_string(year) + "年" + std::to_string(month) + "月";
+    // A fixture member's days before today are the fixtures' month, when it is this one.
+    std::vector<bool> fixtureDays(32, false);
+    if (!own_(member)) {
+        auto fixed = fixture_("news", "get.member.signlog", Json{{"userid", member}});
+        Json copy = fixed ? *fixed : Json();
+        if (const Json* record = firstOf(copy); record && fieldText(*record, "dayandyear") == caption) {
+            for (const auto& entry : record->value("daylist", Json::array())) {
+                const long long d = fieldNumber(entry, "mouthday");
+                if (d > 0 && d < static_cast<long long>(date) && fieldNumber(entry, "issign") == 1)
+                    fixtureDays[static_cast<std::size_t>(d)] = true;
+            }
+        }
+    }
+    const std::string prefix = day.substr(0, 8);
+    std::vector<bool> signedDays = fixtureDays;
+    for (const auto& row : db_.executeQuery("SELECT day FROM signins WHERE member = ? AND day LIKE ? || '%'", {member, prefix})) {
+        const std::string signedDay = fieldText(row, "day");
+        if (signedDay.size() == 10) signedDays[std::stoul(signedDay.substr(8, 2))] = true;
+    }
+    Json days = Json::array();
+    for (long long d = 1; d <= next - first; ++d) {
+        // 1970-01-01 was a Thursday (4); Sunday is 0.
+        const long long weekday = ((first + d - 1) % 7 + 7 + 4) % 7;
+        days.push_back(Json{{"dayweek", weekday},
+                            {"mouthday", d},
+                            {"issign", signedDays[static_cast<std::size_t>(d)] ? 1 : 0},
+                            {"istaday", d == static_cast<long long>(date) ? 1 : 0}});
+    }
+    const auto family = familyAccount(member);
+    return Json{{"daylist", std::move(days)},
+                {"dayandyear", caption},
+                {"homescore", std::to_string(family ? gold(*family) : 0)},
+                {"userscore", std::to_string(gold(memberAccount(member)))},
+                {"todaysigned", signedOn(member, day) ? 1 : 0}};
+}
+
+// ---- coupons and red packets
+
+Json Rewards::heldCoupons(const std::string& member, const std::string& kind, bool usable)
+{
+    Json rows = Json::array();
+    const char* idField = kind == "coupon" ? "ucid" : "myrpid";
+    for (const auto& row : db_.executeQuery("SELECT id, record FROM held WHERE member = ? AND kind = ? ORDER BY id DESC",
+                                            {member, kind})) {
+        Json record = Json::parse(fieldText(row, "record"), nullptr, false);
+        if (!record.is_object()) continue;
+        record[idField] = kFirstHeldId + fieldNumber(row, "id");
+        const bool spent = used(member, kind, fieldText(record, idField));
+        if (spent == usable) continue;
+        record["state"] = spent ? 2 : 1;
+        record["stateinfo"] = spent ? "已使用" : "未使用";
+        rows.push_back(std::move(record));
+    }
+    return rows;
+}
+
+bool Rewards::used(const std::string& member, const std::string& kind, const std::string& id)
+{
+    return !db_.executeQuery("SELECT id FROM used WHERE member = ? AND kind = ? AND id = ?", {member, kind, id}).empty();
+}
+
+void Rewards::amendOrderTerms(const Json& given, Json& terms)
+{
+    const std::string member = memberIn(given);
+    if (member.empty() || !terms.is_object()) return;
+    const bool own = own_(member);
+    terms["userglod"] = gold(memberAccount(member));
+    if (auto home = homeOf(member))
+        terms["familyglod"] = fieldText(*home, "master") == member ? gold("home/" + fieldText(*home, "home")) : -1;
+    else if (own)
+        terms["familyglod"] = -1;
+    // The fixtures' offers are the fixture member's; what an order used is offered no more.
+    static const std::tuple<const char*, const char*, const char*> kOffers[] = {{"coupon", "coupondata", "ucid"},
+                                                                              {"redpacket", "packagedata", "myrpid"}};
+    for (const auto& [kind, field, idField] : kOffers) {
+        Json offers = heldCoupons(member, kind, true);
+        if (!own) {
+            for (const auto& offer : terms.value(field, Json::array())) {
+                if (!used(member, kind, fieldText(offer, idField))) offers.push_back(offer);
+            }
+        }
+        for (auto& offer : offers) {
+            offer.erase("state");
+            offer.erase("stateinfo");
+        }
+        terms[field] = std::move(offers);
+    }
+}
+
+// ---- family accounts
+
+std::optional<Json> Rewards::homeOf(const std::string& member)
+{
+    auto rows = db_.executeQuery("SELECT relations.home AS home, relations.role AS role, homes.master AS master FROM relations"
+                                 " JOIN homes ON homes.id = relations.home WHERE relations.member = ? AND relations.state = 1",
+                                 {member});
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+}
+
+Json Rewards::familyEntry(const Json& row, const std::string& homeid)
+{
+    const std::string member = fieldText(row, "member");
+    std::string name, portrait = "{{base}}/pictures/avatar.png", mobile;
+    auto mine = db_.executeQuery("SELECT mobile, profile FROM members WHERE CAST(id AS TEXT) = ?", {member});
+    if (!mine.empty()) {
+        mobile = fieldText(mine.front(), "mobile");
+        const Json profile = Json::parse(fieldText(mine.front(), "profile"), nullptr, false);
+        name = fieldText(profile, "userName");
+        if (!fieldText(profile, "portrait").empty()) portrait = fieldText(profile, "portrait");
+    } else if (auto info = fixture_("news", "get.member.information", Json{{"userid", member}})) {
+        Json copy = *info;
+        if (const Json* record = firstOf(copy); record && fieldText(*record, "userid") == member) {
+            name = fieldText(*record, "userName");
+            portrait = fieldText(*record, "portrait");
+            mobile = fieldText(*record, "usermobile");
+        }
+    }
+    auto master = db_.executeQuery("SELECT master FROM homes WHERE CAST(id AS TEXT) = ?", {homeid});
+    const bool owner = !master.empty() && fieldText(master.front(), "master") == member;
+    const std::string role = fieldText(row, "role");
+    return Json{{"userid", member},
+                {"portrait", portrait},
+                {"homeid", homeid},
+                {"isowner", owner ? "1" : "0"},
+                {"usermobile", mobile},
+                {"relationrole", role},
+                {"username", name.empty() ? std::string("塔恩威克网友") : name},
+                {"relationid", member + "01"},
+                {"rolename", role},
+                {"homescore", std::to_string(gold("home/" + homeid))},
+                {"state", fieldText(row, "state")}};
+}
+
+std::optional<std::string> Rewards::answerFamily(const std::string& method, const Json& given)
+{
+    const std::string member = memberIn(given);
+    const bool own = own_(member);
+    const std::string homeid = fieldText(given, "homeid");
+    const bool ownHome =
+        !homeid.empty() && !db_.executeQuery("SELECT id FROM homes WHERE CAST(id AS TEXT) = ?", {homeid}).empty();
+    const auto invitation = [this](const std::string& who) {
+        auto rows = db_.executeQuery("SELECT relations.home AS home, relations.role AS role, relations.added AS added,"
+                                     " homes.master AS master FROM relations JOIN homes ON homes.id = relations.home"
+                                     " WHERE relations.member = ? AND relations.state = 2 ORDER BY relations.rowid DESC",
+                                     {who});
+        return rows.empty() ? std::optional<Json>() : std::optional<Json>(rows.front());
+    };
+
+    if (method == "set.homeaccount.add") {
+        if (!own) return std::nullopt;
+        if (auto home = homeOf(member))
+            return oneRecord(Json{{"state", 0}, {"recode", fieldText(*home, "home")}, {"msg", "您已拥有家庭账户"}});
+        const long long id = [this] {
+            auto rows = db_.executeQuery("SELECT MAX(id) AS top FROM homes");
+            return rows.empty() || !rows.front().contains("top") ? kFirstOwnHome : fieldNumber(rows.front(), "top") + 1;
+        }();
+        db_.executeUpdate("INSERT INTO homes (id, master, made) VALUES (?, ?, ?)", {id, member, now_()});
+        // Leaving any invitation behind: a member belongs to one family.
+        db_.executeUpdate("DELETE FROM relations WHERE member = ?", {member});
+        db_.executeUpdate("INSERT INTO relations (member, home, role, state, added) VALUES (?, ?, ?, 1, ?)",
+                          {member, id, fieldText(given, "roleid") == "-1" ? "爸爸" : "妈妈", now_()});
+        return oneRecord(Json{{"state", 1}, {"recode", std::to_string(id)}, {"msg", "家庭账户开通成功"}});
+    }
+    if (method == "get.homerelation.list") {
+        if (!ownHome) return std::nullopt;
+        Json self = Json::object();
+        Json others = Json::array();
+        for (const auto& row : db_.executeQuery("SELECT member, role, state FROM relations WHERE CAST(home AS TEXT) = ?"
+                                                " ORDER BY rowid",
+                                                {homeid})) {
+            Json entry = familyEntry(row, homeid);
+            if (fieldText(row, "member") == member) self = std::move(entry);
+            else others.push_back(std::move(entry));
+        }
+        return oneRecord(Json{{"state", 1}, {"msg", ""}, {"selfinfo", self}, {"relationlist", others}});
+    }
+    if (method == "set.homerelation.add") {
+        if (!ownHome) return std::nullopt;
+        const std::string invited = fieldText(given, "userid");
+        if (homeOf(invited)) return stateWith(-2, "对方已有家庭账户");
+        if (invitation(invited)) return stateWith(-3, "对方正被邀请");
+        auto counted = db_.executeQuery("SELECT COUNT(*) AS n FROM relations WHERE CAST(home AS TEXT) = ? AND state IN (1, 2)",
+                                        {homeid});
+        if (!counted.empty() && fieldNumber(counted.front(), "n") > kFamilyPlaces) return stateWith(0, "家庭成员已满");
+        std::string role;
+        if (auto roles = fixture_("news", "get.homerelationrole.list", Json{{"pageSize", "100"}})) {
+            for (const auto& entry : roles->value("data", Json::array())) {
+                if (fieldText(entry, "roleid") == fieldText(given, "roleid")) role = fieldText(entry, "rolename");
+            }
+        }
+        db_.executeUpdate("INSERT OR REPLACE INTO relations (member, home, role, state, added) VALUES (?, ?, ?, 2, ?)",
+                          {invited, std::stoll(homeid), role, now_()});
+        return stateWith(1, "邀请已发送");
+    }
+    if (method == "get.homerelation.check" || method == "get.homerelation.mailstate") {
+        const auto pending = invitation(member);
+        if (!pending && !own) return std::nullopt;
+        if (method == "get.homerelation.mailstate") return oneRecord(Json{{"state", pending ? 0 : 1}});
+        if (!pending) return stateWith(0, "暂无邀请");
+        Json master{{"member", fieldText(*pending, "master")}, {"role", ""}, {"state", "1"}};
+        const Json entry = familyEntry(master, fieldText(*pending, "home"));
+        std::string added = fieldText(*pending, "added");
+        std::replace(added.begin(), added.end(), '-', '/');
+        return oneRecord(Json{{"state", 2},
+                          {"recode", fieldText(*pending, "home")},
+                          {"masterPortrait", entry["portrait"]},
+                          {"masterPhone", entry["usermobile"]},
+                          {"MasterName", entry["username"]},
+                          {"relativerole", fieldText(*pending, "role")},
+                          {"addtime", added}});
+    }
+    if (method == "update.homerelation.add") {
+        if (!ownHome) return std::nullopt;
+        const std::string operation = fieldText(given, "operation");
+        auto row = db_.executeQuery("SELECT state FROM relations WHERE member = ? AND CAST(home AS TEXT) = ?", {member, homeid});
+        const long long state = row.empty() ? 0 : fieldNumber(row.front(), "state");
+        auto master = db_.executeQuery("SELECT master FROM homes WHERE CAST(id AS TEXT) = ?", {homeid});
+        const bool isMaster = !master.empty() && fieldText(master.front(), "master") == member;
+        if (operation == "1" && state == 2 && !homeOf(member)) {
+            db_.executeUpdate("UPDATE relations SET state = 1 WHERE member = ? AND CAST(home AS TEXT) = ?", {member, homeid});
+        } else if (operation == "2" && state == 2) {
+            db_.executeUpdate("UPDATE relations SET state = 4 WHERE member = ? AND CAST(home AS TEXT) = ?", {member, homeid});
+        } else if ((operation == "3" || operation == "4") && !row.empty() && !isMaster) {
+            db_.executeUpdate("DELETE FROM relations WHERE member = ? AND CAST(home AS TEXT) = ?", {member, homeid});
+        } else if (operation == "4" && isMaster) {
+            db_.executeUpdate("DELETE FROM relations WHERE CAST(home AS TEXT) = ?", {homeid});
+            db_.executeUpdate("DELETE FROM homes WHERE CAST(id AS TEXT) = ?", {homeid});
+        } else {
+            return stateWith(0, "操作失败");
+        }
+        return stateWith(1, "操作成功");
+    }
+    if (method == "update.homeaccount.add") {
+        auto mastered = db_.executeQuery("SELECT id FROM homes WHERE master = ?", {member});
+        if (mastered.empty()) return own ? std::optional<std::string>(stateWith(0, "解散家庭账户失败")) : std::nullopt;
+        db_.executeUpdate("DELETE FROM relations WHERE home = ?", {mastered.front()["id"]});
+        db_.executeUpdate("DELETE FROM homes WHERE id = ?", {mastered.front()["id"]});
+        return stateWith(1, "家庭账户已解散");
+    }
+    return std::nullopt;
+}
+
+// ---- exchanges
+
+std::optional<Rewards::Exchange> Rewards::exchangeOf(const Json& given)
+{
+    const std::string member = memberIn(given);
+    const auto [id, quantity] = exchangedProduct(fieldText(given, "products"));
+    if (id.empty() || member.empty()) return std::nullopt;
+    // A gold good: its price in gold is the goods page's; a family good is in the family list.
+    auto detail = fixture_("news", "get.goods.detial", Json{{"goodid", id}});
+    Json copy = detail ? *detail : Json();
+    const Json* goods = firstOf(copy);
+    if (!goods || fieldText(*goods, "id") != id || fieldNumber(*goods, "Integral") <= 0) return std::nullopt;
+    Exchange exchange{id, fieldText(*goods, "name"), fieldNumber(*goods, "Integral") * quantity, false, std::nullopt};
+    for (int page = 1; page <= 3 && !exchange.family; ++page) {
+        auto list = fixture_("news", "get.goods.list", Json{{"goodtype", "7"}, {"pageIndex", page}});
+        for (const auto& row : list ? list->value("data", Json::array()) : Json::array())
+            if (fieldText(row, "id") == id) exchange.family = true;
+    }
+    exchange.account = exchange.family ? familyAccount(member) : std::optional<std::string>(memberAccount(member));
+    return exchange;
+}
+
+// ---- answers
+
+std::optional<std::string> Rewards::answer(const std::string& api, const std::string& method, const Json& given)
+{
+    const std::string member = memberIn(given);
+    if (api == "mall") {
+        if (method == "set.onlineshop.coupon") {
+            // The coupon as the centre offers it.
+            const std::string couponid = fieldText(given, "couponid");
+            std::optional<Json> offered;
+            for (int page = 1; page <= 5 && !offered; ++page) {
+                auto centre = fixture_("mall", "get.onlineshop.coupon", Json{{"pageindex", page}, {"userid", member}});
+                if (!centre) break;
+                for (const auto& row : centre->value("data", Json::array())) {
+                    if (fieldText(row, "couponid") == couponid) offered = row;
+                }
+            }
+            if (!offered || member.empty()) return std::nullopt;
+            const bool held =
+                (!own_(member) && fieldNumber(*offered, "isreceive") == 1) ||
+                !db_.executeQuery("SELECT id FROM held WHERE member = ? AND kind = 'coupon' AND source = ?",
+                                  {member, "centre/" + couponid})
+                     .empty();
+            if (held) return stateWith(0, "您已领取过该优惠券");
+            const Json record{{"couponcode", "WB" + couponid},
+                              {"couponprices", (*offered)["couponprices"]},
+                              {"uselimit", (*offered)["uselimit"]},
+                              {"productclass", fieldText(*offered, "productclass")},
+                              {"begintime", fieldText(*offered, "begintime")},
+                              {"endtime", fieldText(*offered, "endtime")}};
+            db_.executeUpdate("INSERT INTO held (member, kind, source, record) VALUES (?, 'coupon', ?, ?)",
+                              {member, "centre/" + couponid, record.dump()});
+            return stateWith(1, "领取成功");
+        }
+        if (method == "set.onlineshop.mycoupon") {
+            const std::string code = fieldText(given, "couponcode");
+            if (!code.empty() && !db_.executeQuery("SELECT id FROM held WHERE member = ? AND kind = 'coupon' AND source = ?",
+                                                   {member, "code/" + code})
+                                       .empty())
+                return stateWith(0, "该优惠码已添加过");
+            return std::nullopt;
+        }
+        if (method == "set.onlineshop.createorder" && !member.empty()) {
+            auto sure = fixture_("mall", "get.onlineshop.ordersure", given);
+            Json terms = sure && firstOf(*sure) ? *firstOf(*sure) : Json::object();
+            amendOrderTerms(given, terms);
+            const auto offers = [&terms](const char* field, const char* idField, const std::string& id) {
+                for (const auto& offer : terms.value(field, Json::array())) {
+                    if (fieldText(offer, idField) == id) return true;
+                }
+                return false;
+            };
+            if (const std::string ucid = fieldText(given, "ucid"); !ucid.empty() && ucid != "0" && !offers("coupondata", "ucid", ucid))
+                return stateWith(0, "该优惠券不可用");
+            if (const std::string id = fieldText(given, "myrpid"); !id.empty() && id != "0" && !offers("packagedata", "myrpid", id))
+                return stateWith(0, "该红包不可用");
+            if (const long long goldUsed = fieldNumber(given, "useglod"); goldUsed > 0) {
+                const bool family = fieldText(given, "goldtype") == "2";
+                const long long purse = family ? fieldNumber(terms, "familyglod") : fieldNumber(terms, "userglod");
+                if (goldUsed > purse) return stateWith(0, "金币不足");
+            }
+        }
+        return std::nullopt;
+    }
+    if (api != "news") return std::nullopt;
+    if (method == "set.member.signrecord") {
+        if (!member.empty() && signedOn(member, today()))
+            return oneRecord(Json{{"state", 0}, {"SignInScore", "0"}, {"msg", kSignedAlready}});
+        return std::nullopt;
+    }
+    if (method == "get.member.signlog" && !member.empty()) return oneRecord(signMonth(member));
+    if (method == "get.member.signrecord" && !member.empty()) {
+        const bool done = signedOn(member, today());
+        return oneRecord(Json{{"userid", member},
+                          {"state", done ? "1" : "0"},
+                          {"msg", done ? "今日已签到" : "今日未签到"},
+                          {"recode", ""},
+                          {"gift", ""}});
+    }
+    if (method == "set.order.create") {
+        const auto exchange = exchangeOf(given);
+        if (!exchange) return std::nullopt;
+        if (!exchange->account) return stateWith(0, "您还没有家庭账户");
+        if (gold(*exchange->account) < exchange->price)
+            return stateWith(0, exchange->family ? "家庭金币不足，无法兑换" : "金币不足，无法兑换");
+        return std::nullopt;
+    }
+    return answerFamily(method, given);
+}
+
+// ---- taking in
+
+void Rewards::settleGold(const std::string& method, const Json& given, Json& reply, bool& changed)
+{
+    const std::string member = memberIn(given);
+    if (method == "set.member.signrecord") {
+        if (member.empty() || !taken(reply) || signedOn(member, today())) return;
+        db_.executeUpdate("INSERT INTO signins (member, day) VALUES (?, ?)", {member, today()});
+        addGold(member, memberAccount(member), fieldNumber(*firstOf(reply), "SignInScore"), "每日签到");
+        return;
+    }
+    if (method == "set.discuss.list" || method == "set.interact.commentadd") {
+        if (member.empty() || !taken(reply)) return;
+        Json& first = *firstOf(reply);
+        const long long amount = fieldNumber(first, "gift");
+        if (amount <= 0) return;
+        // Up to the rules' daily limit.
+        long long limit = 0, counted = 0;
+        if (auto rules = fixture_("news", "get.member.integralrole", Json{{"userid", member}})) {
+            for (const auto& rule : rules->value("data", Json::array())) {
+                if (fieldText(rule, "Title") != "发表评论") continue;
+                limit = fieldNumber(rule, "limit");
+                if (!own_(member)) counted = fieldNumber(rule, "Count");
+            }
+        }
+        auto today_ = db_.executeQuery(
+            "SELECT COUNT(*) AS n FROM goldlog WHERE member = ? AND source = '发表评论' AND time LIKE ? || '%'",
+            {member, today()});
+        counted += today_.empty() ? 0 : fieldNumber(today_.front(), "n");
+        if (limit > 0 && counted >= limit) {
+            first["gift"] = "";
+            changed = true;
+            return;
+        }
+        addGold(member, memberAccount(member), amount, "发表评论");
+        return;
+    }
+    if (method == "set.order.create") {
+        const auto exchange = exchangeOf(given);
+        if (!exchange || !exchange->account || !taken(reply)) return;
+        addGold(member, *exchange->account, -exchange->price, "兑换" + exchange->name);
+        // Each exchange its own code.
+        auto counted = db_.executeQuery("SELECT COUNT(*) AS n FROM exchanges");
+        std::string day = today();
+        day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+        const long long sequence = 1 + (counted.empty() ? 0 : fieldNumber(counted.front(), "n"));
+        std::string number = std::to_string(sequence);
+        number.insert(0, number.size() < 5 ? 5 - number.size() : 0, '0');
+        const std::string code = "JB" + day + number;
+        db_.executeUpdate("INSERT INTO exchanges (member, record) VALUES (?, ?)",
+                          {member, Json{{"orderid", code},
+                                        {"createtime", now_()},
+                                        {"OrderItem", Json::array({Json{{"ProductName", exchange->name},
+                                                                        {"actualprice", std::to_string(exchange->price)},
+                                                                        {"isHomeGoldChange", exchange->family ? 1 : 0},
+                                                                        {"ProductID", std::stoll(exchange->id)}}})}}
+                                       .dump()});
+        (*firstOf(reply))["orderid"] = code;
+        changed = true;
+        return;
+    }
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
+    if (method == "get.member.information" || method == "set.member.login") {
+        for (auto& record : reply["data"]) {
+            const std::string who = fieldText(record, "userid");
+            if (who.empty() || !record.contains("priceNum")) continue;
+            record["priceNum"] = std::to_string(gold(memberAccount(who)));
+            record["isSigned"] = signedOn(who, today()) ? "1" : "0";
+            const auto home = homeOf(who);
+            if (home || own_(who)) {
+                const std::string id = home ? fieldText(*home, "home") : "0";
+                const bool master = home && fieldText(*home, "master") == who;
+                record["createhomeid"] = master ? id : "0";
+                record["homeid"] = home && !master ? id : "0";
+                record["isMemberOfHomeAccount"] = home ? "1" : "0";
+                record["isHomeAccountMaster"] = master ? "1" : "0";
+                record["HomeGold"] = std::to_string(home ? gold("home/" + id) : 0);
+            }
+            changed = true;
+        }
+        return;
+    }
+    if (method == "get.member.scorelog" && !member.empty()) {
+        Json rows = Json::array();
+        if (firstPageAsked(given)) {
+            for (const auto& row : db_.executeQuery("SELECT time, amount, source FROM goldlog WHERE member = ? ORDER BY id DESC",
+                                                    {member})) {
+                rows.push_back(Json{{"usetime", fieldText(row, "time")},
+                                    {"Score", scoreText(fieldNumber(row, "amount"))},
+                                    {"Source", fieldText(row, "source")},
+                                    {"Note", fieldText(row, "source")}});
+            }
+        }
+        if (!own_(member)) {
+            for (auto& row : reply["data"]) rows.push_back(std::move(row));
+        }
+        reply["data"] = std::move(rows);
+        reply["total"] = static_cast<long long>(reply["data"].size());
+        changed = true;
+        return;
+    }
+    if (method == "get.member.integralrole" && !member.empty()) {
+        for (auto& rule : reply["data"]) {
+            const std::string title = fieldText(rule, "Title");
+            auto counted = db_.executeQuery(
+                "SELECT COUNT(*) AS n FROM goldlog WHERE member = ? AND source = ? AND time LIKE ? || '%'",
+                {member, title, today()});
+            long long count = (own_(member) ? 0 : fieldNumber(rule, "Count")) + (counted.empty() ? 0 : fieldNumber(counted.front(), "n"));
+            const long long limit = fieldNumber(rule, "limit");
+            if (limit > 0) count = std::min(count, limit);
+            rule["Count"] = count;
+        }
+        changed = true;
+        return;
+    }
+    if (method == "get.order.list" && fieldText(given, "ordertype") == "7" && !member.empty()) {
+        Json rows = Json::array();
+        if (firstPageAsked(given)) {
+            for (const auto& row : db_.executeQuery("SELECT record FROM exchanges WHERE member = ? ORDER BY id DESC", {member})) {
+                Json record = Json::parse(fieldText(row, "record"), nullptr, false);
+                if (record.is_object()) rows.push_back(std::move(record));
+            }
+        }
+        if (!own_(member)) {
+            for (auto& row : reply["data"]) rows.push_back(std::move(row));
+        }
+        reply["data"] = std::move(rows);
+        reply["total"] = static_cast<long long>(reply["data"].size());
+        changed = true;
+    }
+}
+
+void Rewards::settleMall(const std::string& method, const Json& given, Json& reply, bool& changed)
+{
+    if (method == "get.onlineshop.orderpay") {
+        auto held = db_.executeQuery("SELECT member, account, gold FROM orderholds WHERE number = ?", {fieldText(given, "orderid")});
+        if (held.empty() || !taken(reply)) return;
+        const std::string account = fieldText(held.front(), "account");
+        addGold(fieldText(held.front(), "member"), account, -std::min(gold(account), fieldNumber(held.front(), "gold")), "商城抵扣");
+        db_.executeUpdate("DELETE FROM orderholds WHERE number = ?", {fieldText(given, "orderid")});
+        return;
+    }
+    const std::string member = memberIn(given);
+    if (member.empty()) return;
+    if (method == "set.onlineshop.mycoupon") {
+        Json* first = firstOf(reply);
+        if (!first || !first->contains("coupon")) return;
+        Json coupon = (*first)["coupon"];
+        first->erase("coupon");
+        changed = true;
+        const std::string code = fieldText(given, "couponcode");
+        if (!taken(reply) || code.empty() || !coupon.is_object()) return;
+        coupon["couponcode"] = code;
+        db_.executeUpdate("INSERT OR IGNORE INTO held (member, kind, source, record) VALUES (?, 'coupon', ?, ?)",
+                          {member, "code/" + code, coupon.dump()});
+        return;
+    }
+    if (method == "set.onlineshop.createorder") {
+        if (!taken(reply)) return;
+        if (const std::string ucid = fieldText(given, "ucid"); !ucid.empty() && ucid != "0")
+            db_.executeUpdate("INSERT OR IGNORE INTO used (member, kind, id) VALUES (?, 'coupon', ?)", {member, ucid});
+        if (const std::string id = fieldText(given, "myrpid"); !id.empty() && id != "0")
+            db_.executeUpdate("INSERT OR IGNORE INTO used (member, kind, id) VALUES (?, 'redpacket', ?)", {member, id});
+        // The gold is spent when the order is paid.
+        const std::string number = fieldText(*firstOf(reply), "orderid");
+        if (const long long goldUsed = fieldNumber(given, "useglod"); goldUsed > 0 && !number.empty()) {
+            const auto family = fieldText(given, "goldtype") == "2" ? familyAccount(member) : std::nullopt;
+            db_.executeUpdate("INSERT OR REPLACE INTO orderholds (number, member, account, gold) VALUES (?, ?, ?, ?)",
+                              {number, member, family ? *family : memberAccount(member), goldUsed});
+        }
+        return;
+    }
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
+    const bool own = own_(member);
+    if (method == "get.onlineshop.ordersure") {
+        if (Json* first = firstOf(reply)) {
+            amendOrderTerms(given, *first);
+            changed = true;
+        }
+        return;
+    }
+    if (method == "get.onlineshop.coupon") {
+        for (auto& row : reply["data"]) {
+            if (!row.is_object() || !row.contains("isreceive")) continue;
+            const bool held = !db_.executeQuery("SELECT id FROM held WHERE member = ? AND kind = 'coupon' AND source = ?",
+                                                {member, "centre/" + fieldText(row, "couponid")})
+                                   .empty();
+            row["isreceive"] = held || (!own && fieldNumber(row, "isreceive") == 1) ? 1 : 0;
+        }
+        changed = true;
+        return;
+    }
+    const bool coupons = method == "get.onlineshop.mycoupon";
+    if (coupons || method == "get.onlineshop.myredpacket") {
+        const std::string kind = coupons ? "coupon" : "redpacket";
+        const char* idField = coupons ? "ucid" : "myrpid";
+        const bool usable = fieldNumber(given, "usestate") == 1;
+        Json rows = firstPageAsked(given) ? heldCoupons(member, kind, usable) : Json::array();
+        if (!own) {
+            // The fixture member's own: those an order used move to the other list.
+            Json spent = Json::array();
+            if (!usable && firstPageAsked(given)) {
+                Json askUsable = given;
+                askUsable["usestate"] = 1;
+                if (auto fixed = fixture_("mall", method, askUsable)) spent = fixed->value("data", Json::array());
+            }
+            for (auto& row : spent) {
+                if (!used(member, kind, fieldText(row, idField))) continue;
+                row["state"] = 2;
+                row["stateinfo"] = "已使用";
+                rows.push_back(std::move(row));
+            }
+            for (auto& row : reply["data"]) {
+                if (usable && used(member, kind, fieldText(row, idField))) continue;
+                rows.push_back(std::move(row));
+            }
+        }
+        reply["data"] = std::move(rows);
+        reply["total"] = static_cast<long long>(reply["data"].size());
+        changed = true;
+    }
+}
+
+void Rewards::settle(const std::string& api, const std::string& method, const Json& given, Json& reply, bool& changed,
+                     bool scripted)
+{
+    if (scripted) return;
+    if (api == "news") settleGold(method, given, reply, changed);
+    if (api == "mall") settleMall(method, given, reply, changed);
+}
+
+}  // namespace nw::standin

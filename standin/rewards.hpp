@@ -1,0 +1,91 @@
+#pragma once
+// What the stand-in keeps of a member's rewards, in the state's SQLite store:
+// - sign-ins by member and day (the stand-in's own date): the first of a day adds the answer's
+//   "SignInScore" to the gold and stamps the day in "get.member.signlog"; a second is refused;
+//   "get.member.signrecord" and the member record's "isSigned" say the same;
+// - gold: one balance per member (a fixture member starts from the fixtures' "userscore", a
+//   member the state made from 0) in every answer that names it, raised by sign-ins and by the
+//   "gift" of a comment (up to the rules' daily limit), spent by exchanges of gold goods and by
+//   an order's gold deduction once the order is paid; an exchange or a deduction beyond it is
+//   refused; "get.member.scorelog" lists each
+//   change, and "get.member.integralrole" counts the day's earnings; a family account has a
+//   balance of its own that family goods spend;
+// - coupons and red packets held by a member: received from the coupon centre or added by a
+//   code, each once; one an order used is no longer offered and shows as used;
+// - family accounts opened by members the state made: one each, with invitations and their
+//   answers (the fixture member's family stays the fixtures').
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/json.hpp"
+
+namespace nw {
+class Database;
+}
+
+namespace nw::standin {
+
+class Rewards {
+public:
+    // The fixture answer to (api, call name, parameters), parsed; none when there is none.
+    using Fixture = std::function<std::optional<Json>(const std::string& api, const std::string& method, const Json& given)>;
+    // Whether the state made this member (its data starts empty).
+    using OwnMember = std::function<bool(const std::string& id)>;
+
+    // `now` gives "yyyy-MM-dd HH:mm:ss" in the server's zone.
+    Rewards(Database& database, Fixture fixture, OwnMember ownMember, std::function<std::string()> now);
+
+    // Makes the tables; false when the store refuses.
+    bool createTables();
+
+    // The answer of a call the rewards decide (a refusal, or a record they keep); none leaves the
+    // call to the others.
+    std::optional<std::string> answer(const std::string& api, const std::string& method, const Json& given);
+    // Takes in what an answered call changed and puts the member's own figures into the answer.
+    // A scripted answer keeps its rows and amounts.
+    void settle(const std::string& api, const std::string& method, const Json& given, Json& reply, bool& changed,
+                bool scripted);
+    // The coupons, red packets and gold an order confirmation offers this member, in place of the
+    // fixture's (`terms` is the first record of "get.onlineshop.ordersure").
+    void amendOrderTerms(const Json& given, Json& terms);
+
+private:
+    Database& db_;
+    Fixture fixture_;
+    OwnMember own_;
+    std::function<std::string()> now_;
+
+    std::string today() const;
+    // ---- gold
+    long long gold(const std::string& account);
+    void addGold(const std::string& member, const std::string& account, long long amount, const std::string& source);
+    std::string memberAccount(const std::string& member);
+    // The family account whose gold the member spends, if any.
+    std::optional<std::string> familyAccount(const std::string& member);
+    // ---- sign-ins
+    bool signedOn(const std::string& member, const std::string& day);
+    Json signMonth(const std::string& member);
+    // ---- coupons
+    Json heldCoupons(const std::string& member, const std::string& kind, bool usable);
+    bool used(const std::string& member, const std::string& kind, const std::string& id);
+    // ---- family
+    std::optional<Json> homeOf(const std::string& member);
+    std::optional<std::string> answerFamily(const std::string& method, const Json& given);
+    Json familyEntry(const Json& row, const std::string& homeid);
+    // ---- exchanges of gold goods ("set.order.create" naming one): none for any other order
+    struct Exchange {
+        std::string id;
+        std::string name;
+        long long price = 0;
+        bool family = false;
+        // The account that pays: none for a family good of a member outside any family.
+        std::optional<std::string> account;
+    };
+    std::optional<Exchange> exchangeOf(const Json& given);
+    // ---- the parts of settle
+    void settleGold(const std::string& method, const Json& given, Json& reply, bool& changed);
+    void settleMall(const std::string& method, const Json& given, Json& reply, bool& changed);
+};
+
+}  // namespace nw::standin

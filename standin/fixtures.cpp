@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <chrono>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/date_format.hpp"
@@ -166,6 +168,57 @@ std::string fillTimes(std::string text, double now, const std::string& timeZone)
         at += written.size();
     }
     return text;
+}
+
+namespace {
+
+struct ClockSetting {
+    std::mutex mutex;
+    // What the clock adds to the machine's time; 0 unless a run set a start.
+    double offset = 0;
+    std::string zone;
+};
+
+ClockSetting& clockSetting()
+{
+    static ClockSetting setting;
+    return setting;
+}
+
+double machineNow()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+double StandinClock::now()
+{
+    auto& setting = clockSetting();
+    std::lock_guard lock(setting.mutex);
+    return machineNow() + setting.offset;
+}
+
+std::string StandinClock::timeZone()
+{
+    auto& setting = clockSetting();
+    {
+        std::lock_guard lock(setting.mutex);
+        if (!setting.zone.empty()) return setting.zone;
+    }
+    return deviceTimeZone();
+}
+
+std::string StandinClock::timeNow() { return fillTimes("{{now}}", now(), timeZone()); }
+
+std::string StandinClock::today() { return timeNow().substr(0, 10); }
+
+void StandinClock::set(std::optional<double> start, const std::string& zone)
+{
+    auto& setting = clockSetting();
+    std::lock_guard lock(setting.mutex);
+    setting.offset = start ? *start - machineNow() : 0;
+    setting.zone = zone;
 }
 
 }  // namespace nw::standin

@@ -44,8 +44,27 @@ std::string fillBase(std::string text, const std::string& base);
 // server writes its times: a flash sale's start and end stay around the moment they are asked
 // for. A marker that is not one of these forms stays as it is.
 std::string fillTimes(std::string text, double now, const std::string& timeZone);
-// The zone the stand-in writes its times in: the paper's.
+// The paper's own zone, in which its server writes; the stand-in writes in its clock's zone
+// (StandinClock::timeZone()), which is the machine's unless a run sets another.
 inline constexpr const char* kServerTimeZone = "Asia/Shanghai";
+
+// The stand-in's clock: what it stamps and what it calls "today". It follows the machine's clock
+// and time zone, as the app does; a run (a test, the tour) may set the moment it starts from and
+// the zone. One setting for the process: a stand-in started with its options sets it.
+class StandinClock {
+public:
+    // Seconds since 1970: the machine's clock, moved to the start a run set.
+    static double now();
+    // The zone its times are written in: the one a run set, else the machine's.
+    static std::string timeZone();
+    // Now as the server writes its times, "yyyy-MM-dd HH:mm:ss".
+    static std::string timeNow();
+    // Today, "yyyy-MM-dd".
+    static std::string today();
+    // From this call on the clock reads `start` (seconds since 1970) and moves on with the
+    // machine's; none: the machine's own time. `zone` empty: the machine's zone.
+    static void set(std::optional<double> start, const std::string& zone);
+};
 
 // A call name is three or so dot-separated words; anything else never names a fixture file.
 bool isPlainCallName(const std::string& name);

@@ -1,12 +1,15 @@
 // nearwell-standin: the stand-in newspaper and mall API on loopback.
 //
-//   nearwell-standin [--port N] [--push-port N] [--data FOLDER] [--state FILE]
+//   nearwell-standin [--port N] [--push-port N] [--data FOLDER] [--state FILE] [--now SECONDS]
+//                    [--time-zone ZONE]
 //
 // Prints its address ("http://127.0.0.1:PORT/") as the first line, the push socket's address as
 // the second ("push 127.0.0.1:PORT"), and serves until it gets SIGINT or SIGTERM. The request key
 // comes from NEARWELL_REQUEST_KEY. With --state, what members do (registrations, comments, orders...)
 // is kept in that SQLite file (made when missing) and found again by the next start; without it, in
-// memory. The SMS codes it sends are printed on stderr.
+// memory. The SMS codes it sends are printed on stderr. Its clock is the machine's, in the machine's
+// time zone; --now starts it at that moment (seconds since 1970, moving on from there) and
+// --time-zone writes its times in that zone ("Asia/Shanghai"), for a run that fixes its date.
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -29,7 +32,8 @@ bool parsePort(const char* text, std::uint16_t& port)
 
 int usage()
 {
-    std::cerr << "usage: nearwell-standin [--port N] [--push-port N] [--data FOLDER] [--state FILE]\n";
+    std::cerr << "usage: nearwell-standin [--port N] [--push-port N] [--data FOLDER] [--state FILE] [--now SECONDS]"
+                 " [--time-zone ZONE]\n";
     return 2;
 }
 
@@ -49,6 +53,13 @@ int main(int argc, char** argv)
             options.dataFolder = argv[++i];
         } else if (arg == "--state" && hasValue) {
             options.stateFile = argv[++i];
+        } else if (arg == "--now" && hasValue) {
+            char* end = nullptr;
+            const double start = std::strtod(argv[++i], &end);
+            if (!end || *end != '\0' || !(start >= 0)) return usage();
+            options.clockStart = start;
+        } else if (arg == "--time-zone" && hasValue) {
+            options.timeZone = argv[++i];
         } else {
             return usage();
         }

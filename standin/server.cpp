@@ -18,8 +18,10 @@
 #include "platform/net/url.hpp"
 #include "standin/fixtures.hpp"
 #include "standin/push_server.hpp"
+#include "standin/search.hpp"
 #include "standin/signed_fields.hpp"
 #include "standin/state.hpp"
+#include "standin/weather.hpp"
 
 namespace nw::standin {
 
@@ -343,6 +345,10 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
         if (body) call["answeredBy"] = "state";
     }
     if (!body) {
+        body = searchAnswer(options.dataFolder / api, *method, given);
+        if (body) call["answeredBy"] = "search";
+    }
+    if (!body) {
         if (auto fixture = pickFixture(options.dataFolder / api, *method, given)) {
             body = fixture->body;
             call["answeredBy"] = fixture->file.empty() ? std::string("end of list")
@@ -357,8 +363,7 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     }
     res.status = 200;
     // Times around now: the stand-in's own clock, as a server's.
-    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    res.set_content(fillTimes(fillBase(*body, base()), now, kServerTimeZone), kJsonType);
+    res.set_content(fillTimes(fillBase(*body, base()), StandinClock::now(), StandinClock::timeZone()), kJsonType);
 }
 
 std::optional<std::string> StandinServer::Impl::takeOneOff(const std::string& api, const std::string& method)
@@ -444,8 +449,8 @@ void StandinServer::Impl::answerForumSignOn(const httplib::Request& req, httplib
 
 // The public weather query service's path: "q" selects the forecast of the place named between
 // `text="` and the next `"`; the answer is {"query": {"count", "lang", "results"}} with the
-// results kept for that name in weather/forecast.json, or null results (count 0) for a name it
-// has none for. A query that is no forecast select gets an error reply (400).
+// place's forecast (see weather.hpp), or null results (count 0) for a place it does not know. A
+// query that is no forecast select gets an error reply (400).
 void StandinServer::Impl::answerWeather(const httplib::Request& req, httplib::Response& res)
 {
     // The query's "q" holds a bare "=" ("u=%22c%22"), so it is read from the address as it came:
@@ -466,13 +471,11 @@ void StandinServer::Impl::answerWeather(const httplib::Request& req, httplib::Re
         return;
     }
     const std::string place = query.substr(start + head.size(), end - start - head.size());
-    const auto bytes = readFile(options.dataFolder / "weather" / "forecast.json");
-    const Json all = bytes ? Json::parse(*bytes, nullptr, false) : Json();
-    const Json* results = all.is_object() && all.contains(place) ? &all[place] : nullptr;
-    const bool found = results && results->is_object();
-    res.set_content(
-        Json{{"query", {{"count", found ? 1 : 0}, {"lang", "zh-CN"}, {"results", found ? *results : Json(nullptr)}}}}.dump(),
-        kJsonType);
+    const Json results =
+        forecastResults(options.dataFolder / "weather", place, StandinClock::now(), StandinClock::timeZone());
+    const bool found = results.is_object();
+    res.set_content(Json{{"query", {{"count", found ? 1 : 0}, {"lang", "zh-CN"}, {"results", results}}}}.dump(),
+                    kJsonType);
 }
 
 void StandinServer::Impl::routes()
@@ -594,6 +597,7 @@ StandinServer::~StandinServer() { stop(); }
 
 bool StandinServer::start()
 {
+    StandinClock::set(impl_->options.clockStart, impl_->options.timeZone);
     if (!impl_->state) {
         const auto dataFolder = impl_->options.dataFolder;
         auto state = std::make_unique<StandinState>(

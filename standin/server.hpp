@@ -12,6 +12,7 @@
 //   /web/...       the paper's web pages under <data>/web, a folder's index.html for the folder:
 //                  the mall's pages ("/web/mall"), the mobile site ("/web/m"), the e-paper site
 //                  ("/web/epaper")
+//   /v1/public/yql the public weather service's forecasts (see weather.hpp)
 //   /_standin/calls            GET: the recorded calls as a JSON array; DELETE: forget them
 //   /_standin/script?api=A&Method=M   POST a JSON body: the answer to that call from now on
 //   /_standin/answer?Method=M[&api=A] POST a JSON body: the answer to the next such call only
@@ -21,13 +22,15 @@
 // A call's fields are taken from the query and from a form body alike. A Sign that does not
 // match is answered with status 403 and {"error": ...}; a Params that cannot be read with 400.
 // An accepted call is answered by a one-off answer, else a scripted answer, else the state's own
-// answer (a member's login, see state.hpp), else its fixture (picked by call name and parameters,
-// see fixtures.hpp), and what the state remembers is added to the answer; a call name without any gets
+// answer (a member's login, see state.hpp), else, for a keyword search, the fixtures' rows that hold
+// its words (see search.hpp), else its fixture (picked by call name and parameters, see
+// fixtures.hpp), and what the state remembers is added to the answer; a call name without any gets
 // {"data": [], "error": "unknown call name ..."}. "{{base}}" in what is sent becomes the
 // stand-in's root address.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,10 @@ public:
         std::string forumApiSecret = forumSettingFromEnvironment("NEARWELL_FORUM_API_SECRET");
         // Where what the members do is kept (see state.hpp); empty: in memory, gone when it stops.
         std::filesystem::path stateFile;
+        // The stand-in's clock (see StandinClock in fixtures.hpp): the moment it starts from
+        // (seconds since 1970; none: the machine's time) and its zone (empty: the machine's).
+        std::optional<double> clockStart;
+        std::string timeZone;
     };
 
     explicit StandinServer(Options options);

@@ -33,13 +33,11 @@ std::string hex(const unsigned char* bytes, std::size_t size)
     return text;
 }
 
-double secondsNow()
-{
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+// Now on the stand-in's clock (the machine's unless a run set it).
+double secondsNow() { return StandinClock::now(); }
 
-// "yyyy-MM-dd HH:mm:ss" now, as the server writes its times.
-std::string timeNow() { return fillTimes("{{now}}", secondsNow(), kServerTimeZone); }
+// "yyyy-MM-dd HH:mm:ss" now, as the server writes its times, in the stand-in's zone.
+std::string timeNow() { return StandinClock::timeNow(); }
 
 // A field as text: texts as they are, numbers and booleans written out; empty for anything else.
 std::string text(const Json& record, const char* name)
@@ -897,6 +895,18 @@ namespace {
 
 long long centsOf(double yuan) { return static_cast<long long>(yuan * 100 + (yuan < 0 ? -0.5 : 0.5)); }
 
+// The mall's one freight rule, for the goods page, the confirmation, the order and its detail: an
+// order whose goods all ship free ("isdelivery" 1, the goods page's "运费：包邮") pays no freight;
+// any other pays the confirmation's "orderfreight".
+bool shipsFree(const Json& goods) { return number(goods, "isdelivery") == 1; }
+
+// The goods id of an order's product entry: the confirmation sends "productid", older callers
+// "goodsid".
+std::string productId(const Json& entry)
+{
+    return text(entry, "productid").empty() ? text(entry, "goodsid") : text(entry, "productid");
+}
+
 long long centsOfField(const Json& record, const char* name)
 {
     const auto it = record.find(name);
@@ -967,7 +977,7 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
     for (const auto& entry : products) {
         if (!entry.is_object()) return std::nullopt;
         // The confirmation sends "productid", "quetity" and the chosen option's "skuid".
-        const std::string id = text(entry, "productid").empty() ? text(entry, "goodsid") : text(entry, "productid");
+        const std::string id = productId(entry);
         const long long quantity = number(entry, text(entry, "quetity").empty() ? "quantity" : "quetity");
         if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos || quantity <= 0 ||
             quantity > 999)
@@ -979,8 +989,7 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
         const long long price = centsOfField(*record, "groupprice");
         if (price <= 0) return std::nullopt;
         goodsCents += price * quantity;
-        // "isdelivery" 1: the goods page says "运费：包邮".
-        if (number(*record, "isdelivery") != 1) freeShipping = false;
+        if (!shipsFree(*record)) freeShipping = false;
         count += static_cast<int>(quantity);
         const std::string pictures = text(*record, "detailimgs");
         std::string option;
@@ -1132,6 +1141,21 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         return;
     }
     if (!amendLists) return;
+    // The confirmation's freight follows the goods it confirms, as the order's will.
+    if (method == "get.onlineshop.ordersure") {
+        const Json products = Json::parse(text(given, "products"), nullptr, false);
+        if (!firstRecord(reply) || !products.is_array() || products.empty()) return;
+        for (const auto& entry : products) {
+            const std::string id = productId(entry);
+            if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) return;
+            auto detail = fixture("mall", "get.goods.detial", Json{{"goodsid", id}});
+            const Json* goods = detail ? firstRecord(*detail) : nullptr;
+            if (!goods || !shipsFree(*goods)) return;
+        }
+        reply["data"][0]["orderfreight"] = 0;
+        changed = true;
+        return;
+    }
     // The payment kits' parameters ask for the order's own amount.
     if (method == "get.onlineshop.alipayurl" || method == "get.onlineshop.wxpayurl") {
         auto own = order(text(given, "ordersid"));

@@ -78,7 +78,7 @@ TEST_F(MallStandinTest, FromTheHomePageToCheckout)
     details->setGoodId(101);
     show(details);
     ASSERT_TRUE(pumpUntil([&] { return details->model && !details->arrComment.empty(); }, 10.0));
-    EXPECT_EQ(details->labTitle->text(), "西湖龙井明前茶 250g 罐装");
+    EXPECT_EQ(details->labTitle->text(), "西湖龙井明前茶 罐装");
     EXPECT_EQ(details->arrComment.size(), 6u);
     signIn();
     details->attView->goodsNum = 2;
@@ -118,7 +118,7 @@ TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
     record("ZhiFuStyleViewController");
     signIn();
     const Json tea = {{"goodsid", 101},    {"pvids", "12"},     {"quantity", 1},
-                      {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 250g 罐装"},
+                      {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 罐装"},
                       {"attrname", "250g"}};
     auto root = UIViewController::make<UIViewController>();
     auto navigation = show(root);
@@ -207,13 +207,13 @@ TEST_F(MallStandinTest, ASearchIsStoredAndSortedAndTwoGoodsAreReviewed)
     auto results = std::dynamic_pointer_cast<RQMallSearchDetailsVC>(
         ScreenRegistry::make(RQMallSearchDetailsVC::kClassName, {{"searchKey", "茶"}}));
     show(results);
-    ASSERT_TRUE(pumpUntil([&] { return results->goods.size() == 5; }, 10.0));
+    ASSERT_TRUE(pumpUntil([&] { return results->goods.size() == 4; }, 10.0));
     results->btnClickedForSortTable(results->sortButtons.back());
     const auto nameAt = [&](std::size_t i) {
         return i < results->goods.size() ? results->goods[i].value("goodsname", "") : std::string();
     };
-    ASSERT_TRUE(pumpUntil([&] { return results->goods.size() == 5 && nameAt(4) == "菊花枸杞茶 组合装"; }, 10.0));
-    EXPECT_EQ(nameAt(0), "西湖龙井明前茶 250g 罐装");
+    ASSERT_TRUE(pumpUntil([&] { return results->goods.size() == 4 && nameAt(3) == "菊花枸杞茶 组合装"; }, 10.0));
+    EXPECT_EQ(nameAt(0), "西湖龙井明前茶 罐装");
 
     mall::registerReviewScreens();
     signIn("880");

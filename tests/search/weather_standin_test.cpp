@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/core/file_manager.hpp"
@@ -60,10 +63,22 @@ TEST_F(WeatherStandinTest, AFixShowsItsCitysForecastAndAPlaceWithoutOneFails)
     EXPECT_EQ(page->temperatureLable->text(), page->weatherArr[0]->low + "~" + page->weatherArr[0]->high);
     EXPECT_TRUE(page->locationLable->hidden());
 
-    // The stand-in has no forecast for 拉萨: null results.
-    auto lhasa = TQCityData::data();
-    lhasa->cityName = "拉萨";
-    page->backToTQWeatherViewController(lhasa);
+    // Every city of the chooser's lists has a forecast: 洛阳 showed "定位失败".
+    auto luoyang = TQCityData::data();
+    luoyang->cityName = "洛阳";
+    page->backToTQWeatherViewController(luoyang);
+    ASSERT_TRUE(pumpUntil([&] { return !page->weatherArr.empty() && page->locationLable->hidden(); }, 10.0));
+    EXPECT_EQ(page->cityLable->text(), "洛阳");
+
+    // A city the list names and the service does not know: null results.
+    const auto list = std::filesystem::path(NSBundle::mainBundle().resourcePath()) / "citys.xml";
+    std::ifstream in(list);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    xml.insert(xml.rfind("</Citys>"), "  <City><Data>雾岛</Data><Data>9999</Data><Data>wudao</Data></City>\n");
+    std::ofstream(list, std::ios::trunc) << xml;
+    auto island = TQCityData::data();
+    island->cityName = "雾岛";
+    page->backToTQWeatherViewController(island);
     ASSERT_TRUE(pumpUntil([&] { return page->weatherArr.empty() && !page->locationLable->hidden(); }, 10.0));
     EXPECT_EQ(page->locationLable->text(), "定位失败");
 }

@@ -1,6 +1,8 @@
 // The stand-in's own data: every row, carousel picture, notice, ad and link its lists offer opens
 // content of its own (an article, album, topic, video, live or web page with text and pictures the
 // stand-in serves), the way the newer and the older news lists open it; an unknown id is refused.
+// Keyword searches answer from the rows that hold the words, every city of the weather page's
+// chooser has a forecast, and the reading and service pages show covers, pictures and links.
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -16,7 +18,10 @@
 
 #include "platform/device/media_decoder.hpp"
 #include "standin/fixtures.hpp"
+#include "standin/search.hpp"
 #include "standin/server.hpp"
+#include "standin/weather.hpp"
+#include "tests/support/build_paths.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace nw::test {
@@ -647,6 +652,273 @@ TEST_F(FixtureContentTest, AnUnknownIdIsRefused)
         EXPECT_EQ(reply["verification"], 0);
         EXPECT_FALSE(textOf(reply, "msg").empty());
     }
+}
+
+// ---- keyword searches
+
+// The searches the screens make, with what they send besides the words.
+struct SearchCase {
+    const char* what;
+    const char* api;
+    const char* method;
+    Json parameters;
+    // Whether a story's title is a word that lists it first (lists whose rows have titles).
+    bool titled;
+    // A word that several rows hold.
+    const char* common;
+    // Where the story searched for is listed, when not on the screen's own list without words.
+    Json listedBy = nullptr;
+};
+
+std::vector<SearchCase> searchCases()
+{
+    const Json general = {{"picwidth", "160"}, {"picheight", "120"}, {"pageSize", 20}, {"pageIndex", 1}};
+    return {
+        {"news search", "news", "get.news.list", {{"pageSize", 10}, {"pageIndex", 1}}, true, "市"},
+        {"general search: news", "news", "get.news.list", general, true, "市"},
+        {"general search: goods", "news", "get.goods.list", general, true, "塔恩威克"},
+        {"general search: merchants", "news", "get.merchant.list", general, true, "餐"},
+        {"reports",
+         "news",
+         "get.source.list",
+         {{"pageIndex", "1"}, {"pageSize", "10"}, {"sourcetype", "3"}},
+         true,
+         "市"},
+        {"posts",
+         "news",
+         "get.interact.list",
+         {{"pageIndex", 1}, {"pageSize", 10}, {"sourcetype", 4}, {"topicid", 0}, {"userid", ""}},
+         false,
+         "了"},
+        {"interaction channel",
+         "news",
+         "get.interact.list",
+         {{"pageIndex", "1"}, {"pageSize", "10"}, {"topicid", "0"}, {"sourcetype", "5"}},
+         true,
+         "了"},
+        {"hot topics",
+         "news",
+         "get.interact.topiclist",
+         {{"pageIndex", "1"}, {"pageSize", "10"}, {"ishot", "1"}},
+         true,
+         "的"},
+        {"mall goods",
+         "mall",
+         "get.goods.list",
+         {{"classid", 0}, {"ordertype", 0}, {"pageindex", 1}},
+         true,
+         "茶",
+         {{"classid", 21}}},
+    };
+}
+
+Json searched(const fs::path& folder, const SearchCase& c, const std::string& words,
+              const Json& changes = Json::object())
+{
+    Json given = c.parameters;
+    given["searchkey"] = words;
+    for (const auto& [name, value] : changes.items()) given[name] = value;
+    const auto answer = standin::searchAnswer(folder, c.method, given);
+    return answer ? Json::parse(*answer, nullptr, false) : Json();
+}
+
+std::string titleOf(const Json& row)
+{
+    for (const char* name : {"title", "tlilte", "goodsname", "name"})
+        if (row.contains(name)) return textOf(row, name);
+    return "";
+}
+
+// Guards the searches that answered every word with the same rows: words no row holds list
+// nothing, a title lists its story first, every row listed holds the words (rows whose titles
+// hold them before the others), and the pages follow one another to an empty one.
+TEST_F(FixtureContentTest, KeywordSearchesAnswerFromTheRowsThatHoldTheWords)
+{
+    for (const auto& c : searchCases()) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = data / c.api;
+        const Json none = searched(folder, c, "不存在的词语");
+        ASSERT_TRUE(none.is_object());
+        EXPECT_EQ(none["data"], Json::array());
+        EXPECT_EQ(none["total"], 0);
+
+        // The last row of its kind on the page the screen shows without words.
+        const auto plain = standin::pickFixture(folder, c.method, c.listedBy.is_null() ? c.parameters : c.listedBy);
+        ASSERT_TRUE(plain);
+        const Json listed = Json::parse(plain->body);
+        Json story;
+        for (const auto& row : listed["data"]) {
+            if (!row.contains("sourceType") || textOf(row, "sourceType") == textOf(c.parameters, "sourcetype"))
+                story = row;
+        }
+        ASSERT_TRUE(story.is_object());
+        const std::string words = c.titled ? titleOf(story) : textOf(story, "details");
+        ASSERT_FALSE(words.empty());
+        const Json found = searched(folder, c, words)["data"];
+        ASSERT_FALSE(found.empty()) << words;
+        if (c.titled)
+            EXPECT_EQ(found[0], story) << words;
+        else
+            EXPECT_NE(std::find(found.begin(), found.end(), story), found.end()) << words;
+
+        // A common word: every row holds it, title hits first; pages of one row follow the list.
+        const Json all = searched(folder, c, c.common, {{"pageSize", 100}})["data"];
+        ASSERT_GE(all.size(), 2u);
+        bool pastTitles = false;
+        for (const auto& row : all) {
+            EXPECT_NE(row.dump().find(c.common), std::string::npos) << row.dump();
+            const bool inTitle = titleOf(row).find(c.common) != std::string::npos;
+            EXPECT_FALSE(pastTitles && inTitle) << "a title hit after the others: " << row.dump();
+            pastTitles = pastTitles || !inTitle;
+        }
+        const Json pageName = c.parameters.contains("pageindex") ? Json("pageindex") : Json("pageIndex");
+        for (std::size_t page = 1; page <= 2; ++page) {
+            const Json one = searched(folder, c, c.common, {{pageName.get<std::string>(), page}, {"pageSize", 1}});
+            ASSERT_EQ(one["data"].size(), 1u);
+            EXPECT_EQ(one["data"][0], all[page - 1]);
+            EXPECT_EQ(one["total"], all.size());
+        }
+        EXPECT_EQ(
+            searched(folder, c, c.common, {{pageName.get<std::string>(), all.size() + 1}, {"pageSize", 1}})["data"],
+            Json::array());
+    }
+}
+
+// Guards the mall's sort buttons: a search's goods come newest first, best-selling first, cheapest
+// first or dearest first as asked.
+TEST_F(FixtureContentTest, TheMallsGoodsSearchSortsAsAsked)
+{
+    const SearchCase mall = searchCases().back();
+    const struct {
+        int order;
+        const char* field;
+        bool descending;
+    } sorts[] = {{1, "goodsid", true}, {2, "actualbuynum", true}, {3, "groupprice", false}, {4, "groupprice", true}};
+    for (const auto& sort : sorts) {
+        SCOPED_TRACE(sort.order);
+        const Json found = searched(data / "mall", mall, "茶", {{"ordertype", sort.order}})["data"];
+        ASSERT_GE(found.size(), 3u);
+        for (std::size_t i = 1; i < found.size(); ++i) {
+            const double before = found[i - 1][sort.field].get<double>(), after = found[i][sort.field].get<double>();
+            EXPECT_TRUE(sort.descending ? before >= after : before <= after) << found[i - 1].dump() << found[i].dump();
+        }
+    }
+}
+
+// ---- forecasts
+
+std::vector<std::string> chooserCities()
+{
+    std::vector<std::string> names;
+    for (const char* list : {"citys.xml", "LanData.xml"}) {
+        const std::string xml = readText(fs::path(build::kSourceDir) / "resources" / "bundle" / list);
+        const std::string head = "<City><Data>";
+        for (auto at = xml.find(head); at != std::string::npos; at = xml.find(head, at + head.size())) {
+            const auto start = at + head.size();
+            const std::string name = xml.substr(start, xml.find('<', start) - start);
+            if (name != "City" && name != "Name" && std::find(names.begin(), names.end(), name) == names.end())
+                names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Guards "定位失败" for most chosen cities: every city of the chooser's lists has a forecast of
+// days with readable figures, the same for a city on a day (tomorrow's first day is today's
+// second); a place the service does not know has none.
+TEST_F(FixtureContentTest, EveryChooserCityHasAForecast)
+{
+    // 1797235200 is Monday 14 Dec 2026, 16:00 in Shanghai; four days on, Friday 18 Dec
+    // (`TZ=Asia/Shanghai date -d @1797235200 '+%-d %b %Y %a'`, and the same at +345600).
+    constexpr double kMonday = 1797235200, kDay = 86400;
+    const fs::path weather = data / "weather";
+    const auto cities = chooserCities();
+    ASSERT_GE(cities.size(), 40u);
+    for (const auto& city : cities) {
+        SCOPED_TRACE(city);
+        const Json today = standin::forecastResults(weather, city, kMonday, "Asia/Shanghai");
+        ASSERT_TRUE(today.is_object());
+        const Json days = today["channel"]["item"]["forecast"];
+        ASSERT_FALSE(days.empty());
+        for (const auto& day : days) {
+            EXPECT_LE(std::stoi(textOf(day, "low")), std::stoi(textOf(day, "high"))) << day.dump();
+            EXPECT_FALSE(textOf(day, "code").empty());
+            EXPECT_FALSE(textOf(day, "text").empty());
+        }
+        EXPECT_EQ(standin::forecastResults(weather, city, kMonday + 3600, "Asia/Shanghai"), today);
+        if (std::string(textOf(days[0], "date")) != "14 Dec 2026") continue;  // a forecast kept as written
+        ASSERT_EQ(days.size(), 5u);
+        EXPECT_EQ(textOf(days[0], "day"), "Mon");
+        EXPECT_EQ(textOf(days[4], "date"), "18 Dec 2026");
+        EXPECT_EQ(textOf(days[4], "day"), "Fri");
+        const Json tomorrow = standin::forecastResults(weather, city, kMonday + kDay, "Asia/Shanghai");
+        EXPECT_EQ(tomorrow["channel"]["item"]["forecast"][0], days[1]);
+    }
+    EXPECT_EQ(standin::forecastResults(weather, "洛阳", kMonday, "Asia/Shanghai")["channel"]["title"],
+              "Forecast - 洛阳");
+    EXPECT_TRUE(standin::forecastResults(weather, "不存在市", kMonday, "Asia/Shanghai").is_null());
+    EXPECT_TRUE(standin::forecastResults(weather, "", kMonday, "Asia/Shanghai").is_null());
+}
+
+// ---- the reading channel and the service pages
+
+// Every address a page links to or opens on a tap: hrefs and "location.href='...'" targets.
+std::vector<std::string> linksOf(const std::string& html)
+{
+    std::vector<std::string> found;
+    for (const std::string head : {"href=\"", "location.href='"}) {
+        const char close = head.back();
+        for (auto at = html.find(head); at != std::string::npos; at = html.find(head, at + head.size())) {
+            const auto start = at + head.size();
+            const std::string link = html.substr(start, html.find(close, start) - start);
+            if (!link.empty() && link[0] != '#') found.push_back(link);
+        }
+    }
+    return found;
+}
+
+std::string titleTextOf(const std::string& html)
+{
+    const auto start = html.find("<title>");
+    if (start == std::string::npos) return "";
+    return html.substr(start + 7, html.find("</title>", start) - start - 7);
+}
+
+// Guards pages that looked like placeholders: each book of the reading channel shows its cover and
+// a short text and opens its page or its book; each service page has a title and links that open
+// pages of their own, with a title, a picture and text.
+TEST_F(FixtureContentTest, ReadingAndServicePagesShowCoversTitlesAndLinks)
+{
+    const std::string shelf = readText(data / "web" / "read" / "appread" / "barlist" / "index.html");
+    std::size_t books = 0;
+    for (auto at = shelf.find("class=\"book\""); at != std::string::npos; at = shelf.find("class=\"book\"", at + 1)) {
+        ++books;
+        const std::string entry = shelf.substr(at, shelf.find("</div>", at) - at);
+        const auto covers = pictureAddresses(entry);
+        ASSERT_EQ(covers.size(), 1u) << entry;
+        served("the reading channel", covers[0]);
+        EXPECT_TRUE(hasText(entry)) << entry;
+        const auto opens = linksOf(entry);
+        ASSERT_EQ(opens.size(), 1u) << entry;
+        const std::string book = opens[0].rfind("objc://", 0) == 0 ? opens[0].substr(7) : opens[0];
+        served("the reading channel", book);
+    }
+    EXPECT_EQ(books, 3u);
+
+    for (const char* name : {"square-services.html", "city-service.html"}) {
+        SCOPED_TRACE(name);
+        const std::string html = readText(data / "static" / name);
+        EXPECT_FALSE(titleTextOf(html).empty());
+        const auto links = linksOf(html);
+        EXPECT_GE(links.size(), 4u);
+        for (const auto& link : links) {
+            page(name, link);
+            const std::string prefix = std::string(kBase) + "static/";
+            ASSERT_EQ(link.rfind(prefix, 0), 0u) << link;
+            EXPECT_FALSE(titleTextOf(readText(data / "static" / link.substr(prefix.size()))).empty()) << link;
+        }
+    }
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace NW_UNITY_ID

@@ -13,6 +13,7 @@
 
 #include "platform/net/http.hpp"
 #include "platform/net/tcp_socket.hpp"
+#include "platform/net/url.hpp"
 #include "standin/server.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -205,6 +206,27 @@ TEST_F(StandinServerTest, ServesThePapersWebPagesUnderTheirRoots)
     }
     for (const char* path : {"web/mall/nothing.html", "web/%2E%2E/static/page.html", "web/..%2Fstatic/page.html"})
         EXPECT_EQ(get(path).response->status, 404) << path;
+}
+
+// Guards "定位失败" for a city of the chooser: the weather service's path answers 洛阳 with a
+// forecast, as the page asks for it, and a place it does not know with null results.
+TEST_F(StandinServerTest, TheWeatherServiceForecastsEveryCityItKnows)
+{
+    const auto forecast = [&](const std::string& place) {
+        const std::string query =
+            "select * from weather.forecast where woeid in (select woeid from geo.places(1) where "
+            "text=\"" +
+            place + "\") and u=\"c\"";
+        HttpResult reply = get("v1/public/yql?q=" + percentEncode(query) + "&format=json&env=store");
+        EXPECT_TRUE(reply.response && reply.response->status == 200) << place;
+        return reply.response ? Json::parse(reply.response->body, nullptr, false) : Json();
+    };
+    const Json city = forecast("洛阳")["query"];
+    EXPECT_EQ(city["count"], 1);
+    EXPECT_EQ(city["results"]["channel"]["item"]["forecast"].size(), 5u);
+    const Json unknown = forecast("不存在市")["query"];
+    EXPECT_EQ(unknown["count"], 0);
+    EXPECT_TRUE(unknown["results"].is_null());
 }
 
 TEST_F(StandinServerTest, PushSocketTakesTheSubscriptionAndSendsPushes)

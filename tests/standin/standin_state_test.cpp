@@ -1,10 +1,14 @@
 // What the stand-in remembers: members with their own passwords, what they write and switch on,
 // and mall orders priced from the stand-in's goods, kept in a file across a restart. The fixtures
 // here are small answers of the shape the real ones have.
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 
+#include "platform/core/date_format.hpp"
 #include "platform/data/database.hpp"
+#include "standin/fixtures.hpp"
 #include "standin/state.hpp"
 #include "tests/support/platform_test.hpp"
 
@@ -147,6 +151,42 @@ TEST_F(StandinStateTest, ProfileAndPasswordChangesShowInLaterAnswers)
 
     // The fixture member is the fixtures' as before.
     EXPECT_EQ(first(call(*state, "get.member.information", {{"userid", "10086"}}))["userName"], "晚报读者");
+}
+
+// Guards the stand-in's second clock: a comment is stamped with the stand-in's time in the
+// machine's zone, as the app's own clock reads, not in a zone of its own; a run may fix the start
+// and the zone. 1797235200 is 2026-12-14 08:00:00 UTC, 03:00 in New York and 16:00 in Shanghai
+// (`TZ=America/New_York date -d @1797235200`, `TZ=Asia/Shanghai date -d @1797235200`).
+TEST_F(StandinStateTest, WritingsAreStampedOnTheMachinesClockInItsZone)
+{
+    constexpr double kStart = 1797235200;
+    const struct {
+        const char* machineZone;
+        const char* runZone;
+        const char* stamped;
+    } cases[] = {
+        {"America/New_York", "", "2026-12-14 03:00"},
+        {"Asia/Shanghai", "", "2026-12-14 16:00"},
+        {"America/New_York", "UTC", "2026-12-14 08:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.machineZone) + " " + c.runZone);
+        setDeviceTimeZone(c.machineZone);
+        standin::StandinClock::set(kStart, c.runZone);
+        auto state = open();
+        call(*state, "set.discuss.list", {{"newsid", 101}, {"headid", 0}, {"userid", "10086"}, {"comment", "好消息"}});
+        const std::string stamped = first(call(*state, "get.discuss.list", {{"newsid", 101}}))["discusstime"];
+        // The clock moves on from the start with the machine's: within the minute here.
+        EXPECT_EQ(stamped.substr(0, 16), c.stamped);
+        EXPECT_EQ(standin::StandinClock::today(), "2026-12-14");
+        EXPECT_NEAR(standin::StandinClock::now(), kStart, 30);
+    }
+    // Without a start it reads the machine's own time.
+    standin::StandinClock::set(std::nullopt, "");
+    const double machine = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(standin::StandinClock::now(), machine, 30);
+    EXPECT_EQ(standin::StandinClock::timeZone(), "America/New_York");
+    setDeviceTimeZone("Asia/Shanghai");
 }
 
 TEST_F(StandinStateTest, CommentsLikesAndSubscriptionsShowWhereAReaderLooksNext)

@@ -114,7 +114,8 @@ std::string OrderDeductions::answerGold(long type, const RQSureOrderModel& offer
 
 std::string OrderDeductions::payableText() const
 {
-    return "合计：￥" + money::yuanTextTwoDecimals(goodsTotal > 0 ? goodsTotal : 0);
+    const money::Cents due = money::add(goodsTotal, freight).value_or(goodsTotal);
+    return "合计：￥" + money::yuanTextTwoDecimals(due > 0 ? due : 0);
 }
 
 }  // namespace nw::orders

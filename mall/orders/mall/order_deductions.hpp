@@ -1,7 +1,7 @@
 #pragma once
 // What the member takes off the confirmation's goods total: a red packet, a coupon and gold (from
 // the member's own purse or the family account's), and the payable total the bar shows. All money
-// in cents: the goods total, the three deductions, the gold allowance. The server decides the
+// in cents: the goods total, the three deductions, the gold allowance, the freight. The server decides the
 // amount really due when the order is created; this is the app's estimate.
 //
 // The gold allowance is worked out after each confirmation reply from the total then in force:
@@ -23,6 +23,7 @@ inline constexpr const char* kGoldNotUsed = "暂不使用";
 
 struct OrderDeductions {
     money::Cents goodsTotal = 0;  // after the deductions in force; may fall below 0
+    money::Cents freight = 0;     // the confirmation's freight, due on top of the goods
     money::Cents redPrice = 0, couponPrice = 0, goldPrice = 0;
     std::int64_t redPacketID = 0, couponID = 0;
     long goldType = 0;  // 0 none, 1 personal, 2 family
@@ -47,7 +48,7 @@ struct OrderDeductions {
     std::string answerCoupon(money::Cents amount, std::int64_t id);
     std::string answerGold(long type, const RQSureOrderModel& offer);
 
-    // "合计：￥%.2f" of the total, "0.00" when it is not above 0.
+    // "合计：￥%.2f" of the total with the freight, "0.00" when it is not above 0.
     std::string payableText() const;
 };
 

@@ -1,5 +1,8 @@
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "api/requests/w_http_request.hpp"
 #include "foundation/categories/image_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
@@ -282,6 +285,11 @@ void WMVerifyOrderViewController::requestOrderSure()
                                     self->SureModel = nw::modelOfDictionary<RQSureOrderModel>(record);
                                     self->tableView->reloadData();
                                     self->deductions.workOutAllowance(*self->SureModel);
+                                    self->deductions.freight =
+                                        nw::money::multiply(std::max<std::int64_t>(0, self->SureModel->orderfreight),
+                                                            100)
+                                            .value_or(0);
+                                    self->showPayable();
                                     if (self->SureModel->isGlobal == 1)
                                         self->checkIdentity();
                                     else

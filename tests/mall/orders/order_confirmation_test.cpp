@@ -97,7 +97,8 @@ protected:
 
 // Guards how the goods handed over are read and summed: JSON text or an array, quantities as
 // numbers or texts, sums in cents (a float would lose the last fen of a large order), and text
-// that is not an array gives no goods: an empty products list and 0.00.
+// that is not an array gives no goods: an empty products list and 0.00. The total due adds the
+// offer's freight (10 yuan here) to the goods.
 TEST_F(OrderConfirmationTest, GoodsAreSummedInCentsAndSentAsProducts)
 {
     const struct {
@@ -109,12 +110,12 @@ TEST_F(OrderConfirmationTest, GoodsAreSummedInCentsAndSentAsProducts)
     } cases[] = {
         {"JSON text from a page, quantity as text and number",
          Json(Json::array({goods("101", "12", "2", "59.80"), goods("103", "", 2, "0.30")}).dump()),
-         "共4件商品，合计：￥60.10", "合计：￥60.10",
+         "共4件商品，合计：￥60.10", "合计：￥70.10",
          Json::parse(R"([{"productid":"101","skuid":"12","quetity":"2"},{"productid":"103","skuid":"","quetity":2}])")},
         {"large totals", Json::array({goods("105", "7-9", 1, "12345678.91"), goods("106", "", 1, "0.01")}),
-         "共2件商品，合计：￥12345678.92", "合计：￥12345678.92",
+         "共2件商品，合计：￥12345678.92", "合计：￥12345688.92",
          Json::parse(R"([{"productid":"105","skuid":"7-9","quetity":1},{"productid":"106","skuid":"","quetity":1}])")},
-        {"text that is no JSON", Json("[{bad"), "共0件商品，合计：￥0.00", "合计：￥0.00", Json::array()},
+        {"text that is no JSON", Json("[{bad"), "共0件商品，合计：￥0.00", "合计：￥10.00", Json::array()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,7 +280,7 @@ TEST_F(OrderConfirmationTest, NoAddressMeansNoOrder)
 
 // Guards the deductions through their pickers: the chosen coupon and gold reach the bar and the
 // order, a red-packet picker left by its back button takes nothing, and a reload after the address
-// list keeps what was chosen.
+// list keeps what was chosen. The bar adds the offer's 10 yuan freight.
 TEST_F(OrderConfirmationTest, PickedDeductionsReachTheBarAndTheOrder)
 {
     auto screen = open({{"goodsArr", Json::array({goods("101", "12", 1, "168.00"), goods("103", "", 2, "59.80")})}});
@@ -294,7 +295,7 @@ TEST_F(OrderConfirmationTest, PickedDeductionsReachTheBarAndTheOrder)
     coupons->didSelectRowAtIndexPath(*coupons->tableView, NSIndexPath::indexPathForRow(0, 0));
     coupons->confirm();
     pump();
-    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥207.80");
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥217.80");
     auto red = std::dynamic_pointer_cast<MyRedEnvelopeViewController>(pick(1));
     ASSERT_TRUE(red);
     red->didSelectRowAtIndexPath(*red->tableView, NSIndexPath::indexPathForRow(0, 0));
@@ -306,12 +307,12 @@ TEST_F(OrderConfirmationTest, PickedDeductionsReachTheBarAndTheOrder)
     gold->didSelectRowAtIndexPath(*gold->tableView, NSIndexPath::indexPathForRow(1, 0));
     gold->confirm();
     pump();
-    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥202.80");
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥212.80");
 
     screen->refresh = 1;  // as after the address list
     screen->viewWillAppear(false);
     pump();
-    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥202.80");
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥212.80");
     screen->tableView->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(3, 2), UITableViewScrollPositionTop, false);
     pump();
     auto goldRow = std::dynamic_pointer_cast<SeeDetailCell>(

@@ -16,6 +16,7 @@
 #include "api/config/api_config.hpp"
 #include "platform/core/text.hpp"
 #include "platform/net/url.hpp"
+#include "standin/activity_pages.hpp"
 #include "standin/fixtures.hpp"
 #include "standin/push_server.hpp"
 #include "standin/search.hpp"
@@ -99,22 +100,6 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
         if (rest.rfind("\r\n", 0) != 0) return std::nullopt;
         position += 2;
     }
-}
-
-// Text made safe to stand in a page.
-std::string htmlEscaped(const std::string& raw)
-{
-    std::string escaped;
-    for (char c : raw) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
 }
 
 void replaceAll(std::string& text, const std::string& marker, const std::string& value)
@@ -247,6 +232,8 @@ struct StandinServer::Impl {
     std::deque<OneOff> oneOffs;
     // What the members did: kept in memory, or in options.stateFile.
     std::unique_ptr<StandinState> state;
+    // The vote, survey and sign-up pages, kept with the state (used under `mutex`).
+    std::unique_ptr<ActivityPages> activities;
 
     // "http://127.0.0.1:PORT": what "{{base}}" becomes.
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
@@ -360,6 +347,7 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
         std::lock_guard lock(mutex);
         calls.push_back(call);
         body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control");
+        if (api == "news" && call.value("answeredBy", "") != "control") body = activities->settle(*method, std::move(*body));
     }
     res.status = 200;
     // Times around now: the stand-in's own clock, as a server's.
@@ -494,7 +482,20 @@ void StandinServer::Impl::routes()
     http.Get("/media/live.m3u8", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(livePlaylist(), "application/vnd.apple.mpegurl");
     });
-    http.Get(R"(/(static|pictures|media)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    // The activity pages (made for the member, taking what the member sends), before the files.
+    auto activityPage = [this](const std::string& name, const httplib::Request& req, httplib::Response& res) {
+        const auto mark = req.target.find('?');
+        std::lock_guard lock(mutex);
+        auto page = activities->page(name, mark == std::string::npos ? "" : req.target.substr(mark + 1),
+                                     req.method == "POST" ? std::optional<std::string>(req.body) : std::nullopt);
+        if (page) res.set_content(fillBase(*page, base()), "text/html; charset=utf-8");
+        return page.has_value();
+    };
+    http.Post(R"(/static/(.+))", [activityPage](const httplib::Request& req, httplib::Response& res) {
+        if (!activityPage(req.matches[1].str(), req, res)) res.status = 405;
+    });
+    http.Get(R"(/(static|pictures|media)/(.+))", [this, activityPage](const httplib::Request& req, httplib::Response& res) {
+        if (req.matches[1].str() == "static" && activityPage(req.matches[2].str(), req, res)) return;
         auto file = req.matches[1].str() == "media" ? mediaFile(req.matches[2].str())
                                                     : fileInside(options.dataFolder / req.matches[1].str(), req.matches[2].str());
         auto bytes = file ? readFile(*file) : std::nullopt;
@@ -607,6 +608,9 @@ bool StandinServer::start()
             });
         if (!state->open()) return false;
         impl_->state = std::move(state);
+        impl_->activities = std::make_unique<ActivityPages>(impl_->options.dataFolder, impl_->options.stateFile,
+                                                            impl_->options.requestKey);
+        if (!impl_->activities->open()) return false;
     }
     impl_->routes();
     // A client's idle kept-alive connection holds a worker until this runs out, and stopping the

@@ -4,7 +4,9 @@
 //
 //   /              the news API (base address "http://127.0.0.1:PORT/?")
 //   /mall          the mall API (base address "http://127.0.0.1:PORT/mall?")
-//   /static/...    files under <data>/static (HTML pages and pictures for web views)
+//   /static/...    files under <data>/static (HTML pages and pictures for web views); the vote,
+//                  survey and sign-up pages among them are made per member and take a POST of
+//                  their forms (activity_pages.hpp)
 //   /pictures/...  files under <data>/pictures (the pictures the replies name)
 //   /media/...     sound and video clips for the players: files under <data>/media, else the
 //                  clips made at build time (scripts/make-media-clips)

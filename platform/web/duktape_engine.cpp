@@ -16,6 +16,7 @@
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/web/form_controls.hpp"
 #include "platform/web/script_engine.hpp"
 #include "platform/web/web_page.hpp"
 
@@ -111,7 +112,18 @@ Object.defineProperties(ElementProto, {
     className: attrProperty('class'),
     name: attrProperty('name'),
     type: attrProperty('type'),
-    value: attrProperty('value'),
+    value: { get: function () { return n.value(this.__id); }, set: function (v) { n.setValue(this.__id, String(v)); } },
+    checked: { get: function () { return n.checked(this.__id); }, set: function (v) { n.setChecked(this.__id, !!v); } },
+    selectedIndex: { get: function () { return n.selectedIndex(this.__id); },
+                     set: function (v) { n.setSelectedIndex(this.__id, Number(v)); } },
+    disabled: { get: function () { return n.attr(this.__id, 'disabled') !== null; },
+                set: function (v) { if (v) this.setAttribute('disabled', 'disabled'); else this.removeAttribute('disabled'); } },
+    placeholder: attrProperty('placeholder'),
+    form: { get: function () { return wrap(n.formOf(this.__id)); } },
+    elements: { get: function () {
+        var all = n.byTag(this.__id, '*'), out = [];
+        for (var i = 0; i < all.length; i++) { var t = n.tag(all[i]); if (t === 'input' || t === 'select' || t === 'textarea' || t === 'button') out.push(wrap(all[i])); }
+        return out; } },
     src: urlProperty('src'),
     href: urlProperty('href'),
     innerHTML: { get: function () { return n.inner(this.__id); }, set: function (v) { n.setInner(this.__id, String(v)); } },
@@ -149,6 +161,7 @@ ElementProto.getBoundingClientRect = function () {
     var f = frame(this), s = n.scrollPos();
     return { left: f[0] - s[0], top: f[1] - s[1], width: f[2], height: f[3], right: f[0] - s[0] + f[2], bottom: f[1] - s[1] + f[3] };
 };
+ElementProto.submit = function () { n.submit(this.__id); };
 ElementProto.focus = function () {};
 ElementProto.blur = function () {};
 
@@ -261,25 +274,28 @@ global.setInterval = function (fn, delay) { return addTimer(fn, Math.max(Number(
 global.clearTimeout = global.clearInterval = function (id) { delete timers[id]; };
 global.Node = { ELEMENT_NODE: 1, TEXT_NODE: 3, COMMENT_NODE: 8, DOCUMENT_NODE: 9 };
 
+function dispatch(id, type) {
+    var prevented = false, stopped = false;
+    var target = wrap(id);
+    var event = { type: type, target: target,
+                  preventDefault: function () { prevented = true; }, stopPropagation: function () { stopped = true; } };
+    for (var at = target; at && !stopped; at = at.parentNode) {
+        event.currentTarget = at;
+        var handler = at['on' + type];
+        if (typeof handler !== 'function' && at.nodeType === 1 && at.getAttribute('on' + type)) handler = new Function('event', at.getAttribute('on' + type));
+        if (typeof handler === 'function' && handler.call(at, event) === false) prevented = true;
+        var list = at.__listeners && at.__listeners[type];
+        if (list) { list = list.slice(); for (var i = 0; i < list.length; i++) list[i].call(at, event); }
+    }
+    return !prevented;
+}
+
 return {
     define: function (name) {
         global[name] = function () { n.native(name, Array.prototype.slice.call(arguments)); };
     },
-    click: function (id) {
-        var prevented = false, stopped = false;
-        var target = wrap(id);
-        var event = { type: 'click', target: target,
-                      preventDefault: function () { prevented = true; }, stopPropagation: function () { stopped = true; } };
-        for (var at = target; at && !stopped; at = at.parentNode) {
-            event.currentTarget = at;
-            var handler = at.onclick;
-            if (typeof handler !== 'function' && at.nodeType === 1 && at.getAttribute('onclick')) handler = new Function('event', at.getAttribute('onclick'));
-            if (typeof handler === 'function' && handler.call(at, event) === false) prevented = true;
-            var list = at.__listeners && at.__listeners.click;
-            if (list) { list = list.slice(); for (var i = 0; i < list.length; i++) list[i].call(at, event); }
-        }
-        return !prevented;
-    },
+    click: function (id) { return dispatch(id, 'click'); },
+    event: function (spec) { return dispatch(spec[0], spec[1]); },
     fire: function (id) {
         var timer = timers[id];
         if (!timer) return;
@@ -343,6 +359,11 @@ public:
     void defineNativeFunction(const std::string& name) override { callHook("define", name); }
 
     bool dispatchClick(int nodeId) override { return callHook("click", nodeId).toBool(); }
+
+    bool dispatchEvent(int nodeId, const std::string& type) override
+    {
+        return callHook("event", Json::array({nodeId, type})).toBool();
+    }
 
     void setStepBudget(unsigned blocks) override { budget_ = blocks; }
 
@@ -487,6 +508,10 @@ private:
         duk_get_prop_string(ctx_, -1, hook);
         if constexpr (std::is_same_v<Argument, std::string>) {
             duk_push_lstring(ctx_, argument.data(), argument.size());
+        } else if constexpr (std::is_same_v<Argument, Json>) {
+            const std::string text = argument.dump();
+            duk_push_lstring(ctx_, text.data(), text.size());
+            duk_json_decode(ctx_, -1);
         } else {
             duk_push_int(ctx_, argument);
         }
@@ -806,6 +831,56 @@ const duk_function_list_entry kBindings[] = {
             }
         }
         return 1;
+    }),
+    NW_BINDING("value", 1, {
+        auto node = nodeArg(engine, ctx, 0);
+        pushText(ctx, node ? controlValue(*node) : "");
+        return 1;
+    }),
+    NW_BINDING("setValue", 2, {
+        if (auto node = nodeArg(engine, ctx, 0); node && node->isElement()) setControlValue(engine.document(), *node, argText(ctx, 1));
+        return 0;
+    }),
+    NW_BINDING("checked", 1, {
+        auto node = nodeArg(engine, ctx, 0);
+        duk_push_boolean(ctx, node && controlChecked(*node));
+        return 1;
+    }),
+    NW_BINDING("setChecked", 2, {
+        auto node = nodeArg(engine, ctx, 0);
+        if (node && node->isElement()) {
+            const bool on = duk_get_boolean_default(ctx, 1, 0) != 0;
+            const FormControl kind = formControlOf(*node);
+            if (kind == FormControl::Radio || kind == FormControl::Checkbox) {
+                setControlChecked(engine.document(), *node, on);
+            } else {
+                // Not a control: kept as the attribute, as a page may read it back.
+                if (on) node->setAttribute("checked", "checked");
+                else node->removeAttribute("checked");
+                engine.document().touch();
+            }
+        }
+        return 0;
+    }),
+    NW_BINDING("selectedIndex", 1, {
+        auto node = nodeArg(engine, ctx, 0);
+        duk_push_int(ctx, node && formControlOf(*node) == FormControl::Select ? selectedIndex(*node) : -1);
+        return 1;
+    }),
+    NW_BINDING("setSelectedIndex", 2, {
+        if (auto node = nodeArg(engine, ctx, 0); node && formControlOf(*node) == FormControl::Select)
+            setSelectedIndex(engine.document(), *node, argInt(ctx, 1));
+        return 0;
+    }),
+    NW_BINDING("formOf", 1, {
+        auto node = nodeArg(engine, ctx, 0);
+        pushNode(ctx, node && formControlOf(*node) != FormControl::None ? formOf(engine.document(), *node) : nullptr);
+        return 1;
+    }),
+    NW_BINDING("submit", 1, {
+        auto node = nodeArg(engine, ctx, 0);
+        if (node && node->name == "form" && engine.host().submitForm) engine.host().submitForm(node->id());
+        return 0;
     }),
     NW_BINDING("userAgent", 0, { pushText(ctx, engine.host().userAgent); return 1; }),
     NW_BINDING("log", 1, {

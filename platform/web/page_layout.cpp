@@ -1,5 +1,4 @@
 #include "platform/web/page_layout.hpp"
-#include "platform/core/text.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,7 @@
 
 #include "platform/core/text.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/web/form_controls.hpp"
 
 namespace nw {
 
@@ -77,8 +77,8 @@ const std::set<std::string, std::less<>>& blockTags()
 const std::set<std::string, std::less<>>& hiddenTags()
 {
     static const std::set<std::string, std::less<>> tags{"head", "script", "style", "title", "meta", "link",
-                                                         "noscript", "template", "iframe", "base", "input",
-                                                         "select", "textarea", "button", "object", "embed"};
+                                                         "noscript", "template", "iframe", "base", "object",
+                                                         "embed", "option", "optgroup", "datalist"};
     return tags;
 }
 
@@ -405,11 +405,13 @@ private:
             Style childStyle = styler_.styleFor(*child, style);
             if (childStyle.hidden) continue;
             const HtmlNode& blockNode = *document_.node(blockOwner_.empty() ? node.id() : blockOwner_.back());
-            if (child->name == "img") {
+            if (const FormControl control = formControlOf(*child); control != FormControl::None) {
+                if (control != FormControl::Hidden) formControl(*child, childStyle, control, blockNode, blockStyle, x, width, run);
+            } else if (child->name == "img") {
                 flushRun(blockNode, blockStyle, x, width, run);
                 image(*child, childStyle, x, width);
             } else if (child->name == "br") {
-                if (run.text.empty()) {
+                if (run.text.empty() && !mark_) {
                     place(blockStyle.lineHeightValue() > 0 ? blockStyle.lineHeightValue() : style.font().lineHeight(), 1);
                 } else {
                     flushRun(blockNode, blockStyle, x, width, run);
@@ -478,9 +480,20 @@ private:
         while (!run.text.empty() && run.text.back() == ' ') run.text.pop_back();
         for (auto& span : run.spans) span.end = std::min(span.end, run.text.size());
         std::erase_if(run.spans, [](const TextSpan& span) { return span.start >= span.end; });
+        // A radio button or check box before the text: the text stands beside it, the mark in the
+        // middle of its first line.
+        const std::optional<std::size_t> mark = std::exchange(mark_, std::nullopt);
+        const CGFloat markTop = y_;
         if (run.text.empty()) {
+            if (mark) y_ += out_.boxes[*mark].rect.size.height;
             run = Run{};
             return;
+        }
+        if (mark) {
+            const CGRect& at = out_.boxes[*mark].rect;
+            const CGFloat indent = std::min(width, CGRectGetMaxX(at) - columnX() - x + kMarkGap);
+            x += indent;
+            width -= indent;
         }
         LayoutBox proto;
         proto.kind = LayoutBox::Kind::Text;
@@ -535,7 +548,61 @@ private:
             y_ += height;
             done += fit;
         }
+        if (mark) {
+            CGRect& at = out_.boxes[*mark].rect;
+            const CGFloat firstLine = lines.empty() ? at.size.height : lines.front().rect.size.height;
+            at.origin.y = markTop + std::max<CGFloat>(0, (firstLine - at.size.height) / 2);
+            y_ = std::max(y_, CGRectGetMaxY(at));
+        }
         run = Run{};
+    }
+
+    // A form control: a radio button or check box waits for the text after it (see flushRun);
+    // the others stand on a line of their own, at the size their style gives (else a text
+    // control takes the line's width and one line of text, a textarea its rows, a button its
+    // label).
+    void formControl(const HtmlNode& node, const Style& style, FormControl kind, const HtmlNode& blockNode,
+                     const Style& blockStyle, CGFloat x, CGFloat width, Run& run)
+    {
+        flushRun(blockNode, blockStyle, x, width, run);
+        LayoutBox box;
+        box.kind = LayoutBox::Kind::Control;
+        box.node = document_.node(node.id());
+        box.font = style.font();
+        box.color = style.color;
+        box.background = style.background;
+        const CGFloat line = std::ceil(fontMetrics(box.font).lineHeight);
+        if (kind == FormControl::Radio || kind == FormControl::Checkbox) {
+            const CGFloat side = std::round(std::clamp<CGFloat>(style.fontSize * 1.1f, 14, 28));
+            flushMargin(false);
+            box.rect = CGRectMake(columnX() + x + style.margin[3], y_, side, side);
+            out_.boxes.push_back(std::move(box));
+            mark_ = out_.boxes.size() - 1;
+            return;
+        }
+        CGFloat w = width, h = line + 14;
+        if (kind == FormControl::Button) {
+            w = std::ceil(sizeWithFont(buttonLabel(node), box.font).width) + 32;
+            h = line + 16;
+        } else if (kind == FormControl::TextArea) {
+            const auto rows = attributeNumber(node, "rows");
+            h = line * std::clamp<CGFloat>(rows ? std::floor(*rows) : 2, 1, 50) + 12;
+        }
+        if (style.width) w = *style.width;
+        if (style.widthPercent) w = width * *style.widthPercent / 100;
+        if (style.height) h = *style.height;
+        w = std::clamp<CGFloat>(w, 0, std::max<CGFloat>(0, width - style.margin[3]));
+        h = std::max<CGFloat>(0, h);
+        pending_ = std::max(pending_, style.margin[0]);
+        flushMargin(false);
+        if (out_.columns && y_ + h > out_.columnHeight && y_ > 0) nextColumn();
+        CGFloat across = style.margin[3];
+        if (blockStyle.textAlign == NSTextAlignmentCenter) across = std::max<CGFloat>(0, (width - w) / 2);
+        if (blockStyle.textAlign == NSTextAlignmentRight) across = std::max<CGFloat>(0, width - w);
+        box.rect = CGRectMake(columnX() + x + across, y_, w, h);
+        out_.boxes.push_back(std::move(box));
+        y_ += h;
+        pending_ = std::max<CGFloat>(0, style.margin[2]);
     }
 
     void image(const HtmlNode& node, const Style& style, CGFloat x, CGFloat width)
@@ -670,6 +737,9 @@ private:
     std::vector<int> blockOwner_;
     // The background colour of the inline element the text being gathered sits in ("" for none).
     std::string inlineBackground_;
+    // The radio button or check box whose text comes next.
+    std::optional<std::size_t> mark_;
+    static constexpr CGFloat kMarkGap = 6;
 };
 
 }  // namespace
@@ -830,6 +900,9 @@ CGRect PageLayout::frameOf(const HtmlNode& node) const
 
 std::shared_ptr<HtmlNode> PageLayout::elementAt(CGPoint point) const
 {
+    // A control answers a little around its box, as a finger is wider than a radio button.
+    for (const auto& box : boxes)
+        if (box.kind == LayoutBox::Kind::Control && CGRectContainsPoint(CGRectInset(box.rect, -4, -4), point)) return box.node;
     for (const auto& box : boxes)
         if (box.kind == LayoutBox::Kind::Image && CGRectContainsPoint(box.rect, point)) return box.node;
     for (const auto& box : boxes)

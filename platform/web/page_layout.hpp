@@ -12,6 +12,9 @@
 // lists 1 em above and below (em of the element's own size); b and strong bold, i and em italic;
 // the body's margin 8.
 //
+// Form controls (input, textarea, select, button) are laid out as platform/web/form_controls.hpp
+// draws them: a radio button or check box before its text, the others on a line of their own.
+//
 // Layout: the body's blocks are stacked top to bottom inside the body's margins and padding; a
 // block's text (its inline elements in their own fonts and colours) is laid out with the graphics
 // layer's text layout at the content width, pictures take their width and height attributes (or
@@ -74,7 +77,8 @@ struct TextSpan {
 
 // A piece of the laid-out page, in page coordinates (columns side by side).
 struct LayoutBox {
-    enum class Kind { Text, Image, Block };
+    // Control: a form control (platform/web/form_controls.hpp), drawn from its element.
+    enum class Kind { Text, Image, Block, Control };
     Kind kind = Kind::Text;
     CGRect rect = CGRectZero;
     // The element the box shows: the block holding the text, or the img element.
@@ -99,7 +103,7 @@ struct LayoutBox {
     std::string src;
     bool awaitsNaturalSize = false;
     // Block: the background colour as the style gives it; the box comes before the boxes of what
-    // the block holds.
+    // the block holds. Control: its own background colour ("" for the control's look).
     std::string background;
     // Inline elements inside the text and the byte offset where each starts.
     std::vector<std::pair<std::shared_ptr<HtmlNode>, std::size_t>> anchors;

@@ -3,7 +3,8 @@
 // another engine (a full browser's) could take its place without touching the callers.
 //
 // The engine runs on the main thread. It gives the page's scripts `window`, `document` (over the
-// page's document model and layout), `location`, `navigator`, `console`, timers on the main run
+// page's document model and layout; form controls' value, checked, selectedIndex and a form's
+// submit(), see platform/web/form_controls.hpp), `location`, `navigator`, `console`, timers on the main run
 // loop's clock, and the native functions the web view defines. Every entry into script (an
 // evaluation, a click, a timer) is bounded: a script that runs past its step budget is stopped
 // with an error.
@@ -37,6 +38,8 @@ public:
         std::function<bool(const std::string& name, std::vector<JSValue> arguments)> callNative;
         // An uncaught error of the page's own scripts (handlers, timers, inline scripts).
         std::function<void(const JSValue& error)> reportError;
+        // A script's form.submit() of the form element with that number.
+        std::function<void(int formId)> submitForm;
         std::string userAgent;
     };
 
@@ -49,6 +52,9 @@ public:
     // Runs the element's click handlers and those of its ancestors (onclick and listeners); false
     // when one of them prevented the default action. Errors are reported.
     virtual bool dispatchClick(int nodeId) = 0;
+    // Runs the handlers of an event of `type` ("change", "input") on the element and its
+    // ancestors, as dispatchClick does; false when one prevented the default action.
+    virtual bool dispatchEvent(int nodeId, const std::string& type) = 0;
     // Steps are counted in blocks of about a quarter million instructions.
     virtual void setStepBudget(unsigned blocks) = 0;
 };

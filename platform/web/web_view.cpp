@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -21,10 +22,15 @@
 #include "platform/graphics/image_cache.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/net/web_image.hpp"
+#include "platform/ui/alert.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/keyboard.hpp"
 #include "platform/ui/menu.hpp"
 #include "platform/ui/pasteboard.hpp"
+#include "platform/ui/text_field.hpp"
+#include "platform/ui/text_view.hpp"
 #include "platform/ui/window.hpp"
+#include "platform/web/form_controls.hpp"
 #include "platform/web/script_engine.hpp"
 #include "platform/web/web_origin.hpp"
 #include "platform/web/web_page.hpp"
@@ -214,6 +220,9 @@ void WebDocumentView::drawRect(CGRect rect)
                 context->setFillColor(UIColor::colorWithWhite(0.9, 1));
                 context->fillRect(box.rect);
             }
+            break;
+        case LayoutBox::Kind::Control:
+            drawFormControl(*context, box, box.node && box.node == webView->editing_);
             break;
         case LayoutBox::Kind::Text: {
             NSMutableAttributedString text = attributedTextOf(box);
@@ -505,6 +514,12 @@ void UIWebView::failLoad(unsigned generation, nw::HttpError error)
 void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std::string& html, const std::string& url)
 {
     if (generation != generation_) return;
+    // A control edited on the old page goes with it, without its events.
+    if (auto editor = std::exchange(editor_, nullptr)) {
+        editing_.reset();
+        if (editor->isFirstResponder()) editor->resignFirstResponder();
+        editor->removeFromSuperview();
+    }
     // The old page goes first: its engine refers to it.
     if (context_) context_->detach();
     engine_.reset();
@@ -534,6 +549,15 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
     engineHost_.userAgent = userAgent_;
     engineHost_.navigate = [weak](const std::string& target, bool frame) {
         if (auto self = weak.lock()) self->pageNavigation(target, frame, UIWebViewNavigationTypeOther);
+    };
+    engineHost_.submitForm = [weak](int formId) {
+        auto self = weak.lock();
+        if (!self || !self->page_) return;
+        if (!self->memberAction_) {
+            NSLog("web: a page's script sent a form without the member's action; not sent");
+            return;
+        }
+        if (auto form = self->page_->document()->node(formId)) self->submitForm(form, nullptr);
     };
     engineBudget_ = nw::defaultScriptStepBudget();
     auto context = std::make_shared<JSContext>(host, allowed, [weak](const std::string& script, std::string* error) {
@@ -699,6 +723,7 @@ void UIWebView::syncScrollView()
         if (box.kind == nw::LayoutBox::Kind::Image) documentView_->ask(box.src, documentView_->drawnSize(box.src));
     // The page's own scrolling (window.scroll) moves the scroll view; the page is held within its
     // range, so a scroll view that bounced past the edge stays where it is.
+    placeControlEditor();
     CGPoint offset = page_->scrollOffset();
     CGPoint shown = scrollView_->contentOffset();
     CGPoint held{std::clamp<CGFloat>(shown.x, 0, std::max<CGFloat>(0, size.width - page_->viewport().width)),
@@ -744,7 +769,10 @@ void UIWebView::setContentHeightOverride(std::optional<CGFloat> height)
 bool UIWebView::tapAtPoint(CGPoint point)
 {
     if (!page_) return false;
-    return clickElement(page_->elementFromPoint(point));
+    auto element = page_->elementFromPoint(point);
+    // A tap elsewhere ends the editing of a control, as the page's focus moves.
+    if (editing_ && element != editing_) endControlEditing();
+    return clickElement(element);
 }
 
 namespace {
@@ -886,49 +914,288 @@ void UIWebView::touchesEnded(const UITouchSet& touches, const std::shared_ptr<UI
     UIView::touchesEnded(touches, event);
 }
 
+namespace {
+
+// The control a tap on a label (or on a line holding one label) works: its "for" element, else the
+// control inside it.
+std::shared_ptr<nw::HtmlNode> labelledControl(const nw::HtmlDocument& document, const std::shared_ptr<nw::HtmlNode>& element)
+{
+    auto label = element->closest("label");
+    if (!label) {
+        auto labels = element->elementsByTagName("label");
+        if (labels.size() != 1) return nullptr;
+        label = labels.front();
+    }
+    if (auto target = label->attribute("for"); target && !target->empty()) {
+        auto control = document.elementById(*target);
+        return control && nw::formControlOf(*control) != nw::FormControl::None ? control : nullptr;
+    }
+    for (const auto& inside : label->elementsByTagName("*")) {
+        const nw::FormControl kind = nw::formControlOf(*inside);
+        if (kind != nw::FormControl::None && kind != nw::FormControl::Hidden) return inside;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+class UIWebView::FormEditing : public UITextFieldDelegate, public UITextViewDelegate {
+public:
+    explicit FormEditing(std::weak_ptr<UIWebView> webView) : webView_(std::move(webView)) {}
+
+    bool textFieldShouldReturn(UITextField& field) override
+    {
+        field.resignFirstResponder();
+        return false;
+    }
+    void textFieldDidEndEditing(UITextField&) override { ended(); }
+    bool shouldChangeCharactersInRange(UITextField& field, NSRange range, const std::string& replacement) override
+    {
+        return fits(field.text(), range, replacement);
+    }
+    void textViewDidChange(UITextView&) override
+    {
+        if (auto webView = webView_.lock()) webView->controlEdited();
+    }
+    void textViewDidEndEditing(UITextView&) override { ended(); }
+    bool shouldChangeTextInRange(UITextView& view, NSRange range, const std::string& text) override
+    {
+        return fits(view.text(), range, text);
+    }
+
+private:
+    void ended()
+    {
+        if (auto webView = webView_.lock()) webView->endControlEditing();
+    }
+    // A control's maxlength (UTF-16 units) holds insertions; deletions always go.
+    bool fits(const std::string& text, NSRange range, const std::string& replacement) const
+    {
+        auto webView = webView_.lock();
+        if (!webView || !webView->editing_ || replacement.empty()) return true;
+        const auto limit = webView->editing_->attribute("maxlength");
+        if (!limit) return true;
+        char* end = nullptr;
+        const long most = std::strtol(limit->c_str(), &end, 10);
+        if (end == limit->c_str() || most < 0) return true;
+        const std::size_t kept = nw::length(text) - std::min(range.length, nw::length(text));
+        return kept + nw::length(replacement) <= static_cast<std::size_t>(most);
+    }
+
+    std::weak_ptr<UIWebView> webView_;
+};
+
 bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
 {
     if (!page_ || !element) return false;
+    auto keep = shared_from_this();
     auto document = page_->document();
     if (!document->root()->isInclusiveAncestorOf(*element)) return false;
     nw::PageScriptEngine* engine = scriptEngine();
     if (!engine) return false;
+    const nw::FormControl kind = nw::formControlOf(*element);
+    if (kind != nw::FormControl::None && nw::isDisabled(*element)) return true;
+    // A radio button or check box changes before its click handlers run (they read the new
+    // state), and back when one of them prevents it.
+    const bool checkable = kind == nw::FormControl::Radio || kind == nw::FormControl::Checkbox;
+    const bool wasChecked = checkable && nw::controlChecked(*element);
+    std::shared_ptr<nw::HtmlNode> wasOn;  // the radio button of the group that was on
+    if (kind == nw::FormControl::Radio && !wasChecked) {
+        const std::string group = element->attributeValue("name");
+        auto form = nw::formOf(*document, *element);
+        for (const auto& other : (form ? *form : *document->root()).elementsByTagName("input"))
+            if (nw::formControlOf(*other) == nw::FormControl::Radio && !group.empty() && other->attributeValue("name") == group &&
+                nw::controlChecked(*other))
+                wasOn = other;
+    }
+    if (checkable) nw::setControlChecked(*document, *element, kind == nw::FormControl::Radio || !wasChecked);
+    const bool was = std::exchange(memberAction_, true);
     bool proceed = engine->dispatchClick(element->id());
+    memberAction_ = was;
     syncScrollView();
-    if (!proceed || !engine_ || page_->document() != document) return true;
+    if (!engine_ || page_->document() != document) return true;
+    if (checkable) {
+        if (!proceed) {
+            nw::setControlChecked(*document, *element, wasChecked);
+            if (wasOn) nw::setControlChecked(*document, *wasOn, true);
+        } else if (nw::controlChecked(*element) != wasChecked) {
+            fireMemberEvent(element, "change");
+        }
+        documentView_->setNeedsDisplay();
+        return true;
+    }
+    if (!proceed) return true;
     if (auto link = element->closest("a")) {
         auto href = link->attribute("href");
         if (href && !href->empty() && (*href)[0] != '#') pageNavigation(document->resolve(*href), false, UIWebViewNavigationTypeLinkClicked);
         return true;
     }
-    bool submits = (element->name == "input" && nw::asciiLowercase(element->attributeValue("type")) == "submit") ||
-                   (element->name == "button" && nw::asciiLowercase(element->attributeValue("type")) != "button");
-    if (auto form = submits ? element->closest("form") : nullptr) {
-        Json fields = Json::object();
-        std::vector<std::pair<std::string, std::string>> pairs;
-        for (const auto& input : form->elementsByTagName("*")) {
-            if (input->name != "input" && input->name != "textarea" && input->name != "select") continue;
-            std::string name = input->attributeValue("name");
-            std::string type = nw::asciiLowercase(input->attributeValue("type"));
-            if (name.empty() || type == "submit" || type == "button") continue;
-            if ((type == "checkbox" || type == "radio") && !input->attribute("checked")) continue;
-            pairs.emplace_back(name, input->name == "textarea" ? input->textContent() : input->attributeValue("value"));
-        }
-        std::string query;
-        for (const auto& [name, value] : pairs)
-            query += (query.empty() ? "" : "&") + nw::percentEncode(name) + "=" + nw::percentEncode(value);
-        std::string action = document->resolve(form->attributeValue("action").empty() ? document->url() : form->attributeValue("action"));
-        if (nw::asciiLowercase(form->attributeValue("method")) == "post") {
-            nw::HttpRequest post;
-            post.method = "POST";
-            post.body = query;
-            post.setHeader("Content-Type", "application/x-www-form-urlencoded");
-            pageNavigation(action, false, UIWebViewNavigationTypeFormSubmitted, &post);
-        } else {
-            std::string base = action.substr(0, action.find('#'));
-            base = base.substr(0, base.find('?'));
-            pageNavigation(query.empty() ? base : base + "?" + query, false, UIWebViewNavigationTypeFormSubmitted);
-        }
+    if (nw::takesTyping(kind)) {
+        beginControlEditing(element);
+        return true;
     }
+    if (kind == nw::FormControl::Select) {
+        chooseOption(element);
+        return true;
+    }
+    if (kind == nw::FormControl::Button) {
+        if (auto form = nw::isSubmitControl(*element) ? nw::formOf(*document, *element) : nullptr) submitForm(form, element.get());
+        return true;
+    }
+    if (kind == nw::FormControl::None)
+        if (auto control = labelledControl(*document, element)) return clickElement(control);
     return true;
+}
+
+void UIWebView::submitForm(const std::shared_ptr<nw::HtmlNode>& form, const nw::HtmlNode* submitter)
+{
+    if (!page_ || !form || form->name != "form") return;
+    auto document = page_->document();
+    const std::string query = nw::encodeFormFields(nw::formFields(*form, submitter));
+    std::string action = document->resolve(form->attributeValue("action").empty() ? document->url() : form->attributeValue("action"));
+    if (nw::asciiLowercase(form->attributeValue("method")) == "post") {
+        nw::HttpRequest post;
+        post.method = "POST";
+        post.body = query;
+        post.setHeader("Content-Type", "application/x-www-form-urlencoded");
+        pageNavigation(action, false, UIWebViewNavigationTypeFormSubmitted, &post);
+    } else {
+        std::string base = action.substr(0, action.find('#'));
+        base = base.substr(0, base.find('?'));
+        pageNavigation(query.empty() ? base : base + "?" + query, false, UIWebViewNavigationTypeFormSubmitted);
+    }
+}
+
+void UIWebView::fireMemberEvent(const std::shared_ptr<nw::HtmlNode>& element, const std::string& type)
+{
+    nw::PageScriptEngine* engine = scriptEngine();
+    if (!engine || !element) return;
+    auto keep = shared_from_this();
+    const bool was = std::exchange(memberAction_, true);
+    engine->dispatchEvent(element->id(), type);
+    memberAction_ = was;
+    syncScrollView();
+}
+
+void UIWebView::beginControlEditing(const std::shared_ptr<nw::HtmlNode>& control)
+{
+    if (!page_) return;
+    if (editing_ == control && editor_) {
+        editor_->becomeFirstResponder();
+        return;
+    }
+    const bool handOver = editing_ != nullptr;
+    if (handOver) nw::Keyboard::beginHandOver();
+    endControlEditing();
+    if (!formEditing_) formEditing_ = std::make_shared<FormEditing>(weakSelf());
+    const nw::LayoutBox* box = nullptr;
+    for (const auto& laid : page_->layout().boxes)
+        if (laid.kind == nw::LayoutBox::Kind::Control && laid.node == control) box = &laid;
+    if (!box) {
+        if (handOver) nw::Keyboard::endHandOver();
+        return;
+    }
+    const UIFont font = box->font;
+    const UIColor ink = nw::parseCssColor(box->color).value_or(UIColor::blackColor());
+    editing_ = control;
+    valueAtFocus_ = nw::controlValue(*control);
+    std::weak_ptr<UIWebView> weak = weakSelf();
+    if (nw::formControlOf(*control) == nw::FormControl::TextArea) {
+        auto view = UIView::make<UITextView>(CGRectZero);
+        view->setFont(font);
+        view->textColor = ink;
+        view->setBackgroundColor(UIColor::clearColor());
+        view->setTextContainerInset(UIEdgeInsetsZero);
+        view->setText(valueAtFocus_);
+        view->setDelegate(formEditing_);
+        editor_ = view;
+    } else {
+        auto field = UIView::make<UITextField>(CGRectZero);
+        field->font = font;
+        field->textColor = ink;
+        field->setText(valueAtFocus_);
+        field->setPlaceholder(control->attributeValue("placeholder"));
+        const std::string type = nw::asciiLowercase(control->attributeValue("type"));
+        field->secureTextEntry = type == "password";
+        field->keyboardType = type == "tel"      ? UIKeyboardTypePhonePad
+                              : type == "number" ? UIKeyboardTypeNumberPad
+                              : type == "email"  ? UIKeyboardTypeEmailAddress
+                              : type == "url"    ? UIKeyboardTypeURL
+                                                 : UIKeyboardTypeDefault;
+        field->returnKeyType = UIReturnKeyDone;
+        field->autocapitalizationType = UITextAutocapitalizationTypeNone;
+        field->setDelegate(formEditing_);
+        field->addTarget(nullptr, "controlEdited:", [weak](const std::shared_ptr<UIControl>&) {
+            if (auto self = weak.lock()) self->controlEdited();
+        }, UIControlEventEditingChanged);
+        editor_ = field;
+    }
+    documentView_->addSubview(editor_);
+    placeControlEditor();
+    editor_->becomeFirstResponder();
+    if (handOver) nw::Keyboard::endHandOver();
+    documentView_->setNeedsDisplay();
+}
+
+void UIWebView::placeControlEditor()
+{
+    if (!editing_ || !editor_ || !page_) return;
+    for (const auto& box : page_->layout().boxes)
+        if (box.kind == nw::LayoutBox::Kind::Control && box.node == editing_) {
+            editor_->setFrame(nw::controlTextRect(box));
+            return;
+        }
+    // The control left the page (or is hidden): its editing ends.
+    endControlEditing();
+}
+
+void UIWebView::controlEdited()
+{
+    if (!editing_ || !editor_ || !page_) return;
+    std::string text;
+    if (auto field = std::dynamic_pointer_cast<UITextField>(editor_)) text = field->text();
+    if (auto view = std::dynamic_pointer_cast<UITextView>(editor_)) text = view->text();
+    nw::setControlValue(*page_->document(), *editing_, text);
+    fireMemberEvent(editing_, "input");
+    documentView_->setNeedsDisplay();
+}
+
+void UIWebView::endControlEditing()
+{
+    if (!editing_) return;
+    auto control = std::exchange(editing_, nullptr);
+    auto editor = std::exchange(editor_, nullptr);
+    if (editor) {
+        if (editor->isFirstResponder()) editor->resignFirstResponder();
+        editor->removeFromSuperview();
+    }
+    documentView_->setNeedsDisplay();
+    if (page_ && page_->document()->root()->isInclusiveAncestorOf(*control) && nw::controlValue(*control) != valueAtFocus_)
+        fireMemberEvent(control, "change");
+}
+
+void UIWebView::chooseOption(const std::shared_ptr<nw::HtmlNode>& select)
+{
+    std::vector<std::string> titles;
+    for (const auto& option : nw::selectOptions(*select)) titles.push_back(nw::optionLabel(*option));
+    if (titles.empty()) return;
+    auto sheet = UIActionSheet::make("", nullptr, "取消", "", titles);
+    const long first = sheet->firstOtherButtonIndex;
+    const long count = static_cast<long>(titles.size());
+    std::weak_ptr<UIWebView> weak = weakSelf();
+    std::weak_ptr<nw::HtmlNode> weakSelect = select;
+    sheet->onClick = [weak, weakSelect, first, count](UIActionSheet&, long index) {
+        auto self = weak.lock();
+        auto chosen = weakSelect.lock();
+        if (self && chosen && index >= first && index < first + count) self->optionChosen(chosen, static_cast<int>(index - first));
+    };
+    sheet->showInView(std::static_pointer_cast<UIView>(shared_from_this()));
+}
+
+void UIWebView::optionChosen(const std::shared_ptr<nw::HtmlNode>& select, int index)
+{
+    if (!page_ || !page_->document()->root()->isInclusiveAncestorOf(*select) || nw::selectedIndex(*select) == index) return;
+    nw::setSelectedIndex(*page_->document(), *select, index);
+    documentView_->setNeedsDisplay();
+    fireMemberEvent(select, "change");
 }

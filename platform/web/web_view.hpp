@@ -12,11 +12,22 @@
 // size, and the load finishes once all came in or failed, or after kPictureWaitLimit seconds
 // (a picture that comes later still lays the page out again).
 //
+// Forms: the page's controls (platform/web/form_controls.hpp) answer the member's taps. A tap on a
+// text input or textarea edits it in a native text field (a text view for a textarea) laid over
+// the control: the keyboard types into it as into any text field, the control's value follows
+// each change ("input" events), and when editing ends (the return key of a one-line field, a tap
+// elsewhere on the page, another control) a changed value fires "change". A tap on a radio button
+// or check box (or on the label around it) sets it before its click handlers run, and back when
+// one prevents it, then fires "change"; a select shows its options in an action sheet and fires
+// "change" on a new pick; a submit control sends its form. A script's form.submit() sends the form
+// only while a handler of the member's tap (or of a change the member made) runs; a page's script
+// alone sends nothing.
+//
 // Navigations: a link the member taps (LinkClicked), a form sent (FormSubmitted), back and
 // forward (BackForward), reload (Reload), and everything else (Other: loadRequest, a script's
 // location assignment or reload, an iframe's address) pass through shouldStartLoadWithRequest,
 // which may refuse them; there is no other way for a page to navigate (no refresh by a meta
-// element, no window.open, no form sent by a script). During the call, navigationStartedByPage
+// element, no window.open, no form sent by a script on its own). During the call, navigationStartedByPage
 // tells the page's own navigations from the client's. What the page itself asks for is held to a safe set: "javascript:" addresses never
 // run, and a page that did not come from a file cannot open "file:" addresses. http, https, file,
 // about and HTML texts load; "tel:", "sms:" and "mailto:" go to the application; any other scheme
@@ -223,6 +234,12 @@ public:
     // (LinkClicked) or a form sent (FormSubmitted) unless a handler prevented it. False when the
     // element is not in the page shown.
     bool clickElement(const std::shared_ptr<nw::HtmlNode>& element);
+    // The control being edited in a native field (null when none), and that field: a UITextField,
+    // or a UITextView for a textarea.
+    std::shared_ptr<nw::HtmlNode> editingControl() const { return editing_; }
+    std::shared_ptr<UIView> controlEditor() const { return editor_; }
+    // Ends the editing of a control (its change fires when the value changed).
+    void endControlEditing();
     // A tap at a point of the view: clicks the element there. A finger's tap on the page (down
     // and up within a few points, not taken by a gesture recogniser) does the same.
     bool tapAtPoint(CGPoint point);
@@ -287,7 +304,18 @@ private:
         std::optional<std::string> html;
     };
 
+    class FormEditing;
+    friend class FormEditing;
     void navigate(Navigation navigation);
+    void submitForm(const std::shared_ptr<nw::HtmlNode>& form, const nw::HtmlNode* submitter);
+    void beginControlEditing(const std::shared_ptr<nw::HtmlNode>& control);
+    void controlEdited();
+    void chooseOption(const std::shared_ptr<nw::HtmlNode>& select);
+    void optionChosen(const std::shared_ptr<nw::HtmlNode>& select, int index);
+    // Fires an event the member's action caused (its handlers may send a form).
+    void fireMemberEvent(const std::shared_ptr<nw::HtmlNode>& element, const std::string& type);
+    // The editor's frame over its control, as the page is laid out now.
+    void placeControlEditor();
     void pageNavigation(const std::string& url, bool frame, UIWebViewNavigationType type, const nw::HttpRequest* form = nullptr);
     void finishLoad(unsigned generation, Navigation navigation, const std::string& html, const std::string& url);
     void failLoad(unsigned generation, nw::HttpError error);
@@ -330,6 +358,12 @@ private:
     std::shared_ptr<UILongPressGestureRecognizer> selectPress_;
     std::optional<CGPoint> touchStart_;
     bool askingForPage_ = false;
+    // While a handler of the member's own action runs: a script may send a form.
+    bool memberAction_ = false;
+    std::shared_ptr<nw::HtmlNode> editing_;
+    std::shared_ptr<UIView> editor_;
+    std::string valueAtFocus_;
+    std::shared_ptr<FormEditing> formEditing_;
     // The generation of a load whose finish waits for pictures, and its limit's timer.
     std::optional<unsigned> finishPending_;
     std::uint64_t pictureLimit_ = 0;

@@ -19,18 +19,6 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-// Pixels of the shot (scale 1) in the rectangle whose colour is near (r, g, b).
-int pixelsNear(const std::shared_ptr<UIImage>& shot, CGRect rect, int r, int g, int b)
-{
-    int count = 0;
-    for (int y = std::max(0, static_cast<int>(rect.origin.y)); y < static_cast<int>(CGRectGetMaxY(rect)); ++y)
-        for (int x = std::max(0, static_cast<int>(rect.origin.x)); x < static_cast<int>(CGRectGetMaxX(rect)); ++x) {
-            RGBA8 p = shot->pixelAt(x, y);
-            if (std::abs(p[0] - r) < 30 && std::abs(p[1] - g) < 30 && std::abs(p[2] - b) < 30) ++count;
-        }
-    return count;
-}
-
 const LayoutBox* textBoxOf(const UIWebView& webView, const std::string& id)
 {
     auto node = webView.document()->elementById(id);

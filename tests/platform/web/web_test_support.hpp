@@ -3,15 +3,30 @@
 // a delegate that records what the web view tells it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/image.hpp"
 #include "platform/net/scripted_transport.hpp"
 #include "platform/web/web_view.hpp"
 #include "tests/support/platform_test.hpp"
 
 namespace nw::test {
+
+// Pixels of the shot (scale 1) in the rectangle whose colour is within `tolerance` of (r, g, b).
+inline int pixelsNear(const std::shared_ptr<UIImage>& shot, CGRect rect, int r, int g, int b, int tolerance = 30)
+{
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(rect.origin.y)); y < static_cast<int>(CGRectGetMaxY(rect)); ++y)
+        for (int x = std::max(0, static_cast<int>(rect.origin.x)); x < static_cast<int>(CGRectGetMaxX(rect)); ++x) {
+            RGBA8 p = shot->pixelAt(x, y);
+            if (std::abs(p[0] - r) < tolerance && std::abs(p[1] - g) < tolerance && std::abs(p[2] - b) < tolerance) ++count;
+        }
+    return count;
+}
 
 class RecordingDelegate : public UIWebViewDelegate {
 public:

@@ -1,0 +1,393 @@
+#include "standin/activity_pages.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/json.hpp"
+#include "platform/data/database.hpp"
+#include "platform/net/url.hpp"
+#include "standin/signed_fields.hpp"
+
+namespace nw::standin {
+
+namespace {
+
+std::optional<std::string> dataFileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string textOf(const Json& value)
+{
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    return "";
+}
+
+long long numberOf(const Json& value)
+{
+    if (value.is_number()) return value.get<long long>();
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        if (!text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }) &&
+            text.size() < 18)
+            return std::stoll(text);
+    }
+    return 0;
+}
+
+bool allDigits(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::map<std::string, std::string> fieldsOf(const std::string& encoded)
+{
+    std::map<std::string, std::string> fields;
+    // A name given twice counts with its last value (an address the app added "uid" to once more).
+    for (auto& [name, value] : parseQuery(encoded, true)) fields[name] = std::move(value);
+    return fields;
+}
+
+std::string field(const std::map<std::string, std::string>& fields, const std::string& name)
+{
+    auto it = fields.find(name);
+    return it == fields.end() ? std::string() : it->second;
+}
+
+std::string message(const std::string& text, bool good)
+{
+    return std::string("<p class=\"") + (good ? "done" : "error") + "\">" + htmlEscaped(text) + "</p>\n";
+}
+
+}  // namespace
+
+std::string htmlEscaped(const std::string& raw)
+{
+    std::string out;
+    for (char c : raw) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+struct ActivityPages::Impl {
+    std::filesystem::path dataFolder;
+    std::string requestKey;
+    Database database;
+    Json pages = Json::object();
+
+    Impl(std::filesystem::path data, const std::filesystem::path& file, std::string key)
+        : dataFolder(std::move(data)), requestKey(std::move(key)), database(file.empty() ? ":memory:" : file)
+    {
+    }
+
+    // The member the address's "uid" names: an encrypted id, or on a sign-up form also the id itself.
+    std::optional<std::string> member(const std::map<std::string, std::string>& query, bool plainIdTaken) const
+    {
+        const std::string uid = field(query, "uid");
+        if (uid.empty() || uid == "0") return std::nullopt;
+        if (allDigits(uid)) {
+            if (plainIdTaken) return uid;
+            return std::nullopt;
+        }
+        auto id = decryptParamsText(requestKey, uid);
+        if (!id || !allDigits(*id)) return std::nullopt;
+        return id;
+    }
+
+    long long votesFor(const std::string& vote, const std::string& option)
+    {
+        auto rows = database.executeQuery("SELECT COUNT(*) AS n FROM activity_votes WHERE vote = ? AND option = ?", {vote, option});
+        return rows.empty() ? 0 : numberOf(rows.front()["n"]);
+    }
+
+    std::optional<std::string> votedFor(const std::string& vote, const std::string& member)
+    {
+        auto rows = database.executeQuery("SELECT option FROM activity_votes WHERE vote = ? AND member = ?", {vote, member});
+        if (rows.empty()) return std::nullopt;
+        return textOf(rows.front()["option"]);
+    }
+
+    // The counts of a vote, each option's bar in its share of all votes.
+    std::string counts(const Json& definition, const std::optional<std::string>& own)
+    {
+        const std::string vote = textOf(definition["vote"]);
+        std::vector<long long> numbers;
+        long long total = 0;
+        for (const auto& option : definition["options"]) {
+            numbers.push_back(numberOf(option.value("count", Json(0))) + votesFor(vote, textOf(option["value"])));
+            total += numbers.back();
+        }
+        std::string html = "<div class=\"counts\">\n";
+        std::size_t i = 0;
+        for (const auto& option : definition["options"]) {
+            const long long n = numbers[i++];
+            const long long share = total > 0 ? (n * 100 + total / 2) / total : 0;
+            const bool mine = own && *own == textOf(option["value"]);
+            html += "<p class=\"count\">" + htmlEscaped(option.value("label", "")) + (mine ? "（我的选择）" : "") + "：" +
+                    std::to_string(n) + "票（" + std::to_string(share) + "%）</p>\n";
+        }
+        html += "<p class=\"total\">共" + std::to_string(total) + "人参与</p>\n</div>\n";
+        return html;
+    }
+
+    std::string votePage(const Json& definition, const std::optional<std::string>& member, const std::optional<std::string>& form)
+    {
+        const std::string vote = textOf(definition["vote"]);
+        std::string html;
+        std::optional<std::string> own = member ? votedFor(vote, *member) : std::nullopt;
+        if (form && member) {
+            const std::string chosen = field(fieldsOf(*form), "option");
+            const auto& options = definition["options"];
+            const bool known = std::any_of(options.begin(), options.end(), [&](const Json& o) { return textOf(o["value"]) == chosen; });
+            if (own) {
+                html += message("您已投过票，每人限投一次。", false);
+            } else if (!known) {
+                html += message("请先选择一个方案。", false);
+            } else if (database.executeUpdate("INSERT INTO activity_votes (vote, member, option) VALUES (?, ?, ?)",
+                                              {vote, *member, chosen})) {
+                own = chosen;
+                html += message("投票成功，感谢参与！", true);
+            } else {
+                html += message("投票没有成功，请稍后再试。", false);
+            }
+        }
+        if (own) return html + counts(definition, own);
+        // The form: a member votes; a guest is asked to log in first.
+        html += "<form method=\"post\" action=\"\">\n";
+        for (const auto& option : definition["options"])
+            html += "<p class=\"opt\"><label><input type=\"radio\" name=\"option\" value=\"" + htmlEscaped(textOf(option["value"])) +
+                    "\"" + (member ? "" : " disabled") + "> " + htmlEscaped(option.value("label", "")) + "</label></p>\n";
+        if (member) {
+            html += "<p class=\"submit\"><button type=\"submit\" id=\"vote\">投票</button></p>\n";
+        } else {
+            html += "<p class=\"submit\"><button type=\"button\" id=\"login\" onclick=\"gologin()\">登录后投票</button></p>\n";
+        }
+        return html + "</form>\n";
+    }
+
+    std::string surveyPage(const Json& definition, const std::optional<std::string>& member, const std::optional<std::string>& form)
+    {
+        if (definition.value("ended", false)) return "<p class=\"ended\">已结束</p>\n<p>本次调查已结束，感谢关注。</p>\n";
+        const std::string survey = textOf(definition["survey"]);
+        auto answered = [&] {
+            return member && !database.executeQuery("SELECT 1 FROM activity_answers WHERE survey = ? AND member = ?", {survey, *member})
+                                  .empty();
+        };
+        std::string html;
+        std::map<std::string, std::string> sent;
+        if (form && member) {
+            sent = fieldsOf(*form);
+            bool complete = true;
+            Json answers = Json::object();
+            for (const auto& question : definition["questions"]) {
+                const std::string name = textOf(question["name"]);
+                const std::string answer = field(sent, name);
+                const auto& choices = question["choices"];
+                if (std::none_of(choices.begin(), choices.end(), [&](const Json& c) { return textOf(c) == answer; })) complete = false;
+                answers[name] = answer;
+            }
+            if (answered()) {
+                html += message("您已提交过问卷，每人限答一次。", false);
+            } else if (!complete) {
+                html += message("请回答全部问题后再提交。", false);
+            } else if (database.executeUpdate("INSERT INTO activity_answers (survey, member, answers) VALUES (?, ?, ?)",
+                                              {survey, *member, answers.dump()})) {
+                return message("提交成功，感谢您的参与！", true);
+            } else {
+                html += message("提交没有成功，请稍后再试。", false);
+            }
+        }
+        if (answered()) return html + message("您已参与本次调查，感谢您的参与！", true);
+        if (!member) return html + "<p class=\"submit\"><button type=\"button\" id=\"login\" onclick=\"gologin('')\">登录后答题</button></p>\n";
+        html += "<form method=\"post\" action=\"\">\n";
+        int number = 1;
+        for (const auto& question : definition["questions"]) {
+            const std::string name = textOf(question["name"]);
+            html += "<p class=\"q\">" + std::to_string(number++) + ". " + htmlEscaped(question.value("text", "")) + "</p>\n";
+            for (const auto& choice : question["choices"])
+                html += "<p class=\"opt\"><label><input type=\"radio\" name=\"" + htmlEscaped(name) + "\" value=\"" + htmlEscaped(textOf(choice)) +
+                        "\"" + (field(sent, name) == textOf(choice) ? " checked" : "") + "> " + htmlEscaped(textOf(choice)) + "</label></p>\n";
+        }
+        return html + "<p class=\"submit\"><button type=\"submit\" id=\"send\">提交问卷</button></p>\n</form>\n";
+    }
+
+    long long signUps(const std::string& event)
+    {
+        auto rows = database.executeQuery("SELECT COUNT(*) AS n FROM activity_signups WHERE event = ?", {event});
+        return rows.empty() ? 0 : numberOf(rows.front()["n"]);
+    }
+
+    // The count the event's list row starts from ("applyNum" of "get.active.list").
+    long long listedSignUps(const std::string& event) const
+    {
+        const auto text = dataFileText(dataFolder / "news" / "get.active.list.json");
+        const Json list = text ? Json::parse(*text, nullptr, false) : Json();
+        if (!list.is_object() || !list.contains("data") || !list["data"].is_array()) return 0;
+        for (const auto& row : list["data"])
+            if (row.is_object() && textOf(row.value("newsid", Json())) == event) return numberOf(row.value("applyNum", Json(0)));
+        return 0;
+    }
+
+    std::string signUpPage(const Json& definition, const std::map<std::string, std::string>& query,
+                           const std::optional<std::string>& member, const std::optional<std::string>& form)
+    {
+        std::string event = textOf(definition.value("event", Json()));
+        if (event.empty()) event = field(query, "event");
+        if (!allDigits(event)) return message("报名活动不存在。", false);
+        auto joined = [&](const Json& row) {
+            const Json record = Json::parse(textOf(row["record"]), nullptr, false);
+            return message("您已报名：" + (record.is_object() ? record.value("name", "") : std::string()) + "，同行" +
+                               (record.is_object() ? record.value("companions", "0") : std::string("0")) + "人。",
+                           true);
+        };
+        auto count = [&] {
+            return "<p class=\"count\">已参与" + std::to_string(listedSignUps(event) + signUps(event)) + "人</p>\n";
+        };
+        std::string html;
+        std::map<std::string, std::string> sent;
+        if (member) {
+            auto rows = database.executeQuery("SELECT record FROM activity_signups WHERE event = ? AND member = ?", {event, *member});
+            if (!rows.empty()) return joined(rows.front()) + count();
+        }
+        // A guest sees the form; what a guest sends is refused.
+        if (form && !member) {
+            sent = fieldsOf(*form);
+            html += message("请登录后报名。", false);
+        } else if (form) {
+            sent = fieldsOf(*form);
+            std::string name = field(sent, "name");
+            name.erase(0, name.find_first_not_of(" \t\r\n"));
+            name.erase(name.find_last_not_of(" \t\r\n") + 1);
+            const std::string phone = field(sent, "phone");
+            const std::string companions = field(sent, "companions").empty() ? "0" : field(sent, "companions");
+            if (name.empty()) {
+                html += message("请填写姓名。", false);
+            } else if (phone.size() != 11 || !allDigits(phone)) {
+                html += message("请填写11位手机号。", false);
+            } else if (!allDigits(companions) || companions.size() > 2 || std::stoi(companions) > 10) {
+                html += message("同行人数请填0到10。", false);
+            } else {
+                const Json record = {{"name", name}, {"phone", phone}, {"companions", companions}};
+                if (database.executeUpdate("INSERT INTO activity_signups (event, member, record) VALUES (?, ?, ?)",
+                                           {event, *member, record.dump()}))
+                    return message("报名成功！活动前一天将短信通知您。", true) + count();
+                html += message("报名没有成功，请稍后再试。", false);
+            }
+        }
+        const std::string companions = field(sent, "companions").empty() ? "0" : field(sent, "companions");
+        html += "<form method=\"post\" action=\"\">\n"
+                "<p class=\"label\">姓名</p>\n<input type=\"text\" name=\"name\" placeholder=\"请输入姓名\" maxlength=\"20\" value=\"" +
+                htmlEscaped(field(sent, "name")) +
+                "\">\n"
+                "<p class=\"label\">手机号</p>\n<input type=\"tel\" name=\"phone\" placeholder=\"请输入11位手机号\" maxlength=\"11\" value=\"" +
+                htmlEscaped(field(sent, "phone")) + "\">\n<p class=\"label\">同行人数</p>\n<select name=\"companions\">\n";
+        for (int n = 0; n <= 4; ++n)
+            html += "<option value=\"" + std::to_string(n) + "\"" + (companions == std::to_string(n) ? " selected" : "") + ">" +
+                    std::to_string(n) + "人</option>\n";
+        html += "</select>\n<p class=\"submit\"><button type=\"submit\" id=\"send\">提交报名</button></p>\n</form>\n";
+        return html + count();
+    }
+};
+
+ActivityPages::ActivityPages(std::filesystem::path dataFolder, std::filesystem::path stateFile, std::string requestKey)
+    : impl_(std::make_unique<Impl>(std::move(dataFolder), stateFile, std::move(requestKey)))
+{
+}
+
+ActivityPages::~ActivityPages() = default;
+
+bool ActivityPages::open()
+{
+    const auto text = dataFileText(impl_->dataFolder / "activities.json");
+    impl_->pages = text ? Json::parse(*text, nullptr, false) : Json::object();
+    if (!impl_->pages.is_object()) {
+        std::cerr << "nearwell-standin: activities.json cannot be read\n";
+        impl_->pages = Json::object();
+    }
+    auto& db = impl_->database;
+    if (!db.open()) {
+        std::cerr << "nearwell-standin: cannot open the activities' store: " << db.lastErrorMessage() << "\n";
+        return false;
+    }
+    for (const char* statement : {
+             "CREATE TABLE IF NOT EXISTS activity_votes (vote TEXT NOT NULL, member TEXT NOT NULL, option TEXT NOT NULL,"
+             " PRIMARY KEY (vote, member))",
+             "CREATE TABLE IF NOT EXISTS activity_answers (survey TEXT NOT NULL, member TEXT NOT NULL, answers TEXT NOT NULL,"
+             " PRIMARY KEY (survey, member))",
+             "CREATE TABLE IF NOT EXISTS activity_signups (event TEXT NOT NULL, member TEXT NOT NULL, record TEXT NOT NULL,"
+             " PRIMARY KEY (event, member))"}) {
+        if (!db.executeUpdate(statement)) {
+            std::cerr << "nearwell-standin: the activities' store cannot be used: " << db.lastErrorMessage() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> ActivityPages::page(const std::string& name, const std::string& query, const std::optional<std::string>& form)
+{
+    if (!impl_->pages.contains(name) || !impl_->pages[name].is_object()) return std::nullopt;
+    const Json& definition = impl_->pages[name];
+    auto html = dataFileText(impl_->dataFolder / "static" / name);
+    if (!html) return std::nullopt;
+    const auto asked = fieldsOf(query);
+    const std::string kind = definition.value("kind", "");
+    std::string made;
+    if (kind == "vote") {
+        made = impl_->votePage(definition, impl_->member(asked, false), form);
+    } else if (kind == "result") {
+        made = impl_->counts(definition, std::nullopt);
+    } else if (kind == "survey") {
+        made = impl_->surveyPage(definition, impl_->member(asked, false), form);
+    } else if (kind == "signup") {
+        made = impl_->signUpPage(definition, asked, impl_->member(asked, true), form);
+    }
+    const std::string marker = "{{activity}}";
+    if (auto at = html->find(marker); at != std::string::npos) html->replace(at, marker.size(), made);
+    return html;
+}
+
+std::string ActivityPages::settle(const std::string& method, std::string body)
+{
+    const bool signUps = method == "get.active.list";
+    if (!signUps && method != "get.activity.list") return body;
+    Json reply = Json::parse(body, nullptr, false);
+    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return body;
+    bool changed = false;
+    for (auto& row : reply["data"]) {
+        if (!row.is_object()) continue;
+        const std::string event = textOf(row.value("newsid", Json()));
+        if (!allDigits(event)) continue;
+        if (signUps && row.contains("applyNum")) {
+            const long long taken = impl_->signUps(event);
+            if (taken == 0) continue;
+            row["applyNum"] = numberOf(row["applyNum"]) + taken;
+            changed = true;
+        } else if (!signUps && numberOf(row.value("type", Json(0))) == 2 && row.contains("totalcount")) {
+            const long long taken = impl_->signUps(event);
+            if (taken == 0) continue;
+            row["totalcount"] = std::to_string(numberOf(row["totalcount"]) + taken);
+            changed = true;
+        }
+    }
+    return changed ? reply.dump() : body;
+}
+
+}  // namespace nw::standin

@@ -354,7 +354,10 @@ Json StandinState::Impl::memberRecord(const Json& member)
     record["usermobile"] = text(member, "mobile");
     Json profile = Json::parse(text(member, "profile"), nullptr, false);
     if (profile.is_object()) {
-        for (const auto& [name, value] : profile.items()) record[name] = value;
+        // The identity is answered by "get.onlineshop.myidcardcheck" alone.
+        for (const auto& [name, value] : profile.items()) {
+            if (name != "identity") record[name] = value;
+        }
     }
     record["state"] = 1;
     return record;
@@ -1217,6 +1220,14 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         auto priced = priceOrder(given);
         if (!priced) return;
         saveOrder(*priced);
+        // The identity given for cross-border goods is the member's verified identity from then on.
+        if (auto member = memberById(memberOf(given));
+            member && !text(given, "realname").empty() && !text(given, "receiveidnumber").empty()) {
+            Json profile = Json::parse(text(*member, "profile"), nullptr, false);
+            if (!profile.is_object()) profile = Json::object();
+            profile["identity"] = {{"realname", text(given, "realname")}, {"IdCard", text(given, "receiveidnumber")}};
+            saveProfile(*member, profile);
+        }
         Json& first = reply["data"][0];
         first["orderid"] = (*priced)["ordersid"];
         first["OrderPayPrice"] = centsOfField(*priced, "price") / 100.0;
@@ -1434,12 +1445,16 @@ std::optional<std::string> StandinState::Impl::answerOwnLists(const std::string&
 {
     const std::string member = memberOf(given);
     if (member.empty() || !memberById(member)) return std::nullopt;
-    // "身份认证": a member the state made has not verified its identity (state 2).
-    if (api == "mall" && method == "get.onlineshop.myidcardcheck")
-        return Json{{"verification", 1},
-                    {"total", 1},
-                    {"data", Json::array({Json{{"state", 2}, {"realname", ""}, {"IdCard", ""}, {"msg", "未认证"}}})}}
-            .dump();
+    // "身份认证": a member the state made has not verified its identity (state 2) until an order of
+    // cross-border goods gave it.
+    if (api == "mall" && method == "get.onlineshop.myidcardcheck") {
+        const Json profile = Json::parse(text(*memberById(member), "profile"), nullptr, false);
+        const Json identity = profile.is_object() ? profile.value("identity", Json()) : Json();
+        Json record{{"state", 2}, {"realname", ""}, {"IdCard", ""}, {"msg", "未认证"}};
+        if (identity.is_object())
+            record = {{"state", 1}, {"realname", text(identity, "realname")}, {"IdCard", text(identity, "IdCard")}, {"msg", "已认证"}};
+        return Json{{"verification", 1}, {"total", 1}, {"data", Json::array({record})}}.dump();
+    }
     for (const auto& list : kOwnLists) {
         if (api != list.api || method != list.method || (list.unless && given.contains(list.unless))) continue;
         return Json{{"data", Json::array()}, {"total", 0}, {"verification", 1}}.dump();

@@ -202,11 +202,16 @@ TEST_F(StandinMembersTest, WhatAMemberDoesIsItsOwnAndSurvivesARestart)
         first(call("set.interact.add",
                    {{"sourcetype", 4}, {"userid", member}, {"details", "江边的早霞"}, {"images", picture}}))["state"],
         1);
-    // An order of goods 101 with its option "250g" + "礼盒" (168.00 + 30.00, shipped free), paid.
+    // An order of goods 101 with its option "250g" + "礼盒" (168.00 + 30.00, shipped free), paid,
+    // with the identity a cross-border order asks for.
     const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", "12-41"}}});
-    const Json created =
-        first(call("set.onlineshop.createorder",
-                   {{"userid", member}, {"products", products.dump()}, {"addressid", "80001"}}, "mall"));
+    const Json created = first(call("set.onlineshop.createorder",
+                                    {{"userid", member},
+                                     {"products", products.dump()},
+                                     {"addressid", "80001"},
+                                     {"realname", "江小帆"},
+                                     {"receiveidnumber", "330106199208150027"}},
+                                    "mall"));
     const std::string order = created["orderid"];
     EXPECT_DOUBLE_EQ(created["OrderPayPrice"].get<double>(), 198.0);
     ASSERT_EQ(first(call("get.onlineshop.orderpay", {{"orderid", order}, {"payfee", "198.00"}}, "mall"))["state"], 1);
@@ -257,6 +262,11 @@ TEST_F(StandinMembersTest, WhatAMemberDoesIsItsOwnAndSurvivesARestart)
         EXPECT_EQ(orders["data"][0]["statusinfo"], "待发货");
         EXPECT_EQ(orders["data"][0]["ordergoods"][0]["buyattrs"], "250g 礼盒");
         EXPECT_EQ(orders["data"][0]["receivename"], "江小帆");
+        // "身份认证" reads the identity that order gave; the profile does not carry it.
+        const Json identity = first(call("get.onlineshop.myidcardcheck", {{"userid", member}}, "mall"));
+        EXPECT_EQ(identity["state"], 1);
+        EXPECT_EQ(identity["IdCard"], "330106199208150027");
+        EXPECT_FALSE(first(call("get.member.information", {{"userid", member}})).contains("identity"));
         if (run == 0) restart();
     }
 }

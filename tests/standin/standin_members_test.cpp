@@ -271,6 +271,58 @@ TEST_F(StandinMembersTest, WhatAMemberDoesIsItsOwnAndSurvivesARestart)
     }
 }
 
+TEST_F(StandinMembersTest, CommentLikesAreKeptAndCountedForTheMemberWhoGaveThem)
+{
+    const std::string member = registerMember("13700005656");
+    struct Row {
+        const char* like;
+        Json likeParameters;
+        const char* list;
+        Json listParameters;
+        long long comment;
+        long long support;  // the paper's count
+    };
+    const Row rows[] = {
+        // A comment under a show post, and one under an article.
+        {"set.interact.commentsupport",
+         {{"commentid", "7001"}},
+         "get.interact.commentlistv1",
+         {{"sourceid", 501}},
+         7001,
+         3},
+        {"set.discuss.top",
+         {{"commendid", "1100"}, {"flag", 1}},
+         "get.discuss.list",
+         {{"newsid", 1}, {"pageIndex", 1}},
+         1100,
+         37},
+    };
+    auto support = [this](const Row& row, const std::string& reader) {
+        Json parameters = row.listParameters;
+        parameters["userid"] = reader;
+        const Json list = call(row.list, parameters);
+        for (const auto& comment : list["data"]) {
+            if (comment["commentid"].dump() == std::to_string(row.comment) ||
+                comment["commentid"] == std::to_string(row.comment))
+                return comment["support"].get<long long>();
+        }
+        return -1LL;
+    };
+    for (const auto& row : rows) {
+        Json parameters = row.likeParameters;
+        parameters["userid"] = member;
+        EXPECT_EQ(first(call(row.like, parameters))["state"], 1) << row.like;
+    }
+    for (int run = 0; run < 2; ++run) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.list) + (run == 0 ? "" : " after the restart"));
+            EXPECT_EQ(support(row, member), row.support + 1);
+            EXPECT_EQ(support(row, kFixtureMember), row.support);
+        }
+        if (run == 0) restart();
+    }
+}
+
 TEST_F(StandinMembersTest, AMembersOwnOrderChangesOnlyAsItsStateAllows)
 {
     const Json products = Json::array({Json{{"productid", "103"}, {"quetity", "1"}, {"skuid", ""}}});

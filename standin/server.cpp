@@ -91,7 +91,10 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
             type = head.substr(t + 14, head.find("\r\n", t) - (t + 14));
         }
         Json part = {{"name", value("name")}, {"contentType", type}, {"size", next - (headEnd + 4)}};
-        if (head.find("filename=\"") != std::string::npos) part["filename"] = value("filename");
+        if (head.find("filename=\"") != std::string::npos) {
+            part["filename"] = value("filename");
+            part["offset"] = headEnd + 4;
+        }
         if (head.find("filename=\"") == std::string::npos) part["value"] = body.substr(headEnd + 4, next - (headEnd + 4));
         parts.push_back(part);
         position = next + 2 + delimiter.size();
@@ -258,6 +261,7 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
         for (auto& field : parseQuery(req.body, true)) fields.push_back(std::move(field));
     }
     Json files = Json::array();
+    std::vector<StandinState::Upload> uploads;
     if (contentType.find("multipart/form-data") == 0) {
         auto parts = readMultipart(contentType, req.body);
         if (!parts) {
@@ -270,6 +274,9 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
             if (part.contains("value")) {
                 fields.emplace_back(part["name"].get<std::string>(), part["value"].get<std::string>());
             } else {
+                uploads.push_back({part["contentType"].get<std::string>(),
+                                   req.body.substr(part["offset"].get<std::size_t>(), part["size"].get<std::size_t>())});
+                part.erase("offset");
                 files.push_back(part);
             }
         }
@@ -346,7 +353,7 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     {
         std::lock_guard lock(mutex);
         calls.push_back(call);
-        body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control");
+        body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control", uploads);
         if (api == "news" && call.value("answeredBy", "") != "control") body = activities->settle(*method, std::move(*body));
     }
     res.status = 200;
@@ -506,6 +513,20 @@ void StandinServer::Impl::routes()
         }
         auto [type, text] = contentTypeOf(*file);
         res.set_content(text ? fillQuery(fillBase(*bytes, base()), req.target) : *bytes, type);
+    });
+    // The pictures members uploaded, as the state keeps them.
+    http.Get(R"(/uploads/([A-Za-z0-9.-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        std::optional<StandinState::Upload> picture;
+        {
+            std::lock_guard lock(mutex);
+            picture = state->uploadedPicture(req.matches[1].str());
+        }
+        if (!picture) {
+            res.status = 404;
+            res.set_content(Json{{"error", "no such file"}}.dump(), kJsonType);
+            return;
+        }
+        res.set_content(picture->bytes, picture->contentType);
     });
     // The paper's web pages (the mall's pages, the mobile site, the e-paper site), each under a
     // root of its own: "/web/mall", "/web/m", "/web/epaper".

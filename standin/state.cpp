@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "platform/core/stored_value.hpp"
 #include "platform/data/database.hpp"
 #include "standin/fixtures.hpp"
 #include "standin/rewards.hpp"
@@ -19,8 +20,9 @@ namespace nw::standin {
 namespace {
 
 constexpr int kPasswordRounds = 60000;
-// Members the state makes get ids from here on when the id a registration answer names is taken.
-constexpr std::int64_t kFirstOwnMemberId = 20001;
+// Members the state makes get ids from here on when the id a registration answer names is taken:
+// above every id the fixtures give their members and family members.
+constexpr std::int64_t kFirstOwnMemberId = 60001;
 
 std::string hex(const unsigned char* bytes, std::size_t size)
 {
@@ -102,34 +104,53 @@ std::string memberOf(const Json& given)
 namespace {
 
 // A switch a member turns on or off: the call that turns it, the kind of mark, the parameter
-// naming its target, and (when the same call turns it off) the parameter and value meaning on.
+// naming its target, and (when the call says more than "on") the parameter and value meaning on,
+// and whether its other values turn the mark off (or are other actions that change nothing).
 struct MarkWrite {
     const char* method;
     const char* kind;
     const char* target;
-    const char* onField;
-    const char* onValue;
+    const char* onField = nullptr;
+    const char* onValue = nullptr;
+    bool othersTurnOff = false;
 };
 const MarkWrite kMarkWrites[] = {
-    {"set.news.support", "newslike", "newsid", nullptr, nullptr},
-    {"set.media.userorder", "media", "mediaid", "type", "1"},
+    {"set.news.support", "newslike", "newsid"},
+    {"set.media.userorder", "media", "mediaid", "type", "1", true},
+    // A share goes through the same call as a favourite and changes nothing.
     {"set.member.collection", "favourite", "connectid", "ShareCollectType", "2"},
+    // Likes of a post (operation 2; another operation is a share), of a comment under a post and
+    // of an article's comment.
+    {"set.source.sharepraise", "postlike", "clueid", "operationtype", "2"},
+    {"set.interact.commentsupport", "showcommentlike", "commentid"},
+    {"set.discuss.top", "commentlike", "commendid", "flag", "1"},
 };
 
 // Where a mark shows: the answers of a call (by name prefix), the record field naming the target,
-// the flag field and the count that goes with it (nullptr: none).
+// the flag field and the count that goes with it (nullptr: none), and a field and value that
+// the record must have (nullptr: any record). A record without a flag field shows a mark that
+// is on in its count alone.
 struct MarkRead {
     const char* methodPrefix;
     const char* kind;
     const char* idField;
     const char* flagField;
     const char* countField;
+    const char* onlyField = nullptr;
+    const char* onlyValue = nullptr;
 };
+struct SubscriptionList;
+
 const MarkRead kMarkReads[] = {
     {"get.news.detial", "newslike", "newsid", "issupport", "supportnum"},
     {"get.news.detial", "favourite", "newsid", "iscollection", nullptr},
     // A subscription shows in the flag; the subscriber counts stay the paper's figures.
     {"get.media.", "media", "id", "isorder", nullptr},
+    // Posts in the square's lists, a topic's posts and a post's page; the posts of "个人动态".
+    {"get.interact.", "postlike", "sourceid", "isparised", "praisecount"},
+    {"get.activestates.list", "postlike", "sourceid", "selfpraise", "support", "mainclass", "3"},
+    {"get.interact.commentlist", "showcommentlike", "commentid", nullptr, "support"},
+    {"get.discuss.list", "commentlike", "commentid", nullptr, "support"},
 };
 
 }  // namespace
@@ -163,7 +184,7 @@ struct StandinState::Impl {
     // ---- members
     std::optional<Json> memberByMobile(const std::string& mobile);
     std::optional<Json> memberById(const std::string& id);
-    Json memberRecord(const Json& member, const Json& base);
+    Json memberRecord(const Json& member);
     void saveProfile(const Json& member, const Json& profile);
     bool passwordMatches(const Json& member, const std::string& password);
     void setPassword(const std::string& id, const std::string& password);
@@ -177,10 +198,10 @@ struct StandinState::Impl {
     void settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     // The targets of a member's marks of a kind, the latest first.
     std::vector<std::pair<std::string, bool>> marks(const std::string& member, const std::string& kind);
-    // "我的订阅": the accounts a member subscribed to, each over its latest items, without those it left.
-    void settleMediaSubscriptions(const Json& given, Json& reply, bool& changed);
-    // A media account's row in the account lists, found by its id.
-    std::optional<Json> mediaAccount(const std::string& id);
+    // A list of the accounts a member subscribed to, each over its latest items, without those it left.
+    void settleSubscriptions(const SubscriptionList& list, const Json& given, Json& reply, bool& changed);
+    // The paper's accounts of a subscription list, in the order its class lists give them.
+    std::vector<Json> accounts(const SubscriptionList& list);
 
     // ---- writings: what a member wrote, shown first in the list a reader looks in next
     void write(const std::string& kind, const std::string& target, const std::string& member, Json record);
@@ -210,6 +231,17 @@ struct StandinState::Impl {
     void settleWallet(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     // The name and picture a member's writing carries.
     void signWriting(const std::string& member, Json& record);
+
+    // ---- a member's own lists: those of a member the state made start empty
+    std::optional<std::string> answerOwnLists(const std::string& api, const std::string& method, const Json& given);
+    // ---- addresses: a member's own, the default first
+    std::vector<Json> addresses(const std::string& member);
+    // Puts the member's addresses into an order confirmation's (or a list's) "receiveinfo".
+    void fillReceiveInfo(const std::string& member, Json& terms);
+    void settleAddresses(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
+    // ---- uploaded pictures: kept, and the answer names the kept one
+    void settlePictures(const std::string& method, const Json& given, Json& reply, bool& changed,
+                        const std::vector<Upload>& uploads);
 };
 
 StandinState::StandinState(std::filesystem::path file, FixtureLookup fixtures)
@@ -237,6 +269,10 @@ bool StandinState::open()
         "CREATE TABLE IF NOT EXISTS orders (id INTEGER PRIMARY KEY AUTOINCREMENT, number TEXT NOT NULL UNIQUE,"
         " member TEXT NOT NULL, record TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS wallet (member TEXT PRIMARY KEY, cents INTEGER NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS addresses (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL,"
+        " record TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS pictures (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL,"
+        " type TEXT NOT NULL, bytes BLOB NOT NULL)",
     };
     for (const char* statement : schema) {
         if (!db.executeUpdate(statement)) {
@@ -294,43 +330,43 @@ void StandinState::Impl::setPassword(const std::string& id, const std::string& p
                            {salt, passwordHash(password, salt, kPasswordRounds), kPasswordRounds, id});
 }
 
-// The member as a login or profile answer gives it: `base` (the fixture's record when it is this
-// member's) or a new member's, with what the member changed since over it.
-Json StandinState::Impl::memberRecord(const Json& member, const Json& base)
+// The member as a login or profile answer gives it: a new member's record (never a fixture's,
+// which is some other reader's), with what the member changed since over it.
+Json StandinState::Impl::memberRecord(const Json& member)
 {
     const std::string id = text(member, "id");
-    Json record = base.is_object() && text(base, "userid") == id ? base : Json::object();
-    if (record.empty()) {
-        record = {{"userid", number(member, "id")},
-                  {"userName", "新读者"},
-                  {"Nolvet", "新读者"},
-                  {"realname", ""},
-                  {"portrait", "{{base}}/pictures/avatar.png"},
-                  {"usersex", "0"},
-                  {"userlevel", "1"},
-                  {"itegral", "0"},
-                  {"priceNum", "0.00"},
-                  {"honour", "新读者"},
-                  {"groupname", "普通会员"},
-                  {"maxintegral", "100"},
-                  {"minintegral", "0"},
-                  {"referralcode", "TW" + id},
-                  {"registerTime", text(member, "registered")},
-                  {"isreporter", "0"},
-                  {"issmreporter", "0"},
-                  {"appshopstate", "0"},
-                  {"type", "0"},
-                  {"isSigned", "0"},
-                  {"homeid", "0"},
-                  {"isMemberOfHomeAccount", "0"},
-                  {"isHomeAccountMaster", "0"},
-                  {"HomeGold", "0"},
-                  {"merchantid", "0"}};
-    }
+    Json record = {{"userid", number(member, "id")},
+                   {"userName", "新读者"},
+                   {"Nolvet", "新读者"},
+                   {"realname", ""},
+                   {"portrait", "{{base}}/pictures/avatar.png"},
+                   {"usersex", "0"},
+                   {"userlevel", "1"},
+                   {"itegral", "0"},
+                   {"priceNum", "0.00"},
+                   {"honour", "新读者"},
+                   {"groupname", "普通会员"},
+                   {"maxintegral", "100"},
+                   {"minintegral", "0"},
+                   {"referralcode", "TW" + id},
+                   {"registerTime", text(member, "registered")},
+                   {"isreporter", "0"},
+                   {"issmreporter", "0"},
+                   {"appshopstate", "0"},
+                   {"type", "0"},
+                   {"isSigned", "0"},
+                   {"homeid", "0"},
+                   {"isMemberOfHomeAccount", "0"},
+                   {"isHomeAccountMaster", "0"},
+                   {"HomeGold", "0"},
+                   {"merchantid", "0"}};
     record["usermobile"] = text(member, "mobile");
     Json profile = Json::parse(text(member, "profile"), nullptr, false);
     if (profile.is_object()) {
-        for (const auto& [name, value] : profile.items()) record[name] = value;
+        // The identity is answered by "get.onlineshop.myidcardcheck" alone.
+        for (const auto& [name, value] : profile.items()) {
+            if (name != "identity") record[name] = value;
+        }
     }
     record["state"] = 1;
     return record;
@@ -360,9 +396,7 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
         auto member = memberByMobile(text(given, "username"));
         if (!member) return std::nullopt;
         if (!passwordMatches(*member, text(given, "password"))) return refusal(-1, "用户名或密码错误").dump();
-        auto fixtureReply = fixture("news", method, given);
-        const Json* base = fixtureReply && accepted(*fixtureReply) ? firstRecord(*fixtureReply) : nullptr;
-        Json record = memberRecord(*member, base ? *base : Json());
+        Json record = memberRecord(*member);
         record["msg"] = "登录成功";
         record["lastLoginTime"] = timeNow();
         return envelope(record);
@@ -370,9 +404,7 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
     if (method == "get.member.information") {
         auto member = memberById(text(given, "userid"));
         if (!member) return std::nullopt;
-        auto fixtureReply = fixture("news", method, given);
-        const Json* base = fixtureReply ? firstRecord(*fixtureReply) : nullptr;
-        return envelope(memberRecord(*member, base ? *base : Json()));
+        return envelope(memberRecord(*member));
     }
     if (method == "set.member.modifypwd") {
         auto member = memberById(memberOf(given));
@@ -498,52 +530,106 @@ std::vector<std::pair<std::string, bool>> StandinState::Impl::marks(const std::s
     return found;
 }
 
-std::optional<Json> StandinState::Impl::mediaAccount(const std::string& id)
+namespace {
+
+// A list of the accounts a member subscribed to ("我的订阅" of media accounts, "已订政务" of
+// institutions): the kind of mark, the calls that list the paper's accounts by class, the call
+// that lists an account's latest items (by the parameter naming the account), and the section
+// the list shows for an account over its items.
+struct SubscriptionList {
+    const char* kind;
+    const char* classesCall;
+    const char* accountsCall;
+    const char* itemsCall;
+    const char* itemsParameter;
+    const char* sectionId;
+    Json (*section)(const Json& account, Json items);
+    Json (*item)(const Json& latest);
+};
+
+const SubscriptionList kMediaSubscriptions = {
+    "media", "get.media.classlist", "get.media.list", "get.media.infolist", "mediaid", "mediaid",
+    [](const Json& account, Json items) {
+        return Json{{"mediaid", account.value("id", Json(0))}, {"name", text(account, "name")},
+                    {"information", std::move(items)}};
+    },
+    [](const Json& latest) {
+        return Json{{"infoid", latest.value("infoid", Json(0))},
+                    {"infoname", text(latest, "title")},
+                    {"indeximg", text(latest, "indeximg")},
+                    {"releasetime", text(latest, "releasetime")}};
+    }};
+
+const SubscriptionList kInstitutionSubscriptions = {
+    "institution", "get.institutions.classlist", "get.institutions.list", "get.institutions.infolist", "institutionid",
+    "id",
+    [](const Json& account, Json items) {
+        return Json{{"id", text(account, "id")},
+                    {"name", text(account, "name")},
+                    {"icon", text(account, "icon")},
+                    {"subcount", account.value("ordernum", Json(0))},
+                    {"information", std::move(items)}};
+    },
+    [](const Json& latest) {
+        Json item = latest;
+        item["infoname"] = text(latest, "title");
+        return item;
+    }};
+
+}  // namespace
+
+std::vector<Json> StandinState::Impl::accounts(const SubscriptionList& list)
 {
-    const auto classes = fixture("news", "get.media.classlist", Json::object());
-    if (!classes || !classes->contains("data") || !(*classes)["data"].is_array()) return std::nullopt;
+    std::vector<Json> found;
+    const auto classes = fixture("news", list.classesCall, Json::object());
+    if (!classes || !classes->contains("data") || !(*classes)["data"].is_array()) return found;
     for (const auto& group : (*classes)["data"]) {
-        const auto accounts = fixture("news", "get.media.list", Json{{"cid", text(group, "cid")}});
-        if (!accounts || !accounts->contains("data") || !(*accounts)["data"].is_array()) continue;
-        for (const auto& account : (*accounts)["data"]) {
-            if (text(account, "id") == id) return account;
+        const auto listed = fixture("news", list.accountsCall, Json{{"cid", text(group, "cid")}});
+        if (!listed || !listed->contains("data") || !(*listed)["data"].is_array()) continue;
+        for (const auto& account : (*listed)["data"]) {
+            const std::string id = text(account, "id");
+            const bool seen = std::any_of(found.begin(), found.end(), [&id](const Json& one) { return text(one, "id") == id; });
+            if (!id.empty() && !seen) found.push_back(account);
         }
     }
-    return std::nullopt;
+    return found;
 }
 
-void StandinState::Impl::settleMediaSubscriptions(const Json& given, Json& reply, bool& changed)
+void StandinState::Impl::settleSubscriptions(const SubscriptionList& list, const Json& given, Json& reply, bool& changed)
 {
     const std::string member = memberOf(given);
     if (member.empty() || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
-    const auto own = marks(member, "media");
+    const auto own = marks(member, list.kind);
     if (own.empty()) return;
+    auto marked = [&own](const std::string& id, bool on) {
+        return std::any_of(own.begin(), own.end(), [&](const auto& mark) { return mark.first == id && mark.second == on; });
+    };
+    // The accounts the member follows that the answer lacks, first, in the order the paper lists
+    // them (so the list reads the same however the subscriptions arrived), each over its latest
+    // three items; then the answer's own sections without those the member left.
     Json sections = Json::array();
-    for (const auto& [id, on] : own) {
-        if (!on) continue;
-        const auto present = std::find_if(reply["data"].begin(), reply["data"].end(),
-                                          [&id](const Json& section) { return text(section, "mediaid") == id; });
+    for (const auto& account : accounts(list)) {
+        const std::string id = text(account, "id");
+        if (!marked(id, true)) continue;
+        const auto present = std::find_if(reply["data"].begin(), reply["data"].end(), [&](const Json& section) {
+            return text(section, list.sectionId) == id;
+        });
         if (present != reply["data"].end()) continue;
-        const auto account = mediaAccount(id);
-        if (!account) continue;
         Json items = Json::array();
-        if (const auto latest = fixture("news", "get.media.infolist", Json{{"mediaid", id}});
+        if (const auto latest = fixture("news", list.itemsCall, Json{{list.itemsParameter, id}});
             latest && latest->contains("data") && (*latest)["data"].is_array()) {
             for (const auto& item : (*latest)["data"]) {
                 if (items.size() == 3) break;
-                items.push_back(Json{{"infoid", item.value("infoid", Json(0))},
-                                     {"infoname", text(item, "title")},
-                                     {"indeximg", text(item, "indeximg")},
-                                     {"releasetime", text(item, "releasetime")}});
+                // An account without items of its own gets none (not the default answer's).
+                const std::string owner = text(item, "institutionname");
+                if (!owner.empty() && owner != text(account, "name")) break;
+                items.push_back(list.item(item));
             }
         }
-        sections.push_back(Json{{"mediaid", account->value("id", Json(0))}, {"name", text(*account, "name")},
-                                {"information", std::move(items)}});
+        sections.push_back(list.section(account, std::move(items)));
     }
     for (auto& section : reply["data"]) {
-        const std::string id = text(section, "mediaid");
-        const auto left = std::find_if(own.begin(), own.end(), [&id](const auto& mark) { return mark.first == id && !mark.second; });
-        if (left == own.end()) sections.push_back(std::move(section));
+        if (!marked(text(section, list.sectionId), false)) sections.push_back(std::move(section));
     }
     reply["data"] = std::move(sections);
     reply["total"] = static_cast<long long>(reply["data"].size());
@@ -553,8 +639,10 @@ void StandinState::Impl::settleMediaSubscriptions(const Json& given, Json& reply
 void StandinState::Impl::settleMarks(const std::string& method, const Json& given, Json& reply, bool& changed,
                                      bool amendLists)
 {
-    if (method == "get.media.subscribe") {
-        if (amendLists) settleMediaSubscriptions(given, reply, changed);
+    if (method == "get.media.subscribe" || method == "get.institutions.subscribe") {
+        if (amendLists)
+            settleSubscriptions(method == "get.media.subscribe" ? kMediaSubscriptions : kInstitutionSubscriptions, given,
+                                reply, changed);
         return;
     }
     // A member's subscription to an institution, as an accepted "set.institutions.memberorder"
@@ -572,22 +660,29 @@ void StandinState::Impl::settleMarks(const std::string& method, const Json& give
         const std::string member = memberOf(given);
         if (target.empty() || member.empty() || !accepted(reply)) return;
         if (!rule.onField) return setMark(member, rule.kind, target, true);
-        // A share goes through the same call as a favourite and changes nothing.
-        if (std::string(rule.kind) == "favourite" && text(given, rule.onField) != rule.onValue) return;
-        if (given.contains(rule.onField)) setMark(member, rule.kind, target, text(given, rule.onField) == rule.onValue);
+        const bool on = text(given, rule.onField) == rule.onValue;
+        if (on || (rule.othersTurnOff && given.contains(rule.onField))) setMark(member, rule.kind, target, on);
         return;
     }
+    // The fixtures' flags are the fixture member's: a member the state made has switched on only
+    // what its own marks say.
+    const std::string member = memberOf(given);
+    const bool ownMember = memberById(member).has_value();
     if (reply.is_object() && reply.contains("data") && reply["data"].is_array()) {
-        const std::string member = memberOf(given);
         for (const auto& rule : kMarkReads) {
             if (member.empty() || method.rfind(rule.methodPrefix, 0) != 0) continue;
             for (auto& record : reply["data"]) {
-                if (!record.is_object() || !record.contains(rule.flagField)) continue;
-                const auto on = mark(member, rule.kind, text(record, rule.idField));
+                if (!record.is_object()) continue;
+                if (rule.onlyField && text(record, rule.onlyField) != rule.onlyValue) continue;
+                const bool flagged = rule.flagField && record.contains(rule.flagField);
+                if (rule.flagField && !flagged) continue;
+                auto on = mark(member, rule.kind, text(record, rule.idField));
+                if (!on && ownMember) on = false;
                 if (!on) continue;
-                const bool was = number(record, rule.flagField) != 0;
+                // Without a flag the paper's count leaves out this member's like.
+                const bool was = flagged && number(record, rule.flagField) != 0;
                 if (was == *on) continue;
-                record[rule.flagField] = *on ? 1 : 0;
+                if (flagged) record[rule.flagField] = *on ? 1 : 0;
                 if (rule.countField && record.contains(rule.countField))
                     record[rule.countField] = std::max(0LL, number(record, rule.countField) + (*on ? 1 : -1));
                 changed = true;
@@ -596,10 +691,10 @@ void StandinState::Impl::settleMarks(const std::string& method, const Json& give
     }
     if (method.rfind("get.institutions.", 0) == 0 && reply.is_object() && reply.contains("data") &&
         reply["data"].is_array()) {
-        const std::string member = text(given, "userid");
         for (auto& record : reply["data"]) {
             if (!record.is_object() || !record.contains("isorder")) continue;
-            const auto on = mark(member, "institution", text(record, "id"));
+            auto on = mark(member, "institution", text(record, "id"));
+            if (!on && ownMember) on = false;
             if (!on) continue;
             record["isorder"] = *on ? 1 : 0;
             changed = true;
@@ -782,7 +877,7 @@ void StandinState::Impl::signWriting(const std::string& member, Json& record)
     std::string name = text(record, "username");
     std::string portrait = "{{base}}/pictures/avatar.png";
     if (auto own = memberById(member)) {
-        const Json me = memberRecord(*own, Json());
+        const Json me = memberRecord(*own);
         if (name.empty()) name = text(me, "userName");
         portrait = text(me, "portrait");
     } else if (member == "10086") {
@@ -874,7 +969,16 @@ std::optional<std::string> StandinState::Impl::answerWritings(const std::string&
     const Json empty{{"data", Json::array()}, {"total", 0}, {"verification", 1}};
     if (method == "get.interact.list" && given.contains("ownerid") && memberById(text(given, "ownerid")))
         return empty.dump();
-    if (method == "get.media.subscribe" && memberById(text(given, "userid"))) return empty.dump();
+    // A member's own post or report opens as it was written, pictures and all.
+    if (method == "get.interact.detialv1" && !text(given, "sourceid").empty()) {
+        auto rows = database.executeQuery(
+            "SELECT record FROM writings WHERE kind = 'published' AND CAST(json_extract(record, '$.sourceid') AS TEXT) = ?",
+            {text(given, "sourceid")});
+        if (rows.empty()) return std::nullopt;
+        Json written = Json::parse(text(rows.front(), "record"), nullptr, false);
+        if (!written.is_object()) return std::nullopt;
+        return Json{{"data", Json::array({interactionRow(written)})}, {"total", 1}, {"verification", 1}}.dump();
+    }
     if (method != "get.activestates.list") return std::nullopt;
     const std::string member = text(given, "userid");
     if (!memberById(member)) return std::nullopt;
@@ -986,18 +1090,33 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
         auto detail = fixture("mall", "get.goods.detial", Json{{"goodsid", id}});
         const Json* record = detail ? firstRecord(*detail) : nullptr;
         if (!record || text(*record, "goodsid") != id) return std::nullopt;
-        const long long price = centsOfField(*record, "groupprice");
+        long long price = centsOfField(*record, "groupprice");
+        // The chosen option ("skuid": its values' ids joined by "-", as "12-40"; a web page may
+        // name fewer): its values' names for "规格：", and the price the whole choice adds to the
+        // goods' own. An order made without one (the group-buy pages send "0") is priced as the goods.
+        const std::string sku = text(entry, "skuid");
+        const Json attributes = record->value("attrs", Json::array());
+        const Json options = record->value("hideattr", Json::array());
+        for (const auto& offered : options) {
+            if (!sku.empty() && text(offered, "sgaids") == sku) price += centsOfField(offered, "price");
+        }
+        std::string option;
+        for (std::size_t at = 0; !sku.empty() && at <= sku.size();) {
+            const std::size_t dash = std::min(sku.find('-', at), sku.size());
+            const std::string pvid = sku.substr(at, dash - at);
+            for (const auto& attribute : attributes) {
+                if (!attribute.is_object()) continue;
+                for (const auto& value : attribute.value("pvs", Json::array())) {
+                    if (text(value, "pvid") == pvid) option += (option.empty() ? "" : " ") + text(value, "name");
+                }
+            }
+            at = dash + 1;
+        }
         if (price <= 0) return std::nullopt;
         goodsCents += price * quantity;
         if (!shipsFree(*record)) freeShipping = false;
         count += static_cast<int>(quantity);
         const std::string pictures = text(*record, "detailimgs");
-        std::string option;
-        for (const auto& attribute : record->value("attrs", Json::array())) {
-            for (const auto& value : attribute.value("pvs", Json::array())) {
-                if (!text(entry, "skuid").empty() && text(value, "pvid") == text(entry, "skuid")) option = text(value, "name");
-            }
-        }
         goods.push_back({{"goodsid", std::stoll(id)},
                          {"goodstitle", text(*record, "name")},
                          {"goodsimg", pictures.substr(0, pictures.find(','))},
@@ -1013,8 +1132,8 @@ std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
     auto sure = fixture("mall", "get.onlineshop.ordersure", given);
     if (sure && firstRecord(*sure)) rewards.amendOrderTerms(given, (*sure)["data"][0]);
     const Json* offer = sure ? firstRecord(*sure) : nullptr;
-    const Json none = Json::object();
-    const Json& terms = offer ? *offer : none;
+    Json terms = offer ? *offer : Json::object();
+    fillReceiveInfo(memberOf(given), terms);
     const long long freight = freeShipping ? 0 : centsOfField(terms, "orderfreight");
     long long coupon = 0, redPacket = 0, gold = 0;
     if (const std::string ucid = text(given, "ucid"); !ucid.empty() && ucid != "0") {
@@ -1101,6 +1220,16 @@ std::optional<std::string> StandinState::Impl::answerMall(const std::string& met
         if (status < 1 || status > 4) return refusal(-1, "该订单不能申请退款").dump();
         return std::nullopt;
     }
+    // A member's own order is cancelled only while unpaid, and its receipt confirmed only while
+    // on its way.
+    if (method == "set.onlineshop.ordercancel" || method == "set.onlineshop.confirmorder") {
+        auto own = order(text(given, "orderid"));
+        if (!own) return std::nullopt;
+        const long long status = number(*own, "statusid");
+        if (method == "set.onlineshop.ordercancel" && status != 0) return refusal(-1, "该订单不能取消").dump();
+        if (method == "set.onlineshop.confirmorder" && status != 2 && status != 3)
+            return refusal(-1, "该订单不能确认收货").dump();
+    }
     return std::nullopt;
 }
 
@@ -1112,10 +1241,33 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         auto priced = priceOrder(given);
         if (!priced) return;
         saveOrder(*priced);
+        // The identity given for cross-border goods is the member's verified identity from then on.
+        if (auto member = memberById(memberOf(given));
+            member && !text(given, "realname").empty() && !text(given, "receiveidnumber").empty()) {
+            Json profile = Json::parse(text(*member, "profile"), nullptr, false);
+            if (!profile.is_object()) profile = Json::object();
+            profile["identity"] = {{"realname", text(given, "realname")}, {"IdCard", text(given, "receiveidnumber")}};
+            saveProfile(*member, profile);
+        }
         Json& first = reply["data"][0];
         first["orderid"] = (*priced)["ordersid"];
         first["OrderPayPrice"] = centsOfField(*priced, "price") / 100.0;
         changed = true;
+        return;
+    }
+    if (method == "set.onlineshop.ordercancel" || method == "set.onlineshop.confirmorder" ||
+        method == "set.onlineshop.orderdelete") {
+        auto own = order(text(given, "orderid"));
+        if (!own || !accepted(reply)) return;
+        if (method == "set.onlineshop.orderdelete") {
+            database.executeUpdate("DELETE FROM orders WHERE number = ?", {text(*own, "ordersid")});
+            return;
+        }
+        const bool cancel = method == "set.onlineshop.ordercancel";
+        (*own)["statusid"] = cancel ? -1 : 4;
+        (*own)["statusinfo"] = cancel ? "已取消" : "待评价";
+        (*own)["statusname"] = (*own)["statusinfo"];
+        saveOrder(*own);
         return;
     }
     if (method == "get.onlineshop.orderpay" || method == "set.onlineshop.orderrefund") {
@@ -1141,18 +1293,26 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         return;
     }
     if (!amendLists) return;
-    // The confirmation's freight follows the goods it confirms, as the order's will.
-    if (method == "get.onlineshop.ordersure") {
+    if (method == "get.onlineshop.ordersure" && firstRecord(reply)) {
+        // The confirmation's freight follows the goods it confirms, as the order's will.
         const Json products = Json::parse(text(given, "products"), nullptr, false);
-        if (!firstRecord(reply) || !products.is_array() || products.empty()) return;
-        for (const auto& entry : products) {
+        bool allFree = products.is_array() && !products.empty();
+        for (const auto& entry : allFree ? products : Json::array()) {
             const std::string id = productId(entry);
-            if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) return;
+            if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) {
+                allFree = false;
+                break;
+            }
             auto detail = fixture("mall", "get.goods.detial", Json{{"goodsid", id}});
             const Json* goods = detail ? firstRecord(*detail) : nullptr;
-            if (!goods || !shipsFree(*goods)) return;
+            if (!goods || !shipsFree(*goods)) {
+                allFree = false;
+                break;
+            }
         }
-        reply["data"][0]["orderfreight"] = 0;
+        if (allFree) reply["data"][0]["orderfreight"] = 0;
+        // The confirmation ships to the member's own addresses.
+        fillReceiveInfo(memberOf(given), reply["data"][0]);
         changed = true;
         return;
     }
@@ -1174,9 +1334,10 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
             if (record.is_object() && listHolds(orderstate, number(record, "statusid"))) rows.push_back(record);
         }
         if (rows.empty()) return;
-        // After the paper's own rows of the first page, newest first.
+        // Newest first: before the paper's older rows.
         const long long added = static_cast<long long>(rows.size());
-        for (auto& record : rows) reply["data"].push_back(std::move(record));
+        for (auto& record : reply["data"]) rows.push_back(std::move(record));
+        reply["data"] = std::move(rows);
         if (reply.contains("total")) reply["total"] = number(reply, "total") + added;
         changed = true;
     }
@@ -1276,10 +1437,187 @@ void StandinState::Impl::settleWallet(const std::string& method, const Json& giv
     changed = true;
 }
 
+// ---- a member's own lists
+
+namespace {
+
+// Lists of what a member has, kept, written or was sent, which the fixtures fill with the fixture
+// member's rows: a member the state made starts with each of them empty (and its own rows join
+// them as it adds them), unless the call carries a parameter that makes it someone else's list.
+struct OwnList {
+    const char* api;
+    const char* method;
+    const char* unless = nullptr;
+};
+const OwnList kOwnLists[] = {
+    {"news", "get.member.collection"},       {"news", "get.member.notify"},
+    {"news", "get.member.systemnotify"},     {"news", "get.member.praiselist"},
+    {"news", "get.member.commentlist"},      {"news", "get.order.list", "merchantid"},
+    {"news", "get.institutions.subscribe"},  {"news", "get.media.subscribe"},
+    {"news", "get.useraddress.list"},        {"mall", "get.onlineshop.myorderlist"},
+    {"mall", "get.onlineshop.mycollection"}, {"mall", "get.onlineshop.myaddresslist"},
+};
+
+// Own addresses get ids from here on, clear of the fixtures' (101, 501 and the like).
+constexpr long long kFirstOwnAddressId = 80001;
+
+// The fields of an address as both APIs list it; "uaid" is the news API's name for its id.
+const char* const kAddressFields[] = {"receivename", "mobilephone", "province", "provinceid", "city",
+                                      "cityid",      "county",      "countyid", "address"};
+
+// What a picture's bytes are, by their first bytes: its file name ending and content type, or
+// nothing for bytes that are no picture.
+std::optional<std::pair<std::string, std::string>> pictureKind(const std::string& bytes)
+{
+    if (bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0) return std::pair<std::string, std::string>{"png", "image/png"};
+    if (bytes.rfind("\xFF\xD8\xFF", 0) == 0) return std::pair<std::string, std::string>{"jpg", "image/jpeg"};
+    if (bytes.rfind("GIF87a", 0) == 0 || bytes.rfind("GIF89a", 0) == 0)
+        return std::pair<std::string, std::string>{"gif", "image/gif"};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> StandinState::Impl::answerOwnLists(const std::string& api, const std::string& method,
+                                                              const Json& given)
+{
+    const std::string member = memberOf(given);
+    if (member.empty() || !memberById(member)) return std::nullopt;
+    // "身份认证": a member the state made has not verified its identity (state 2) until an order of
+    // cross-border goods gave it.
+    if (api == "mall" && method == "get.onlineshop.myidcardcheck") {
+        const Json profile = Json::parse(text(*memberById(member), "profile"), nullptr, false);
+        const Json identity = profile.is_object() ? profile.value("identity", Json()) : Json();
+        Json record{{"state", 2}, {"realname", ""}, {"IdCard", ""}, {"msg", "未认证"}};
+        if (identity.is_object())
+            record = {{"state", 1}, {"realname", text(identity, "realname")}, {"IdCard", text(identity, "IdCard")}, {"msg", "已认证"}};
+        return Json{{"verification", 1}, {"total", 1}, {"data", Json::array({record})}}.dump();
+    }
+    for (const auto& list : kOwnLists) {
+        if (api != list.api || method != list.method || (list.unless && given.contains(list.unless))) continue;
+        return Json{{"data", Json::array()}, {"total", 0}, {"verification", 1}}.dump();
+    }
+    return std::nullopt;
+}
+
+// ---- addresses
+
+std::vector<Json> StandinState::Impl::addresses(const std::string& member)
+{
+    std::vector<Json> found;
+    // The default first, then in the order they were added.
+    for (const auto& row : database.executeQuery(
+             "SELECT record FROM addresses WHERE member = ? ORDER BY json_extract(record, '$.isdefault') DESC, id",
+             {member})) {
+        Json record = Json::parse(text(row, "record"), nullptr, false);
+        if (record.is_object()) found.push_back(std::move(record));
+    }
+    return found;
+}
+
+void StandinState::Impl::fillReceiveInfo(const std::string& member, Json& terms)
+{
+    if (!terms.is_object()) return;
+    const auto own = addresses(member);
+    Json rows = Json::array();
+    for (const auto& address : own) rows.push_back(address);
+    // The fixture member's own addresses follow the fixtures' (its default first).
+    if (!memberById(member) && terms.contains("receiveinfo") && terms["receiveinfo"].is_array()) {
+        const bool ownDefault = !own.empty() && number(own.front(), "isdefault") == 1;
+        Json theirs = terms["receiveinfo"];
+        for (auto& address : theirs) {
+            if (ownDefault && address.is_object()) address["isdefault"] = 0;
+        }
+        Json joined = Json::array();
+        if (ownDefault) joined.push_back(own.front());
+        for (auto& address : theirs) joined.push_back(std::move(address));
+        for (std::size_t i = ownDefault ? 1 : 0; i < own.size(); ++i) joined.push_back(own[i]);
+        rows = std::move(joined);
+    }
+    terms["receiveinfo"] = std::move(rows);
+}
+
+void StandinState::Impl::settleAddresses(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                         bool amendLists)
+{
+    const bool news = method == "set.useraddress.add" || method == "set.useraddress.list";
+    const bool save = method == "set.useraddress.add" || method == "set.onlineshop.myaddressdetail";
+    const bool remove = method == "set.useraddress.list" || method == "set.onlineshop.myaddresslist";
+    if (save || remove) {
+        if (!accepted(reply)) return;
+        const std::string member = news && method == "set.useraddress.add" ? text(given, "uid") : memberOf(given);
+        const std::string id = news && remove ? text(given, "uaid") : text(given, "addressid");
+        if (remove) {
+            // Only the member's own (when the call names the member) address goes.
+            database.executeUpdate("DELETE FROM addresses WHERE CAST(id + ? AS TEXT) = ? AND (? = '' OR member = ?)",
+                                   {kFirstOwnAddressId - 1, id, member, member});
+            return;
+        }
+        if (member.empty()) return;
+        Json record = Json::object();
+        for (const char* field : kAddressFields) record[field] = given.value(field, Json(""));
+        const bool isDefault = text(given, news ? "isDefault" : "isdefault") == "1";
+        record["isdefault"] = isDefault ? 1 : 0;
+        database.beginTransaction();
+        if (isDefault)
+            database.executeUpdate("UPDATE addresses SET record = json_set(record, '$.isdefault', 0) WHERE member = ?",
+                                   {member});
+        const bool edits = !id.empty() && database.executeUpdate(
+                                              "UPDATE addresses SET record = json_patch(record, ?) WHERE member = ? AND "
+                                              "CAST(id + ? AS TEXT) = ?",
+                                              {record.dump(), member, kFirstOwnAddressId - 1, id}) &&
+                           database.changes() > 0;
+        if (!edits) {
+            database.executeUpdate("INSERT INTO addresses (member, record) VALUES (?, ?)", {member, record.dump()});
+            const long long made = kFirstOwnAddressId - 1 + database.lastInsertRowId();
+            database.executeUpdate(
+                "UPDATE addresses SET record = json_set(record, '$.addressid', ?, '$.uaid', ?) WHERE id = ?",
+                {made, made, database.lastInsertRowId()});
+        }
+        database.commit();
+        return;
+    }
+    if (!amendLists || (method != "get.useraddress.list" && method != "get.onlineshop.myaddresslist") ||
+        !firstPage(given) || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
+        return;
+    Json terms{{"receiveinfo", reply["data"]}};
+    fillReceiveInfo(memberOf(given), terms);
+    if (terms["receiveinfo"] == reply["data"]) return;
+    reply["data"] = std::move(terms["receiveinfo"]);
+    reply["total"] = static_cast<long long>(reply["data"].size());
+    changed = true;
+}
+
+// ---- uploaded pictures
+
+void StandinState::Impl::settlePictures(const std::string& method, const Json& given, Json& reply, bool& changed,
+                                        const std::vector<Upload>& uploads)
+{
+    if (method != "set.picture.add" || !accepted(reply)) return;
+    // The first picture the call carried is kept; bytes that are no picture are refused.
+    for (const auto& upload : uploads) {
+        const auto kind = pictureKind(upload.bytes);
+        if (!kind) continue;
+        database.executeUpdate("INSERT INTO pictures (member, type, bytes) VALUES (?, ?, ?)",
+                               {memberOf(given), kind->second,
+                                jsonData(Bytes(upload.bytes.begin(), upload.bytes.end()))});
+        const std::string address =
+            "{{base}}/uploads/picture-" + std::to_string(database.lastInsertRowId()) + "." + kind->first;
+        Json& first = reply["data"][0];
+        first["path"] = address;
+        if (first.contains("spath")) first["spath"] = address;
+        changed = true;
+        return;
+    }
+    reply = refusal(-1, "上传图片失败");
+    changed = true;
+}
+
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
 {
     impl_->completeRefunds();
     if (auto own = impl_->rewards.answer(api, method, given)) return own;
+    if (auto own = impl_->answerOwnLists(api, method, given)) return own;
     if (api == "news") {
         if (auto own = impl_->answerMembers(method, given)) return own;
         if (auto own = impl_->answerWallet(method, given)) return own;
@@ -1290,7 +1628,7 @@ std::optional<std::string> StandinState::answer(const std::string& api, const st
 }
 
 std::string StandinState::settle(const std::string& api, const std::string& method, const Json& given, std::string body,
-                                 bool scripted)
+                                 bool scripted, const std::vector<Upload>& uploads)
 {
     Json reply = Json::parse(body, nullptr, false);
     if (reply.is_discarded()) return body;
@@ -1302,8 +1640,26 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
         impl_->settleWallet(method, given, reply, changed, !scripted);
     }
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
+    impl_->settleAddresses(method, given, reply, changed, !scripted);
+    if (!scripted) impl_->settlePictures(method, given, reply, changed, uploads);
     impl_->rewards.settle(api, method, given, reply, changed, scripted);
     return changed ? reply.dump() : body;
+}
+
+std::optional<StandinState::Upload> StandinState::uploadedPicture(const std::string& name) const
+{
+    // "picture-N.png": the picture kept N-th.
+    const std::size_t dot = name.find('.');
+    if (name.rfind("picture-", 0) != 0 || dot == std::string::npos) return std::nullopt;
+    const std::string id = name.substr(8, dot - 8);
+    if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    auto rows = impl_->database.executeQuery("SELECT type, bytes FROM pictures WHERE id = ?", {std::stoll(id)});
+    if (rows.empty()) return std::nullopt;
+    const auto bytes = dataFromJson(rows.front()["bytes"]);
+    const auto kind = bytes ? pictureKind(std::string(bytes->begin(), bytes->end())) : std::nullopt;
+    // The name's ending is the picture's own.
+    if (!kind || name.substr(dot + 1) != kind->first) return std::nullopt;
+    return Upload{kind->second, std::string(bytes->begin(), bytes->end())};
 }
 
 }  // namespace nw::standin

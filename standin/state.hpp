@@ -9,12 +9,22 @@
 //   "set.member.information", "set.member.modifypwd", "set.member.repwd" and
 //   "set.member.changephone" change what later answers say of that member. The fixture members
 //   are answered by their fixtures as they always were.
-// - marks: subscriptions to institutions and media accounts, likes and favourites, which later
-//   lists and pages show in their flags and counts;
+// - each member's own: what the fixtures say of "the member" is the fixture member's (13812345678),
+//   so a member the state made starts empty: its identity not verified, and no addresses, orders,
+//   subscriptions, favourites, notices, likes or comments of someone else's; the flags of the
+//   paper's lists (subscribed, liked, kept) are its own marks alone;
+// - addresses ("set.useraddress.add", "set.onlineshop.myaddressdetail" and their deletes), listed
+//   by both APIs and offered by the order confirmation, the default first;
+// - marks: subscriptions to institutions and media accounts (their lists in the order the paper
+//   lists the accounts, however the subscriptions arrived), likes of articles, posts and comments
+//   and favourites, which later lists and pages show in their flags and counts;
 // - writings: comments and replies, questions to officials, posts and reports, which later lists
-//   show first (and their counts include);
-// - the mall: orders with totals worked out from the goods, shipping and deductions, their
-//   payment and refund (passed kRefundSeconds after its request);
+//   show first (and their counts include); a post's own page ("get.interact.detialv1") shows it;
+// - the mall: orders with totals worked out from the goods, the chosen option ("规格"), shipping
+//   and deductions, listed newest first before the paper's, their payment, cancellation (while
+//   unpaid), deletion and refund (passed kRefundSeconds after its request);
+// - uploaded pictures ("set.picture.add"): each kept in the store and answered with its own
+//   address, "{{base}}/uploads/picture-N.png" (or .jpg, .gif), which the server serves;
 // - the wallet: the balance ("get.member.balance", the fixtures' until a withdrawal changes it; 0
 //   for a member the state made) and the records ("get.member.tradrecords") of payments, passed
 //   refunds and withdrawals, newest first.
@@ -24,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/json.hpp"
 
@@ -52,12 +63,22 @@ public:
 
     // The state's own answer to a call, before the fixtures; none leaves the call to them.
     std::optional<std::string> answer(const std::string& api, const std::string& method, const Json& given);
+    // A file a call carried (a part of a multipart body with a file name).
+    struct Upload {
+        std::string contentType;
+        std::string bytes;
+    };
+
     // Takes in what an answered call changed (a write the answer accepted) and returns the answer
     // with what the state adds to it (a list's own rows, flags and counts). An answer a test or
-    // script set (`scripted`) keeps its rows and amounts: the state adds no rows to it and prices
-    // no order from it.
+    // script set (`scripted`) keeps its rows and amounts: the state adds no rows to it, prices no
+    // order from it and keeps none of the `uploads`.
     std::string settle(const std::string& api, const std::string& method, const Json& given, std::string body,
-                       bool scripted = false);
+                       bool scripted = false, const std::vector<Upload>& uploads = {});
+
+    // A kept picture by the name its address ends in ("picture-3.png"), with its content type;
+    // none for a name the state did not give.
+    std::optional<Upload> uploadedPicture(const std::string& name) const;
 
     // Hashes a password with a salt as the store keeps it (PBKDF2-HMAC-SHA256), for tests.
     static std::string passwordHash(const std::string& password, const std::string& salt, int rounds);

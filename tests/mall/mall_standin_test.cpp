@@ -254,9 +254,10 @@ TEST_F(MallStandinTest, ASearchIsStoredAndSortedAndTwoGoodsAreReviewed)
     // The two reviews travel side by side; they arrive in either order.
     if (reviews[0]["gid"] != 101) std::swap(reviews[0], reviews[1]);
     EXPECT_EQ(reviews[1]["gid"], 999);
-    const std::string picture = server->base() + "/pictures/goods-cake.jpg,";
+    // Each photo is kept under an address of its own.
+    const std::string kept = server->base() + "/uploads/";
     EXPECT_EQ(reviews[0]["fen"], "4");
-    EXPECT_EQ(reviews[0]["images"], picture + picture);
+    EXPECT_EQ(reviews[0]["images"], kept + "picture-1.jpg," + kept + "picture-2.jpg,");
     EXPECT_EQ(reviews[1]["fen"], "5");
     EXPECT_EQ(reviews[1]["images"], "");
     advance(2);

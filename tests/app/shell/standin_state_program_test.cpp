@@ -1,8 +1,10 @@
 // The nearwell program headless against a stand-in that keeps its state in a file: a new member
 // registers, signs in with its own password, likes and comments on an article, subscribes to an
-// institution, buys a goods with a coupon and pays; after the app and the stand-in start again on
-// the same file, the member signs in again and finds the like, the comment, the subscription and
-// the order paid.
+// institution, buys a goods with a coupon, shipped to an address of its own (it has none of the
+// fixture member's), and pays, and "查看订单" shows the order paid with the option chosen; it likes
+// a show post (26 -> 27) and publishes one with a picture of its own; after the app and the
+// stand-in start again on the same file, the member signs in again and finds the like, the comment,
+// the subscription, the address, the order paid, the post's like and its own post.
 #include <fstream>
 #include <sstream>
 
@@ -178,6 +180,35 @@ tap 60 424
 wait 2
 idle
 expect 确认订单
+expect 您还没有收货地址，点击添加
+tap 160 100
+wait 1
+idle
+tap 160 528
+wait 1
+idle
+tap 160 84
+type 江小帆
+tap 160 129
+type 13700001234
+tap 160 174
+wait 1
+idle
+tap 292 390
+wait 1
+idle
+tap 160 219
+type 江东北路8号
+tap 292 336
+wait 0.5
+tap 160 538
+wait 2
+idle
+expect 浙江省杭州市上城区江东北路8号
+tap 160 100
+wait 1
+idle
+expect 收件人：江小帆
 drag 160 450 160 100
 wait 1
 idle
@@ -199,6 +230,36 @@ tap 270 543
 wait 1
 idle
 expect 您的包裹已整装待发~
+tap 90 224
+wait 2
+idle
+expect 商城订单
+expect 待发货
+expect 规格：250g
+expect ￥207.80
+screen QJShowmeDetailViewController {"id": 501}
+wait 3
+idle
+expect 26
+tap 234 280
+wait 1
+idle
+expect 27
+screen QJShowmePublishViewController
+wait 1
+idle
+tap 160 140
+type 江边的早霞
+tap 46 271
+wait 1
+idle
+kit picker )" + std::string(NEARWELL_SOURCE) + R"(/standin/data/pictures/art-greenway.jpg
+tap 160 467
+wait 1
+idle
+tap 293 42
+wait 2
+idle
 )";
     Run before = run("first", first);
     ASSERT_EQ(before.exitCode, 0) << before.err;
@@ -258,6 +319,19 @@ wait 1
 idle
 expect 商城消费
 expect -207.80
+screen UserAddressListVC
+wait 1
+idle
+expect 浙江省杭州市上城区江东北路8号
+screen QJShowmeDetailViewController {"id": 501}
+wait 3
+idle
+expect 27
+screen RQPersonDynamicVC
+wait 2
+idle
+expect 江边的早霞
+expect 发表了我秀
 )";
     Run after = run("second", second);
     EXPECT_EQ(after.exitCode, 0) << after.err;

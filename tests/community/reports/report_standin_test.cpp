@@ -98,7 +98,9 @@ TEST_F(ReportStandinTest, AReportWithTwoPhotosReachesTheStandinAsTwoUploadsAndTh
         if (names.back() == "set.source.add") report = call["params"];
     }
     EXPECT_EQ(names, (std::vector<std::string>{"set.picture.add", "set.picture.add", "set.source.add"}));
-    EXPECT_EQ(report["images"], "/upload/avatar/10086.png,/upload/avatar/10086.png");
+    // Each photo is kept under an address of its own.
+    const std::string uploads = server->base() + "/uploads/";
+    EXPECT_EQ(report["images"], uploads + "picture-1.jpg," + uploads + "picture-2.jpg");
     EXPECT_EQ(report["title"], "公园北门垃圾桶满了没人清");
     EXPECT_EQ(report["userid"], "77");
 }

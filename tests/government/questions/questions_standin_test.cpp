@@ -87,8 +87,9 @@ TEST_F(QuestionsStandinTest, AQuestionWithTwoPhotosIsFollowedToItsPageAndComment
     ASSERT_EQ(uploads.size(), 2u);
     const auto questions = callsNamed("set.institutions.questionadd");
     ASSERT_EQ(questions.size(), 1u);
-    const std::string picture = server->base() + "/pictures/avatar.png";
-    EXPECT_EQ(questions[0]["params"].value("images", ""), picture + picture);
+    // Each photo is kept under an address of its own.
+    const std::string kept = server->base() + "/uploads/";
+    EXPECT_EQ(questions[0]["params"].value("images", ""), kept + "picture-1.png" + kept + "picture-2.png");
     EXPECT_EQ(questions[0]["params"].value("userid", ""), "10086");
     EXPECT_EQ(questions[0]["params"].value("cid", ""), "2");
     EXPECT_EQ(toastLog().back().text, "提问成功，请等待审核");

@@ -1,0 +1,390 @@
+// Each member's own, against the stand-in with its real fixtures and a state file: a member
+// registered now sees nothing of the fixture member's, and what it does (an address, a like, an
+// uploaded picture on a post, an order with its option, paid) is there again after a restart.
+#include <cctype>
+#include <cstdio>
+
+#include "api/cipher/request_signing.hpp"
+#include "platform/net/http.hpp"
+#include "standin/server.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+constexpr const char* kKey = "abcd1234";
+constexpr const char* kFixtureMember = "10086";
+// A picture as a phone uploads it: PNG's signature, then bytes of its own.
+const std::string kPicture = std::string("\x89PNG\r\n\x1a\n", 8) + "a member's own picture";
+
+class StandinMembersTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        setHttpTransport(makeCurlTransport());
+        start();
+    }
+    void TearDown() override
+    {
+        server->stop();
+        setHttpTransport(nullptr);
+        PlatformTest::TearDown();
+    }
+    void start()
+    {
+        standin::StandinServer::Options options;
+        options.requestKey = kKey;
+        options.stateFile = scratch() / "state.sqlite";
+        server = std::make_unique<standin::StandinServer>(options);
+        ASSERT_TRUE(server->start());
+    }
+    void restart()
+    {
+        server->stop();
+        server.reset();
+        start();
+    }
+
+    HttpResult send(HttpRequest request)
+    {
+        request.timeout = 10;
+        return sendSynchronousRequest(request);
+    }
+    // The signed query of a call.
+    static std::string query(const std::string& method, const Json& parameters)
+    {
+        auto params = api::encryptParams(parameters.dump(), kKey);
+        return "?Method=" + method + "&Params=" + escapeQueryValue(*params) +
+               "&Sign=" + api::signature(kKey, method, params);
+    }
+    static std::string escapeQueryValue(const std::string& value)
+    {
+        std::string escaped;
+        for (const unsigned char c : value) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+                escaped += static_cast<char>(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                escaped += hex;
+            }
+        }
+        return escaped;
+    }
+    // A signed call of the news API (or the mall's) and its reply, with the stand-in's address
+    // written as "{{base}}" again.
+    Json call(const std::string& method, const Json& parameters, const std::string& api = "news")
+    {
+        HttpRequest request;
+        request.method = "GET";
+        request.url = server->address() + (api == "mall" ? "mall" : "") + query(method, parameters);
+        return reply(send(request));
+    }
+    Json reply(const HttpResult& result)
+    {
+        if (!result.response) return Json();
+        std::string body = result.response->body;
+        const std::string base = server->base();
+        for (std::size_t at = body.find(base); at != std::string::npos; at = body.find(base, at))
+            body.replace(at, base.size(), "{{base}}");
+        return Json::parse(body, nullptr, false);
+    }
+    // A picture sent as the phone sends it: a multipart body with one file.
+    Json upload(const std::string& bytes)
+    {
+        MultipartFormData form("member-upload-boundary");
+        form.appendFile("quimo.png", "1.png", "image/png", bytes);
+        HttpRequest request;
+        request.method = "POST";
+        request.url = server->address() + query("set.picture.add", {{"picturename", "1.png"}});
+        request.body = form.body(false);
+        request.setHeader("Content-Type", form.contentType());
+        return reply(send(request));
+    }
+    std::string fetch(const std::string& address)
+    {
+        HttpRequest request;
+        request.method = "GET";
+        request.url = server->base() + address.substr(std::string("{{base}}").size());
+        const HttpResult result = send(request);
+        return result.response && result.response->status == 200 ? result.response->body : std::string("(none)");
+    }
+    static Json first(const Json& reply)
+    {
+        return reply.is_object() && !reply["data"].empty() ? reply["data"][0] : Json();
+    }
+
+    std::string registerMember(const std::string& mobile)
+    {
+        call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
+        const Json made =
+            first(call("set.member.register", {{"mobile", mobile}, {"code", "246810"}, {"password", "pw2026"}}));
+        EXPECT_EQ(made["state"], 1);
+        return made["userid"].dump();
+    }
+
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+TEST_F(StandinMembersTest, ANewMemberSeesNoneOfTheFixtureMembersOwn)
+{
+    const std::string member = registerMember("13700008888");
+    // The fixture member's own lists and flags, as a member registered now asks for its own: each
+    // holds something for the fixture member and nothing for the new one.
+    struct Row {
+        const char* api;
+        const char* method;
+        Json parameters;
+    };
+    const Row lists[] = {
+        {"mall", "get.onlineshop.myaddresslist", {{"isdefault", 0}, {"siteid", "10000"}}},
+        {"news", "get.useraddress.list", {{"pageIndex", 1}, {"pageSize", 10}}},
+        {"mall", "get.onlineshop.myorderlist", {{"orderstate", "0"}, {"pageIndex", 1}, {"pageSize", "10"}}},
+        {"news", "get.order.list", {{"orderstate", ""}}},
+        {"news", "get.institutions.subscribe", Json::object()},
+        {"news", "get.media.subscribe", {{"topnum", "20"}}},
+        {"news", "get.member.collection", {{"collectiontype", "1"}}},
+        {"mall", "get.onlineshop.mycollection", Json::object()},
+        {"news", "get.member.notify", Json::object()},
+        {"news", "get.member.praiselist", Json::object()},
+    };
+    for (const auto& row : lists) {
+        SCOPED_TRACE(row.method);
+        Json theirs = row.parameters, mine = row.parameters;
+        theirs["userid"] = kFixtureMember;
+        mine["userid"] = member;
+        EXPECT_FALSE(call(row.method, theirs, row.api)["data"].empty());
+        EXPECT_TRUE(call(row.method, mine, row.api)["data"].empty());
+    }
+    // "身份认证": verified for the fixture member, not for the new one.
+    EXPECT_EQ(first(call("get.onlineshop.myidcardcheck", {{"userid", kFixtureMember}}, "mall"))["state"], 1);
+    const Json identity = first(call("get.onlineshop.myidcardcheck", {{"userid", member}}, "mall"));
+    EXPECT_EQ(identity["state"], 2);
+    EXPECT_EQ(identity["realname"], "");
+    // The order confirmation offers no one's address; the institutions' flags are the member's own.
+    EXPECT_TRUE(first(call("get.onlineshop.ordersure", {{"userid", member}}, "mall"))["receiveinfo"].empty());
+    const Json institutions = call("get.institutions.list", {{"userid", member}, {"cid", "1"}});
+    for (const auto& institution : institutions["data"])
+        EXPECT_EQ(institution["isorder"].dump(), "0") << institution["name"];
+    // Its profile is its own.
+    const Json profile = first(call("get.member.information", {{"userid", member}}));
+    EXPECT_EQ(profile["usermobile"], "13700008888");
+    EXPECT_EQ(profile["homeid"], "0");
+}
+
+TEST_F(StandinMembersTest, WhatAMemberDoesIsItsOwnAndSurvivesARestart)
+{
+    const std::string member = registerMember("13700009999");
+    // An address, the default.
+    EXPECT_EQ(first(call("set.onlineshop.myaddressdetail",
+                         {{"userid", member},
+                          {"isdefault", "1"},
+                          {"siteid", "10000"},
+                          {"receivename", "江小帆"},
+                          {"mobilephone", "13700009999"},
+                          {"province", "浙江省"},
+                          {"city", "宁波市"},
+                          {"county", "鄞州区"},
+                          {"address", "江东北路 8 号"}},
+                         "mall"))["state"],
+              1);
+    // A like of the fixture's post 501 (26 likes).
+    call("set.source.sharepraise", {{"userid", member}, {"clueid", 501}, {"operationtype", 2}});
+    // A picture, answered with its own address, on a post of its own.
+    const Json uploaded = first(upload(kPicture));
+    ASSERT_EQ(uploaded["state"], 1);
+    const std::string picture = uploaded["path"];
+    EXPECT_EQ(uploaded["spath"], picture);
+    EXPECT_EQ(picture.rfind("{{base}}/uploads/", 0), 0u) << picture;
+    EXPECT_EQ(
+        first(call("set.interact.add",
+                   {{"sourcetype", 4}, {"userid", member}, {"details", "江边的早霞"}, {"images", picture}}))["state"],
+        1);
+    // An order of goods 101 with its option "250g" + "礼盒" (168.00 + 30.00, shipped free), paid,
+    // with the identity a cross-border order asks for.
+    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", "12-41"}}});
+    const Json created = first(call("set.onlineshop.createorder",
+                                    {{"userid", member},
+                                     {"products", products.dump()},
+                                     {"addressid", "80001"},
+                                     {"realname", "江小帆"},
+                                     {"receiveidnumber", "330106199208150027"}},
+                                    "mall"));
+    const std::string order = created["orderid"];
+    EXPECT_DOUBLE_EQ(created["OrderPayPrice"].get<double>(), 198.0);
+    ASSERT_EQ(first(call("get.onlineshop.orderpay", {{"orderid", order}, {"payfee", "198.00"}}, "mall"))["state"], 1);
+    // The fixture member's orders: a new one of its own heads them, before the paper's older ones.
+    const std::string fixtureOrder = first(call(
+        "set.onlineshop.createorder", {{"userid", kFixtureMember}, {"products", products.dump()}}, "mall"))["orderid"];
+    EXPECT_EQ(first(call("get.onlineshop.myorderlist",
+                         {{"userid", kFixtureMember}, {"orderstate", "0"}, {"pageIndex", 1}}, "mall"))["ordersid"],
+              fixtureOrder);
+    // A second picture gets an address of its own; bytes that are no picture are refused.
+    EXPECT_NE(first(upload(kPicture + "2"))["path"], picture);
+    EXPECT_EQ(first(upload("not a picture"))["state"], -1);
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "before the restart" : "after the restart");
+        const Json addresses = call("get.onlineshop.myaddresslist", {{"userid", member}, {"isdefault", 0}}, "mall");
+        ASSERT_EQ(addresses["data"].size(), 1u);
+        EXPECT_EQ(addresses["data"][0]["receivename"], "江小帆");
+        EXPECT_EQ(addresses["data"][0]["isdefault"], 1);
+        EXPECT_EQ(call("get.useraddress.list", {{"userid", member}, {"pageIndex", 1}})["data"], addresses["data"]);
+        EXPECT_EQ(first(call("get.onlineshop.ordersure", {{"userid", member}}, "mall"))["receiveinfo"],
+                  addresses["data"]);
+
+        // The like, in the square's list and on the post's page, for this member alone.
+        for (const char* method : {"get.interact.list", "get.interact.detialv1"}) {
+            const Json post = first(call(method, {{"userid", member}, {"sourceid", 501}}));
+            EXPECT_EQ(post["isparised"], 1) << method;
+            EXPECT_EQ(post["praisecount"], 27) << method;
+        }
+        EXPECT_EQ(first(call("get.interact.detialv1", {{"userid", kFixtureMember}, {"sourceid", 501}}))["praisecount"],
+                  26);
+
+        // The picture is served as it was sent, and the post shows it in the member's lists and
+        // on its own page.
+        EXPECT_EQ(fetch(picture), kPicture);
+        const Json post = first(call("get.interact.list", {{"ownerid", member}, {"userid", member}, {"pageIndex", 1}}));
+        EXPECT_EQ(post["image"], Json::array({picture}));
+        EXPECT_EQ(first(call("get.interact.detialv1", {{"sourceid", post["sourceid"]}}))["image"],
+                  Json::array({picture}));
+        EXPECT_EQ(first(call("get.activestates.list", {{"userid", member}, {"pageIndex", 1}}))["images"],
+                  Json::array({picture}));
+
+        // The order paid heads the member's list, with the option chosen and the address it ships to.
+        const Json orders =
+            call("get.onlineshop.myorderlist", {{"userid", member}, {"orderstate", "0"}, {"pageIndex", 1}}, "mall");
+        ASSERT_EQ(orders["data"].size(), 1u);
+        EXPECT_EQ(orders["data"][0]["ordersid"], order);
+        EXPECT_EQ(orders["data"][0]["statusinfo"], "待发货");
+        EXPECT_EQ(orders["data"][0]["ordergoods"][0]["buyattrs"], "250g 礼盒");
+        EXPECT_EQ(orders["data"][0]["receivename"], "江小帆");
+        // "身份认证" reads the identity that order gave; the profile does not carry it.
+        const Json identity = first(call("get.onlineshop.myidcardcheck", {{"userid", member}}, "mall"));
+        EXPECT_EQ(identity["state"], 1);
+        EXPECT_EQ(identity["IdCard"], "330106199208150027");
+        EXPECT_FALSE(first(call("get.member.information", {{"userid", member}})).contains("identity"));
+        if (run == 0) restart();
+    }
+}
+
+TEST_F(StandinMembersTest, CommentLikesAreKeptAndCountedForTheMemberWhoGaveThem)
+{
+    const std::string member = registerMember("13700005656");
+    struct Row {
+        const char* like;
+        Json likeParameters;
+        const char* list;
+        Json listParameters;
+        long long comment;
+        long long support;  // the paper's count
+    };
+    const Row rows[] = {
+        // A comment under a show post, and one under an article.
+        {"set.interact.commentsupport",
+         {{"commentid", "7001"}},
+         "get.interact.commentlistv1",
+         {{"sourceid", 501}},
+         7001,
+         3},
+        {"set.discuss.top",
+         {{"commendid", "1100"}, {"flag", 1}},
+         "get.discuss.list",
+         {{"newsid", 1}, {"pageIndex", 1}},
+         1100,
+         37},
+    };
+    auto support = [this](const Row& row, const std::string& reader) {
+        Json parameters = row.listParameters;
+        parameters["userid"] = reader;
+        const Json list = call(row.list, parameters);
+        for (const auto& comment : list["data"]) {
+            if (comment["commentid"].dump() == std::to_string(row.comment) ||
+                comment["commentid"] == std::to_string(row.comment))
+                return comment["support"].get<long long>();
+        }
+        return -1LL;
+    };
+    for (const auto& row : rows) {
+        Json parameters = row.likeParameters;
+        parameters["userid"] = member;
+        EXPECT_EQ(first(call(row.like, parameters))["state"], 1) << row.like;
+    }
+    for (int run = 0; run < 2; ++run) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.list) + (run == 0 ? "" : " after the restart"));
+            EXPECT_EQ(support(row, member), row.support + 1);
+            EXPECT_EQ(support(row, kFixtureMember), row.support);
+        }
+        if (run == 0) restart();
+    }
+}
+
+TEST_F(StandinMembersTest, AMembersOwnOrderChangesOnlyAsItsStateAllows)
+{
+    const Json products = Json::array({Json{{"productid", "103"}, {"quetity", "1"}, {"skuid", ""}}});
+    const std::string order = first(call(
+        "set.onlineshop.createorder", {{"userid", kFixtureMember}, {"products", products.dump()}}, "mall"))["orderid"];
+    auto head = [this] {
+        return first(call("get.onlineshop.myorderlist",
+                          {{"userid", kFixtureMember}, {"orderstate", "0"}, {"pageIndex", 1}}, "mall"));
+    };
+    struct Step {
+        const char* method;
+        int state;
+        const char* headState;  // the first order's state after it (nullptr: the order is gone)
+    };
+    const Step steps[] = {
+        {"set.onlineshop.confirmorder", -1, "待付款"},  // not on its way
+        {"set.onlineshop.ordercancel", 1, "已取消"},
+        {"set.onlineshop.ordercancel", -1, "已取消"},  // once only
+        {"set.onlineshop.orderdelete", 1, nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.method);
+        EXPECT_EQ(first(call(step.method, {{"userid", kFixtureMember}, {"orderid", order}}, "mall"))["state"],
+                  step.state);
+        const Json top = head();
+        if (step.headState) {
+            EXPECT_EQ(top["ordersid"], order);
+            EXPECT_EQ(top["statusinfo"], step.headState);
+        } else {
+            EXPECT_NE(top["ordersid"], order);
+        }
+    }
+}
+
+TEST_F(StandinMembersTest, SubscriptionsListInThePapersOrderWhateverOrderTheyCameIn)
+{
+    // Two members follow the same accounts in opposite orders: their lists read alike.
+    const std::string a = registerMember("13700001212"), b = registerMember("13700003434");
+    for (const char* id : {"53", "52"}) call("set.media.userorder", {{"userid", a}, {"mediaid", id}, {"type", "1"}});
+    for (const char* id : {"52", "53"}) call("set.media.userorder", {{"userid", b}, {"mediaid", id}, {"type", "1"}});
+    for (const char* id : {"21", "11"})
+        call("set.institutions.memberorder", {{"userid", a}, {"institutionid", id}, {"type", "1"}});
+    for (const char* id : {"11", "21"})
+        call("set.institutions.memberorder", {{"userid", b}, {"institutionid", id}, {"type", "1"}});
+    auto ids = [this](const std::string& method, const std::string& member, const char* field) {
+        std::vector<std::string> found;
+        const Json list = call(method, {{"userid", member}});
+        for (const auto& section : list["data"]) found.push_back(section[field].dump());
+        return found;
+    };
+    const auto media = ids("get.media.subscribe", a, "mediaid");
+    EXPECT_EQ(media.size(), 2u);
+    EXPECT_EQ(ids("get.media.subscribe", b, "mediaid"), media);
+    const auto institutions = ids("get.institutions.subscribe", a, "id");
+    EXPECT_EQ(institutions, (std::vector<std::string>{"\"11\"", "\"21\""}));
+    EXPECT_EQ(ids("get.institutions.subscribe", b, "id"), institutions);
+    // Leaving one takes it off the list.
+    call("set.institutions.memberorder", {{"userid", a}, {"institutionid", "11"}, {"type", "0"}});
+    EXPECT_EQ(ids("get.institutions.subscribe", a, "id"), (std::vector<std::string>{"\"21\""}));
+}
+
+}  // namespace NW_UNITY_ID
+using namespace NW_UNITY_ID;
+}  // namespace
+}  // namespace nw::test

@@ -57,7 +57,7 @@ std::string roundSteps(bool measured)
         {"square-drag", "drag 160 450 160 150 1\n"},
         {"", "wait 1\ndrag 160 150 160 450 0.5\nwait 1\n"},
         {"tab-mall", "tap 224 543\nwait 1\nidle\nexpect 热卖单品\n"},
-        {"goods-page", "tap 261 430\nwait 1\nidle\nexpect 西湖龙井明前茶 250g 罐装\n"},
+        {"goods-page", "tap 261 430\nwait 1\nidle\nexpect 西湖龙井明前茶 罐装\n"},
         {"", "tap 22 42\nwait 1\nidle\n"},
         {"mall-drag", "drag 160 450 160 150 1\n"},
         {"", "wait 1\ntap 22 42\nwait 1\nidle\n"},

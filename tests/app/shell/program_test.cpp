@@ -9,6 +9,7 @@
 #include "platform/net/http.hpp"
 #include "platform/net/tcp_socket.hpp"
 #include "api/config/api_config.hpp"
+#include "app/shell/headless_runner.hpp"
 #include "standin/server.hpp"
 #include "tests/support/build_paths.hpp"
 #include "tests/support/command.hpp"
@@ -74,7 +75,12 @@ protected:
 
 TEST_F(ProgramTest, TourAgainstAFreshStandinHoldsEveryExpectAndShootsRealPictures)
 {
-    standin::StandinServer server({});
+    // The stand-in's clock starts where the headless app's does, so that both call the same day
+    // "today" whatever the machine's date.
+    standin::StandinServer::Options options;
+    options.clockStart = shell::kHeadlessEpoch;
+    options.timeZone = "Asia/Shanghai";
+    standin::StandinServer server(options);
     ASSERT_TRUE(server.start());
     const std::string tour = std::string(NEARWELL_SOURCE) + "/app/tour/tour.txt";
     std::string shots = shotsFolder();

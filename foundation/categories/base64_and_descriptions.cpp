@@ -109,6 +109,8 @@ std::string describe(const Json& value)
 {
     if (value.is_array()) return NSArray_Log::descriptionWithLocale(value);
     if (value.is_object()) return NSDictionary_Log::descriptionWithLocale(value);
+    // The console names a null element; screens and requests get the empty text instead.
+    if (value.is_null()) return "(null)";
     return nw::description(value);
 }
 

@@ -145,8 +145,9 @@ void TQURLCache::removeCachedResponseForRequest(const nw::HttpRequest& request)
         cachedResponses_.erase(found);
     }
     if (const Json* info = nw::objectForKey(responsesInfo_, request.url)) {
-        NSFileManager::defaultManager().removeItemAtPath(
-            (folder() / nw::description(nw::objectForKey(*info, "filename"))).string());
+        // An entry without a file name names no file (never the cache folder itself).
+        const std::string filename = nw::description(nw::objectForKey(*info, "filename"));
+        if (!filename.empty()) NSFileManager::defaultManager().removeItemAtPath((folder() / filename).string());
         responsesInfo_.erase(request.url);
         writeInfo();
     }

@@ -100,6 +100,16 @@ bool HeldLists::accept(long replyGeneration, bool usableList, const std::optiona
     return true;
 }
 
+std::vector<Json> offeredEntries(const Json& entries, const char* amountKey)
+{
+    std::vector<Json> offered;
+    if (!entries.is_array()) return offered;
+    for (const auto& entry : entries)
+        if (entry.is_object() && money::centsOfReplyYuan(entry.value(amountKey, Json())).value_or(0) > 0)
+            offered.push_back(entry);
+    return offered;
+}
+
 std::optional<std::vector<Json>> countedEntries(const Json& reply, bool failed)
 {
     if (failed || !TQTool::checkData(reply)) return std::nullopt;
@@ -136,8 +146,7 @@ void DeductionPicker::viewDidLoad()
     view()->addSubview(tableView);
 
     if (pickerMode()) {
-        for (const auto& entry : entries().is_array() ? entries() : Json::array())
-            if (entry.is_object()) orderEntries_.push_back(entry);
+        orderEntries_ = offeredEntries(entries(), kind().amountKey);
         return;
     }
     makeListViews();
@@ -328,7 +337,7 @@ void DeductionPicker::answerOnce(money::Cents amount, std::int64_t id)
 
 nw::coupons::DeductionPicker::Kind MyCouponsViewController::kind() const
 {
-    return {"我的优惠券",    "get.onlineshop.mycoupon", "couponprices",   "ucid",         "youhuiquan_now",
+    return {"我的优惠券",    "get.onlineshop.mycoupon", nw::coupons::kCouponAmountKey, "ucid",         "youhuiquan_now",
             "youhuiquan_ex", "youhuiquan_wu",           "暂无任何优惠券", "CouponExplain"};
 }
 
@@ -456,7 +465,7 @@ void MyCouponsViewController::resultConfirmed()
 nw::coupons::DeductionPicker::Kind MyRedEnvelopeViewController::kind() const
 {
     return {"我的红包",    "get.onlineshop.myredpacket",
-            "rpmoney",     "myrpid",
+            nw::coupons::kRedPacketAmountKey, "myrpid",
             "hongbao_now", "hongbao_ex",
             "hongbao_wu",  "暂无任何红包",
             "RedExplain"};

@@ -13,7 +13,7 @@
 // the server's words); after a success the usable list is asked again.
 //
 // Picker mode (the order confirmation's rows; `strType` "1"): the order's own entries
-// (`arrCoupon` / `arrMyRedPacket`), nothing fetched. A tap marks a row; "确认" answers with the
+// (`arrCoupon` / `arrMyRedPacket`) that deduct more than 0, nothing fetched. A tap marks a row; "确认" answers with the
 // marked entry's amount (cents, as the reply gave it) and its id (a whole 64-bit number), or 0 and
 // 0 when none is marked; back answers 0 and 0. The picker answers once, for the order that opened
 // it, however it is left (an edge drag answers as back); a picker without a block only pops. A
@@ -60,6 +60,14 @@ struct HeldLists {
 // The entries of a counted reply ("data" of a dictionary whose "data" is an array, objects only),
 // or none.
 std::optional<std::vector<Json>> countedEntries(const Json& reply, bool failed);
+
+// Where an order's coupons and red packets carry their amounts (yuan).
+inline constexpr const char* kCouponAmountKey = "couponprices";
+inline constexpr const char* kRedPacketAmountKey = "rpmoney";
+
+// The entries of an order's list that may be used: dictionaries whose amount under `amountKey`
+// reads as more than 0. One of 0 or less, or none, is never offered.
+std::vector<Json> offeredEntries(const Json& entries, const char* amountKey);
 
 // The list and its answer, shared by the two screens.
 class DeductionPicker : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {

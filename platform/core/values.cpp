@@ -335,7 +335,7 @@ std::string shortestText(double value)
 
 std::string descriptionOfJson(const Json* value)
 {
-    if (!value) return "(null)";
+    if (!value) return std::string();
     switch (value->type()) {
     case Json::value_t::string: return value->get<std::string>();
     case Json::value_t::number_integer: return std::to_string(value->get<std::int64_t>());
@@ -345,7 +345,7 @@ std::string descriptionOfJson(const Json* value)
     case Json::value_t::object:
     case Json::value_t::array:
         return NSJSONSerialization::dataWithJSONObject(*value, NSJSONWritingWithoutEscapingSlashes);
-    default: return "(null)";
+    default: return std::string();
     }
 }
 

@@ -58,9 +58,9 @@ template <JsonValue J> double doubleValue(const J& value) { return doubleValueOf
 template <JsonValue J> float floatValue(const J& value) { return floatValueOfJson(&value); }
 template <JsonValue J> bool boolValue(const J& value) { return boolValueOfJson(&value); }
 
-// The text that "%@" gives for a value: a text as it is; integers in decimal; reals in their
+// The text of a value as shown or sent: a text as it is; integers in decimal; reals in their
 // shortest form without a fraction when whole (1.0 gives "1", 1.5 "1.5"); true "1", false "0";
-// null and missing "(null)"; arrays and dictionaries as compact JSON.
+// null and missing "" (never a placeholder word); arrays and dictionaries as compact JSON.
 inline std::string description(const Json* value) { return descriptionOfJson(value); }
 template <JsonValue J> std::string description(const J& value) { return descriptionOfJson(&value); }
 

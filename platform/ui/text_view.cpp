@@ -4,6 +4,7 @@
 
 #include "platform/core/notification_center.hpp"
 #include "platform/core/text.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/text_field.hpp"
 
 void UITextView::initWithFrame(CGRect frame)
@@ -23,6 +24,7 @@ void UITextView::setText(const std::string& text)
 {
     text_ = text;
     attributedText_.reset();
+    forgetLayout();
     selection_ = {nw::length(text_), 0};
     updateContentSize();
     setNeedsDisplay();
@@ -32,6 +34,7 @@ void UITextView::setAttributedText(std::optional<NSAttributedString> text)
 {
     text_ = text ? text->string() : std::string();
     attributedText_ = std::move(text);
+    forgetLayout();
     selection_ = {nw::length(text_), 0};
     updateContentSize();
     setNeedsDisplay();
@@ -40,6 +43,7 @@ void UITextView::setAttributedText(std::optional<NSAttributedString> text)
 void UITextView::setFont(const UIFont& font)
 {
     font_ = font;
+    forgetLayout();
     updateContentSize();
 }
 
@@ -66,35 +70,43 @@ CGFloat UITextView::textWidth(CGFloat boundsWidth) const
     return std::max<CGFloat>(0, boundsWidth - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding);
 }
 
-CGFloat UITextView::widthOf(std::size_t from, std::size_t to) const
+const nw::TextLayoutResult& UITextView::laidOut(CGFloat width) const
 {
-    if (to <= from) return 0;
-    std::string part = nw::substringWithRange(text_, {from, to - from});
-    return nw::measureText(part, font_, 1e9, 1, NSLineBreakByClipping).width;
+    const nw::TextMetric metric = nw::textMetric();
+    if (layout_ && layout_->width == width && layout_->metric == metric) return layout_->result;
+    nw::TextLayoutOptions options;
+    options.width = width;
+    options.font = font_;
+    options.lineBreakMode = NSLineBreakByCharWrapping;
+    layout_ = Layout{width, metric, nw::layoutText(NSAttributedString(text_, {{NSFontAttributeName, font_}}), options)};
+    return layout_->result;
+}
+
+void UITextView::forgetLayout()
+{
+    layout_.reset();
+    units_.reset();
 }
 
 std::vector<UITextView::Fragment> UITextView::layoutFragments(CGFloat width) const
 {
-    std::u16string units = nw::utf16(text_);
-    CGFloat lh = font_.lineHeight();
+    const nw::TextLayoutResult& laid = laidOut(width);
+    const CGFloat lh = font_.lineHeight();
     std::vector<Fragment> out;
-    std::size_t start = 0;
-    auto close = [&](std::size_t end) {
-        out.push_back({{start, end - start}, CGFloat(out.size()) * lh, lh});
-        start = end;
-    };
-    for (std::size_t i = 0; i < units.size();) {
-        std::size_t next = i + ((units[i] >= 0xD800 && units[i] <= 0xDBFF && i + 1 < units.size()) ? 2 : 1);
-        if (units[i] == u'\n') {
-            close(next);
-        } else if (i > start && widthOf(start, next) > width) {
-            close(i);
-            continue;
-        }
-        i = next;
-    }
-    close(units.size());
+    out.reserve(laid.lines.size() + 1);
+    for (const auto& line : laid.lines) out.push_back({line.range, CGFloat(out.size()) * lh, lh});
+    // An empty text, or one that ends in a line break, still has a line for the caret below.
+    const std::size_t end = out.empty() ? 0 : out.back().range.location + out.back().range.length;
+    const std::u16string& units = textUnits();
+    if (out.empty() || (end > 0 && (units[end - 1] == u'\n' || units[end - 1] == u'\r')))
+        out.push_back({{end, 0}, CGFloat(out.size()) * lh, lh});
     return out;
+}
+
+const std::u16string& UITextView::textUnits() const
+{
+    if (!units_) units_ = nw::utf16(text_);
+    return *units_;
 }
 
 std::vector<NSRange> UITextView::lineFragmentRanges()
@@ -107,17 +119,26 @@ std::vector<NSRange> UITextView::lineFragmentRanges()
 std::vector<UITextSelectionRect> UITextView::selectionRectsForRange(NSRange range)
 {
     std::vector<UITextSelectionRect> out;
-    std::u16string units = nw::utf16(text_);
-    std::size_t end = std::min(range.location + range.length, units.size());
-    for (auto& f : layoutFragments(textWidth(bounds().size.width))) {
-        std::size_t fs = f.range.location, fe = f.range.location + f.range.length;
+    const CGFloat width = textWidth(bounds().size.width);
+    const std::u16string& units = textUnits();
+    if (range.location >= units.size()) return out;
+    const std::size_t end = range.location + std::min(range.length, units.size() - range.location);
+    const CGFloat lh = font_.lineHeight();
+    const auto& lines = laidOut(width).lines;
+    // The first line that ends after the range's start; lines are in text order.
+    auto it = std::upper_bound(lines.begin(), lines.end(), range.location,
+                               [](std::size_t at, const nw::TextLine& l) { return at < l.range.location + l.range.length; });
+    for (; it != lines.end() && it->range.location < end; ++it) {
+        const std::size_t fs = it->range.location;
+        std::size_t fe = fs + it->range.length;
         if (fe > fs && units[fe - 1] == u'\n') --fe;  // the line break has no width
-        std::size_t s = std::max(fs, range.location), e = std::min(fe, end);
+        const std::size_t s = std::max(fs, range.location), e = std::min(fe, end);
         if (e <= s) continue;
-        CGFloat x = textContainerInset_.left + kLineFragmentPadding + widthOf(fs, s);
-        CGFloat w = widthOf(s, e);
-        if (w <= 0 || f.height <= 0) continue;
-        out.push_back({{x, textContainerInset_.top + f.y, w, f.height}});
+        const CGFloat x0 = it->carets[s - fs], x1 = it->carets[e - fs];
+        const CGFloat w = x1 - x0;
+        if (w <= 0 || lh <= 0) continue;
+        const CGFloat y = CGFloat(it - lines.begin()) * lh;
+        out.push_back({{textContainerInset_.left + kLineFragmentPadding + x0, textContainerInset_.top + y, w, lh}});
     }
     return out;
 }
@@ -199,6 +220,7 @@ bool UITextView::replaceSelection(NSRange range, const std::string& replacement)
     } else {
         text_ = nw::replaceRange(text_, range, replacement);
     }
+    forgetLayout();
     selection_ = {range.location + nw::length(replacement), 0};
     updateContentSize();
     setNeedsDisplay();

@@ -11,13 +11,16 @@
 // Layout: the text is broken into line fragments within the bounds' width less the container
 // inset and a padding of 5 points on each side (at new lines, and where the next character would
 // not fit); the content size is the fragments' height plus the inset. selectionRectsForRange gives
-// one rectangle per fragment the range covers, and none for an empty part.
+// one rectangle per fragment the range covers, and none for an empty part. The text is laid out in
+// one pass of the text engine per width and kept until it changes, so a long text costs what its
+// length does, not its length times its lines.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/attributed_string.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/label.hpp"
 #include "platform/ui/scroll_view.hpp"
@@ -111,9 +114,18 @@ private:
         CGFloat y = 0;
         CGFloat height = 0;
     };
+    // The text laid out once for a width (kept until the text, the font or the width changes):
+    // its lines and carets serve the fragments, the content size and the selection rectangles.
+    struct Layout {
+        CGFloat width = 0;
+        nw::TextMetric metric = nw::TextMetric::real;
+        nw::TextLayoutResult result;
+    };
+    const nw::TextLayoutResult& laidOut(CGFloat width) const;
+    void forgetLayout();
+    const std::u16string& textUnits() const;
     std::vector<Fragment> layoutFragments(CGFloat width) const;
     CGFloat textWidth(CGFloat boundsWidth) const;
-    CGFloat widthOf(std::size_t from, std::size_t to) const;
     bool replaceSelection(NSRange range, const std::string& replacement);
     void updateContentSize();
 
@@ -124,4 +136,6 @@ private:
     UIEdgeInsets textContainerInset_{8, 0, 8, 0};
     NSRange selection_{};
     bool editing_ = false;
+    mutable std::optional<Layout> layout_;
+    mutable std::optional<std::u16string> units_;
 };

@@ -51,19 +51,22 @@ void QJShmFrameModel::setModel(const std::shared_ptr<QJShmShowme>& model, CGFloa
     } else {
         const UIFont font = frameFont(18, 16);
         // A text cut to its lines is measured only as far as one line past them, which tells that
-        // it is cut: a post of any length costs what its row shows.
+        // it is cut: a post of any length costs what its row shows. A text shown whole stops
+        // where reading would: at kWholeTextLines.
+        const double lines = limitHeight > 0 ? std::min(std::ceil(limitHeight), double(kWholeTextLines)) : kWholeTextLines;
         nw::TextLayoutOptions options;
         options.width = W - 20;
         options.font = font;
-        if (limitHeight > 0) options.maxLines = static_cast<int>(std::min(std::ceil(limitHeight), 1e6)) + 1;
+        options.maxLines = static_cast<int>(lines) + 1;
         const nw::TextLayoutResult laid =
             nw::layoutText(NSAttributedString(post.details, {{NSFontAttributeName, font}}), options);
         const CGSize text = laid.size;
         if (laid.truncated && !laid.lines.empty())
             contentUnits = laid.lines.back().range.location + laid.lines.back().range.length;
         const CGFloat line = NSString_QJExt::sizeOfTextWithFont("大小", font).height;
+        const double shownLines = limitHeight > 0 ? limitHeight : kWholeTextLines;
         CGFloat height = text.height;
-        if (limitHeight > 0 && text.height > line * limitHeight) height = line * limitHeight;
+        if (text.height > line * shownLines) height = line * shownLines;
         contentFrame = CGRectMake(12, 55, text.width, height);
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Where every part of one post row stands and how tall the row is, computed once when the post is
 // set (lists read cellHeight without measuring again). Set limitHeight first: above 0 the text is
-// cut to that many lines (the feed takes 6), 0 shows it whole.
+// cut to that many lines (the feed takes 6), 0 shows it whole up to kWholeTextLines lines (the
+// detail page: as far as anyone reads, while a text of any length costs no more than that).
 #include <cstddef>
 #include <memory>
 
@@ -10,6 +11,8 @@
 
 class QJShmFrameModel {
 public:
+    static constexpr int kWholeTextLines = 1000;
+
     std::shared_ptr<QJShmShowme> model() const { return model_; }
     // Stores the post and computes every frame for the screen's width.
     void setModel(const std::shared_ptr<QJShmShowme>& model);

@@ -1,12 +1,17 @@
 #include "mall/orders/mall/order_deductions.hpp"
 
+#include <algorithm>
 #include <cmath>
+
+#include "mall/coupons/deduction_pickers.hpp"
 
 namespace nw::orders {
 
 namespace {
 
-std::int64_t familyPurse(const RQSureOrderModel& offer) { return offer.familyglod == -1 ? 0 : offer.familyglod; }
+// A purse below 0 (the family's -1, or a bad reply) holds nothing.
+std::int64_t familyPurse(const RQSureOrderModel& offer) { return std::max<std::int64_t>(offer.familyglod, 0); }
+std::int64_t ownPurse(const RQSureOrderModel& offer) { return std::max<std::int64_t>(offer.userglod, 0); }
 
 // Worth more than one fen at the offer's rate.
 bool worthMoreThanAFen(std::int64_t purse, double rate) { return static_cast<double>(purse) * 100 > rate; }
@@ -17,7 +22,8 @@ std::string minusYuan(money::Cents amount) { return "-￥" + money::yuanTextTwoD
 
 void OrderDeductions::workOutAllowance(const RQSureOrderModel& offer)
 {
-    glodMorePrice = std::llround(static_cast<double>(goodsTotal) * offer.moneypercentage);
+    // Gold never adds to what is paid: no allowance on a total or a share of 0 or less.
+    glodMorePrice = std::max<money::Cents>(std::llround(static_cast<double>(goodsTotal) * offer.moneypercentage), 0);
     glodMoreNum =
         offer.moneytoglod > 0
             ? static_cast<std::int64_t>(std::trunc(static_cast<double>(glodMorePrice) * offer.moneytoglod / 100))
@@ -38,11 +44,11 @@ bool OrderDeductions::shown(const RQSureOrderModel& offer, DeductionRow row)
 bool OrderDeductions::available(const RQSureOrderModel& offer, DeductionRow row)
 {
     switch (row) {
-    case DeductionRow::redPacket: return offer.packagedata.is_array() && !offer.packagedata.empty();
-    case DeductionRow::coupon: return offer.coupondata.is_array() && !offer.coupondata.empty();
+    case DeductionRow::redPacket: return !coupons::offeredEntries(offer.packagedata, coupons::kRedPacketAmountKey).empty();
+    case DeductionRow::coupon: return !coupons::offeredEntries(offer.coupondata, coupons::kCouponAmountKey).empty();
     case DeductionRow::gold:
         return offer.moneytoglod > 0 && (worthMoreThanAFen(familyPurse(offer), offer.moneytoglod) ||
-                                         worthMoreThanAFen(offer.userglod, offer.moneytoglod));
+                                         worthMoreThanAFen(ownPurse(offer), offer.moneytoglod));
     }
     return false;
 }
@@ -75,6 +81,8 @@ void OrderDeductions::giveBack(DeductionRow row)
 
 std::string OrderDeductions::answerRedPacket(money::Cents amount, std::int64_t id)
 {
+    // A deduction of 0 or less is no deduction: it never adds to the total.
+    if (amount <= 0) amount = 0, id = 0;
     redPrice = amount;
     redPacketID = id;
     goodsTotal -= amount;
@@ -83,6 +91,7 @@ std::string OrderDeductions::answerRedPacket(money::Cents amount, std::int64_t i
 
 std::string OrderDeductions::answerCoupon(money::Cents amount, std::int64_t id)
 {
+    if (amount <= 0) amount = 0, id = 0;
     couponPrice = amount;
     couponID = id;
     goodsTotal -= amount;
@@ -94,7 +103,7 @@ std::string OrderDeductions::answerGold(long type, const RQSureOrderModel& offer
     goldType = type;
     std::string text;
     if (type == 1 || type == 2) {
-        const std::int64_t purse = type == 1 ? offer.userglod : familyPurse(offer);
+        const std::int64_t purse = type == 1 ? ownPurse(offer) : familyPurse(offer);
         if (purse >= glodMoreNum) {
             useGlodNum = glodMoreNum;
             goldPrice = glodMorePrice;

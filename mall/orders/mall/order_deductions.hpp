@@ -8,6 +8,10 @@
 // the most money gold may pay (total x "moneypercentage", to the nearest cent) and that money in
 // gold (x "moneytoglod", whole gold). A purse smaller than the allowance pays what it is worth.
 // An offer whose gold rate is not above 0 offers no gold.
+//
+// No deduction adds to the total: a coupon or red packet of 0 or less is not offered and counts
+// as none when answered, and a purse or an allowance below 0 pays nothing, so the total shown
+// never passes the goods' sum.
 #include <cstdint>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "api/requests/w_http_request.hpp"
+#include "api/session/member_session.hpp"
 #include "foundation/categories/image_categories.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_blocks.hpp"
@@ -360,9 +361,12 @@ void WMVerifyOrderViewController::openDeductionPicker(DeductionRow row)
         picker = coupon;
     } else {
         const std::int64_t family = SureModel->familyglod == -1 ? 0 : SureModel->familyglod;
+        // Only the family account's master spends its gold, as the member record says.
+        const auto member = TQUser::sharedUser();
+        const bool master = member && member->isHomeAccountMaster == "1";
         picker = nw::ScreenBlocks::make(
             "RQGlodSelectViewController",
-            {{"goldFamily", family}, {"goldUser", SureModel->userglod}, {"isMaster", SureModel->familyglod > 0}},
+            {{"goldFamily", family}, {"goldUser", SureModel->userglod}, {"isMaster", master}},
             {{"getGlodNum", [weak](const Json& type) {
                   auto self = weak.lock();
                   if (self && self->SureModel)

@@ -314,6 +314,8 @@ void NOPictureCell::placeLine(CGFloat y)
 void NOPictureCell::refershCell(const Json& record)
 {
     const Json* picture = nw::objectForKey(record, "indeximg");
+    // A row without a picture address (absent or null) keeps the picture's room, as it always has.
+    if (picture && picture->is_null()) picture = nullptr;
     const std::string address = picture ? nw::description(picture) : std::string("(null)");
     titleLab_->setText(legacyRowText(record, "title"));
     CGRect title = titleLab_->frame();

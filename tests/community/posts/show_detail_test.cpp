@@ -6,13 +6,16 @@
 #include "api/session/member_session.hpp"
 #include "app/launch/app_models.hpp"
 #include "community/posts/detail/qj_showme_detail_view_controller.hpp"
+#include "community/posts/cells/qj_shm_cell.hpp"
 #include "community/posts/detail/qj_showme_support_list_view_controller.hpp"
 #include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/net/url.hpp"
 #include "platform/ui/progress_hud.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/api/api_test.hpp"
 #include "tests/community/posts/posts_test.hpp"
 #include "ui-kit/lists/load_state_views.hpp"
@@ -200,6 +203,47 @@ TEST_F(ShowDetailTest, APageOpenedByIdHidesItsHudWithinThreeSeconds)
     pump();
     EXPECT_FALSE(hud());
     EXPECT_TRUE(screen->showData.empty());
+}
+
+TEST_F(ShowDetailTest, ALongPostShowsWhatCanBeReadAndCostsNoMore)
+{
+    // Guards the detail page of a long post: 40,000 characters froze it (the whole text measured
+    // again per character to lay its lines out). A post of 100,000 characters shows its first
+    // thousand lines, laid out from about as much text as those hold, and a reader can scroll
+    // through them to the comments.
+    std::u16string units;
+    while (units.size() < 100000) units += u"塔恩威克晚报今日报道市民议事厅加装电梯的投票结果，";
+    units.resize(100000);
+    post->details = utf8(units);
+    transport().on("", "get.source.praiselist", Reply::json(page(Json::array())));
+    transport().on("", "get.interact.commentlistv1", Reply::json(comments()));
+    const std::size_t before = realEngineUnitsLaidOut();
+    auto screen = open(QJShowmeDetailViewController::initWithModel(post));
+    pump();
+    auto table = screen->tableView();
+    auto cell = std::dynamic_pointer_cast<QJShmCell>(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(cell);
+    EXPECT_LT(realEngineUnitsLaidOut() - before, 150000u);
+
+    const auto& shown = cell->lblContent->attributedText().utf16();
+    ASSERT_GT(shown.size(), 10000u);
+    EXPECT_LT(shown.size(), 40000u);
+    EXPECT_EQ(shown, units.substr(0, shown.size()));
+    const CGFloat line = nw::measureText("大小", UIFont::systemFontOfSize(16)).height;
+    EXPECT_NEAR(cell->lblContent->frame().size.height, QJShmFrameModel::kWholeTextLines * line, 1);
+
+    // Dragging up through the post reaches the comments below it.
+    const auto commentsShown = [&] {
+        for (const auto& path : table->indexPathsForVisibleRows())
+            if (path.section == 2) return true;
+        return false;
+    };
+    for (int i = 0; i < 400 && !commentsShown(); ++i) {
+        drag(CGPointMake(160, 450), CGPointMake(160, 100));
+        advance(0.5);
+        pump();
+    }
+    EXPECT_TRUE(commentsShown());
 }
 
 TEST_F(ShowDetailTest, TheLikersPageAsksOnePageSizedForTheScreen)

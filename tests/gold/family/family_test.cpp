@@ -10,6 +10,8 @@
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/touch.hpp"
+#include "tests/api/api_test.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -293,6 +295,25 @@ TEST_F(FamilyScreenTest, AcceptingAnInvitation)
     ASSERT_TRUE(members);
     EXPECT_TRUE(members->ISSmall);
     EXPECT_EQ(members->homeid, "880");
+}
+
+// Guards the invitation of a found member against "(null)": a record or an opening without a
+// value showed it and sent it as the member, role or family to the server.
+TEST_F(FamilyScreenTest, AnInvitationShowsAndSendsNoNullText)
+{
+    auto add = std::dynamic_pointer_cast<SureAddViewController>(
+        open("SureAddViewController", {{"dataArray", Json::array({{{"usermobile", "13900001111"}, {"Nolvet", nullptr}}})},
+                                       {"nameStr", "妈妈"}}));
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->infoLabel->text(), "139****1111()");
+    transport().once("", "set.homerelation.add",
+                     ScriptedTransport::Reply::json({{"data", Json::array({{{"state", 0}, {"msg", "未找到该用户"}}})}}));
+    tapView(add->sureButton);
+    pump();
+    const auto sent = sentParameters(transport(), "set.homerelation.add");
+    ASSERT_EQ(sent.size(), 1u);
+    for (const char* key : {"userid", "homeid", "roleid"}) EXPECT_EQ(sent[0][key], "") << key;
+    EXPECT_TRUE(findAlert("未找到该用户"));
 }
 
 }  // namespace NW_UNITY_ID

@@ -6,6 +6,8 @@
 #include "gold/sign-in/sign_in_view_controller.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/toast.hpp"
+#include "foundation/screens/screen_blocks.hpp"
+#include "tests/api/api_test.hpp"
 #include "tests/support/ui_test.hpp"
 
 namespace nw::test {
@@ -195,6 +197,38 @@ TEST_F(SignInScreenTest, TheOlderUserCentresSignInCountsOnce)
     screen->signIn();
     pump();
     EXPECT_EQ(signCalls(), 1u);
+}
+
+// Guards the older sign-in opened without a member id: it asked the server for member "(null)"
+// (the missing id became that text and passed the check for an empty one); it asks for the
+// signed-in member instead, and for the one it was given when given one.
+TEST_F(SignInScreenTest, TheOlderSignInAsksForTheGivenMemberOrTheSignedInOne)
+{
+    nw::gold::registerOlderSignInScreen();
+    RQUser::saveUserInfo({{"userid", "10086"}, {"priceNum", "35"}});
+    navigation = showNavigation();
+    const struct {
+        const char* what;
+        Json arguments;
+        const char* asked;
+    } cases[] = {
+        {"no id", Json::object(), "10086"},
+        {"a null id", {{"strID", nullptr}}, "10086"},
+        {"an id", {{"strID", "20001"}}, "20001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport().clearRecord();
+        auto screen = ScreenBlocks::make(SignInViewController::kClassName, c.arguments, {});
+        ASSERT_TRUE(screen);
+        navigation->pushViewController(screen, false);
+        pump();
+        const auto asked = sentParameters(transport(), "get.member.information");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0]["userid"], c.asked);
+        navigation->popViewControllerAnimated(false);
+        pump();
+    }
 }
 
 }  // namespace NW_UNITY_ID

@@ -274,6 +274,40 @@ TEST_F(CouponScreensTest, TheOrderCodeFollowsStateAndRefund)
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(CouponScreensTest, AMissingValueOnTheOrderPageIsBlankNotNull)
+{
+    // Guards the order page against showing "(null)": the code and its validity before the code's
+    // reply and for good when it fails, and a goods entry without its name, price or amount.
+    const Json order = {{"orderid", "TG2026121642103"},
+                        {"orderstate", "-3"},
+                        {"createtime", "2026-12-15 11:25:05"},
+                        {"OrderItem", {{{"ProductID", "8803"}}}}};
+    const struct {
+        const char* what;
+        Reply reply;
+        bool isRefund;
+        const char* side;
+    } cases[] = {
+        {"the code's reply fails", Reply::failure(HttpError::TimedOut), true, "有效期\n"},
+        {"the code's reply has no code", Reply::json(replyOf({Json::object()})), true, "有效期\n"},
+        {"a refund under way without its amount", Reply::failure(HttpError::TimedOut), false, "退款中...\n元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport().once("", "get.order.detial", c.reply);
+        auto page = open<NOTSpendVController>(NOTSpendVController::kClassName, {{"dataDic", order}, {"isRefund", c.isRefund}});
+        std::vector<std::string> texts = shownTexts();
+        collectTexts(page->viewForHeaderInSection(*page->detailsTable, 1), texts);
+        for (const auto& text : texts) EXPECT_EQ(text.find("(null)"), std::string::npos) << text;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.side), texts.end());
+        auto goods = std::dynamic_pointer_cast<DetailsTableViewCell>(
+            page->detailsTable->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        ASSERT_TRUE(goods);
+        EXPECT_EQ(goods->detaTitleLabel->text(), "");
+        EXPECT_EQ(goods->detaPriceLabel->text(), "元");
+    }
+}
+
 TEST_F(CouponScreensTest, TheUnopenedPagesShowTheirSampleContent)
 {
     auto list = open<CouponsViewController>(CouponsViewController::kClassName);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "api/session/member_session.hpp"
 #include "foundation/screens/wm_my_order_cell.hpp"
 #include "gold/mall/rq_glod_select_view_controller.hpp"
 #include "mall/catalogue/cart/mall_cart_store.hpp"
@@ -12,6 +13,7 @@
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/toast.hpp"
+#include "platform/ui/touch.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
 
@@ -329,6 +331,114 @@ TEST_F(OrderConfirmationTest, PickedDeductionsReachTheBarAndTheOrder)
     EXPECT_EQ(sent[0]["myrpid"], 0);
     EXPECT_EQ(sent[0]["goldtype"], 1);
     EXPECT_EQ(sent[0]["useglod"], 500);
+}
+
+// A row of the confirmation's deductions (section 2), scrolled into view.
+std::shared_ptr<UITableViewCell> deductionRow(WMVerifyOrderViewController& screen, long row)
+{
+    screen.tableView->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(row, 2), UITableViewScrollPositionTop, false);
+    RunLoop::main().runUntilIdle();
+    return screen.tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 2));
+}
+
+// Taps the row and lets the picker's push finish; the screen then on top.
+std::shared_ptr<UIViewController> tapDeductionRow(WMVerifyOrderViewController& screen, long row)
+{
+    auto cell = deductionRow(screen, row);
+    if (!cell) return nullptr;
+    tapView(cell);
+    RunLoop::main().advance(1.0);
+    RunLoop::main().runUntilIdle();
+    auto navigation = screen.navigationController();
+    return navigation ? navigation->viewControllers().back() : nullptr;
+}
+
+std::string deductionRowText(WMVerifyOrderViewController& screen, long row)
+{
+    auto cell = std::dynamic_pointer_cast<SeeDetailCell>(deductionRow(screen, row));
+    return cell ? cell->labInstructions->text() : "";
+}
+
+// Guards who pays with family gold: the gold picker's family row answers only for the family
+// account's master as the member record says ("isHomeAccountMaster" "1"); it answered for any
+// member whose family had gold. Driven as the member does it: the gold row, the family row, "确定".
+TEST_F(OrderConfirmationTest, OnlyTheFamilyMasterPaysWithFamilyGold)
+{
+    transport().on("", "get.onlineshop.ordersure",
+                   ScriptedReply::json(withOffer(offerFixture(), {{"familyglod", 800}, {"userglod", 0}})));
+    const struct {
+        const char* what;
+        Json record;
+        const char* row;
+        const char* bar;
+        long goldtype;
+    } cases[] = {
+        {"the master", {{"userid", "880"}, {"isHomeAccountMaster", "1"}}, "您用了800金币，抵8.00元", "合计：￥160.00", 2},
+        {"a member who is not the master", {{"userid", "880"}, {"isHomeAccountMaster", "0"}}, "暂未使用",
+         "合计：￥168.00", 0},
+        {"a record without the flag", {{"userid", "880"}}, "暂未使用", "合计：￥168.00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RQUser::saveUserInfo(c.record);
+        transport().clearRecord();
+        auto screen = open({{"goodsArr", Json::array({goods("101", "12", 1, "168.00")})}});
+        ASSERT_TRUE(screen);
+        auto picker = std::dynamic_pointer_cast<RQGlodSelectViewController>(tapDeductionRow(*screen, 3));
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->goldFamily, 800);
+        tapView(picker->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+        tapView(picker->navView->rightButton);
+        advance(1.0);
+        pump();
+        ASSERT_EQ(navigation->viewControllers().back(), screen);
+        EXPECT_EQ(screen->verifyView->amountLB()->text(), c.bar);
+        EXPECT_EQ(deductionRowText(*screen, 3), c.row);
+        transport().once("", "set.onlineshop.createorder", ScriptedReply::json(created(1, "160.00")));
+        submit(*screen);
+        const auto sent = sentParameters(transport(), "set.onlineshop.createorder");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0]["goldtype"], c.goldtype);
+    }
+}
+
+// Guards the coupon and red-packet rows against amounts of 0 or less: such an entry was offered
+// and subtracted, so that -50 raised the total. Neither picker lists one, a row with only such
+// entries has nothing to offer, and the total never passes the goods' sum.
+TEST_F(OrderConfirmationTest, NoCouponOrRedPacketOfZeroOrLessIsOffered)
+{
+    const Json coupons = Json::array({{{"ucid", 51}, {"couponprices", -50}, {"productclass", "全场通用券"}},
+                                      {{"ucid", 52}, {"couponprices", "0"}, {"productclass", "全场通用券"}},
+                                      {{"ucid", 53}, {"couponprices", "10"}, {"productclass", "茶叶专区满减券"}},
+                                      {{"ucid", 54}, {"productclass", "全场通用券"}}});
+    const Json redPackets = Json::array({{{"myrpid", 61}, {"rpmoney", -30}, {"productclass", "读者节红包"}}});
+    transport().on("", "get.onlineshop.ordersure",
+                   ScriptedReply::json(withOffer(offerFixture(), {{"coupondata", coupons}, {"packagedata", redPackets}})));
+    auto screen = open({{"goodsArr", Json::array({goods("101", "12", 1, "168.00")})}});
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(deductionRowText(*screen, 1), "暂无红包可用");
+    EXPECT_EQ(deductionRowText(*screen, 2), "暂未使用");
+
+    auto picker = std::dynamic_pointer_cast<MyCouponsViewController>(tapDeductionRow(*screen, 2));
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->tableView->numberOfRowsInSection(0), 1);
+    tapView(picker->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    tapView(picker->navView->rightButton);
+    advance(1.0);
+    pump();
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥158.00");
+    EXPECT_EQ(deductionRowText(*screen, 2), "-￥10.00");
+    EXPECT_EQ(tapDeductionRow(*screen, 1), screen) << "the red-packet row has nothing to offer";
+
+    // However a picker answers, a deduction below 0 takes nothing off and adds nothing on.
+    for (const money::Cents amount : {-5000, 0}) {
+        SCOPED_TRACE(amount);
+        screen->deductions.giveBack(orders::DeductionRow::coupon);
+        screen->deductions.answerCoupon(amount, 51);
+        EXPECT_EQ(screen->deductions.goodsTotal, 16800);
+        EXPECT_EQ(screen->deductions.couponID, 0);
+        EXPECT_EQ(screen->deductions.payableText(), "合计：￥168.00");
+    }
 }
 
 // Guards cross-border goods: with an identity on record its name and number go with the order and

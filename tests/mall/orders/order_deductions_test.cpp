@@ -68,6 +68,20 @@ TEST(OrderDeductionsTest, AnswersMoveTheTotalAsTheRowsSay)
              return d.answerGold(0, r);
          },
          "暂不使用", 8800, "合计：￥88.00"},
+        // Nothing below 0 raises the total: a coupon or red packet of -50, a purse or a share of
+        // the total below 0.
+        {"a coupon below 0", offer(0, 0, 100), 8800,
+         [](OrderDeductions& d, const RQSureOrderModel&) { return d.answerCoupon(-5000, 7); }, "暂未使用", 8800,
+         "合计：￥88.00"},
+        {"a red packet below 0", offer(0, 0, 100), 8800,
+         [](OrderDeductions& d, const RQSureOrderModel&) { return d.answerRedPacket(-3000, 9); }, "暂未使用", 8800,
+         "合计：￥88.00"},
+        {"an own purse below 0", offer(-500, 900, 100), 8800,
+         [](OrderDeductions& d, const RQSureOrderModel& r) { return d.answerGold(1, r); }, "您用了0金币，抵0.00元",
+         8800, "合计：￥88.00"},
+        {"a share of the total below 0", offer(900, 0, 100, -0.5), 8800,
+         [](OrderDeductions& d, const RQSureOrderModel& r) { return d.answerGold(1, r); }, "您用了0金币，抵0.00元",
+         8800, "合计：￥88.00"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,6 +152,12 @@ TEST(OrderDeductionsTest, RowsShowForOrderTypeOneAndGoldNeedsMoreThanAFen)
     empty.packagedata = nullptr;
     EXPECT_EQ(OrderDeductions().rowText(empty, DeductionRow::coupon), "暂无优惠券可用");
     EXPECT_EQ(OrderDeductions().rowText(empty, DeductionRow::redPacket), "暂无红包可用");
+    // Entries that deduct nothing are not something to use.
+    auto worthless = offer(0, 0, 100);
+    worthless.coupondata = Json::array({{{"ucid", 7}, {"couponprices", -50}}, {{"ucid", 8}, {"couponprices", "0"}}});
+    worthless.packagedata = Json::array({{{"myrpid", 9}}});
+    EXPECT_EQ(OrderDeductions().rowText(worthless, DeductionRow::coupon), "暂无优惠券可用");
+    EXPECT_EQ(OrderDeductions().rowText(worthless, DeductionRow::redPacket), "暂无红包可用");
 }
 
 }  // namespace NW_UNITY_ID

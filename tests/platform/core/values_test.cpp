@@ -79,7 +79,7 @@ TEST_F(ValuesTest, ReplyValuesConvertAndPrintAsThePhoneDoes)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"null", Json(nullptr), 0, 0.0, false, "(null)"},
+        {"null", Json(nullptr), 0, 0.0, false, ""},
         {"true", Json(true), 1, 1.0, true, "1"},
         {"false", Json(false), 0, 0.0, false, "0"},
         {"whole real", Json(1.0), 1, 1.0, true, "1"},
@@ -105,12 +105,12 @@ TEST_F(ValuesTest, ReplyValuesConvertAndPrintAsThePhoneDoes)
         EXPECT_EQ(boolValue(c.value), c.boolean);
         EXPECT_EQ(description(c.value), c.text);
     }
-    // A missing value reads as nothing at all.
+    // A missing value reads as nothing at all: no "(null)" to show or send.
     const Json* missing = nullptr;
     EXPECT_EQ(integerValue(missing), 0);
     EXPECT_EQ(floatValue(missing), 0.0f);
     EXPECT_FALSE(boolValue(missing));
-    EXPECT_EQ(description(missing), "(null)");
+    EXPECT_EQ(description(missing), "");
     // A number keeps the low 32 bits as an int; a text sticks at the limit.
     EXPECT_EQ(intValue(Json(std::int64_t{3000000000})), -1294967296);
     EXPECT_EQ(intValue(Json("3000000000")), std::numeric_limits<std::int32_t>::max());
@@ -124,7 +124,7 @@ TEST_F(ValuesTest, LookupsAndEqualityAreFalseForMissingValues)
     EXPECT_FALSE(isEqualToString(objectForKey(reply, "none"), ""));
     EXPECT_FALSE(isEqualToString(objectForKey(reply, "absent"), ""));
     EXPECT_EQ(objectForKey(Json("text"), "state"), nullptr);
-    EXPECT_EQ(description(objectForKey(reply, "absent")), "(null)");
+    EXPECT_EQ(description(objectForKey(reply, "absent")), "");
     EXPECT_EQ(integerValue(objectForKey(reply, "state")), 1);
 
     std::optional<std::string> nickname;  // not set

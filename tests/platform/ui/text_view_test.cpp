@@ -102,6 +102,42 @@ TEST_F(TextViewTest, SelectionRectsOnePerLineWithoutEmptyOnes)
     EXPECT_DOUBLE_EQ(view->contentSize().height, 4 * lh + 16);
 }
 
+TEST_F(TextViewTest, ATextOf100000CharactersIsLaidOutOnceForItsLinesAndSelections)
+{
+    // Guards a long text against measuring each line again per character (a post of 40,000
+    // characters froze its detail page): the lines, the content size and the selection rectangles
+    // of 100,000 characters come from one layout of the text, which the real engine counts.
+    nw::setTextMetric(nw::TextMetric::real);
+    std::u16string units;
+    while (units.size() < 100000) units += u"塔恩威克晚报今日报道市民议事厅加装电梯的投票结果，Tarnwick 2026. ";
+    units.resize(100000);
+    const std::size_t before = nw::realEngineUnitsLaidOut();
+    view->setText(nw::utf8(units));
+    const auto lines = view->lineFragmentRanges();
+    const auto rects = view->selectionRectsForRange({50000, 300});
+    const auto all = view->selectionRectsForRange({0, 100000});
+    EXPECT_EQ(nw::realEngineUnitsLaidOut() - before, 100000u) << "one pass over the text";
+
+    // The lines tile the text, none wider than the view's 100 points of text.
+    ASSERT_GT(lines.size(), 5000u);
+    std::size_t at = 0;
+    for (const auto& line : lines) {
+        ASSERT_EQ(line.location, at);
+        at += line.length;
+    }
+    EXPECT_EQ(at, 100000u);
+    ASSERT_EQ(all.size(), lines.size());
+    const CGFloat lh = view->font().lineHeight();
+    for (const auto& r : all) EXPECT_LE(r.rect.origin.x + r.rect.size.width, 5 + 100 + 0.01);
+    EXPECT_DOUBLE_EQ(view->contentSize().height, lines.size() * lh + 16);
+    // The middle selection starts on the line that holds its first character.
+    std::size_t first = 0;
+    while (lines[first].location + lines[first].length <= 50000) ++first;
+    ASSERT_FALSE(rects.empty());
+    EXPECT_DOUBLE_EQ(rects[0].rect.origin.y, 8 + first * lh);
+    EXPECT_DOUBLE_EQ(rects.back().rect.origin.y, 8 + (first + rects.size() - 1) * lh);
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

@@ -171,6 +171,31 @@ TEST_F(GoodsDetailTest, FiltersAndTabsActOnlyOnAChange)
     EXPECT_EQ(sent.back()["pageindex"], 2);
 }
 
+// The cart's struck-out price is the market price of the choice put in, above what it costs.
+TEST_F(GoodsDetailTest, TheCartStrikesOutTheMarketPriceOfTheChosenOption)
+{
+    Json row = goodsRecord({{"groupprice", 168},
+                            {"marketprice", "218.5"},
+                            {"attrs", {{{"name", "规格"}, {"pvs", {{{"name", "250g"}, {"pvid", "12"}}, {{"name", "500g"}, {"pvid", "13"}}}}}}},
+                            {"hideattr", {{{"sgaids", "12"}, {"price", 0}, {"stock", "30"}}, {{"sgaids", "13"}, {"price", 150}, {"stock", "9"}}}}});
+    auto page = open(row, 0);
+    signIn();
+    const struct {
+        std::size_t value;
+        double paid, struck;
+    } cases[] = {{0, 168, 218.5}, {1, 318, 368.5}};
+    for (const auto& c : cases) {
+        mall::cart::save({});
+        auto& choices = *page->attView->rows[0];
+        choices.btnClickedForPvs(choices.buttons[c.value]);
+        page->btnClickedForBuyGoods(tagged(RQAttributeView::kAddToCartTag));
+        const auto stored = mall::cart::load();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_DOUBLE_EQ(stored[0]["buyprice"].get<double>(), c.paid);
+        EXPECT_DOUBLE_EQ(stored[0]["groupprice"].get<double>(), c.struck);
+    }
+}
+
 // Purchases: guests get the login screen; members add to the stored cart (the badge counts units)
 // or buy one line at once; the favourite answers with its message.
 TEST_F(GoodsDetailTest, MembersAddToTheCartOrBuyAndGuestsSignInFirst)

@@ -611,7 +611,11 @@ nw::mall::cart::NewItem RQWMallDetailsVC::chosenItem() const
     item.goodsimg = attView ? attView->goodsImgUrl : "";
     item.pvids = attView ? attView->strPvids : "";
     item.buyprice = attView ? attView->price : 0;
-    item.groupprice = model ? model->groupCents() : 0;
+    // The cart strikes this price out beside what the member pays: the market price of the same
+    // choice (the goods' market price with what the choice adds to the goods' own price), never the
+    // goods' bare selling price, which a dearer choice would show struck out below its own.
+    const nw::money::Cents added = attView && model && attView->price > 0 ? attView->price - model->groupCents() : 0;
+    item.groupprice = model ? model->marketCents() + added : 0;
     item.attrname = attView ? attView->strAtts : "";
     item.goodsname = model ? model->name : "";
     item.goodsid = model ? model->goodsid : goodId;

@@ -373,10 +373,10 @@ TEST_F(OrderConfirmationTest, OnlyTheFamilyMasterPaysWithFamilyGold)
         const char* bar;
         long goldtype;
     } cases[] = {
-        {"the master", {{"userid", "880"}, {"isHomeAccountMaster", "1"}}, "您用了800金币，抵8.00元", "合计：￥160.00", 2},
+        {"the master", {{"userid", "880"}, {"isHomeAccountMaster", "1"}}, "您用了800金币，抵8.00元", "合计：￥170.00", 2},
         {"a member who is not the master", {{"userid", "880"}, {"isHomeAccountMaster", "0"}}, "暂未使用",
-         "合计：￥168.00", 0},
-        {"a record without the flag", {{"userid", "880"}}, "暂未使用", "合计：￥168.00", 0},
+         "合计：￥178.00", 0},
+        {"a record without the flag", {{"userid", "880"}}, "暂未使用", "合计：￥178.00", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -404,7 +404,7 @@ TEST_F(OrderConfirmationTest, OnlyTheFamilyMasterPaysWithFamilyGold)
 
 // Guards the coupon and red-packet rows against amounts of 0 or less: such an entry was offered
 // and subtracted, so that -50 raised the total. Neither picker lists one, a row with only such
-// entries has nothing to offer, and the total never passes the goods' sum.
+// entries has nothing to offer, and the total never passes the goods' sum with the freight (10.00).
 TEST_F(OrderConfirmationTest, NoCouponOrRedPacketOfZeroOrLessIsOffered)
 {
     const Json coupons = Json::array({{{"ucid", 51}, {"couponprices", -50}, {"productclass", "全场通用券"}},
@@ -426,7 +426,7 @@ TEST_F(OrderConfirmationTest, NoCouponOrRedPacketOfZeroOrLessIsOffered)
     tapView(picker->navView->rightButton);
     advance(1.0);
     pump();
-    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥158.00");
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥168.00");
     EXPECT_EQ(deductionRowText(*screen, 2), "-￥10.00");
     EXPECT_EQ(tapDeductionRow(*screen, 1), screen) << "the red-packet row has nothing to offer";
 
@@ -437,7 +437,7 @@ TEST_F(OrderConfirmationTest, NoCouponOrRedPacketOfZeroOrLessIsOffered)
         screen->deductions.answerCoupon(amount, 51);
         EXPECT_EQ(screen->deductions.goodsTotal, 16800);
         EXPECT_EQ(screen->deductions.couponID, 0);
-        EXPECT_EQ(screen->deductions.payableText(), "合计：￥168.00");
+        EXPECT_EQ(screen->deductions.payableText(), "合计：￥178.00");
     }
 }
 

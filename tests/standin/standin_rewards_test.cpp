@@ -236,7 +236,8 @@ TEST_F(StandinRewardsTest, CouponsAreReceivedOnceListedNewestFirstAndUsedOnce)
         auto state = open(file);
         member = registerMember(*state, "13700004444");
         // A new member holds none: the centre offers both, "我的优惠券" is empty.
-        for (const auto& row : call(*state, "get.onlineshop.coupon", {{"userid", member}}, "mall")["data"]) EXPECT_EQ(row["isreceive"], 0);
+        const Json offered = call(*state, "get.onlineshop.coupon", {{"userid", member}}, "mall");
+        for (const auto& row : offered["data"]) EXPECT_EQ(row["isreceive"], 0);
         EXPECT_TRUE(call(*state, "get.onlineshop.mycoupon", {{"userid", member}, {"usestate", 1}}, "mall")["data"].empty());
         EXPECT_EQ(first(call(*state, "set.onlineshop.coupon", {{"userid", member}, {"couponid", 9102}}, "mall"))["state"], 1);
         EXPECT_EQ(first(call(*state, "set.onlineshop.coupon", {{"userid", member}, {"couponid", 9102}}, "mall"))["msg"], "您已领取过该优惠券");

@@ -295,7 +295,7 @@ return {
         global[name] = function () { n.native(name, Array.prototype.slice.call(arguments)); };
     },
     click: function (id) { return dispatch(id, 'click'); },
-    event: function (spec) { return dispatch(spec[0], spec[1]); },
+    event: function (idAndType) { return dispatch(idAndType[0], idAndType[1]); },
     fire: function (id) {
         var timer = timers[id];
         if (!timer) return;

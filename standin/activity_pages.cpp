@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -12,18 +10,12 @@
 #include "platform/core/json.hpp"
 #include "platform/data/database.hpp"
 #include "platform/net/url.hpp"
+#include "standin/fixtures.hpp"
 #include "standin/signed_fields.hpp"
 
 namespace nw::standin {
 
 namespace {
-
-std::optional<std::string> dataFileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string textOf(const Json& value)
 {
@@ -237,7 +229,7 @@ struct ActivityPages::Impl {
     // The count the event's list row starts from ("applyNum" of "get.active.list").
     long long listedSignUps(const std::string& event) const
     {
-        const auto text = dataFileText(dataFolder / "news" / "get.active.list.json");
+        const auto text = readFileText(dataFolder / "news" / "get.active.list.json");
         const Json list = text ? Json::parse(*text, nullptr, false) : Json();
         if (!list.is_object() || !list.contains("data") || !list["data"].is_array()) return 0;
         for (const auto& row : list["data"])
@@ -315,7 +307,7 @@ ActivityPages::~ActivityPages() = default;
 
 bool ActivityPages::open()
 {
-    const auto text = dataFileText(impl_->dataFolder / "activities.json");
+    const auto text = readFileText(impl_->dataFolder / "activities.json");
     impl_->pages = text ? Json::parse(*text, nullptr, false) : Json::object();
     if (!impl_->pages.is_object()) {
         std::cerr << "nearwell-standin: activities.json cannot be read\n";
@@ -345,7 +337,7 @@ std::optional<std::string> ActivityPages::page(const std::string& name, const st
 {
     if (!impl_->pages.contains(name) || !impl_->pages[name].is_object()) return std::nullopt;
     const Json& definition = impl_->pages[name];
-    auto html = dataFileText(impl_->dataFolder / "static" / name);
+    auto html = readFileText(impl_->dataFolder / "static" / name);
     if (!html) return std::nullopt;
     const auto asked = fieldsOf(query);
     const std::string kind = definition.value("kind", "");

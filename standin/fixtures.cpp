@@ -19,13 +19,6 @@ namespace {
 
 const char* const kPageNames[] = {"pageIndex", "pageindex", "PageIndex"};
 
-std::optional<std::string> readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A parameter's value as the rules compare it: texts as they are, numbers and booleans as written.
 std::optional<std::string> valueText(const Json& parameters, const std::string& name)
 {
@@ -88,6 +81,13 @@ std::optional<std::string> laterPage(const Json& parameters)
 
 }  // namespace
 
+std::optional<std::string> readFileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 bool isPlainCallName(const std::string& name)
 {
     if (name.empty() || name.size() > 100 || name[0] == '.') return false;
@@ -112,10 +112,10 @@ std::optional<FixtureAnswer> pickFixture(const fs::path& apiFolder, const std::s
         if (!best || rule.pairs.size() > best->pairs.size()) best = &rule;
     }
     if (best) {
-        if (auto body = readText(best->file)) return FixtureAnswer{*body, best->file};
+        if (auto body = readFileText(best->file)) return FixtureAnswer{*body, best->file};
     }
     fs::path fallback = apiFolder / (method + ".json");
-    auto body = readText(fallback);
+    auto body = readFileText(fallback);
     if (!body && rules.empty()) return std::nullopt;
     if (page) return FixtureAnswer{Json{{"data", Json::array()}}.dump(), {}};
     if (!body) return std::nullopt;

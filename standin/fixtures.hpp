@@ -24,6 +24,9 @@
 
 namespace nw::standin {
 
+// A file's bytes; none when it cannot be read.
+std::optional<std::string> readFileText(const std::filesystem::path& path);
+
 struct FixtureAnswer {
     std::string body;
     // The fixture file that answered; empty for the end of a paged list.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <vector>
@@ -31,10 +30,9 @@ constexpr int kTextDepth = 3;
 
 std::optional<Json> readJson(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Json parsed =
-        Json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), nullptr, false);
+    const auto bytes = readFileText(path);
+    if (!bytes) return std::nullopt;
+    Json parsed = Json::parse(*bytes, nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }

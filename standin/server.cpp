@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -30,13 +29,6 @@ namespace {
 
 
 const char* kJsonType = "application/json; charset=utf-8";
-
-std::optional<std::string> readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 constexpr const char* kOriginalType = "X-Standin-Content-Type";
 
@@ -436,7 +428,7 @@ void StandinServer::Impl::answerForumSignOn(const httplib::Request& req, httplib
     const std::string pages = base() + "/static/";
     if (!backUrl.starts_with(pages)) return refuse("back_url is not a forum page");
     const auto file = fileInside(options.dataFolder / "static", backUrl.substr(pages.size()));
-    const auto bytes = file ? readFile(*file) : std::nullopt;
+    const auto bytes = file ? readFileText(*file) : std::nullopt;
     if (!bytes) return refuse("no such page");
     call["accepted"] = true;
     finish(200, fillBase(*bytes, base()), "");
@@ -505,7 +497,7 @@ void StandinServer::Impl::routes()
         if (req.matches[1].str() == "static" && activityPage(req.matches[2].str(), req, res)) return;
         auto file = req.matches[1].str() == "media" ? mediaFile(req.matches[2].str())
                                                     : fileInside(options.dataFolder / req.matches[1].str(), req.matches[2].str());
-        auto bytes = file ? readFile(*file) : std::nullopt;
+        auto bytes = file ? readFileText(*file) : std::nullopt;
         if (!bytes) {
             res.status = 404;
             res.set_content(Json{{"error", "no such file"}}.dump(), kJsonType);
@@ -532,7 +524,7 @@ void StandinServer::Impl::routes()
     // root of its own: "/web/mall", "/web/m", "/web/epaper".
     http.Get(R"(/web(/.*)?)", [this](const httplib::Request& req, httplib::Response& res) {
         auto file = webFile(options.dataFolder / "web", req.path.substr(4));
-        auto bytes = file ? readFile(*file) : std::nullopt;
+        auto bytes = file ? readFileText(*file) : std::nullopt;
         if (!bytes) {
             res.status = 404;
             return;

@@ -3,12 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "platform/core/date_format.hpp"
+#include "standin/fixtures.hpp"
 
 namespace nw::standin {
 
@@ -29,13 +28,6 @@ constexpr std::array<Sky, 5> kDrySkies = {
 constexpr std::array<Sky, 2> kWetSkies = {{{"11", "Showers"}, {"12", "Rain"}}};
 constexpr std::array<Sky, 2> kSnowSkies = {{{"14", "Snow Showers"}, {"16", "Snow"}}};
 
-std::optional<std::string> readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // FNV-1a: the same figure for the same text on every run and machine.
 std::uint64_t hashOf(const std::string& text)
 {
@@ -49,7 +41,7 @@ std::uint64_t hashOf(const std::string& text)
 
 bool knowsPlace(const fs::path& weatherFolder, const std::string& place)
 {
-    const auto text = readText(weatherFolder / "places.txt");
+    const auto text = readFileText(weatherFolder / "places.txt");
     if (!text || place.empty()) return false;
     std::size_t start = 0;
     while (start < text->size()) {
@@ -99,7 +91,7 @@ Json madeUpDay(const std::string& place, double when, const std::string& timeZon
 
 Json forecastResults(const fs::path& weatherFolder, const std::string& place, double now, const std::string& timeZone)
 {
-    const auto kept = readText(weatherFolder / "forecast.json");
+    const auto kept = readFileText(weatherFolder / "forecast.json");
     const Json all = kept ? Json::parse(*kept, nullptr, false) : Json();
     if (all.is_object() && all.contains(place)) return all[place].is_object() ? all[place] : Json(nullptr);
     if (!knowsPlace(weatherFolder, place)) return nullptr;

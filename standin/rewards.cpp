@@ -1,6 +1,7 @@
 #include "standin/rewards.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <tuple>
 #include <utility>
@@ -89,17 +90,6 @@ bool firstPageAsked(const Json& given)
 }
 
 std::string scoreText(long long amount) { return (amount < 0 ? "-" : "+") + std::to_string(amount < 0 ? -amount : amount) + ".00"; }
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long daysFromCivil(long long y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
 
 // The one product of an exchange's "products" ("[{'productid':'48302','skuid':'0','quetity':'1'}]").
 std::pair<std::string, long long> exchangedProduct(const std::string& products)
@@ -200,8 +190,10 @@ Json Rewards::signMonth(const std::string& member)
     const long long year = std::stoll(day.substr(0, 4));
     const unsigned month = static_cast<unsigned>(std::stoul(day.substr(5, 2)));
     const unsigned date = static_cast<unsigned>(std::stoul(day.substr(8, 2)));
-    const long long first = daysFromCivil(year, month, 1);
-    const long long next = month == 12 ? daysFromCivil(year + 1, 1, 1) : daysFromCivil(year, month + 1, 1);
+    namespace chrono = std::chrono;
+    const chrono::year_month thisMonth{chrono::year{static_cast<int>(year)}, chrono::month{month}};
+    const chrono::weekday firstWeekday{chrono::sys_days{thisMonth / 1}};
+    const unsigned length = static_cast<unsigned>((thisMonth / chrono::last).day());
     const std::string caption = std::to_string(year) + "年" + std::to_string(month) + "月";
     // A fixture member's days before today are the fixtures' month, when it is this one.
     std::vector<bool> fixtureDays(32, false);
@@ -223,9 +215,9 @@ Json Rewards::signMonth(const std::string& member)
         if (signedDay.size() == 10) signedDays[std::stoul(signedDay.substr(8, 2))] = true;
     }
     Json days = Json::array();
-    for (long long d = 1; d <= next - first; ++d) {
-        // 1970-01-01 was a Thursday (4); Sunday is 0.
-        const long long weekday = ((first + d - 1) % 7 + 7 + 4) % 7;
+    for (long long d = 1; d <= static_cast<long long>(length); ++d) {
+        // Sunday is 0.
+        const long long weekday = (firstWeekday.c_encoding() + d - 1) % 7;
         days.push_back(Json{{"dayweek", weekday},
                             {"mouthday", d},
                             {"issign", signedDays[static_cast<std::size_t>(d)] ? 1 : 0},

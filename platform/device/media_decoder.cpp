@@ -356,7 +356,12 @@ VideoDecoder::VideoDecoder(std::string address, int width, int height, double fr
 
 VideoDecoder::~VideoDecoder()
 {
-    stop_ = true;
+    {
+        // Set under the lock: a worker between its check of a full queue and its wait in push() would
+        // otherwise miss the wake-up and never end, and the join below would wait for it forever.
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
     changed_.notify_all();
     if (worker_.joinable()) worker_.join();
     --aliveDecoders;

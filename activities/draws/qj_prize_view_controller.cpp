@@ -70,6 +70,9 @@ void QJPrizeViewController::load(long page)
         } else {
             self->pageIndex = std::max(1L, self->pageIndex - 1);
         }
+        // A failed page over the prizes shown keeps them and says so; with none, the reload view
+        // says it.
+        if (!prizes && !self->prizeData.empty()) nw::draws::showNetworkFailed(*self);
         if (!table) return;
         table->reloadData();
         if (auto header = table->refreshHeader()) header->endRefreshing();

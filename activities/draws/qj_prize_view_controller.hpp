@@ -6,8 +6,9 @@
 // first load runs as the header starts refreshing; a pull reloads page 1 (its prizes replace the
 // list, an empty page empties it, a failed one keeps it), a push asks for the next page
 // (appended; a page without prizes, or a failed one, steps the counter back, never below 1). A
-// first page that fails shows the kit's reload view, an empty one the empty view "暂无奖品"; the
-// list stays and can still be pulled. A row opens the prize.
+// failed page over prizes shown toasts "网络不给力呀"; with no prizes, a first page that fails
+// shows the kit's reload view, an empty one the empty view "暂无奖品"; the list stays and can
+// still be pulled. A row opens the prize.
 #include <memory>
 #include <vector>
 

@@ -77,6 +77,7 @@ void TQWinningListViewController::takePage(const Json& reply, bool reload)
         if (reload) listMutableArray.clear();
         listMutableArray.insert(listMutableArray.end(), records->begin(), records->end());
     }
+    if (!good) nw::draws::showNetworkFailed(*this);
     const bool last = good && records->size() < static_cast<std::size_t>(kPageSize);
     if (reload)
         tableViewRefresh->reLoadDataSuccse(good, last);

@@ -5,7 +5,8 @@
 //
 // Calls: "get.draw.userlist" {"uid", "pageSize" 10, "pageIndex"} through the synchronous request
 // class off the main thread; a pull-up asks for the page after the rows held (20 rows: page 3). A
-// failed reload keeps the rows; a failed load-more counts as the last page.
+// failed reload keeps the rows; a failed load-more counts as the last page; either toasts
+// "网络不给力呀".
 #include <memory>
 #include <vector>
 

@@ -49,6 +49,17 @@ constexpr double kSettleLimit = 10.0;
 // again, and the real time a connection under way may take before the clock is moved on to it.
 constexpr double kLongestReconnectWait = 30.0;
 constexpr auto kConnectGrace = std::chrono::milliseconds(300);
+// How much of each text a failed `expect` quotes.
+constexpr std::size_t kQuotedBytes = 60;
+
+// The start of `text` in at most `bytes` bytes, ending before a character that would not fit:
+// a cut never falls inside a character's bytes.
+std::string quotedStart(const std::string& text, std::size_t bytes)
+{
+    if (text.size() <= bytes) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes);
+}
 
 // The transport of a headless run: the real one, counting what is in flight so that the runner
 // knows when the network has answered. A completion counts as landed once it has run on main.
@@ -353,7 +364,7 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
             std::string shown;
             for (const auto& text : visibleTexts()) {
                 if (shown.size() > 300) break;
-                shown += (shown.empty() ? "" : " | ") + text.substr(0, 60);
+                shown += (shown.empty() ? "" : " | ") + quotedStart(text, kQuotedBytes);
             }
             return "\"" + step.text + "\" is not on screen (it shows: " + (shown.empty() ? "no text" : shown) + ")";
         }

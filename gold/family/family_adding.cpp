@@ -311,6 +311,7 @@ void AccountDetailViewController::dissolve()
         [](AccountDetailViewController& me, const Json& reply, bool ok) {
             if (!ok) return;
             if (nw::gold::replyState(reply) == 1) {
+                keepFamily(FamilyRole::none);
                 me.push(nw::gold::makeFamilyScreen("FamilyNewViewController", {{"ISTwoPop", me.ISNew}}));
                 return;
             }

@@ -12,8 +12,9 @@
 // `AccountDetailViewController` ("账户详情"): one member shown to the master, with "解除关联".
 // The choice between unlinking ("update.homerelation.add" operation "3") and dissolving
 // ("update.homeaccount.add") reads the entries other than the tapped one: dissolve when the
-// tapped entry is joined and no other entry is. Only "state" 1 counts; otherwise the reply's "msg"
-// or "解除家庭账户失败" / "解散家庭账户失败". Back, "完成" and an unlink post "publishSucess" and
+// tapped entry is joined and no other entry is. Only "state" 1 counts (a dissolved account leaves
+// the stored member record without a family); otherwise the reply's "msg" or "解除家庭账户失败" /
+// "解散家庭账户失败". Back, "完成" and an unlink post "publishSucess" and
 // "info" {"homeid"} and return to the members screen found in the stack.
 #include <memory>
 #include <string>

@@ -96,8 +96,11 @@ void FamilyNewViewController::createAccount()
         [](FamilyNewViewController& me, const Json& reply, bool ok) {
             if (!ok) return;
             const auto state = nw::gold::replyState(reply);
-            if (state == 1) {
-                const std::string homeid = familyText(reply["data"][0], "recode");
+            const std::string homeid = familyText(reply["data"][0], "recode");
+            // A new account is the member's at once; one the member had already ("您已拥有家庭账户")
+            // opens as well.
+            if (state == 1) keepFamily(FamilyRole::master, homeid);
+            if (state == 1 || nw::integerValue(std::string_view(homeid)) != 0) {
                 me.push(nw::gold::makeFamilyScreen("FamilyViewController", {{"homeid", homeid},
                                                                             {"ISNew", me.ISTwoPop},
                                                                             {"ISTwoPop", me.ISTwoPop},
@@ -185,10 +188,11 @@ void InvitationViewController::acceptClicked()
         [](InvitationViewController& me, const Json& reply, bool ok) {
             if (!ok) return;
             const auto state = nw::gold::replyState(reply);
-            if (state == 1 || state == 2)
+            if (state == 1 || state == 2) {
+                keepFamily(FamilyRole::member, familyText(me.inviteMsg, "recode"));
                 me.push(nw::gold::makeFamilyScreen("FamilyViewController",
                                                    {{"ISSmall", true}, {"homeid", familyText(me.inviteMsg, "recode")}}));
-            else
+            } else
                 TQTool::showAlert("加入失败");
         });
 }

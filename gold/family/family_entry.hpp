@@ -3,15 +3,17 @@
 //
 // `FamilyNewViewController` ("家庭账户"): opens a family account with the member as its master
 // after the join confirmation ("set.homeaccount.add" {"userid", "roleid" "-1" for a man, else
-// "-2"}; only "state" 1 opens the new account's members screen, any other reply shows its "msg");
+// "-2"}; "state" 1 keeps the new account as the member's in the stored member record, where the
+// me tab's "亲情账户" reads it, and opens its members screen; a reply naming the account the
+// member has already ("recode" not 0) opens that one; the reply's "msg" shows as a toast);
 // the bar's message button shows "news_dian" while "get.homerelation.mailstate" answers 0 and runs
 // the invitation check; "常见问题" opens the questions. Back goes to the first screen. Opened by
 // the me tab's "亲情账户" (registry, `ISTwoPop`), after quitting (`ISQuite`) and dissolving.
 //
 // The check's pages: `NonInvitationController` and `BeResignedController` ("消息": no invitation;
 // the family was dissolved, or with `ISRemove` the member was removed), `InvitationViewController`
-// (accept: "update.homerelation.add" operation "1", "state" 1 or 2 opens the family as a sub
-// account, else "加入失败"; refuse after "确定拒绝加入家庭账户?": operation "2", "state" 1 opens
+// (accept: "update.homerelation.add" operation "1", "state" 1 or 2 keeps the family as the
+// member's in the stored member record and opens it as a sub account, else "加入失败"; refuse after "确定拒绝加入家庭账户?": operation "2", "state" 1 opens
 // the refusal page, else "拒绝失败") and `RejectViewController`, whose done button opens the entry
 // screen again (`ISNew`) or the member's own family ("get.member.information" {"userid"}).
 #include <memory>

@@ -109,6 +109,9 @@ void FamilyViewController::viewDidLoad()
 {
     FamilyScreen::viewDidLoad();
     infoDic = memberRecord();
+    // Opened for the member's own family by a record that names it in "createhomeid" (a master's)
+    // and leaves "homeid" 0.
+    if (nw::integerValue(std::string_view(homeid)) == 0) homeid = familyText(infoDic, "createhomeid");
     std::weak_ptr<FamilyViewController> weak = sharedAs<FamilyViewController>();
     auto& centre = NSNotificationCenter::defaultCenter();
     centre.addObserver(this, nw::weakCall(weak, &FamilyViewController::reload), "publishSucess");
@@ -397,6 +400,7 @@ void FamilyViewController::quit()
         [](FamilyViewController& me, const Json& reply, bool ok) {
             if (!ok) return;
             if (nw::gold::replyState(reply) == 1) {
+                keepFamily(FamilyRole::none);
                 me.push(nw::gold::makeFamilyScreen("FamilyNewViewController", {{"ISQuite", true}}));
                 return;
             }

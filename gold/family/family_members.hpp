@@ -6,9 +6,11 @@
 // 1) gets the role buttons (" + 爸爸" … from "get.homerelationrole.list" {"pageSize" "100"},
 // " + 更多" for the role chooser) with the free places of three, and rows that open "账户详情";
 // a sub account gets the sub-account footer. "退出家庭账户" quits (operation "4"; only "state" 1
-// leaves, for the entry screen; else the reply's "msg" or "解除家庭账户失败"); the bar's message
+// leaves, for the entry screen, and the stored member record has no family from then on; else the
+// reply's "msg" or "解除家庭账户失败"); the bar's message
 // button runs the invitation check; "常见问题" opens the questions. "publishSucess" and "info"
-// {"homeid"} reload. A failed first load shows the kit's reload view.
+// {"homeid"} reload. A failed first load shows the kit's reload view. Opened with no family
+// ("homeid" 0: the me tab hands over a master's record's), it shows the record's "createhomeid".
 //
 // `AcceptViewController`: the older members page (two fixed rows; its quit confirmation opens the
 // entry screen without a call).

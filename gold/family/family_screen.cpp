@@ -48,6 +48,20 @@ Json FamilyScreen::memberRecord() { return RQUser::userInfo().value_or(Json::obj
 
 std::string FamilyScreen::memberId() { return UserInfoToolHB::userLoginID(); }
 
+void FamilyScreen::keepFamily(FamilyRole role, const std::string& homeid)
+{
+    if (!TQUser::isLogin()) return;
+    Json record = memberRecord();
+    const bool in = role != FamilyRole::none, master = role == FamilyRole::master;
+    // As the server's record has it: a master's family in "createhomeid", a member's in "homeid".
+    record["isMemberOfHomeAccount"] = in ? "1" : "0";
+    record["isHomeAccountMaster"] = master ? "1" : in ? "2" : "0";
+    record["homeid"] = in && !master ? homeid : "0";
+    record["createhomeid"] = master ? homeid : "0";
+    if (!in) record["HomeGold"] = "0";
+    nw::api::storeMemberRecord(record);
+}
+
 void FamilyScreen::sendRaw(const std::string& call, const Json& parameters, std::function<void(const Json&, bool)> done)
 {
     busy_ = true;

@@ -38,6 +38,11 @@ protected:
     // The stored member record and id.
     static Json memberRecord();
     static std::string memberId();
+    // Writes the member's family into the stored member record, where the me tab's shortcut and
+    // the gold screens read it: none (its family fields cleared), the master of `homeid` (kept in
+    // "createhomeid", as the server's record has it), or one of its members ("homeid").
+    enum class FamilyRole { none, master, member };
+    static void keepFamily(FamilyRole role, const std::string& homeid = {});
     // Sends the call unless one of this screen's calls runs; the block runs with the screen alive.
     // False when it sent nothing.
     template <class Screen>

@@ -76,6 +76,7 @@ void sendOrder(const std::shared_ptr<UIViewController>& screen, OrderSubmission 
 
 void submitOrder(const std::shared_ptr<UIViewController>& screen, const std::string& notice, OrderSubmission order)
 {
+    if (notice.empty()) return sendOrder(screen, std::move(order));
     auto navigation = screen->navigationController();
     if (!navigation) return;
     auto alert = UIAlertController::alertControllerWithTitle(kNoticeTitle, notice, UIAlertControllerStyleAlert);

@@ -52,8 +52,8 @@ OrderSubmission submissionOf(const std::shared_ptr<Screen>& screen, const std::v
     return order;
 }
 
-// Shows the notice, then sends the order. The screen is held weakly: a screen gone by then sends
-// nothing.
+// Shows the notice, then sends the order; without a notice ("") the order goes at once. The screen
+// is held weakly: a screen gone by then sends nothing.
 void submitOrder(const std::shared_ptr<UIViewController>& screen, const std::string& notice, OrderSubmission order);
 
 // Settles an order the deductions paid in full and opens the result page.

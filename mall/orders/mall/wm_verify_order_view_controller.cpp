@@ -291,18 +291,19 @@ void WMVerifyOrderViewController::requestOrderSure()
                                                             100)
                                             .value_or(0);
                                     self->showPayable();
-                                    if (self->SureModel->isGlobal == 1)
-                                        self->checkIdentity();
-                                    else
-                                        self->uncover();
+                                    // Cross-border goods wait for the identity under the cover;
+                                    // for the rest it only decides the notice at "提交订单".
+                                    const bool global = self->SureModel->isGlobal == 1;
+                                    if (!global) self->uncover();
+                                    self->checkIdentity(global);
                                 });
 }
 
-void WMVerifyOrderViewController::checkIdentity()
+void WMVerifyOrderViewController::checkIdentity(bool covered)
 {
     std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
     WHTTPRequest::getParameters(nw::mall::memberParameters(Json::object()), "get.onlineshop.myidcardcheck",
-                                [weak](const Json& reply, const std::optional<nw::HttpError>& error) {
+                                [weak, covered](const Json& reply, const std::optional<nw::HttpError>& error) {
                                     auto self = weak.lock();
                                     if (!self) return;
                                     if (const Json record = acceptedFirst(reply, error); record.is_object()) {
@@ -312,7 +313,7 @@ void WMVerifyOrderViewController::checkIdentity()
                                         self->identityIDCard =
                                             RQSureGoodsBaseClass::text(record.value("IdCard", Json()));
                                     }
-                                    self->uncover();
+                                    if (covered) self->uncover();
                                 });
 }
 
@@ -428,13 +429,14 @@ void WMVerifyOrderViewController::verifyOrderBtnClicked()
                        {"goldtype", deductions.goldType},
                        {"siteid", "10000"},
                        {"products", products}};
-    if (identityState == 1) {
+    const bool global = SureModel->isGlobal == 1;
+    if (global && identityState == 1) {
         parameters["realname"] = identityName;
         parameters["receiveidnumber"] = identityIDCard;
     }
     orderDic = std::move(parameters);
 
-    if (SureModel->isGlobal == 1 && identityState != 1) {
+    if (global && identityState != 1) {
         identityView = DeOrderView::initWithFrame(view()->bounds(), kIdentityNotice, 1);
         identityView->setBackgroundColor(UIColor::colorWithWhite(0, 0.8));
         std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
@@ -451,7 +453,8 @@ void WMVerifyOrderViewController::verifyOrderBtnClicked()
     order.finished = [weak] {
         if (auto self = weak.lock()) self->verifyView->verifyBtn->userInteractionEnabled = true;
     };
-    nw::orders::submitOrder(sharedAs<UIViewController>(), kCertifiedNotice, std::move(order));
+    // Only a member whose identity is on record is told so; the others' order goes without a word.
+    nw::orders::submitOrder(sharedAs<UIViewController>(), identityState == 1 ? kCertifiedNotice : "", std::move(order));
 }
 
 void WMVerifyOrderViewController::clickedForIdentity()

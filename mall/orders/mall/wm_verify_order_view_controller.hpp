@@ -11,14 +11,17 @@
 //
 // Calls: "get.onlineshop.ordersure" ("products", "addressid": 0 for the default address) when
 // opened under the "加载中" cover, and again each time the screen shows after the address list or
-// the identity screen was opened; for cross-border goods "get.onlineshop.myidcardcheck" after it.
+// the identity screen was opened; "get.onlineshop.myidcardcheck" after it, under the cover for
+// cross-border goods.
 // A failed or empty reply only removes the cover: the first time that leaves the no-address row,
 // no deductions and an empty notice; later, the offer shown stays. Chosen deductions stay across
 // reloads.
 //
 // "提交订单" without an address alerts "请填写收货地址". Cross-border goods without an identity on
 // record first show a card asking for the receiver's legal name and ID number, whose "确定" opens
-// "认证信息"; otherwise the order is created here (see order_submission.hpp). The buyer messages stay
+// "认证信息"; otherwise the order is created here (see order_submission.hpp), after the notice
+// "您已经认证，可直接确认订单进行购买" only for a member whose identity is on record (the name and
+// number go with cross-border goods alone). The buyer messages stay
 // with their goods as typed, also when rows scroll away; a row never shown sends "".
 #include <cstdint>
 #include <memory>
@@ -97,7 +100,8 @@ public:
 
 private:
     void sumGoods();
-    void checkIdentity();
+    // `covered`: the loading cover waits for the answer.
+    void checkIdentity(bool covered);
     void uncover();
     void showPayable();
     void openAddressList();

@@ -11,8 +11,10 @@
 #include "activities/draws/win_list_view_controller.hpp"
 #include <limits>
 
+#include "foundation/models/tq_tool.hpp"
 #include "platform/core/text.hpp"
 #include "platform/ui/alert.hpp"
+#include "platform/ui/touch.hpp"
 #include "platform/graphics/image.hpp"
 #include "tests/activities/draws/draws_test.hpp"
 
@@ -183,6 +185,32 @@ TEST_F(OlderPagesTest, ThePrizeDescriptionPushesTheCodeButtonDown)
     const CGFloat emptyHeight = prize->labDescription->frame().size.height;
     EXPECT_EQ(prize->codingView->frame().origin.y, emptyHeight + 51);
     EXPECT_EQ(prize->DesView->frame().size.height, emptyHeight + 86);
+}
+
+// Guards the oldest winnings paged with the finger: a later page that fails keeps the rows and
+// says so, as the other lists do (it said nothing). A failed first page reads the kept copy of
+// page 1, as every call of its request class does.
+TEST_F(OlderPagesTest, AFailedPageOfTheWinningsKeepsTheRowsAndSaysSo)
+{
+    std::vector<Json> ten(10, Json{{"winnerid", 7002}, {"goodsname", "龙井茶礼盒"}, {"userphone", ""}});
+    transport().on("", "get.draw.userlist", Reply::json(drawEnvelope(ten)));
+    auto list = open(UIViewController::make<TQWinningListViewController>());
+    ASSERT_TRUE(pumpUntil([&] { return list->winningTableView->numberOfRowsInSection(0) == 10; }));
+    EXPECT_FALSE(list->view()->viewWithTag(TQTool::kToastTag));
+
+    transport().on("", "get.draw.userlist", Reply::failure(nw::HttpError::NotConnectedToInternet));
+    const auto asked = transport().requestsNamed("get.draw.userlist").size();
+    for (int drags = 0; drags < 10 && transport().requestsNamed("get.draw.userlist").size() == asked; ++drags) {
+        nw::drag(CGPointMake(160, 500), CGPointMake(160, 100), 0.3, 6);
+        pump();
+    }
+    ASSERT_EQ(transport().requestsNamed("get.draw.userlist").size(), asked + 1);
+    // The page is asked off the main thread; its answer lands on a later turn of the loop.
+    EXPECT_TRUE(pumpUntil([&] { return list->view()->viewWithTag(TQTool::kToastTag) != nullptr; }));
+    EXPECT_EQ(list->winningTableView->numberOfRowsInSection(0), 10);
+    const auto toast = std::dynamic_pointer_cast<UILabel>(list->view()->viewWithTag(TQTool::kToastTag));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(), "网络不给力呀");
 }
 
 // Guards the oldest winnings: claimed by a phone of two characters or more (missing or null:

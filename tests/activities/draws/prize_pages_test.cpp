@@ -5,6 +5,7 @@
 #include "activities/draws/qj_prize_luckly_user_view_controller.hpp"
 #include "activities/draws/qj_prize_show_view_controller.hpp"
 #include "activities/draws/qj_prize_view_controller.hpp"
+#include "foundation/models/tq_tool.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/touch.hpp"
@@ -103,23 +104,32 @@ TEST_F(PrizePagesTest, AnEmptyOrFailedFirstPageShowsTheKitsViewsAndStaysPullable
 }
 
 // Guards a pull whose first page comes back empty: the prizes shown before stayed under the empty
-// view; a failed pull keeps them.
+// view; a failed pull keeps them and says so, as the other lists do (it said nothing).
 TEST_F(PrizePagesTest, APullAnsweredWithNoPrizesEmptiesTheList)
 {
     transport().on("", "get.draw.userlist", Reply::json(prizePage(1, 3)));
     auto list = open(UIViewController::make<QJPrizeViewController>());
     advance(1.0);
     pump();
+    // The header asks once it has shown its refreshing state; the toast lasts about a second.
     const auto pullDown = [&] {
+        const auto asked = pagesAsked().size();
         nw::drag(CGPointMake(160, 200), CGPointMake(160, 480), 0.5, 10);
-        pump();
-        advance(2.0);
+        for (int step = 0; step < 30 && pagesAsked().size() == asked; ++step) {
+            advance(0.1);
+            pump();
+        }
         pump();
     };
     transport().once("", "get.draw.userlist", Reply::failure(nw::HttpError::NotConnectedToInternet));
+    EXPECT_FALSE(list->view()->viewWithTag(TQTool::kToastTag));
     pullDown();
     EXPECT_EQ(pagesAsked(), (std::vector<std::int64_t>{1, 1}));
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
+    const auto toast = std::dynamic_pointer_cast<UILabel>(list->view()->viewWithTag(TQTool::kToastTag));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->text(), "网络不给力呀");
+    advance(2.0);
 
     transport().on("", "get.draw.userlist", Reply::json(drawEnvelope({})));
     pullDown();

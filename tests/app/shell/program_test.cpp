@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "api/cipher/request_signing.hpp"
+#include "platform/core/text.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/net/http.hpp"
 #include "platform/net/tcp_socket.hpp"
@@ -129,6 +130,28 @@ TEST_F(ProgramTest, ScriptErrorsEndTheRunWithTheirFileAndLine)
         EXPECT_EQ(result.out, "") << row.script;
     }
     EXPECT_TRUE(std::filesystem::is_empty(shotsFolder()));
+}
+
+// Guards the texts a failed `expect` quotes: each is cut before the character that would pass 60
+// bytes, never inside one (a cut inside left the message invalid UTF-8).
+TEST_F(ProgramTest, AFailedExpectQuotesWholeCharacters)
+{
+    // One letter, then three bytes a character: byte 60 falls inside the twentieth.
+    const std::string typed = "a建议晚报客户端增加夜间模式晚上看新闻更护眼";
+    // Past the first run's guide to the feedback form, whose text takes what is typed.
+    std::string script =
+        writeScript("cut.txt", "idle\ndrag 300 300 20 300\ndrag 300 300 20 300\ndrag 300 300 20 300\nwait 0.5\n"
+                               "tap 160 300\nwait 2\nscreen TQFeedBackViewController\nwait 1\nidle\ntap 120 120\n"
+                               "type " +
+                                   typed + "\nexpect 不在屏幕上的字\n");
+    Run result = run("--script " + shellQuote(script) + " --shots " + shellQuote(shotsFolder()));
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    std::string message;
+    for (const auto& line : lines(result.err))
+        if (line.find("is not on screen") != std::string::npos) message = line;
+    ASSERT_FALSE(message.empty()) << result.err;
+    EXPECT_TRUE(isValidUTF8(message)) << message;
+    EXPECT_NE(message.find(" | " + nw::substringToIndex(typed, 20) + " | "), std::string::npos) << message;
 }
 
 TEST_F(ProgramTest, HelpPrintsTheUsageAndRunsNothing)

@@ -396,6 +396,45 @@ expect 家庭金币: 0 金币
     EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 
+// A new member opens a family account from the me tab's "亲情账户": going back to the me tab,
+// "亲情账户" opens that family at once (it offered "开通家庭账户" again until the app started anew);
+// once the member has quit it ("退出家庭账户", x 160 y 444), "亲情账户" offers a new one.
+TEST_F(StandinStateProgramTest, AFamilyAccountJustOpenedIsTheMembersAtOnce)
+{
+    // Back to the me tab and its "亲情账户".
+    const std::string backToTheShortcut = "tap 26 42\nwait 1\nidle\nexpect 亲情账户\ntap 280 257\nwait 1\nidle\n";
+    const std::string script = std::string(kPastTheGuide) + kRegister + signIn("own-pass-1") + R"(expect 头条
+tap 288 543
+wait 1
+idle
+tap 280 257
+wait 1
+idle
+expect 开通家庭账户
+tap 160 372
+wait 1
+expect 立即开通家庭账户?
+tap 92 345
+wait 1
+idle
+expect 您还可以添加3名家庭成员
+tap 26 42
+wait 1
+idle
+)" + backToTheShortcut + R"(expect 家庭账户
+expect 您还可以添加3名家庭成员
+tap 160 444
+wait 1
+expect 确定退出当前家庭账户?
+tap 92 314
+wait 1
+idle
+expect 开通家庭账户
+)" + backToTheShortcut + "expect 开通家庭账户\n";
+    Run result = run("family", script);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
 }  // namespace NW_UNITY_ID
 using namespace NW_UNITY_ID;
 }  // namespace

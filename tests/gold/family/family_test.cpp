@@ -275,6 +275,23 @@ TEST_F(FamilyScreenTest, MembersDetailAndQuit)
     EXPECT_TRUE(findAlert("请稍后再试"));
 }
 
+// Guards a master's own family after the app started anew: the member record names it in
+// "createhomeid" and leaves "homeid" 0, which the me tab hands over; the members screen asked for
+// family 0 and showed nobody's.
+TEST_F(FamilyScreenTest, AMastersRecordOpensItsOwnFamily)
+{
+    RQUser::saveUserInfo({{"userid", "10086"},
+                          {"isMemberOfHomeAccount", "1"},
+                          {"isHomeAccountMaster", "1"},
+                          {"homeid", "0"},
+                          {"createhomeid", "9001"}});
+    auto members = std::dynamic_pointer_cast<FamilyViewController>(open("FamilyViewController", {{"homeid", "0"}}));
+    ASSERT_TRUE(members);
+    const auto asked = sentParameters(transport(), "get.homerelation.list");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back()["homeid"], "9001");
+}
+
 // Guards the invitation: accepting on 2 joins as a sub account, another state says "加入失败".
 TEST_F(FamilyScreenTest, AcceptingAnInvitation)
 {

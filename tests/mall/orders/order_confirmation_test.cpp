@@ -493,6 +493,54 @@ TEST_F(OrderConfirmationTest, CrossBorderGoodsNeedTheReceiversIdentity)
     EXPECT_EQ(toastLog().back().text, "库存不足");
 }
 
+// Guards the notice at "提交订单", tapped as the member does: "您已经认证…" only for a member whose
+// identity is on record (it was told to everyone buying ordinary goods); the others' order goes at
+// once. Cross-border goods without an identity get the card instead; their name and number go only
+// with cross-border goods.
+TEST_F(OrderConfirmationTest, TheNoticeAtSubmitFollowsTheMembersIdentity)
+{
+    const Json verified = offerFixture("get.onlineshop.myidcardcheck");
+    const Json unverified = {{"verification", 1},
+                             {"data", {{{"state", 2}, {"realname", ""}, {"IdCard", ""}, {"msg", "未认证"}}}}};
+    const struct {
+        const char* what;
+        int isGlobal;
+        Json identity;
+        bool notice, card, sentAtOnce, withIdentity;
+    } cases[] = {
+        {"ordinary goods, not verified", 0, unverified, false, false, true, false},
+        {"ordinary goods, verified", 0, verified, true, false, false, false},
+        {"cross-border goods, not verified", 1, unverified, false, true, false, false},
+        {"cross-border goods, verified", 1, verified, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport().clearRecord();
+        resetAlerts();
+        transport().on("", "get.onlineshop.ordersure",
+                       ScriptedReply::json(withOffer(offerFixture(), {{"isGlobal", c.isGlobal}})));
+        transport().on("", "get.onlineshop.myidcardcheck", ScriptedReply::json(c.identity));
+        transport().on("", "set.onlineshop.createorder", ScriptedReply::json(created(1, "29.90")));
+        auto screen = open({{"goodsArr", Json::array({goods("103", "", 1, "29.90")})}});
+        ASSERT_TRUE(screen);
+        tapView(screen->verifyView->verifyBtn);
+        pump();
+        EXPECT_EQ(findAlert(WMVerifyOrderViewController::kCertifiedNotice) != nullptr, c.notice);
+        EXPECT_EQ(screen->identityView != nullptr, c.card);
+        EXPECT_EQ(transport().requestsNamed("set.onlineshop.createorder").size(), c.sentAtOnce ? 1u : 0u);
+        advance(1.5);
+        pump();
+        const auto sent = sentParameters(transport(), "set.onlineshop.createorder");
+        ASSERT_EQ(sent.size(), c.card ? 0u : 1u);
+        if (!sent.empty()) {
+            EXPECT_EQ(sent[0].contains("realname"), c.withIdentity);
+            EXPECT_EQ(sent[0].contains("receiveidnumber"), c.withIdentity);
+        }
+        navigation->popToRootViewControllerAnimated(false);
+        pump();
+    }
+}
+
 // Guards the member check: a guest gets the login screen, and no call goes out without a member.
 TEST_F(OrderConfirmationTest, AGuestGetsTheLoginScreen)
 {

@@ -37,8 +37,10 @@ std::optional<std::filesystem::path> fileInsideBook(const std::filesystem::path&
 
 // A chapter's HTML with every script of the book taken out (script elements, "on..." attributes,
 // "javascript:" addresses) and nothing left that loads from outside the book: no <base>, and no
-// "src" but one naming a file inside `bookFolder` (read from `chapterFolder`, the chapter file's
-// folder), so a picture elsewhere on the device or on a server is not shown. Given a head when it
+// "src" but a path (no scheme, no authority) naming a file inside `bookFolder` (read from
+// `chapterFolder`, the chapter file's folder), written back as that file's file: address; so a
+// picture elsewhere on the device or on a server is not shown, even where the book ships a file
+// whose path reads like its address. Given a head when it
 // has none, and `script` as the last thing in its head on a line of its own (when it has 2
 // characters or more).
 std::string chapterWithScript(std::string_view html, const std::string& script, const std::filesystem::path& bookFolder,

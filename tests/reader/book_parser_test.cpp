@@ -5,6 +5,7 @@
 // the head), and the cap on spine, manifest and catalogue.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,17 +202,37 @@ TEST_F(BookParserTest, ChaptersLoadPicturesOnlyFromInsideTheBook)
     ASSERT_TRUE(html);
     auto document = HtmlDocument::parse(*html, NSURL::fileURLWithPath(chapter.string()).absoluteString());
     EXPECT_TRUE(document->elementsByTagName("base").empty()) << "the chapter's addresses stay its own";
-    const std::pair<const char*, bool> cases[] = {
-        {"inside", true},    {"beside", true},  // inside the book folder, also outside the package's folder
-        {"climbing", false}, {"device", false}, {"server", false}, {"missing", false},
+    const fs::path folder = chapter.parent_path();
+    // The book ships a file whose path reads like a server's address: only a plain path names it.
+    const fs::path colon = folder / "http:" / "localhost:18777" / "colon.png";
+    ASSERT_TRUE(fs::is_regular_file(colon));
+    struct Case {
+        const char* id;
+        std::optional<fs::path> file;  // none: no src left
     };
-    for (const auto& [id, kept] : cases) {
-        auto img = document->elementById(id);
-        ASSERT_TRUE(img) << id;
-        EXPECT_EQ(img->attribute("src").has_value(), kept) << id;
+    const Case cases[] = {
+        {"inside", folder / "images" / "in.png"},
+        {"beside", folder.parent_path() / "pics" / "beside.png"},  // inside the book, outside the package's folder
+        {"climbing", std::nullopt},
+        {"device", std::nullopt},
+        {"server", std::nullopt},
+        {"missing", std::nullopt},
+        {"colon", std::nullopt},
+        {"colon-one-slash", std::nullopt},
+        {"colon-path", colon},
+        {"colon-escaped", colon},
+    };
+    for (const auto& c : cases) {
+        auto img = document->elementById(c.id);
+        ASSERT_TRUE(img) << c.id;
+        if (!c.file) {
+            EXPECT_FALSE(img->attribute("src")) << c.id;
+            continue;
+        }
+        // Written as the file's own address, which no reading of the book's text can change.
+        EXPECT_EQ(img->attributeValue("src"), NSURL::fileURLWithPath(fs::canonical(*c.file).string()).absoluteString())
+            << c.id;
     }
-    EXPECT_EQ(document->resolve(document->elementById("inside")->attributeValue("src")),
-              NSURL::fileURLWithPath((chapter.parent_path() / "images" / "in.png").string()).absoluteString());
 }
 
 TEST_F(BookParserTest, SpineManifestAndCatalogueAreCappedLikeTheArchive)

@@ -20,6 +20,12 @@ inline constexpr std::size_t kMaxChapterBytes = 256 * 1024;
 // extraction's cap): a longer one refuses the book.
 inline constexpr std::size_t kMaxBookEntries = 5000;
 
+// The biggest package (OPF), navigation (NCX) or container file the reader reads, judged from its
+// size before it is parsed; a package or navigation file past it refuses the book. A book at the
+// entry cap writes about a fifth to a third of it (a manifest item or catalogue entry takes 70 to
+// 120 bytes).
+inline constexpr std::size_t kMaxBookXmlBytes = 2 * 1024 * 1024;
+
 // Library/Caches/epubcache below the home folder.
 std::filesystem::path epubCacheFolder();
 // The book folder of a book file: epubcache / the file's name without its extension, with path

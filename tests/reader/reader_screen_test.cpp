@@ -124,8 +124,8 @@ TEST_F(ReaderScreenTest, APageAsksNoServerForItsPictures)
 
 TEST_F(ReaderScreenTest, ABookThatCannotBeOpenedKeepsItsMessageAndBack)
 {
-    for (const char* book :
-         {"notzip.epub", "slip.epub", "nofullpath.epub", "entities.epub", "spine-5001.epub", "catalog-5001.epub"}) {
+    for (const char* book : {"notzip.epub", "slip.epub", "nofullpath.epub", "entities.epub", "spine-5001.epub",
+                             "catalog-5001.epub", "spine-200000.epub"}) {
         handedBack = Json();
         auto reader = openReader(book);
         settle();

@@ -10,9 +10,9 @@
 // the chapter is done (`chapterDone`: processed or failed) or 10 s on the clock have passed since
 // it was handed over, which counts as failed: from then on the chapter no longer counts as awaited,
 // so a step of its work that comes after its time has run out does nothing. Exactly one chapter is
-// out at a time. Once the last
-// chapter is through, `finished` runs on the main loop. While the walk works between two chapters
-// it counts as work in flight (platform/core/dispatch.hpp), so a headless run's "idle" waits for it.
+// out at a time. Once the last chapter is through, `finished` runs on the main loop. While the walk
+// works between two chapters it counts as work in flight (platform/core/dispatch.hpp), so a
+// headless run's "idle" waits for it.
 // The walks' threads are joined, not left running: a walk still going when the app ends is stopped
 // and waited for before the main queue is torn down.
 #include <condition_variable>

@@ -88,6 +88,17 @@ const std::vector<Row>& rows()
         {"resident memory playing that clip to its end (floor: after 5 s)", {"VideoMemory60s", "rss_mb", "MB"},
          {"VideoMemory5s", "rss_mb", "MB"}, "no growth after 5 s (within 3 MB)",
          [](double c, double f) { return c <= f + 3; }},
+        // The reader's search over one chapter, loaded and laid out as a page, marked and its hits read;
+        // the floor only loads and lays it out. The marks are laid out too, a second layout of the
+        // chapter: a search costs about twice its floor by its nature.
+        {"searching a chapter of one 80,000-character paragraph (11,429 hits)", {"ReaderSearchLongParagraph", "", "ms"},
+         {"ReaderSearchLongParagraphFloor", "", "ms"}, "<= 2.5x", [](double c, double f) { return c <= 2.5 * f; }},
+        {"the longest step of that search the chapter's 10 s limit waits for",
+         {"ReaderSearchLongParagraph", "longest_step_ms", "ms"}, {}, "<= 1 s", [](double c, double) { return c <= 1000; }},
+        {"searching a chapter of 800 paragraphs (80,000 hits)", {"ReaderSearchParagraphs", "", "ms"},
+         {"ReaderSearchParagraphsFloor", "", "ms"}, "<= 2.5x", [](double c, double f) { return c <= 2.5 * f; }},
+        {"the longest step of that search", {"ReaderSearchParagraphs", "longest_step_ms", "ms"}, {}, "<= 1 s",
+         [](double c, double) { return c <= 1000; }},
     };
     return table;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/crypto_hash.hpp"
 #include "platform/core/file_manager.hpp"
 #include "platform/core/text.hpp"
+#include "platform/net/url.hpp"
 #include "platform/web/html_document.hpp"
 
 namespace nw::reader {
@@ -34,9 +35,36 @@ bool isScriptAddress(const std::string& value)
     return startsWithNoCase(compact, "javascript:") || startsWithNoCase(compact, "vbscript:");
 }
 
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Whether a web view would read `value` as an address of its own rather than a path against the
+// chapter: one with a scheme ("http:", "file:", "c:") or an authority ("//host", also written with
+// backslashes). Read as a browser reads an address: spaces and controls at either end dropped,
+// tabs and line breaks anywhere.
+bool namesSchemeOrAuthority(std::string_view value)
+{
+    std::string address;
+    for (char c : value)
+        if (c != '\t' && c != '\n' && c != '\r') address += c;
+    const auto first = address.find_first_not_of(" \x01\x02\x03\x04\x05\x06\x07\x08\x0b\x0c\x0e\x0f"
+                                                 "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f");
+    if (first == std::string::npos) return false;
+    const std::string_view text = std::string_view(address).substr(first);
+    auto isSlash = [](char c) { return c == '/' || c == '\\'; };
+    if (text.size() >= 2 && isSlash(text[0]) && isSlash(text[1])) return true;
+    if (!isAsciiLetter(text[0])) return false;
+    for (char c : text.substr(1)) {
+        if (c == ':') return true;
+        if (!(isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')) return false;
+    }
+    return false;
+}
+
 // Takes out every script the book brought and every address that leads out of the book: a
-// <base> (which would send the chapter's own addresses elsewhere) and a "src" naming no file inside
-// the book folder. Walks the tree with a list instead of recursion.
+// <base> (which would send the chapter's own addresses elsewhere) and a "src" that names a scheme
+// or an authority, or no file inside the book folder. A "src" that stays is written as the file:
+// address of the file it names, so the web view cannot read it otherwise. Walks the tree with a
+// list instead of recursion.
 void keepInsideBook(HtmlDocument& document, const std::filesystem::path& bookFolder,
                     const std::filesystem::path& chapterFolder)
 {
@@ -52,13 +80,22 @@ void keepInsideBook(HtmlDocument& document, const std::filesystem::path& bookFol
                 continue;
             }
             std::vector<std::string> refused;
+            std::vector<std::pair<std::string, std::string>> settled;
             for (const auto& [name, value] : child->attributes) {
                 const std::string lower = asciiLowercase(name);
-                if (lower.starts_with("on") || isScriptAddress(value) ||
-                    (lower == "src" && !fileInsideBook(bookFolder, chapterFolder, value)))
+                if (lower.starts_with("on") || isScriptAddress(value)) {
                     refused.push_back(name);
+                } else if (lower == "src") {
+                    auto file =
+                        namesSchemeOrAuthority(value) ? std::nullopt : fileInsideBook(bookFolder, chapterFolder, value);
+                    if (file)
+                        settled.emplace_back(name, NSURL::fileURLWithPath(file->string()).absoluteString());
+                    else
+                        refused.push_back(name);
+                }
             }
             for (const auto& name : refused) child->removeAttribute(name);
+            for (auto& [name, address] : settled) child->setAttribute(name, std::move(address));
             pending.push_back(child);
         }
     }

@@ -20,6 +20,12 @@ inline constexpr std::size_t kMaxChapterBytes = 256 * 1024;
 // extraction's cap): a longer one refuses the book.
 inline constexpr std::size_t kMaxBookEntries = 5000;
 
+// The biggest package (OPF), navigation (NCX) or container file the reader reads, judged from its
+// size before it is parsed; a package or navigation file past it refuses the book. A book at the
+// entry cap writes about a fifth to a third of it (a manifest item or catalogue entry takes 70 to
+// 120 bytes).
+inline constexpr std::size_t kMaxBookXmlBytes = 2 * 1024 * 1024;
+
 // Library/Caches/epubcache below the home folder.
 std::filesystem::path epubCacheFolder();
 // The book folder of a book file: epubcache / the file's name without its extension, with path
@@ -37,8 +43,10 @@ std::optional<std::filesystem::path> fileInsideBook(const std::filesystem::path&
 
 // A chapter's HTML with every script of the book taken out (script elements, "on..." attributes,
 // "javascript:" addresses) and nothing left that loads from outside the book: no <base>, and no
-// "src" but one naming a file inside `bookFolder` (read from `chapterFolder`, the chapter file's
-// folder), so a picture elsewhere on the device or on a server is not shown. Given a head when it
+// "src" but a path (no scheme, no authority) naming a file inside `bookFolder` (read from
+// `chapterFolder`, the chapter file's folder), written back as that file's file: address; so a
+// picture elsewhere on the device or on a server is not shown, even where the book ships a file
+// whose path reads like its address. Given a head when it
 // has none, and `script` as the last thing in its head on a line of its own (when it has 2
 // characters or more).
 std::string chapterWithScript(std::string_view html, const std::string& script, const std::filesystem::path& bookFolder,

@@ -1,12 +1,17 @@
 #include "reader/book/epub_parser.hpp"
 
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/data/xml_document.hpp"
+#include "platform/data/xml_parser.hpp"
 #include "platform/data/zip_archive.hpp"
 #include "reader/book/book_files.hpp"
 
@@ -15,13 +20,104 @@ namespace {
 constexpr const char* kOpfNamespace = "http://www.idpf.org/2007/opf";
 constexpr const char* kNcxNamespace = "http://www.daisy.org/z3986/2005/ncx/";
 
-std::shared_ptr<nw::XmlDocument> readXml(const std::string& path, std::string* error = nullptr)
+// Why a book's XML file gave no document.
+enum class XmlRefusal { None, Unreadable, TooBig };
+
+// The text of a book's XML file, none when it cannot be read or is past the size cap: judged from
+// its size on disk before a byte of it is read, and of one that grew past it since, no more than
+// the cap and one chunk is read.
+std::optional<std::string> readCapped(const std::string& path, XmlRefusal& refusal)
 {
-    if (path.empty()) return nullptr;
-    auto document = nw::XmlDocument::parseFile(path, error);
-    if (!document) return nullptr;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    refusal = XmlRefusal::TooBig;
+    if (!ec && size > nw::reader::kMaxBookXmlBytes) return std::nullopt;
+    refusal = XmlRefusal::Unreadable;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text;
+    std::vector<char> chunk(64 * 1024);
+    while (text.size() <= nw::reader::kMaxBookXmlBytes) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (!in) break;
+    }
+    if (in.bad()) return std::nullopt;
+    refusal = XmlRefusal::TooBig;
+    if (text.size() > nw::reader::kMaxBookXmlBytes) return std::nullopt;
+    refusal = XmlRefusal::None;
+    return text;
+}
+
+// Counts a book file's lists as the streaming parser reads it, and stops the parse as soon as one
+// is longer than the entry cap: the items and itemrefs (in any namespace, at any depth) and the
+// points right below a navigation map. Each count is at least what the package's and the
+// catalogue's own queries find, so a book these queries would refuse goes before it is parsed
+// whole.
+class ListCounter : public NSXMLParserDelegate {
+public:
+    bool tooLong = false;
+
+    void didStartElement(NSXMLParser& parser, const std::string& name, const std::string&, const std::string&,
+                         const std::map<std::string, std::string>&) override
+    {
+        const bool belowMap = !open_.empty() && open_.back();
+        open_.push_back(name == "navMap");
+        std::size_t* count = name == "item"                   ? &items_
+                             : name == "itemref"              ? &refs_
+                             : name == "navPoint" && belowMap ? &points_
+                                                              : nullptr;
+        if (count && ++*count > nw::reader::kMaxBookEntries) {
+            tooLong = true;
+            parser.abortParsing();
+        }
+    }
+    void didEndElement(NSXMLParser&, const std::string&, const std::string&, const std::string&) override
+    {
+        if (!open_.empty()) open_.pop_back();
+    }
+
+private:
+    std::vector<bool> open_;  // per open element: whether it is a navigation map
+    std::size_t items_ = 0, refs_ = 0, points_ = 0;
+};
+
+bool listsTooLong(const std::string& text)
+{
+    NSXMLParser parser(text);
+    parser.shouldProcessNamespaces = true;
+    auto counter = std::make_shared<ListCounter>();
+    parser.delegate = counter;
+    parser.parse();
+    return counter->tooLong;
+}
+
+// A book's XML file (container, package or navigation) as a document with the OPF and NCX
+// prefixes bound; none, and why, when it is unreadable or malformed, or too big: past the byte cap
+// or holding a list past the entry cap.
+std::shared_ptr<nw::XmlDocument> readXml(const std::string& path, std::string* error = nullptr,
+                                         XmlRefusal* why = nullptr)
+{
+    XmlRefusal refusal = XmlRefusal::Unreadable;
+    auto refuse = [&](XmlRefusal reason, std::string message) -> std::shared_ptr<nw::XmlDocument> {
+        if (why) *why = reason;
+        if (error && !message.empty()) *error = std::move(message);
+        return nullptr;
+    };
+    if (path.empty()) return refuse(XmlRefusal::Unreadable, "");
+    auto text = readCapped(path, refusal);
+    if (!text)
+        return refuse(refusal, refusal == XmlRefusal::TooBig
+                                   ? "bigger than " + std::to_string(nw::reader::kMaxBookXmlBytes) + " bytes"
+                                   : "cannot read " + path);
+    if (listsTooLong(*text))
+        return refuse(XmlRefusal::TooBig,
+                      "a list longer than " + std::to_string(nw::reader::kMaxBookEntries) + " entries");
+    auto document = nw::XmlDocument::parse(*text, error);
+    if (!document) return refuse(XmlRefusal::Unreadable, "");
     document->registerNamespace("opf", kOpfNamespace);
     document->registerNamespace("ncx", kNcxNamespace);
+    if (why) *why = XmlRefusal::None;
     return document;
 }
 
@@ -117,8 +213,10 @@ enum class CatalogRead { Read, Unreadable, TooLong };
 CatalogRead readCatalog(const std::string& ncxPath, Json& catalog)
 {
     catalog = Json::array();
-    auto document = readXml(ncxPath);
-    if (!document) return CatalogRead::Unreadable;
+    XmlRefusal refusal = XmlRefusal::None;
+    auto document = readXml(ncxPath, nullptr, &refusal);
+    // A navigation file too big to read holds a catalogue too long to keep.
+    if (!document) return refusal == XmlRefusal::TooBig ? CatalogRead::TooLong : CatalogRead::Unreadable;
     const auto points = document->rootElement().xpath("ncx:navMap/ncx:navPoint");
     if (points.size() > nw::reader::kMaxBookEntries) return CatalogRead::TooLong;
     for (const auto& point : points) {

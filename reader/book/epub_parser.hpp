@@ -50,7 +50,10 @@ public:
     // The navigation path, information, catalogue, spine and manifest of the package at `opfPath`
     // (each as the methods above give it, none as empty), parsing the package once. None when the
     // package cannot be read, or its spine, manifest or catalogue is longer than
-    // nw::reader::kMaxBookEntries (the methods above give none for such a list too).
+    // nw::reader::kMaxBookEntries, or the package or its navigation file is bigger than
+    // nw::reader::kMaxBookXmlBytes (the methods above give none for such a list or file too). The
+    // size is judged before the file is read, the lists are counted as it is read, so such a book
+    // is refused before it is parsed whole.
     std::optional<EPUBBook> bookWithOpfFile(const std::string& opfPath);
     // The chapter with the book's scripts taken out and `jsContent` in its head; none when the file
     // cannot be read or is bigger than nw::reader::kMaxChapterBytes.

@@ -212,7 +212,21 @@ void EPUBPageSearchTextViewController::nextStep(std::int64_t chapter,
 void EPUBPageSearchTextViewController::markChapter(std::int64_t chapter)
 {
     auto reader = epubVC.lock();
-    if (reader && pageWebView->markHighlights(reader->currentSearchText) > 0) {
+    if (!reader) {
+        search_->chapterDone(chapter);
+        return;
+    }
+    pageWebView->beginHighlights(reader->currentSearchText);
+    nextStep(chapter, &EPUBPageSearchTextViewController::markChapterOn);
+}
+
+void EPUBPageSearchTextViewController::markChapterOn(std::int64_t chapter)
+{
+    if (!pageWebView->markSomeHighlights(nw::reader::kMarkingStepCharacters)) {
+        nextStep(chapter, &EPUBPageSearchTextViewController::markChapterOn);
+        return;
+    }
+    if (pageWebView->markedCount() > 0) {
         nextStep(chapter, &EPUBPageSearchTextViewController::collectChapter);
         return;
     }
@@ -227,8 +241,7 @@ void EPUBPageSearchTextViewController::collectChapter(std::int64_t chapter)
         const std::string query = reader->currentSearchText;
         // The positions of one chapter's first few hundred marks, all read from one layout.
         const auto hits = nw::reader::parseSearchResults(pageWebView->collectResults(query));
-        const auto marks =
-            nw::integerValue(pageWebView->stringByEvaluatingJavaScriptFromString("MyApp_SearchResultCount;"));
+        const auto marks = pageWebView->markedCount();
         // The page height was read once, before the search started.
         const CGFloat height = rectWeb.size.height;
         std::lock_guard lock(reader->searchResultLock);

@@ -2,16 +2,16 @@
 // EPUBPageSearchTextViewController: the reader's "全文检索", opened by the search button of its
 // head bar. A text searched from the bar walks the book's chapters in spine order
 // (nw::reader::ChapterSearch): each chapter whose source holds the text is laid out in a hidden web
-// view of the shown page's size, marked by the search script, and its hits join the list
-// ("第 N 页 -  第 M 分页" over "...text around it...", at most the first 300 of a chapter, the count
-// then "已找到N+结果") with "已找到N结果" above, while "搜索中" shows
-// below and the head bar and the list take no touches. A chapter that is missing or fails (or takes
-// more than 10 s on the clock: its layout, marking and reading of hits are separate steps of the
-// main loop, so the limit can end it between them) is skipped silently; no hits: an empty list and
-// no count. The same text again searches nothing; with no page shown nothing is searched. The query and the hits live
-// in the reader, so reopening shows them. A chosen hit closes the screen with
-// {"searchResultIndex"} and the reader opens its page with the text marked; "返回" closes it with
-// nothing.
+// view of the shown page's size, marked by the search script (which wraps the hits it lists and
+// only counts the rest), and its hits join the list ("第 N 页 -  第 M 分页" over "...text around
+// it...", at most the first 300 of a chapter, the count then "已找到N+结果") with "已找到N结果"
+// above, while "搜索中" shows below and the head bar and the list take no touches. A chapter that
+// is missing or fails (or takes more than 10 s on the clock: its layout, the marking of each
+// stretch of its text and the reading of its hits are separate steps of the main loop, so the limit
+// can end it between them) is skipped silently; no hits: an empty list and no count. The same text
+// again searches nothing; with no page shown nothing is searched. The query and the hits live in
+// the reader, so reopening shows them. A chosen hit closes the screen with {"searchResultIndex"}
+// and the reader opens its page with the text marked; "返回" closes it with nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,9 +80,11 @@ private:
     void makeHead();
     void makeContent();
     void makeFoot();
-    // A loaded chapter in steps: laid out as a page, then marked, then its hits read.
+    // A loaded chapter in steps: laid out as a page, then marked a stretch of text at a time, then
+    // its hits read.
     void nextStep(std::int64_t chapter, void (EPUBPageSearchTextViewController::*step)(std::int64_t));
     void markChapter(std::int64_t chapter);
+    void markChapterOn(std::int64_t chapter);
     void collectChapter(std::int64_t chapter);
     void searchEnded();
 

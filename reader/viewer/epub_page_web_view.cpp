@@ -50,6 +50,11 @@ std::int64_t EPUBPageWebView::mark(const char* function, const std::string& text
 {
     evaluateScriptResource(NSBundle::mainBundle().pathForResource("SearchWebView", "js"));
     stringByEvaluatingJavaScriptFromString(std::string(function) + "(" + Json(text).dump() + ");");
+    return markedCount();
+}
+
+std::int64_t EPUBPageWebView::markedCount()
+{
     return nw::integerValue(stringByEvaluatingJavaScriptFromString("MyApp_SearchResultCount;"));
 }
 
@@ -58,7 +63,14 @@ std::int64_t EPUBPageWebView::highlightAllOccurencesOfString(const std::string& 
     return mark("MyApp_HighlightAllOccurencesOfString", text);
 }
 
-std::int64_t EPUBPageWebView::markHighlights(const std::string& text) { return mark("MyApp_MarkHighlights", text); }
+void EPUBPageWebView::beginHighlights(const std::string& text) { mark("MyApp_BeginHighlights", text); }
+
+bool EPUBPageWebView::markSomeHighlights(std::size_t characters)
+{
+    // Without the script (no page, or its bundle file missing) there is nothing to mark.
+    return stringByEvaluatingJavaScriptFromString("typeof MyApp_MarkSome != 'function' || MyApp_MarkSome(" +
+                                                  std::to_string(characters) + ");") != "false";
+}
 
 std::string EPUBPageWebView::collectResults(const std::string& text)
 {

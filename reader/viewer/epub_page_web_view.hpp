@@ -1,8 +1,8 @@
 #pragma once
 // EPUBPageWebView: the web view a reader page loads its chapter into. "加入笔记" in the edit menu
 // (shown when a long press selects a sentence) hands the selection to the page as a note; the
-// marking calls run the bundle's "SearchWebView.js" and wrap every occurrence of a text in a
-// highlight element (the text goes in as a JSON string literal).
+// marking calls run the bundle's "SearchWebView.js", which wraps the first few hundred occurrences
+// of a text in a highlight element and counts the rest (the text goes in as a JSON string literal).
 #include <memory>
 #include <string>
 
@@ -27,12 +27,16 @@ public:
 
     // The menu item's action: the selection becomes a note of the page.
     void addNote();
-    // Marks every occurrence and gives their number; the highlight also leaves the script's
-    // "results" for the first few hundred marks.
+    // Marks the occurrences and gives their number (marked or only counted); the highlight also
+    // leaves the script's "results" for the marks.
     std::int64_t highlightAllOccurencesOfString(const std::string& text);
-    // The highlight in two steps, for a caller that gives the main loop a turn between them: the
-    // marks (their number), then the "results" text of the marks `text` left.
-    std::int64_t markHighlights(const std::string& text);
+    // The highlight in steps, for a caller that gives the main loop a turn between them: begins
+    // marking `text`; each later step marks on through about `characters` characters of the page's
+    // text and answers whether the marking is over; the number found so far; then the "results"
+    // text of the marks `text` left.
+    void beginHighlights(const std::string& text);
+    bool markSomeHighlights(std::size_t characters);
+    std::int64_t markedCount();
     std::string collectResults(const std::string& text);
     std::int64_t underlineAllOccurencesOfString(const std::string& text);
     void removeAllHighlights();

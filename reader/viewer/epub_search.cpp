@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/core/dispatch.hpp"
 #include "platform/core/work_in_flight.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/run_loop.hpp"
 #include "platform/core/text.hpp"
 #include "platform/core/values.hpp"
 #include "reader/book/epub_parser.hpp"
@@ -230,8 +232,9 @@ bool ChapterSearch::stopping() const
 
 bool ChapterSearch::awaits(std::int64_t chapter) const
 {
+    const double now = RunLoop::main().now();
     std::lock_guard lock(mutex_);
-    return !done_ && out_ == chapter;
+    return !done_ && out_ == chapter && now < deadline_;
 }
 
 bool ChapterSearch::running() const
@@ -300,8 +303,15 @@ void ChapterSearch::handOver(std::int64_t chapter, std::string html, const std::
     if (stopping_) return;
     out_ = chapter;
     done_ = false;
+    // Its time starts when the main loop takes it.
+    deadline_ = std::numeric_limits<double>::infinity();
     const unsigned turn = ++handedOver_;
     dispatch_async(dispatch_get_main_queue(), [self = shared_from_this(), chapter, html = std::move(html), path, turn] {
+        const double deadline = RunLoop::main().now() + kChapterTimeLimit;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (self->handedOver_ == turn) self->deadline_ = deadline;
+        }
         std::weak_ptr<ChapterSearch> weak = self;
         dispatch_after(kChapterTimeLimit, dispatch_get_main_queue(), [weak, chapter, turn] {
             auto search = weak.lock();

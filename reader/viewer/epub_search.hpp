@@ -8,12 +8,15 @@
 // or whose source does not hold the query (without regard to ASCII case) is skipped. A chapter that
 // holds it is handed to the main loop (`loadChapter`), and the walk waits until the main loop says
 // the chapter is done (`chapterDone`: processed or failed) or 10 s on the clock have passed since
-// it was handed over, which counts as failed. Exactly one chapter is out at a time. Once the last
-// chapter is through, `finished` runs on the main loop. While the walk works between two chapters
-// it counts as work in flight (platform/core/dispatch.hpp), so a headless run's "idle" waits for it.
+// it was handed over, which counts as failed: from then on the chapter no longer counts as awaited,
+// so a step of its work that comes after its time has run out does nothing. Exactly one chapter is
+// out at a time. Once the last chapter is through, `finished` runs on the main loop. While the walk
+// works between two chapters it counts as work in flight (platform/core/dispatch.hpp), so a
+// headless run's "idle" waits for it.
 // The walks' threads are joined, not left running: a walk still going when the app ends is stopped
 // and waited for before the main queue is torn down.
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +30,11 @@
 #include "platform/graphics/geometry.hpp"
 
 namespace nw::reader {
+
+// The text one step of a chapter's marking reads (SearchWebView.js counts each element as 64
+// characters beside its text): a chapter's marking gives the main loop a turn, and its time limit a
+// chance, at least this often.
+inline constexpr std::size_t kMarkingStepCharacters = 20000;
 
 // One entry of "results": field 0 orders entries with equal offsets, field 1 is the vertical
 // offset (column × page height + top), field 2 the neighbouring text as the script's escape gives it.
@@ -80,7 +88,7 @@ public:
     // Stops the walk: it reads no further chapter and posts nothing more to the main loop
     // (`finished` does not run). Any thread; the walk's thread ends soon after.
     void stop();
-    // Whether `chapter` is the one out and not yet done (main thread).
+    // Whether `chapter` is the one out, not yet done, and within its time (main thread).
     bool awaits(std::int64_t chapter) const;
     // The chapter is done (processed or failed); the walk goes on. Nothing when it is not out.
     void chapterDone(std::int64_t chapter);
@@ -94,6 +102,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable condition_;
     std::int64_t out_ = -1;
+    // When the chapter out runs out of time, on the main loop's clock.
+    double deadline_ = 0;
     bool done_ = true;
     bool counted_ = false;
     bool running_ = false;

@@ -2,9 +2,12 @@
 // stand-in's book script): the readable books as one table, the hostile set (nothing written
 // outside epubcache, nothing half-written left), a retry after a failed extraction, the chapter
 // HTML the reader loads (no book script, nothing from outside the book, the reader's script in
-// the head), and the cap on spine, manifest and catalogue.
+// the head), the cap on spine, manifest and catalogue, and the one on the package's and the
+// navigation file's size, judged before either is read.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,17 +204,37 @@ TEST_F(BookParserTest, ChaptersLoadPicturesOnlyFromInsideTheBook)
     ASSERT_TRUE(html);
     auto document = HtmlDocument::parse(*html, NSURL::fileURLWithPath(chapter.string()).absoluteString());
     EXPECT_TRUE(document->elementsByTagName("base").empty()) << "the chapter's addresses stay its own";
-    const std::pair<const char*, bool> cases[] = {
-        {"inside", true},    {"beside", true},  // inside the book folder, also outside the package's folder
-        {"climbing", false}, {"device", false}, {"server", false}, {"missing", false},
+    const fs::path folder = chapter.parent_path();
+    // The book ships a file whose path reads like a server's address: only a plain path names it.
+    const fs::path colon = folder / "http:" / "localhost:18777" / "colon.png";
+    ASSERT_TRUE(fs::is_regular_file(colon));
+    struct Case {
+        const char* id;
+        std::optional<fs::path> file;  // none: no src left
     };
-    for (const auto& [id, kept] : cases) {
-        auto img = document->elementById(id);
-        ASSERT_TRUE(img) << id;
-        EXPECT_EQ(img->attribute("src").has_value(), kept) << id;
+    const Case cases[] = {
+        {"inside", folder / "images" / "in.png"},
+        {"beside", folder.parent_path() / "pics" / "beside.png"},  // inside the book, outside the package's folder
+        {"climbing", std::nullopt},
+        {"device", std::nullopt},
+        {"server", std::nullopt},
+        {"missing", std::nullopt},
+        {"colon", std::nullopt},
+        {"colon-one-slash", std::nullopt},
+        {"colon-path", colon},
+        {"colon-escaped", colon},
+    };
+    for (const auto& c : cases) {
+        auto img = document->elementById(c.id);
+        ASSERT_TRUE(img) << c.id;
+        if (!c.file) {
+            EXPECT_FALSE(img->attribute("src")) << c.id;
+            continue;
+        }
+        // Written as the file's own address, which no reading of the book's text can change.
+        EXPECT_EQ(img->attributeValue("src"), NSURL::fileURLWithPath(fs::canonical(*c.file).string()).absoluteString())
+            << c.id;
     }
-    EXPECT_EQ(document->resolve(document->elementById("inside")->attributeValue("src")),
-              NSURL::fileURLWithPath((chapter.parent_path() / "images" / "in.png").string()).absoluteString());
 }
 
 TEST_F(BookParserTest, SpineManifestAndCatalogueAreCappedLikeTheArchive)
@@ -227,6 +250,7 @@ TEST_F(BookParserTest, SpineManifestAndCatalogueAreCappedLikeTheArchive)
         {"spine-5000.epub", true, 5000, 2, 1},    {"spine-5001.epub", false, 0, 0, 0},
         {"manifest-5000.epub", true, 1, 5000, 1}, {"manifest-5001.epub", false, 0, 0, 0},
         {"catalog-5000.epub", true, 1, 2, 5000},  {"catalog-5001.epub", false, 0, 0, 0},
+        {"spine-200000.epub", false, 0, 0, 0},    {"navbytes.epub", false, 0, 0, 0},
     };
     for (const auto& c : cases) {
         EPUBParser parser;
@@ -242,6 +266,33 @@ TEST_F(BookParserTest, SpineManifestAndCatalogueAreCappedLikeTheArchive)
     EPUBParser parser;
     auto spine = open(parser, "spine-5001.epub");
     EXPECT_FALSE(parser.epubPageRefWithOpfFile(*spine.opf)) << "the single steps refuse it too";
+}
+
+// What the process has read from files so far, as the kernel counts it.
+std::uint64_t bytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    return 0;
+}
+
+TEST_F(BookParserTest, AFileTooBigIsRefusedBeforeItIsRead)
+{
+    // Guards a refused book that costs what a huge one does: its package of 200,000 spine items
+    // (5 MB) or navigation file of 2.4 MB is judged by its size, not read and parsed to be counted.
+    if (!fs::exists("/proc/self/io")) GTEST_SKIP() << "no count of the bytes read";
+    makeReaderCases(books(), scratch() / "none.png");
+    for (const char* file : {"spine-200000.epub", "navbytes.epub"}) {
+        EPUBParser parser;
+        auto opened = open(parser, file);
+        ASSERT_TRUE(opened.opf) << file;
+        const auto before = bytesReadSoFar();
+        EXPECT_FALSE(parser.bookWithOpfFile(*opened.opf)) << file;
+        EXPECT_LT(bytesReadSoFar() - before, 64u * 1024) << file;
+    }
 }
 
 TEST_F(BookParserTest, BookFoldersAreNamedSafelyInsideTheCache)

@@ -1,8 +1,9 @@
 // The reader as a member meets it: a real book (made by the stand-in's book script) opens on its
 // first page, the bars hide one second later on the virtual clock, a drag turns into the next
 // chapter while a short one is cancelled and moves nothing, a tap in the middle brings the bars
-// back, and back hands the reading time over. A book that cannot be opened keeps its message, its
-// book folder goes, and whatever its buttons open, back stays on screen and works.
+// back, and back hands the reading time over. A page asks no server for the book's pictures. A book
+// that cannot be opened keeps its message, its book folder goes, and whatever its buttons open,
+// back stays on screen and works.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "reader/viewer/epub_page_catalog_view_controller.hpp"
 #include "reader/viewer/epub_page_search_text_view_controller.hpp"
 #include "reader/viewer/epub_page_view_controller.hpp"
+#include "reader/viewer/epub_page_web_view.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
 #include "tests/reader/test_books.hpp"
 #include "tests/support/ui_test.hpp"
@@ -107,10 +109,23 @@ TEST_F(ReaderScreenTest, OpensHidesTheBarsTurnsByDragsAndHandsBackTheTime)
     EXPECT_GT(std::stod(handedBack["fileTotalReadingTime"].get<std::string>()), 100.0);
 }
 
+TEST_F(ReaderScreenTest, APageAsksNoServerForItsPictures)
+{
+    // Guards a book that makes the reader fetch from a server: it ships a file at
+    // OEBPS/http:/localhost:18777/colon.png and names it "http://localhost:18777/colon.png".
+    auto reader = openReader("pictures.epub");
+    settle();
+    auto page = shownPage(*reader);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->pageWebView->stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('img').length"),
+              "10");
+    for (const auto& request : transport().requests()) ADD_FAILURE() << "asked for " << request.url;
+}
+
 TEST_F(ReaderScreenTest, ABookThatCannotBeOpenedKeepsItsMessageAndBack)
 {
-    for (const char* book :
-         {"notzip.epub", "slip.epub", "nofullpath.epub", "entities.epub", "spine-5001.epub", "catalog-5001.epub"}) {
+    for (const char* book : {"notzip.epub", "slip.epub", "nofullpath.epub", "entities.epub", "spine-5001.epub",
+                             "catalog-5001.epub", "spine-200000.epub"}) {
         handedBack = Json();
         auto reader = openReader(book);
         settle();

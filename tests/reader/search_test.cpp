@@ -5,11 +5,14 @@
 // serial as a member meets it: touches off while it searches, hits in spine order with their count,
 // the same query not searching again, a query without hits, a chosen hit opening its page marked
 // until the search is opened again, and the query and hits shown again on reopening; a chapter of
-// 2,000 hits listing its first 300, and a chapter whose time ran out skipped.
+// 2,000 hits listing its first 300, one of 26,400 wrapping only those, and a chapter whose time ran
+// out skipped, also between the steps of its marking.
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/dispatch.hpp"
 #include "platform/core/run_loop.hpp"
@@ -308,6 +311,70 @@ TEST_F(SearchScreenTest, AChapterFullOfHitsListsItsFirstHundredsAndSaysSo)
     searchFor(*screen, "满篇文字");
     ASSERT_TRUE(waitForEnd(*screen));
     EXPECT_EQ(screen->lbSearchResult->text(), "已找到1结果");
+}
+
+TEST_F(SearchScreenTest, AChapterOfTensOfThousandsOfHitsMarksOnlyTheListedOnes)
+{
+    // Guards a search (and a page opened from it) that wraps every hit of a chapter: 26,400 marks
+    // in 800 paragraphs laid out for minutes, where the list shows 300.
+    makeReaderCases(scratch() / "books", scratch() / "none.png");
+    openBook("nights.epub");
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    // 33 hits a paragraph: the 300th falls in the tenth, whose last 30 hits stay plain text.
+    searchFor(*screen, "夜夜夜");
+    ASSERT_TRUE(waitForEnd(*screen));
+    EXPECT_EQ(reader->arrSearchResult.size(), 300u);
+    EXPECT_EQ(screen->lbSearchResult->text(), "已找到300+结果");
+    auto& page = *screen->pageWebView;
+    EXPECT_EQ(page.markedCount(), 26400) << "every hit counted";
+    EXPECT_EQ(page.stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('highlight').length"), "300");
+    EXPECT_EQ(page.stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('p')[9].children.length"),
+              "3");
+    EXPECT_EQ(page.stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('p')[9].innerText.length"),
+              "100")
+        << "the text around the marks kept whole";
+
+    tapView(screen->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    settle();
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(reader->pageIsShowSearchResultText, 1);
+    EXPECT_EQ(marksOnShownPage(), 300);
+}
+
+TEST_F(SearchScreenTest, TheTimeLimitStopsAChaptersMarkingBetweenItsSteps)
+{
+    // Guards a chapter marked in one step of the main loop, which its 10 s limit cannot end: here
+    // the clock passes the limit after the first stretch of the 800 paragraphs is marked, and the
+    // chapter is marked no further and lists nothing.
+    makeReaderCases(scratch() / "books", scratch() / "none.png");
+    openBook("nights.epub");
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    std::int64_t markedWhenLate = -1;
+    // Runs between any two steps of the main loop while the search runs: once the chapter's
+    // marking has begun and found hits, its time runs out.
+    std::function<void()> watch = [&] {
+        if (!screen->isSearching() || markedWhenLate >= 0) return;
+        auto& page = *screen->pageWebView;
+        if (page.stringByEvaluatingJavaScriptFromString("typeof MyApp_Marking == 'object' && MyApp_Marking != null") ==
+                "true" &&
+            page.markedCount() > 0) {
+            markedWhenLate = page.markedCount();
+            RunLoop::main().useVirtualClock(RunLoop::main().now() + 10.5);
+            return;
+        }
+        dispatch_after(0, dispatch_get_main_queue(), [&] { watch(); });
+    };
+    searchFor(*screen, "夜");
+    dispatch_after(0, dispatch_get_main_queue(), [&] { watch(); });
+    ASSERT_TRUE(waitForEnd(*screen));
+    pump();
+    ASSERT_GT(markedWhenLate, 0);
+    EXPECT_LT(markedWhenLate, 80000) << "the limit came between steps";
+    EXPECT_EQ(screen->pageWebView->markedCount(), markedWhenLate) << "nothing marked after the limit";
+    EXPECT_TRUE(reader->arrSearchResult.empty());
+    EXPECT_EQ(screen->lbSearchResult->text(), "");
 }
 
 // Forwards to the search screen, the chapter's load having taken 10.5 s on the clock.

@@ -1067,12 +1067,15 @@ void StandinState::Impl::settleWallet(const std::string& method, const Json& giv
         const auto held = balance(member);
         if (!held || !accepted(reply)) return;
         const long long asked = centsOfField(given, "account");
-        // The balance's row from its starting figure, then the withdrawal only where it is covered.
+        // The balance's row from its starting figure, then the withdrawal only where it is covered
+        // (a scripted answer stands, and takes what there is).
         database.executeUpdate("INSERT OR IGNORE INTO wallet (member, cents) VALUES (?, ?)", {member, *held});
-        if (asked <= 0 ||
-            !database.executeUpdate("UPDATE wallet SET cents = cents - ? WHERE member = ? AND cents >= ?",
-                                    {asked, member, asked}) ||
-            database.changes() != 1) {
+        if (!amendLists) {
+            database.executeUpdate("UPDATE wallet SET cents = MAX(0, cents - ?) WHERE member = ?", {asked, member});
+        } else if (asked <= 0 ||
+                   !database.executeUpdate("UPDATE wallet SET cents = cents - ? WHERE member = ? AND cents >= ?",
+                                           {asked, member, asked}) ||
+                   database.changes() != 1) {
             reply = refusal(-1, "可提现余额不足");
             changed = true;
             return;

@@ -551,6 +551,12 @@ void Orders::settle(const std::string& method, const Json& given, Json& reply, b
         auto order = kept(fieldText(given, "ordersid"));
         Json* first = firstRecord(reply);
         if (!order || !first || !first->contains("total_fee")) return;
+        // Another's order is not one to pay.
+        if (order->member != member) {
+            reply = stateReply(0, kOrderUnknown);
+            changed = true;
+            return;
+        }
         (*first)["total_fee"] = order->record["price"];
         changed = true;
         return;

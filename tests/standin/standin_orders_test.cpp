@@ -138,6 +138,12 @@ TEST_F(StandinOrdersTest, AnotherMembersOrderOrAddressIsUnknownToAMember)
         EXPECT_NE(reply["state"], 1);
         EXPECT_EQ(reply["msg"], "订单不存在");
     }
+    EXPECT_FALSE(
+        first(call("get.onlineshop.alipayurl", {{"userid", other}, {"ordersid", number}, {"total_fee", price}}, "mall"))
+            .contains("total_fee"));
+    EXPECT_EQ(first(call("get.onlineshop.alipayurl", {{"userid", owner}, {"ordersid", number}, {"total_fee", price}},
+                         "mall"))["total_fee"],
+              price);
     const Json kept = first(act("get.onlineshop.myorderdetail", owner, number));
     EXPECT_EQ(kept["statusinfo"], "待付款");
     EXPECT_EQ(kept["receivename"], "江小帆");

@@ -1213,7 +1213,10 @@ void StandinState::Impl::settleAddresses(const std::string& method, const Json& 
             // takes the address it names (the stand-in cannot tell whose call it is).
             const auto owner = database.executeQuery("SELECT member FROM addresses WHERE CAST(id + ? AS TEXT) = ?",
                                                      {kFirstOwnAddressId - 1, id});
-            if (owner.empty() && (member.empty() || !memberById(member))) return;
+            // An address the state never gave may be one of the fixtures' (below its own ids).
+            if (owner.empty() && (member.empty() || !memberById(member)) &&
+                number(given, news ? "uaid" : "addressid") < kFirstOwnAddressId)
+                return;
             if (owner.empty() || (!member.empty() && text(owner.front(), "member") != member) ||
                 !database.executeUpdate("DELETE FROM addresses WHERE CAST(id + ? AS TEXT) = ?",
                                         {kFirstOwnAddressId - 1, id}) ||

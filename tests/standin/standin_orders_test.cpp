@@ -160,6 +160,10 @@ TEST_F(StandinOrdersTest, AnotherMembersOrderOrAddressIsUnknownToAMember)
                          "mall"))["state"],
               1);
     EXPECT_TRUE(call("get.onlineshop.myaddresslist", {{"userid", owner}}, "mall")["data"].empty());
+    // Gone, it is nobody's to delete.
+    EXPECT_NE(first(call("set.onlineshop.myaddresslist",
+                         {{"userid", kFixtureMember}, {"addressid", address["addressid"]}}, "mall"))["state"],
+              1);
 
     // A family's members are shown to its members alone.
     const std::string home = first(call("set.homeaccount.add", {{"userid", owner}, {"roleid", "-1"}}))["recode"];

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/data/database.hpp"
+#include "standin/fields.hpp"
+#include "standin/sequence.hpp"
 
 namespace nw::standin {
 
@@ -22,55 +23,16 @@ constexpr long long kFirstHeldId = 3400000;
 // A family holds its master and at most this many more members.
 constexpr long long kFamilyPlaces = 3;
 
-// A field as text: texts as they are, numbers written out; empty for anything else.
-std::string fieldText(const Json& record, const char* name)
-{
-    if (!record.is_object()) return {};
-    const auto it = record.find(name);
-    if (it == record.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number_integer()) return std::to_string(it->get<long long>());
-    if (it->is_number()) return it->dump();
-    return {};
-}
+// The stand-in's field readers (fields.hpp), by the names this file uses.
+long long fieldNumber(const Json& record, const char* name) { return leadingNumber(record, name); }
 
-// The leading whole number of a field ("35.50" is 35, "+5金币" is 5); 0 when it has none.
-long long fieldNumber(const Json& record, const char* name)
-{
-    const std::string value = fieldText(record, name);
-    std::size_t at = value.find_first_of("0123456789");
-    if (at == std::string::npos) return 0;
-    const bool negative = at > 0 && value[at - 1] == '-';
-    long long parsed = 0;
-    for (; at < value.size() && value[at] >= '0' && value[at] <= '9' && parsed < 1000000000000LL; ++at)
-        parsed = parsed * 10 + (value[at] - '0');
-    return negative ? -parsed : parsed;
-}
+Json* firstOf(Json& reply) { return firstRecord(reply); }
 
-Json* firstOf(Json& reply)
-{
-    if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || reply["data"].empty() ||
-        !reply["data"][0].is_object())
-        return nullptr;
-    return &reply["data"][0];
-}
+bool taken(const Json& reply) { return accepted(reply); }
 
-bool taken(Json& reply)
-{
-    const Json* first = firstOf(reply);
-    if (!first || fieldNumber(*first, "state") <= 0) return false;
-    return !reply.contains("verification") || fieldNumber(reply, "verification") == 1;
-}
+std::string oneRecord(Json record) { return recordReply(std::move(record)).dump(); }
 
-Json envelope(Json records)
-{
-    const auto total = static_cast<long long>(records.size());
-    return Json{{"data", std::move(records)}, {"total", total}, {"verification", 1}};
-}
-
-std::string oneRecord(Json record) { return envelope(Json::array({std::move(record)})).dump(); }
-
-std::string stateWith(int state, const std::string& message) { return oneRecord(Json{{"state", state}, {"msg", message}}); }
+std::string stateWith(int state, const std::string& message) { return stateReply(state, message).dump(); }
 
 std::string memberIn(const Json& given)
 {
@@ -91,21 +53,38 @@ bool firstPageAsked(const Json& given)
 
 std::string scoreText(long long amount) { return (amount < 0 ? "-" : "+") + std::to_string(amount < 0 ? -amount : amount) + ".00"; }
 
-// The one product of an exchange's "products" ("[{'productid':'48302','skuid':'0','quetity':'1'}]").
-std::pair<std::string, long long> exchangedProduct(const std::string& products)
+// The goods of an older order's "products" ("[{'productid':'48302','skuid':'0','quetity':'1'}]"):
+// each id with its quantity (1 to 999; one when the entry names none); none when an entry is not
+// of that shape.
+std::optional<std::vector<std::pair<std::string, long long>>> olderProducts(const std::string& products)
 {
-    const auto value = [&products](const std::string& key) {
-        const std::string marker = "'" + key + "':'";
-        const auto at = products.find(marker);
-        if (at == std::string::npos) return std::string();
-        const auto start = at + marker.size();
-        const auto end = products.find('\'', start);
-        return end == std::string::npos ? std::string() : products.substr(start, end - start);
-    };
-    std::string id = value("productid");
-    if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) return {};
-    const Json quantity{{"n", value("quetity")}};
-    return {id, std::max(1LL, fieldNumber(quantity, "n"))};
+    std::vector<std::pair<std::string, long long>> found;
+    if (products.empty() || products.front() != '[' || products.back() != ']') return std::nullopt;
+    for (std::size_t open = products.find('{'); open != std::string::npos; open = products.find('{', open + 1)) {
+        const auto close = products.find('}', open);
+        if (close == std::string::npos) return std::nullopt;
+        const std::string entry = products.substr(open, close - open);
+        const auto value = [&entry](const std::string& key) -> std::optional<std::string> {
+            const std::string marker = "'" + key + "':'";
+            const auto at = entry.find(marker);
+            if (at == std::string::npos) return std::nullopt;
+            const auto start = at + marker.size();
+            const auto end = entry.find('\'', start);
+            if (end == std::string::npos) return std::string();
+            return entry.substr(start, end - start);
+        };
+        const std::string id = value("productid").value_or("");
+        if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        long long quantity = 1;
+        if (const auto given = value("quetity")) {
+            quantity = fieldInteger(Json{{"n", *given}}, "n");
+            if (quantity < 1 || quantity > 999) return std::nullopt;
+        }
+        found.emplace_back(id, quantity);
+    }
+    if (found.empty()) return std::nullopt;
+    return found;
 }
 
 }  // namespace
@@ -124,12 +103,11 @@ bool Rewards::createTables()
         " account TEXT NOT NULL, time TEXT NOT NULL, amount INTEGER NOT NULL, source TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS exchanges (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL,"
         " record TEXT NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS held (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL, kind TEXT NOT NULL,"
+        "CREATE TABLE IF NOT EXISTS held (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL, kind TEXT NOT "
+        "NULL,"
         " source TEXT NOT NULL, record TEXT NOT NULL, UNIQUE (member, kind, source))",
         "CREATE TABLE IF NOT EXISTS used (member TEXT NOT NULL, kind TEXT NOT NULL, id TEXT NOT NULL,"
         " PRIMARY KEY (member, kind, id))",
-        "CREATE TABLE IF NOT EXISTS orderholds (number TEXT PRIMARY KEY, member TEXT NOT NULL, account TEXT NOT NULL,"
-        " gold INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS homes (id INTEGER PRIMARY KEY, master TEXT NOT NULL UNIQUE, made TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS relations (member TEXT NOT NULL, home INTEGER NOT NULL, role TEXT NOT NULL,"
         " state INTEGER NOT NULL, added TEXT NOT NULL, PRIMARY KEY (member, home))",
@@ -161,12 +139,26 @@ long long Rewards::gold(const std::string& account)
     return first ? fieldNumber(*first, family ? "homescore" : "userscore") : 0;
 }
 
-void Rewards::addGold(const std::string& member, const std::string& account, long long amount, const std::string& source)
+bool Rewards::changeGold(const std::string& member, const std::string& account, long long amount,
+                         const std::string& source)
 {
-    const long long now = gold(account);
-    db_.executeUpdate("INSERT OR REPLACE INTO gold (account, amount) VALUES (?, ?)", {account, std::max(0LL, now + amount)});
+    // The account's row from its starting figure, then the change only where it leaves no debt.
+    db_.executeUpdate("INSERT OR IGNORE INTO gold (account, amount) VALUES (?, ?)", {account, gold(account)});
+    if (!db_.executeUpdate("UPDATE gold SET amount = amount + ? WHERE account = ? AND amount + ? >= 0",
+                           {amount, account, amount}) ||
+        db_.changes() != 1)
+        return false;
     db_.executeUpdate("INSERT INTO goldlog (member, account, time, amount, source) VALUES (?, ?, ?, ?, ?)",
                       {member, account, now_(), amount, source});
+    return true;
+}
+
+long long Rewards::spendable(const std::string& account)
+{
+    // The holds are the orders' (orders.cpp keeps them).
+    auto rows = db_.executeQuery("SELECT COALESCE(SUM(gold), 0) AS n FROM holds WHERE account = ? AND state = 'held'",
+                                 {account});
+    return std::max(0LL, gold(account) - (rows.empty() ? 0 : fieldNumber(rows.front(), "n")));
 }
 
 std::optional<std::string> Rewards::familyAccount(const std::string& member)
@@ -256,32 +248,12 @@ bool Rewards::used(const std::string& member, const std::string& kind, const std
     return !db_.executeQuery("SELECT id FROM used WHERE member = ? AND kind = ? AND id = ?", {member, kind, id}).empty();
 }
 
-void Rewards::amendOrderTerms(const Json& given, Json& terms)
+void Rewards::markUsed(const std::string& member, const std::string& kind, const std::string& id, bool spent)
 {
-    const std::string member = memberIn(given);
-    if (member.empty() || !terms.is_object()) return;
-    const bool own = own_(member);
-    terms["userglod"] = gold(memberAccount(member));
-    if (auto home = homeOf(member))
-        terms["familyglod"] = fieldText(*home, "master") == member ? gold("home/" + fieldText(*home, "home")) : -1;
-    else if (own)
-        terms["familyglod"] = -1;
-    // The fixtures' offers are the fixture member's; what an order used is offered no more.
-    static const std::tuple<const char*, const char*, const char*> kOffers[] = {{"coupon", "coupondata", "ucid"},
-                                                                              {"redpacket", "packagedata", "myrpid"}};
-    for (const auto& [kind, field, idField] : kOffers) {
-        Json offers = heldCoupons(member, kind, true);
-        if (!own) {
-            for (const auto& offer : terms.value(field, Json::array())) {
-                if (!used(member, kind, fieldText(offer, idField))) offers.push_back(offer);
-            }
-        }
-        for (auto& offer : offers) {
-            offer.erase("state");
-            offer.erase("stateinfo");
-        }
-        terms[field] = std::move(offers);
-    }
+    if (spent)
+        db_.executeUpdate("INSERT OR IGNORE INTO used (member, kind, id) VALUES (?, ?, ?)", {member, kind, id});
+    else
+        db_.executeUpdate("DELETE FROM used WHERE member = ? AND kind = ? AND id = ?", {member, kind, id});
 }
 
 // ---- family accounts
@@ -361,6 +333,11 @@ std::optional<std::string> Rewards::answerFamily(const std::string& method, cons
     }
     if (method == "get.homerelation.list") {
         if (!ownHome) return std::nullopt;
+        // A family's list is its members' alone.
+        if (db_.executeQuery("SELECT member FROM relations WHERE member = ? AND CAST(home AS TEXT) = ? AND state = 1",
+                             {member, homeid})
+                .empty())
+            return stateWith(0, "家庭账户不存在");
         Json self = Json::object();
         Json others = Json::array();
         for (const auto& row : db_.executeQuery("SELECT member, role, state FROM relations WHERE CAST(home AS TEXT) = ?"
@@ -443,8 +420,9 @@ std::optional<std::string> Rewards::answerFamily(const std::string& method, cons
 std::optional<Rewards::Exchange> Rewards::exchangeOf(const Json& given)
 {
     const std::string member = memberIn(given);
-    const auto [id, quantity] = exchangedProduct(fieldText(given, "products"));
-    if (id.empty() || member.empty()) return std::nullopt;
+    const auto products = olderProducts(fieldText(given, "products"));
+    if (!products || member.empty()) return std::nullopt;
+    const auto [id, quantity] = products->front();
     // A gold good: its price in gold is the goods page's; a family good is in the family list.
     auto detail = fixture_("news", "get.goods.detial", Json{{"goodid", id}});
     Json copy = detail ? *detail : Json();
@@ -478,21 +456,17 @@ std::optional<std::string> Rewards::answer(const std::string& api, const std::st
                 }
             }
             if (!offered || member.empty()) return std::nullopt;
-            const bool held =
-                (!own_(member) && fieldNumber(*offered, "isreceive") == 1) ||
-                !db_.executeQuery("SELECT id FROM held WHERE member = ? AND kind = 'coupon' AND source = ?",
-                                  {member, "centre/" + couponid})
-                     .empty();
-            if (held) return stateWith(0, "您已领取过该优惠券");
+            if (!own_(member) && fieldNumber(*offered, "isreceive") == 1) return stateWith(0, "您已领取过该优惠券");
             const Json record{{"couponcode", "WB" + couponid},
                               {"couponprices", (*offered)["couponprices"]},
                               {"uselimit", (*offered)["uselimit"]},
                               {"productclass", fieldText(*offered, "productclass")},
                               {"begintime", fieldText(*offered, "begintime")},
                               {"endtime", fieldText(*offered, "endtime")}};
-            db_.executeUpdate("INSERT INTO held (member, kind, source, record) VALUES (?, 'coupon', ?, ?)",
+            // Received once: the one statement that keeps it says whether it was kept.
+            db_.executeUpdate("INSERT OR IGNORE INTO held (member, kind, source, record) VALUES (?, 'coupon', ?, ?)",
                               {member, "centre/" + couponid, record.dump()});
-            return stateWith(1, "领取成功");
+            return db_.changes() == 1 ? stateWith(1, "领取成功") : stateWith(0, "您已领取过该优惠券");
         }
         if (method == "set.onlineshop.mycoupon") {
             const std::string code = fieldText(given, "couponcode");
@@ -501,26 +475,6 @@ std::optional<std::string> Rewards::answer(const std::string& api, const std::st
                                        .empty())
                 return stateWith(0, "该优惠码已添加过");
             return std::nullopt;
-        }
-        if (method == "set.onlineshop.createorder" && !member.empty()) {
-            auto sure = fixture_("mall", "get.onlineshop.ordersure", given);
-            Json terms = sure && firstOf(*sure) ? *firstOf(*sure) : Json::object();
-            amendOrderTerms(given, terms);
-            const auto offers = [&terms](const char* field, const char* idField, const std::string& id) {
-                for (const auto& offer : terms.value(field, Json::array())) {
-                    if (fieldText(offer, idField) == id) return true;
-                }
-                return false;
-            };
-            if (const std::string ucid = fieldText(given, "ucid"); !ucid.empty() && ucid != "0" && !offers("coupondata", "ucid", ucid))
-                return stateWith(0, "该优惠券不可用");
-            if (const std::string id = fieldText(given, "myrpid"); !id.empty() && id != "0" && !offers("packagedata", "myrpid", id))
-                return stateWith(0, "该红包不可用");
-            if (const long long goldUsed = fieldNumber(given, "useglod"); goldUsed > 0) {
-                const bool family = fieldText(given, "goldtype") == "2";
-                const long long purse = family ? fieldNumber(terms, "familyglod") : fieldNumber(terms, "userglod");
-                if (goldUsed > purse) return stateWith(0, "金币不足");
-            }
         }
         return std::nullopt;
     }
@@ -540,10 +494,12 @@ std::optional<std::string> Rewards::answer(const std::string& api, const std::st
                           {"gift", ""}});
     }
     if (method == "set.order.create") {
+        // An order of goods it cannot read is refused (the others are the fixtures' to answer).
+        if (!olderProducts(fieldText(given, "products"))) return stateWith(0, "订单信息有误");
         const auto exchange = exchangeOf(given);
         if (!exchange) return std::nullopt;
         if (!exchange->account) return stateWith(0, "您还没有家庭账户");
-        if (gold(*exchange->account) < exchange->price)
+        if (spendable(*exchange->account) < exchange->price)
             return stateWith(0, exchange->family ? "家庭金币不足，无法兑换" : "金币不足，无法兑换");
         return std::nullopt;
     }
@@ -556,9 +512,15 @@ void Rewards::settleGold(const std::string& method, const Json& given, Json& rep
 {
     const std::string member = memberIn(given);
     if (method == "set.member.signrecord") {
-        if (member.empty() || !taken(reply) || signedOn(member, today())) return;
-        db_.executeUpdate("INSERT INTO signins (member, day) VALUES (?, ?)", {member, today()});
-        addGold(member, memberAccount(member), fieldNumber(*firstOf(reply), "SignInScore"), "每日签到");
+        if (member.empty() || !taken(reply)) return;
+        // The day's one sign-in: the first to be kept counts, any other is told so.
+        db_.executeUpdate("INSERT OR IGNORE INTO signins (member, day) VALUES (?, ?)", {member, today()});
+        if (db_.changes() != 1) {
+            reply = Json::parse(oneRecord(Json{{"state", 0}, {"SignInScore", "0"}, {"msg", kSignedAlready}}));
+            changed = true;
+            return;
+        }
+        changeGold(member, memberAccount(member), fieldNumber(*firstOf(reply), "SignInScore"), "每日签到");
         return;
     }
     if (method == "set.discuss.list" || method == "set.interact.commentadd") {
@@ -584,19 +546,24 @@ void Rewards::settleGold(const std::string& method, const Json& given, Json& rep
             changed = true;
             return;
         }
-        addGold(member, memberAccount(member), amount, "发表评论");
+        changeGold(member, memberAccount(member), amount, "发表评论");
         return;
     }
     if (method == "set.order.create") {
         const auto exchange = exchangeOf(given);
         if (!exchange || !exchange->account || !taken(reply)) return;
-        addGold(member, *exchange->account, -exchange->price, "兑换" + exchange->name);
+        // The gold goes only where the account holds it (what unpaid orders hold stays theirs).
+        const auto sequence = nextInSequence(db_, "exchanges", 1, "exchanges");
+        if (!sequence || spendable(*exchange->account) < exchange->price ||
+            !changeGold(member, *exchange->account, -exchange->price, "兑换" + exchange->name)) {
+            reply = Json::parse(stateWith(0, exchange->family ? "家庭金币不足，无法兑换" : "金币不足，无法兑换"));
+            changed = true;
+            return;
+        }
         // Each exchange its own code.
-        auto counted = db_.executeQuery("SELECT COUNT(*) AS n FROM exchanges");
         std::string day = today();
         day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
-        const long long sequence = 1 + (counted.empty() ? 0 : fieldNumber(counted.front(), "n"));
-        std::string number = std::to_string(sequence);
+        std::string number = std::to_string(*sequence);
         number.insert(0, number.size() < 5 ? 5 - number.size() : 0, '0');
         const std::string code = "JB" + day + number;
         db_.executeUpdate("INSERT INTO exchanges (member, record) VALUES (?, ?)",
@@ -684,14 +651,6 @@ void Rewards::settleGold(const std::string& method, const Json& given, Json& rep
 
 void Rewards::settleMall(const std::string& method, const Json& given, Json& reply, bool& changed)
 {
-    if (method == "get.onlineshop.orderpay") {
-        auto held = db_.executeQuery("SELECT member, account, gold FROM orderholds WHERE number = ?", {fieldText(given, "orderid")});
-        if (held.empty() || !taken(reply)) return;
-        const std::string account = fieldText(held.front(), "account");
-        addGold(fieldText(held.front(), "member"), account, -std::min(gold(account), fieldNumber(held.front(), "gold")), "商城抵扣");
-        db_.executeUpdate("DELETE FROM orderholds WHERE number = ?", {fieldText(given, "orderid")});
-        return;
-    }
     const std::string member = memberIn(given);
     if (member.empty()) return;
     if (method == "set.onlineshop.mycoupon") {
@@ -705,32 +664,11 @@ void Rewards::settleMall(const std::string& method, const Json& given, Json& rep
         coupon["couponcode"] = code;
         db_.executeUpdate("INSERT OR IGNORE INTO held (member, kind, source, record) VALUES (?, 'coupon', ?, ?)",
                           {member, "code/" + code, coupon.dump()});
-        return;
-    }
-    if (method == "set.onlineshop.createorder") {
-        if (!taken(reply)) return;
-        if (const std::string ucid = fieldText(given, "ucid"); !ucid.empty() && ucid != "0")
-            db_.executeUpdate("INSERT OR IGNORE INTO used (member, kind, id) VALUES (?, 'coupon', ?)", {member, ucid});
-        if (const std::string id = fieldText(given, "myrpid"); !id.empty() && id != "0")
-            db_.executeUpdate("INSERT OR IGNORE INTO used (member, kind, id) VALUES (?, 'redpacket', ?)", {member, id});
-        // The gold is spent when the order is paid.
-        const std::string number = fieldText(*firstOf(reply), "orderid");
-        if (const long long goldUsed = fieldNumber(given, "useglod"); goldUsed > 0 && !number.empty()) {
-            const auto family = fieldText(given, "goldtype") == "2" ? familyAccount(member) : std::nullopt;
-            db_.executeUpdate("INSERT OR REPLACE INTO orderholds (number, member, account, gold) VALUES (?, ?, ?, ?)",
-                              {number, member, family ? *family : memberAccount(member), goldUsed});
-        }
+        if (db_.changes() != 1) reply = Json::parse(stateWith(0, "该优惠码已添加过"));
         return;
     }
     if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
     const bool own = own_(member);
-    if (method == "get.onlineshop.ordersure") {
-        if (Json* first = firstOf(reply)) {
-            amendOrderTerms(given, *first);
-            changed = true;
-        }
-        return;
-    }
     if (method == "get.onlineshop.coupon") {
         for (auto& row : reply["data"]) {
             if (!row.is_object() || !row.contains("isreceive")) continue;

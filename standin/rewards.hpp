@@ -6,12 +6,12 @@
 // - gold: one balance per member (a fixture member starts from the fixtures' "userscore", a
 //   member the state made from 0) in every answer that names it, raised by sign-ins and by the
 //   "gift" of a comment (up to the rules' daily limit), spent by exchanges of gold goods and by
-//   an order's gold deduction once the order is paid; an exchange or a deduction beyond it is
-//   refused; "get.member.scorelog" lists each
+//   an order's gold deduction once the order is paid (orders.hpp); an exchange beyond what is
+//   neither spent nor held by an unpaid order is refused; "get.member.scorelog" lists each
 //   change, and "get.member.integralrole" counts the day's earnings; a family account has a
 //   balance of its own that family goods spend;
 // - coupons and red packets held by a member: received from the coupon centre or added by a
-//   code, each once; one an order used is no longer offered and shows as used;
+//   code, each once; one a paid order used shows as used;
 // - family accounts opened by members the state made: one each, with invitations and their
 //   answers (the fixture member's family stays the fixtures').
 #include <functional>
@@ -46,9 +46,25 @@ public:
     // A scripted answer keeps its rows and amounts.
     void settle(const std::string& api, const std::string& method, const Json& given, Json& reply, bool& changed,
                 bool scripted);
-    // The coupons, red packets and gold an order confirmation offers this member, in place of the
-    // fixture's (`terms` is the first record of "get.onlineshop.ordersure").
-    void amendOrderTerms(const Json& given, Json& terms);
+
+    // ---- what an order spends (orders.hpp judges the order)
+    // A gold account's balance, a member's own account and the family account whose gold the
+    // member spends, if any.
+    long long gold(const std::string& account);
+    std::string memberAccount(const std::string& member);
+    std::optional<std::string> familyAccount(const std::string& member);
+    // What an account can spend: its gold less what unpaid orders hold of it.
+    long long spendable(const std::string& account);
+    // The family the member belongs to: its "home" id and "master".
+    std::optional<Json> homeOf(const std::string& member);
+    // Changes an account's gold by `amount` in one statement that never takes it below 0, and
+    // logs the change; false (nothing changed) when it would.
+    bool changeGold(const std::string& member, const std::string& account, long long amount, const std::string& source);
+    // The coupons ("coupon") or red packets ("redpacket") the member received, usable or not.
+    Json heldCoupons(const std::string& member, const std::string& kind, bool usable);
+    // Whether a paid order used one, and marking it so (or free again).
+    bool used(const std::string& member, const std::string& kind, const std::string& id);
+    void markUsed(const std::string& member, const std::string& kind, const std::string& id, bool spent);
 
 private:
     Database& db_;
@@ -57,20 +73,10 @@ private:
     std::function<std::string()> now_;
 
     std::string today() const;
-    // ---- gold
-    long long gold(const std::string& account);
-    void addGold(const std::string& member, const std::string& account, long long amount, const std::string& source);
-    std::string memberAccount(const std::string& member);
-    // The family account whose gold the member spends, if any.
-    std::optional<std::string> familyAccount(const std::string& member);
     // ---- sign-ins
     bool signedOn(const std::string& member, const std::string& day);
     Json signMonth(const std::string& member);
-    // ---- coupons
-    Json heldCoupons(const std::string& member, const std::string& kind, bool usable);
-    bool used(const std::string& member, const std::string& kind, const std::string& id);
     // ---- family
-    std::optional<Json> homeOf(const std::string& member);
     std::optional<std::string> answerFamily(const std::string& method, const Json& given);
     Json familyEntry(const Json& row, const std::string& homeid);
     // ---- exchanges of gold goods ("set.order.create" naming one): none for any other order

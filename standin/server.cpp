@@ -316,6 +316,8 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     for (const auto& [name, value] : plain.items()) {
         if (!given.contains(name)) given[name] = value;
     }
+    // One step under one lock: the state's checks, the answer and what the state writes for it, so
+    // that parallel calls are judged one after the other (two cannot both spend the same gold).
     std::optional<std::string> body;
     {
         std::lock_guard lock(mutex);
@@ -324,26 +326,23 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
             if (auto it = scripted.find({api, *method}); it != scripted.end()) body = it->second.dump();
         }
         if (body) call["answeredBy"] = "control";
-    }
-    if (!body) {
-        std::lock_guard lock(mutex);
-        body = state->answer(api, *method, given);
-        if (body) call["answeredBy"] = "state";
-    }
-    if (!body) {
-        body = searchAnswer(options.dataFolder / api, *method, given);
-        if (body) call["answeredBy"] = "search";
-    }
-    if (!body) {
-        if (auto fixture = pickFixture(options.dataFolder / api, *method, given)) {
-            body = fixture->body;
-            call["answeredBy"] = fixture->file.empty() ? std::string("end of list")
-                                                       : fixture->file.lexically_relative(options.dataFolder).string();
+        if (!body) {
+            body = state->answer(api, *method, given);
+            if (body) call["answeredBy"] = "state";
         }
-    }
-    if (!body) body = Json{{"data", Json::array()}, {"error", "unknown call name " + *method}}.dump();
-    {
-        std::lock_guard lock(mutex);
+        if (!body) {
+            body = searchAnswer(options.dataFolder / api, *method, given);
+            if (body) call["answeredBy"] = "search";
+        }
+        if (!body) {
+            if (auto fixture = pickFixture(options.dataFolder / api, *method, given)) {
+                body = fixture->body;
+                call["answeredBy"] = fixture->file.empty()
+                                         ? std::string("end of list")
+                                         : fixture->file.lexically_relative(options.dataFolder).string();
+            }
+        }
+        if (!body) body = Json{{"data", Json::array()}, {"error", "unknown call name " + *method}}.dump();
         calls.push_back(call);
         body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control", uploads);
         if (api == "news" && call.value("answeredBy", "") != "control") body = activities->settle(*method, std::move(*body));

@@ -12,17 +12,22 @@
 
 #include "platform/core/stored_value.hpp"
 #include "platform/data/database.hpp"
+#include "standin/fields.hpp"
 #include "standin/fixtures.hpp"
+#include "standin/orders.hpp"
 #include "standin/rewards.hpp"
+#include "standin/sequence.hpp"
 
 namespace nw::standin {
 
 namespace {
 
 constexpr int kPasswordRounds = 60000;
-// Members the state makes get ids from here on when the id a registration answer names is taken:
-// above every id the fixtures give their members and family members.
+// Members the state makes get ids from here on: above every id the fixtures give their members
+// and family members.
 constexpr std::int64_t kFirstOwnMemberId = 60001;
+// Writings (comments, posts, records) are numbered from here.
+constexpr long long kFirstWriting = 900001;
 
 std::string hex(const unsigned char* bytes, std::size_t size)
 {
@@ -35,59 +40,13 @@ std::string hex(const unsigned char* bytes, std::size_t size)
     return text;
 }
 
-// Now on the stand-in's clock (the machine's unless a run set it).
-double secondsNow() { return StandinClock::now(); }
-
 // "yyyy-MM-dd HH:mm:ss" now, as the server writes its times, in the stand-in's zone.
 std::string timeNow() { return StandinClock::timeNow(); }
 
-// A field as text: texts as they are, numbers and booleans written out; empty for anything else.
-std::string text(const Json& record, const char* name)
-{
-    if (!record.is_object()) return {};
-    const auto it = record.find(name);
-    if (it == record.end()) return {};
-    if (it->is_string()) return it->get<std::string>();
-    if (it->is_number()) return it->dump();
-    if (it->is_boolean()) return it->get<bool>() ? "true" : "false";
-    return {};
-}
-
-long long number(const Json& record, const char* name)
-{
-    const std::string value = text(record, name);
-    try {
-        std::size_t used = 0;
-        const long long parsed = std::stoll(value, &used);
-        return used == value.size() ? parsed : 0;
-    } catch (...) {
-        return 0;
-    }
-}
-
-// The first record of a reply's "data", or null.
-const Json* firstRecord(const Json& reply)
-{
-    if (!reply.is_object()) return nullptr;
-    const auto data = reply.find("data");
-    if (data == reply.end() || !data->is_array() || data->empty() || !(*data)[0].is_object()) return nullptr;
-    return &(*data)[0];
-}
-
-// Whether a write's answer took it: its first record's "state" is positive (some calls answer a
-// code such as 5001 for a comment taken), and the envelope does not say otherwise.
-bool accepted(const Json& reply)
-{
-    const Json* first = firstRecord(reply);
-    if (!first || number(*first, "state") <= 0) return false;
-    const auto verification = reply.find("verification");
-    return verification == reply.end() || number(reply, "verification") == 1;
-}
-
-Json refusal(int state, const std::string& message)
-{
-    return Json{{"data", Json::array({Json{{"state", state}, {"msg", message}}})}, {"total", 1}, {"verification", 1}};
-}
+// The stand-in's field readers (fields.hpp), by the short names this file uses.
+std::string text(const Json& record, const char* name) { return fieldText(record, name); }
+long long number(const Json& record, const char* name) { return fieldInteger(record, name); }
+Json refusal(int state, const std::string& message) { return stateReply(state, message); }
 
 // The member a call speaks for.
 std::string memberOf(const Json& given)
@@ -160,14 +119,26 @@ struct StandinState::Impl {
     FixtureLookup fixtures;
     Database database;
     Rewards rewards;
+    Orders orders;
 
     Impl(std::filesystem::path path, FixtureLookup lookup)
         : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file),
-          rewards(database,
-                  [this](const std::string& api, const std::string& method, const Json& given) {
-                      return fixture(api, method, given);
-                  },
-                  [this](const std::string& id) { return memberById(id).has_value(); }, timeNow)
+          rewards(
+              database,
+              [this](const std::string& api, const std::string& method, const Json& given) {
+                  return fixture(api, method, given);
+              },
+              [this](const std::string& id) { return memberById(id).has_value(); }, timeNow),
+          orders(
+              database, rewards,
+              [this](const std::string& api, const std::string& method, const Json& given) {
+                  return fixture(api, method, given);
+              },
+              [this](const std::string& id) { return memberById(id).has_value(); },
+              [this](const std::string& member, Json& terms) { fillReceiveInfo(member, terms); },
+              [this](const std::string& member, long long cents, const std::string& source, const std::string& title) {
+                  trade(member, cents, source, title);
+              })
     {
     }
 
@@ -213,16 +184,9 @@ struct StandinState::Impl {
     // start empty (and the member's writings join them), and an item is looked up among its own.
     std::optional<std::string> answerWritings(const std::string& method, const Json& given);
 
-    // ---- the mall's orders
-    std::optional<Json> order(const std::string& number);
-    void saveOrder(const Json& order);
-    // The order a "set.onlineshop.createorder" asks for, priced from the stand-in's goods.
-    std::optional<Json> priceOrder(const Json& given);
-    std::optional<std::string> answerMall(const std::string& method, const Json& given);
+    // ---- the mall: its orders are `orders`' (orders.hpp); the confirmation's freight and
+    // addresses, and the identity an order of cross-border goods gives, are here
     void settleMall(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
-    // Refunds the paper has had time to pass: "退款中" orders become "已退款" and the money shows
-    // in the member's records.
-    void completeRefunds();
 
     // ---- the wallet: the balance (the fixtures' until the member's own changes it) and its records
     std::optional<long long> balance(const std::string& member);
@@ -281,7 +245,7 @@ bool StandinState::open()
             return false;
         }
     }
-    if (!impl_->rewards.createTables()) {
+    if (!createSequences(db) || !impl_->rewards.createTables() || !impl_->orders.createTables()) {
         std::cerr << "nearwell-standin: the state " << impl_->file << " cannot be used: " << db.lastErrorMessage() << "\n";
         return false;
     }
@@ -446,17 +410,21 @@ void StandinState::Impl::settleMembers(const std::string& method, const Json& gi
     if (method == "set.member.register") {
         const std::string mobile = text(given, "mobile");
         if (mobile.empty() || memberByMobile(mobile)) return;
-        // The id the answer names, unless a member has it already (a fixture member, or one this
-        // state made): then the next of the state's own.
-        std::int64_t id = number(first, "userid");
-        const bool fixtureMember = id == 10086 || (id > 50000 && id < 50100);
-        if (id <= 0 || fixtureMember || memberById(std::to_string(id))) {
-            auto rows = database.executeQuery("SELECT MAX(id) AS top FROM members WHERE id >= ?", {kFirstOwnMemberId});
-            id = rows.empty() || !rows.front().contains("top") ? kFirstOwnMemberId : number(rows.front(), "top") + 1;
-            first["userid"] = id;
-            first["referralcode"] = "TW" + std::to_string(id);
-            changed = true;
+        // An id of the state's own sequence, never the one the answer names (the fixtures' canned
+        // registration names a fixture login's) nor one a member record of the fixtures answers.
+        std::int64_t id = 0;
+        for (int tries = 0; tries < 1000 && id == 0; ++tries) {
+            const auto next = nextInSequence(database, "members", kFirstOwnMemberId);
+            if (!next) return;
+            const auto record = fixture("news", "get.member.information", Json{{"userid", *next}});
+            const Json* known = record ? firstRecord(*record) : nullptr;
+            if (!memberById(std::to_string(*next)) && !(known && text(*known, "userid") == std::to_string(*next)))
+                id = *next;
         }
+        if (id == 0) return;
+        first["userid"] = id;
+        first["referralcode"] = "TW" + std::to_string(id);
+        changed = true;
         const Json profile = Json::object();
         database.executeUpdate(
             "INSERT INTO members (id, mobile, salt, hash, rounds, profile, registered) VALUES (?, ?, '', '', 0, ?, ?)",
@@ -905,8 +873,7 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         }
         if (record.contains("content") && !record.contains("comment")) record["comment"] = record["content"];
         if (record.contains("comment") && !record.contains("content")) record["content"] = record["comment"];
-        auto count = database.executeQuery("SELECT COUNT(*) AS n FROM writings");
-        record[rule.idField] = 900000 + (count.empty() ? 0 : number(count.front(), "n")) + 1;
+        record[rule.idField] = nextInSequence(database, "writings", kFirstWriting, "writings").value_or(0);
         record[rule.timeField] = timeNow();
         record["support"] = 0;
         record["parentcomment"] = Json::array();
@@ -997,251 +964,16 @@ std::optional<std::string> StandinState::Impl::answerWritings(const std::string&
 
 namespace {
 
-long long centsOf(double yuan) { return static_cast<long long>(yuan * 100 + (yuan < 0 ? -0.5 : 0.5)); }
-
-// The mall's one freight rule, for the goods page, the confirmation, the order and its detail: an
-// order whose goods all ship free ("isdelivery" 1, the goods page's "运费：包邮") pays no freight;
-// any other pays the confirmation's "orderfreight".
-bool shipsFree(const Json& goods) { return number(goods, "isdelivery") == 1; }
-
-// The goods id of an order's product entry: the confirmation sends "productid", older callers
-// "goodsid".
-std::string productId(const Json& entry)
-{
-    return text(entry, "productid").empty() ? text(entry, "goodsid") : text(entry, "productid");
-}
-
-long long centsOfField(const Json& record, const char* name)
-{
-    const auto it = record.find(name);
-    if (it == record.end()) return 0;
-    if (it->is_number()) return centsOf(it->get<double>());
-    if (it->is_string()) {
-        try {
-            return centsOf(std::stod(it->get<std::string>()));
-        } catch (...) {
-            return 0;
-        }
-    }
-    return 0;
-}
-
-std::string yuanText(long long cents)
-{
-    const long long whole = cents / 100, part = cents % 100;
-    return std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part);
-}
-
-// The order states a list of "我的订单" holds, by the list's "orderstate" (0: every order).
-bool listHolds(const std::string& orderstate, long long statusid)
-{
-    if (orderstate.empty() || orderstate == "0") return true;
-    if (orderstate == "1") return statusid == 0;
-    if (orderstate == "2") return statusid == 1;
-    if (orderstate == "3") return statusid == 2 || statusid == 3;
-    if (orderstate == "4") return statusid == 4;
-    if (orderstate == "5") return statusid == -5 || statusid == -6;
-    return false;
-}
+long long centsOfField(const Json& record, const char* name) { return fieldCents(record, name).value_or(0); }
 
 }  // namespace
-
-// The title of an order's first goods, as its money records name it.
-std::string firstGoodsTitle(const Json& order)
-{
-    const auto goods = order.find("ordergoods");
-    if (goods == order.end() || !goods->is_array() || goods->empty()) return {};
-    return text((*goods)[0], "goodstitle");
-}
-
-std::optional<Json> StandinState::Impl::order(const std::string& number)
-{
-    if (number.empty()) return std::nullopt;
-    auto rows = database.executeQuery("SELECT record FROM orders WHERE number = ?", {number});
-    if (rows.empty()) return std::nullopt;
-    Json record = Json::parse(text(rows.front(), "record"), nullptr, false);
-    if (!record.is_object()) return std::nullopt;
-    return record;
-}
-
-void StandinState::Impl::saveOrder(const Json& order)
-{
-    database.executeUpdate("INSERT OR REPLACE INTO orders (number, member, record) VALUES (?, ?, ?)",
-                           {text(order, "ordersid"), text(order, "userid"), order.dump()});
-}
-
-std::optional<Json> StandinState::Impl::priceOrder(const Json& given)
-{
-    Json products = Json::parse(text(given, "products"), nullptr, false);
-    if (!products.is_array() || products.empty()) return std::nullopt;
-    Json goods = Json::array();
-    long long goodsCents = 0;
-    int count = 0;
-    bool freeShipping = true;
-    for (const auto& entry : products) {
-        if (!entry.is_object()) return std::nullopt;
-        // The confirmation sends "productid", "quetity" and the chosen option's "skuid".
-        const std::string id = productId(entry);
-        const long long quantity = number(entry, text(entry, "quetity").empty() ? "quantity" : "quetity");
-        if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos || quantity <= 0 ||
-            quantity > 999)
-            return std::nullopt;
-        // The price is the stand-in's own (the goods page's), never the one the client sent.
-        auto detail = fixture("mall", "get.goods.detial", Json{{"goodsid", id}});
-        const Json* record = detail ? firstRecord(*detail) : nullptr;
-        if (!record || text(*record, "goodsid") != id) return std::nullopt;
-        long long price = centsOfField(*record, "groupprice");
-        // The chosen option ("skuid": its values' ids joined by "-", as "12-40"; a web page may
-        // name fewer): its values' names for "规格：", and the price the whole choice adds to the
-        // goods' own. An order made without one (the group-buy pages send "0") is priced as the goods.
-        const std::string sku = text(entry, "skuid");
-        const Json attributes = record->value("attrs", Json::array());
-        const Json options = record->value("hideattr", Json::array());
-        for (const auto& offered : options) {
-            if (!sku.empty() && text(offered, "sgaids") == sku) price += centsOfField(offered, "price");
-        }
-        std::string option;
-        for (std::size_t at = 0; !sku.empty() && at <= sku.size();) {
-            const std::size_t dash = std::min(sku.find('-', at), sku.size());
-            const std::string pvid = sku.substr(at, dash - at);
-            for (const auto& attribute : attributes) {
-                if (!attribute.is_object()) continue;
-                for (const auto& value : attribute.value("pvs", Json::array())) {
-                    if (text(value, "pvid") == pvid) option += (option.empty() ? "" : " ") + text(value, "name");
-                }
-            }
-            at = dash + 1;
-        }
-        if (price <= 0) return std::nullopt;
-        goodsCents += price * quantity;
-        if (!shipsFree(*record)) freeShipping = false;
-        count += static_cast<int>(quantity);
-        const std::string pictures = text(*record, "detailimgs");
-        goods.push_back({{"goodsid", std::stoll(id)},
-                         {"goodstitle", text(*record, "name")},
-                         {"goodsimg", pictures.substr(0, pictures.find(','))},
-                         {"buyattrs", option},
-                         {"buynumber", quantity},
-                         {"goodsprices", yuanText(price)},
-                         {"isfailure", 0},
-                         {"isdownprice", 0},
-                         {"goodsurl", "{{base}}/web/mall/goods/" + id + ".html"},
-                         {"usermessage", text(entry, "remark")}});
-    }
-    // Shipping, coupons and red packets as the confirmation offered them to this member.
-    auto sure = fixture("mall", "get.onlineshop.ordersure", given);
-    if (sure && firstRecord(*sure)) rewards.amendOrderTerms(given, (*sure)["data"][0]);
-    const Json* offer = sure ? firstRecord(*sure) : nullptr;
-    Json terms = offer ? *offer : Json::object();
-    fillReceiveInfo(memberOf(given), terms);
-    const long long freight = freeShipping ? 0 : centsOfField(terms, "orderfreight");
-    long long coupon = 0, redPacket = 0, gold = 0;
-    if (const std::string ucid = text(given, "ucid"); !ucid.empty() && ucid != "0") {
-        for (const auto& offered : terms.value("coupondata", Json::array())) {
-            if (text(offered, "ucid") != ucid) continue;
-            if (goodsCents >= centsOfField(offered, "uselimit")) coupon = centsOfField(offered, "couponprices");
-        }
-        if (coupon == 0) return std::nullopt;
-    }
-    if (const std::string id = text(given, "myrpid"); !id.empty() && id != "0") {
-        for (const auto& offered : terms.value("packagedata", Json::array())) {
-            if (text(offered, "myrpid") == id) redPacket = centsOfField(offered, "rpmoney");
-        }
-        if (redPacket == 0) return std::nullopt;
-    }
-    if (const long long used = number(given, "useglod"); used > 0) {
-        const long long perYuan = std::max(1LL, number(terms, "moneytoglod"));
-        if (used > number(terms, "userglod")) return std::nullopt;
-        gold = used * 100 / perYuan;
-    }
-    const long long due = std::max(0LL, goodsCents + freight - coupon - redPacket - gold);
-    auto counted = database.executeQuery("SELECT COUNT(*) AS n FROM orders");
-    const long long sequence = 50001 + (counted.empty() ? 0 : number(counted.front(), "n"));
-    const std::string now = timeNow();
-    std::string day = now.substr(0, 10);
-    day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
-    Json address = Json::object();
-    for (const auto& offered : terms.value("receiveinfo", Json::array())) {
-        if (text(offered, "addressid") == text(given, "addressid")) address = offered;
-    }
-    return Json{{"ordersid", "WM" + day + std::to_string(sequence)},
-                {"userid", memberOf(given)},
-                {"statusid", 0},
-                {"statusinfo", "待付款"},
-                {"statusname", "待付款"},
-                {"price", yuanText(due)},
-                {"orderoriginprice", yuanText(goodsCents)},
-                {"freightprice", yuanText(freight)},
-                {"paymentcouponsprice", yuanText(coupon)},
-                {"paymentredpacketprice", yuanText(redPacket)},
-                {"paymentuserglod", yuanText(gold)},
-                {"number", count},
-                {"receivename", text(address, "receivename")},
-                {"receivemobile", text(address, "mobilephone")},
-                {"receiveaddress", text(address, "province") + text(address, "city") + text(address, "county") +
-                                       text(address, "address")},
-                {"receiveinfo", ""},
-                {"paycode", ""},
-                {"orderstime", now},
-                {"paymenttime", ""},
-                {"refundtime", ""},
-                {"otherinfo", "客服电话（9:00-21:00）"},
-                {"servertel", "0571-85100000"},
-                {"paymentnote", ""},
-                {"remark", ""},
-                {"ordergoods", goods},
-                {"sendinfo", ""},
-                {"sendlasttime", ""}};
-}
-
-std::optional<std::string> StandinState::Impl::answerMall(const std::string& method, const Json& given)
-{
-    if (method == "set.onlineshop.createorder") {
-        // The fixture answers; settleMall keeps an order whose goods the stand-in sells and puts
-        // its own number and amount in the answer (other orders stay the fixture's).
-        return std::nullopt;
-    }
-    if (method == "get.onlineshop.myorderdetail") {
-        auto own = order(text(given, "ordersid"));
-        if (!own) return std::nullopt;
-        return Json{{"verification", 1}, {"total", 1}, {"data", Json::array({*own})}}.dump();
-    }
-    if (method == "get.onlineshop.orderpay") {
-        auto own = order(text(given, "orderid"));
-        if (!own) return std::nullopt;
-        if (number(*own, "statusid") != 0) return refusal(-1, "订单已支付").dump();
-        if (centsOfField(given, "payfee") != centsOfField(*own, "price")) return refusal(-1, "支付金额与订单不符").dump();
-        return std::nullopt;
-    }
-    if (method == "set.onlineshop.orderrefund") {
-        auto own = order(text(given, "ordersid").empty() ? text(given, "orderid") : text(given, "ordersid"));
-        if (!own) return std::nullopt;
-        const long long status = number(*own, "statusid");
-        if (status < 1 || status > 4) return refusal(-1, "该订单不能申请退款").dump();
-        return std::nullopt;
-    }
-    // A member's own order is cancelled only while unpaid, and its receipt confirmed only while
-    // on its way.
-    if (method == "set.onlineshop.ordercancel" || method == "set.onlineshop.confirmorder") {
-        auto own = order(text(given, "orderid"));
-        if (!own) return std::nullopt;
-        const long long status = number(*own, "statusid");
-        if (method == "set.onlineshop.ordercancel" && status != 0) return refusal(-1, "该订单不能取消").dump();
-        if (method == "set.onlineshop.confirmorder" && status != 2 && status != 3)
-            return refusal(-1, "该订单不能确认收货").dump();
-    }
-    return std::nullopt;
-}
 
 void StandinState::Impl::settleMall(const std::string& method, const Json& given, Json& reply, bool& changed,
                                     bool amendLists)
 {
     if (method == "set.onlineshop.createorder") {
-        if (!amendLists || !accepted(reply)) return;
-        auto priced = priceOrder(given);
-        if (!priced) return;
-        saveOrder(*priced);
         // The identity given for cross-border goods is the member's verified identity from then on.
+        if (!amendLists || !accepted(reply)) return;
         if (auto member = memberById(memberOf(given));
             member && !text(given, "realname").empty() && !text(given, "receiveidnumber").empty()) {
             Json profile = Json::parse(text(*member, "profile"), nullptr, false);
@@ -1249,47 +981,6 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
             profile["identity"] = {{"realname", text(given, "realname")}, {"IdCard", text(given, "receiveidnumber")}};
             saveProfile(*member, profile);
         }
-        Json& first = reply["data"][0];
-        first["orderid"] = (*priced)["ordersid"];
-        first["OrderPayPrice"] = centsOfField(*priced, "price") / 100.0;
-        changed = true;
-        return;
-    }
-    if (method == "set.onlineshop.ordercancel" || method == "set.onlineshop.confirmorder" ||
-        method == "set.onlineshop.orderdelete") {
-        auto own = order(text(given, "orderid"));
-        if (!own || !accepted(reply)) return;
-        if (method == "set.onlineshop.orderdelete") {
-            database.executeUpdate("DELETE FROM orders WHERE number = ?", {text(*own, "ordersid")});
-            return;
-        }
-        const bool cancel = method == "set.onlineshop.ordercancel";
-        (*own)["statusid"] = cancel ? -1 : 4;
-        (*own)["statusinfo"] = cancel ? "已取消" : "待评价";
-        (*own)["statusname"] = (*own)["statusinfo"];
-        saveOrder(*own);
-        return;
-    }
-    if (method == "get.onlineshop.orderpay" || method == "set.onlineshop.orderrefund") {
-        const std::string number = method == "get.onlineshop.orderpay"
-                                       ? text(given, "orderid")
-                                       : (text(given, "ordersid").empty() ? text(given, "orderid") : text(given, "ordersid"));
-        auto own = order(number);
-        if (!own || !accepted(reply)) return;
-        if (method == "get.onlineshop.orderpay") {
-            (*own)["statusid"] = 1;
-            (*own)["statusinfo"] = "待发货";
-            (*own)["paycode"] = text(given, "paycode");
-            (*own)["paymenttime"] = timeNow();
-            trade(text(*own, "userid"), -centsOfField(*own, "price"), "商城消费", firstGoodsTitle(*own));
-        } else {
-            (*own)["statusid"] = -5;
-            (*own)["statusinfo"] = "退款中";
-            (*own)["refundtime"] = timeNow();
-            (*own)["refundat"] = secondsNow();
-        }
-        (*own)["statusname"] = (*own)["statusinfo"];
-        saveOrder(*own);
         return;
     }
     if (!amendLists) return;
@@ -1311,52 +1002,11 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
             }
         }
         if (allFree) reply["data"][0]["orderfreight"] = 0;
-        // The confirmation ships to the member's own addresses.
+        // The confirmation ships to the member's own addresses (and offers what orders.settle says).
         fillReceiveInfo(memberOf(given), reply["data"][0]);
         changed = true;
-        return;
     }
-    // The payment kits' parameters ask for the order's own amount.
-    if (method == "get.onlineshop.alipayurl" || method == "get.onlineshop.wxpayurl") {
-        auto own = order(text(given, "ordersid"));
-        if (!own || !firstRecord(reply) || !reply["data"][0].contains("total_fee")) return;
-        reply["data"][0]["total_fee"] = (*own)["price"];
-        changed = true;
-        return;
-    }
-    if (method == "get.onlineshop.myorderlist" && firstPage(given) && reply.is_object() && reply.contains("data") &&
-        reply["data"].is_array()) {
-        const std::string orderstate = text(given, "orderstate");
-        Json rows = Json::array();
-        for (const auto& row : database.executeQuery("SELECT record FROM orders WHERE member = ? ORDER BY id DESC",
-                                                     {memberOf(given)})) {
-            Json record = Json::parse(text(row, "record"), nullptr, false);
-            if (record.is_object() && listHolds(orderstate, number(record, "statusid"))) rows.push_back(record);
-        }
-        if (rows.empty()) return;
-        // Newest first: before the paper's older rows.
-        const long long added = static_cast<long long>(rows.size());
-        for (auto& record : reply["data"]) rows.push_back(std::move(record));
-        reply["data"] = std::move(rows);
-        if (reply.contains("total")) reply["total"] = number(reply, "total") + added;
-        changed = true;
-    }
-}
-
-void StandinState::Impl::completeRefunds()
-{
-    const auto rows = database.executeQuery(
-        "SELECT record FROM orders WHERE json_extract(record, '$.statusid') = -5 AND json_extract(record, '$.refundat') <= ?",
-        {secondsNow() - kRefundSeconds});
-    for (const auto& row : rows) {
-        Json record = Json::parse(text(row, "record"), nullptr, false);
-        if (!record.is_object()) continue;
-        record["statusid"] = -6;
-        record["statusinfo"] = "已退款";
-        record["statusname"] = "已退款";
-        saveOrder(record);
-        trade(text(record, "userid"), centsOfField(record, "price"), "商城退款", firstGoodsTitle(record));
-    }
+    orders.settle(method, given, reply, changed, false);
 }
 
 // ---- the wallet
@@ -1380,8 +1030,7 @@ void StandinState::Impl::trade(const std::string& member, long long cents, const
                 {"source", source},
                 {"pagetitle", title},
                 {"dt", timeNow().substr(0, 16)}};
-    auto count = database.executeQuery("SELECT COUNT(*) AS n FROM writings");
-    record["recordid"] = std::to_string(900000 + (count.empty() ? 0 : number(count.front(), "n")) + 1);
+    record["recordid"] = std::to_string(nextInSequence(database, "writings", kFirstWriting, "writings").value_or(0));
     signWriting(member, record);
     record["Nolvet"] = record["username"];
     record.erase("username");
@@ -1418,8 +1067,19 @@ void StandinState::Impl::settleWallet(const std::string& method, const Json& giv
         const auto held = balance(member);
         if (!held || !accepted(reply)) return;
         const long long asked = centsOfField(given, "account");
-        database.executeUpdate("INSERT OR REPLACE INTO wallet (member, cents) VALUES (?, ?)",
-                               {member, std::max(0LL, *held - asked)});
+        // The balance's row from its starting figure, then the withdrawal only where it is covered
+        // (a scripted answer stands, and takes what there is).
+        database.executeUpdate("INSERT OR IGNORE INTO wallet (member, cents) VALUES (?, ?)", {member, *held});
+        if (!amendLists) {
+            database.executeUpdate("UPDATE wallet SET cents = MAX(0, cents - ?) WHERE member = ?", {asked, member});
+        } else if (asked <= 0 ||
+                   !database.executeUpdate("UPDATE wallet SET cents = cents - ? WHERE member = ? AND cents >= ?",
+                                           {asked, member, asked}) ||
+                   database.changes() != 1) {
+            reply = refusal(-1, "可提现余额不足");
+            changed = true;
+            return;
+        }
         trade(member, -asked, "提现", "余额提现");
         return;
     }
@@ -1548,9 +1208,22 @@ void StandinState::Impl::settleAddresses(const std::string& method, const Json& 
         const std::string member = news && method == "set.useraddress.add" ? text(given, "uid") : memberOf(given);
         const std::string id = news && remove ? text(given, "uaid") : text(given, "addressid");
         if (remove) {
-            // Only the member's own (when the call names the member) address goes.
-            database.executeUpdate("DELETE FROM addresses WHERE CAST(id + ? AS TEXT) = ? AND (? = '' OR member = ?)",
-                                   {kFirstOwnAddressId - 1, id, member, member});
+            // Only the member's own address goes; one of another member's, or none the state
+            // keeps for a member it made, is refused. The news API's delete names no member: it
+            // takes the address it names (the stand-in cannot tell whose call it is).
+            const auto owner = database.executeQuery("SELECT member FROM addresses WHERE CAST(id + ? AS TEXT) = ?",
+                                                     {kFirstOwnAddressId - 1, id});
+            // An address the state never gave may be one of the fixtures' (below its own ids).
+            if (owner.empty() && (member.empty() || !memberById(member)) &&
+                number(given, news ? "uaid" : "addressid") < kFirstOwnAddressId)
+                return;
+            if (owner.empty() || (!member.empty() && text(owner.front(), "member") != member) ||
+                !database.executeUpdate("DELETE FROM addresses WHERE CAST(id + ? AS TEXT) = ?",
+                                        {kFirstOwnAddressId - 1, id}) ||
+                database.changes() != 1) {
+                reply = refusal(0, "地址不存在");
+                changed = true;
+            }
             return;
         }
         if (member.empty()) return;
@@ -1615,7 +1288,10 @@ void StandinState::Impl::settlePictures(const std::string& method, const Json& g
 
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
 {
-    impl_->completeRefunds();
+    impl_->orders.completeRefunds();
+    if (api == "mall") {
+        if (auto own = impl_->orders.answer(method, given)) return own;
+    }
     if (auto own = impl_->rewards.answer(api, method, given)) return own;
     if (auto own = impl_->answerOwnLists(api, method, given)) return own;
     if (api == "news") {
@@ -1623,7 +1299,6 @@ std::optional<std::string> StandinState::answer(const std::string& api, const st
         if (auto own = impl_->answerWallet(method, given)) return own;
         return impl_->answerWritings(method, given);
     }
-    if (api == "mall") return impl_->answerMall(method, given);
     return std::nullopt;
 }
 

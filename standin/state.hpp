@@ -22,13 +22,16 @@
 //   show first (and their counts include); a post's own page ("get.interact.detialv1") shows it;
 // - the mall: orders with totals worked out from the goods, the chosen option ("规格"), shipping
 //   and deductions, listed newest first before the paper's, their payment, cancellation (while
-//   unpaid), deletion and refund (passed kRefundSeconds after its request);
+//   unpaid), deletion and refund (passed kRefundSeconds after its request), each the named
+//   member's own (see orders.hpp);
 // - uploaded pictures ("set.picture.add"): each kept in the store and answered with its own
 //   address, "{{base}}/uploads/picture-N.png" (or .jpg, .gif), which the server serves;
 // - the wallet: the balance ("get.member.balance", the fixtures' until a withdrawal changes it; 0
 //   for a member the state made) and the records ("get.member.tradrecords") of payments, passed
 //   refunds and withdrawals, newest first.
-// A call the state knows nothing of is answered as the fixtures say.
+// Numbers it gives (orders, exchange codes, writings, members' ids) come from kept sequences
+// (sequence.hpp) and are never given twice. A call the state knows nothing of is answered as the
+// fixtures say.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -54,7 +54,7 @@ TEST_F(AccountStandinTest, ALoginARegistrationAndANicknameChange)
     registration->sentInfo();
     ASSERT_TRUE(pumpUntil([&] { return registration->alert != nullptr; }, 10.0));
     EXPECT_TRUE(defaults().boolForKey("isLogin"));
-    EXPECT_EQ(defaults().objectForKey("infoDic")["referralcode"], "TW10099");
+    EXPECT_EQ(defaults().objectForKey("infoDic")["referralcode"], "TW60001");
     registration->backToUserCenter();
     pumpUntil([&] { return top() == root; }, 5.0);
 

@@ -144,6 +144,18 @@ TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
     EXPECT_EQ(number.rfind("WM", 0), 0u);
     EXPECT_NE(number, "WM2026121641001");
     EXPECT_EQ(screen->orderID, number);
+
+    // Back from the payment, the same confirmation sent again leads to paying that order (the
+    // coupon it holds is its own), not to a refusal.
+    navigation->popToViewController(screen, false);
+    pump();
+    opened.clear();
+    screen->verifyOrderBtnClicked();
+    pump();
+    advance(1.5);
+    ASSERT_TRUE(pumpUntil([&] { return !opened.empty() && opened.back().first == "ZhiFuStyleViewController"; }, 10.0));
+    EXPECT_EQ(opened.back().second["orderID"], number);
+    EXPECT_EQ(opened.back().second["totalPrice"], "148.00");
 }
 
 // Every goods the mall's lists and ads offer opens a detail answer of its own, and every picture

@@ -1,96 +1,17 @@
 // Each member's own, against the stand-in with its real fixtures and a state file: a member
 // registered now sees nothing of the fixture member's, and what it does (an address, a like, an
 // uploaded picture on a post, an order with its option, paid) is there again after a restart.
-#include <cctype>
-#include <cstdio>
-
-#include "api/cipher/request_signing.hpp"
-#include "platform/net/http.hpp"
-#include "standin/server.hpp"
-#include "tests/support/platform_test.hpp"
+#include "tests/standin/standin_http.hpp"
 
 namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-constexpr const char* kKey = "abcd1234";
-constexpr const char* kFixtureMember = "10086";
 // A picture as a phone uploads it: PNG's signature, then bytes of its own.
 const std::string kPicture = std::string("\x89PNG\r\n\x1a\n", 8) + "a member's own picture";
 
-class StandinMembersTest : public PlatformTest {
+class StandinMembersTest : public StandinHttpTest {
 protected:
-    void SetUp() override
-    {
-        PlatformTest::SetUp();
-        setHttpTransport(makeCurlTransport());
-        start();
-    }
-    void TearDown() override
-    {
-        server->stop();
-        setHttpTransport(nullptr);
-        PlatformTest::TearDown();
-    }
-    void start()
-    {
-        standin::StandinServer::Options options;
-        options.requestKey = kKey;
-        options.stateFile = scratch() / "state.sqlite";
-        server = std::make_unique<standin::StandinServer>(options);
-        ASSERT_TRUE(server->start());
-    }
-    void restart()
-    {
-        server->stop();
-        server.reset();
-        start();
-    }
-
-    HttpResult send(HttpRequest request)
-    {
-        request.timeout = 10;
-        return sendSynchronousRequest(request);
-    }
-    // The signed query of a call.
-    static std::string query(const std::string& method, const Json& parameters)
-    {
-        auto params = api::encryptParams(parameters.dump(), kKey);
-        return "?Method=" + method + "&Params=" + escapeQueryValue(*params) +
-               "&Sign=" + api::signature(kKey, method, params);
-    }
-    static std::string escapeQueryValue(const std::string& value)
-    {
-        std::string escaped;
-        for (const unsigned char c : value) {
-            if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-                escaped += static_cast<char>(c);
-            } else {
-                char hex[4];
-                std::snprintf(hex, sizeof hex, "%%%02X", c);
-                escaped += hex;
-            }
-        }
-        return escaped;
-    }
-    // A signed call of the news API (or the mall's) and its reply, with the stand-in's address
-    // written as "{{base}}" again.
-    Json call(const std::string& method, const Json& parameters, const std::string& api = "news")
-    {
-        HttpRequest request;
-        request.method = "GET";
-        request.url = server->address() + (api == "mall" ? "mall" : "") + query(method, parameters);
-        return reply(send(request));
-    }
-    Json reply(const HttpResult& result)
-    {
-        if (!result.response) return Json();
-        std::string body = result.response->body;
-        const std::string base = server->base();
-        for (std::size_t at = body.find(base); at != std::string::npos; at = body.find(base, at))
-            body.replace(at, base.size(), "{{base}}");
-        return Json::parse(body, nullptr, false);
-    }
     // A picture sent as the phone sends it: a multipart body with one file.
     Json upload(const std::string& bytes)
     {
@@ -111,21 +32,6 @@ protected:
         const HttpResult result = send(request);
         return result.response && result.response->status == 200 ? result.response->body : std::string("(none)");
     }
-    static Json first(const Json& reply)
-    {
-        return reply.is_object() && !reply["data"].empty() ? reply["data"][0] : Json();
-    }
-
-    std::string registerMember(const std::string& mobile)
-    {
-        call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
-        const Json made =
-            first(call("set.member.register", {{"mobile", mobile}, {"code", "246810"}, {"password", "pw2026"}}));
-        EXPECT_EQ(made["state"], 1);
-        return made["userid"].dump();
-    }
-
-    std::unique_ptr<standin::StandinServer> server;
 };
 
 TEST_F(StandinMembersTest, ANewMemberSeesNoneOfTheFixtureMembersOwn)
@@ -214,7 +120,9 @@ TEST_F(StandinMembersTest, WhatAMemberDoesIsItsOwnAndSurvivesARestart)
                                     "mall"));
     const std::string order = created["orderid"];
     EXPECT_DOUBLE_EQ(created["OrderPayPrice"].get<double>(), 198.0);
-    ASSERT_EQ(first(call("get.onlineshop.orderpay", {{"orderid", order}, {"payfee", "198.00"}}, "mall"))["state"], 1);
+    ASSERT_EQ(first(call("get.onlineshop.orderpay", {{"userid", member}, {"orderid", order}, {"payfee", "198.00"}},
+                         "mall"))["state"],
+              1);
     // The fixture member's orders: a new one of its own heads them, before the paper's older ones.
     const std::string fixtureOrder = first(call(
         "set.onlineshop.createorder", {{"userid", kFixtureMember}, {"products", products.dump()}}, "mall"))["orderid"];

@@ -88,7 +88,7 @@ protected:
 
     static Json first(const Json& reply) { return reply["data"][0]; }
 
-    // A member the state makes; the first gets 10099, the next 20001 on.
+    // A member the state makes, with an id of the state's own (60001 the first).
     std::string registerMember(standin::StandinState& state, const std::string& mobile)
     {
         call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
@@ -123,7 +123,7 @@ TEST_F(StandinRewardsTest, ANewMemberSignsInOnceADayAndKeepsItAcrossARestart)
         EXPECT_EQ(gold(*state, member), 5);
     }
     auto state = open(file);
-    const std::string member = "10099";
+    const std::string member = "60001";
     EXPECT_EQ(gold(*state, member), 5);
     EXPECT_EQ(first(call(*state, "set.member.signrecord", {{"UserID", member}}))["state"], 0);
     Json month = first(call(*state, "get.member.signlog", {{"userid", member}}));
@@ -270,7 +270,9 @@ TEST_F(StandinRewardsTest, CouponsAreReceivedOnceListedNewestFirstAndUsedOnce)
     EXPECT_EQ(created["state"], 1);
     EXPECT_DOUBLE_EQ(created["OrderPayPrice"].get<double>(), 157.95);
     EXPECT_EQ(gold(*state, member), 5);
-    EXPECT_EQ(first(call(*state, "get.onlineshop.orderpay", {{"orderid", created["orderid"]}, {"payfee", "157.95"}}, "mall"))["state"], 1);
+    EXPECT_EQ(first(call(*state, "get.onlineshop.orderpay",
+                         {{"userid", member}, {"orderid", created["orderid"]}, {"payfee", "157.95"}}, "mall"))["state"],
+              1);
     EXPECT_EQ(gold(*state, member), 0);
     EXPECT_EQ(first(call(*state, "get.member.scorelog", {{"userid", member}}))["Source"], "商城抵扣");
     EXPECT_EQ(first(call(*state, "set.onlineshop.createorder", order, "mall"))["state"], 0);

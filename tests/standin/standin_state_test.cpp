@@ -23,13 +23,15 @@ protected:
     // The fixture answers by call name (the parameters do not pick among them here).
     std::map<std::string, Json> fixtures = {
         {"set.sms.sendcode", envelope({{"state", 1}, {"userid", "246810"}, {"msg", "验证码已发送"}})},
-        {"set.member.register", envelope({{"state", 1}, {"msg", "注册成功"}, {"userid", 10099}, {"referralcode", "TW10099"}})},
+        {"set.member.register",
+         envelope({{"state", 1}, {"msg", "注册成功"}, {"userid", 10099}, {"referralcode", "TW10099"}})},
         {"set.member.login", envelope({{"state", -1}, {"msg", "用户名或密码错误"}})},
         {"set.member.modifypwd", envelope({{"state", 1}, {"msg", "密码修改成功"}})},
         {"set.member.information", envelope({{"state", 1}, {"msg", "修改成功"}})},
         {"get.member.information", envelope({{"userid", 10086}, {"userName", "晚报读者"}})},
         {"set.discuss.list", envelope({{"state", 5001}, {"msg", "评论成功"}})},
-        {"get.discuss.list", Json{{"verification", 1}, {"total", 1}, {"data", Json::array({Json{{"commentid", 1100}}})}}},
+        {"get.discuss.list",
+         Json{{"verification", 1}, {"total", 1}, {"data", Json::array({Json{{"commentid", 1100}}})}}},
         {"set.news.support", envelope({{"state", 1}, {"msg", "点赞成功"}})},
         {"get.news.detial", envelope({{"newsid", 101}, {"supportnum", 53}, {"issupport", 0}, {"plnum", 27}})},
         {"set.institutions.memberorder", envelope({{"state", 1}})},
@@ -39,9 +41,12 @@ protected:
          envelope({{"orderfreight", 10},
                    {"userglod", 500},
                    {"moneytoglod", 100},
-                   {"coupondata", Json::array({Json{{"ucid", 41002}, {"couponprices", 10}, {"uselimit", 0}}})},
+                   {"coupondata",
+                    Json::array({Json{
+                        {"ucid", 41002}, {"couponprices", 10}, {"uselimit", 0}, {"productclass", "全场通用券"}}})},
                    {"packagedata", Json::array({Json{{"myrpid", 41011}, {"rpmoney", 5}}})}})},
-        {"set.onlineshop.createorder", envelope({{"state", 1}, {"orderid", "WM2026121641001"}, {"OrderPayPrice", 88.0}})},
+        {"set.onlineshop.createorder",
+         envelope({{"state", 1}, {"orderid", "WM2026121641001"}, {"OrderPayPrice", 88.0}})},
         {"get.onlineshop.orderpay", envelope({{"state", 1}, {"msg", "支付成功"}})},
         {"get.onlineshop.myorderlist", Json{{"verification", 1}, {"total", 0}, {"data", Json::array()}}},
         {"set.interact.add", envelope({{"state", 1}, {"msg", "发布成功"}})},
@@ -55,7 +60,8 @@ protected:
                                 {"total", 2},
                                 {"data", Json::array({Json{{"id", 51}, {"name", "塔恩威克发布"}, {"isorder", 0}},
                                                       Json{{"id", 53}, {"name", "塔恩威克气象"}, {"isorder", 0}}})}}},
-        {"get.media.infolist", envelope({{"infoid", 5301}, {"title", "明日有雪"}, {"indeximg", ""}, {"releasetime", "2026-12-15 09:30"}})},
+        {"get.media.infolist",
+         envelope({{"infoid", 5301}, {"title", "明日有雪"}, {"indeximg", ""}, {"releasetime", "2026-12-15 09:30"}})},
         {"get.media.subscribe", envelope({{"mediaid", 51}, {"name", "塔恩威克发布"}, {"information", Json::array()}})},
         {"set.onlineshop.orderrefund", envelope({{"state", 1}, {"msg", "申请成功"}})},
         // The fixture member's gold, which an order's deduction spends.
@@ -120,12 +126,15 @@ TEST_F(StandinStateTest, ARegisteredMemberSignsInWithItsOwnPasswordAcrossARestar
         EXPECT_EQ(first(call(*state, "set.member.register", {{"mobile", "13700001111"}, {"code", "246810"}, {"password", "x"}}))["state"], 0);
         // A second member gets an id of its own.
         registerMember(*state, "13700002222", "other");
-        EXPECT_NE(first(call(*state, "set.member.login", {{"username", "13700002222"}, {"password", "other"}}))["userid"], 10099);
+        EXPECT_NE(
+            first(call(*state, "set.member.login", {{"username", "13700002222"}, {"password", "other"}}))["userid"],
+            60001);
     }
     auto state = open(file);
     Json signedIn = first(call(*state, "set.member.login", {{"username", "13700001111"}, {"password", "mein-pass"}}));
     EXPECT_EQ(signedIn["state"], 1);
-    EXPECT_EQ(signedIn["userid"], 10099);
+    // The state's own id, not the one the canned registration answer names (a fixture login's).
+    EXPECT_EQ(signedIn["userid"], 60001);
     EXPECT_EQ(signedIn["usermobile"], "13700001111");
     EXPECT_EQ(first(call(*state, "set.member.login", {{"username", "13700001111"}, {"password", "wrong"}}))["state"], -1);
 
@@ -139,11 +148,15 @@ TEST_F(StandinStateTest, ProfileAndPasswordChangesShowInLaterAnswers)
 {
     auto state = open();
     registerMember(*state, "13700003333", "old");
-    call(*state, "set.member.information", {{"userid", "10099"}, {"nickname", "江边读者"}});
-    EXPECT_EQ(first(call(*state, "get.member.information", {{"userid", "10099"}}))["userName"], "江边读者");
+    call(*state, "set.member.information", {{"userid", "60001"}, {"nickname", "江边读者"}});
+    EXPECT_EQ(first(call(*state, "get.member.information", {{"userid", "60001"}}))["userName"], "江边读者");
 
-    EXPECT_EQ(first(call(*state, "set.member.modifypwd", {{"userid", "10099"}, {"oldpwd", "wrong"}, {"newpwd", "new"}}))["state"], -1);
-    EXPECT_EQ(first(call(*state, "set.member.modifypwd", {{"userid", "10099"}, {"oldpwd", "old"}, {"newpwd", "new"}}))["state"], 1);
+    EXPECT_EQ(first(call(*state, "set.member.modifypwd",
+                         {{"userid", "60001"}, {"oldpwd", "wrong"}, {"newpwd", "new"}}))["state"],
+              -1);
+    EXPECT_EQ(first(call(*state, "set.member.modifypwd",
+                         {{"userid", "60001"}, {"oldpwd", "old"}, {"newpwd", "new"}}))["state"],
+              1);
     EXPECT_EQ(first(call(*state, "set.member.login", {{"username", "13700003333"}, {"password", "old"}}))["state"], -1);
     Json signedIn = first(call(*state, "set.member.login", {{"username", "13700003333"}, {"password", "new"}}));
     EXPECT_EQ(signedIn["state"], 1);
@@ -220,15 +233,20 @@ TEST_F(StandinStateTest, AMembersPostsAndReportsAreItsOwnListsAlone)
 {
     auto state = open();
     registerMember(*state, "13700004444", "pw");
-    const Json mine = {{"ownerid", "10099"}, {"userid", "10099"}, {"sourcetype", "0"}, {"pageIndex", 1}};
+    const Json mine = {{"ownerid", "60001"}, {"userid", "60001"}, {"sourcetype", "0"}, {"pageIndex", 1}};
     // A new member's own lists are empty, not the paper's fallback rows of someone else.
     EXPECT_TRUE(call(*state, "get.interact.list", mine)["data"].empty());
-    EXPECT_TRUE(call(*state, "get.activestates.list", {{"userid", "10099"}, {"pageIndex", 1}})["data"].empty());
+    EXPECT_TRUE(call(*state, "get.activestates.list", {{"userid", "60001"}, {"pageIndex", 1}})["data"].empty());
 
     call(*state, "set.interact.add",
-         {{"sourcetype", 4}, {"userid", "10099"}, {"username", "江边读者"}, {"title", ""}, {"details", "江边的早霞"},
+         {{"sourcetype", 4},
+          {"userid", "60001"},
+          {"username", "江边读者"},
+          {"title", ""},
+          {"details", "江边的早霞"},
           {"images", "{{base}}/pictures/a.jpg,{{base}}/pictures/b.jpg"}});
-    call(*state, "set.source.add", {{"sourcetype", "1"}, {"userid", "10099"}, {"title", "路灯坏了"}, {"details", "河堤路的路灯不亮"}});
+    call(*state, "set.source.add",
+         {{"sourcetype", "1"}, {"userid", "60001"}, {"title", "路灯坏了"}, {"details", "河堤路的路灯不亮"}});
     // A report of no member has no list.
     call(*state, "set.source.add", {{"title", "匿名"}, {"details", "无名报料"}});
 
@@ -239,18 +257,21 @@ TEST_F(StandinStateTest, AMembersPostsAndReportsAreItsOwnListsAlone)
     EXPECT_EQ(items["data"][1]["columname"], "我秀");
     EXPECT_EQ(items["data"][1]["sourceType"], 4);
     EXPECT_EQ(items["data"][1]["image"].size(), 2u);
-    EXPECT_TRUE(call(*state, "get.interact.list", {{"ownerid", "10099"}, {"userid", "10099"}, {"pageIndex", 2}})["data"].empty());
+    EXPECT_TRUE(call(*state, "get.interact.list", {{"ownerid", "60001"}, {"userid", "60001"}, {"pageIndex", 2}})["data"]
+                    .empty());
 
     // "个人动态" holds the post alone, and the post asked for again by its id answers it.
-    Json activity = call(*state, "get.activestates.list", {{"userid", "10099"}, {"pageIndex", 1}});
+    Json activity = call(*state, "get.activestates.list", {{"userid", "60001"}, {"pageIndex", 1}});
     ASSERT_EQ(activity["data"].size(), 1u);
     EXPECT_EQ(activity["data"][0]["mainclass"], 3);
     EXPECT_EQ(activity["data"][0]["title"], "江边的早霞");
     const std::string post = activity["data"][0]["sourceid"];
-    Json again = call(*state, "get.activestates.list", {{"userid", "10099"}, {"sourceid", post}, {"mainclassid", 3}});
+    Json again = call(*state, "get.activestates.list", {{"userid", "60001"}, {"sourceid", post}, {"mainclassid", 3}});
     ASSERT_EQ(again["data"].size(), 1u);
     EXPECT_EQ(again["data"][0]["sourceid"], post);
-    EXPECT_TRUE(call(*state, "get.activestates.list", {{"userid", "10099"}, {"sourceid", "1"}, {"mainclassid", 3}})["data"].empty());
+    EXPECT_TRUE(
+        call(*state, "get.activestates.list", {{"userid", "60001"}, {"sourceid", "1"}, {"mainclassid", 3}})["data"]
+            .empty());
 
     // The fixture member's lists stay the fixtures'.
     EXPECT_EQ(first(call(*state, "get.interact.list", {{"ownerid", "10086"}, {"userid", "10086"}}))["sourceid"], 2601);
@@ -272,7 +293,7 @@ TEST_F(StandinStateTest, MediaSubscriptionsMakeTheMembersSubscriptionList)
     // Another member's list is the fixture's; a new member has subscribed to nothing yet.
     EXPECT_EQ(first(call(*state, "get.media.subscribe", {{"userid", "21"}}))["mediaid"], 51);
     registerMember(*state, "13700005555", "pw");
-    EXPECT_TRUE(call(*state, "get.media.subscribe", {{"userid", "10099"}})["data"].empty());
+    EXPECT_TRUE(call(*state, "get.media.subscribe", {{"userid", "60001"}})["data"].empty());
 }
 
 TEST_F(StandinStateTest, TheWalletFollowsPaymentsRefundsAndWithdrawals)
@@ -282,7 +303,9 @@ TEST_F(StandinStateTest, TheWalletFollowsPaymentsRefundsAndWithdrawals)
     const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", ""}}});
     const std::string number =
         first(call(*state, "set.onlineshop.createorder", {{"userid", "10086"}, {"products", products.dump()}}, "mall"))["orderid"];
-    ASSERT_EQ(first(call(*state, "get.onlineshop.orderpay", {{"orderid", number}, {"payfee", "178.00"}}, "mall"))["state"], 1);
+    ASSERT_EQ(first(call(*state, "get.onlineshop.orderpay",
+                         {{"userid", "10086"}, {"orderid", number}, {"payfee", "178.00"}}, "mall"))["state"],
+              1);
     // The payment heads the member's records, over the paper's.
     Json records = call(*state, "get.member.tradrecords", {{"userid", "10086"}, {"pagesize", 10}, {"pageindex", 1}});
     ASSERT_EQ(records["data"].size(), 2u);
@@ -293,15 +316,19 @@ TEST_F(StandinStateTest, TheWalletFollowsPaymentsRefundsAndWithdrawals)
     EXPECT_EQ(call(*state, "get.member.tradrecords", {{"userid", "10086"}, {"pageindex", 2}})["data"].size(), 1u);
 
     // A refund is "退款中" until the paper passes it a while later; then the money comes back.
-    call(*state, "set.onlineshop.orderrefund", {{"ordersid", number}}, "mall");
-    EXPECT_EQ(first(call(*state, "get.onlineshop.myorderdetail", {{"ordersid", number}}, "mall"))["statusinfo"], "退款中");
+    call(*state, "set.onlineshop.orderrefund", {{"userid", "10086"}, {"ordersid", number}}, "mall");
+    EXPECT_EQ(first(call(*state, "get.onlineshop.myorderdetail", {{"userid", "10086"}, {"ordersid", number}},
+                         "mall"))["statusinfo"],
+              "退款中");
     {
         Database database(file);
         ASSERT_TRUE(database.open());
         database.executeUpdate("UPDATE orders SET record = json_set(record, '$.refundat', json_extract(record, '$.refundat') - ?)",
                                {standin::kRefundSeconds});
     }
-    EXPECT_EQ(first(call(*state, "get.onlineshop.myorderdetail", {{"ordersid", number}}, "mall"))["statusinfo"], "已退款");
+    EXPECT_EQ(first(call(*state, "get.onlineshop.myorderdetail", {{"userid", "10086"}, {"ordersid", number}},
+                         "mall"))["statusinfo"],
+              "已退款");
     EXPECT_EQ(first(call(*state, "get.member.tradrecords", {{"userid", "10086"}, {"pageindex", 1}}))["reward"], "+178.00");
 
     // The balance is the paper's until a withdrawal, which takes no more than the balance.
@@ -313,8 +340,8 @@ TEST_F(StandinStateTest, TheWalletFollowsPaymentsRefundsAndWithdrawals)
 
     // A new member starts with nothing.
     registerMember(*state, "13700006666", "pw");
-    EXPECT_EQ(first(call(*state, "get.member.balance", {{"userid", "10099"}}))["account"], "0.00");
-    EXPECT_TRUE(call(*state, "get.member.tradrecords", {{"userid", "10099"}, {"pageindex", 1}})["data"].empty());
+    EXPECT_EQ(first(call(*state, "get.member.balance", {{"userid", "60001"}}))["account"], "0.00");
+    EXPECT_TRUE(call(*state, "get.member.tradrecords", {{"userid", "60001"}, {"pageindex", 1}})["data"].empty());
 }
 
 TEST_F(StandinStateTest, AnOrderIsPricedFromTheGoodsAndPaidOnlyWithItsAmount)
@@ -331,17 +358,25 @@ TEST_F(StandinStateTest, AnOrderIsPricedFromTheGoodsAndPaidOnlyWithItsAmount)
     EXPECT_NE(number, "WM2026121641001");
 
     EXPECT_EQ(first(call(*state, "get.onlineshop.myorderlist", {{"userid", "10086"}, {"orderstate", "1"}}, "mall"))["ordersid"], number);
-    EXPECT_EQ(first(call(*state, "get.onlineshop.myorderdetail", {{"ordersid", number}}, "mall"))["price"], "329.00");
+    EXPECT_EQ(first(call(*state, "get.onlineshop.myorderdetail", {{"userid", "10086"}, {"ordersid", number}},
+                         "mall"))["price"],
+              "329.00");
 
     // Less than the amount due is refused; the amount due pays it.
-    EXPECT_EQ(first(call(*state, "get.onlineshop.orderpay", {{"orderid", number}, {"payfee", "88.00"}}, "mall"))["state"], -1);
-    EXPECT_EQ(first(call(*state, "get.onlineshop.orderpay", {{"orderid", number}, {"payfee", "329.00"}}, "mall"))["state"], 1);
+    EXPECT_EQ(first(call(*state, "get.onlineshop.orderpay",
+                         {{"userid", "10086"}, {"orderid", number}, {"payfee", "88.00"}}, "mall"))["state"],
+              -1);
+    EXPECT_EQ(first(call(*state, "get.onlineshop.orderpay",
+                         {{"userid", "10086"}, {"orderid", number}, {"payfee", "329.00"}}, "mall"))["state"],
+              1);
     Json paid = call(*state, "get.onlineshop.myorderlist", {{"userid", "10086"}, {"orderstate", "2"}}, "mall");
     ASSERT_EQ(paid["data"].size(), 1u);
     EXPECT_EQ(paid["data"][0]["statusinfo"], "待发货");
     EXPECT_TRUE(call(*state, "get.onlineshop.myorderlist", {{"userid", "10086"}, {"orderstate", "1"}}, "mall")["data"].empty());
     // Paying again is refused.
-    EXPECT_EQ(first(call(*state, "get.onlineshop.orderpay", {{"orderid", number}, {"payfee", "329.00"}}, "mall"))["state"], -1);
+    EXPECT_EQ(first(call(*state, "get.onlineshop.orderpay",
+                         {{"userid", "10086"}, {"orderid", number}, {"payfee", "329.00"}}, "mall"))["state"],
+              -1);
 }
 
 }  // namespace NW_UNITY_ID

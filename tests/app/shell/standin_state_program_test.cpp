@@ -76,21 +76,19 @@ type own-pass-1
 tap 160 344
 idle
 wait 0.5
-expect 您的推荐码为：TW10099
+expect 您的推荐码为：TW60001
 tap 160 344
 wait 1
 )";
 
-// The coupon centre's 20-yuan coupon (粮油副食, from 199 yuan), the fourth row, taken; its pop-up closed.
+// The coupon centre's 10-yuan coupon (全场通用, from 99 yuan: it takes off any goods), the second
+// row, taken; its pop-up closed.
 constexpr const char* kTakeACoupon = R"(screen GetCouponViewController
 wait 2
 idle
 expect 领优惠券
-drag 160 500 160 200 2
-wait 1
-idle
-expect 粮油副食 满199元使用
-tap 160 330
+expect 全场通用 满99元使用
+tap 160 410
 wait 1
 idle
 expect 领取成功
@@ -170,7 +168,7 @@ expect 订阅成功
 expect -退订
 wait 1
 )";
-    // The order with the 20-yuan coupon the member took, priced by the stand-in: 227.80 - 20.00.
+    // The order with the 10-yuan coupon the member took, priced by the stand-in: 227.80 - 10.00.
     first += std::string(kTakeACoupon) + R"(screen KWAdViewController {"URL": "{{base}}/static/ad-page.html"}
 wait 3
 idle
@@ -220,11 +218,11 @@ wait 0.5
 tap 270 43
 wait 1
 idle
-expect -￥20.00
+expect -￥10.00
 tap 270 543
 wait 2
 idle
-expect 合计：￥207.80
+expect 合计：￥217.80
 kit alipay 9000
 tap 270 543
 wait 1
@@ -236,7 +234,7 @@ idle
 expect 商城订单
 expect 待发货
 expect 规格：250g
-expect ￥207.80
+expect ￥217.80
 screen QJShowmeDetailViewController {"id": 501}
 wait 3
 idle
@@ -253,7 +251,8 @@ type 江边的早霞
 tap 46 271
 wait 1
 idle
-kit picker )" + std::string(NEARWELL_SOURCE) + R"(/standin/data/pictures/art-greenway.jpg
+kit picker )" +
+             std::string(NEARWELL_SOURCE) + R"(/standin/data/pictures/art-greenway.jpg
 tap 160 467
 wait 1
 idle
@@ -304,7 +303,7 @@ idle
 drag 160 450 160 100
 wait 1
 idle
-expect ￥207.80
+expect ￥217.80
 tap 22 42
 wait 1
 tap 22 42
@@ -318,7 +317,7 @@ tap 276 42
 wait 1
 idle
 expect 商城消费
-expect -207.80
+expect -217.80
 screen UserAddressListVC
 wait 1
 idle
@@ -352,7 +351,7 @@ wait 1
 idle
 )";
     const std::string back = "tap 22 42\nwait 1\nidle\n";
-    const std::string myCoupon = "screen MyCouponsViewController\nwait 2\nidle\nexpect 优惠码：WB9104\n";
+    const std::string myCoupon = "screen MyCouponsViewController\nwait 2\nidle\nexpect 优惠码：WB9102\n";
     std::string first = std::string(kPastTheGuide) + kRegister + signIn("own-pass-1") + "expect 头条\n" + signInPage +
                         R"(expect 点击签到
 expect 当前金币：0

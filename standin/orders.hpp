@@ -1,0 +1,96 @@
+#pragma once
+// The mall's orders as the stand-in keeps them, in the state's SQLite store: the one place that
+// judges an order call.
+// - "set.onlineshop.createorder": the goods are priced from the stand-in's own goods pages (the
+//   chosen option, the quantity 1 to 999), shipping as the goods say, and the deductions the
+//   confirmation offers this member: a coupon of the goods' category reaching its limit, a red
+//   packet and gold. Anything it cannot price or keep is refused ("订单信息有误", or the words of
+//   the deduction that is not there); an accepted order gets a number of the orders' sequence.
+//   The same order sent again while the first is unpaid (same goods, options, address and
+//   deductions) is answered with that order, so that a member back from the payment pays it.
+// - holds: an unpaid order holds its coupon, red packet and gold; another order is offered only
+//   what is not held; paying spends what the order holds; cancelling releases it; a passed
+//   refund gives the gold and red packet back;
+// - detail, payment, cancellation (while unpaid), receipt (while on its way), refund (once paid)
+//   and deletion act on the named member's own order only: another's, or a number the stand-in
+//   never gave, is answered as an unknown order. Each check and its write are one statement.
+// - lists: the member's orders, newest made first, before the paper's rows.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/core/json.hpp"
+
+namespace nw {
+class Database;
+}
+
+namespace nw::standin {
+
+class Rewards;
+
+// The goods id of an order's product entry: the confirmation sends "productid", older callers
+// "goodsid".
+std::string productId(const Json& entry);
+// The mall's one freight rule, for the goods page, the confirmation, the order and its detail: an
+// order whose goods all ship free ("isdelivery" 1, the goods page's "运费：包邮") pays no freight;
+// any other pays the confirmation's "orderfreight".
+bool shipsFree(const Json& goods);
+// Cents as the paper writes yuan: "12.30".
+std::string yuanText(long long cents);
+
+class Orders {
+public:
+    // The fixture answer to (api, call name, parameters), parsed; none when there is none.
+    using Fixture =
+        std::function<std::optional<Json>(const std::string& api, const std::string& method, const Json& given)>;
+    // Whether the state made this member (its data starts empty).
+    using OwnMember = std::function<bool(const std::string& id)>;
+    // Puts the member's addresses into an order confirmation's "receiveinfo".
+    using Addresses = std::function<void(const std::string& member, Json& terms)>;
+    // Writes a payment (cents below 0) or a refund into the member's money records.
+    using Trade = std::function<void(const std::string& member, long long cents, const std::string& source,
+                                     const std::string& title)>;
+
+    Orders(Database& database, Rewards& rewards, Fixture fixture, OwnMember ownMember, Addresses addresses,
+           Trade trade);
+
+    // Makes the tables; false when the store refuses.
+    bool createTables();
+
+    // The answer of an order call the state keeps (or refuses); none leaves the call to the
+    // fixtures (an order of the fixtures' own).
+    std::optional<std::string> answer(const std::string& method, const Json& given);
+    // Puts what the state keeps into the answers that show orders: the member's list, the
+    // confirmation's offers, the payment kits' amounts. A scripted answer keeps its rows.
+    void settle(const std::string& method, const Json& given, Json& reply, bool& changed, bool scripted);
+    // Refunds the paper has had time to pass (see kRefundSeconds): "退款中" orders become
+    // "已退款", the money shows in the member's records, the gold and red packet come back.
+    void completeRefunds();
+
+private:
+    Database& db_;
+    Rewards& rewards_;
+    Fixture fixture_;
+    OwnMember own_;
+    Addresses addresses_;
+    Trade trade_;
+
+    struct Kept {
+        Json record;
+        std::string member;
+    };
+    std::optional<Kept> kept(const std::string& number);
+    // The confirmation's terms for this call: the fixture's, with this member's addresses and
+    // the deductions it can still use on these goods.
+    Json terms(const Json& given);
+    void offer(const Json& given, Json& terms);
+    // Whether an unpaid order holds a coupon or red packet.
+    bool held(const std::string& member, const std::string& kind, const std::string& id);
+    std::string create(const Json& given);
+    // The order named by a call that acts on one, if it is the member's; otherwise the answer to
+    // give (an unknown order), or none for an order of the fixtures'.
+    std::optional<std::string> act(const std::string& method, const Json& given);
+};
+
+}  // namespace nw::standin

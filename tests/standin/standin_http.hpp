@@ -1,0 +1,121 @@
+#pragma once
+// A stand-in server of the real fixtures on a state file of the test's own, spoken to as a client
+// would over HTTP: signed calls of either API, a restart of the server on the same file.
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/cipher/request_signing.hpp"
+#include "platform/net/http.hpp"
+#include "standin/server.hpp"
+#include "tests/support/platform_test.hpp"
+
+namespace nw::test {
+
+class StandinHttpTest : public PlatformTest {
+public:
+    // The request key the stand-in is started with, and the fixtures' member.
+    static constexpr const char* kKey = "abcd1234";
+    static constexpr const char* kFixtureMember = "10086";
+
+protected:
+    void SetUp() override
+    {
+        PlatformTest::SetUp();
+        setHttpTransport(makeCurlTransport());
+        start();
+    }
+    void TearDown() override
+    {
+        server->stop();
+        setHttpTransport(nullptr);
+        PlatformTest::TearDown();
+    }
+    // `clockStart`: the stand-in's clock from that moment (none: the machine's).
+    void start(std::optional<double> clockStart = std::nullopt)
+    {
+        standin::StandinServer::Options options;
+        options.requestKey = kKey;
+        options.stateFile = scratch() / "state.sqlite";
+        options.clockStart = clockStart;
+        server = std::make_unique<standin::StandinServer>(options);
+        ASSERT_TRUE(server->start());
+    }
+    // The server stopped and started again on the same state file.
+    void restart(std::optional<double> clockStart = std::nullopt)
+    {
+        server->stop();
+        server.reset();
+        start(clockStart);
+    }
+
+    HttpResult send(HttpRequest request)
+    {
+        request.timeout = 10;
+        return sendSynchronousRequest(request);
+    }
+    // The signed query of a call.
+    static std::string query(const std::string& method, const Json& parameters)
+    {
+        auto params = api::encryptParams(parameters.dump(), kKey);
+        return "?Method=" + method + "&Params=" + escapeQueryValue(*params) +
+               "&Sign=" + api::signature(kKey, method, params);
+    }
+    static std::string escapeQueryValue(const std::string& value)
+    {
+        std::string escaped;
+        for (const unsigned char c : value) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+                escaped += static_cast<char>(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                escaped += hex;
+            }
+        }
+        return escaped;
+    }
+    // A signed call of the news API (or the mall's) and its reply, with the stand-in's address
+    // written as "{{base}}" again. Safe to make from several threads at once.
+    Json call(const std::string& method, const Json& parameters, const std::string& api = "news")
+    {
+        return callAt(server->address(), method, parameters, api);
+    }
+    // The same, of the stand-in whose root is `root` ("http://127.0.0.1:PORT/").
+    Json callAt(const std::string& root, const std::string& method, const Json& parameters,
+                const std::string& api = "news")
+    {
+        HttpRequest request;
+        request.method = "GET";
+        request.url = root + (api == "mall" ? "mall" : "") + query(method, parameters);
+        return reply(send(request), root.substr(0, root.size() - 1));
+    }
+    Json reply(const HttpResult& result) { return reply(result, server->base()); }
+    Json reply(const HttpResult& result, const std::string& base)
+    {
+        if (!result.response) return Json();
+        std::string body = result.response->body;
+        for (std::size_t at = body.find(base); at != std::string::npos; at = body.find(base, at))
+            body.replace(at, base.size(), "{{base}}");
+        return Json::parse(body, nullptr, false);
+    }
+    static Json first(const Json& reply)
+    {
+        return reply.is_object() && reply.contains("data") && !reply["data"].empty() ? reply["data"][0] : Json();
+    }
+    // A new member, registered with the stand-in's SMS code; its id as text.
+    std::string registerMember(const std::string& mobile)
+    {
+        call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
+        const Json made =
+            first(call("set.member.register", {{"mobile", mobile}, {"code", "246810"}, {"password", "pw2026"}}));
+        EXPECT_EQ(made["state"], 1);
+        return made["userid"].dump();
+    }
+
+    std::unique_ptr<standin::StandinServer> server;
+};
+
+}  // namespace nw::test

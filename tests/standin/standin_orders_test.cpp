@@ -1,0 +1,437 @@
+// The mall's orders and the money they move, against the stand-in with its real fixtures and a
+// state file, spoken to over HTTP as clients would: numbers are never given twice, a member acts
+// on its own orders and addresses alone, parallel calls spend only what is there, an unpaid
+// order holds its deductions until it is paid or cancelled, and what cannot be priced is refused.
+#include <csignal>
+#include <cstdio>
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "standin/fixtures.hpp"
+#include "standin/state.hpp"
+#include "tests/standin/standin_http.hpp"
+#include "tests/support/build_paths.hpp"
+#include "tests/support/command.hpp"
+
+namespace nw::test {
+namespace {
+namespace NW_UNITY_ID {
+
+// The fixture member's figures in the fixtures: 495 gold, ¥12.30, and the confirmation's coupons
+// (41001 "茶叶专区满减券" 20 off from 100, 41002 "全场通用券" 10 off) and red packet (41011, 5 off).
+constexpr long long kFixtureGold = 495;
+
+class StandinOrdersTest : public StandinHttpTest {
+protected:
+    // One goods line of an order as the confirmation sends it.
+    static Json line(const std::string& goods, const std::string& quantity, const std::string& sku = "")
+    {
+        return Json{{"productid", goods}, {"quetity", quantity}, {"skuid", sku}};
+    }
+    Json order(const std::string& member, const Json& lines, const Json& deductions = Json::object())
+    {
+        Json given = {{"userid", member}, {"products", lines.dump()}};
+        for (const auto& [name, value] : deductions.items()) given[name] = value;
+        return first(call("set.onlineshop.createorder", given, "mall"));
+    }
+    Json act(const std::string& method, const std::string& member, const std::string& number, const Json& more = {})
+    {
+        Json given = {{"userid", member}, {"orderid", number}, {"ordersid", number}};
+        for (const auto& [name, value] : more.items()) given[name] = value;
+        return call(method, given, "mall");
+    }
+    Json orders(const std::string& member)
+    {
+        return call("get.onlineshop.myorderlist", {{"userid", member}, {"orderstate", "0"}, {"pageIndex", 1}},
+                    "mall")["data"];
+    }
+    // The confirmation's terms for these goods.
+    Json terms(const std::string& member, const Json& lines)
+    {
+        return first(call("get.onlineshop.ordersure", {{"userid", member}, {"products", lines.dump()}}, "mall"));
+    }
+    static std::vector<std::string> offered(const Json& terms, const char* field, const char* idField)
+    {
+        std::vector<std::string> ids;
+        for (const auto& offer : terms.value(field, Json::array())) ids.push_back(offer[idField].dump());
+        return ids;
+    }
+    long long gold(const std::string& member)
+    {
+        return std::stoll(first(call("get.member.signlog", {{"userid", member}})).value("userscore", "-1"));
+    }
+    // `count` calls made at once from threads of their own; their first records in order.
+    std::vector<Json> atOnce(int count, const std::function<Json(int)>& one)
+    {
+        std::vector<Json> replies(static_cast<std::size_t>(count));
+        std::vector<std::thread> threads;
+        for (int i = 0; i < count; ++i)
+            threads.emplace_back([&, i] { replies[static_cast<std::size_t>(i)] = first(one(i)); });
+        for (auto& thread : threads) thread.join();
+        return replies;
+    }
+    // Whether a write's answer took it (the calls answer 1 or "1").
+    static bool ok(const Json& reply)
+    {
+        const Json state = reply.is_object() ? reply.value("state", Json()) : Json();
+        return state == 1 || state == "1";
+    }
+    static int taken(const std::vector<Json>& replies)
+    {
+        return static_cast<int>(std::count_if(replies.begin(), replies.end(), ok));
+    }
+};
+
+TEST_F(StandinOrdersTest, NumbersAreNeverGivenTwiceAndNoOrderReplacesAnother)
+{
+    const std::string a = registerMember("13700005001"), b = registerMember("13700005002");
+    const std::string firstOfA = order(a, Json::array({line("103", "1")}))["orderid"];
+    const std::string ofB = order(b, Json::array({line("103", "1")}))["orderid"];
+    ASSERT_NE(firstOfA, ofB);
+    EXPECT_EQ(first(act("set.onlineshop.orderdelete", a, firstOfA))["state"], 1);
+    restart();
+    const std::string againOfA = order(a, Json::array({line("103", "2")}))["orderid"];
+    EXPECT_NE(againOfA, ofB);
+    EXPECT_NE(againOfA, firstOfA);
+    // B's order is B's as it was.
+    ASSERT_EQ(orders(b).size(), 1u);
+    EXPECT_EQ(orders(b)[0]["ordersid"], ofB);
+    EXPECT_EQ(first(act("get.onlineshop.myorderdetail", b, ofB))["ordergoods"][0]["buynumber"], 1);
+
+    // Writings too: a favourite taken back leaves its number behind.
+    const auto comment = [&](const std::string& words) {
+        call("set.discuss.list", {{"userid", a}, {"newsid", "5101"}, {"content", words}});
+    };
+    call("set.member.collection", {{"userid", a}, {"connectid", "5101"}, {"ShareCollectType", "2"}});
+    comment("第一条");
+    call("set.delete.collection", {{"userid", a}, {"connectid", "5101"}});
+    comment("第二条");
+    const Json listed = call("get.discuss.list", {{"newsid", "5101"}, {"pageIndex", 1}})["data"];
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_NE(listed[0]["commentid"], listed[1]["commentid"]);
+}
+
+TEST_F(StandinOrdersTest, AnotherMembersOrderOrAddressIsUnknownToAMember)
+{
+    const std::string owner = registerMember("13700005011"), other = registerMember("13700005012");
+    call("set.onlineshop.myaddressdetail",
+         {{"userid", owner},
+          {"receivename", "江小帆"},
+          {"mobilephone", "13700005011"},
+          {"address", "江东北路8号"},
+          {"isdefault", "1"}},
+         "mall");
+    const Json address = call("get.onlineshop.myaddresslist", {{"userid", owner}}, "mall")["data"][0];
+    const std::string number =
+        order(owner, Json::array({line("103", "1")}), {{"addressid", address["addressid"]}})["orderid"];
+    const std::string price = first(act("get.onlineshop.myorderdetail", owner, number))["price"];
+
+    // Every call on the order, by the other member: nothing of it shown, nothing done.
+    EXPECT_TRUE(act("get.onlineshop.myorderdetail", other, number)["data"].empty());
+    for (const char* method : {"get.onlineshop.orderpay", "set.onlineshop.ordercancel", "set.onlineshop.confirmorder",
+                               "set.onlineshop.orderrefund", "set.onlineshop.orderdelete"}) {
+        SCOPED_TRACE(method);
+        const Json reply = first(act(method, other, number, {{"payfee", price}, {"paycode", "alipay"}}));
+        EXPECT_NE(reply["state"], 1);
+        EXPECT_EQ(reply["msg"], "订单不存在");
+    }
+    EXPECT_FALSE(
+        first(call("get.onlineshop.alipayurl", {{"userid", other}, {"ordersid", number}, {"total_fee", price}}, "mall"))
+            .contains("total_fee"));
+    EXPECT_EQ(first(call("get.onlineshop.alipayurl", {{"userid", owner}, {"ordersid", number}, {"total_fee", price}},
+                         "mall"))["total_fee"],
+              price);
+    const Json kept = first(act("get.onlineshop.myorderdetail", owner, number));
+    EXPECT_EQ(kept["statusinfo"], "待付款");
+    EXPECT_EQ(kept["receivename"], "江小帆");
+    // Nor may it order to the owner's address.
+    EXPECT_NE(order(other, Json::array({line("103", "1")}), {{"addressid", address["addressid"]}})["state"], 1);
+
+    // The address: the other member's deletes (the mall's, the news API's naming it) are refused.
+    EXPECT_NE(first(call("set.onlineshop.myaddresslist", {{"userid", other}, {"addressid", address["addressid"]}},
+                         "mall"))["state"],
+              1);
+    EXPECT_NE(first(call("set.useraddress.list", {{"userid", other}, {"uaid", address["addressid"]}}))["state"], 1);
+    EXPECT_EQ(call("get.onlineshop.myaddresslist", {{"userid", owner}}, "mall")["data"].size(), 1u);
+    EXPECT_EQ(first(call("set.onlineshop.myaddresslist", {{"userid", owner}, {"addressid", address["addressid"]}},
+                         "mall"))["state"],
+              1);
+    EXPECT_TRUE(call("get.onlineshop.myaddresslist", {{"userid", owner}}, "mall")["data"].empty());
+    // Gone, it is nobody's to delete.
+    EXPECT_NE(first(call("set.onlineshop.myaddresslist",
+                         {{"userid", kFixtureMember}, {"addressid", address["addressid"]}}, "mall"))["state"],
+              1);
+
+    // A family's members are shown to its members alone.
+    const std::string home = first(call("set.homeaccount.add", {{"userid", owner}, {"roleid", "-1"}}))["recode"];
+    EXPECT_EQ(first(call("get.homerelation.list", {{"userid", owner}, {"homeid", home}}))["state"], 1);
+    const Json asked = first(call("get.homerelation.list", {{"userid", other}, {"homeid", home}}));
+    EXPECT_NE(asked["state"], 1);
+    EXPECT_FALSE(asked.contains("selfinfo"));
+}
+
+TEST_F(StandinOrdersTest, ParallelCallsSpendOnlyWhatIsThere)
+{
+    // 495 gold buys one 350-gold exchange.
+    const auto exchanges = atOnce(20, [&](int) {
+        return call("set.order.create",
+                    {{"userid", kFixtureMember}, {"products", "[{'productid':'48308','skuid':'0','quetity':'1'}]"}});
+    });
+    EXPECT_EQ(taken(exchanges), 1);
+    EXPECT_EQ(gold(kFixtureMember), kFixtureGold - 350);
+
+    // ¥12.30 pays two withdrawals of ¥5.00.
+    const auto withdrawals = atOnce(20, [&](int) {
+        return call("update.member.balance", {{"userid", kFixtureMember}, {"account", "5.00"}});
+    });
+    EXPECT_EQ(taken(withdrawals), 2);
+    EXPECT_EQ(first(call("get.member.balance", {{"userid", kFixtureMember}}))["account"], "2.30");
+
+    // One coupon goes to one order (each a different quantity, so none is a repeat of another).
+    const auto listed = orders(kFixtureMember).size();
+    const auto couponOrders = atOnce(20, [&](int i) {
+        return call("set.onlineshop.createorder",
+                    {{"userid", kFixtureMember},
+                     {"products", Json::array({line("103", std::to_string(i + 1))}).dump()},
+                     {"ucid", "41002"}},
+                    "mall");
+    });
+    EXPECT_EQ(taken(couponOrders), 1);
+    EXPECT_EQ(orders(kFixtureMember).size(), listed + 1);
+
+    // A day's sign-in counts once.
+    const std::string member = registerMember("13700005022");
+    const auto signIns = atOnce(20, [&](int) { return call("set.member.signrecord", {{"userid", member}}); });
+    EXPECT_EQ(taken(signIns), 1);
+    EXPECT_EQ(gold(member), 5);
+}
+
+TEST_F(StandinOrdersTest, AnUnpaidOrderHoldsItsDeductionsUntilPaidOrCancelled)
+{
+    const Json tea = Json::array({line("101", "1", "12")});
+    const Json deductions = {{"ucid", "41002"}, {"myrpid", "41011"}, {"useglod", std::to_string(kFixtureGold)}};
+    const Json made = order(kFixtureMember, tea, deductions);
+    ASSERT_EQ(made["state"], 1);
+    const auto nothingLeft = [&] {
+        const Json now = terms(kFixtureMember, tea);
+        EXPECT_EQ(now["userglod"], 0);
+        EXPECT_EQ(offered(now, "coupondata", "ucid"), std::vector<std::string>{"41001"});
+        EXPECT_TRUE(offered(now, "packagedata", "myrpid").empty());
+    };
+    nothingLeft();
+    // Another order may use only what is not held.
+    const Json mug = Json::array({line("103", "1")});
+    EXPECT_EQ(order(kFixtureMember, mug, {{"useglod", "1"}})["msg"], "金币不足");
+    EXPECT_EQ(order(kFixtureMember, mug, {{"ucid", "41002"}})["msg"], "该优惠券不可用");
+    EXPECT_EQ(order(kFixtureMember, mug, {{"myrpid", "41011"}})["msg"], "该红包不可用");
+    EXPECT_FALSE(
+        ok(first(call("set.order.create", {{"userid", kFixtureMember},
+                                           {"products", "[{'productid':'48301','skuid':'0','quetity':'1'}]"}}))));
+
+    // Cancelled, all of it is free again; ordered again and paid, exactly what it held is spent.
+    EXPECT_EQ(first(act("set.onlineshop.ordercancel", kFixtureMember, made["orderid"]))["state"], 1);
+    EXPECT_EQ(terms(kFixtureMember, tea)["userglod"], kFixtureGold);
+    EXPECT_EQ(offered(terms(kFixtureMember, tea), "packagedata", "myrpid"), std::vector<std::string>{"41011"});
+    const Json paid = order(kFixtureMember, tea, deductions);
+    ASSERT_EQ(paid["state"], 1);
+    const Json detail = first(act("get.onlineshop.myorderdetail", kFixtureMember, paid["orderid"]));
+    // 168 - 10 coupon - 5 red packet - 4.95 gold.
+    EXPECT_EQ(detail["price"], "148.05");
+    EXPECT_EQ(first(act("get.onlineshop.orderpay", kFixtureMember, paid["orderid"],
+                        {{"payfee", detail["price"]}, {"paycode", "alipay"}}))["state"],
+              1);
+    EXPECT_EQ(gold(kFixtureMember), 0);
+    nothingLeft();
+
+    // A refund, once the paper passes it (a minute later, here after a restart), gives back the
+    // gold and the red packet; the coupon stays used.
+    EXPECT_EQ(first(act("set.onlineshop.orderrefund", kFixtureMember, paid["orderid"]))["state"], 1);
+    restart(standin::StandinClock::now() + 2 * standin::kRefundSeconds);
+    EXPECT_EQ(first(act("get.onlineshop.myorderdetail", kFixtureMember, paid["orderid"]))["statusinfo"], "已退款");
+    EXPECT_EQ(gold(kFixtureMember), kFixtureGold);
+    const Json after = terms(kFixtureMember, tea);
+    EXPECT_EQ(offered(after, "packagedata", "myrpid"), std::vector<std::string>{"41011"});
+    EXPECT_EQ(offered(after, "coupondata", "ucid"), std::vector<std::string>{"41001"});
+}
+
+TEST_F(StandinOrdersTest, CouponsApplyToTheGoodsOfTheirCategory)
+{
+    // The coupon centre's "母婴用品" coupon (12 off from 69), taken: offered on nothing here.
+    ASSERT_EQ(first(call("set.onlineshop.coupon", {{"userid", kFixtureMember}, {"couponid", "9108"}}, "mall"))["state"],
+              1);
+    const Json tea = Json::array({line("101", "1")});
+    const auto onTea = offered(terms(kFixtureMember, tea), "coupondata", "ucid");
+    EXPECT_EQ(onTea, (std::vector<std::string>{"41001", "41002"}));
+    const Json held = call("get.onlineshop.mycoupon", {{"userid", kFixtureMember}, {"usestate", 1}}, "mall")["data"][0];
+    ASSERT_EQ(held["productclass"], "母婴用品");
+    EXPECT_EQ(order(kFixtureMember, tea, {{"ucid", held["ucid"].dump()}})["msg"], "该优惠券不可用");
+    // The tea coupon is not offered on mugs alone.
+    EXPECT_EQ(offered(terms(kFixtureMember, Json::array({line("103", "1")})), "coupondata", "ucid"),
+              std::vector<std::string>{"41002"});
+}
+
+TEST_F(StandinOrdersTest, WhatCannotBePricedOrKeptIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* method;
+        Json given;
+        const char* message;
+    };
+    const auto products = [](const Json& lines) { return lines.dump(); };
+    const Case cases[] = {
+        {"none of it",
+         "set.onlineshop.createorder",
+         {{"products", products(Json::array({line("103", "0")}))}},
+         "订单信息有误"},
+        {"less than none",
+         "set.onlineshop.createorder",
+         {{"products", products(Json::array({line("103", "-3")}))}},
+         "订单信息有误"},
+        {"five thousand",
+         "set.onlineshop.createorder",
+         {{"products", products(Json::array({line("103", "5000")}))}},
+         "订单信息有误"},
+        {"unknown goods",
+         "set.onlineshop.createorder",
+         {{"products", products(Json::array({line("999", "1")}))}},
+         "订单信息有误"},
+        {"products not JSON", "set.onlineshop.createorder", {{"products", "[{productid:103"}}, "订单信息有误"},
+        // 41001 takes 20 off tea from 100: a ¥32 tea does not reach it.
+        {"under the coupon's limit",
+         "set.onlineshop.createorder",
+         {{"products", products(Json::array({line("119", "1")}))}, {"ucid", "41001"}},
+         "该优惠券不可用"},
+        {"older order of none",
+         "set.order.create",
+         {{"products", "[{'productid':'8807','skuid':'0','quetity':'0'}]"}},
+         "订单信息有误"},
+        {"older order unreadable", "set.order.create", {{"products", "8807"}}, "订单信息有误"},
+    };
+    const auto before = orders(kFixtureMember).size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json given = c.given;
+        given["userid"] = kFixtureMember;
+        const bool mall = std::string(c.method).find("onlineshop") != std::string::npos;
+        const Json reply = first(call(c.method, given, mall ? "mall" : "news"));
+        EXPECT_FALSE(ok(reply));
+        EXPECT_EQ(reply["msg"], c.message);
+    }
+    EXPECT_EQ(orders(kFixtureMember).size(), before);
+}
+
+TEST_F(StandinOrdersTest, ARegisteredMemberHasAnIdNoFixtureMemberAnswers)
+{
+    const std::string member = registerMember("13700005031");
+    EXPECT_NE(member, "10099");
+    EXPECT_NE(member, kFixtureMember);
+    call("set.onlineshop.myaddressdetail",
+         {{"userid", member}, {"receivename", "新读者"}, {"mobilephone", "13700005031"}, {"address", "河堤路1号"}},
+         "mall");
+    // The fixture login 13912340000 answers 10099, whose addresses are none of the new member's.
+    const std::string fixtureLogin =
+        first(call("set.member.login", {{"username", "13912340000"}, {"password", "xin2026"}}))["userid"].dump();
+    EXPECT_EQ(fixtureLogin, "10099");
+    for (const auto& address : call("get.onlineshop.myaddresslist", {{"userid", fixtureLogin}}, "mall")["data"])
+        EXPECT_NE(address["receivename"], "新读者");
+}
+
+TEST_F(StandinOrdersTest, OrdersListNewestMadeFirstAndARepeatIsTheUnpaidOrder)
+{
+    const std::string member = registerMember("13700005041");
+    const Json mugs = Json::array({line("103", "2")});
+    const Json older = order(member, mugs);
+    const Json newer = order(member, Json::array({line("118", "1")}));
+    // The same confirmation sent again (back from the payment) is the unpaid order, not a second one.
+    const Json again = order(member, mugs);
+    EXPECT_EQ(again["state"], 1);
+    EXPECT_EQ(again["orderid"], older["orderid"]);
+    EXPECT_EQ(again["OrderPayPrice"], older["OrderPayPrice"]);
+    EXPECT_EQ(orders(member).size(), 2u);
+    // Paying the older one leaves the newer first.
+    EXPECT_EQ(first(act("get.onlineshop.orderpay", member, older["orderid"],
+                        {{"payfee", "59.80"}, {"paycode", "alipay"}}))["state"],
+              1);
+    EXPECT_EQ(orders(member)[0]["ordersid"], newer["orderid"]);
+    // Paid, it is no longer repeated: the same goods again are a new order.
+    EXPECT_NE(order(member, mugs)["orderid"], older["orderid"]);
+}
+
+// The stand-in program as scripts/run starts it, on a state file; stopped (SIGTERM, as Ctrl-C or
+// the end of a run stops it) when it goes.
+class StandinProgram {
+public:
+    explicit StandinProgram(const std::filesystem::path& state)
+    {
+        const std::string command = "echo $$; exec env NEARWELL_REQUEST_KEY=" + std::string(StandinHttpTest::kKey) +
+                                    " " + shellQuote(NEARWELL_STANDIN_PROGRAM) + " --port 0 --push-port 0 --state " +
+                                    shellQuote(state.string()) + " 2>/dev/null";
+        pipe_ = popen(command.c_str(), "r");
+        if (!pipe_) return;
+        const std::string pid = line();
+        root = line();
+        if (!pid.empty()) pid_ = std::stoi(pid);
+    }
+    ~StandinProgram()
+    {
+        if (pid_ > 0) kill(pid_, SIGTERM);
+        if (pipe_) pclose(pipe_);
+    }
+    StandinProgram(const StandinProgram&) = delete;
+    StandinProgram& operator=(const StandinProgram&) = delete;
+
+    // "http://127.0.0.1:PORT/", empty when it did not start.
+    std::string root;
+
+private:
+    std::string line()
+    {
+        char buffer[256];
+        if (!fgets(buffer, sizeof buffer, pipe_)) return {};
+        std::string text = buffer;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
+    FILE* pipe_ = nullptr;
+    int pid_ = 0;
+};
+
+TEST_F(StandinOrdersTest, TheProgramStartedAgainOnItsStateFileKeepsMembersOrdersAndNumbers)
+{
+    const auto file = scratch() / "program-state.sqlite";
+    std::string member, number;
+    {
+        StandinProgram program(file);
+        ASSERT_FALSE(program.root.empty());
+        callAt(program.root, "set.sms.sendcode", {{"mobile", "13700005051"}, {"type", "0"}});
+        member = first(callAt(program.root, "set.member.register",
+                              {{"mobile", "13700005051"}, {"code", "246810"}, {"password", "pw2026"}}))["userid"]
+                     .dump();
+        number = first(callAt(program.root, "set.onlineshop.createorder",
+                              {{"userid", member}, {"products", Json::array({line("103", "1")}).dump()}, {"ucid", ""}},
+                              "mall"))["orderid"];
+        ASSERT_FALSE(number.empty());
+    }
+    StandinProgram again(file);
+    ASSERT_FALSE(again.root.empty());
+    EXPECT_EQ(
+        first(callAt(again.root, "set.member.login", {{"username", "13700005051"}, {"password", "pw2026"}}))["userid"]
+            .dump(),
+        member);
+    EXPECT_EQ(first(callAt(again.root, "get.onlineshop.myorderdetail", {{"userid", member}, {"ordersid", number}},
+                           "mall"))["statusinfo"],
+              "待付款");
+    const std::string next =
+        first(callAt(again.root, "set.onlineshop.createorder",
+                     {{"userid", member}, {"products", Json::array({line("103", "3")}).dump()}}, "mall"))["orderid"];
+    EXPECT_NE(next, number);
+    EXPECT_FALSE(next.empty());
+}
+
+}  // namespace NW_UNITY_ID
+}  // namespace
+}  // namespace nw::test

@@ -57,10 +57,20 @@ std::optional<std::filesystem::path> webFile(const std::filesystem::path& folder
     return file;
 }
 
+// A part of a multipart/form-data body: its name, content type and file name (none for a form
+// field), and where its bytes lie in the body.
+struct BodyPart {
+    std::string name;
+    std::string contentType;
+    std::optional<std::string> filename;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
 // A multipart/form-data body, read here rather than by the HTTP library so that the closing
 // boundary is accepted with or without the line break after it (the client sends none).
 // Returns none when the body does not have the shape of one.
-std::optional<Json> readMultipart(const std::string& contentType, const std::string& body)
+std::optional<std::vector<BodyPart>> readMultipart(const std::string& contentType, const std::string& body)
 {
     auto at = contentType.find("boundary=");
     if (at == std::string::npos) return std::nullopt;
@@ -72,7 +82,7 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
     if (boundary.empty()) return std::nullopt;
     const std::string delimiter = "--" + boundary;
     if (body.rfind(delimiter + "\r\n", 0) != 0) return std::nullopt;
-    Json parts = Json::array();
+    std::vector<BodyPart> parts;
     std::size_t position = delimiter.size() + 2;
     for (;;) {
         auto headEnd = body.find("\r\n\r\n", position);
@@ -90,13 +100,9 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
         if (auto t = head.find("Content-Type: "); t != std::string::npos) {
             type = head.substr(t + 14, head.find("\r\n", t) - (t + 14));
         }
-        Json part = {{"name", value("name")}, {"contentType", type}, {"size", next - (headEnd + 4)}};
-        if (head.find("filename=\"") != std::string::npos) {
-            part["filename"] = value("filename");
-            part["offset"] = headEnd + 4;
-        }
-        if (head.find("filename=\"") == std::string::npos) part["value"] = body.substr(headEnd + 4, next - (headEnd + 4));
-        parts.push_back(part);
+        BodyPart part{value("name"), type, std::nullopt, headEnd + 4, next - (headEnd + 4)};
+        if (head.find("filename=\"") != std::string::npos) part.filename = value("filename");
+        parts.push_back(std::move(part));
         position = next + 2 + delimiter.size();
         // The closing boundary ends the body (with or without a line break); any other goes on
         // with a line break. Compared in place: the rest of the body is never copied.
@@ -264,19 +270,19 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
             res.set_content(Json{{"error", "the multipart body cannot be read"}}.dump(), kJsonType);
             return;
         }
-        for (auto& part : *parts) {
+        for (const auto& part : *parts) {
             // Form fields of a multipart body count as fields; file parts are recorded.
-            if (part.contains("value")) {
-                fields.emplace_back(part["name"].get<std::string>(), part["value"].get<std::string>());
-            } else {
-                // A file larger than any picture kept is not taken (a picture call then refuses it).
-                if (part["size"].get<std::size_t>() <= StandinState::kMaxPictureBytes)
-                    uploads.push_back(
-                        {part["contentType"].get<std::string>(),
-                         req.body.substr(part["offset"].get<std::size_t>(), part["size"].get<std::size_t>())});
-                part.erase("offset");
-                files.push_back(part);
+            if (!part.filename) {
+                fields.emplace_back(part.name, req.body.substr(part.offset, part.size));
+                continue;
             }
+            // A file larger than any picture kept is not taken (a picture call then refuses it).
+            if (part.size <= StandinState::kMaxPictureBytes)
+                uploads.push_back({part.contentType, req.body.substr(part.offset, part.size)});
+            files.push_back(Json{{"name", part.name},
+                                 {"contentType", part.contentType},
+                                 {"size", part.size},
+                                 {"filename", *part.filename}});
         }
     }
     std::optional<std::string> method, params, sign;

@@ -97,6 +97,7 @@ int main(int argc, char** argv)
     nw::bench::registerProcessBenchmarks();
     nw::bench::registerStepBenchmarks();
     nw::bench::registerReaderBenchmarks();
+    nw::bench::registerStandinBenchmarks();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     nw::bench::TableReporter reporter;

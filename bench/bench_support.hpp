@@ -42,6 +42,7 @@ void registerMediaBenchmarks();
 void registerProcessBenchmarks();
 void registerStepBenchmarks();
 void registerReaderBenchmarks();
+void registerStandinBenchmarks();
 // Forks the process that starts the whole-process figures' processes; called first thing.
 void startLauncher();
 // The floors of the whole-process figures, each the whole of a run of this program.

@@ -83,6 +83,9 @@ const std::vector<Row>& rows()
         {"decoding a one-minute 640 x 360 clip, share of its length", {"VideoDecode640", "realtime_pct", "%"},
          {"VideoDecode640Floor", "realtime_pct", "%"}, "<= 10 %", [](double c, double) { return c <= 10; }},
         // The client's pass also turns every picture into the screen's pixels, which the floor skips.
+        // The floor: the same call with a body of the same size in one part.
+        {"a 32,000-part upload to the stand-in, sent to answered", {"StandinUpload32000Parts", "", "ms"},
+         {"StandinUpload32000PartsFloor", "", "ms"}, "<= 5x", [](double c, double f) { return c <= 5 * f; }},
         {"decoding that clip for the player, whole clip", {"VideoDecode640", "", "ms"}, {"VideoDecode640Floor", "", "ms"},
          "<= 3x", [](double c, double f) { return c <= 3 * f; }},
         {"resident memory playing that clip to its end (floor: after 5 s)", {"VideoMemory60s", "rss_mb", "MB"},

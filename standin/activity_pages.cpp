@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -55,6 +56,33 @@ std::string field(const std::map<std::string, std::string>& fields, const std::s
     return it == fields.end() ? std::string() : it->second;
 }
 
+// The page of the static folder an address names ("vote-x.html" of "{{base}}/static/vote-x.html?id=5");
+// empty for any other address.
+std::string staticPageOf(const std::string& address)
+{
+    const std::string folder = "/static/";
+    const auto at = address.find(folder);
+    if (at == std::string::npos) return {};
+    const auto start = at + folder.size();
+    const auto end = address.find_first_of("?#", start);
+    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The address with the value of its "uid" query item replaced by `member` (an address without one
+// as it is).
+std::string withMember(const std::string& address, const std::string& member)
+{
+    const auto query = address.find('?');
+    if (query == std::string::npos) return address;
+    for (auto at = address.find("uid=", query); at != std::string::npos; at = address.find("uid=", at + 1)) {
+        if (address[at - 1] != '?' && address[at - 1] != '&') continue;
+        const auto start = at + 4;
+        const auto end = address.find_first_of("&#", start);
+        return address.substr(0, start) + member + (end == std::string::npos ? std::string() : address.substr(end));
+    }
+    return address;
+}
+
 std::string message(const std::string& text, bool good)
 {
     return std::string("<p class=\"") + (good ? "done" : "error") + "\">" + htmlEscaped(text) + "</p>\n";
@@ -81,26 +109,71 @@ std::string htmlEscaped(const std::string& raw)
 struct ActivityPages::Impl {
     std::filesystem::path dataFolder;
     std::string requestKey;
+    KnownMember known;
     Database database;
     Json pages = Json::object();
 
-    Impl(std::filesystem::path data, const std::filesystem::path& file, std::string key)
-        : dataFolder(std::move(data)), requestKey(std::move(key)), database(file.empty() ? ":memory:" : file)
+    Impl(std::filesystem::path data, const std::filesystem::path& file, std::string key, KnownMember knownMember)
+        : dataFolder(std::move(data)), requestKey(std::move(key)), known(std::move(knownMember)),
+          database(file.empty() ? ":memory:" : file)
     {
     }
 
-    // The member the address's "uid" names: an encrypted id, or on a sign-up form also the id itself.
+    // The member the address's "uid" names: an encrypted id, or on a sign-up form also the id
+    // itself; none for an id no member has.
     std::optional<std::string> member(const std::map<std::string, std::string>& query, bool plainIdTaken) const
     {
         const std::string uid = field(query, "uid");
         if (uid.empty() || uid == "0") return std::nullopt;
+        std::optional<std::string> id;
         if (allDigits(uid)) {
-            if (plainIdTaken) return uid;
-            return std::nullopt;
+            if (plainIdTaken) id = uid;
+        } else {
+            id = decryptParamsText(requestKey, uid);
         }
-        auto id = decryptParamsText(requestKey, uid);
-        if (!id || !allDigits(*id)) return std::nullopt;
+        if (!id || !allDigits(*id) || !known || !known(*id)) return std::nullopt;
         return id;
+    }
+
+    long long countOf(const char* query, const std::string& key)
+    {
+        auto rows = database.executeQuery(query, {key});
+        return rows.empty() ? 0 : numberOf(rows.front()["n"]);
+    }
+
+    // What the page `name` took here: a vote's votes, a survey's answers, a sign-up form's
+    // sign-ups (for `event` when the page names no event of its own); none for no activity page.
+    std::optional<long long> takenBy(const std::string& name, const std::string& event)
+    {
+        if (name.empty() || !pages.contains(name) || !pages[name].is_object()) return std::nullopt;
+        const Json& definition = pages[name];
+        const std::string kind = definition.value("kind", "");
+        if (kind == "vote" || kind == "result")
+            return countOf("SELECT COUNT(*) AS n FROM activity_votes WHERE vote = ?",
+                           textOf(definition.value("vote", Json())));
+        if (kind == "survey")
+            return countOf("SELECT COUNT(*) AS n FROM activity_answers WHERE survey = ?",
+                           textOf(definition.value("survey", Json())));
+        if (kind == "signup") {
+            const std::string own = textOf(definition.value("event", Json()));
+            return signUps(own.empty() ? event : own);
+        }
+        return std::nullopt;
+    }
+
+    // The page a list row leads to: its "jumpurl", else the address of its detail answer.
+    std::string pageOfRow(const Json& row, const char* detailCall, const char* idField, const char* detailParameter)
+    {
+        std::string page = staticPageOf(textOf(row.value("jumpurl", Json())));
+        if (!page.empty() || !detailCall) return page;
+        const std::string id = textOf(row.value(idField, Json()));
+        if (!allDigits(id)) return {};
+        const auto detail = pickFixture(dataFolder / "news", detailCall, Json{{detailParameter, id}});
+        const Json reply = detail ? Json::parse(detail->body, nullptr, false) : Json();
+        if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || reply["data"].empty() ||
+            !reply["data"][0].is_object())
+            return {};
+        return staticPageOf(textOf(reply["data"][0].value("url", Json())));
     }
 
     long long votesFor(const std::string& vote, const std::string& option)
@@ -222,8 +295,7 @@ struct ActivityPages::Impl {
 
     long long signUps(const std::string& event)
     {
-        auto rows = database.executeQuery("SELECT COUNT(*) AS n FROM activity_signups WHERE event = ?", {event});
-        return rows.empty() ? 0 : numberOf(rows.front()["n"]);
+        return countOf("SELECT COUNT(*) AS n FROM activity_signups WHERE event = ?", event);
     }
 
     // The count the event's list row starts from ("applyNum" of "get.active.list").
@@ -298,8 +370,9 @@ struct ActivityPages::Impl {
     }
 };
 
-ActivityPages::ActivityPages(std::filesystem::path dataFolder, std::filesystem::path stateFile, std::string requestKey)
-    : impl_(std::make_unique<Impl>(std::move(dataFolder), stateFile, std::move(requestKey)))
+ActivityPages::ActivityPages(std::filesystem::path dataFolder, std::filesystem::path stateFile, std::string requestKey,
+                             KnownMember knownMember)
+    : impl_(std::make_unique<Impl>(std::move(dataFolder), stateFile, std::move(requestKey), std::move(knownMember)))
 {
 }
 
@@ -356,28 +429,61 @@ std::optional<std::string> ActivityPages::page(const std::string& name, const st
     return html;
 }
 
-std::string ActivityPages::settle(const std::string& method, std::string body)
+std::string ActivityPages::settle(const std::string& method, const Json& given, std::string body)
 {
-    const bool signUps = method == "get.active.list";
-    if (!signUps && method != "get.activity.list") return body;
+    // A list: the field that counts a row, and where the row's page is found.
+    struct List {
+        const char* method;
+        const char* countField;
+        const char* detailCall;
+        const char* idField;
+        const char* detailParameter;
+    };
+    static const List kLists[] = {
+        {"get.active.list", "applyNum", nullptr, nullptr, nullptr},
+        {"get.activity.list", "totalcount", nullptr, nullptr, nullptr},
+        {"get.vote.list", "votecount", "get.vote.detail", "voteid", "voteid"},
+        {"get.survey.list", "ThemeCount", "get.survey.detial", "ThemeID", "themeid"},
+    };
+    const bool detail = method == "get.vote.detail" || method == "get.survey.detial";
+    const auto list =
+        std::find_if(std::begin(kLists), std::end(kLists), [&](const List& l) { return method == l.method; });
+    if (!detail && list == std::end(kLists)) return body;
     Json reply = Json::parse(body, nullptr, false);
     if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return body;
     bool changed = false;
-    for (auto& row : reply["data"]) {
-        if (!row.is_object()) continue;
-        const std::string event = textOf(row.value("newsid", Json()));
-        if (!allDigits(event)) continue;
-        if (signUps && row.contains("applyNum")) {
-            const long long taken = impl_->signUps(event);
-            if (taken == 0) continue;
-            row["applyNum"] = numberOf(row["applyNum"]) + taken;
-            changed = true;
-        } else if (!signUps && numberOf(row.value("type", Json(0))) == 2 && row.contains("totalcount")) {
-            const long long taken = impl_->signUps(event);
-            if (taken == 0) continue;
-            row["totalcount"] = std::to_string(numberOf(row["totalcount"]) + taken);
+    if (detail) {
+        // The page is made for the member who asked (the app puts the member's token in its place).
+        const std::string member = given.is_object() ? textOf(given.value("userid", Json())) : std::string();
+        if (!allDigits(member) || !impl_->known || !impl_->known(member)) return body;
+        for (auto& row : reply["data"]) {
+            if (!row.is_object() || !row.contains("url")) continue;
+            const std::string address = textOf(row["url"]);
+            const std::string own = withMember(address, member);
+            if (own == address) continue;
+            row["url"] = own;
             changed = true;
         }
+        return changed ? reply.dump() : body;
+    }
+    for (auto& row : reply["data"]) {
+        if (!row.is_object() || !row.contains(list->countField)) continue;
+        const std::string event = textOf(row.value("newsid", Json()));
+        std::optional<long long> taken;
+        if (list->countField == std::string("applyNum")) {
+            // The sign-up list: each row is an event, whose article holds the form.
+            if (allDigits(event)) taken = impl_->signUps(event);
+        } else {
+            taken =
+                impl_->takenBy(impl_->pageOfRow(row, list->detailCall, list->idField, list->detailParameter), event);
+            // A sign-up of the activities list leads to its article, whose form counts by the event.
+            if (!taken && numberOf(row.value("type", Json(0))) == 2 && allDigits(event)) taken = impl_->signUps(event);
+        }
+        if (!taken || *taken == 0) continue;
+        Json& count = row[list->countField];
+        const long long now = numberOf(count) + *taken;
+        count = count.is_string() ? Json(std::to_string(now)) : Json(now);
+        changed = true;
     }
     return changed ? reply.dump() : body;
 }

@@ -13,8 +13,9 @@
 // The page file is the template: its "{{activity}}" becomes the form, the counts or the message.
 //
 // Who is asking: the address's "uid", as the app adds it to its own hosts' pages: the member id
-// encrypted as a request's Params are (the vote and survey pages), or, on a sign-up form, the
-// member id itself ("0" for a guest). No page shows it.
+// encrypted as a request's Params are (the vote and survey pages, and a sign-up form an article
+// page opens), or, on a sign-up form, the member id itself ("0" for a guest). An id that no member
+// has (neither the state's nor the fixtures') is a guest's. No page shows it.
 // - A vote lists its options as radio buttons with "投票" for a member and "登录后投票" (the app's
 //   "gologin") for a guest; a member votes once per vote, and the counts show after voting and on
 //   the result page ("查看实时结果"): the counts from before plus the votes taken here.
@@ -24,10 +25,18 @@
 //   eleven digits is refused with a message in the page and the form keeps what was typed, as is
 //   what a guest sends; a member signs up once per event, and the event's count ("applyNum" of "get.active.list",
 //   "totalcount" of a sign-up in "get.activity.list") counts the sign-ups taken here.
+// The lists count what the pages take: "get.activity.list" (a vote's, a sign-up's and a survey's
+// "totalcount"), "get.vote.list" ("votecount") and "get.survey.list" ("ThemeCount"), each row by the
+// page its "jumpurl" names, else the page its detail answer names ("get.vote.detail" by "voteid",
+// "get.survey.detial" by "themeid"). A detail answer asked for by a member gets that member's id
+// as its page address's "uid" (which the app turns into the member's token).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/core/json.hpp"
 
 namespace nw::standin {
 
@@ -36,8 +45,11 @@ std::string htmlEscaped(const std::string& raw);
 
 class ActivityPages {
 public:
+    // Whether a member id belongs to a member the stand-in knows.
+    using KnownMember = std::function<bool(const std::string& id)>;
     // `stateFile` empty: in memory. `requestKey` reads the members' ids.
-    ActivityPages(std::filesystem::path dataFolder, std::filesystem::path stateFile, std::string requestKey);
+    ActivityPages(std::filesystem::path dataFolder, std::filesystem::path stateFile, std::string requestKey,
+                  KnownMember knownMember);
     ~ActivityPages();
     ActivityPages(const ActivityPages&) = delete;
     ActivityPages& operator=(const ActivityPages&) = delete;
@@ -50,8 +62,9 @@ public:
     // for the server to fill.
     std::optional<std::string> page(const std::string& name, const std::string& query, const std::optional<std::string>& form);
 
-    // A list answer with the sign-ups taken here counted in; other answers as they are.
-    std::string settle(const std::string& method, std::string body);
+    // A list answer with the votes, answers and sign-ups taken here counted in, a detail answer
+    // with its member's id (`given`: the call's parameters); other answers as they are.
+    std::string settle(const std::string& method, const Json& given, std::string body);
 
     struct Impl;
 

@@ -221,4 +221,23 @@ void StandinClock::set(std::optional<double> start, const std::string& zone)
     setting.zone = zone;
 }
 
+std::set<std::string> fixtureMemberIds(const fs::path& newsFolder)
+{
+    std::set<std::string> ids;
+    for (const char* method : {"set.member.login", "get.member.information"}) {
+        std::vector<fs::path> files = {newsFolder / (std::string(method) + ".json")};
+        for (const auto& rule : rulesOf(newsFolder / method)) files.push_back(rule.file);
+        for (const auto& file : files) {
+            const auto text = readFileText(file);
+            const Json reply = text ? Json::parse(*text, nullptr, false) : Json();
+            if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) continue;
+            for (const auto& record : reply["data"]) {
+                const auto id = record.is_object() ? valueText(record, "userid") : std::nullopt;
+                if (id && !id->empty() && id->find_first_not_of("0123456789") == std::string::npos) ids.insert(*id);
+            }
+        }
+    }
+    return ids;
+}
+
 }  // namespace nw::standin

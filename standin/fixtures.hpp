@@ -18,6 +18,7 @@
 // reads "{{base}}/pictures/cover.jpg" whatever port the stand-in took.
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/core/json.hpp"
@@ -71,5 +72,9 @@ public:
 
 // A call name is three or so dot-separated words; anything else never names a fixture file.
 bool isPlainCallName(const std::string& name);
+
+// The ids of the members the fixtures answer for: those their logins ("set.member.login") and
+// member records ("get.member.information") name, in the news API's folder `newsFolder`.
+std::set<std::string> fixtureMemberIds(const std::filesystem::path& newsFolder);
 
 }  // namespace nw::standin

@@ -523,30 +523,36 @@ void Rewards::settleGold(const std::string& method, const Json& given, Json& rep
         changeGold(member, memberAccount(member), fieldNumber(*firstOf(reply), "SignInScore"), "每日签到");
         return;
     }
-    if (method == "set.discuss.list" || method == "set.interact.commentadd") {
-        if (member.empty() || !taken(reply)) return;
+    // The gold a reply promises ("gift") for a comment, an article read, a share or an ad read.
+    const char* earning = nullptr;
+    if (method == "set.discuss.list" || method == "set.interact.commentadd") earning = "发表评论";
+    if (method == "get.news.detial") earning = "阅读新闻";
+    if (method == "set.member.collection" && fieldText(given, "ShareCollectType") == "1") earning = "分享文章";
+    if (method == "set.adread.add") earning = "阅读广告";
+    if (earning) {
+        if (member.empty() || !firstOf(reply) || (method != "get.news.detial" && !taken(reply))) return;
         Json& first = *firstOf(reply);
         const long long amount = fieldNumber(first, "gift");
         if (amount <= 0) return;
-        // Up to the rules' daily limit.
+        // Up to the daily limit of the rule of that title (none for an action without a rule).
         long long limit = 0, counted = 0;
         if (auto rules = fixture_("news", "get.member.integralrole", Json{{"userid", member}})) {
             for (const auto& rule : rules->value("data", Json::array())) {
-                if (fieldText(rule, "Title") != "发表评论") continue;
+                if (fieldText(rule, "Title") != earning) continue;
                 limit = fieldNumber(rule, "limit");
                 if (!own_(member)) counted = fieldNumber(rule, "Count");
             }
         }
-        auto today_ = db_.executeQuery(
-            "SELECT COUNT(*) AS n FROM goldlog WHERE member = ? AND source = '发表评论' AND time LIKE ? || '%'",
-            {member, today()});
+        auto today_ =
+            db_.executeQuery("SELECT COUNT(*) AS n FROM goldlog WHERE member = ? AND source = ? AND time LIKE ? || '%'",
+                             {member, earning, today()});
         counted += today_.empty() ? 0 : fieldNumber(today_.front(), "n");
         if (limit > 0 && counted >= limit) {
             first["gift"] = "";
             changed = true;
             return;
         }
-        changeGold(member, memberAccount(member), amount, "发表评论");
+        changeGold(member, memberAccount(member), amount, earning);
         return;
     }
     if (method == "set.order.create") {

@@ -5,9 +5,11 @@
 //   "get.member.signrecord" and the member record's "isSigned" say the same;
 // - gold: one balance per member (a fixture member starts from the fixtures' "userscore", a
 //   member the state made from 0) in every answer that names it, raised by sign-ins and by the
-//   "gift" of a comment (up to the rules' daily limit), spent by exchanges of gold goods and by
-//   an order's gold deduction once the order is paid (orders.hpp); an exchange beyond what is
-//   neither spent nor held by an unpaid order is refused; "get.member.scorelog" lists each
+//   "gift" a reply promises for a comment, an article read, a share or an ad read (up to the daily
+//   limit of the rules' entry of that title; an answer past it promises nothing), spent by
+//   exchanges of gold goods and by an order's gold deduction once the order is paid (orders.hpp);
+//   an exchange beyond what is neither spent nor held by an unpaid order is refused;
+//   "get.member.scorelog" lists each
 //   change, and "get.member.integralrole" counts the day's earnings; a family account has a
 //   balance of its own that family goods spend;
 // - coupons and red packets held by a member: received from the coupon centre or added by a

@@ -32,6 +32,14 @@ const char* kJsonType = "application/json; charset=utf-8";
 
 constexpr const char* kOriginalType = "X-Standin-Content-Type";
 
+// The largest body read: a form of 1 MB and more, a picture of 10 MB with its fields. A larger one
+// is refused before it is read.
+constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
+// What the request log keeps: the latest requests, each with a body up to this size (a larger
+// body, and a multipart body with its files, is kept by its size alone).
+constexpr std::size_t kLoggedRequests = 2000;
+constexpr std::size_t kLoggedBodyBytes = 64 * 1024;
+
 // The file under `folder` that a web path names: a folder's "index.html", with or without the
 // closing "/" (so "/web/mall?isapp=1" finds "web/mall/index.html"). None for a path that leaves
 // the folder or names nothing.
@@ -49,10 +57,20 @@ std::optional<std::filesystem::path> webFile(const std::filesystem::path& folder
     return file;
 }
 
+// A part of a multipart/form-data body: its name, content type and file name (none for a form
+// field), and where its bytes lie in the body.
+struct BodyPart {
+    std::string name;
+    std::string contentType;
+    std::optional<std::string> filename;
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+
 // A multipart/form-data body, read here rather than by the HTTP library so that the closing
 // boundary is accepted with or without the line break after it (the client sends none).
 // Returns none when the body does not have the shape of one.
-std::optional<Json> readMultipart(const std::string& contentType, const std::string& body)
+std::optional<std::vector<BodyPart>> readMultipart(const std::string& contentType, const std::string& body)
 {
     auto at = contentType.find("boundary=");
     if (at == std::string::npos) return std::nullopt;
@@ -64,7 +82,7 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
     if (boundary.empty()) return std::nullopt;
     const std::string delimiter = "--" + boundary;
     if (body.rfind(delimiter + "\r\n", 0) != 0) return std::nullopt;
-    Json parts = Json::array();
+    std::vector<BodyPart> parts;
     std::size_t position = delimiter.size() + 2;
     for (;;) {
         auto headEnd = body.find("\r\n\r\n", position);
@@ -82,17 +100,17 @@ std::optional<Json> readMultipart(const std::string& contentType, const std::str
         if (auto t = head.find("Content-Type: "); t != std::string::npos) {
             type = head.substr(t + 14, head.find("\r\n", t) - (t + 14));
         }
-        Json part = {{"name", value("name")}, {"contentType", type}, {"size", next - (headEnd + 4)}};
-        if (head.find("filename=\"") != std::string::npos) {
-            part["filename"] = value("filename");
-            part["offset"] = headEnd + 4;
-        }
-        if (head.find("filename=\"") == std::string::npos) part["value"] = body.substr(headEnd + 4, next - (headEnd + 4));
-        parts.push_back(part);
+        BodyPart part{value("name"), type, std::nullopt, headEnd + 4, next - (headEnd + 4)};
+        if (head.find("filename=\"") != std::string::npos) part.filename = value("filename");
+        parts.push_back(std::move(part));
         position = next + 2 + delimiter.size();
-        std::string rest = body.substr(position);
-        if (rest == "--" || rest == "--\r\n") return parts;
-        if (rest.rfind("\r\n", 0) != 0) return std::nullopt;
+        // The closing boundary ends the body (with or without a line break); any other goes on
+        // with a line break. Compared in place: the rest of the body is never copied.
+        const std::size_t left = body.size() - position;
+        if (body.compare(position, 2, "--") == 0 &&
+            (left == 2 || (left == 4 && body.compare(position + 2, 2, "\r\n") == 0)))
+            return parts;
+        if (body.compare(position, 2, "\r\n") != 0) return std::nullopt;
         position += 2;
     }
 }
@@ -104,32 +122,23 @@ void replaceAll(std::string& text, const std::string& marker, const std::string&
 }
 
 // A served page's "{{query}}" becomes the query it was asked with, and "{{param:NAME}}" the value
-// of its parameter NAME (empty when absent), both HTML-escaped: a page can show what an address
-// carried, a member's page the member it was opened for.
+// of its parameter NAME (percent-decoded; empty when absent), both HTML-escaped: a page can show
+// what an address carried, a member's page the member it was opened for.
 std::string fillQuery(std::string text, const std::string& target)
 {
     const auto mark = target.find('?');
     const std::string query = mark == std::string::npos ? std::string() : target.substr(mark + 1);
     replaceAll(text, "{{query}}", htmlEscaped(query));
     static const std::string prefix = "{{param:";
+    if (text.find(prefix) == std::string::npos) return text;
+    const auto parameters = parseQuery(query, true);
     for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at)) {
         const auto end = text.find("}}", at + prefix.size());
         if (end == std::string::npos) break;
         const std::string name = text.substr(at + prefix.size(), end - at - prefix.size());
-        std::string value;
-        std::size_t start = 0;
-        while (start <= query.size()) {
-            auto next = query.find('&', start);
-            if (next == std::string::npos) next = query.size();
-            const std::string pair = query.substr(start, next - start);
-            const auto equals = pair.find('=');
-            if (pair.substr(0, equals) == name) {
-                value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
-                break;
-            }
-            start = next + 1;
-        }
-        const std::string shown = htmlEscaped(value);
+        const auto given =
+            std::find_if(parameters.begin(), parameters.end(), [&](const auto& p) { return p.first == name; });
+        const std::string shown = htmlEscaped(given == parameters.end() ? std::string() : given->second);
         text.replace(at, end + 2 - at, shown);
         at += shown.size();
     }
@@ -216,7 +225,7 @@ struct StandinServer::Impl {
     std::uint16_t port = 0;
     mutable std::mutex mutex;
     std::vector<Json> calls;
-    std::vector<Json> requests;
+    std::deque<Json> requests;
     std::map<std::pair<std::string, std::string>, Json> scripted;
     // One-off answers by call name, oldest first; an empty api answers the call on either API.
     struct OneOff {
@@ -261,16 +270,19 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
             res.set_content(Json{{"error", "the multipart body cannot be read"}}.dump(), kJsonType);
             return;
         }
-        for (auto& part : *parts) {
+        for (const auto& part : *parts) {
             // Form fields of a multipart body count as fields; file parts are recorded.
-            if (part.contains("value")) {
-                fields.emplace_back(part["name"].get<std::string>(), part["value"].get<std::string>());
-            } else {
-                uploads.push_back({part["contentType"].get<std::string>(),
-                                   req.body.substr(part["offset"].get<std::size_t>(), part["size"].get<std::size_t>())});
-                part.erase("offset");
-                files.push_back(part);
+            if (!part.filename) {
+                fields.emplace_back(part.name, req.body.substr(part.offset, part.size));
+                continue;
             }
+            // A file larger than any picture kept is not taken (a picture call then refuses it).
+            if (part.size <= StandinState::kMaxPictureBytes)
+                uploads.push_back({part.contentType, req.body.substr(part.offset, part.size)});
+            files.push_back(Json{{"name", part.name},
+                                 {"contentType", part.contentType},
+                                 {"size", part.size},
+                                 {"filename", *part.filename}});
         }
     }
     std::optional<std::string> method, params, sign;
@@ -345,7 +357,8 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
         if (!body) body = Json{{"data", Json::array()}, {"error", "unknown call name " + *method}}.dump();
         calls.push_back(call);
         body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control", uploads);
-        if (api == "news" && call.value("answeredBy", "") != "control") body = activities->settle(*method, std::move(*body));
+        if (api == "news" && call.value("answeredBy", "") != "control")
+            body = activities->settle(*method, given, std::move(*body));
     }
     res.status = 200;
     // Times around now: the stand-in's own clock, as a server's.
@@ -531,21 +544,29 @@ void StandinServer::Impl::routes()
         auto [type, text] = contentTypeOf(*file);
         res.set_content(text ? fillQuery(fillBase(*bytes, base()), req.target) : *bytes, type);
     });
-    // Multipart bodies are read by answerCall, not by the library: the header is set aside before
-    // the library looks at the body.
+    // Multipart and form bodies are read by answerCall and the activity pages, not by the library:
+    // the header is set aside before the library looks at the body.
     // Each request as it came, once answered and before the answer goes out (the body is read by
     // then, and a client that has its answer finds its request kept).
     http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
         if (req.path.starts_with("/_standin")) return;
         const std::string type = req.has_header(kOriginalType) ? req.get_header_value(kOriginalType)
                                                                  : req.get_header_value("Content-Type");
+        Json request{{"method", req.method}, {"target", req.target}, {"contentType", type}};
+        if (type.find("multipart/form-data") == 0 || req.body.size() > kLoggedBodyBytes) {
+            request["bodySize"] = req.body.size();
+        } else {
+            request["body"] = req.body;
+        }
         std::lock_guard lock(mutex);
-        requests.push_back(Json{{"method", req.method}, {"target", req.target}, {"contentType", type}, {"body", req.body}});
+        requests.push_back(std::move(request));
+        if (requests.size() > kLoggedRequests) requests.pop_front();
     });
+    // Form bodies too are read here, not by the library (which refuses those over 8 KB).
     http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-        if (req.get_header_value("Content-Type").find("multipart/form-data") == 0) {
+        const std::string type = req.get_header_value("Content-Type");
+        if (type.find("multipart/form-data") == 0 || type.find("application/x-www-form-urlencoded") == 0) {
             auto& request = const_cast<httplib::Request&>(req);  // the library's own, non-const object
-            std::string type = request.get_header_value("Content-Type");
             request.headers.erase("Content-Type");
             request.headers.emplace("Content-Type", "application/octet-stream");
             request.headers.emplace(kOriginalType, type);
@@ -620,11 +641,31 @@ bool StandinServer::start()
             });
         if (!state->open()) return false;
         impl_->state = std::move(state);
-        impl_->activities = std::make_unique<ActivityPages>(impl_->options.dataFolder, impl_->options.stateFile,
-                                                            impl_->options.requestKey);
+        // The members a page counts: the state's and the fixtures' (asked under the server's lock).
+        auto fixtureMembers = fixtureMemberIds(impl_->options.dataFolder / "news");
+        impl_->activities = std::make_unique<ActivityPages>(
+            impl_->options.dataFolder, impl_->options.stateFile, impl_->options.requestKey,
+            [this, fixtureMembers = std::move(fixtureMembers)](const std::string& id) {
+                return fixtureMembers.count(id) > 0 || impl_->state->hasMember(id);
+            });
         if (!impl_->activities->open()) return false;
     }
     impl_->routes();
+    // A body past the limit is refused unread, with a JSON answer (a picture's as its call's).
+    impl_->http.set_payload_max_length(kMaxBodyBytes);
+    impl_->http.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
+            if (res.status != 413) return httplib::Server::HandlerResponse::Unhandled;
+            const bool picture =
+                req.has_header(kOriginalType) && req.get_header_value(kOriginalType).find("multipart/form-data") == 0;
+            Json refusal = {
+                {"data", Json::array({Json{{"state", -1}, {"msg", picture ? "上传图片失败" : "提交的内容过长"}}})},
+                {"total", 1},
+                {"verification", 1},
+                {"error", "the body is larger than " + std::to_string(kMaxBodyBytes) + " bytes"}};
+            res.set_content(refusal.dump(), kJsonType);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     // A client's idle kept-alive connection holds a worker until this runs out, and stopping the
     // server waits for every worker: keep it short.
     impl_->http.set_keep_alive_timeout(1);
@@ -684,7 +725,7 @@ void StandinServer::clearCalls()
 std::vector<Json> StandinServer::requests() const
 {
     std::lock_guard lock(impl_->mutex);
-    return impl_->requests;
+    return {impl_->requests.begin(), impl_->requests.end()};
 }
 
 void StandinServer::clearRequests()

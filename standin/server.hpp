@@ -21,7 +21,8 @@
 //   /_standin/push             POST: the body goes, as one write, to every push-socket client
 //   /_standin/push/drop        POST: every push-socket client is dropped
 //
-// A call's fields are taken from the query and from a form body alike. A Sign that does not
+// A call's fields are taken from the query and from a form body alike (a body of up to 16 MB; a
+// larger one is answered 413 with a JSON refusal). A Sign that does not
 // match is answered with status 403 and {"error": ...}; a Params that cannot be read with 400.
 // An accepted call is answered by a one-off answer, else a scripted answer, else the state's own
 // answer (a member's login, see state.hpp), else, for a keyword search, the fixtures' rows that hold
@@ -85,8 +86,10 @@ public:
 
     std::vector<Json> calls() const;
     void clearCalls();
-    // Every request as it came (the control paths under "/_standin" left out): its method, target
-    // (path and query), content type and body, so that a client's traffic can be sent again.
+    // The latest 2,000 requests as they came (the control paths under "/_standin" left out): each
+    // one's method, target (path and query), content type and body, so that a client's traffic can
+    // be sent again; a body over 64 KB, and a multipart body with its files, is kept by its size
+    // alone ("bodySize").
     std::vector<Json> requests() const;
     void clearRequests();
     // The answer to (api, call name) from now on; api is "news" or "mall".

@@ -195,6 +195,8 @@ struct StandinState::Impl {
     void settleWallet(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     // The name and picture a member's writing carries.
     void signWriting(const std::string& member, Json& record);
+    // A writing as a list shows it: a member the state made named by its name now, with its picture.
+    void nameWriter(const std::string& member, Json& record);
 
     // ---- a member's own lists: those of a member the state made start empty
     std::optional<std::string> answerOwnLists(const std::string& api, const std::string& method, const Json& given);
@@ -244,6 +246,14 @@ bool StandinState::open()
                       << "\n";
             return false;
         }
+    }
+    // Pictures are served by a random name; those kept before names were given keep their numbers.
+    if (db.executeQuery("SELECT name FROM pragma_table_info('pictures') WHERE name = 'name'").empty() &&
+        (!db.executeUpdate("ALTER TABLE pictures ADD COLUMN name TEXT") ||
+         !db.executeUpdate("UPDATE pictures SET name = 'picture-' || id WHERE name IS NULL"))) {
+        std::cerr << "nearwell-standin: the state " << impl_->file << " cannot be used: " << db.lastErrorMessage()
+                  << "\n";
+        return false;
     }
     if (!createSequences(db) || !impl_->rewards.createTables() || !impl_->orders.createTables()) {
         std::cerr << "nearwell-standin: the state " << impl_->file << " cannot be used: " << db.lastErrorMessage() << "\n";
@@ -304,7 +314,7 @@ Json StandinState::Impl::memberRecord(const Json& member)
                    {"Nolvet", "新读者"},
                    {"realname", ""},
                    {"portrait", "{{base}}/pictures/avatar.png"},
-                   {"usersex", "0"},
+                   {"usersex", ""},
                    {"userlevel", "1"},
                    {"itegral", "0"},
                    {"priceNum", "0.00"},
@@ -364,6 +374,25 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
         record["msg"] = "登录成功";
         record["lastLoginTime"] = timeNow();
         return envelope(record);
+    }
+    if (method == "get.member.information" && !text(given, "phone").empty()) {
+        // A member found by phone (a family invitation): a member the state made, else one the
+        // fixtures answer for that phone, else no one.
+        const std::string phone = text(given, "phone");
+        if (auto member = memberByMobile(phone)) {
+            const Json record = memberRecord(*member);
+            return envelope(Json{{"userid", record["userid"]},
+                                 {"usermobile", phone},
+                                 {"Nolvet", record["Nolvet"]},
+                                 {"portrait", record["portrait"]},
+                                 {"createhomeid", "0"},
+                                 {"homeid", "0"}});
+        }
+        const auto fixed = fixture("news", method, given);
+        const Json* found = fixed ? firstRecord(*fixed) : nullptr;
+        if (!found || text(*found, "usermobile") != phone)
+            return Json{{"data", Json::array()}, {"total", 0}, {"verification", 1}}.dump();
+        return std::nullopt;
     }
     if (method == "get.member.information") {
         auto member = memberById(text(given, "userid"));
@@ -824,12 +853,25 @@ void StandinState::Impl::write(const std::string& kind, const std::string& targe
 std::vector<Json> StandinState::Impl::writings(const std::string& kind, const std::string& target)
 {
     std::vector<Json> records;
-    for (const auto& row : database.executeQuery(
-             "SELECT id, record FROM writings WHERE kind = ? AND target = ? ORDER BY id DESC", {kind, target})) {
+    for (const auto& row :
+         database.executeQuery("SELECT id, member, record FROM writings WHERE kind = ? AND target = ? ORDER BY id DESC",
+                               {kind, target})) {
         Json record = Json::parse(text(row, "record"), nullptr, false);
-        if (record.is_object()) records.push_back(std::move(record));
+        if (!record.is_object()) continue;
+        nameWriter(text(row, "member"), record);
+        records.push_back(std::move(record));
     }
     return records;
+}
+
+void StandinState::Impl::nameWriter(const std::string& member, Json& record)
+{
+    if (!record.contains("username")) return;
+    const auto own = memberById(member);
+    if (!own) return;
+    const Json me = memberRecord(*own);
+    record["username"] = me["userName"];
+    record["portrait"] = me["portrait"];
 }
 
 void StandinState::Impl::forgetFavourite(const std::string& member, const std::string& connectid)
@@ -938,12 +980,13 @@ std::optional<std::string> StandinState::Impl::answerWritings(const std::string&
         return empty.dump();
     // A member's own post or report opens as it was written, pictures and all.
     if (method == "get.interact.detialv1" && !text(given, "sourceid").empty()) {
-        auto rows = database.executeQuery(
-            "SELECT record FROM writings WHERE kind = 'published' AND CAST(json_extract(record, '$.sourceid') AS TEXT) = ?",
-            {text(given, "sourceid")});
+        auto rows = database.executeQuery("SELECT member, record FROM writings WHERE kind = 'published' AND"
+                                          " CAST(json_extract(record, '$.sourceid') AS TEXT) = ?",
+                                          {text(given, "sourceid")});
         if (rows.empty()) return std::nullopt;
         Json written = Json::parse(text(rows.front(), "record"), nullptr, false);
         if (!written.is_object()) return std::nullopt;
+        nameWriter(text(rows.front(), "member"), written);
         return Json{{"data", Json::array({interactionRow(written)})}, {"total", 1}, {"verification", 1}}.dump();
     }
     if (method != "get.activestates.list") return std::nullopt;
@@ -1267,15 +1310,18 @@ void StandinState::Impl::settlePictures(const std::string& method, const Json& g
                                         const std::vector<Upload>& uploads)
 {
     if (method != "set.picture.add" || !accepted(reply)) return;
-    // The first picture the call carried is kept; bytes that are no picture are refused.
+    // The first picture the call carried is kept, under a name no one can guess; bytes that are no
+    // picture, or too many, are refused.
     for (const auto& upload : uploads) {
         const auto kind = pictureKind(upload.bytes);
-        if (!kind) continue;
-        database.executeUpdate("INSERT INTO pictures (member, type, bytes) VALUES (?, ?, ?)",
-                               {memberOf(given), kind->second,
-                                jsonData(Bytes(upload.bytes.begin(), upload.bytes.end()))});
-        const std::string address =
-            "{{base}}/uploads/picture-" + std::to_string(database.lastInsertRowId()) + "." + kind->first;
+        unsigned char random[16];
+        if (!kind || upload.bytes.size() > kMaxPictureBytes || RAND_bytes(random, sizeof random) != 1) continue;
+        const std::string name = "picture-" + hex(random, sizeof random);
+        if (!database.executeUpdate(
+                "INSERT INTO pictures (member, type, bytes, name) VALUES (?, ?, ?, ?)",
+                {memberOf(given), kind->second, jsonData(Bytes(upload.bytes.begin(), upload.bytes.end())), name}))
+            continue;
+        const std::string address = "{{base}}/uploads/" + name + "." + kind->first;
         Json& first = reply["data"][0];
         first["path"] = address;
         if (first.contains("spath")) first["spath"] = address;
@@ -1321,14 +1367,14 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     return changed ? reply.dump() : body;
 }
 
+bool StandinState::hasMember(const std::string& id) { return impl_->memberById(id).has_value(); }
+
 std::optional<StandinState::Upload> StandinState::uploadedPicture(const std::string& name) const
 {
-    // "picture-N.png": the picture kept N-th.
+    // "picture-NAME.png": the picture kept under NAME.
     const std::size_t dot = name.find('.');
     if (name.rfind("picture-", 0) != 0 || dot == std::string::npos) return std::nullopt;
-    const std::string id = name.substr(8, dot - 8);
-    if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    auto rows = impl_->database.executeQuery("SELECT type, bytes FROM pictures WHERE id = ?", {std::stoll(id)});
+    auto rows = impl_->database.executeQuery("SELECT type, bytes FROM pictures WHERE name = ?", {name.substr(0, dot)});
     if (rows.empty()) return std::nullopt;
     const auto bytes = dataFromJson(rows.front()["bytes"]);
     const auto kind = bytes ? pictureKind(std::string(bytes->begin(), bytes->end())) : std::nullopt;

@@ -24,14 +24,17 @@
 //   and deductions, listed newest first before the paper's, their payment, cancellation (while
 //   unpaid), deletion and refund (passed kRefundSeconds after its request), each the named
 //   member's own (see orders.hpp);
-// - uploaded pictures ("set.picture.add"): each kept in the store and answered with its own
-//   address, "{{base}}/uploads/picture-N.png" (or .jpg, .gif), which the server serves;
+// - uploaded pictures ("set.picture.add"): each, up to kMaxPictureBytes, kept in the store and
+//   answered with its own address, "{{base}}/uploads/picture-NAME.png" (or .jpg, .gif) with a
+//   random NAME (so that no picture is found by counting), which the server serves; a larger one,
+//   or bytes that are no picture, are refused with "上传图片失败";
 // - the wallet: the balance ("get.member.balance", the fixtures' until a withdrawal changes it; 0
 //   for a member the state made) and the records ("get.member.tradrecords") of payments, passed
 //   refunds and withdrawals, newest first.
 // Numbers it gives (orders, exchange codes, writings, members' ids) come from kept sequences
 // (sequence.hpp) and are never given twice. A call the state knows nothing of is answered as the
 // fixtures say.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -71,6 +74,8 @@ public:
         std::string contentType;
         std::string bytes;
     };
+    // The largest picture kept.
+    static constexpr std::size_t kMaxPictureBytes = 10 * 1024 * 1024;
 
     // Takes in what an answered call changed (a write the answer accepted) and returns the answer
     // with what the state adds to it (a list's own rows, flags and counts). An answer a test or
@@ -79,7 +84,10 @@ public:
     std::string settle(const std::string& api, const std::string& method, const Json& given, std::string body,
                        bool scripted = false, const std::vector<Upload>& uploads = {});
 
-    // A kept picture by the name its address ends in ("picture-3.png"), with its content type;
+    // Whether the state made the member with this id.
+    bool hasMember(const std::string& id);
+
+    // A kept picture by the name its address ends in ("picture-NAME.png"), with its content type;
     // none for a name the state did not give.
     std::optional<Upload> uploadedPicture(const std::string& name) const;
 

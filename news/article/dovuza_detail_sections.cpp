@@ -78,11 +78,13 @@ std::shared_ptr<UIView> sectionsHeader(CGFloat height, CGFloat labelY, CGFloat l
 void DOVuzaDetailViewController::initDataWithStep()
 {
     // Sign-up (2) and activity (6) articles show their page under the body; only a web address
-    // is loaded, whatever else the record names.
+    // is loaded, whatever else the record names. A page on the client's own origins is told the
+    // member as the other own pages are, by the member's token ("uid"); another site's gets nothing.
     if (newsDetail && (newsDetail->articletype == kSectionsSignUpType || newsDetail->articletype == kSectionsActivityType)) {
         const std::string& address = newsDetail->applyorsurvey;
         if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0)
-            if (auto request = NSURLRequest::requestWithString(address)) actionWebView->loadRequest(*request);
+            if (auto request = NSURLRequest::requestWithString(TQUser::webURl(address).value_or(address)))
+                actionWebView->loadRequest(*request);
     }
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     DOVuzaData::newsAdvWithNewsId(newsId, [weak](std::optional<Records> records) {

@@ -22,7 +22,8 @@
 // manager; any other link is refused.
 //
 // Sign-up (type 2) and activity (6) articles show their "applyorsurvey" web page between the body
-// and the like button; the stack below follows the page as it grows.
+// and the like button, an own origin's with the member's token (TQUser::webURl), so that its form
+// signs up the member; the stack below follows the page as it grows.
 //
 // Video articles (type 9) show the clip's thumbnail under the header ("get.video.detial" with the
 // article's "connectid"); its play icon plays the clips full screen.

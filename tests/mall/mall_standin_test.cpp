@@ -267,9 +267,13 @@ TEST_F(MallStandinTest, ASearchIsStoredAndSortedAndTwoGoodsAreReviewed)
     if (reviews[0]["gid"] != 101) std::swap(reviews[0], reviews[1]);
     EXPECT_EQ(reviews[1]["gid"], 999);
     // Each photo is kept under an address of its own.
-    const std::string kept = server->base() + "/uploads/";
     EXPECT_EQ(reviews[0]["fen"], "4");
-    EXPECT_EQ(reviews[0]["images"], kept + "picture-1.jpg," + kept + "picture-2.jpg,");
+    const std::string images = reviews[0]["images"];
+    const auto kept = keptPictures(*server, images);
+    ASSERT_EQ(kept.size(), 2u) << images;
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(images, kept[0] + "," + kept[1] + ",");
+    for (const auto& picture : kept) EXPECT_TRUE(picture.ends_with(".jpg")) << picture;
     EXPECT_EQ(reviews[1]["fen"], "5");
     EXPECT_EQ(reviews[1]["images"], "");
     advance(2);

@@ -12,6 +12,18 @@ const std::string kPicture = std::string("\x89PNG\r\n\x1a\n", 8) + "a member's o
 
 class StandinMembersTest : public StandinHttpTest {
 protected:
+    // A signed call sent as a form body (what the app posts), with `more` after its fields.
+    HttpResult post(const std::string& method, const Json& parameters, const std::string& more = "")
+    {
+        const auto params = api::encryptParams(parameters.dump(), kKey);
+        HttpRequest request;
+        request.method = "POST";
+        request.url = server->address();
+        request.body = "Method=" + method + "&Params=" + escapeQueryValue(*params) +
+                       "&Sign=" + api::signature(kKey, method, params) + more;
+        request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+        return send(request);
+    }
     // A picture sent as the phone sends it: a multipart body with one file.
     Json upload(const std::string& bytes)
     {
@@ -78,6 +90,128 @@ TEST_F(StandinMembersTest, ANewMemberSeesNoneOfTheFixtureMembersOwn)
     const Json profile = first(call("get.member.information", {{"userid", member}}));
     EXPECT_EQ(profile["usermobile"], "13700008888");
     EXPECT_EQ(profile["homeid"], "0");
+    EXPECT_EQ(profile["usersex"], "") << "no sex until the member sets one";
+}
+
+// Before: the gold a read, a share or an ad read promised was shown and never added.
+TEST_F(StandinMembersTest, ReadsSharesAndAdReadsAddTheGoldTheyPromiseWithinTheDailyLimit)
+{
+    const std::string member = registerMember("13700001515");
+    auto gold = [&] { return first(call("get.member.information", {{"userid", member}}))["priceNum"]; };
+    auto counted = [&](const std::string& title) {
+        const Json rules = call("get.member.integralrole", {{"userid", member}});
+        for (const auto& rule : rules.value("data", Json::array()))
+            if (rule["Title"] == title) return rule["Count"];
+        return Json();
+    };
+    EXPECT_EQ(first(call("get.news.detial", {{"newsid", 200}, {"userid", member}}))["gift"], "5");
+    EXPECT_EQ(gold(), "5");
+    EXPECT_EQ(counted("阅读新闻"), 1);
+    call("set.member.collection",
+         {{"userid", member}, {"connectid", 200}, {"ShareCollectType", 1}, {"othertype", 2}, {"connecttype", 1}});
+    EXPECT_EQ(gold(), "7");
+    EXPECT_EQ(counted("分享文章"), 1);
+    EXPECT_EQ(first(call("set.adread.add", {{"userid", member}}))["gift"], "5");
+    EXPECT_EQ(gold(), "12");
+    // Ten reads a day earn; the eleventh promises nothing and adds nothing.
+    for (int read = 2; read <= 10; ++read) call("get.news.detial", {{"newsid", 200}, {"userid", member}});
+    EXPECT_EQ(gold(), "57");
+    EXPECT_EQ(first(call("get.news.detial", {{"newsid", 200}, {"userid", member}}))["gift"], "");
+    EXPECT_EQ(gold(), "57");
+    EXPECT_EQ(counted("阅读新闻"), 10);
+}
+
+// Before: a member the stand-in made was not found by its phone, and any unknown phone found the
+// fixture member.
+TEST_F(StandinMembersTest, AMemberTheStandinMadeIsFoundByPhoneAndInvitedIntoAFamily)
+{
+    const std::string invited = registerMember("13700002020");
+    const Json found = call("get.member.information", {{"phone", "13700002020"}});
+    ASSERT_EQ(found["data"].size(), 1u);
+    EXPECT_EQ(found["data"][0]["userid"].dump(), invited);
+    EXPECT_EQ(found["data"][0]["usermobile"], "13700002020");
+    EXPECT_EQ(first(call("get.member.information", {{"phone", "13900001111"}}))["userid"], "20001");
+    EXPECT_EQ(call("get.member.information", {{"phone", "13700009876"}})["total"], 0);
+
+    const std::string master = registerMember("13700003030");
+    const Json home = first(call("set.homeaccount.add", {{"userid", master}, {"roleid", "-1"}}));
+    ASSERT_EQ(home["state"], 1);
+    EXPECT_EQ(first(call("set.homerelation.add",
+                         {{"homeid", home["recode"]}, {"userid", invited}, {"roleid", "2"}}))["state"],
+              1);
+    EXPECT_EQ(first(call("get.homerelation.check", {{"userid", invited}}))["state"], 2);
+}
+
+// Before: comments kept the nickname the member had when it registered, also after a restart.
+TEST_F(StandinMembersTest, CommentsNameTheMemberByItsNicknameNow)
+{
+    const std::string member = registerMember("13700004141");
+    call("set.discuss.list", {{"userid", member}, {"newsid", 1}, {"headid", 0}, {"comment", "三号线开得好"}});
+    call("set.interact.commentadd", {{"userid", member}, {"clueid", 501}, {"content", "江边真美"}});
+    ASSERT_EQ(first(call("set.member.information", {{"userid", member}, {"nickname", "井边读者"}}))["state"], 1);
+    struct List {
+        const char* method;
+        Json parameters;
+        const char* comment;
+    };
+    const List lists[] = {
+        {"get.discuss.list", {{"newsid", 1}, {"pageIndex", 1}}, "三号线开得好"},
+        {"get.interact.commentlistv1", {{"sourceid", 501}, {"pageIndex", 1}}, "江边真美"},
+    };
+    for (int run = 0; run < 2; ++run) {
+        for (const auto& list : lists) {
+            SCOPED_TRACE(std::string(list.method) + (run == 0 ? "" : " after the restart"));
+            const Json comment = first(call(list.method, list.parameters));
+            EXPECT_EQ(comment["content"], list.comment);
+            EXPECT_EQ(comment["username"], "井边读者");
+        }
+        if (run == 0) restart();
+    }
+}
+
+// Before: a body over 8 KB (a 2,000-character report) was refused with an empty 413, a picture of
+// any size was kept, pictures were numbered 1, 2, 3 and the request log kept every body.
+TEST_F(StandinMembersTest, BodiesAsLargeAsAMemberSendsAreReadAndLargerOnesRefusedInWords)
+{
+    const std::string member = registerMember("13700005252");
+    std::string report;
+    for (int i = 0; i < 2000; ++i) report += "江";
+    const HttpResult sent =
+        post("set.source.add", {{"userid", member}, {"title", "河堤路路灯不亮"}, {"details", report}});
+    ASSERT_TRUE(sent.response);
+    EXPECT_EQ(reply(sent)["data"][0]["state"], 1) << sent.response->body;
+    // A form of a megabyte is read; a body past the limit is refused with a JSON answer.
+    const HttpResult large = post("get.news.list", {{"channel", 8}}, "&note=" + std::string(1024 * 1024, 'a'));
+    ASSERT_TRUE(large.response);
+    EXPECT_EQ(large.response->status, 200);
+    const HttpResult huge = post("get.news.list", {{"channel", 8}}, "&note=" + std::string(17 * 1024 * 1024, 'a'));
+    ASSERT_TRUE(huge.response);
+    EXPECT_EQ(huge.response->status, 413);
+    EXPECT_TRUE(reply(huge).contains("error")) << huge.response->body.substr(0, 200);
+
+    // A picture over 10 MB is refused; those kept are named so that none is found by counting.
+    const Json tooLarge = first(upload(kPicture + std::string(10 * 1024 * 1024, 'p')));
+    EXPECT_EQ(tooLarge["state"], -1);
+    EXPECT_EQ(tooLarge["msg"], "上传图片失败");
+    const std::string one = first(upload(kPicture))["path"], two = first(upload(kPicture))["path"];
+    for (const auto& path : {one, two}) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        EXPECT_EQ(name.size(), std::string("picture-.png").size() + 32) << name;
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 8), name.size() - 4) << name;
+        EXPECT_EQ(fetch(path), kPicture);
+    }
+    EXPECT_NE(one, two);
+    EXPECT_EQ(fetch("{{base}}/uploads/picture-1.png"), "(none)");
+
+    // The request log holds no picture and no large body, and only the latest requests.
+    for (const auto& request : server->requests()) {
+        if (request.value("target", "").find("set.picture.add") != std::string::npos ||
+            request.value("bodySize", 0u) > 64 * 1024) {
+            EXPECT_FALSE(request.contains("body")) << request["target"];
+        }
+    }
+    for (int i = 0; i < 2001; ++i) fetch("{{base}}/static/pixel.png");
+    EXPECT_EQ(server->requests().size(), 2000u);
 }
 
 TEST_F(StandinMembersTest, WhatAMemberDoesIsItsOwnAndSurvivesARestart)

@@ -92,6 +92,10 @@ TEST_F(StandinServingTest, FixturesAndPagesCarryTheStandinsOwnAddress)
     HttpResult member = request("GET", "static/member.html?a=x&uid=10086");
     ASSERT_TRUE(member.response);
     EXPECT_EQ(member.response->body, "<p>10086||x</p>");
+    // The value as it was meant: percent-decoded (before: "%E4%BA%95..."), then escaped.
+    HttpResult named = request("GET", "static/member.html?uid=%E4%BA%95%E8%BE%B9&a=%3Cb%3E+1");
+    ASSERT_TRUE(named.response);
+    EXPECT_EQ(named.response->body, "<p>井边||&lt;b&gt; 1</p>");
 }
 
 TEST_F(StandinServingTest, PicturesAndMediaAreServedWithTheirTypesAndNothingOutsideTheirFolders)

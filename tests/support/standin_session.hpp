@@ -36,6 +36,24 @@ inline std::vector<Json> standinCallsNamed(const standin::StandinServer& server,
     return found;
 }
 
+// The addresses of the pictures the stand-in kept that `text` names, in their order: each
+// "BASE/uploads/picture-" with a random name of 32 hex digits and its type's ending (".png",
+// ".jpg" or ".gif").
+inline std::vector<std::string> keptPictures(const standin::StandinServer& server, const std::string& text)
+{
+    std::vector<std::string> found;
+    const std::string head = server.base() + "/uploads/picture-";
+    for (auto at = text.find(head); at != std::string::npos; at = text.find(head, at + head.size())) {
+        const auto name = at + head.size();
+        const auto dot = text.find('.', name);
+        if (dot != name + 32 || text.find_first_not_of("0123456789abcdef", name) != dot) continue;
+        const std::string ending = text.substr(dot, 4);
+        if (ending != ".png" && ending != ".jpg" && ending != ".gif") continue;
+        found.push_back(text.substr(at, dot + 4 - at));
+    }
+    return found;
+}
+
 // A fixture on `Base` with a stand-in session for each test: started after the base's set-up (the
 // test fails at once where it cannot start), stopped before the base's tear-down.
 template <class Base> class StandinFixture : public Base {

@@ -99,10 +99,10 @@ wait 1
 idle
 )";
 
-// The login screen with the member's number and a password.
-std::string signIn(const std::string& password)
+// The login screen with the member's number (the registered one's by default) and a password.
+std::string signIn(const std::string& password, const std::string& mobile = "13700001234")
 {
-    return "screen LoginViewController\nwait 1\ntap 160 174\ntype 13700001234\ntap 160 229\ntype " + password +
+    return "screen LoginViewController\nwait 1\ntap 160 174\ntype " + mobile + "\ntap 160 229\ntype " + password +
            "\ntap 160 309\nidle\nwait 2\n";
 }
 
@@ -432,6 +432,57 @@ expect 开通家庭账户
 )" + backToTheShortcut + "expect 开通家庭账户\n";
     Run result = run("family", script);
     EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// Before: the article's 活动报名表 answered a signed-in member "请登录后报名。". The fixture member
+// opens the sign-up from the square's 活动 list, fills in the article's form and is signed up once;
+// the form and the sign-up list count it, also when the app and the stand-in start again.
+TEST_F(StandinStateProgramTest, AMemberSignsUpFromTheArticleAndTheListsCountIt)
+{
+    // The 活动 list's sign-up card (the second, y 285-495) opens the article; its form lies below the
+    // body (姓名 y 349, 手机号 y 413 once dragged up; "提交报名" y 299 after a second drag).
+    const std::string toTheForm = R"(screen RQActivityViewController
+wait 2
+idle
+expect 河堤路冬季长跑报名
+tap 160 390
+wait 2
+idle
+expect 报名｜河堤路冬季长跑
+drag 160 450 160 100 1.0
+wait 1
+idle
+)";
+    const std::string first = std::string(kPastTheGuide) + signIn("tw123456", "13812345678") + toTheForm +
+                              R"(expect 已参与12人
+tap 160 349
+type 江小帆
+tap 160 413
+type 13812345678
+tap 160 288
+wait 1
+drag 160 450 160 300 1.0
+wait 1
+idle
+tap 160 299
+wait 2
+idle
+expect 报名成功！活动前一天将短信通知您。
+expect 已参与13人
+)";
+    Run before = run("signup-first", first);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+
+    const std::string second = std::string(kPastTheGuide) + signIn("tw123456", "13812345678") + toTheForm +
+                               R"(expect 您已报名：江小帆，同行0人。
+expect 已参与13人
+open tqvb://open?type=enrolllist&id=0
+wait 2
+idle
+expect 已参与13/剩余37
+)";
+    Run after = run("signup-second", second);
+    EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 
 }  // namespace NW_UNITY_ID

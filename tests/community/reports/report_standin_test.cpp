@@ -99,8 +99,11 @@ TEST_F(ReportStandinTest, AReportWithTwoPhotosReachesTheStandinAsTwoUploadsAndTh
     }
     EXPECT_EQ(names, (std::vector<std::string>{"set.picture.add", "set.picture.add", "set.source.add"}));
     // Each photo is kept under an address of its own.
-    const std::string uploads = server->base() + "/uploads/";
-    EXPECT_EQ(report["images"], uploads + "picture-1.jpg," + uploads + "picture-2.jpg");
+    const auto kept = keptPictures(*server, report.value("images", ""));
+    ASSERT_EQ(kept.size(), 2u) << report["images"];
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(report["images"], kept[0] + "," + kept[1]);
+    for (const auto& picture : kept) EXPECT_TRUE(picture.ends_with(".jpg")) << picture;
     EXPECT_EQ(report["title"], "公园北门垃圾桶满了没人清");
     EXPECT_EQ(report["userid"], "77");
 }

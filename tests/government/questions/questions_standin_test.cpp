@@ -88,8 +88,12 @@ TEST_F(QuestionsStandinTest, AQuestionWithTwoPhotosIsFollowedToItsPageAndComment
     const auto questions = callsNamed("set.institutions.questionadd");
     ASSERT_EQ(questions.size(), 1u);
     // Each photo is kept under an address of its own.
-    const std::string kept = server->base() + "/uploads/";
-    EXPECT_EQ(questions[0]["params"].value("images", ""), kept + "picture-1.png" + kept + "picture-2.png");
+    const std::string images = questions[0]["params"].value("images", "");
+    const auto kept = keptPictures(*server, images);
+    ASSERT_EQ(kept.size(), 2u) << images;
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(images, kept[0] + kept[1]);
+    for (const auto& picture : kept) EXPECT_TRUE(picture.ends_with(".png")) << picture;
     EXPECT_EQ(questions[0]["params"].value("userid", ""), "10086");
     EXPECT_EQ(questions[0]["params"].value("cid", ""), "2");
     EXPECT_EQ(toastLog().back().text, "提问成功，请等待审核");

@@ -626,11 +626,12 @@ TEST_F(MerchantsStandinTest, ReviewWithTwoPhotos)
     EXPECT_EQ(std::count(methods.begin(), methods.end(), "set.picture.add"), 2);
     ASSERT_TRUE(params.is_object());
     // Each photo is kept under an address of its own (the two travel side by side, in either order).
-    const std::string uploads = server->base() + "/uploads/";
     const std::string imglist = params.value("imglist", "");
-    EXPECT_TRUE(imglist == uploads + "picture-1.jpg," + uploads + "picture-2.jpg" ||
-                imglist == uploads + "picture-2.jpg," + uploads + "picture-1.jpg")
-        << imglist;
+    const auto kept = keptPictures(*server, imglist);
+    ASSERT_EQ(kept.size(), 2u) << imglist;
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_EQ(imglist, kept[0] + "," + kept[1]);
+    for (const auto& picture : kept) EXPECT_TRUE(picture.ends_with(".jpg")) << picture;
     EXPECT_EQ(params.value("totalfen", ""), "5");
     EXPECT_EQ(params.value("orderid", ""), "TG49001");
     EXPECT_EQ(params.value("userid", ""), "880");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/session/member_session.hpp"
 #include "comments/views/dovuza_detail_comment_cell.hpp"
 #include "news/article/article_sections.hpp"
 #include "news/article/cells/dovuza_detail_about_cell.hpp"
@@ -303,13 +304,20 @@ TEST_F(ArticleSectionsTest, TheStackMakesRoomForTheReporterAndAShortArticleFills
 
 TEST_F(ArticleSectionsTest, AGrowingSignUpPagePushesTheStackDown)
 {
-    // Guards the action page of sign-up articles: loaded only as a web address, laid out under the
-    // body, and the like button, reporter box and share row following it as it grows.
+    // Guards the action page of sign-up articles: loaded only as a web address (on the paper's own
+    // site with the member's token, as its other own pages are), laid out under the body, and the
+    // like button, reporter box and share row following it as it grows.
     transport().onURL("http://m.test/signup.html", Reply::text("<html><body><p>报名</p></body></html>", "text/html"));
     auto page = openWithSections(Json::array(), Json::array(),
                                  {{"articletype", 2}, {"applyorsurvey", "http://m.test/signup.html"}, {"reporterid", 3}});
     pump();
-    EXPECT_EQ(page->actionWebView->request().value().URL().absoluteString(), "http://m.test/signup.html");
+    EXPECT_EQ(page->actionWebView->request().value().URL().absoluteString(),
+              TQUser::webURl("http://m.test/signup.html").value_or(""));
+    EXPECT_NE(page->actionWebView->request().value().URL().absoluteString().find("?uid="), std::string::npos);
+    auto elsewhere = openWithSections(Json::array(), Json::array(),
+                                      {{"articletype", 2}, {"applyorsurvey", "http://elsewhere.example/signup.html"}});
+    EXPECT_EQ(elsewhere->actionWebView->request().value().URL().absoluteString(),
+              "http://elsewhere.example/signup.html");
     for (CGFloat height : {300.0, 520.0}) {
         page->actionWebView->setContentHeightOverride(height);
         pump();

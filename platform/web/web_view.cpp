@@ -22,7 +22,6 @@
 #include "platform/graphics/image_cache.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/net/web_image.hpp"
-#include "platform/ui/alert.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/menu.hpp"
@@ -32,6 +31,7 @@
 #include "platform/ui/window.hpp"
 #include "platform/web/form_controls.hpp"
 #include "platform/web/script_engine.hpp"
+#include "platform/web/select_sheet.hpp"
 #include "platform/web/web_origin.hpp"
 #include "platform/web/web_page.hpp"
 
@@ -407,22 +407,31 @@ void UIWebView::goForward()
 void UIWebView::navigate(Navigation navigation)
 {
     std::weak_ptr<UIWebView> weak = weakSelf();
-    nw::RunLoop::main().post([weak, navigation = std::move(navigation)]() mutable {
+    const std::string scheme = navigation.request ? nw::asciiLowercase(navigation.request->URL().scheme()) : "about";
+    if (navigation.fromPage) {
+        if (scheme == "javascript") {
+            NSLog("web: a page address with a script was not run");
+            return;
+        }
+        if (scheme == "file" && !(current_ && current_->URL().isFileURL())) {
+            NSLog("web: a page that is not a file asked for a file address; refused");
+            return;
+        }
+    }
+    // The page's own navigations replace one another until one starts, and one of the client's
+    // drops those still waiting: a handler that sends a form a thousand times sends it once. A
+    // frame's address only asks the delegate (a message bridge rings through one): it replaces
+    // nothing and is not replaced.
+    std::uint64_t asked = 0;
+    if (!navigation.frame) {
+        ++navigationsAsked_;
+        if (navigation.fromPage) asked = navigationsAsked_;
+    }
+    nw::RunLoop::main().post([weak, asked, scheme, navigation = std::move(navigation)]() mutable {
         auto self = weak.lock();
         if (!self) return;
+        if (asked != 0 && asked != self->navigationsAsked_) return;  // replaced before it started
         NSURLRequest request = navigation.request.value_or(NSURLRequest(*NSURL::URLWithString("about:blank")));
-        std::string scheme = nw::asciiLowercase(request.URL().scheme());
-        if (navigation.fromPage) {
-            if (scheme == "javascript") {
-                NSLog("web: a page address with a script was not run");
-                return;
-            }
-            bool pageIsFile = self->current_ && self->current_->URL().isFileURL();
-            if (scheme == "file" && !pageIsFile) {
-                NSLog("web: a page that is not a file asked for a file address; refused");
-                return;
-            }
-        }
         if (auto delegate = self->delegate()) {
             const bool asking = std::exchange(self->askingForPage_, navigation.fromPage);
             const bool proceed = delegate->shouldStartLoadWithRequest(*self, request, navigation.type);
@@ -431,7 +440,8 @@ void UIWebView::navigate(Navigation navigation)
         }
         if (navigation.frame) return;  // frames show nothing here; asking the delegate was the point
         if (scheme == "tel" || scheme == "sms" || scheme == "mailto") {
-            if (auto application = UIApplication::sharedApplication()) application->openURL(request.URL().absoluteString());
+            if (auto application = UIApplication::sharedApplication())
+                application->openURL(request.URL().absoluteString());
             return;
         }
         bool loadsText = navigation.html.has_value();
@@ -1039,7 +1049,10 @@ bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
         return true;
     }
     if (kind == nw::FormControl::Button) {
-        if (auto form = nw::isSubmitControl(*element) ? nw::formOf(*document, *element) : nullptr) submitForm(form, element.get());
+        // The form hears "submit" first: its handlers may check what it holds and stop the send.
+        if (auto form = nw::isSubmitControl(*element) ? nw::formOf(*document, *element) : nullptr)
+            if (fireMemberEvent(form, "submit") && page_ && page_->document() == document)
+                submitForm(form, element.get());
         return true;
     }
     if (kind == nw::FormControl::None)
@@ -1066,15 +1079,16 @@ void UIWebView::submitForm(const std::shared_ptr<nw::HtmlNode>& form, const nw::
     }
 }
 
-void UIWebView::fireMemberEvent(const std::shared_ptr<nw::HtmlNode>& element, const std::string& type)
+bool UIWebView::fireMemberEvent(const std::shared_ptr<nw::HtmlNode>& element, const std::string& type)
 {
     nw::PageScriptEngine* engine = scriptEngine();
-    if (!engine || !element) return;
+    if (!engine || !element) return true;
     auto keep = shared_from_this();
     const bool was = std::exchange(memberAction_, true);
-    engine->dispatchEvent(element->id(), type);
+    const bool proceed = engine->dispatchEvent(element->id(), type);
     memberAction_ = was;
     syncScrollView();
+    return proceed;
 }
 
 void UIWebView::beginControlEditing(const std::shared_ptr<nw::HtmlNode>& control)
@@ -1101,7 +1115,9 @@ void UIWebView::beginControlEditing(const std::shared_ptr<nw::HtmlNode>& control
     valueAtFocus_ = nw::controlValue(*control);
     std::weak_ptr<UIWebView> weak = weakSelf();
     if (nw::formControlOf(*control) == nw::FormControl::TextArea) {
-        auto view = UIView::make<UITextView>(CGRectZero);
+        // Made at its place: a text view lays out its text at its width, and a long text laid out at
+        // no width at all (a character a line) costs many times what it does at the control's.
+        auto view = UIView::make<UITextView>(nw::controlTextRect(*box));
         view->setFont(font);
         view->textColor = ink;
         view->setBackgroundColor(UIColor::clearColor());
@@ -1179,17 +1195,13 @@ void UIWebView::chooseOption(const std::shared_ptr<nw::HtmlNode>& select)
     std::vector<std::string> titles;
     for (const auto& option : nw::selectOptions(*select)) titles.push_back(nw::optionLabel(*option));
     if (titles.empty()) return;
-    auto sheet = UIActionSheet::make("", nullptr, "取消", "", titles);
-    const long first = sheet->firstOtherButtonIndex;
-    const long count = static_cast<long>(titles.size());
     std::weak_ptr<UIWebView> weak = weakSelf();
     std::weak_ptr<nw::HtmlNode> weakSelect = select;
-    sheet->onClick = [weak, weakSelect, first, count](UIActionSheet&, long index) {
+    nw::SelectSheet::make(std::move(titles), nw::selectedIndex(*select), [weak, weakSelect](int index) {
         auto self = weak.lock();
         auto chosen = weakSelect.lock();
-        if (self && chosen && index >= first && index < first + count) self->optionChosen(chosen, static_cast<int>(index - first));
-    };
-    sheet->showInView(std::static_pointer_cast<UIView>(shared_from_this()));
+        if (self && chosen) self->optionChosen(chosen, index);
+    })->show();
 }
 
 void UIWebView::optionChosen(const std::shared_ptr<nw::HtmlNode>& select, int index)

@@ -96,6 +96,7 @@ int main(int argc, char** argv)
     nw::bench::registerMediaBenchmarks();
     nw::bench::registerProcessBenchmarks();
     nw::bench::registerStepBenchmarks();
+    nw::bench::registerWebBenchmarks();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     nw::bench::TableReporter reporter;

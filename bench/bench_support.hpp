@@ -41,6 +41,7 @@ void registerFeedBenchmarks();
 void registerMediaBenchmarks();
 void registerProcessBenchmarks();
 void registerStepBenchmarks();
+void registerWebBenchmarks();
 // Forks the process that starts the whole-process figures' processes; called first thing.
 void startLauncher();
 // The floors of the whole-process figures, each the whole of a run of this program.

@@ -119,6 +119,10 @@ struct Built {
         CGFloat x;
     };
     mutable std::vector<Placed> placedLines;
+    // Laid out to be measured, not drawn: the attributes that only paint (colours, lines through
+    // and under the text) are left out. Pango applies those to each run of each line from the
+    // start of their list, which costs the square of the runs of a text of many colours.
+    bool measureOnly = false;
     ~Built() { clear(); }
     void clear()
     {
@@ -199,6 +203,10 @@ void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& op
     text.enumerateAttributesInRange({0, s.size()}, [&](const NSAttributes& attrs, NSRange r, bool*) {
         const std::size_t sb = b.byteOf[r.location], eb = b.byteOf[r.location + r.length];
         for (const auto& [key, value] : attrs) {
+            if (b.measureOnly && (key == NSForegroundColorAttributeName || key == NSBackgroundColorAttributeName ||
+                                  key == NSStrikethroughStyleAttributeName || key == NSUnderlineStyleAttributeName ||
+                                  key == NSStrikethroughColorAttributeName || key == NSUnderlineColorAttributeName))
+                continue;
             if (key == NSFontAttributeName) {
                 if (auto* f = std::get_if<UIFont>(&value)) {
                     PangoFontDescription* d = describe(*f);
@@ -578,6 +586,7 @@ public:
         const std::u16string& s = text.utf16();
         if (s.empty()) return out;
         Built b;
+        b.measureOnly = true;
         const std::size_t laidOut = buildLines(b, text, options);
 
         for (const LineBox& box : lineBoxes(b, text, options.font)) {

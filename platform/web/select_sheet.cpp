@@ -144,10 +144,10 @@ std::shared_ptr<UITableViewCell> SelectSheet::cellForRowAtIndexPath(UITableView&
     const auto row = static_cast<std::size_t>(indexPath.row);
     auto label = cell->textLabel();
     label->setText(row < options_.size() ? options_[row] : std::string());
-    label->font = UIFont::systemFontOfSize(20);
+    // The chosen option in bold (a tick beside it would push its title off the middle).
+    label->font = indexPath.row == chosen_ ? UIFont::boldSystemFontOfSize(20) : UIFont::systemFontOfSize(20);
     label->textColor = tint(*this);
     label->textAlignment = NSTextAlignmentCenter;
-    cell->accessoryType = indexPath.row == chosen_ ? UITableViewCellAccessoryCheckmark : UITableViewCellAccessoryNone;
     return cell;
 }
 

@@ -4,7 +4,7 @@
 // "取消" button. The box grows with the options up to most of the screen's height and scrolls past
 // that; its rows are a table view's reused cells, so only the rows on screen are made and a select
 // of ten thousand options opens as fast as one of ten. It opens with the chosen option in the
-// middle of the box (or as near as the ends allow), marked with a tick.
+// middle of the box (or as near as the ends allow), its title in bold.
 //
 // While it shows it is listed among the alerts on screen (platform/ui/alert.hpp): its buttons are
 // the options in order, then "取消", and pressing one by index does what a tap on it does.

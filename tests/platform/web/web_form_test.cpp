@@ -379,8 +379,8 @@ TEST_F(WebFormTest, ALongSelectOpensAtItsChoiceWithOnlyTheRowsOnScreen)
     EXPECT_LE(rows.size(), 12u);
     EXPECT_LE(table->visibleCells().size(), 12u) << "cells for the rows on screen only";
     EXPECT_TRUE(std::find(rows.begin(), rows.end(), NSIndexPath::indexPathForRow(7000, 0)) != rows.end());
-    EXPECT_EQ(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(7000, 0))->accessoryType,
-              UITableViewCellAccessoryCheckmark);
+    EXPECT_TRUE(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(7000, 0))->textLabel()->font.bold());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(7001, 0))->textLabel()->font.bold());
 
     // A finger on the row below the chosen one picks it.
     const CGRect row =

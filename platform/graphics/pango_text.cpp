@@ -17,6 +17,7 @@
 #include "platform/graphics/glyph_painter.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/graphics/text_work.hpp"
 
 namespace nw {
 namespace {
@@ -140,6 +141,7 @@ struct Built {
 };
 
 std::atomic<std::size_t> unitsLaidOut{0};
+std::atomic<std::uint64_t> runsPainted{0};
 
 void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& options, PangoContext* ctx)
 {
@@ -201,6 +203,7 @@ void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& op
 
     PangoAttrList* list = pango_attr_list_new();
     text.enumerateAttributesInRange({0, s.size()}, [&](const NSAttributes& attrs, NSRange r, bool*) {
+        if (!b.measureOnly) ++runsPainted;
         const std::size_t sb = b.byteOf[r.location], eb = b.byteOf[r.location + r.length];
         for (const auto& [key, value] : attrs) {
             if (b.measureOnly && (key == NSForegroundColorAttributeName || key == NSBackgroundColorAttributeName ||
@@ -688,6 +691,8 @@ void renderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer)
 }  // namespace
 
 std::size_t realEngineUnitsLaidOut() { return unitsLaidOut; }
+
+std::uint64_t textRunsLaidOutToDraw() { return runsPainted; }
 
 const TextEngine& realTextEngine()
 {

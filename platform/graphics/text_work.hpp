@@ -8,5 +8,8 @@ namespace nw {
 // Runs of attributes that styled texts have copied or moved since the process began: made,
 // split, merged, inserted or appended.
 std::uint64_t attributedRunsCopied();
+// Runs of styled text that the real text engine has laid out to draw (with their colours), since
+// the process began.
+std::uint64_t textRunsLaidOutToDraw();
 
 }  // namespace nw

@@ -39,7 +39,8 @@ namespace {
 
 // The selection's light blue behind the selected text.
 constexpr double kWebSelectionAlpha = 0.35;
-
+// A text box longer than this (UTF-16 units) is drawn a part at a time: the lines being drawn.
+constexpr std::size_t kLongWebText = 4000;
 
 std::mutex allowListMutex;
 std::vector<nw::WebOrigin>& allowList()
@@ -233,22 +234,53 @@ void WebDocumentView::drawRect(CGRect rect)
             TextLayoutOptions options;
             options.font = box.font;
             options.width = std::max<CGFloat>(1, box.wrapWidth);
-            // A text cut by a column shows its lines from `firstLine` on: the whole text is placed
-            // so that that line starts at the box's top, and cut to the box.
-            CGFloat skipped = 0;
-            if (box.firstLine > 0) {
-                TextLayoutResult laid = realTextEngine().layout(text, options);
-                if (static_cast<std::size_t>(box.firstLine) < laid.lines.size())
-                    skipped = laid.lines[static_cast<std::size_t>(box.firstLine)].rect.origin.y;
-            }
-            // A line taller than its font has the room to spare half above and half below the text.
+            // A text cut by a column shows its lines from `firstLine` on: the text is placed so that
+            // that line starts at the box's top, and cut to the box.
             const CGFloat natural = realTextEngine().metrics(box.font).lineHeight;
             const CGFloat lift = box.lineHeight > natural ? (box.lineHeight - natural) / 2 : 0;
+            CGFloat skipped = 0, from = 0;
+            std::optional<NSMutableAttributedString> part;
+            if (box.firstLine > 0 || text.length() > kLongWebText) {
+                const TextLayoutResult laid = realTextEngine().layout(text, options);
+                const auto first = static_cast<std::size_t>(box.firstLine);
+                if (first < laid.lines.size()) skipped = laid.lines[first].rect.origin.y;
+                // A long text hands the engine only its lines in the part being drawn, and one more
+                // on each side (Pango paints each run of each line it is given a colour for from
+                // the start of the colours' list, so a paragraph of many colours drawn whole costs
+                // the square of them).
+                const CGFloat top = box.rect.origin.y - skipped - lift;
+                std::size_t a = laid.lines.size(), b = first;
+                for (std::size_t k = first; text.length() > kLongWebText && k < laid.lines.size(); ++k) {
+                    const CGRect& line = laid.lines[k].rect;
+                    if (top + line.origin.y > CGRectGetMaxY(visible)) break;
+                    if (top + line.origin.y + line.size.height < CGRectGetMinY(visible)) continue;
+                    a = std::min(a, k);
+                    b = k + 1;
+                }
+                if (a < b) {
+                    a = a > first ? a - 1 : a;
+                    b = std::min(b + 1, laid.lines.size());
+                    const std::size_t start = laid.lines[a].range.location;
+                    const TextLine& last = laid.lines[b - 1];
+                    part = NSMutableAttributedString(
+                        text.attributedSubstringFromRange({start, last.range.location + last.range.length - start}));
+                    from = laid.lines[a].rect.origin.y;
+                    // The part's first line is no paragraph's first line: no first-line indent.
+                    if (a > 0 && part->length() > 0)
+                        if (auto style = part->attribute(NSParagraphStyleAttributeName, 0))
+                            if (auto* paragraph = std::get_if<NSParagraphStyle>(&*style);
+                                paragraph && paragraph->firstLineHeadIndent != 0) {
+                                NSParagraphStyle flush = *paragraph;
+                                flush.firstLineHeadIndent = 0;
+                                part->addAttribute(NSParagraphStyleAttributeName, flush, {0, part->length()});
+                            }
+                }
+            }
             context->saveGState();
             context->clipToRect(CGRectMake(box.wrapX - 1, box.rect.origin.y, options.width + 2, box.rect.size.height));
-            drawText(*context, text,
-                     CGRectMake(box.wrapX, box.rect.origin.y - skipped - lift, options.width,
-                                skipped + lift + box.rect.size.height + 1),
+            drawText(*context, part ? *part : text,
+                     CGRectMake(box.wrapX, box.rect.origin.y - skipped + from - lift, options.width,
+                                skipped - from + lift + box.rect.size.height + 1),
                      options);
             context->restoreGState();
             break;

@@ -235,7 +235,8 @@ void WebDocumentView::drawRect(CGRect rect)
             options.font = box.font;
             options.width = std::max<CGFloat>(1, box.wrapWidth);
             // A text cut by a column shows its lines from `firstLine` on: the text is placed so that
-            // that line starts at the box's top, and cut to the box.
+            // that line starts at the box's top, and cut to the box. A line taller than its font has
+            // the room to spare half above and half below the text.
             const CGFloat natural = realTextEngine().metrics(box.font).lineHeight;
             const CGFloat lift = box.lineHeight > natural ? (box.lineHeight - natural) / 2 : 0;
             CGFloat skipped = 0, from = 0;

@@ -172,6 +172,11 @@ const std::vector<Row>& rows()
          {"WebLinks3000Floor", "", "ms"},
          "<= 1 s and <= 5x",
          [](double c, double f) { return c <= 1000 && c <= 5 * f; }},
+        {"one frame of the 20,000 spans' page, its first screen",
+         {"WebSpans20000Frame", "", "ms"},
+         {"FrameFloor", "", "ms"},
+         "<= 500 ms",
+         [](double c, double) { return c <= 500; }},
     };
     return table;
 }

@@ -6,13 +6,18 @@
 //   WebSpans20000Floor   its characters as one plain text laid out at the body's width
 //   WebLinks3000         one paragraph of 3,000 coloured links between plain commas
 //   WebLinks3000Floor    its characters likewise
+//   WebSpans20000Frame   the 20,000 spans' page loaded in a 320 x 568 web view: one frame of its
+//                        first screen drawn at 2x (beside FrameFloor, the least a frame costs)
 #include <string>
 
 #include "bench/bench_support.hpp"
+#include "platform/core/run_loop.hpp"
 #include "platform/graphics/attributed_string.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/web/html_document.hpp"
+#include "platform/ui/render.hpp"
 #include "platform/web/page_layout.hpp"
+#include "platform/web/web_view.hpp"
 
 namespace nw::bench {
 
@@ -74,6 +79,14 @@ void layText(benchmark::State& state, const Page& page)
     for (auto _ : state) benchmark::DoNotOptimize(realTextEngine().layout(text, options));
 }
 
+void drawPage(benchmark::State& state, const Page& page)
+{
+    auto webView = UIView::make<UIWebView>(CGRectMake(0, 0, kViewport, 568));
+    webView->loadHTMLString(page.html, std::nullopt);
+    RunLoop::main().runUntilIdle();
+    for (auto _ : state) benchmark::DoNotOptimize(snapshotView(webView, 2));
+}
+
 }  // namespace
 
 void registerWebBenchmarks()
@@ -86,6 +99,9 @@ void registerWebBenchmarks()
     })->Unit(benchmark::kMillisecond);
     add("WebLinks3000", [](benchmark::State& state) { layPage(state, manyLinks); })->Unit(benchmark::kMillisecond);
     add("WebLinks3000Floor", [](benchmark::State& state) { layText(state, manyLinks); })->Unit(benchmark::kMillisecond);
+    add("WebSpans20000Frame", [](benchmark::State& state) {
+        drawPage(state, manySpans);
+    })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace nw::bench

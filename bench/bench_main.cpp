@@ -98,6 +98,7 @@ int main(int argc, char** argv)
     nw::bench::registerStepBenchmarks();
     nw::bench::registerReaderBenchmarks();
     nw::bench::registerStandinBenchmarks();
+    nw::bench::registerWebBenchmarks();
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
     nw::bench::TableReporter reporter;

@@ -43,6 +43,7 @@ void registerProcessBenchmarks();
 void registerStepBenchmarks();
 void registerReaderBenchmarks();
 void registerStandinBenchmarks();
+void registerWebBenchmarks();
 // Forks the process that starts the whole-process figures' processes; called first thing.
 void startLauncher();
 // The floors of the whole-process figures, each the whole of a run of this program.

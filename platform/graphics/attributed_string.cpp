@@ -1,8 +1,20 @@
 #include "platform/graphics/attributed_string.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/text_work.hpp"
+
+namespace {
+
+std::atomic<std::uint64_t> runsCopied{0};
+
+void copiedRuns(std::size_t count) { runsCopied.fetch_add(count, std::memory_order_relaxed); }
+
+}  // namespace
+
+std::uint64_t nw::attributedRunsCopied() { return runsCopied.load(std::memory_order_relaxed); }
 
 CGSize NSTextAttachment::attachmentSize() const
 {
@@ -51,6 +63,19 @@ NSAttributes NSAttributedString::attributesAtIndex(std::size_t index, NSRange* e
 std::optional<NSAttributeValue> NSAttributedString::attribute(const std::string& name, std::size_t index,
                                                               NSRange* effectiveRange) const
 {
+    if (!effectiveRange) {
+        // Only the value: the run holding the index has it, without joining the runs around it.
+        std::size_t start = 0;
+        for (const auto& run : runs_) {
+            if (index < start + run.length) {
+                auto it = run.attributes.find(name);
+                if (it == run.attributes.end()) return std::nullopt;
+                return it->second;
+            }
+            start += run.length;
+        }
+        return std::nullopt;
+    }
     std::optional<NSAttributeValue> found;
     enumerateAttribute(name, {0, text_.size()}, [&](const std::optional<NSAttributeValue>& value, NSRange r, bool* stop) {
         if (index >= r.location && index < r.location + r.length) {
@@ -70,6 +95,7 @@ NSAttributedString NSAttributedString::attributedSubstringFromRange(NSRange rang
     enumerateAttributesInRange(range, [&](const NSAttributes& attrs, NSRange r, bool*) {
         out.runs_.push_back({r.length, attrs});
     });
+    copiedRuns(out.runs_.size());
     return out;
 }
 
@@ -147,6 +173,7 @@ std::size_t NSAttributedString::splitAt(std::size_t index)
         if (index < start + runs_[i].length) {
             Run tail{start + runs_[i].length - index, runs_[i].attributes};
             runs_[i].length = index - start;
+            copiedRuns(runs_.size() - i);
             runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
             return i + 1;
         }
@@ -157,6 +184,7 @@ std::size_t NSAttributedString::splitAt(std::size_t index)
 
 void NSAttributedString::mergeRuns()
 {
+    copiedRuns(runs_.size());
     std::vector<Run> merged;
     for (auto& run : runs_) {
         if (run.length == 0) continue;
@@ -222,6 +250,7 @@ void NSMutableAttributedString::replaceCharactersInRange(NSRange range, const NS
     range = clamp(range);
     const std::size_t first = splitAt(range.location);
     const std::size_t last = splitAt(range.location + range.length);
+    copiedRuns(text.runs_.size() + runs_.size() - last);
     runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(first), runs_.begin() + static_cast<std::ptrdiff_t>(last));
     runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(first), text.runs_.begin(), text.runs_.end());
     text_.replace(range.location, range.length, text.text_);
@@ -235,7 +264,22 @@ void NSMutableAttributedString::insertAttributedString(const NSAttributedString&
 
 void NSMutableAttributedString::appendAttributedString(const NSAttributedString& text)
 {
-    replaceCharactersInRange({text_.size(), 0}, text);
+    if (&text == this) {
+        const NSAttributedString copy(text);
+        appendAttributedString(copy);
+        return;
+    }
+    // The runs before the end stay as they are: only the last one and the text's first can join, so
+    // appending costs what the text appended holds, not what the string already holds.
+    auto from = text.runs_.begin();
+    if (from == text.runs_.end()) return;
+    text_ += text.text_;
+    if (!runs_.empty() && runs_.back().attributes == from->attributes) {
+        runs_.back().length += from->length;
+        ++from;
+    }
+    copiedRuns(static_cast<std::size_t>(text.runs_.end() - from));
+    runs_.insert(runs_.end(), from, text.runs_.end());
 }
 
 void NSMutableAttributedString::deleteCharactersInRange(NSRange range)

@@ -17,6 +17,7 @@
 #include "platform/graphics/glyph_painter.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/graphics/text_work.hpp"
 
 namespace nw {
 namespace {
@@ -119,6 +120,10 @@ struct Built {
         CGFloat x;
     };
     mutable std::vector<Placed> placedLines;
+    // Laid out to be measured, not drawn: the attributes that only paint (colours, lines through
+    // and under the text) are left out. Pango applies those to each run of each line from the
+    // start of their list, which costs the square of the runs of a text of many colours.
+    bool measureOnly = false;
     ~Built() { clear(); }
     void clear()
     {
@@ -136,6 +141,7 @@ struct Built {
 };
 
 std::atomic<std::size_t> unitsLaidOut{0};
+std::atomic<std::uint64_t> runsPainted{0};
 
 void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& options, PangoContext* ctx)
 {
@@ -197,8 +203,13 @@ void build(Built& b, const NSAttributedString& text, const TextLayoutOptions& op
 
     PangoAttrList* list = pango_attr_list_new();
     text.enumerateAttributesInRange({0, s.size()}, [&](const NSAttributes& attrs, NSRange r, bool*) {
+        if (!b.measureOnly) ++runsPainted;
         const std::size_t sb = b.byteOf[r.location], eb = b.byteOf[r.location + r.length];
         for (const auto& [key, value] : attrs) {
+            if (b.measureOnly && (key == NSForegroundColorAttributeName || key == NSBackgroundColorAttributeName ||
+                                  key == NSStrikethroughStyleAttributeName || key == NSUnderlineStyleAttributeName ||
+                                  key == NSStrikethroughColorAttributeName || key == NSUnderlineColorAttributeName))
+                continue;
             if (key == NSFontAttributeName) {
                 if (auto* f = std::get_if<UIFont>(&value)) {
                     PangoFontDescription* d = describe(*f);
@@ -396,34 +407,70 @@ VerticalMetrics verticalMetricsOf(const UIFont& font)
     return m;
 }
 
+// The runs of a text with where each starts, listed once so that each line finds its own runs by
+// a binary search instead of walking the text's runs from its start.
+class RunTable {
+public:
+    explicit RunTable(const NSAttributedString& text)
+    {
+        text.enumerateAttributesInRange({0, text.length()}, [&](const NSAttributes& attributes, NSRange r, bool*) {
+            starts_.push_back(r.location);
+            ends_.push_back(r.location + r.length);
+            attributes_.push_back(&attributes);
+        });
+    }
+    // The run holding unit `index` (of a text that is not empty; the last one past its end).
+    std::size_t runAt(std::size_t index) const
+    {
+        auto after = std::upper_bound(starts_.begin(), starts_.end(), index);
+        return after == starts_.begin() ? 0 : static_cast<std::size_t>(after - starts_.begin()) - 1;
+    }
+    std::size_t size() const { return starts_.size(); }
+    std::size_t end(std::size_t run) const { return ends_[run]; }
+    const NSAttributes& attributes(std::size_t run) const { return *attributes_[run]; }
+    template <class T> const T* value(std::size_t run, const std::string& name) const
+    {
+        const NSAttributes& attributes = *attributes_[run];
+        auto it = attributes.find(name);
+        return it == attributes.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+
+private:
+    std::vector<std::size_t> starts_;
+    std::vector<std::size_t> ends_;
+    std::vector<const NSAttributes*> attributes_;
+};
+
 // What the units [from, to) need above and below the baseline: their fonts, or their pictures.
-VerticalMetrics metricsOfUnits(const NSAttributedString& text, std::size_t from, std::size_t to, const UIFont& fallback)
+VerticalMetrics metricsOfUnits(const std::u16string& s, const RunTable& runs, std::size_t from, std::size_t to,
+                               const UIFont& fallback)
 {
-    const std::u16string& s = text.utf16();
     VerticalMetrics m;
     auto take = [&m](VerticalMetrics o) {
         m.ascent = std::max(m.ascent, o.ascent);
         m.descent = std::max(m.descent, o.descent);
     };
     to = std::min(to, s.size());
-    for (std::size_t i = from; i < to;) {
-        NSRange run{i, 1};
-        const NSAttributes attributes = text.attributesAtIndex(i, &run);
-        const std::size_t end = std::min(to, run.location + run.length);
+    if (from >= to || runs.size() == 0) return m;
+    for (std::size_t run = runs.runAt(from), i = from; i < to && run < runs.size(); ++run) {
+        const std::size_t end = std::min(to, runs.end(run));
         bool pictures = false;
-        if (auto a = attributes.find(NSAttachmentAttributeName); a != attributes.end())
-            if (auto* attachment = std::get_if<std::shared_ptr<NSTextAttachment>>(&a->second); attachment && *attachment) {
-                const CGSize size = (*attachment)->attachmentSize();
-                const CGFloat y = (*attachment)->bounds.origin.y;
-                for (std::size_t k = i; k < end; ++k)
-                    if (s[k] == NSAttachmentCharacter) {
-                        take({y + size.height, std::max(0.0, -y)});
-                        pictures = true;
-                    }
-            }
+        if (auto* attachment = runs.value<std::shared_ptr<NSTextAttachment>>(run, NSAttachmentAttributeName);
+            attachment && *attachment) {
+            const CGSize size = (*attachment)->attachmentSize();
+            const CGFloat y = (*attachment)->bounds.origin.y;
+            for (std::size_t k = i; k < end; ++k)
+                if (s[k] == NSAttachmentCharacter) {
+                    take({y + size.height, std::max(0.0, -y)});
+                    pictures = true;
+                }
+        }
         bool glyphs = !pictures;
         for (std::size_t k = i; k < end && !glyphs; ++k) glyphs = s[k] != NSAttachmentCharacter;
-        if (glyphs) take(verticalMetricsOf(text.fontAt(i, fallback)));
+        if (glyphs) {
+            const UIFont* font = runs.value<UIFont>(run, NSFontAttributeName);
+            take(verticalMetricsOf(font ? *font : fallback));
+        }
         i = end;
     }
     return m;
@@ -444,16 +491,16 @@ std::vector<LineBox> lineBoxes(const Built& b, const NSAttributedString& text, c
     std::vector<LineBox> boxes;
     std::vector<NSParagraphStyle> styles;
     if (s.empty()) return boxes;
+    const RunTable runs(text);
     for (GSList* l = pango_layout_get_lines_readonly(b.layout); l; l = l->next) {
         const auto* pl = static_cast<const PangoLayoutLine*>(l->data);
         const std::size_t start = b.unitOfByte(static_cast<std::size_t>(pl->start_index));
         if (start >= s.size() && !boxes.empty()) break;
         const std::size_t end = b.unitOfByte(static_cast<std::size_t>(pl->start_index + pl->length));
         const std::size_t at = std::min(start, s.size() - 1);
-        VerticalMetrics m = metricsOfUnits(text, at, std::max(end, at + 1), fallback);
+        VerticalMetrics m = metricsOfUnits(s, runs, at, std::max(end, at + 1), fallback);
         NSParagraphStyle style;
-        if (auto p = text.attribute(NSParagraphStyleAttributeName, at))
-            if (auto* ps = std::get_if<NSParagraphStyle>(&*p)) style = *ps;
+        if (auto* ps = runs.value<NSParagraphStyle>(runs.runAt(at), NSParagraphStyleAttributeName)) style = *ps;
         LineBox box;
         box.start = start;
         box.height = m.ascent + m.descent;
@@ -542,6 +589,7 @@ public:
         const std::u16string& s = text.utf16();
         if (s.empty()) return out;
         Built b;
+        b.measureOnly = true;
         const std::size_t laidOut = buildLines(b, text, options);
 
         for (const LineBox& box : lineBoxes(b, text, options.font)) {
@@ -643,6 +691,8 @@ void renderShape(cairo_t* cr, PangoAttrShape* attr, gboolean doPath, gpointer)
 }  // namespace
 
 std::size_t realEngineUnitsLaidOut() { return unitsLaidOut; }
+
+std::uint64_t textRunsLaidOutToDraw() { return runsPainted; }
 
 const TextEngine& realTextEngine()
 {

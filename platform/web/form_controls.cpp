@@ -133,8 +133,18 @@ std::string controlValue(const HtmlNode& node)
 
 void setControlValue(HtmlDocument& document, HtmlNode& node, const std::string& value)
 {
+    // What a text control holds does not change its box (platform/web/page_layout.hpp), so its
+    // value changes without the document's revision: typing into it lays nothing out again.
     switch (formControlOf(node)) {
-    case FormControl::TextArea: document.setTextContent(node, value); return;
+    case FormControl::TextArea:
+        if (node.children.size() == 1 && node.children.front()->isText()) {
+            node.children.front()->data = value;
+        } else {
+            document.setTextContent(node, value);
+        }
+        return;
+    case FormControl::Text:
+    case FormControl::Password: node.setAttribute("value", value); return;
     case FormControl::Select: {
         const auto options = selectOptions(node);
         int chosen = -1;

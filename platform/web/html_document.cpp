@@ -9,7 +9,11 @@
 #include <cctype>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace nw {
 
@@ -225,6 +229,84 @@ void convertChildren(xmlNode* first, HtmlNode& parent, const std::function<std::
     }
 }
 
+// Whether `text` at `at` starts with `word`, letters in any case.
+bool startsWithFolded(std::string_view text, std::size_t at, std::string_view word)
+{
+    if (text.size() - at < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
+    return true;
+}
+
+// The page without the start tags of forms inside a form, and without the end tag that each of
+// those would have closed, as a browser's parser reads them: while a form is open another form
+// tag is ignored, and the first "</form>" closes the open form. (libxml2 instead closes the open
+// form at the inner tag, so that the controls after it would belong to the inner form.) None when
+// the page nests no form. One pass; comments and the texts of scripts and styles are skipped.
+std::optional<std::string> withoutNestedForms(std::string_view html)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> dropped;  // [from, to) of tags left out
+    bool open = false;
+    std::size_t at = 0;
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        if (html.compare(at, 4, "<!--") == 0) {
+            const std::size_t end = html.find("-->", at + 4);
+            at = end == std::string_view::npos ? html.size() : end + 3;
+            continue;
+        }
+        const bool closing = at + 1 < html.size() && html[at + 1] == '/';
+        std::size_t name = at + (closing ? 2 : 1), nameEnd = name;
+        while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd]))) ++nameEnd;
+        if (nameEnd == name) {
+            ++at;
+            continue;
+        }
+        // The tag's end, past quoted attribute values.
+        std::size_t end = nameEnd;
+        char quote = 0;
+        for (; end < html.size(); ++end) {
+            const char c = html[end];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        end = std::min(end + 1, html.size());
+        const std::string tag = nw::asciiLowercase(html.substr(name, nameEnd - name));
+        if (tag == "form") {
+            if (closing) {
+                open = false;
+            } else if (open) {
+                dropped.emplace_back(at, end);
+            } else {
+                open = true;
+            }
+        } else if (!closing && isRawTextElement(tag)) {
+            // Up to the element's end tag.
+            std::size_t close = end;
+            while ((close = html.find("</", close)) != std::string_view::npos &&
+                   !startsWithFolded(html, close + 2, tag))
+                close += 2;
+            at = close == std::string_view::npos ? html.size() : close;
+            continue;
+        }
+        at = end;
+    }
+    if (dropped.empty()) return std::nullopt;
+    std::string out;
+    out.reserve(html.size());
+    std::size_t kept = 0;
+    for (const auto& [from, to] : dropped) {
+        out.append(html.substr(kept, from - kept));
+        kept = to;
+    }
+    out.append(html.substr(kept));
+    return out;
+}
+
 }  // namespace
 
 std::shared_ptr<HtmlDocument> HtmlDocument::parse(std::string_view html, std::string url)
@@ -234,6 +316,8 @@ std::shared_ptr<HtmlDocument> HtmlDocument::parse(std::string_view html, std::st
     document->url_ = std::move(url);
     document->root_ = document->adopt(std::make_shared<HtmlNode>());
     document->root_->kind = HtmlNode::Kind::Document;
+    const std::optional<std::string> unnested = withoutNestedForms(html);
+    if (unnested) html = *unnested;
     if (!html.empty()) {
         int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
         htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, encodingFor(html), options);

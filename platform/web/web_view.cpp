@@ -22,7 +22,6 @@
 #include "platform/graphics/image_cache.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/net/web_image.hpp"
-#include "platform/ui/alert.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/menu.hpp"
@@ -32,6 +31,7 @@
 #include "platform/ui/window.hpp"
 #include "platform/web/form_controls.hpp"
 #include "platform/web/script_engine.hpp"
+#include "platform/web/select_sheet.hpp"
 #include "platform/web/web_origin.hpp"
 #include "platform/web/web_page.hpp"
 
@@ -39,7 +39,8 @@ namespace {
 
 // The selection's light blue behind the selected text.
 constexpr double kWebSelectionAlpha = 0.35;
-
+// A text box longer than this (UTF-16 units) is drawn a part at a time: the lines being drawn.
+constexpr std::size_t kLongWebText = 4000;
 
 std::mutex allowListMutex;
 std::vector<nw::WebOrigin>& allowList()
@@ -233,22 +234,54 @@ void WebDocumentView::drawRect(CGRect rect)
             TextLayoutOptions options;
             options.font = box.font;
             options.width = std::max<CGFloat>(1, box.wrapWidth);
-            // A text cut by a column shows its lines from `firstLine` on: the whole text is placed
-            // so that that line starts at the box's top, and cut to the box.
-            CGFloat skipped = 0;
-            if (box.firstLine > 0) {
-                TextLayoutResult laid = realTextEngine().layout(text, options);
-                if (static_cast<std::size_t>(box.firstLine) < laid.lines.size())
-                    skipped = laid.lines[static_cast<std::size_t>(box.firstLine)].rect.origin.y;
-            }
-            // A line taller than its font has the room to spare half above and half below the text.
+            // A text cut by a column shows its lines from `firstLine` on: the text is placed so that
+            // that line starts at the box's top, and cut to the box. A line taller than its font has
+            // the room to spare half above and half below the text.
             const CGFloat natural = realTextEngine().metrics(box.font).lineHeight;
             const CGFloat lift = box.lineHeight > natural ? (box.lineHeight - natural) / 2 : 0;
+            CGFloat skipped = 0, from = 0;
+            std::optional<NSMutableAttributedString> part;
+            if (box.firstLine > 0 || text.length() > kLongWebText) {
+                const TextLayoutResult laid = realTextEngine().layout(text, options);
+                const auto first = static_cast<std::size_t>(box.firstLine);
+                if (first < laid.lines.size()) skipped = laid.lines[first].rect.origin.y;
+                // A long text hands the engine only its lines in the part being drawn, and one more
+                // on each side (Pango paints each run of each line it is given a colour for from
+                // the start of the colours' list, so a paragraph of many colours drawn whole costs
+                // the square of them).
+                const CGFloat top = box.rect.origin.y - skipped - lift;
+                std::size_t a = laid.lines.size(), b = first;
+                for (std::size_t k = first; text.length() > kLongWebText && k < laid.lines.size(); ++k) {
+                    const CGRect& line = laid.lines[k].rect;
+                    if (top + line.origin.y > CGRectGetMaxY(visible)) break;
+                    if (top + line.origin.y + line.size.height < CGRectGetMinY(visible)) continue;
+                    a = std::min(a, k);
+                    b = k + 1;
+                }
+                if (a < b) {
+                    a = a > first ? a - 1 : a;
+                    b = std::min(b + 1, laid.lines.size());
+                    const std::size_t start = laid.lines[a].range.location;
+                    const TextLine& last = laid.lines[b - 1];
+                    part = NSMutableAttributedString(
+                        text.attributedSubstringFromRange({start, last.range.location + last.range.length - start}));
+                    from = laid.lines[a].rect.origin.y;
+                    // The part's first line is no paragraph's first line: no first-line indent.
+                    if (a > 0 && part->length() > 0)
+                        if (auto style = part->attribute(NSParagraphStyleAttributeName, 0))
+                            if (auto* paragraph = std::get_if<NSParagraphStyle>(&*style);
+                                paragraph && paragraph->firstLineHeadIndent != 0) {
+                                NSParagraphStyle flush = *paragraph;
+                                flush.firstLineHeadIndent = 0;
+                                part->addAttribute(NSParagraphStyleAttributeName, flush, {0, part->length()});
+                            }
+                }
+            }
             context->saveGState();
             context->clipToRect(CGRectMake(box.wrapX - 1, box.rect.origin.y, options.width + 2, box.rect.size.height));
-            drawText(*context, text,
-                     CGRectMake(box.wrapX, box.rect.origin.y - skipped - lift, options.width,
-                                skipped + lift + box.rect.size.height + 1),
+            drawText(*context, part ? *part : text,
+                     CGRectMake(box.wrapX, box.rect.origin.y - skipped + from - lift, options.width,
+                                skipped - from + lift + box.rect.size.height + 1),
                      options);
             context->restoreGState();
             break;
@@ -407,22 +440,31 @@ void UIWebView::goForward()
 void UIWebView::navigate(Navigation navigation)
 {
     std::weak_ptr<UIWebView> weak = weakSelf();
-    nw::RunLoop::main().post([weak, navigation = std::move(navigation)]() mutable {
+    const std::string scheme = navigation.request ? nw::asciiLowercase(navigation.request->URL().scheme()) : "about";
+    if (navigation.fromPage) {
+        if (scheme == "javascript") {
+            NSLog("web: a page address with a script was not run");
+            return;
+        }
+        if (scheme == "file" && !(current_ && current_->URL().isFileURL())) {
+            NSLog("web: a page that is not a file asked for a file address; refused");
+            return;
+        }
+    }
+    // The page's own navigations replace one another until one starts, and one of the client's
+    // drops those still waiting: a handler that sends a form a thousand times sends it once. A
+    // frame's address only asks the delegate (a message bridge rings through one): it replaces
+    // nothing and is not replaced.
+    std::uint64_t asked = 0;
+    if (!navigation.frame) {
+        ++navigationsAsked_;
+        if (navigation.fromPage) asked = navigationsAsked_;
+    }
+    nw::RunLoop::main().post([weak, asked, scheme, navigation = std::move(navigation)]() mutable {
         auto self = weak.lock();
         if (!self) return;
+        if (asked != 0 && asked != self->navigationsAsked_) return;  // replaced before it started
         NSURLRequest request = navigation.request.value_or(NSURLRequest(*NSURL::URLWithString("about:blank")));
-        std::string scheme = nw::asciiLowercase(request.URL().scheme());
-        if (navigation.fromPage) {
-            if (scheme == "javascript") {
-                NSLog("web: a page address with a script was not run");
-                return;
-            }
-            bool pageIsFile = self->current_ && self->current_->URL().isFileURL();
-            if (scheme == "file" && !pageIsFile) {
-                NSLog("web: a page that is not a file asked for a file address; refused");
-                return;
-            }
-        }
         if (auto delegate = self->delegate()) {
             const bool asking = std::exchange(self->askingForPage_, navigation.fromPage);
             const bool proceed = delegate->shouldStartLoadWithRequest(*self, request, navigation.type);
@@ -431,7 +473,8 @@ void UIWebView::navigate(Navigation navigation)
         }
         if (navigation.frame) return;  // frames show nothing here; asking the delegate was the point
         if (scheme == "tel" || scheme == "sms" || scheme == "mailto") {
-            if (auto application = UIApplication::sharedApplication()) application->openURL(request.URL().absoluteString());
+            if (auto application = UIApplication::sharedApplication())
+                application->openURL(request.URL().absoluteString());
             return;
         }
         bool loadsText = navigation.html.has_value();
@@ -1039,7 +1082,10 @@ bool UIWebView::clickElement(const std::shared_ptr<nw::HtmlNode>& element)
         return true;
     }
     if (kind == nw::FormControl::Button) {
-        if (auto form = nw::isSubmitControl(*element) ? nw::formOf(*document, *element) : nullptr) submitForm(form, element.get());
+        // The form hears "submit" first: its handlers may check what it holds and stop the send.
+        if (auto form = nw::isSubmitControl(*element) ? nw::formOf(*document, *element) : nullptr)
+            if (fireMemberEvent(form, "submit") && page_ && page_->document() == document)
+                submitForm(form, element.get());
         return true;
     }
     if (kind == nw::FormControl::None)
@@ -1066,15 +1112,16 @@ void UIWebView::submitForm(const std::shared_ptr<nw::HtmlNode>& form, const nw::
     }
 }
 
-void UIWebView::fireMemberEvent(const std::shared_ptr<nw::HtmlNode>& element, const std::string& type)
+bool UIWebView::fireMemberEvent(const std::shared_ptr<nw::HtmlNode>& element, const std::string& type)
 {
     nw::PageScriptEngine* engine = scriptEngine();
-    if (!engine || !element) return;
+    if (!engine || !element) return true;
     auto keep = shared_from_this();
     const bool was = std::exchange(memberAction_, true);
-    engine->dispatchEvent(element->id(), type);
+    const bool proceed = engine->dispatchEvent(element->id(), type);
     memberAction_ = was;
     syncScrollView();
+    return proceed;
 }
 
 void UIWebView::beginControlEditing(const std::shared_ptr<nw::HtmlNode>& control)
@@ -1101,7 +1148,9 @@ void UIWebView::beginControlEditing(const std::shared_ptr<nw::HtmlNode>& control
     valueAtFocus_ = nw::controlValue(*control);
     std::weak_ptr<UIWebView> weak = weakSelf();
     if (nw::formControlOf(*control) == nw::FormControl::TextArea) {
-        auto view = UIView::make<UITextView>(CGRectZero);
+        // Made at its place: a text view lays out its text at its width, and a long text laid out at
+        // no width at all (a character a line) costs many times what it does at the control's.
+        auto view = UIView::make<UITextView>(nw::controlTextRect(*box));
         view->setFont(font);
         view->textColor = ink;
         view->setBackgroundColor(UIColor::clearColor());
@@ -1179,17 +1228,13 @@ void UIWebView::chooseOption(const std::shared_ptr<nw::HtmlNode>& select)
     std::vector<std::string> titles;
     for (const auto& option : nw::selectOptions(*select)) titles.push_back(nw::optionLabel(*option));
     if (titles.empty()) return;
-    auto sheet = UIActionSheet::make("", nullptr, "取消", "", titles);
-    const long first = sheet->firstOtherButtonIndex;
-    const long count = static_cast<long>(titles.size());
     std::weak_ptr<UIWebView> weak = weakSelf();
     std::weak_ptr<nw::HtmlNode> weakSelect = select;
-    sheet->onClick = [weak, weakSelect, first, count](UIActionSheet&, long index) {
+    nw::SelectSheet::make(std::move(titles), nw::selectedIndex(*select), [weak, weakSelect](int index) {
         auto self = weak.lock();
         auto chosen = weakSelect.lock();
-        if (self && chosen && index >= first && index < first + count) self->optionChosen(chosen, static_cast<int>(index - first));
-    };
-    sheet->showInView(std::static_pointer_cast<UIView>(shared_from_this()));
+        if (self && chosen) self->optionChosen(chosen, index);
+    })->show();
 }
 
 void UIWebView::optionChosen(const std::shared_ptr<nw::HtmlNode>& select, int index)

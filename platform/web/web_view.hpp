@@ -18,18 +18,24 @@
 // each change ("input" events), and when editing ends (the return key of a one-line field, a tap
 // elsewhere on the page, another control) a changed value fires "change". A tap on a radio button
 // or check box (or on the label around it) sets it before its click handlers run, and back when
-// one prevents it, then fires "change"; a select shows its options in an action sheet and fires
-// "change" on a new pick; a submit control sends its form. A script's form.submit() sends the form
-// only while a handler of the member's tap (or of a change the member made) runs; a page's script
-// alone sends nothing.
+// one prevents it, then fires "change"; a select shows its options in a sheet (platform/web/
+// select_sheet.hpp) and fires "change" on a new pick; a submit control fires "submit" on its form
+// (the onsubmit attribute and listeners) and sends the form unless a handler returned false or
+// prevented it. A script's form.submit() sends the form without that event, and only while a
+// handler of the member's tap (or of a change the member made) runs; a page's script alone sends
+// nothing. Editing a text control changes its value, not the page's layout: typing lays nothing
+// out again.
 //
 // Navigations: a link the member taps (LinkClicked), a form sent (FormSubmitted), back and
 // forward (BackForward), reload (Reload), and everything else (Other: loadRequest, a script's
 // location assignment or reload, an iframe's address) pass through shouldStartLoadWithRequest,
 // which may refuse them; there is no other way for a page to navigate (no refresh by a meta
-// element, no window.open, no form sent by a script on its own). During the call, navigationStartedByPage
-// tells the page's own navigations from the client's. What the page itself asks for is held to a safe set: "javascript:" addresses never
-// run, and a page that did not come from a file cannot open "file:" addresses. http, https, file,
+// element, no window.open, no form sent by a script on its own). A navigation asks the delegate
+// on a later turn of the main loop; until then a later navigation of the page replaces it and
+// one of the client's drops it (an iframe's address aside), so a handler that sends a form a
+// thousand times sends it once. During the call, navigationStartedByPage tells the page's own navigations from the client's.
+// What the page itself asks for is held to a safe set: "javascript:" addresses never run, and a
+// page that did not come from a file cannot open "file:" addresses. http, https, file,
 // about and HTML texts load; "tel:", "sms:" and "mailto:" go to the application; any other scheme
 // (the custom schemes a delegate intercepts) loads nothing and fails with an unsupported-address
 // error when the delegate lets it through.
@@ -312,8 +318,9 @@ private:
     void controlEdited();
     void chooseOption(const std::shared_ptr<nw::HtmlNode>& select);
     void optionChosen(const std::shared_ptr<nw::HtmlNode>& select, int index);
-    // Fires an event the member's action caused (its handlers may send a form).
-    void fireMemberEvent(const std::shared_ptr<nw::HtmlNode>& element, const std::string& type);
+    // Fires an event the member's action caused (its handlers may send a form); false when a
+    // handler prevented its default action.
+    bool fireMemberEvent(const std::shared_ptr<nw::HtmlNode>& element, const std::string& type);
     // The editor's frame over its control, as the page is laid out now.
     void placeControlEditor();
     void pageNavigation(const std::string& url, bool frame, UIWebViewNavigationType type, const nw::HttpRequest* form = nullptr);
@@ -367,4 +374,7 @@ private:
     // The generation of a load whose finish waits for pictures, and its limit's timer.
     std::optional<unsigned> finishPending_;
     std::uint64_t pictureLimit_ = 0;
+    // Main-frame navigations asked for so far: one of the page's that is no longer the last when
+    // its turn comes does not run.
+    std::uint64_t navigationsAsked_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/graphics/text_work.hpp"
 #include "platform/web/html_document.hpp"
 #include "tests/platform/web/web_test_support.hpp"
 
@@ -238,6 +239,44 @@ TEST_F(LayoutTest, SearchScriptsMarkTextAndReportOffsets)
     EXPECT_GT(std::stoi(entries[0][1]), std::stoi(entries[2][1]) + 100);
     EXPECT_EQ(js("unescape('" + entries[2][2] + "')"), "雪山 fir");
     EXPECT_EQ(webView->evaluateScriptResource((scratch() / "missing.js").string()), "");
+}
+
+// One paragraph of thousands of inline elements, as hostile pages and some government pages send:
+// its styled text is built in one pass, so the runs copied grow with the elements (appending each
+// element re-merged every run before it: 2,000 spans copied two million runs).
+TEST_F(LayoutTest, AParagraphOfManyInlineElementsIsBuiltInOnePass)
+{
+    struct Case {
+        const char* name;
+        std::string element;  // two elements of alternating colour
+        int pairs;
+        std::size_t runsPerPair;
+    };
+    const Case cases[] = {
+        {"spans", "<span style='color:#c0392b'>夜市</span><span style='color:#1f5fbf'>灯火</span>", 1000, 2},
+        {"links",
+         "<a href='/n/1.html' style='color:#1a5fb4'>通知</a>，<a href='/n/2.html' style='color:#0a7'>公告</a>，", 1500,
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string html = "<body><p>";
+        for (int i = 0; i < c.pairs; ++i) html += c.element;
+        const std::uint64_t before = attributedRunsCopied();
+        show(html + "</p></body>");
+        const LayoutBox* box = nullptr;
+        for (const auto& laid : webView->pageLayout()->boxes)
+            if (laid.kind == LayoutBox::Kind::Text) box = &laid;
+        ASSERT_TRUE(box);
+        const NSAttributedString text = attributedTextOf(*box);
+        EXPECT_LT(attributedRunsCopied() - before, 4u * c.runsPerPair * c.pairs) << "laid out and built again";
+        // Each element keeps its own colour.
+        std::size_t runs = 0;
+        text.enumerateAttribute(NSForegroundColorAttributeName, {0, text.length()},
+                                [&](const std::optional<NSAttributeValue>&, NSRange, bool*) { ++runs; });
+        EXPECT_EQ(runs, c.runsPerPair * c.pairs);
+        EXPECT_GT(std::stoi(js("document.body.offsetHeight")), 100);
+    }
 }
 
 }  // namespace NW_UNITY_ID

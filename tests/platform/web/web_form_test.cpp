@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/graphics/image.hpp"
+#include "platform/graphics/text_layout.hpp"
 #include "platform/ui/alert.hpp"
 #include "platform/ui/keyboard.hpp"
 #include "platform/ui/render.hpp"
@@ -15,6 +16,7 @@
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/text_view.hpp"
 #include "platform/ui/window.hpp"
+#include "platform/web/select_sheet.hpp"
 #include "tests/platform/web/web_test_support.hpp"
 
 namespace nw::test {
@@ -258,6 +260,164 @@ TEST_F(WebFormTest, AScriptSendsAFormOnlyFromTheMembersAction)
     visibleAlerts().front()->pressButton(1);
     pumpAndAdvance(2, 0.5);
     EXPECT_EQ(delegate->asked.back().url, "http://paper.test/s?q=1&p=y") << "a change the member made may send it";
+}
+
+// Before: a submit button sent its form without a "submit" event, so a page's check in onsubmit
+// never ran and could not stop the send. A script's form.submit() still sends without the event.
+TEST_F(WebFormTest, ASubmitButtonFiresSubmitWhoseHandlersMayStopTheSend)
+{
+    open("http://paper.test/f.html",
+         "<body><form id='f' action='/s' onsubmit=\"log.push('attribute'); return document.getElementById('q').value "
+         "!== '';\">"
+         "<input id='q' name='q'><button id='send'>提交</button></form>"
+         "<form id='g' action='/t'><input name='w' value='1'><input id='go' type='submit' value='发送'></form>"
+         "<p id='direct' onclick=\"document.getElementById('f').submit()\">直接提交</p>"
+         "<script>var log = []; var allow = false;"
+         "document.getElementById('f').addEventListener('submit', function () { log.push('listener'); });"
+         "document.getElementById('g').addEventListener('submit', function (e) { if (!allow) e.preventDefault(); });"
+         "</script></body>");
+    for (const char* page : {"http://paper.test/s?q=", "http://paper.test/s?q=abc", "http://paper.test/t?w=1"})
+        transport().onURL(page, ScriptedTransport::Reply::text("<p>已提交</p>", "text/html"));
+    struct Step {
+        const char* before;  // run in the page first
+        const char* tap;
+        const char* sent;    // the address sent, "" for none
+        const char* logged;  // by the handlers, when nothing was sent
+    } steps[] = {
+        {"", "send", "", "attribute,listener"},  // the attribute's false stops it
+        {"", "go", "", "attribute,listener"},    // the other form's listener prevents it
+        {"allow = true", "go", "http://paper.test/t?w=1", ""},
+        {"", "direct", "http://paper.test/s?q=", ""},  // a script's submit fires no event: the empty field goes
+        {"document.getElementById('q').value = 'abc'", "send", "http://paper.test/s?q=abc", ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.tap);
+        js(step.before);
+        const std::size_t asked = delegate->asked.size();
+        tap(step.tap);
+        if (!*step.sent) {
+            EXPECT_EQ(js("log.join()"), step.logged);
+            EXPECT_EQ(delegate->asked.size(), asked);
+            continue;
+        }
+        ASSERT_EQ(delegate->asked.size(), asked + 1);
+        EXPECT_EQ(delegate->asked.back().url, step.sent);
+        EXPECT_EQ(delegate->asked.back().type, UIWebViewNavigationTypeFormSubmitted);
+        EXPECT_EQ(transport().requests().back().url, step.sent);
+        webView->goBack();
+        pump();
+    }
+}
+
+// Before: a tap whose handler called form.submit() a thousand times sent the form 81 times: each
+// send waited on the main loop and stopped the one before only after its request had gone.
+TEST_F(WebFormTest, OneTapSendsAtMostOneForm)
+{
+    open("http://paper.test/many.html",
+         "<body><form id='f' action='/s'><input name='q' value='1'></form>"
+         "<p id='many' onclick=\"for (var i = 0; i < 1000; i++) document.getElementById('f').submit();\">提交</p>"
+         "<p id='then' onclick=\"document.getElementById('f').submit(); location.href = "
+         "'/other.html';\">转到</p></body>");
+    transport().onURL("http://paper.test/s?q=1", ScriptedTransport::Reply::text("<p>s</p>", "text/html"));
+    transport().onURL("http://paper.test/other.html", ScriptedTransport::Reply::text("<p>o</p>", "text/html"));
+    auto sent = [&](const std::string& url) {
+        const auto requests = transport().requests();
+        return std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.url == url; });
+    };
+    tap("many");
+    pumpAndAdvance(3, 0.5);
+    EXPECT_EQ(sent("http://paper.test/s?q=1"), 1);
+    EXPECT_EQ(delegate->asked.size(), 2u) << "the page, then the form once";
+
+    webView->goBack();
+    pump();
+    tap("then");
+    pumpAndAdvance(3, 0.5);
+    EXPECT_EQ(sent("http://paper.test/s?q=1"), 1) << "the later navigation replaced the send";
+    EXPECT_EQ(sent("http://paper.test/other.html"), 1);
+}
+
+// Before: libxml2 closed a form at a form tag inside it, so the controls after that tag went with
+// the inner form. As in a browser, the inner tag is ignored and the outer form is sent.
+TEST_F(WebFormTest, AFormTagInsideAFormIsIgnored)
+{
+    const char* const pages[] = {
+        "<form id='outer' action='/outer'><input name='a' value='1'>"
+        "<form id='inner' action='/inner'><input name='b' value='2'><button id='send'>提交</button></form>"
+        "<input name='c' value='3'></form>",
+        "<form id='outer' action='/outer'><input name='a' value='1'><div>"
+        "<form id='inner' action='/inner'><input name='b' value='2'><button "
+        "id='send'>提交</button></form></div></form>",
+    };
+    transport().onURL("http://paper.test/outer?a=1&b=2", ScriptedTransport::Reply::text("<p>o</p>", "text/html"));
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        open("http://paper.test/nested.html",
+             std::string("<body>") + page + "<script>var s = '<form>';</script></body>");
+        EXPECT_EQ(js("document.getElementsByTagName('form').length"), "1");
+        EXPECT_EQ(js("String(document.getElementById('inner'))"), "null");
+        tap("send");
+        pump();
+        EXPECT_EQ(delegate->asked.back().url, "http://paper.test/outer?a=1&b=2");
+    }
+}
+
+// Before: a select of 10,000 options opened a sheet of 10,000 buttons, scrolled to its end.
+TEST_F(WebFormTest, ALongSelectOpensAtItsChoiceWithOnlyTheRowsOnScreen)
+{
+    std::string html = "<body><select id='n' name='n' onchange='document.title = this.value'>";
+    for (int i = 0; i < 10000; ++i)
+        html += "<option value='" + std::to_string(i) + "'" + (i == 7000 ? " selected" : "") + ">第" +
+                std::to_string(i) + "站</option>";
+    show(html + "</select></body>");
+    tap("n");
+    ASSERT_EQ(visibleAlerts().size(), 1u);
+    auto sheet = std::dynamic_pointer_cast<SelectSheet>(visibleAlerts().front());
+    ASSERT_TRUE(sheet);
+    auto table = sheet->table();
+    const auto rows = table->indexPathsForVisibleRows();
+    EXPECT_LE(rows.size(), 12u);
+    EXPECT_LE(table->visibleCells().size(), 12u) << "cells for the rows on screen only";
+    EXPECT_TRUE(std::find(rows.begin(), rows.end(), NSIndexPath::indexPathForRow(7000, 0)) != rows.end());
+    EXPECT_TRUE(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(7000, 0))->textLabel()->font.bold());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(7001, 0))->textLabel()->font.bold());
+
+    // A finger on the row below the chosen one picks it.
+    const CGRect row =
+        table->convertRectToView(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(7001, 0)), nullptr);
+    const CGPoint at{CGRectGetMidX(row), CGRectGetMidY(row)};
+    input.fingerDown(at);
+    input.fingerUp(at);
+    pumpAndAdvance(2, 0.5);
+    EXPECT_TRUE(visibleAlerts().empty());
+    EXPECT_EQ(js("document.title"), "7001");
+}
+
+// Before: each key typed into a textarea laid the whole page out again, and a long one took
+// seconds to open (350,000 characters: 15.7 s), its editor laid out first at no width, a
+// character a line. The page is laid out once (its pictures' sizes are asked for once per
+// layout), and the editor lays its text out once when it opens and once a key.
+TEST_F(WebFormTest, TypingIntoALongTextareaLaysNothingOutAgain)
+{
+    int layouts = 0;
+    webView->imageSizeProvider = [&layouts](const std::string&) -> std::optional<CGSize> {
+        ++layouts;
+        return CGSizeMake(40, 30);
+    };
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "夜市灯火，";
+    show("<body><img src='a.png'><p>留言</p><textarea id='t' name='t' rows='6'>" + text + "</textarea></body>");
+    const int laidOut = layouts;
+    EXPECT_GE(laidOut, 1);
+    std::size_t units = realEngineUnitsLaidOut();
+    tap("t");
+    ASSERT_TRUE(std::dynamic_pointer_cast<UITextView>(webView->controlEditor()));
+    EXPECT_LT(realEngineUnitsLaidOut() - units, 110000u) << "the editor lays its text out once, at its width";
+    units = realEngineUnitsLaidOut();
+    input.typeText("好", true);
+    EXPECT_LT(realEngineUnitsLaidOut() - units, 110000u) << "a key lays out the editor's text, not the page";
+    EXPECT_EQ(layouts, laidOut);
+    EXPECT_EQ(js("document.getElementById('t').value.length"), "100001");
 }
 
 }  // namespace NW_UNITY_ID

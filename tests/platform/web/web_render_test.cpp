@@ -7,6 +7,7 @@
 
 #include "platform/graphics/image_tools.hpp"
 #include "platform/graphics/text_layout.hpp"
+#include "platform/graphics/text_work.hpp"
 #include "platform/ui/render.hpp"
 #include "tests/platform/web/web_test_support.hpp"
 
@@ -258,6 +259,29 @@ TEST_F(WebRenderTest, RemotePicturesArriveThroughTheImageLoader)
     // Asked for when the page was laid out: the first drawing already has it.
     pump();
     expectPixels(draw(), {{CGRectGetMidX(red), CGRectGetMidY(red), kRed}, {CGRectGetMidX(missing), CGRectGetMidY(missing), kGrey}});
+}
+
+// Before: a paragraph of many colours went to the text engine whole for every frame, and Pango
+// applies the colours to each run of each line from the start of their list: a paragraph of
+// 20,000 spans took seconds a frame. A long text box hands it only the lines of the part drawn.
+TEST_F(WebRenderTest, ALongParagraphOfManyColoursDrawsOnlyTheLinesOnScreen)
+{
+    std::string html = "<body><p style='text-indent:2em'>";
+    for (int i = 0; i < 2000; ++i) html += "<span style='color:#f00'>夜市</span><span style='color:#00f'>灯火</span>";
+    show(html + "</p></body>");
+    const CGFloat height = webView->scrollView()->contentSize().height;
+    ASSERT_GT(height, 2000);
+    for (const CGFloat y : {CGFloat(0), std::floor(height / 2)}) {
+        SCOPED_TRACE(y);
+        webView->scrollView()->setContentOffset({0, y});
+        const std::uint64_t before = textRunsLaidOutToDraw();
+        const auto shot = draw();
+        EXPECT_LT(textRunsLaidOutToDraw() - before, 400u)
+            << "the runs of the lines on screen, not the paragraph's 4,000";
+        const CGRect screen = CGRectMake(0, 0, 320, 480);
+        EXPECT_GT(pixelsNear(shot, screen, 255, 0, 0, 60), 1000);
+        EXPECT_GT(pixelsNear(shot, screen, 0, 0, 255, 60), 1000);
+    }
 }
 
 }  // namespace NW_UNITY_ID

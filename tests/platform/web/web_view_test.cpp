@@ -83,8 +83,11 @@ TEST_F(WebTest, ARefusedNavigationLoadsNothing)
     transport().clearRecord();
     delegate->events.clear();
 
+    // Each on a turn of its own: a later navigation replaces one that has not started.
     webView->clickElement(webView->document()->elementById("l"));
+    pump();
     js("location.href = 'http://paper.test/y'");
+    pump();
     webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString("http://paper.test/y")));
     pump();
 

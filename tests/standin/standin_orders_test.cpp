@@ -336,8 +336,8 @@ TEST_F(StandinOrdersTest, ARegisteredMemberHasAnIdNoFixtureMemberAnswers)
     const std::string fixtureLogin =
         first(call("set.member.login", {{"username", "13912340000"}, {"password", "xin2026"}}))["userid"].dump();
     EXPECT_EQ(fixtureLogin, "10099");
-    for (const auto& address : call("get.onlineshop.myaddresslist", {{"userid", fixtureLogin}}, "mall")["data"])
-        EXPECT_NE(address["receivename"], "新读者");
+    const Json addresses = call("get.onlineshop.myaddresslist", {{"userid", fixtureLogin}}, "mall");
+    for (const auto& address : addresses["data"]) EXPECT_NE(address["receivename"], "新读者");
 }
 
 TEST_F(StandinOrdersTest, OrdersListNewestMadeFirstAndARepeatIsTheUnpaidOrder)

@@ -565,12 +565,13 @@ void EPUBReadMainViewController::startTimerTime()
 {
     if (!timerTime) {
         std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
-        timerTime = NSTimer::scheduledTimerWithTimeInterval(kClockInterval, shared_from_this(),
-                                                            nw::weakCall(weak, &EPUBReadMainViewController::timeChange),
-                                                            Json(), true);
+        timerTime = NSTimer::scheduledTimerWithTimeInterval(
+            kClockInterval, nullptr, nw::weakCall(weak, &EPUBReadMainViewController::timeChange), Json(), true);
     }
     timeChange();
 }
+
+EPUBReadMainViewController::~EPUBReadMainViewController() { closeTimerTime(); }
 
 void EPUBReadMainViewController::closeTimerTime()
 {

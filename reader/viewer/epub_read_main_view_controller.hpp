@@ -79,8 +79,10 @@ public:
     std::shared_ptr<UIButton> btnBack, btnSearch, btnFileInfo, btnCatalog, btnProgress, btnOption;
     std::shared_ptr<UIPageViewController> pageViewController;
     std::shared_ptr<nw::ProgressHud> m_msg;
+    // The page clock. It holds no target: the reader stops it when it goes, however it is left.
     std::shared_ptr<NSTimer> timerTime;
 
+    ~EPUBReadMainViewController() override;
     void init() override;
     // ---- UIViewController
     void viewDidLoad() override;

@@ -1,11 +1,12 @@
 // The reader as a member meets it: a real book (made by the stand-in's book script) opens on its
 // first page, the bars hide one second later on the virtual clock, a drag turns into the next
 // chapter while a short one is cancelled and moves nothing, a tap in the middle brings the bars
-// back, and back hands the reading time over. A page asks no server for the book's pictures. A book
-// that cannot be opened keeps its message, its book folder goes, and whatever its buttons open,
-// back stays on screen and works.
+// back, and back hands the reading time over. A page asks no server for the book's pictures. A
+// reader left without its back is freed. A book that cannot be opened keeps its message, its book
+// folder goes, and whatever its buttons open, back stays on screen and works.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -120,6 +121,25 @@ TEST_F(ReaderScreenTest, APageAsksNoServerForItsPictures)
     EXPECT_EQ(page->pageWebView->stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('img').length"),
               "10");
     for (const auto& request : transport().requests()) ADD_FAILURE() << "asked for " << request.url;
+}
+
+TEST_F(ReaderScreenTest, AReaderLeftWithoutItsBackIsFreed)
+{
+    // Guards a reader kept alive by its own page clock once another screen takes the window.
+    std::weak_ptr<EPUBReadMainViewController> weakReader;
+    std::weak_ptr<UIWebView> weakPage;
+    {
+        auto reader = openReader("pictures.epub");
+        settle();
+        auto page = shownPage(*reader);
+        ASSERT_TRUE(page);
+        weakReader = reader;
+        weakPage = page->pageWebView;
+    }
+    window->setRootViewController(UIViewController::make<UIViewController>());
+    settle();
+    EXPECT_TRUE(weakReader.expired());
+    EXPECT_TRUE(weakPage.expired());
 }
 
 TEST_F(ReaderScreenTest, ABookThatCannotBeOpenedKeepsItsMessageAndBack)

@@ -88,6 +88,11 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
 class Loaded : public UIWebViewDelegate {
 public:
     bool done = false;
+    // The chapter's scripts run (the search needs them) but may not take the view elsewhere.
+    bool shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest&, UIWebViewNavigationType) override
+    {
+        return !webView.navigationStartedByPage();
+    }
     void webViewDidFinishLoad(UIWebView&) override { done = true; }
     void didFailLoadWithError(UIWebView&, const nw::HttpError&) override { done = true; }
 };

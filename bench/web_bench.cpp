@@ -82,6 +82,7 @@ void layText(benchmark::State& state, const Page& page)
 void drawPage(benchmark::State& state, const Page& page)
 {
     auto webView = UIView::make<UIWebView>(CGRectMake(0, 0, kViewport, 568));
+    webView->pageScriptsEnabled = false;  // the page is only drawn: nothing in it runs or navigates
     webView->loadHTMLString(page.html, std::nullopt);
     RunLoop::main().runUntilIdle();
     for (auto _ : state) benchmark::DoNotOptimize(snapshotView(webView, 2));

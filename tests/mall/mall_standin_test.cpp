@@ -243,8 +243,8 @@ TEST_F(MallStandinTest, BackFromThePaymentAnotherAddressIsOrderedAndPaid)
     EXPECT_EQ(payment->totalPrice, "168.00");
     AlipayStandIn::scriptOutcome("9000");
     tapView(payment->verifyView->verifyBtn);
-    ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<ZhiFuResultViewController>(onTop()) != nullptr; },
-                          10.0));
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::dynamic_pointer_cast<ZhiFuResultViewController>(onTop()) != nullptr; }, 10.0));
     EXPECT_TRUE(std::dynamic_pointer_cast<ZhiFuResultViewController>(onTop())->paid());
     EXPECT_EQ(callsNamed("set.onlineshop.createorder").size(), 2u);
     const auto reports = callsNamed("get.onlineshop.orderpay");

@@ -91,17 +91,16 @@ void OrderDeductions::giveBack(DeductionRow row)
 bool OrderDeductions::dropUnoffered(const RQSureOrderModel& offer)
 {
     bool dropped = false;
-    if (redPacketID != 0 && !(shown(offer, DeductionRow::redPacket) &&
-                              listed(offer.packagedata, coupons::kRedPacketAmountKey, coupons::kRedPacketIdKey,
-                                     redPacketID))) {
+    if (redPacketID != 0 &&
+        !(shown(offer, DeductionRow::redPacket) &&
+          listed(offer.packagedata, coupons::kRedPacketAmountKey, coupons::kRedPacketIdKey, redPacketID))) {
         giveBack(DeductionRow::redPacket);
         redPrice = 0;
         redPacketID = 0;
         dropped = true;
     }
-    if (couponID != 0 &&
-        !(shown(offer, DeductionRow::coupon) &&
-          listed(offer.coupondata, coupons::kCouponAmountKey, coupons::kCouponIdKey, couponID))) {
+    if (couponID != 0 && !(shown(offer, DeductionRow::coupon) &&
+                           listed(offer.coupondata, coupons::kCouponAmountKey, coupons::kCouponIdKey, couponID))) {
         giveBack(DeductionRow::coupon);
         couponPrice = 0;
         couponID = 0;

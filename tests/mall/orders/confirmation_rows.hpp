@@ -22,8 +22,7 @@ inline std::shared_ptr<UITableViewCell> confirmationRow(WMVerifyOrderViewControl
 }
 
 // Taps the row and lets the push it makes finish; the screen then on top.
-inline std::shared_ptr<UIViewController> tapConfirmationRow(WMVerifyOrderViewController& screen, long section,
-                                                           long row)
+inline std::shared_ptr<UIViewController> tapConfirmationRow(WMVerifyOrderViewController& screen, long section, long row)
 {
     auto cell = confirmationRow(screen, section, row);
     if (!cell) return nullptr;

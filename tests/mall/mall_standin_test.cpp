@@ -115,6 +115,14 @@ TEST_F(MallStandinTest, FromTheHomePageToCheckout)
     EXPECT_EQ(opened.back().second["shopCartIndex"], (Json{1, 0}));
 }
 
+// One tin of the tea, as the cart hands it to the confirmation.
+Json teaLine()
+{
+    return {{"goodsid", 101},    {"pvids", "12"},     {"quantity", 1},
+            {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 罐装"},
+            {"attrname", "250g"}};
+}
+
 // The confirmation against the stand-in: the default address and offer, another address picked,
 // a coupon, and the order created at the server's amount.
 TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
@@ -122,13 +130,10 @@ TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
     orders::registerOrderScreens();
     record("ZhiFuStyleViewController");
     signIn();
-    const Json tea = {{"goodsid", 101},    {"pvids", "12"},     {"quantity", 1},
-                      {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 罐装"},
-                      {"attrname", "250g"}};
     auto root = UIViewController::make<UIViewController>();
     auto navigation = show(root);
     auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
-        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({tea})}}));
+        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({teaLine()})}}));
     ASSERT_TRUE(screen);
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(pumpUntil([&] { return screen->SureModel != nullptr; }, 10.0));
@@ -178,12 +183,9 @@ TEST_F(MallStandinTest, BackFromThePaymentAnotherAddressIsOrderedAndPaid)
     payment::PaymentBridge::shared().reset();
     AlipayStandIn::reset();
     signIn();
-    const Json tea = {{"goodsid", 101},    {"pvids", "12"},     {"quantity", 1},
-                      {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 罐装"},
-                      {"attrname", "250g"}};
     auto navigation = show(UIViewController::make<UIViewController>());
     auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
-        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({tea})}}));
+        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({teaLine()})}}));
     ASSERT_TRUE(screen);
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(pumpUntil([&] { return screen->SureModel != nullptr; }, 10.0));

@@ -284,7 +284,8 @@ void WMVerifyOrderViewController::requestOrderSure()
                                     const Json record = acceptedFirst(reply, error);
                                     if (!record.is_object()) return self->uncover();
                                     self->SureModel = nw::modelOfDictionary<RQSureOrderModel>(record);
-                                    // What an unpaid order of this screen holds is no longer offered.
+                                    // A deduction the new offer no longer holds (one an unpaid order
+                                    // made here took, say) goes.
                                     self->deductions.dropUnoffered(*self->SureModel);
                                     self->tableView->reloadData();
                                     self->deductions.workOutAllowance(*self->SureModel);

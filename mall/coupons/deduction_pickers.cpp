@@ -337,8 +337,9 @@ void DeductionPicker::answerOnce(money::Cents amount, std::int64_t id)
 
 nw::coupons::DeductionPicker::Kind MyCouponsViewController::kind() const
 {
-    return {"我的优惠券",    "get.onlineshop.mycoupon", nw::coupons::kCouponAmountKey, "ucid",         "youhuiquan_now",
-            "youhuiquan_ex", "youhuiquan_wu",           "暂无任何优惠券", "CouponExplain"};
+    return {"我的优惠券",     "get.onlineshop.mycoupon", nw::coupons::kCouponAmountKey, nw::coupons::kCouponIdKey,
+            "youhuiquan_now", "youhuiquan_ex",           "youhuiquan_wu",               "暂无任何优惠券",
+            "CouponExplain"};
 }
 
 void MyCouponsViewController::fillRow(RQRedCouponsCell& cell, const Json& entry) const
@@ -465,7 +466,7 @@ void MyCouponsViewController::resultConfirmed()
 nw::coupons::DeductionPicker::Kind MyRedEnvelopeViewController::kind() const
 {
     return {"我的红包",    "get.onlineshop.myredpacket",
-            nw::coupons::kRedPacketAmountKey, "myrpid",
+            nw::coupons::kRedPacketAmountKey, nw::coupons::kRedPacketIdKey,
             "hongbao_now", "hongbao_ex",
             "hongbao_wu",  "暂无任何红包",
             "RedExplain"};

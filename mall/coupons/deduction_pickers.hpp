@@ -61,9 +61,11 @@ struct HeldLists {
 // or none.
 std::optional<std::vector<Json>> countedEntries(const Json& reply, bool failed);
 
-// Where an order's coupons and red packets carry their amounts (yuan).
+// Where an order's coupons and red packets carry their amounts (yuan) and their ids.
 inline constexpr const char* kCouponAmountKey = "couponprices";
 inline constexpr const char* kRedPacketAmountKey = "rpmoney";
+inline constexpr const char* kCouponIdKey = "ucid";
+inline constexpr const char* kRedPacketIdKey = "myrpid";
 
 // The entries of an order's list that may be used: dictionaries whose amount under `amountKey`
 // reads as more than 0. One of 0 or less, or none, is never offered.

@@ -87,7 +87,18 @@ bool linkTargetInside(const std::vector<std::string>& linkParts, const std::stri
     return true;
 }
 
-// Everything one extraction changed on disk, so that a failed one can be taken back.
+// Where a path lies with the links on its way resolved (the last name itself is not followed), so
+// that two names of one file, one of them through a link, are known as one.
+std::filesystem::path placeOf(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    auto parent = std::filesystem::weakly_canonical(path.parent_path(), ec);
+    return ec ? path : parent / path.filename();
+}
+
+// Everything one extraction changed on disk, so that a failed one can be taken back. Places are
+// kept with the links on their way resolved: the folders on the way are real ones that stay while
+// the extraction runs, so each place still names the same thing when the links are gone again.
 class Undo {
 public:
     ~Undo() { commit(); }
@@ -104,31 +115,38 @@ public:
         }
         for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
             if (!std::filesystem::create_directory(*it, ec) || ec) return false;
-            folders_.push_back(*it);
+            folders_.push_back(placeOf(*it));
         }
         return std::filesystem::is_directory(folder, ec);
     }
 
-    // Moves a file or link that is in the way aside (a folder in the way stays and fails the write).
+    // Clears the way for a file or link: one this extraction made goes (a later entry of the same
+    // name replaces it), one that was there before is moved aside until the end (a folder in the
+    // way stays and fails the write).
     bool setAside(const std::filesystem::path& path)
     {
         std::error_code ec;
         auto status = std::filesystem::symlink_status(path, ec);
         if (!std::filesystem::exists(status)) return true;
         if (std::filesystem::is_directory(status)) return true;
+        const auto place = placeOf(path);
+        if (auto own = std::find(made_.begin(), made_.end(), place); own != made_.end()) {
+            made_.erase(own);
+            return std::filesystem::remove(place, ec) && !ec;
+        }
         for (int n = 0; n < 1000; ++n) {
-            std::filesystem::path aside = path;
+            std::filesystem::path aside = place;
             aside += ".unzip-old-" + std::to_string(n);
             if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
-            std::filesystem::rename(path, aside, ec);
+            std::filesystem::rename(place, aside, ec);
             if (ec) return false;
-            asides_.emplace_back(path, aside);
+            asides_.emplace_back(place, aside);
             return true;
         }
         return false;
     }
 
-    void made(const std::filesystem::path& path) { made_.push_back(path); }
+    void made(const std::filesystem::path& path) { made_.push_back(placeOf(path)); }
 
     void rollBack()
     {

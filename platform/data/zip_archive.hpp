@@ -6,9 +6,11 @@
 // a ".." component, an encrypted entry, or a link whose target is absolute or leads outside the
 // folder fails the whole extraction with nothing written. While writing, every path is checked
 // again after links on disk are resolved, so no file or link ever lands outside the folder. A name
-// ending in "/" is a folder; backslashes count as separators. Existing files are overwritten. An
+// ending in "/" is a folder; backslashes count as separators. Existing files are overwritten, and
+// so is a file an earlier entry wrote when the archive names it again (also through a link). An
 // extraction that stops part way (a refused or corrupt entry, a write that fails) takes back what
-// it did: the files, links and folders it made go, and the files it replaced come back.
+// it did: the files, links and folders it made go, and only the files that were there before it
+// come back.
 // Failures give false and an error text; bad archives never crash.
 //
 // Extraction is capped (ZipLimits): the number of entries is checked before anything is written,

@@ -29,6 +29,10 @@
 #include "mall/orders/older/refund_view_controller.hpp"
 #include "mall/orders/older/submit_order_view_controller.hpp"
 #include "mall/orders/payment/payment_bridge.hpp"
+#include "mall/orders/payment/zhi_fu_result_view_controller.hpp"
+#include "mall/orders/payment/zhi_fu_style_view_controller.hpp"
+#include "mall/coupons/deduction_pickers.hpp"
+#include "mall/orders/addresses/user_address_list_vc.hpp"
 #include "mall/orders/wallet/rq_payment_details_vc.hpp"
 #include "mall/orders/wallet/rq_wallet_view_controller.hpp"
 #include "platform/ui/refresh_control.hpp"
@@ -41,6 +45,7 @@
 #include "standin/fixtures.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
+#include "tests/mall/orders/confirmation_rows.hpp"
 #include "tests/support/standin_session.hpp"
 
 namespace nw::test {
@@ -110,6 +115,14 @@ TEST_F(MallStandinTest, FromTheHomePageToCheckout)
     EXPECT_EQ(opened.back().second["shopCartIndex"], (Json{1, 0}));
 }
 
+// One tin of the tea, as the cart hands it to the confirmation.
+Json teaLine()
+{
+    return {{"goodsid", 101},    {"pvids", "12"},     {"quantity", 1},
+            {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 罐装"},
+            {"attrname", "250g"}};
+}
+
 // The confirmation against the stand-in: the default address and offer, another address picked,
 // a coupon, and the order created at the server's amount.
 TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
@@ -117,13 +130,10 @@ TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
     orders::registerOrderScreens();
     record("ZhiFuStyleViewController");
     signIn();
-    const Json tea = {{"goodsid", 101},    {"pvids", "12"},     {"quantity", 1},
-                      {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 罐装"},
-                      {"attrname", "250g"}};
     auto root = UIViewController::make<UIViewController>();
     auto navigation = show(root);
     auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
-        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({tea})}}));
+        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({teaLine()})}}));
     ASSERT_TRUE(screen);
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(pumpUntil([&] { return screen->SureModel != nullptr; }, 10.0));
@@ -145,17 +155,103 @@ TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
     EXPECT_NE(number, "WM2026121641001");
     EXPECT_EQ(screen->orderID, number);
 
-    // Back from the payment, the same confirmation sent again leads to paying that order (the
-    // coupon it holds is its own), not to a refusal.
+    // Back from the payment, the confirmation asks the offer again: the coupon the unpaid order
+    // holds is offered no more and goes from the confirmation, and sent again the order is made
+    // at the amount shown, not refused.
     navigation->popToViewController(screen, false);
-    pump();
+    ASSERT_TRUE(pumpUntil([&] { return screen->deductions.couponID == 0; }, 10.0));
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥168.00");
     opened.clear();
     screen->verifyOrderBtnClicked();
     pump();
     advance(1.5);
     ASSERT_TRUE(pumpUntil([&] { return !opened.empty() && opened.back().first == "ZhiFuStyleViewController"; }, 10.0));
-    EXPECT_EQ(opened.back().second["orderID"], number);
-    EXPECT_EQ(opened.back().second["totalPrice"], "148.00");
+    EXPECT_NE(opened.back().second["orderID"], number);
+    EXPECT_EQ(opened.back().second["totalPrice"], "168.00");
+}
+
+// Guards going back from the payment and changing the order: the unpaid order holds the coupon
+// it was made with, so the stand-in offers it no more, yet the confirmation went on showing it
+// (and counting it) after another address was picked, and the order was refused with
+// "该优惠券不可用". As the member does it, with the finger: the coupon, "提交订单", back from the
+// payment, another address, "提交订单", "去付款".
+TEST_F(MallStandinTest, BackFromThePaymentAnotherAddressIsOrderedAndPaid)
+{
+    orders::registerOrderScreens();
+    payment::registerPaymentScreens();
+    payment::registerPayRecords();
+    payment::PaymentBridge::shared().reset();
+    AlipayStandIn::reset();
+    signIn();
+    auto navigation = show(UIViewController::make<UIViewController>());
+    auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
+        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({teaLine()})}}));
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(pumpUntil([&] { return screen->SureModel != nullptr; }, 10.0));
+    const auto onTop = [&] { return navigation->viewControllers().back(); };
+    // The payment screen on top with its parameters in, or none.
+    const auto paymentScreen = [&]() -> std::shared_ptr<ZhiFuStyleViewController> {
+        std::shared_ptr<ZhiFuStyleViewController> payment;
+        if (!pumpUntil(
+                [&] {
+                    payment = std::dynamic_pointer_cast<ZhiFuStyleViewController>(onTop());
+                    return payment && payment->alipayRecord.has_value();
+                },
+                10.0))
+            return nullptr;
+        return payment;
+    };
+    const auto submit = [&] {
+        tapView(screen->verifyView->verifyBtn);
+        advance(1.5);
+        return paymentScreen();
+    };
+
+    auto coupons = std::dynamic_pointer_cast<MyCouponsViewController>(tapDeductionRow(*screen, 2));
+    ASSERT_TRUE(coupons);
+    tapView(coupons->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    tapView(coupons->navView->rightButton);
+    advance(1.0);
+    ASSERT_EQ(onTop(), screen);
+    EXPECT_EQ(deductionRowText(*screen, 2), "-￥20.00");
+    auto payment = submit();
+    ASSERT_TRUE(payment);
+    EXPECT_EQ(payment->totalPrice, "148.00");
+    const std::string held = payment->orderID;
+
+    // Back on the confirmation the offer is asked again: the coupon is the unpaid order's now, so
+    // the row offers the other one and counts none.
+    tapView(payment->navView->leftButton);
+    advance(1.0);
+    ASSERT_EQ(onTop(), screen);
+    EXPECT_TRUE(pumpUntil([&] { return screen->verifyView->amountLB()->text() == "合计：￥168.00"; }, 10.0));
+    EXPECT_EQ(deductionRowText(*screen, 2), "暂未使用");
+    EXPECT_EQ(callsNamed("get.onlineshop.ordersure").size(), 2u);
+    auto addresses = std::dynamic_pointer_cast<UserAddressListVC>(
+        tapConfirmationRow(*screen, WMVerifyOrderViewController::addressSection, 0));
+    ASSERT_TRUE(addresses);
+    ASSERT_TRUE(pumpUntil([&] { return addresses->userAddressModelArray.size() == 3; }, 10.0));
+    tapView(addresses->myTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+    advance(1.0);
+    ASSERT_EQ(onTop(), screen);
+    ASSERT_TRUE(pumpUntil([&] { return screen->SureModel->address()->addressid == 502; }, 10.0));
+    EXPECT_EQ(deductionRowText(*screen, 2), "暂未使用");
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥168.00");
+
+    payment = submit();
+    ASSERT_TRUE(payment);
+    EXPECT_NE(payment->orderID, held);
+    EXPECT_EQ(payment->totalPrice, "168.00");
+    AlipayStandIn::scriptOutcome("9000");
+    tapView(payment->verifyView->verifyBtn);
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::dynamic_pointer_cast<ZhiFuResultViewController>(onTop()) != nullptr; }, 10.0));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZhiFuResultViewController>(onTop())->paid());
+    EXPECT_EQ(callsNamed("set.onlineshop.createorder").size(), 2u);
+    const auto reports = callsNamed("get.onlineshop.orderpay");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["params"].value("orderid", ""), payment->orderID);
 }
 
 // Every goods the mall's lists and ads offer opens a detail answer of its own, and every picture

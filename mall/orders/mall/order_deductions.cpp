@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mall/coupons/deduction_pickers.hpp"
+#include "platform/core/values.hpp"
 
 namespace nw::orders {
 
@@ -17,6 +18,14 @@ std::int64_t ownPurse(const RQSureOrderModel& offer) { return std::max<std::int6
 bool worthMoreThanAFen(std::int64_t purse, double rate) { return static_cast<double>(purse) * 100 > rate; }
 
 std::string minusYuan(money::Cents amount) { return "-￥" + money::yuanTextTwoDecimals(amount); }
+
+// Whether the offer's list (of the row's kind) holds an entry with that id that may be used.
+bool listed(const Json& entries, const char* amountKey, const char* idKey, std::int64_t id)
+{
+    for (const auto& entry : coupons::offeredEntries(entries, amountKey))
+        if (integerValue(objectForKey(entry, idKey)) == id) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -77,6 +86,38 @@ void OrderDeductions::giveBack(DeductionRow row)
     case DeductionRow::coupon: goodsTotal += couponPrice; break;
     case DeductionRow::gold: goodsTotal += goldPrice; break;
     }
+}
+
+bool OrderDeductions::dropUnoffered(const RQSureOrderModel& offer)
+{
+    bool dropped = false;
+    if (redPacketID != 0 &&
+        !(shown(offer, DeductionRow::redPacket) &&
+          listed(offer.packagedata, coupons::kRedPacketAmountKey, coupons::kRedPacketIdKey, redPacketID))) {
+        giveBack(DeductionRow::redPacket);
+        redPrice = 0;
+        redPacketID = 0;
+        dropped = true;
+    }
+    if (couponID != 0 && !(shown(offer, DeductionRow::coupon) &&
+                           listed(offer.coupondata, coupons::kCouponAmountKey, coupons::kCouponIdKey, couponID))) {
+        giveBack(DeductionRow::coupon);
+        couponPrice = 0;
+        couponID = 0;
+        dropped = true;
+    }
+    if (goldType == 1 || goldType == 2) {
+        const std::int64_t purse = goldType == 1 ? ownPurse(offer) : familyPurse(offer);
+        if (!shown(offer, DeductionRow::gold) || !available(offer, DeductionRow::gold) || purse < useGlodNum) {
+            giveBack(DeductionRow::gold);
+            goldPrice = 0;
+            goldType = 0;
+            useGlodNum = 0;
+            goldLab.clear();
+            dropped = true;
+        }
+    }
+    return dropped;
 }
 
 std::string OrderDeductions::answerRedPacket(money::Cents amount, std::int64_t id)

@@ -47,6 +47,10 @@ struct OrderDeductions {
 
     // Before the row's picker opens: its deduction goes back onto the total.
     void giveBack(DeductionRow row);
+    // After a new offer: each chosen deduction it no longer offers goes, its amount back onto the
+    // total (a red packet or coupon its list no longer holds, gold its purse no longer covers, or
+    // the row no longer shown). True when one went.
+    bool dropUnoffered(const RQSureOrderModel& offer);
     // The pickers' answers; each gives the row's new text.
     std::string answerRedPacket(money::Cents amount, std::int64_t id);
     std::string answerCoupon(money::Cents amount, std::int64_t id);

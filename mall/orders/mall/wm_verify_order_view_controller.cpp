@@ -284,6 +284,9 @@ void WMVerifyOrderViewController::requestOrderSure()
                                     const Json record = acceptedFirst(reply, error);
                                     if (!record.is_object()) return self->uncover();
                                     self->SureModel = nw::modelOfDictionary<RQSureOrderModel>(record);
+                                    // A deduction the new offer no longer holds (one an unpaid order
+                                    // made here took, say) goes.
+                                    self->deductions.dropUnoffered(*self->SureModel);
                                     self->tableView->reloadData();
                                     self->deductions.workOutAllowance(*self->SureModel);
                                     self->deductions.freight =
@@ -451,7 +454,11 @@ void WMVerifyOrderViewController::verifyOrderBtnClicked()
     std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
     auto order = nw::orders::submissionOf(sharedAs<WMVerifyOrderViewController>(), goodsArr);
     order.finished = [weak] {
-        if (auto self = weak.lock()) self->verifyView->verifyBtn->userInteractionEnabled = true;
+        auto self = weak.lock();
+        if (!self) return;
+        self->verifyView->verifyBtn->userInteractionEnabled = true;
+        // Once an order is made, coming back here asks the offer again.
+        if (!self->orderID.empty()) self->refresh = 1;
     };
     // Only a member whose identity is on record is told so; the others' order goes without a word.
     nw::orders::submitOrder(sharedAs<UIViewController>(), identityState == 1 ? kCertifiedNotice : "", std::move(order));

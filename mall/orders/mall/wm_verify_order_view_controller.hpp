@@ -11,11 +11,12 @@
 //
 // Calls: "get.onlineshop.ordersure" ("products", "addressid": 0 for the default address) when
 // opened under the "加载中" cover, and again each time the screen shows after the address list or
-// the identity screen was opened; "get.onlineshop.myidcardcheck" after it, under the cover for
-// cross-border goods.
+// the identity screen was opened or an order was made here; "get.onlineshop.myidcardcheck" after
+// it, under the cover for cross-border goods.
 // A failed or empty reply only removes the cover: the first time that leaves the no-address row,
 // no deductions and an empty notice; later, the offer shown stays. Chosen deductions stay across
-// reloads.
+// reloads while the new offer still offers them; one it no longer offers (the coupon an unpaid
+// order made here holds, say) goes, its amount back on the total.
 //
 // "提交订单" without an address alerts "请填写收货地址". Cross-border goods without an identity on
 // record first show a card asking for the receiver's legal name and ID number, whose "确定" opens

@@ -16,6 +16,7 @@
 #include "platform/ui/touch.hpp"
 #include "standin/server.hpp"
 #include "tests/mall/mall_test.hpp"
+#include "tests/mall/orders/confirmation_rows.hpp"
 
 namespace nw::test {
 namespace {
@@ -331,32 +332,6 @@ TEST_F(OrderConfirmationTest, PickedDeductionsReachTheBarAndTheOrder)
     EXPECT_EQ(sent[0]["myrpid"], 0);
     EXPECT_EQ(sent[0]["goldtype"], 1);
     EXPECT_EQ(sent[0]["useglod"], 500);
-}
-
-// A row of the confirmation's deductions (section 2), scrolled into view.
-std::shared_ptr<UITableViewCell> deductionRow(WMVerifyOrderViewController& screen, long row)
-{
-    screen.tableView->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(row, 2), UITableViewScrollPositionTop, false);
-    RunLoop::main().runUntilIdle();
-    return screen.tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 2));
-}
-
-// Taps the row and lets the picker's push finish; the screen then on top.
-std::shared_ptr<UIViewController> tapDeductionRow(WMVerifyOrderViewController& screen, long row)
-{
-    auto cell = deductionRow(screen, row);
-    if (!cell) return nullptr;
-    tapView(cell);
-    RunLoop::main().advance(1.0);
-    RunLoop::main().runUntilIdle();
-    auto navigation = screen.navigationController();
-    return navigation ? navigation->viewControllers().back() : nullptr;
-}
-
-std::string deductionRowText(WMVerifyOrderViewController& screen, long row)
-{
-    auto cell = std::dynamic_pointer_cast<SeeDetailCell>(deductionRow(screen, row));
-    return cell ? cell->labInstructions->text() : "";
 }
 
 // Guards who pays with family gold: the gold picker's family row answers only for the family

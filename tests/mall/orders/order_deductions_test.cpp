@@ -120,6 +120,48 @@ TEST(OrderDeductionsTest, TheLastAnswersAreWhatTheOrderCarries)
     EXPECT_EQ(deductions.rowText(record, DeductionRow::coupon), "-￥20.00");
 }
 
+// Guards a new offer against the deductions chosen under an earlier one: what it no longer offers
+// (a red packet or coupon gone from its list, gold its purse no longer covers, a row it no longer
+// shows) goes, its amount back on the total; what it still offers stays. Chosen under offer(900,
+// 0, 100): red packet 9 (5.00), coupon 7 (20.00) and 880 own gold (8.80) off 88.00.
+TEST(OrderDeductionsTest, ANewOfferDropsWhatItNoLongerOffers)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RQSureOrderModel&)> change;
+        bool dropped;
+        std::int64_t redPacketID, couponID;
+        long goldType;
+        money::Cents left;
+    } cases[] = {
+        {"the same offer", [](RQSureOrderModel&) {}, false, 9, 7, 1, 5420},
+        {"the coupon held elsewhere",
+         [](RQSureOrderModel& r) { r.coupondata = Json::array({{{"ucid", 8}, {"couponprices", 10}}}); }, true, 9, 0,
+         1, 7420},
+        {"no red packets", [](RQSureOrderModel& r) { r.packagedata = Json::array(); }, true, 0, 7, 1, 5920},
+        {"a purse below the gold used", [](RQSureOrderModel& r) { r.userglod = 879; }, true, 9, 7, 0, 6300},
+        {"order type 2", [](RQSureOrderModel& r) { r.ordertype = 2; }, true, 0, 0, 0, 8800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = offer(900, 0, 100);
+        OrderDeductions deductions;
+        deductions.goodsTotal = 8800;
+        deductions.workOutAllowance(before);
+        deductions.answerRedPacket(500, 9);
+        deductions.answerCoupon(2000, 7);
+        deductions.answerGold(1, before);
+        auto after = before;
+        c.change(after);
+        EXPECT_EQ(deductions.dropUnoffered(after), c.dropped);
+        EXPECT_EQ(deductions.redPacketID, c.redPacketID);
+        EXPECT_EQ(deductions.couponID, c.couponID);
+        EXPECT_EQ(deductions.goldType, c.goldType);
+        EXPECT_EQ(deductions.goodsTotal, c.left);
+        EXPECT_EQ(deductions.rowText(after, DeductionRow::gold) == "您用了880金币，抵8.80元", c.goldType == 1);
+    }
+}
+
 // Guards when the rows show and can be used: only order type 1 shows them; gold needs a purse
 // worth more than one fen, a family purse of -1 counts as empty, and an offer without a gold
 // rate offers no gold (it would pay the whole allowance for no gold at all).

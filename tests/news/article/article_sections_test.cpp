@@ -305,15 +305,23 @@ TEST_F(ArticleSectionsTest, TheStackMakesRoomForTheReporterAndAShortArticleFills
 TEST_F(ArticleSectionsTest, AGrowingSignUpPagePushesTheStackDown)
 {
     // Guards the action page of sign-up articles: loaded only as a web address (on the paper's own
-    // site with the member's token, as its other own pages are), laid out under the body, and the
-    // like button, reporter box and share row following it as it grows.
-    transport().onURL("http://m.test/signup.html", Reply::text("<html><body><p>报名</p></body></html>", "text/html"));
+    // site with the member's token, as its other own pages are, and never the member's id as it
+    // stands), laid out under the body, and the like button, reporter box and share row following
+    // it as it grows. The token is DES-CBC of the id with the test key, as openssl gives it:
+    // `printf 10086 | openssl enc -des-cbc -K 6162636431323334 -iv 6162636431323334 | xxd -p -u`.
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(Json{{"userid", "10086"}, {"userName", "晚报读者"}}, "infoDic");
+    defaults.setBool(true, "isLogin");
+    const std::string signUp = "http://m.test/signup.html?uid=16A9CD4490C36413";
+    transport().onURL(signUp, Reply::text("<html><body><p>报名</p></body></html>", "text/html"));
     auto page = openWithSections(Json::array(), Json::array(),
                                  {{"articletype", 2}, {"applyorsurvey", "http://m.test/signup.html"}, {"reporterid", 3}});
     pump();
-    EXPECT_EQ(page->actionWebView->request().value().URL().absoluteString(),
-              TQUser::webURl("http://m.test/signup.html").value_or(""));
-    EXPECT_NE(page->actionWebView->request().value().URL().absoluteString().find("?uid="), std::string::npos);
+    EXPECT_EQ(page->actionWebView->request().value().URL().absoluteString(), signUp);
+    std::vector<std::string> pages;
+    for (const auto& address : transport().requestedURLs())
+        if (address.rfind("http://m.test/signup", 0) == 0) pages.push_back(address);
+    EXPECT_EQ(pages, std::vector<std::string>{signUp});
     auto elsewhere = openWithSections(Json::array(), Json::array(),
                                       {{"articletype", 2}, {"applyorsurvey", "http://elsewhere.example/signup.html"}});
     EXPECT_EQ(elsewhere->actionWebView->request().value().URL().absoluteString(),

@@ -315,6 +315,56 @@ TEST_F(ZipTest, CapsCountTheBytesWrittenAndTakeBackTheExtraction)
     EXPECT_TRUE(unzipFile(cases[0].archive, scratch() / "plain", &error)) << error;
 }
 
+// Guards what a failed extraction leaves when the archive names one file twice (or once more
+// through a link): the copy the first entry wrote was set aside for the second and came back with
+// the roll-back, and a file that was there before, set aside through a link, stayed under its
+// aside name. The last entry of each archive is past its cap, so the extraction stops there.
+TEST_F(ZipTest, AFailedExtractionOfANameGivenTwiceLeavesNothingItWrote)
+{
+    const std::string link = "def link(z, name, target):\n"
+                             "    i = zipfile.ZipInfo(name); i.create_system = 3; i.external_attr = 0o120777 << 16\n"
+                             "    z.writestr(i, target)\n";
+    struct Case {
+        const char* what;
+        std::string body;
+        std::vector<std::string> before;  // files in the folder beforehand, each holding "OLD"
+        bool extracts;
+        std::vector<std::string> after;  // below the folder's parent afterwards
+    };
+    const std::string twice = "z.writestr('d', b'first'); z.writestr('d', b'0'*2000)";
+    const std::vector<Case> cases = {
+        {"one name twice", twice, {}, false, {}},
+        {"one name twice over a file there before", twice, {"d"}, false, {"book", "book/d"}},
+        {"a name given again through a link",
+         link + "z.writestr('first.txt', b'first'); link(z, 'here', '.'); z.writestr('here/first.txt', b'0'*2000)",
+         {}, false, {}},
+        {"a file there before replaced through a link",
+         link + "link(z, 'here', '.'); z.writestr('here/keep.txt', b'new'); z.writestr('bad', b'0'*2000)",
+         {"keep.txt"}, false, {"book", "book/keep.txt"}},
+        {"a folder made through a link",
+         link + "link(z, 'here', '.'); z.writestr('here/sub/x', b'x'); z.writestr('bad', b'0'*2000)", {}, false, {}},
+        {"one name twice, both good", "z.writestr('d', b'first'); z.writestr('d', b'second')", {}, true,
+         {"book", "book/d"}},
+    };
+    const ZipLimits limits{10, 1000, 10000};
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const auto& c = cases[n];
+        // (Python warns of the name given twice; it writes both entries.)
+        auto archive = pythonZip(scratch() / ("twice" + std::to_string(n) + ".zip"),
+                                 "import warnings; warnings.simplefilter('ignore')\n" + c.body);
+        auto folder = scratch() / "out" / "book";
+        for (const auto& name : c.before) writeFile(folder / name, "OLD");
+        std::string error;
+        EXPECT_EQ(unzipFile(archive, folder, &error, limits), c.extracts) << c.what << ": " << error;
+        EXPECT_EQ(listing(scratch() / "out"), c.after) << c.what;
+        for (const auto& name : c.before) EXPECT_EQ(readFile(folder / name), "OLD") << c.what;
+        if (c.extracts) {
+            EXPECT_EQ(readFile(folder / "d"), "second");
+        }
+        fs::remove_all(scratch() / "out");
+    }
+}
+
 TEST_F(ZipTest, AFreshFolderTakesThePlaceOnlyWhenComplete)
 {
     auto folder = scratch() / "cache" / "book";

@@ -17,6 +17,7 @@
 #include "standin/orders.hpp"
 #include "standin/rewards.hpp"
 #include "standin/sequence.hpp"
+#include "standin/writes.hpp"
 
 namespace nw::standin {
 
@@ -120,6 +121,7 @@ struct StandinState::Impl {
     Database database;
     Rewards rewards;
     Orders orders;
+    Writes writes;
 
     Impl(std::filesystem::path path, FixtureLookup lookup)
         : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file),
@@ -138,7 +140,15 @@ struct StandinState::Impl {
               [this](const std::string& member, Json& terms) { fillReceiveInfo(member, terms); },
               [this](const std::string& member, long long cents, const std::string& source, const std::string& title) {
                   trade(member, cents, source, title);
-              })
+              }),
+          writes(
+              database,
+              [this](const std::string& api, const std::string& method, const Json& given) {
+                  return fixture(api, method, given);
+              },
+              [this](const std::string& id) { return knownMember(id); },
+              [this](const std::string& id) { return memberById(id).has_value(); },
+              [this](const std::string& member, Json& row) { signWriting(member, row); }, timeNow)
     {
     }
 
@@ -155,6 +165,8 @@ struct StandinState::Impl {
     // ---- members
     std::optional<Json> memberByMobile(const std::string& mobile);
     std::optional<Json> memberById(const std::string& id);
+    // A member the state made, or one the fixtures answer a record for, exactly by its id.
+    bool knownMember(const std::string& id);
     Json memberRecord(const Json& member);
     void saveProfile(const Json& member, const Json& profile);
     bool passwordMatches(const Json& member, const std::string& password);
@@ -255,7 +267,8 @@ bool StandinState::open()
                   << "\n";
         return false;
     }
-    if (!createSequences(db) || !impl_->rewards.createTables() || !impl_->orders.createTables()) {
+    if (!createSequences(db) || !impl_->rewards.createTables() || !impl_->orders.createTables() ||
+        !impl_->writes.createTables()) {
         std::cerr << "nearwell-standin: the state " << impl_->file << " cannot be used: " << db.lastErrorMessage() << "\n";
         return false;
     }
@@ -287,6 +300,15 @@ std::optional<Json> StandinState::Impl::memberById(const std::string& id)
     auto rows = database.executeQuery("SELECT * FROM members WHERE CAST(id AS TEXT) = ?", {id});
     if (rows.empty()) return std::nullopt;
     return rows.front();
+}
+
+bool StandinState::Impl::knownMember(const std::string& id)
+{
+    if (memberById(id)) return true;
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto record = fixture("news", "get.member.information", Json{{"userid", id}});
+    const Json* found = record ? firstRecord(*record) : nullptr;
+    return found && text(*found, "userid") == id;
 }
 
 bool StandinState::Impl::passwordMatches(const Json& member, const std::string& password)
@@ -1335,6 +1357,7 @@ void StandinState::Impl::settlePictures(const std::string& method, const Json& g
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
 {
     impl_->orders.completeRefunds();
+    if (auto own = impl_->writes.answer(api, method, given)) return own;
     if (api == "mall") {
         if (auto own = impl_->orders.answer(method, given)) return own;
     }
@@ -1364,6 +1387,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     impl_->settleAddresses(method, given, reply, changed, !scripted);
     if (!scripted) impl_->settlePictures(method, given, reply, changed, uploads);
     impl_->rewards.settle(api, method, given, reply, changed, scripted);
+    impl_->writes.settle(api, method, given, reply, changed, scripted);
     return changed ? reply.dump() : body;
 }
 

@@ -1,0 +1,500 @@
+#include "standin/writes.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/data/database.hpp"
+#include "standin/fields.hpp"
+#include "standin/sequence.hpp"
+
+namespace nw::standin {
+
+namespace {
+
+// Kept speaks are numbered with the members' other writings.
+constexpr long long kFirstWriting = 900001;
+
+constexpr const char* kNoMember = "用户不存在";
+constexpr const char* kNotOwnComment = "只能删除自己的评论";
+constexpr const char* kNotOwnSpeak = "只能删除自己的发言";
+
+// The member a write speaks for.
+std::string memberOf(const Json& given)
+{
+    for (const char* name : {"userid", "UserID", "userId", "uid", "memberid", "releaseuid"}) {
+        std::string value = fieldText(given, name);
+        if (!value.empty()) return value;
+    }
+    return {};
+}
+
+// A guest's write names no member, "0" or "-1".
+bool isGuest(const std::string& member) { return member.empty() || member == "0" || member == "-1"; }
+
+std::string refusalText(int state, const std::string& message) { return stateReply(state, message).dump(); }
+
+bool firstPage(const Json& given)
+{
+    for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
+        if (given.contains(name)) return fieldInteger(given, name) <= 1;
+    }
+    return true;
+}
+
+bool hasRows(const Json& reply) { return reply.is_object() && reply.contains("data") && reply["data"].is_array(); }
+
+// "1,2,3" as its parts.
+std::vector<std::string> partsOf(const std::string& joined)
+{
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= joined.size()) {
+        const std::size_t comma = std::min(joined.find(',', at), joined.size());
+        parts.push_back(joined.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return parts;
+}
+
+bool digitsOnly(const std::string& text)
+{
+    return !text.empty() && text.size() <= 12 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A delete of something members write: the call, the parameter naming it, the group of rows it
+// removes from the lists (see kHiddenIn), the writings it may be (the state's kinds, or "speak" for
+// the live speaks kept here) with the record field that holds their id, and the words refusing
+// another member's.
+struct Delete {
+    const char* method;
+    const char* idField;
+    const char* group;
+    std::vector<const char*> kinds;
+    const char* recordId;
+    const char* notOwn;
+};
+const Delete kDeletes[] = {
+    {"set.discuss.del", "id", "comment", {"newscomment", "infocomment", "mediacomment"}, "commentid", kNotOwnComment},
+    {"set.interact.commentdelete", "commentid", "showcomment", {"showcomment"}, "commentid", kNotOwnComment},
+    {"set.interact.list", "sourceid", "post", {"published"}, "sourceid", kNotOwnComment},
+    {"set.live.delspeak", "speakid", "speak", {}, "speakid", kNotOwnSpeak},
+};
+
+// The lists that leave out deleted rows: the call, the group and the row field naming the id.
+struct HiddenIn {
+    const char* method;
+    const char* group;
+    const char* idField;
+};
+const HiddenIn kHiddenIn[] = {
+    {"get.discuss.list", "comment", "commentid"},
+    {"get.institutions.comment", "comment", "commentid"},
+    {"get.media.comment", "comment", "commentid"},
+    {"get.member.commentlist", "comment", "commentid"},
+    {"get.interact.commentlist", "showcomment", "commentid"},
+    {"get.interact.commentlistv1", "showcomment", "commentid"},
+    {"get.interact.list", "post", "sourceid"},
+    {"get.activestates.list", "post", "sourceid"},
+    {"get.live.speak", "speak", "speakid"},
+};
+
+}  // namespace
+
+// A write kept here: the API and call, the kind it is kept as, the fields naming what it is about
+// (with the member when `perMember`), the paper's words refusing a second one of the same (none:
+// each is kept), and whether a guest's is refused.
+struct Writes::Rule {
+    const char* api;
+    const char* method;
+    const char* kind;
+    std::vector<const char*> key;
+    bool perMember = true;
+    const char* repeated = nullptr;
+    bool needsMember = false;
+};
+
+namespace {
+
+const std::vector<Writes::Rule>& rules();
+
+}  // namespace
+
+Writes::Writes(Database& database, Fixture fixture, Member known, Member own, Signer signer,
+               std::function<std::string()> now)
+    : db_(database), fixture_(std::move(fixture)), known_(std::move(known)), own_(std::move(own)),
+      signer_(std::move(signer)), now_(std::move(now))
+{}
+
+bool Writes::createTables()
+{
+    return db_.executeUpdate("CREATE TABLE IF NOT EXISTS kept_writes (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                             " kind TEXT NOT NULL, key TEXT NOT NULL, member TEXT NOT NULL, record TEXT NOT NULL,"
+                             " at TEXT NOT NULL)") &&
+           db_.executeUpdate("CREATE INDEX IF NOT EXISTS kept_writes_key ON kept_writes (kind, key)") &&
+           db_.executeUpdate("CREATE TABLE IF NOT EXISTS goods_favourites (member TEXT NOT NULL, goodsid TEXT NOT NULL,"
+                             " value INTEGER NOT NULL, PRIMARY KEY (member, goodsid))") &&
+           db_.executeUpdate("CREATE TABLE IF NOT EXISTS hidden_rows (grouping TEXT NOT NULL, id TEXT NOT NULL,"
+                             " PRIMARY KEY (grouping, id))");
+}
+
+const Writes::Rule* Writes::ruleOf(const std::string& api, const std::string& method) const
+{
+    for (const auto& rule : rules()) {
+        if (api == rule.api && method == rule.method) return &rule;
+    }
+    return nullptr;
+}
+
+std::string Writes::keyOf(const Rule& rule, const Json& given) const
+{
+    std::string key = rule.perMember ? memberOf(given) : std::string();
+    for (const char* name : rule.key) key += "/" + fieldText(given, name);
+    return key;
+}
+
+bool Writes::keptAlready(const Rule& rule, const std::string& key)
+{
+    return !db_.executeQuery("SELECT 1 FROM kept_writes WHERE kind = ? AND key = ?", {rule.kind, key}).empty();
+}
+
+// ---- goods favourites
+
+std::optional<Json> Writes::goods(const std::string& id)
+{
+    if (!digitsOnly(id)) return std::nullopt;
+    const auto detail = fixture_("mall", "get.goods.detial", Json{{"goodsid", id}});
+    const Json* record = detail ? firstRecord(*detail) : nullptr;
+    if (!record || fieldText(*record, "goodsid") != id) return std::nullopt;
+    return *record;
+}
+
+std::optional<bool> Writes::favourite(const std::string& member, const std::string& goodsid)
+{
+    const auto rows =
+        db_.executeQuery("SELECT value FROM goods_favourites WHERE member = ? AND goodsid = ?", {member, goodsid});
+    if (rows.empty()) return std::nullopt;
+    return fieldInteger(rows.front(), "value") != 0;
+}
+
+void Writes::setFavourite(const std::string& member, const std::string& goodsid, bool on)
+{
+    // Re-inserted, so that the latest favourite is listed first.
+    db_.executeUpdate("DELETE FROM goods_favourites WHERE member = ? AND goodsid = ?", {member, goodsid});
+    db_.executeUpdate("INSERT INTO goods_favourites (member, goodsid, value) VALUES (?, ?, ?)",
+                      {member, goodsid, on ? 1 : 0});
+}
+
+bool Writes::inFixtureFavourites(const std::string& member, const std::string& goodsid)
+{
+    if (own_(member)) return false;
+    const auto listed = fixture_("mall", "get.onlineshop.mycollection", Json{{"userid", member}});
+    if (!listed || !hasRows(*listed)) return false;
+    const auto& rows = (*listed)["data"];
+    return std::any_of(rows.begin(), rows.end(), [&](const Json& row) { return fieldText(row, "goodsid") == goodsid; });
+}
+
+// ---- deletes
+
+bool Writes::hidden(const std::string& group, const std::string& id)
+{
+    return !db_.executeQuery("SELECT 1 FROM hidden_rows WHERE grouping = ? AND id = ?", {group, id}).empty();
+}
+
+std::optional<std::string> Writes::answerDelete(const std::string& method, const Json& given)
+{
+    const auto rule =
+        std::find_if(std::begin(kDeletes), std::end(kDeletes), [&](const Delete& one) { return method == one.method; });
+    if (rule == std::end(kDeletes)) return std::nullopt;
+    const std::string id = fieldText(given, rule->idField);
+    const std::string member = memberOf(given);
+    if (!isGuest(member) && !known_(member)) return refusalText(0, kNoMember);
+    if (id.empty()) return std::nullopt;
+    // The writing among the state's (or the speaks kept here), with who wrote it.
+    std::optional<std::pair<std::string, std::string>> found;  // (table row id, owner)
+    const bool speak = std::string(rule->group) == "speak";
+    const std::string path = std::string("$.") + rule->recordId;
+    if (speak) {
+        const auto rows = db_.executeQuery("SELECT id, member FROM kept_writes WHERE kind = 'livespeak' AND"
+                                           " CAST(json_extract(record, ?) AS TEXT) = ?",
+                                           {path, id});
+        if (!rows.empty()) found = {fieldText(rows.front(), "id"), fieldText(rows.front(), "member")};
+    } else {
+        for (const char* kind : rule->kinds) {
+            const auto rows = db_.executeQuery("SELECT id, member FROM writings WHERE kind = ? AND"
+                                               " CAST(json_extract(record, ?) AS TEXT) = ?",
+                                               {kind, path, id});
+            if (!rows.empty()) {
+                found = {fieldText(rows.front(), "id"), fieldText(rows.front(), "member")};
+                break;
+            }
+        }
+    }
+    if (found) {
+        // A call that names no member ("set.discuss.del" names the comment alone) cannot be told
+        // apart: the writing goes, whoever asks.
+        if (!member.empty() && member != found->second) return refusalText(0, rule->notOwn);
+        db_.executeUpdate(speak ? "DELETE FROM kept_writes WHERE id = ?" : "DELETE FROM writings WHERE id = ?",
+                          {found->first});
+        return recordReply(stateReply(1, "删除成功")).dump();
+    }
+    // A row of the fixtures is the fixture members': a member the state made has none of them.
+    if (!isGuest(member) && own_(member)) return refusalText(0, rule->notOwn);
+    return std::nullopt;  // the fixtures answer; settle hides what they deleted
+}
+
+// ---- answer and settle
+
+std::optional<std::string> Writes::answer(const std::string& api, const std::string& method, const Json& given)
+{
+    const std::string member = memberOf(given);
+    if (api == "mall" && (method == "set.goods.collection" || method == "set.goods.morecollection" ||
+                          method == "set.onlineshop.mycollection")) {
+        if (isGuest(member) || !known_(member)) return refusalText(0, kNoMember);
+        if (method == "set.onlineshop.mycollection") {
+            const std::string id = fieldText(given, "collectid");
+            const auto marked = favourite(member, id);
+            if (!(marked ? *marked : inFixtureFavourites(member, id))) return refusalText(0, "该商品未收藏");
+            return std::nullopt;
+        }
+        const std::string ids = fieldText(given, method == "set.goods.collection" ? "goodsid" : "goodsids");
+        for (const auto& id : partsOf(ids)) {
+            if (!goods(id)) return refusalText(0, "商品不存在");
+        }
+        return std::nullopt;
+    }
+    if (api == "news") {
+        if (auto own = answerDelete(method, given)) return own;
+    }
+    const Rule* rule = ruleOf(api, method);
+    if (!rule) return std::nullopt;
+    if (!isGuest(member) && !known_(member)) return refusalText(0, kNoMember);
+    if (rule->needsMember && isGuest(member)) return refusalText(0, kNoMember);
+    if (rule->repeated && keptAlready(*rule, keyOf(*rule, given))) return refusalText(0, rule->repeated);
+    // The fixtures' refusal of a shop application is the fixture members' history: a member the
+    // state made has never applied.
+    if (method == "set.member.appshop" && own_(member))
+        return recordReply(stateReply(1, "申请已提交，请等待审核")).dump();
+    return std::nullopt;
+}
+
+void Writes::settle(const std::string& api, const std::string& method, const Json& given, Json& reply, bool& changed,
+                    bool scripted)
+{
+    const std::string member = memberOf(given);
+    if (api == "mall" && (method == "set.goods.collection" || method == "set.goods.morecollection" ||
+                          method == "set.onlineshop.mycollection")) {
+        if (!accepted(reply) || isGuest(member)) return;
+        if (method == "set.onlineshop.mycollection") return setFavourite(member, fieldText(given, "collectid"), false);
+        for (const auto& id : partsOf(fieldText(given, method == "set.goods.collection" ? "goodsid" : "goodsids"))) {
+            if (goods(id)) setFavourite(member, id, true);
+        }
+        return;
+    }
+    if (api == "news") {
+        const auto rule = std::find_if(std::begin(kDeletes), std::end(kDeletes),
+                                       [&](const Delete& one) { return method == one.method; });
+        // A fixture's row the fixtures let go: gone from the lists, for every reader.
+        if (rule != std::end(kDeletes) && accepted(reply) && !fieldText(given, rule->idField).empty()) {
+            db_.executeUpdate("INSERT OR IGNORE INTO hidden_rows (grouping, id) VALUES (?, ?)",
+                              {rule->group, fieldText(given, rule->idField)});
+            return;
+        }
+    }
+    if (const Rule* rule = ruleOf(api, method)) {
+        if (!accepted(reply)) return;
+        Json record = Json::object();
+        for (const auto& [name, value] : given.items()) {
+            if (name != "Method" && name != "Params" && name != "Sign") record[name] = value;
+        }
+        // A speak the paper shows at once joins its live's audience speaks; one it reviews first
+        // is kept unshown.
+        if (std::string(rule->kind) == "livespeak") {
+            const Json* first = firstRecord(reply);
+            record["speakid"] = nextInSequence(db_, "writings", kFirstWriting, "writings").value_or(0);
+            record["shown"] = first && fieldText(*first, "msg").find("审核") == std::string::npos;
+        }
+        db_.executeUpdate("INSERT INTO kept_writes (kind, key, member, record, at) VALUES (?, ?, ?, ?, ?)",
+                          {rule->kind, keyOf(*rule, given), member, record.dump(), now_()});
+        return;
+    }
+    if (!scripted) amendLists(api, method, given, reply, changed);
+}
+
+void Writes::amendLists(const std::string& api, const std::string& method, const Json& given, Json& reply,
+                        bool& changed)
+{
+    if (!hasRows(reply)) return;
+    const std::string member = memberOf(given);
+    auto prepend = [&](const std::vector<Json>& rows) {
+        if (rows.empty()) return;
+        Json joined = Json::array();
+        for (const auto& row : rows) joined.push_back(row);
+        for (auto& row : reply["data"]) joined.push_back(std::move(row));
+        reply["data"] = std::move(joined);
+        if (reply.contains("total"))
+            reply["total"] = fieldInteger(reply, "total") + static_cast<long long>(rows.size());
+        changed = true;
+    };
+    if (api == "news") {
+        for (const auto& list : kHiddenIn) {
+            if (method != list.method) continue;
+            auto& rows = reply["data"];
+            const auto before = rows.size();
+            for (auto it = rows.begin(); it != rows.end();) {
+                if (it->is_object() && hidden(list.group, fieldText(*it, list.idField))) {
+                    it = rows.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            if (rows.size() != before) {
+                if (reply.contains("total"))
+                    reply["total"] =
+                        std::max(0LL, fieldInteger(reply, "total") - static_cast<long long>(before - rows.size()));
+                changed = true;
+            }
+        }
+        // A member's audience speaks, on the first page of a live's audience speaks.
+        if (method == "get.live.speak" && fieldText(given, "type") == "1" && !given.contains("lastspeaktime") &&
+            !given.contains("orderby") && firstPage(given)) {
+            std::vector<Json> rows;
+            for (const auto& kept : db_.executeQuery(
+                     "SELECT member, record, at FROM kept_writes WHERE kind = 'livespeak' ORDER BY id DESC")) {
+                const Json record = Json::parse(fieldText(kept, "record"), nullptr, false);
+                if (!record.is_object() || fieldText(record, "liveid") != fieldText(given, "liveid") ||
+                    !record.value("shown", false))
+                    continue;
+                Json row = {{"speakid", record["speakid"]},
+                            {"userid", fieldInteger(kept, "member")},
+                            {"usertype", 2},
+                            {"speaktime", fieldText(kept, "at")},
+                            {"livespeak", fieldText(record, "content")},
+                            {"speakimage", ""},
+                            {"speakvideo", ""},
+                            {"speakvideoimg", ""},
+                            {"audio", ""},
+                            {"nextreply", Json::array()}};
+                signer_(fieldText(kept, "member"), row);
+                rows.push_back(std::move(row));
+            }
+            prepend(rows);
+        }
+        return;
+    }
+    if (api != "mall") return;
+    if (method == "get.goods.detial" && !isGuest(member)) {
+        for (auto& record : reply["data"]) {
+            if (!record.is_object() || !record.contains("iscollection")) continue;
+            const auto on = favourite(member, fieldText(record, "goodsid"));
+            if (!on && !own_(member)) continue;
+            record["iscollection"] = on.value_or(false) ? 1 : 0;
+            changed = true;
+        }
+        return;
+    }
+    if (method == "get.onlineshop.mycollection" && !isGuest(member) && firstPage(given)) {
+        auto& rows = reply["data"];
+        const auto before = rows.size();
+        std::vector<std::string> listed;
+        for (auto it = rows.begin(); it != rows.end();) {
+            const std::string id = it->is_object() ? fieldText(*it, "goodsid") : std::string();
+            if (favourite(member, id) == false) {
+                it = rows.erase(it);
+            } else {
+                listed.push_back(id);
+                ++it;
+            }
+        }
+        if (rows.size() != before) {
+            if (reply.contains("total"))
+                reply["total"] =
+                    std::max(0LL, fieldInteger(reply, "total") - static_cast<long long>(before - rows.size()));
+            changed = true;
+        }
+        std::vector<Json> added;
+        for (const auto& mark : db_.executeQuery(
+                 "SELECT goodsid FROM goods_favourites WHERE member = ? AND value = 1 ORDER BY rowid DESC", {member})) {
+            const std::string id = fieldText(mark, "goodsid");
+            const auto record = goods(id);
+            if (!record || std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
+            added.push_back({{"goodsid", fieldInteger(*record, "goodsid")},
+                             {"goodsname", fieldText(*record, "name")},
+                             {"imgurl", record->value("imgurl", record->value("indeximg", Json("")))},
+                             {"freedelivery", fieldInteger(*record, "isdelivery") == 1 ? "包邮" : "不包邮"},
+                             {"groupPrice", record->value("groupprice", Json(0))},
+                             {"marketPrice", record->value("marketprice", Json(0))},
+                             {"status", 1},
+                             {"goodsurl", "goods/" + id + ".html"}});
+        }
+        prepend(added);
+        return;
+    }
+    // The reviews of the goods, newest first, on the first page of its comments.
+    if (method == "get.goods.comment" && firstPage(given) && !fieldText(given, "goodsid").empty()) {
+        const bool picturesOnly = fieldText(given, "isimg") == "1";
+        std::vector<Json> rows;
+        for (const auto& kept : db_.executeQuery(
+                 "SELECT member, record, at FROM kept_writes WHERE kind = 'mallreview' ORDER BY id DESC")) {
+            const Json record = Json::parse(fieldText(kept, "record"), nullptr, false);
+            if (!record.is_object() || fieldText(record, "gid") != fieldText(given, "goodsid")) continue;
+            if (picturesOnly && fieldText(record, "images").empty()) continue;
+            Json row = {{"releasedtime", fieldText(kept, "at").substr(0, 16)},
+                        {"content", fieldText(record, "content")},
+                        {"fen", fieldInteger(record, "fen")},
+                        {"commentimgs", fieldText(record, "images")}};
+            Json signedRow = {{"username", fieldText(record, "realname")}};
+            signer_(fieldText(kept, "member"), signedRow);
+            // "ishowname" 1: the review is anonymous.
+            row["realname"] = fieldText(record, "ishowname") == "1" ? Json("匿名用户") : signedRow["username"];
+            row["headimg"] = signedRow["portrait"];
+            rows.push_back(std::move(row));
+        }
+        prepend(rows);
+    }
+}
+
+namespace {
+
+const std::vector<Writes::Rule>& rules()
+{
+    static const std::vector<Writes::Rule> kept = {
+        // Taken once, then refused in the paper's words.
+        {"news", "set.coupon.check", "couponcheck", {"sn"}, false, "该消费券已被使用"},
+        {"news", "set.draw.addinfo", "prizeclaim", {"winnumber"}, false, "该奖品已提交过领奖信息", true},
+        {"news", "set.member.appshop", "shopapplication", {}, true, "您已提交过申请，请耐心等待审核", true},
+        {"news", "set.live.praise", "livesupport", {"liveid"}, true, "您已经支持过了！", true},
+        {"news", "set.goodscomment.list", "goodsreview", {"orderid", "subjectid"}, true, "该订单已评价过了", true},
+        {"news", "set.merchantreply.list", "merchantreview", {"orderid"}, false, "该订单已评价过了", true},
+        {"mall",
+         "set.onlineshop.mycomment",
+         "mallreview",
+         {"ordersid", "gid"},
+         true,
+         "该商品已评价，请勿重复提交",
+         true},
+        // Kept each time.
+        {"news", "set.live.speak", "livespeak", {"liveid"}},
+        {"news", "set.live.masterspeak", "hostspeak", {"liveid"}},
+        {"news", "set.live.speaktop", "speaktop", {"liveid", "speakid"}},
+        {"news", "set.live.flowers", "flowers", {"liveid"}},
+        {"news", "set.source.commentadd", "reportcomment", {"sourceid"}},
+        {"news", "set.discussreport.add", "report", {"commentid"}},
+        {"news", "set.mnew.feedback", "feedback", {}},
+        {"news", "set.mobile.pushuser", "device", {}},
+        {"news", "set.interact.detial", "posttop", {"sourceid"}},
+        {"news", "set.reservation.list", "booking", {"merchantid"}},
+        {"news", "set.reward.pay", "reward", {}},
+        {"news", "set.shop.check", "merchantpage", {"merchantid"}, false},
+        {"news", "set.merchantcommend.list", "merchantpage", {"merchantid"}, false},
+        {"news", "set.merchantcommend.del", "merchantpage", {"merchantid"}, false},
+        {"news", "set.merchantpreferential.list", "merchantpage", {"merchantid"}, false},
+        {"news", "set.merchantpreferential.detail", "merchantpage", {"merchantid"}, false},
+        {"news", "update.merchantpreferential.detail", "merchantpage", {"merchantid"}, false},
+    };
+    return kept;
+}
+
+}  // namespace
+
+}  // namespace nw::standin

@@ -1201,6 +1201,34 @@ std::optional<std::pair<std::string, std::string>> pictureKind(const std::string
     return std::nullopt;
 }
 
+// What a recording's or a video's bytes are, by their first bytes (WAV, MP3, AMR, MP4 and its
+// kin): its file name ending and content type, or nothing for bytes that are none of these, or
+// not of the kind (`video` or sound) the call uploads.
+std::optional<std::pair<std::string, std::string>> clipKind(const std::string& bytes, bool video)
+{
+    using Kind = std::pair<std::string, std::string>;
+    const bool boxed = bytes.size() >= 12 && bytes.compare(4, 4, "ftyp") == 0;
+    if (video) return boxed ? std::optional<Kind>(Kind{"mp4", "video/mp4"}) : std::nullopt;
+    if (bytes.size() >= 12 && bytes.rfind("RIFF", 0) == 0 && bytes.compare(8, 4, "WAVE") == 0)
+        return Kind{"wav", "audio/wav"};
+    if (bytes.rfind("ID3", 0) == 0 || (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                                       (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0))
+        return Kind{"mp3", "audio/mpeg"};
+    if (bytes.rfind("#!AMR", 0) == 0) return Kind{"amr", "audio/amr"};
+    if (boxed) return Kind{"m4a", "audio/mp4"};
+    return std::nullopt;
+}
+
+// A kept upload's kind by the name it is served under ("picture-…", "clip-…").
+std::optional<std::pair<std::string, std::string>> keptKind(const std::string& name, const std::string& bytes)
+{
+    if (name.rfind("picture-", 0) == 0) return pictureKind(bytes);
+    if (name.rfind("clip-", 0) != 0) return std::nullopt;
+    const auto sound = clipKind(bytes, false);
+    if (sound && name.ends_with("." + sound->first)) return sound;
+    return clipKind(bytes, true);
+}
+
 }  // namespace
 
 std::optional<std::string> StandinState::Impl::answerOwnLists(const std::string& api, const std::string& method,
@@ -1331,26 +1359,27 @@ void StandinState::Impl::settleAddresses(const std::string& method, const Json& 
 void StandinState::Impl::settlePictures(const std::string& method, const Json& given, Json& reply, bool& changed,
                                         const std::vector<Upload>& uploads)
 {
-    if (method != "set.picture.add" || !accepted(reply)) return;
-    // The first picture the call carried is kept, under a name no one can guess; bytes that are no
-    // picture, or too many, are refused.
+    const bool clip = method == "set.audio.add" || method == "set.video.add";
+    if ((method != "set.picture.add" && !clip) || !accepted(reply)) return;
+    // The first picture (recording, video) the call carried is kept, under a name no one can guess;
+    // bytes that are none, or too many, are refused.
     for (const auto& upload : uploads) {
-        const auto kind = pictureKind(upload.bytes);
+        const auto kind = clip ? clipKind(upload.bytes, method == "set.video.add") : pictureKind(upload.bytes);
         unsigned char random[16];
         if (!kind || upload.bytes.size() > kMaxPictureBytes || RAND_bytes(random, sizeof random) != 1) continue;
-        const std::string name = "picture-" + hex(random, sizeof random);
+        const std::string name = (clip ? "clip-" : "picture-") + hex(random, sizeof random);
         if (!database.executeUpdate(
                 "INSERT INTO pictures (member, type, bytes, name) VALUES (?, ?, ?, ?)",
                 {memberOf(given), kind->second, jsonData(Bytes(upload.bytes.begin(), upload.bytes.end())), name}))
             continue;
         const std::string address = "{{base}}/uploads/" + name + "." + kind->first;
         Json& first = reply["data"][0];
-        first["path"] = address;
+        first[clip ? "url" : "path"] = address;
         if (first.contains("spath")) first["spath"] = address;
         changed = true;
         return;
     }
-    reply = refusal(-1, "上传图片失败");
+    reply = refusal(-1, clip ? "上传失败" : "上传图片失败");
     changed = true;
 }
 
@@ -1395,13 +1424,14 @@ bool StandinState::hasMember(const std::string& id) { return impl_->memberById(i
 
 std::optional<StandinState::Upload> StandinState::uploadedPicture(const std::string& name) const
 {
-    // "picture-NAME.png": the picture kept under NAME.
+    // "picture-NAME.png" ("clip-NAME.wav"): the picture (recording, video) kept under NAME.
     const std::size_t dot = name.find('.');
-    if (name.rfind("picture-", 0) != 0 || dot == std::string::npos) return std::nullopt;
+    if ((name.rfind("picture-", 0) != 0 && name.rfind("clip-", 0) != 0) || dot == std::string::npos)
+        return std::nullopt;
     auto rows = impl_->database.executeQuery("SELECT type, bytes FROM pictures WHERE name = ?", {name.substr(0, dot)});
     if (rows.empty()) return std::nullopt;
     const auto bytes = dataFromJson(rows.front()["bytes"]);
-    const auto kind = bytes ? pictureKind(std::string(bytes->begin(), bytes->end())) : std::nullopt;
+    const auto kind = bytes ? keptKind(name, std::string(bytes->begin(), bytes->end())) : std::nullopt;
     // The name's ending is the picture's own.
     if (!kind || name.substr(dot + 1) != kind->first) return std::nullopt;
     return Upload{kind->second, std::string(bytes->begin(), bytes->end())};

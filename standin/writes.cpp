@@ -265,6 +265,7 @@ std::optional<std::string> Writes::answer(const std::string& api, const std::str
     }
     if (api == "news") {
         if (auto own = answerDelete(method, given)) return own;
+        if (method == "get.draw.lucky" && (isGuest(member) || !known_(member))) return refusalText(0, kNoMember);
     }
     const Rule* rule = ruleOf(api, method);
     if (!rule) return std::nullopt;
@@ -291,6 +292,7 @@ void Writes::settle(const std::string& api, const std::string& method, const Jso
         }
         return;
     }
+    if (api == "news" && method == "get.draw.lucky") return settleDraw(given, reply, changed);
     if (api == "news") {
         const auto rule = std::find_if(std::begin(kDeletes), std::end(kDeletes),
                                        [&](const Delete& one) { return method == one.method; });
@@ -321,6 +323,38 @@ void Writes::settle(const std::string& api, const std::string& method, const Jso
     if (!scripted) amendLists(api, method, given, reply, changed);
 }
 
+// ---- draws
+
+long long Writes::prizesWon(const std::string& draw)
+{
+    const auto rows =
+        db_.executeQuery("SELECT COUNT(*) AS won FROM kept_writes WHERE kind = 'drawwin' AND key = ?", {draw});
+    return rows.empty() ? 0 : fieldInteger(rows.front(), "won");
+}
+
+void Writes::settleDraw(const Json& given, Json& reply, bool& changed)
+{
+    const Json* first = firstRecord(reply);
+    if (!first || fieldInteger(*first, "state") != 1) return;
+    // A win gives one of the draw's prizes: none is left once the prizes given reach its count.
+    const std::string draw = fieldText(given, "drawid");
+    const auto detail = fixture_("news", "get.draw.detail", Json{{"DrawId", draw}});
+    const Json* terms = detail ? firstRecord(*detail) : nullptr;
+    if (!terms || fieldInteger(*terms, "useCount") + prizesWon(draw) >= fieldInteger(*terms, "totalCount")) {
+        reply = recordReply(Json{{"userid", memberOf(given)},
+                                 {"state", -11},
+                                 {"msg", "奖品已抽完"},
+                                 {"recode", 0},
+                                 {"gift", "0"},
+                                 {"awardname", ""},
+                                 {"level", 0}});
+        changed = true;
+        return;
+    }
+    db_.executeUpdate("INSERT INTO kept_writes (kind, key, member, record, at) VALUES ('drawwin', ?, ?, ?, ?)",
+                      {draw, memberOf(given), first->dump(), now_()});
+}
+
 void Writes::amendLists(const std::string& api, const std::string& method, const Json& given, Json& reply,
                         bool& changed)
 {
@@ -336,6 +370,16 @@ void Writes::amendLists(const std::string& api, const std::string& method, const
             reply["total"] = fieldInteger(reply, "total") + static_cast<long long>(rows.size());
         changed = true;
     };
+    if (api == "news" && method == "get.draw.detail") {
+        // The prizes given count the wins kept here.
+        for (auto& record : reply["data"]) {
+            const long long won = record.is_object() ? prizesWon(fieldText(record, "drawid")) : 0;
+            if (won == 0 || !record.contains("useCount")) continue;
+            record["useCount"] = fieldInteger(record, "useCount") + won;
+            changed = true;
+        }
+        return;
+    }
     if (api == "news") {
         for (const auto& list : kHiddenIn) {
             if (method != list.method) continue;

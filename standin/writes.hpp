@@ -17,6 +17,8 @@
 // - kept without a list to show them in: reports, feedback, device registrations, flowers, the
 //   host's top marks and replies, comments on reports, bookings, the merchant's own pages, a
 //   post's top mark and a reward paid;
+// - a draw ("get.draw.lucky") won gives one of the draw's prizes, counted in its detail's
+//   "useCount"; once they are all given a win is "奖品已抽完";
 // - a write naming a member that no one gave (neither the state nor the fixtures) is refused
 //   ("用户不存在").
 // A scripted answer is kept as it says, and no list is amended for it.
@@ -78,6 +80,9 @@ private:
     // ---- deletes of writings
     std::optional<std::string> answerDelete(const std::string& method, const Json& given);
     bool hidden(const std::string& kind, const std::string& id);
+    // ---- draws: the wins kept of a draw, and a draw's outcome judged by the prizes left
+    long long prizesWon(const std::string& draw);
+    void settleDraw(const Json& given, Json& reply, bool& changed);
     void amendLists(const std::string& api, const std::string& method, const Json& given, Json& reply, bool& changed);
 };
 

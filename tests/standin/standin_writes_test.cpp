@@ -230,6 +230,22 @@ TEST_F(StandinWritesTest, AnAudienceSpeakShowsInItsLive)
     EXPECT_FALSE(has(ids(speaks("740"), "speakid"), id));
 }
 
+// A draw's wins give its prizes, counted in its detail; once all are given, a win is refused.
+TEST_F(StandinWritesTest, ADrawGivesNoMorePrizesThanItHas)
+{
+    auto useCount = [&] { return first(call("get.draw.detail", {{"DrawId", "12"}}))["useCount"].get<long long>(); };
+    EXPECT_EQ(useCount(), 4);
+    for (int won = 0; won < 6; ++won) {
+        SCOPED_TRACE(won);
+        EXPECT_EQ(state(call("get.draw.lucky", as(won % 2 ? a : b, {{"drawid", "12"}, {"UUID", "phone"}}))), 1);
+    }
+    EXPECT_EQ(useCount(), 10);
+    const Json over = call("get.draw.lucky", as(a, {{"drawid", "12"}, {"UUID", "phone"}}));
+    EXPECT_EQ(state(over), -11);
+    EXPECT_EQ(message(over), "奖品已抽完");
+    EXPECT_EQ(message(call("get.draw.lucky", as("99999999", {{"drawid", "12"}}))), "用户不存在");
+}
+
 // A recording or a video uploaded is kept and served at the address the answer names; bytes
 // that are no recording (no video) are refused.
 TEST_F(StandinWritesTest, ARecordingOrVideoUploadedIsTheOneServed)

@@ -27,7 +27,10 @@
 // - uploaded pictures ("set.picture.add"): each, up to kMaxPictureBytes, kept in the store and
 //   answered with its own address, "{{base}}/uploads/picture-NAME.png" (or .jpg, .gif) with a
 //   random NAME (so that no picture is found by counting), which the server serves; a larger one,
-//   or bytes that are no picture, are refused with "上传图片失败";
+//   or bytes that are no picture, are refused with "上传图片失败"; recordings ("set.audio.add": WAV,
+//   MP3, AMR, M4A) and videos ("set.video.add": MP4) the same way, as "{{base}}/uploads/clip-NAME.wav"
+//   (and the like) in the answer's "url", or refused with "上传失败";
+// - the other writes (writes.hpp);
 // - the wallet: the balance ("get.member.balance", the fixtures' until a withdrawal changes it; 0
 //   for a member the state made) and the records ("get.member.tradrecords") of payments, passed
 //   refunds and withdrawals, newest first.

@@ -78,7 +78,7 @@ const Delete kDeletes[] = {
     {"set.discuss.del", "id", "comment", {"newscomment", "infocomment", "mediacomment"}, "commentid", kNotOwnComment},
     {"set.interact.commentdelete", "commentid", "showcomment", {"showcomment"}, "commentid", kNotOwnComment},
     {"set.interact.list", "sourceid", "post", {"published"}, "sourceid", kNotOwnComment},
-    {"set.live.delspeak", "speakid", "speak", {}, "speakid", kNotOwnSpeak},
+    {"set.live.delspeak", "speakid", "speak", {}, "writingid", kNotOwnSpeak},
 };
 
 // The lists that leave out deleted rows: the call, the group and the row field naming the id.
@@ -309,11 +309,11 @@ void Writes::settle(const std::string& api, const std::string& method, const Jso
         for (const auto& [name, value] : given.items()) {
             if (name != "Method" && name != "Params" && name != "Sign") record[name] = value;
         }
-        // A speak the paper shows at once joins its live's audience speaks; one it reviews first
-        // is kept unshown.
-        if (std::string(rule->kind) == "livespeak") {
+        // A speak (a comment on a report) gets a number of the writings'; a speak the paper shows
+        // at once joins its live's audience speaks, one it reviews first is kept unshown.
+        if (std::string(rule->kind) == "livespeak" || std::string(rule->kind) == "reportcomment") {
             const Json* first = firstRecord(reply);
-            record["speakid"] = nextInSequence(db_, "writings", kFirstWriting, "writings").value_or(0);
+            record["writingid"] = nextInSequence(db_, "writings", kFirstWriting, "writings").value_or(0);
             record["shown"] = first && fieldText(*first, "msg").find("审核") == std::string::npos;
         }
         db_.executeUpdate("INSERT INTO kept_writes (kind, key, member, record, at) VALUES (?, ?, ?, ?, ?)",
@@ -399,6 +399,30 @@ void Writes::amendLists(const std::string& api, const std::string& method, const
                 changed = true;
             }
         }
+        // The comments on a report, newest first on its first page.
+        if (method == "get.source.reply" && firstPage(given) && !fieldText(given, "sourceid").empty()) {
+            std::vector<Json> rows;
+            for (const auto& kept : db_.executeQuery(
+                     "SELECT member, record, at FROM kept_writes WHERE kind = 'reportcomment' ORDER BY id DESC")) {
+                const Json record = Json::parse(fieldText(kept, "record"), nullptr, false);
+                if (!record.is_object() || fieldText(record, "clueid") != fieldText(given, "sourceid")) continue;
+                Json row = {{"username", fieldText(record, "username")}};
+                signer_(fieldText(kept, "member"), row);
+                const std::string id = fieldText(record, "writingid");
+                const std::string time = fieldText(kept, "at").substr(0, 16);
+                row.update({{"commentid", id},
+                            {"userid", fieldText(kept, "member")},
+                            {"comment", fieldText(record, "comment")},
+                            {"commenttime", time},
+                            {"bereply", ""},
+                            {"replyid", id},
+                            {"replyusername", row["username"]},
+                            {"replycontent", fieldText(record, "comment")},
+                            {"replytime", time}});
+                rows.push_back(std::move(row));
+            }
+            prepend(rows);
+        }
         // A member's audience speaks, on the first page of a live's audience speaks.
         if (method == "get.live.speak" && fieldText(given, "type") == "1" && !given.contains("lastspeaktime") &&
             !given.contains("orderby") && firstPage(given)) {
@@ -409,7 +433,7 @@ void Writes::amendLists(const std::string& api, const std::string& method, const
                 if (!record.is_object() || fieldText(record, "liveid") != fieldText(given, "liveid") ||
                     !record.value("shown", false))
                     continue;
-                Json row = {{"speakid", record["speakid"]},
+                Json row = {{"speakid", record["writingid"]},
                             {"userid", fieldInteger(kept, "member")},
                             {"usertype", 2},
                             {"speaktime", fieldText(kept, "at")},
@@ -522,7 +546,7 @@ const std::vector<Writes::Rule>& rules()
         {"news", "set.live.masterspeak", "hostspeak", {"liveid"}},
         {"news", "set.live.speaktop", "speaktop", {"liveid", "speakid"}},
         {"news", "set.live.flowers", "flowers", {"liveid"}},
-        {"news", "set.source.commentadd", "reportcomment", {"sourceid"}},
+        {"news", "set.source.commentadd", "reportcomment", {"clueid"}},
         {"news", "set.discussreport.add", "report", {"commentid"}},
         {"news", "set.mnew.feedback", "feedback", {}},
         {"news", "set.mobile.pushuser", "device", {}},

@@ -230,6 +230,16 @@ TEST_F(StandinWritesTest, AnAudienceSpeakShowsInItsLive)
     EXPECT_FALSE(has(ids(speaks("740"), "speakid"), id));
 }
 
+// A comment on a report shows first under that report, and under no other.
+TEST_F(StandinWritesTest, ACommentOnAReportShowsUnderIt)
+{
+    EXPECT_EQ(state(call("set.source.commentadd", as(a, {{"clueid", "601"}, {"comment", "已转交社区"}}))), 1);
+    const Json shown = first(call("get.source.reply", {{"sourceid", "601"}, {"pageIndex", "1"}}));
+    EXPECT_EQ(shown["replycontent"], "已转交社区");
+    EXPECT_EQ(shown["replyusername"], "新读者");
+    EXPECT_NE(first(call("get.source.reply", {{"sourceid", "602"}, {"pageIndex", "1"}}))["replycontent"], "已转交社区");
+}
+
 // A draw's wins give its prizes, counted in its detail; once all are given, a win is refused.
 TEST_F(StandinWritesTest, ADrawGivesNoMorePrizesThanItHas)
 {

@@ -18,6 +18,8 @@ constexpr long long kFirstWriting = 900001;
 constexpr const char* kNoMember = "用户不存在";
 constexpr const char* kNotOwnComment = "只能删除自己的评论";
 constexpr const char* kNotOwnSpeak = "只能删除自己的发言";
+constexpr const char* kReviewedGoods = "该商品已评价，请勿重复提交";
+constexpr const char* kOneEnvelope = "活动期间每位用户只能抢一次红包哦！";
 
 // The member a write speaks for.
 std::string memberOf(const Json& given)
@@ -318,6 +320,11 @@ void Writes::settle(const std::string& api, const std::string& method, const Jso
         }
         db_.executeUpdate("INSERT INTO kept_writes (kind, key, member, record, at) VALUES (?, ?, ?, ?, ?)",
                           {rule->kind, keyOf(*rule, given), member, record.dump(), now_()});
+        // The envelope won is the member's.
+        if (Json* first = firstRecord(reply); first && first->contains("userid") && !scripted) {
+            (*first)["userid"] = member;
+            changed = true;
+        }
         return;
     }
     if (!scripted) amendLists(api, method, given, reply, changed);
@@ -451,6 +458,17 @@ void Writes::amendLists(const std::string& api, const std::string& method, const
         return;
     }
     if (api != "mall") return;
+    // A member who won the envelope has no grab left.
+    if (method == "get.onlineshop.redpackedetail" && !isGuest(member)) {
+        const Rule* grab = ruleOf("mall", "set.onlineshop.redpackedetail");
+        Json* first = firstRecord(reply);
+        if (grab && first && keptAlready(*grab, keyOf(*grab, given))) {
+            (*first)["iswinner"] = 1;
+            (*first)["residue"] = 0;
+            changed = true;
+        }
+        return;
+    }
     if (method == "get.goods.detial" && !isGuest(member)) {
         for (auto& record : reply["data"]) {
             if (!record.is_object() || !record.contains("iscollection")) continue;
@@ -534,13 +552,8 @@ const std::vector<Writes::Rule>& rules()
         {"news", "set.live.praise", "livesupport", {"liveid"}, true, "您已经支持过了！", true},
         {"news", "set.goodscomment.list", "goodsreview", {"orderid", "subjectid"}, true, "该订单已评价过了", true},
         {"news", "set.merchantreply.list", "merchantreview", {"orderid"}, false, "该订单已评价过了", true},
-        {"mall",
-         "set.onlineshop.mycomment",
-         "mallreview",
-         {"ordersid", "gid"},
-         true,
-         "该商品已评价，请勿重复提交",
-         true},
+        {"mall", "set.onlineshop.mycomment", "mallreview", {"ordersid", "gid"}, true, kReviewedGoods, true},
+        {"mall", "set.onlineshop.redpackedetail", "redpacket", {}, true, kOneEnvelope, true},
         // Kept each time.
         {"news", "set.live.speak", "livespeak", {"liveid"}},
         {"news", "set.live.masterspeak", "hostspeak", {"liveid"}},

@@ -5,7 +5,8 @@
 //   a prize's claim ("set.draw.addinfo", by its win number), a member's shop application
 //   ("set.member.appshop"), a member's support of a live's side ("set.live.praise"), a review of
 //   an order's goods ("set.onlineshop.mycomment", "set.goodscomment.list") and of a merchant
-//   order ("set.merchantreply.list"): a second is refused with the paper's words;
+//   order ("set.merchantreply.list"), a red envelope won ("set.onlineshop.redpackedetail", whose
+//   detail then says no grab is left): a second is refused with the paper's words;
 // - kept and shown: the mall's goods favourites ("set.goods.collection", "set.goods.morecollection",
 //   taken back by "set.onlineshop.mycollection") in the member's favourites list and the goods
 //   page's flag; a goods review in the goods' comments; an audience speak the paper shows at once

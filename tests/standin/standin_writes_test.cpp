@@ -112,6 +112,7 @@ TEST_F(StandinWritesTest, WritesTakenOnceRefuseTheSecond)
          {{"ordersid", "MO1"}, {"gid", 101}, {"fen", 4}, {"content", "茶香浓"}, {"ishowname", 0}},
          "该商品已评价，请勿重复提交",
          true},
+        {"mall", "set.onlineshop.redpackedetail", {{"siteid", "10000"}}, "活动期间每位用户只能抢一次红包哦！", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.method);
@@ -122,6 +123,10 @@ TEST_F(StandinWritesTest, WritesTakenOnceRefuseTheSecond)
         const Json other = call(row.method, as(b, row.parameters), row.api);
         EXPECT_EQ(state(other), row.othersToo ? 1 : 0);
     }
+    // The envelope won is the member's, and leaves it no grab.
+    const Json envelope = first(call("get.onlineshop.redpackedetail", as(a, {{"siteid", "10000"}}), "mall"));
+    EXPECT_EQ(envelope["iswinner"], 1);
+    EXPECT_EQ(envelope["residue"], 0);
     // The goods review shows first among the goods' comments, under the member's name.
     const Json comments = call("get.goods.comment", {{"goodsid", "101"}, {"pageIndex", 1}}, "mall");
     EXPECT_EQ(first(comments)["content"], "茶香浓");

@@ -238,7 +238,7 @@ std::optional<std::string> Writes::answerDelete(const std::string& method, const
         if (!member.empty() && member != found->second) return refusalText(0, rule->notOwn);
         db_.executeUpdate(speak ? "DELETE FROM kept_writes WHERE id = ?" : "DELETE FROM writings WHERE id = ?",
                           {found->first});
-        return recordReply(stateReply(1, "删除成功")).dump();
+        return stateReply(1, "删除成功").dump();
     }
     // A row of the fixtures is the fixture members': a member the state made has none of them.
     if (!isGuest(member) && own_(member)) return refusalText(0, rule->notOwn);
@@ -276,8 +276,7 @@ std::optional<std::string> Writes::answer(const std::string& api, const std::str
     if (rule->repeated && keptAlready(*rule, keyOf(*rule, given))) return refusalText(0, rule->repeated);
     // The fixtures' refusal of a shop application is the fixture members' history: a member the
     // state made has never applied.
-    if (method == "set.member.appshop" && own_(member))
-        return recordReply(stateReply(1, "申请已提交，请等待审核")).dump();
+    if (method == "set.member.appshop" && own_(member)) return stateReply(1, "申请已提交，请等待审核").dump();
     return std::nullopt;
 }
 

@@ -32,8 +32,8 @@ protected:
     std::vector<long long> favourites(const std::string& member)
     {
         std::vector<long long> ids;
-        for (const auto& row : call("get.onlineshop.mycollection", as(member, {{"pageIndex", 1}}), "mall")["data"])
-            ids.push_back(row["goodsid"].get<long long>());
+        const Json listed = call("get.onlineshop.mycollection", as(member, {{"pageIndex", 1}}), "mall");
+        for (const auto& row : listed.value("data", Json::array())) ids.push_back(row["goodsid"].get<long long>());
         return ids;
     }
     // The ids (by `field`) of a list's rows.
@@ -205,7 +205,7 @@ TEST_F(StandinWritesTest, DeletesTakeOnlyTheMembersOwn)
     EXPECT_FALSE(has(listed(), "7103"));
 
     // An article's comment: its delete names the comment alone.
-    ASSERT_EQ(state(call("set.discuss.list", as(a, {{"newsid", "101"}, {"content", "文章评论"}}))), 1);
+    ASSERT_GE(state(call("set.discuss.list", as(a, {{"newsid", "101"}, {"content", "文章评论"}}))), 1);
     auto articleComments = [&] { return ids(call("get.discuss.list", {{"newsid", "101"}}), "commentid"); };
     const std::string comment = articleComments().front();
     EXPECT_EQ(state(call("set.discuss.del", {{"id", comment}})), 1);

@@ -146,7 +146,6 @@ struct StandinState::Impl {
               [this](const std::string& api, const std::string& method, const Json& given) {
                   return fixture(api, method, given);
               },
-              [this](const std::string& id) { return knownMember(id); },
               [this](const std::string& id) { return memberById(id).has_value(); },
               [this](const std::string& member, Json& row) { signWriting(member, row); }, timeNow)
     {
@@ -165,8 +164,6 @@ struct StandinState::Impl {
     // ---- members
     std::optional<Json> memberByMobile(const std::string& mobile);
     std::optional<Json> memberById(const std::string& id);
-    // A member the state made, or one the fixtures answer a record for, exactly by its id.
-    bool knownMember(const std::string& id);
     Json memberRecord(const Json& member);
     void saveProfile(const Json& member, const Json& profile);
     bool passwordMatches(const Json& member, const std::string& password);
@@ -300,15 +297,6 @@ std::optional<Json> StandinState::Impl::memberById(const std::string& id)
     auto rows = database.executeQuery("SELECT * FROM members WHERE CAST(id AS TEXT) = ?", {id});
     if (rows.empty()) return std::nullopt;
     return rows.front();
-}
-
-bool StandinState::Impl::knownMember(const std::string& id)
-{
-    if (memberById(id)) return true;
-    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return false;
-    const auto record = fixture("news", "get.member.information", Json{{"userid", id}});
-    const Json* found = record ? firstRecord(*record) : nullptr;
-    return found && text(*found, "userid") == id;
 }
 
 bool StandinState::Impl::passwordMatches(const Json& member, const std::string& password)

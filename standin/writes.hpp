@@ -20,8 +20,8 @@
 //   post's top mark and a reward paid;
 // - a draw ("get.draw.lucky") won gives one of the draw's prizes, counted in its detail's
 //   "useCount"; once they are all given a win is "奖品已抽完";
-// - a write naming a member that no one gave (neither the state nor the fixtures) is refused
-//   ("用户不存在").
+// - a write naming a member by an id not written as ids are given (" 60001", "60001.0",
+//   "010086") is refused ("用户不存在").
 // A scripted answer is kept as it says, and no list is amended for it.
 #include <functional>
 #include <optional>
@@ -40,14 +40,13 @@ public:
     // The fixture answer to (api, call name, parameters), parsed; none when there is none.
     using Fixture =
         std::function<std::optional<Json>(const std::string& api, const std::string& method, const Json& given)>;
-    // Whether a member id is one the state or the fixtures gave; whether the state made it.
+    // Whether the state made the member with this id.
     using Member = std::function<bool(const std::string& id)>;
     // Puts the member's name ("username") and picture ("portrait") into a row it wrote.
     using Signer = std::function<void(const std::string& member, Json& row)>;
 
     // `now` gives "yyyy-MM-dd HH:mm:ss" in the server's zone.
-    Writes(Database& database, Fixture fixture, Member known, Member own, Signer signer,
-           std::function<std::string()> now);
+    Writes(Database& database, Fixture fixture, Member own, Signer signer, std::function<std::string()> now);
 
     // Makes the tables; false when the store refuses.
     bool createTables();
@@ -65,7 +64,6 @@ public:
 private:
     Database& db_;
     Fixture fixture_;
-    Member known_;
     Member own_;
     Signer signer_;
     std::function<std::string()> now_;

@@ -135,7 +135,7 @@ TEST_F(StandinWritesTest, WritesTakenOnceRefuseTheSecond)
 }
 
 // A write naming a member by an id written otherwise than ids are given is refused.
-TEST_F(StandinWritesTest, AMemberNoOneGaveIsRefused)
+TEST_F(StandinWritesTest, AMemberIdWrittenOtherwiseIsRefused)
 {
     struct Row {
         const char* api;

@@ -216,8 +216,61 @@ Json MemberActivity::commentRows(const std::string& member)
     return rows;
 }
 
+std::optional<std::pair<std::string, Json>> MemberActivity::writing(const std::string& id)
+{
+    if (id.empty()) return std::nullopt;
+    auto rows = db_.executeQuery("SELECT kind, record FROM writings WHERE (kind IN ('newscomment', 'showcomment') AND"
+                                 " CAST(json_extract(record, '$.commentid') AS TEXT) = ?) OR (kind = 'activity' AND"
+                                 " CAST(json_extract(record, '$.sourceid') AS TEXT) = ?)",
+                                 {id, id});
+    if (rows.empty()) return std::nullopt;
+    Json record = Json::parse(fieldText(rows.front(), "record"), nullptr, false);
+    if (!record.is_object()) return std::nullopt;
+    return std::pair<std::string, Json>(fieldText(rows.front(), "kind"), std::move(record));
+}
+
+Json MemberActivity::summary(const std::string& kind, const Json& record, const std::string& viewer)
+{
+    const bool onArticle = kind == "newscomment";
+    const std::string id = fieldText(record, kind == "activity" ? "sourceid" : "commentid");
+    long long replies = 0;
+    if (kind != "activity") {
+        auto rows =
+            onArticle ? db_.executeQuery("SELECT COUNT(*) AS n FROM writings WHERE kind = 'newscomment' AND target = ?",
+                                         {fieldText(record, "newsid") + "/" + id})
+                      : db_.executeQuery("SELECT COUNT(*) AS n FROM writings WHERE kind = 'showcomment' AND"
+                                         " CAST(json_extract(record, '$.headid') AS TEXT) = ?",
+                                         {id});
+        replies = rows.empty() ? 0 : fieldInteger(rows.front(), "n");
+    }
+    // Its likers, as the state's marks know them.
+    Json likers = Json::array();
+    bool mine = false;
+    for (const auto& row : db_.executeQuery("SELECT member FROM marks WHERE kind = ? AND target = ? AND value = 1"
+                                            " ORDER BY rowid DESC",
+                                            {onArticle ? "commentlike" : "showcommentlike", id})) {
+        const std::string liker = fieldText(row, "member");
+        mine = mine || liker == viewer;
+        Json named{{"username", ""}, {"portrait", ""}};
+        name_(liker, named);
+        likers.push_back(Json{{"userid", liker}, {"userName", named["username"]}, {"portrait", named["portrait"]}});
+    }
+    return Json{{"commentcount", replies},
+                {"support", static_cast<long long>(likers.size())},
+                {"selfpraise", mine ? 1 : 0},
+                {"supportlist", std::move(likers)}};
+}
+
 std::optional<std::string> MemberActivity::answer(const std::string& method, const Json& given)
 {
+    // The detail page of a member's own comment or activity: its likes and its replies.
+    if (method == "get.discuss.top" || method == "get.interact.commentsupportlist") {
+        if (const auto own = writing(fieldText(given, method == "get.discuss.top" ? "commendid" : "commentid")))
+            return recordsReply(Json::array({summary(own->first, own->second, fieldText(given, "userid"))})).dump();
+    }
+    if (method == "get.discuss.list" && writing(fieldText(given, "headid"))) return recordsReply(Json::array()).dump();
+    if (method == "get.interact.commentlistv1" && writing(fieldText(given, "commentid")))
+        return recordsReply(Json::array()).dump();
     const std::string member = fieldText(given, "userid");
     if (member.empty() || !own_(member)) return std::nullopt;
     if (method == "get.activestates.list") {
@@ -271,6 +324,17 @@ void MemberActivity::settle(const std::string& method, const Json& given, Json& 
             record["commentcount"] = count;
             changed = true;
         }
+    }
+    // The replies under a member's own comment are those that answer it.
+    if (method == "get.interact.commentlistv1" && writing(fieldText(given, "commentid"))) {
+        Json replies = Json::array();
+        for (auto& record : data) {
+            if (fieldText(record, "headid") == fieldText(given, "commentid")) replies.push_back(std::move(record));
+        }
+        data = std::move(replies);
+        if (reply.contains("total")) reply["total"] = static_cast<long long>(data.size());
+        changed = true;
+        return;
     }
     // A fixture member's own rows go before the fixtures' (a member the state made was answered).
     const std::string member = fieldText(given, "userid");

@@ -5,7 +5,7 @@
 //   on posts (2), show posts (3) and activities (4), newest first, a page at a time, each row with
 //   what its detail page opens by (a comment's article or post in "subclass", an article's type
 //   and album; an activity's page in "url"); asked with "sourceid" and "mainclassid", that item
-//   alone;
+//   alone; the detail page of a comment or an activity of these shows its own likes and replies;
 // - "我的评论" ("get.member.commentlist" direction 2): the member's comments on articles and posts,
 //   newest first, each naming the item it is under;
 // - counts of what members do: a show post's "commentcount" is the comments its comment list shows
@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/json.hpp"
 
@@ -57,6 +58,10 @@ private:
                     const std::string& item = {});
     // The member's comments as "我的评论" lists them, newest first.
     Json commentRows(const std::string& member);
+    // A writing that a row of "个人动态" opens (a comment or an activity) by its id: its kind and record.
+    std::optional<std::pair<std::string, Json>> writing(const std::string& id);
+    // Its detail's summary: replies, likes, whether `viewer` liked it, and the likers.
+    Json summary(const std::string& kind, const Json& record, const std::string& viewer);
     // The first record of an article or a post, as the paper's detail answers give it.
     Json article(const std::string& newsid);
     Json post(const std::string& sourceid);

@@ -203,6 +203,19 @@ TEST_F(StandinActivityTest, PersonalActivityListsTheFourKindsNewestFirstEachWith
             call("get.activestates.list", {{"userid", member}, {"pageIndex", 2}, {"pageSize", 10}})["data"].empty());
         if (run == 0) restart();
     }
+    // The comment's detail shows its own replies and likes, not another comment's figures.
+    const Json comment = call("get.activestates.list", {{"userid", member}, {"pageIndex", 1}})["data"][4];
+    call("set.discuss.list",
+         {{"userid", member}, {"newsid", 9300}, {"headid", comment["sourceid"]}, {"comment", "补充一句"}});
+    call("set.discuss.top", {{"userid", member}, {"commendid", comment["sourceid"]}, {"flag", 1}});
+    const Json summary = first(call("get.discuss.top", {{"commendid", comment["sourceid"]}, {"userid", member}}));
+    EXPECT_EQ(summary["commentcount"], 1);
+    EXPECT_EQ(summary["support"], 1);
+    EXPECT_EQ(summary["selfpraise"], 1);
+    const Json replies = call("get.discuss.list",
+                              {{"newsid", 9300}, {"headid", comment["sourceid"]}, {"pageIndex", 1}, {"pageSize", 10}});
+    ASSERT_EQ(replies["data"].size(), 1u) << replies.dump();
+    EXPECT_EQ(replies["data"][0]["comment"], "补充一句");
 }
 
 // Before: a new member's "我的评论" was always empty, and the fixture member's left out its new comments.

@@ -276,7 +276,8 @@ TEST_F(StandinActivityTest, CountsFollowWhatMembersDid)
     }
 
     const auto subscribers = [&](const std::string& id) {
-        for (const auto& row : call("get.institutions.list", {{"cid", "1"}, {"userid", member}})["data"])
+        const Json list = call("get.institutions.list", {{"cid", "1"}, {"userid", member}});
+        for (const auto& row : list["data"])
             if (row["id"] == id) return row["ordernum"];
         return Json();
     };

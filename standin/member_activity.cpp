@@ -37,29 +37,36 @@ MemberActivity::MemberActivity(Database& database, Fixture fixture, OwnMember ow
     : db_(database), fixture_(std::move(fixture)), own_(std::move(ownMember)), name_(std::move(nameWriter))
 {}
 
-Json MemberActivity::article(const std::string& newsid)
+Json MemberActivity::commented(bool onArticle, const std::string& id)
 {
-    const auto reply = fixture_("news", "get.news.detial", Json{{"newsid", newsid}});
-    const Json* first = reply ? firstRecord(*reply) : nullptr;
-    return first && fieldText(*first, "newsid") == newsid ? *first : Json::object();
-}
-
-Json MemberActivity::post(const std::string& sourceid)
-{
-    // A member's own post as it was written, else the paper's.
-    auto rows = db_.executeQuery("SELECT record FROM writings WHERE kind = 'published' AND"
-                                 " CAST(json_extract(record, '$.sourceid') AS TEXT) = ?",
-                                 {sourceid});
-    if (!rows.empty()) {
-        Json written = Json::parse(fieldText(rows.front(), "record"), nullptr, false);
+    Json shown = Json::object();
+    if (onArticle) {
+        const auto reply = fixture_("news", "get.news.detial", Json{{"newsid", id}});
+        const Json* first = reply ? firstRecord(*reply) : nullptr;
+        if (first && fieldText(*first, "newsid") == id) shown = *first;
+    } else {
+        // A member's own post as it was written, else the paper's.
+        auto rows = db_.executeQuery("SELECT record FROM writings WHERE kind = 'published' AND"
+                                     " CAST(json_extract(record, '$.sourceid') AS TEXT) = ?",
+                                     {id});
+        const Json written = rows.empty() ? Json() : Json::parse(fieldText(rows.front(), "record"), nullptr, false);
         if (written.is_object()) {
-            written["image"] = picturesOf(written.value("images", Json()));
-            return written;
+            shown = written;
+            shown["image"] = shown.value("images", Json());
+        } else {
+            const auto reply = fixture_("news", "get.interact.detialv1", Json{{"sourceid", id}});
+            const Json* first = reply ? firstRecord(*reply) : nullptr;
+            if (first && fieldText(*first, "sourceid") == id) shown = *first;
         }
     }
-    const auto reply = fixture_("news", "get.interact.detialv1", Json{{"sourceid", sourceid}});
-    const Json* first = reply ? firstRecord(*reply) : nullptr;
-    return first && fieldText(*first, "sourceid") == sourceid ? *first : Json::object();
+    std::string title = fieldText(shown, onArticle ? "cellphonetlilte" : "details");
+    if (title.empty()) title = fieldText(shown, onArticle ? "tlilte" : "title");
+    const std::string picture = onArticle ? fieldText(shown, "breviaryimges") : std::string();
+    return Json{{"title", title},
+                {"images", onArticle ? (picture.empty() ? Json::array() : Json::array({picture}))
+                                     : picturesOf(shown.value("image", Json()))},
+                {"articleType", fieldInteger(shown, "articletype")},
+                {"connectid", fieldInteger(shown, "connectid")}};
 }
 
 long long MemberActivity::postComments(const std::string& post, std::optional<long long> paperCount)
@@ -126,28 +133,16 @@ Json MemberActivity::personRows(const std::string& member, long long skip, long 
                  {"subclass", ""},
                  {"articleType", 0},
                  {"connectid", 0}};
-        if (mainclass == kArticleComment) {
-            // The article it is under: its title and picture, and how the row opens it.
-            const std::string newsid = fieldText(record, "newsid");
-            const Json page = article(newsid);
-            std::string title = fieldText(page, "cellphonetlilte");
-            if (title.empty()) title = fieldText(page, "tlilte");
-            out["subclass"] = newsid;
-            out["title"] = title;
+        if (comment) {
+            // The article or post it is under: its title and picture, and how the row opens it.
+            const std::string under = fieldText(record, mainclass == kArticleComment ? "newsid" : "clueid");
+            const Json shown = commented(mainclass == kArticleComment, under);
+            out["subclass"] = under;
+            out["title"] = shown["title"];
             out["note"] = fieldText(record, "comment");
-            if (!fieldText(page, "breviaryimges").empty())
-                out["images"] = Json::array({fieldText(page, "breviaryimges")});
-            out["articleType"] = fieldInteger(page, "articletype");
-            out["connectid"] = fieldInteger(page, "connectid");
-        } else if (mainclass == kPostComment) {
-            const std::string clueid = fieldText(record, "clueid");
-            const Json shown = post(clueid);
-            std::string title = fieldText(shown, "details");
-            if (title.empty()) title = fieldText(shown, "title");
-            out["subclass"] = clueid;
-            out["title"] = title;
-            out["note"] = fieldText(record, "comment");
-            out["images"] = picturesOf(shown.value("image", Json()));
+            out["images"] = shown["images"];
+            out["articleType"] = shown["articleType"];
+            out["connectid"] = shown["connectid"];
         } else if (mainclass == kPost) {
             std::string title = fieldText(record, "details");
             if (title.empty()) title = fieldText(record, "title");
@@ -187,19 +182,9 @@ Json MemberActivity::commentRows(const std::string& member)
             if (headRecord.is_object() && !fieldText(headRecord, "comment").empty())
                 other = fieldText(headRecord, "username") + "：" + fieldText(headRecord, "comment");
         }
-        std::string note, picture;
-        if (onArticle) {
-            const Json page = article(itemid);
-            note = fieldText(page, "cellphonetlilte");
-            if (note.empty()) note = fieldText(page, "tlilte");
-            picture = fieldText(page, "breviaryimges");
-        } else {
-            const Json shown = post(itemid);
-            note = fieldText(shown, "details");
-            if (note.empty()) note = fieldText(shown, "title");
-            const Json pictures = picturesOf(shown.value("image", Json()));
-            if (!pictures.empty() && pictures[0].is_string()) picture = pictures[0].get<std::string>();
-        }
+        const Json shown = commented(onArticle, itemid);
+        const Json& pictures = shown["images"];
+        const std::string picture = !pictures.empty() && pictures[0].is_string() ? pictures[0].get<std::string>() : "";
         const bool reply = !head.empty() && head != "0";
         rows.push_back(Json{{"UserPortrait", fieldText(record, "portrait")},
                             {"UserNolvet", fieldText(record, "username")},
@@ -209,7 +194,7 @@ Json MemberActivity::commentRows(const std::string& member)
                             {"datetime", ""},
                             {"addtime", fieldText(record, "discusstime")},
                             {"images", picture},
-                            {"note", note},
+                            {"note", shown["title"]},
                             {"CommentType", (onArticle ? 1 : 3) + (reply ? 1 : 0)},
                             {"IsNotified", 0}});
     }

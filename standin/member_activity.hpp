@@ -62,9 +62,9 @@ private:
     std::optional<std::pair<std::string, Json>> writing(const std::string& id);
     // Its detail's summary: replies, likes, whether `viewer` liked it, and the likers.
     Json summary(const std::string& kind, const Json& record, const std::string& viewer);
-    // The first record of an article or a post, as the paper's detail answers give it.
-    Json article(const std::string& newsid);
-    Json post(const std::string& sourceid);
+    // What a comment is under (an article, else a post) as the member's lists show it: its
+    // "title", "images", and the "articleType" and "connectid" its page opens by.
+    Json commented(bool onArticle, const std::string& id);
     // The comments of a post: `paperCount` and the members' (none: those the show post's comment
     // list shows, the paper's and the members').
     long long postComments(const std::string& post, std::optional<long long> paperCount = std::nullopt);

@@ -112,6 +112,7 @@ struct ActivityPages::Impl {
     KnownMember known;
     Database database;
     Json pages = Json::object();
+    Taken taken;
 
     Impl(std::filesystem::path data, const std::filesystem::path& file, std::string key, KnownMember knownMember)
         : dataFolder(std::move(data)), requestKey(std::move(key)), known(std::move(knownMember)),
@@ -133,6 +134,37 @@ struct ActivityPages::Impl {
         }
         if (!id || !allDigits(*id) || !known || !known(*id)) return std::nullopt;
         return id;
+    }
+
+    // Tells what the page `name` took from the member: its kind, and the activity's title and
+    // picture (a sign-up's are its article's, a page's title else).
+    void tell(const std::string& kind, const std::string& name, const std::string& member,
+              const std::string& event = {})
+    {
+        if (!taken) return;
+        std::string title, picture;
+        if (!event.empty()) {
+            const auto article = pickFixture(dataFolder / "news", "get.news.detial", Json{{"newsid", event}});
+            const Json reply = article ? Json::parse(article->body, nullptr, false) : Json();
+            if (reply.is_object() && reply.contains("data") && reply["data"].is_array() && !reply["data"].empty() &&
+                reply["data"][0].is_object()) {
+                const Json& record = reply["data"][0];
+                title = textOf(record.value("cellphonetlilte", Json()));
+                if (title.empty()) title = textOf(record.value("tlilte", Json()));
+                picture = textOf(record.value("breviaryimges", Json()));
+            }
+        }
+        if (title.empty()) {
+            const auto html = readFileText(dataFolder / "static" / name);
+            const auto open = html ? html->find("<title>") : std::string::npos;
+            const auto close = open == std::string::npos ? open : html->find("</title>", open);
+            if (close != std::string::npos) title = html->substr(open + 7, close - open - 7);
+        }
+        Json activity{{"kind", kind},
+                      {"title", title},
+                      {"url", "{{base}}/static/" + name + (event.empty() ? "" : "?event=" + event)},
+                      {"images", picture.empty() ? Json::array() : Json::array({picture})}};
+        taken(member, activity);
     }
 
     long long countOf(const char* query, const std::string& key)
@@ -212,7 +244,8 @@ struct ActivityPages::Impl {
         return html;
     }
 
-    std::string votePage(const Json& definition, const std::optional<std::string>& member, const std::optional<std::string>& form)
+    std::string votePage(const std::string& pageName, const Json& definition, const std::optional<std::string>& member,
+                         const std::optional<std::string>& form)
     {
         const std::string vote = textOf(definition["vote"]);
         std::string html;
@@ -229,6 +262,7 @@ struct ActivityPages::Impl {
                                               {vote, *member, chosen})) {
                 own = chosen;
                 html += message("投票成功，感谢参与！", true);
+                tell("vote", pageName, *member);
             } else {
                 html += message("投票没有成功，请稍后再试。", false);
             }
@@ -247,7 +281,8 @@ struct ActivityPages::Impl {
         return html + "</form>\n";
     }
 
-    std::string surveyPage(const Json& definition, const std::optional<std::string>& member, const std::optional<std::string>& form)
+    std::string surveyPage(const std::string& pageName, const Json& definition,
+                           const std::optional<std::string>& member, const std::optional<std::string>& form)
     {
         if (definition.value("ended", false)) return "<p class=\"ended\">已结束</p>\n<p>本次调查已结束，感谢关注。</p>\n";
         const std::string survey = textOf(definition["survey"]);
@@ -274,6 +309,7 @@ struct ActivityPages::Impl {
                 html += message("请回答全部问题后再提交。", false);
             } else if (database.executeUpdate("INSERT INTO activity_answers (survey, member, answers) VALUES (?, ?, ?)",
                                               {survey, *member, answers.dump()})) {
+                tell("survey", pageName, *member);
                 return message("提交成功，感谢您的参与！", true);
             } else {
                 html += message("提交没有成功，请稍后再试。", false);
@@ -309,8 +345,9 @@ struct ActivityPages::Impl {
         return 0;
     }
 
-    std::string signUpPage(const Json& definition, const std::map<std::string, std::string>& query,
-                           const std::optional<std::string>& member, const std::optional<std::string>& form)
+    std::string signUpPage(const std::string& pageName, const Json& definition,
+                           const std::map<std::string, std::string>& query, const std::optional<std::string>& member,
+                           const std::optional<std::string>& form)
     {
         std::string event = textOf(definition.value("event", Json()));
         if (event.empty()) event = field(query, "event");
@@ -350,8 +387,10 @@ struct ActivityPages::Impl {
             } else {
                 const Json record = {{"name", name}, {"phone", phone}, {"companions", companions}};
                 if (database.executeUpdate("INSERT INTO activity_signups (event, member, record) VALUES (?, ?, ?)",
-                                           {event, *member, record.dump()}))
+                                           {event, *member, record.dump()})) {
+                    tell("signup", pageName, *member, event);
                     return message("报名成功！活动前一天将短信通知您。", true) + count();
+                }
                 html += message("报名没有成功，请稍后再试。", false);
             }
         }
@@ -406,6 +445,8 @@ bool ActivityPages::open()
     return true;
 }
 
+void ActivityPages::onTaken(Taken taken) { impl_->taken = std::move(taken); }
+
 std::optional<std::string> ActivityPages::page(const std::string& name, const std::string& query, const std::optional<std::string>& form)
 {
     if (!impl_->pages.contains(name) || !impl_->pages[name].is_object()) return std::nullopt;
@@ -416,13 +457,13 @@ std::optional<std::string> ActivityPages::page(const std::string& name, const st
     const std::string kind = definition.value("kind", "");
     std::string made;
     if (kind == "vote") {
-        made = impl_->votePage(definition, impl_->member(asked, false), form);
+        made = impl_->votePage(name, definition, impl_->member(asked, false), form);
     } else if (kind == "result") {
         made = impl_->counts(definition, std::nullopt);
     } else if (kind == "survey") {
-        made = impl_->surveyPage(definition, impl_->member(asked, false), form);
+        made = impl_->surveyPage(name, definition, impl_->member(asked, false), form);
     } else if (kind == "signup") {
-        made = impl_->signUpPage(definition, asked, impl_->member(asked, true), form);
+        made = impl_->signUpPage(name, definition, asked, impl_->member(asked, true), form);
     }
     const std::string marker = "{{activity}}";
     if (auto at = html->find(marker); at != std::string::npos) html->replace(at, marker.size(), made);

@@ -54,6 +54,11 @@ public:
     ActivityPages(const ActivityPages&) = delete;
     ActivityPages& operator=(const ActivityPages&) = delete;
 
+    // What a page took from a member, told as it is taken: {"kind": "vote", "survey" or "signup",
+    // "title", "url" (the page's address, with "{{base}}"), "images" (its picture, if any)}.
+    using Taken = std::function<void(const std::string& member, const Json& activity)>;
+    void onTaken(Taken taken);
+
     // Opens the store; false with a console line when it cannot.
     bool open();
 

@@ -1,5 +1,6 @@
 #include "standin/fields.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nw::standin {
@@ -62,6 +63,18 @@ std::optional<long long> fieldCents(const Json& record, const char* name)
     }
     if (!std::isfinite(yuan) || std::fabs(yuan) > 1e12) return std::nullopt;
     return static_cast<long long>(std::llround(yuan * 100));
+}
+
+Json partsOf(const std::string& joined)
+{
+    Json parts = Json::array();
+    std::size_t at = 0;
+    while (at < joined.size()) {
+        const std::size_t comma = std::min(joined.find(',', at), joined.size());
+        if (comma > at) parts.push_back(joined.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return parts;
 }
 
 const Json* firstRecord(const Json& reply)

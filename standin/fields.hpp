@@ -20,6 +20,9 @@ long long leadingNumber(const Json& record, const char* name);
 // An amount in yuan ("35.50", 35.5) in cents; none for a field that is absent or no amount.
 std::optional<long long> fieldCents(const Json& record, const char* name);
 
+// "a,b,c" as the list of its parts (empty parts left out).
+Json partsOf(const std::string& joined);
+
 // The first record of a reply's "data", or null.
 const Json* firstRecord(const Json& reply);
 Json* firstRecord(Json& reply);

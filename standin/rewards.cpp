@@ -16,6 +16,11 @@ namespace {
 
 // The server's words for a second sign-in on one day.
 constexpr const char* kSignedAlready = "今天已经签过到了，明天再来吧";
+// The titles of the rules' entries ("get.member.integralrole") of what earns gold.
+constexpr const char* kReadGold = "阅读新闻";
+constexpr const char* kShareGold = "分享文章";
+constexpr const char* kAdGold = "阅读广告";
+constexpr const char* kCommentGold = "发表评论";
 // Family accounts the state opens get ids from here on (the fixtures' are below).
 constexpr long long kFirstOwnHome = 9001;
 // The ids of the coupons and red packets a member holds, above the fixtures'.
@@ -101,6 +106,8 @@ bool Rewards::createTables()
         "CREATE TABLE IF NOT EXISTS gold (account TEXT PRIMARY KEY, amount INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS goldlog (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL,"
         " account TEXT NOT NULL, time TEXT NOT NULL, amount INTEGER NOT NULL, source TEXT NOT NULL)",
+        "CREATE TABLE IF NOT EXISTS earned (member TEXT NOT NULL, day TEXT NOT NULL, title TEXT NOT NULL,"
+        " item TEXT NOT NULL, PRIMARY KEY (member, day, title, item))",
         "CREATE TABLE IF NOT EXISTS exchanges (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL,"
         " record TEXT NOT NULL)",
         "CREATE TABLE IF NOT EXISTS held (id INTEGER PRIMARY KEY AUTOINCREMENT, member TEXT NOT NULL, kind TEXT NOT "
@@ -151,6 +158,37 @@ bool Rewards::changeGold(const std::string& member, const std::string& account, 
     db_.executeUpdate("INSERT INTO goldlog (member, account, time, amount, source) VALUES (?, ?, ?, ?, ?)",
                       {member, account, now_(), amount, source});
     return true;
+}
+
+long long Rewards::earnedToday(const std::string& member, const std::string& title)
+{
+    auto rows =
+        db_.executeQuery("SELECT COUNT(*) AS n FROM goldlog WHERE member = ? AND source = ? AND time LIKE ? || '%'",
+                         {member, title, today()});
+    return rows.empty() ? 0 : fieldNumber(rows.front(), "n");
+}
+
+long long Rewards::earn(const std::string& member, const std::string& title, const std::string& item)
+{
+    if (member.empty()) return 0;
+    // The rules' entry: what it pays, how often a day, and what a fixture member earned today before.
+    long long amount = 0, limit = 0, counted = 0;
+    const auto rules = fixture_("news", "get.member.integralrole", Json{{"userid", member}});
+    if (rules && rules->is_object() && rules->contains("data") && (*rules)["data"].is_array()) {
+        for (const auto& rule : (*rules)["data"]) {
+            if (fieldText(rule, "Title") != title) continue;
+            amount = fieldNumber(rule, "money");
+            limit = fieldNumber(rule, "limit");
+            if (!own_(member)) counted = fieldNumber(rule, "Count");
+        }
+    }
+    if (amount <= 0 || limit <= 0 || counted + earnedToday(member, title) >= limit) return 0;
+    if (!item.empty()) {
+        db_.executeUpdate("INSERT OR IGNORE INTO earned (member, day, title, item) VALUES (?, ?, ?, ?)",
+                          {member, today(), title, item});
+        if (db_.changes() != 1) return 0;
+    }
+    return changeGold(member, memberAccount(member), amount, title) ? amount : 0;
 }
 
 long long Rewards::spendable(const std::string& account)
@@ -523,36 +561,26 @@ void Rewards::settleGold(const std::string& method, const Json& given, Json& rep
         changeGold(member, memberAccount(member), fieldNumber(*firstOf(reply), "SignInScore"), "每日签到");
         return;
     }
-    // The gold a reply promises ("gift") for a comment, an article read, a share or an ad read.
+    // The gold of a comment, an article read, a share or an ad read: what the rules pay (whatever a
+    // fixture's "gift" promised), and the reply's "gift" says what was added.
     const char* earning = nullptr;
-    if (method == "set.discuss.list" || method == "set.interact.commentadd") earning = "发表评论";
-    if (method == "get.news.detial") earning = "阅读新闻";
-    if (method == "set.member.collection" && fieldText(given, "ShareCollectType") == "1") earning = "分享文章";
-    if (method == "set.adread.add") earning = "阅读广告";
+    if (method == "set.discuss.list" || method == "set.interact.commentadd") earning = kCommentGold;
+    if (method == "get.news.detial") earning = kReadGold;
+    if (method == "set.member.collection" && fieldText(given, "ShareCollectType") == "1") earning = kShareGold;
+    if (method == "set.adread.add") earning = kAdGold;
     if (earning) {
-        if (member.empty() || !firstOf(reply) || (method != "get.news.detial" && !taken(reply))) return;
-        Json& first = *firstOf(reply);
-        const long long amount = fieldNumber(first, "gift");
-        if (amount <= 0) return;
-        // Up to the daily limit of the rule of that title (none for an action without a rule).
-        long long limit = 0, counted = 0;
-        if (auto rules = fixture_("news", "get.member.integralrole", Json{{"userid", member}})) {
-            for (const auto& rule : rules->value("data", Json::array())) {
-                if (fieldText(rule, "Title") != earning) continue;
-                limit = fieldNumber(rule, "limit");
-                if (!own_(member)) counted = fieldNumber(rule, "Count");
-            }
-        }
-        auto today_ =
-            db_.executeQuery("SELECT COUNT(*) AS n FROM goldlog WHERE member = ? AND source = ? AND time LIKE ? || '%'",
-                             {member, earning, today()});
-        counted += today_.empty() ? 0 : fieldNumber(today_.front(), "n");
-        if (limit > 0 && counted >= limit) {
-            first["gift"] = "";
-            changed = true;
-            return;
-        }
-        changeGold(member, memberAccount(member), amount, earning);
+        Json* first = firstOf(reply);
+        if (!first) return;
+        const bool read = method == "get.news.detial";
+        // An article pays once a day, whoever reads it how often; a refused write pays nothing.
+        const std::string article = read ? fieldText(given, "newsid") : std::string();
+        const long long added =
+            member.empty() || (read ? article.empty() || fieldText(*first, "newsid") != article : !taken(reply))
+                ? 0
+                : earn(member, earning, article);
+        if (added == 0 && !first->contains("gift")) return;
+        (*first)["gift"] = added > 0 ? "+" + std::to_string(added) + "金币" : std::string();
+        changed = true;
         return;
     }
     if (method == "set.order.create") {
@@ -626,11 +654,8 @@ void Rewards::settleGold(const std::string& method, const Json& given, Json& rep
     }
     if (method == "get.member.integralrole" && !member.empty()) {
         for (auto& rule : reply["data"]) {
-            const std::string title = fieldText(rule, "Title");
-            auto counted = db_.executeQuery(
-                "SELECT COUNT(*) AS n FROM goldlog WHERE member = ? AND source = ? AND time LIKE ? || '%'",
-                {member, title, today()});
-            long long count = (own_(member) ? 0 : fieldNumber(rule, "Count")) + (counted.empty() ? 0 : fieldNumber(counted.front(), "n"));
+            long long count =
+                (own_(member) ? 0 : fieldNumber(rule, "Count")) + earnedToday(member, fieldText(rule, "Title"));
             const long long limit = fieldNumber(rule, "limit");
             if (limit > 0) count = std::min(count, limit);
             rule["Count"] = count;

@@ -4,9 +4,10 @@
 //   "SignInScore" to the gold and stamps the day in "get.member.signlog"; a second is refused;
 //   "get.member.signrecord" and the member record's "isSigned" say the same;
 // - gold: one balance per member (a fixture member starts from the fixtures' "userscore", a
-//   member the state made from 0) in every answer that names it, raised by sign-ins and by the
-//   "gift" a reply promises for a comment, an article read, a share or an ad read (up to the daily
-//   limit of the rules' entry of that title; an answer past it promises nothing), spent by
+//   member the state made from 0) in every answer that names it, raised by sign-ins and by what
+//   the rules ("get.member.integralrole") pay for a comment, an article read (once an article a
+//   day), a share, an ad read, a vote or a survey, up to the daily limit of the rule's entry (the
+//   reply's "gift" says what was added; past the limit it promises nothing), spent by
 //   exchanges of gold goods and by an order's gold deduction once the order is paid (orders.hpp);
 //   an exchange beyond what is neither spent nor held by an unpaid order is refused;
 //   "get.member.scorelog" lists each
@@ -55,6 +56,11 @@ public:
     long long gold(const std::string& account);
     std::string memberAccount(const std::string& member);
     std::optional<std::string> familyAccount(const std::string& member);
+    // Gold for what the rules pay for: the amount of the rules' entry titled `title`, added to the
+    // member's own gold while the day's count of that entry is below the entry's limit (no entry,
+    // or one without a limit, pays nothing). `item` names what pays once a day (the article of a
+    // read); empty when every action counts. The gold added, 0 when none.
+    long long earn(const std::string& member, const std::string& title, const std::string& item = {});
     // What an account can spend: its gold less what unpaid orders hold of it.
     long long spendable(const std::string& account);
     // The family the member belongs to: its "home" id and "master".
@@ -75,6 +81,8 @@ private:
     std::function<std::string()> now_;
 
     std::string today() const;
+    // How often the member earned by the rules' entry `title` today.
+    long long earnedToday(const std::string& member, const std::string& title);
     // ---- sign-ins
     bool signedOn(const std::string& member, const std::string& day);
     Json signMonth(const std::string& member);

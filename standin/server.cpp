@@ -649,6 +649,9 @@ bool StandinServer::start()
                 return fixtureMembers.count(id) > 0 || impl_->state->hasMember(id);
             });
         if (!impl_->activities->open()) return false;
+        // What the pages take shows in the member's own lists, and votes and surveys earn gold.
+        impl_->activities->onTaken(
+            [this](const std::string& member, const Json& activity) { impl_->state->activityTaken(member, activity); });
     }
     impl_->routes();
     // A body past the limit is refused unread, with a JSON answer (a picture's as its call's).

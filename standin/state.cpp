@@ -14,6 +14,7 @@
 #include "platform/data/database.hpp"
 #include "standin/fields.hpp"
 #include "standin/fixtures.hpp"
+#include "standin/member_activity.hpp"
 #include "standin/orders.hpp"
 #include "standin/rewards.hpp"
 #include "standin/sequence.hpp"
@@ -104,7 +105,7 @@ struct SubscriptionList;
 const MarkRead kMarkReads[] = {
     {"get.news.detial", "newslike", "newsid", "issupport", "supportnum"},
     {"get.news.detial", "favourite", "newsid", "iscollection", nullptr},
-    // A subscription shows in the flag; the subscriber counts stay the paper's figures.
+    // A subscription shows in the flag (and in the subscriber count: member_activity.hpp).
     {"get.media.", "media", "id", "isorder", nullptr},
     // Posts in the square's lists, a topic's posts and a post's page; the posts of "个人动态".
     {"get.interact.", "postlike", "sourceid", "isparised", "praisecount"},
@@ -122,6 +123,7 @@ struct StandinState::Impl {
     Rewards rewards;
     Orders orders;
     Writes writes;
+    MemberActivity activity;
 
     Impl(std::filesystem::path path, FixtureLookup lookup)
         : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file),
@@ -147,7 +149,14 @@ struct StandinState::Impl {
                   return fixture(api, method, given);
               },
               [this](const std::string& id) { return memberById(id).has_value(); },
-              [this](const std::string& member, Json& row) { signWriting(member, row); }, timeNow)
+              [this](const std::string& member, Json& row) { signWriting(member, row); }, timeNow),
+          activity(
+              database,
+              [this](const std::string& api, const std::string& method, const Json& given) {
+                  return fixture(api, method, given);
+              },
+              [this](const std::string& id) { return memberById(id).has_value(); },
+              [this](const std::string& member, Json& record) { nameWriter(member, record); })
     {
     }
 
@@ -730,8 +739,6 @@ struct WritingRule {
     bool first = true;
     // The row the list shows for a writing as it was sent (nullptr: the writing as it is).
     Json (*row)(const Json& written) = nullptr;
-    // A parameter that makes the list call ask for one item (the list then adds nothing).
-    const char* oneItem = nullptr;
 };
 
 // The column a published item's "sourcetype" belongs to, as the member's item lists name it.
@@ -741,19 +748,6 @@ std::string columnOf(const std::string& sourceType)
     if (sourceType == "2" || sourceType == "5") return "小记者";
     if (sourceType == "4") return "我秀";
     return "城事";
-}
-
-// "a,b,c" as the list of its parts.
-Json partsOf(const std::string& joined)
-{
-    Json parts = Json::array();
-    std::size_t at = 0;
-    while (at < joined.size()) {
-        const std::size_t comma = std::min(joined.find(',', at), joined.size());
-        if (comma > at) parts.push_back(joined.substr(at, comma - at));
-        at = comma + 1;
-    }
-    return parts;
 }
 
 // A published item (a post or a report) as a row of the member's "我的互动".
@@ -780,29 +774,6 @@ Json interactionRow(const Json& written)
                 {"isparised", 0}};
 }
 
-// A member's show post as a row of its "个人动态" (kind 3, a post); null for other items.
-Json activityRow(const Json& written)
-{
-    if (text(written, "sourcetype") != "4") return nullptr;
-    std::string title = text(written, "details");
-    if (title.empty()) title = text(written, "title");
-    return Json{{"mainclass", 3},
-                {"sourceid", text(written, "sourceid")},
-                {"userid", text(written, "userid")},
-                {"username", text(written, "username")},
-                {"portrait", text(written, "portrait")},
-                {"title", title},
-                {"note", ""},
-                {"images", partsOf(text(written, "images"))},
-                {"addtime", text(written, "addtime")},
-                {"commentcount", 0},
-                {"support", 0},
-                {"selfpraise", 0},
-                {"settop", 0},
-                {"subclass", ""},
-                {"articleType", 0},
-                {"connectid", 0}};
-}
 const std::vector<WritingRule>& writingRules()
 {
     static const std::vector<WritingRule> rules = {
@@ -820,11 +791,9 @@ const std::vector<WritingRule>& writingRules()
          "addtime", false},
         {"set.member.collection", "favourite", {"userid"}, "get.member.collection", {"userid"}, "collectionid",
          "addtime", false},
-        // A member's posts and reports: "我的互动" lists every kind, "个人动态" the posts.
+        // A member's posts and reports: "我的互动" lists every kind ("个人动态" is member_activity.hpp's).
         {"set.interact.add", "published", {"userid"}, "get.interact.list", {"ownerid"}, "sourceid", "addtime", true,
          interactionRow},
-        {"set.interact.add", "published", {"userid"}, "get.activestates.list", {"userid"}, "sourceid", "addtime", true,
-         activityRow, "sourceid"},
         {"set.source.add", "published", {"userid"}, "get.interact.list", {"ownerid"}, "sourceid", "addtime", true,
          interactionRow},
     };
@@ -946,7 +915,6 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         // The hot comments are the paper's pick: a new comment shows in the newest.
         const std::string hot = text(given, "ishot");
         if (hot == "1" || hot == "true") return;
-        if (rule.oneItem && given.contains(rule.oneItem)) continue;
         if (!given.contains(rule.readTarget.front())) continue;
         auto own = writings(rule.kind, placeOf(given, rule.readTarget));
         if (own.empty()) continue;
@@ -999,18 +967,7 @@ std::optional<std::string> StandinState::Impl::answerWritings(const std::string&
         nameWriter(text(rows.front(), "member"), written);
         return Json{{"data", Json::array({interactionRow(written)})}, {"total", 1}, {"verification", 1}}.dump();
     }
-    if (method != "get.activestates.list") return std::nullopt;
-    const std::string member = text(given, "userid");
-    if (!memberById(member)) return std::nullopt;
-    if (!given.contains("sourceid")) return empty.dump();
-    Json reply = empty;
-    for (const auto& record : writings("published", member)) {
-        Json row = activityRow(record);
-        if (row.is_null() || text(record, "sourceid") != text(given, "sourceid")) continue;
-        reply["data"].push_back(std::move(row));
-        reply["total"] = 1;
-    }
-    return reply.dump();
+    return std::nullopt;
 }
 
 // ---- the mall
@@ -1379,6 +1336,9 @@ std::optional<std::string> StandinState::answer(const std::string& api, const st
         if (auto own = impl_->orders.answer(method, given)) return own;
     }
     if (auto own = impl_->rewards.answer(api, method, given)) return own;
+    if (api == "news") {
+        if (auto own = impl_->activity.answer(method, given)) return own;
+    }
     if (auto own = impl_->answerOwnLists(api, method, given)) return own;
     if (api == "news") {
         if (auto own = impl_->answerMembers(method, given)) return own;
@@ -1396,8 +1356,10 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     bool changed = false;
     if (api == "news") {
         impl_->settleMembers(method, given, reply, changed);
+        if (!scripted) impl_->activity.settleSubscribers(method, reply, changed);
         impl_->settleMarks(method, given, reply, changed, !scripted);
         impl_->settleWritings(method, given, reply, changed, !scripted);
+        if (!scripted) impl_->activity.settle(method, given, reply, changed);
         impl_->settleWallet(method, given, reply, changed, !scripted);
     }
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
@@ -1409,6 +1371,20 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
 }
 
 bool StandinState::hasMember(const std::string& id) { return impl_->memberById(id).has_value(); }
+
+void StandinState::activityTaken(const std::string& member, const Json& activity)
+{
+    if (member.empty() || !activity.is_object()) return;
+    Json record = activity;
+    record["sourceid"] = nextInSequence(impl_->database, "writings", kFirstWriting, "writings").value_or(0);
+    record["addtime"] = timeNow();
+    record["userid"] = member;
+    impl_->signWriting(member, record);
+    impl_->write("activity", member, member, record);
+    // A vote and a survey earn what the rules pay for taking part.
+    const std::string kind = text(activity, "kind");
+    if (kind == "vote" || kind == "survey") impl_->rewards.earn(member, "参与投票");
+}
 
 std::optional<StandinState::Upload> StandinState::uploadedPicture(const std::string& name) const
 {

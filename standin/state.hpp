@@ -89,6 +89,9 @@ public:
 
     // Whether the state made the member with this id.
     bool hasMember(const std::string& id);
+    // An activity page took a member's vote, answers or sign-up (`activity` as ActivityPages
+    // tells it): the member's "个人动态" shows it, and a vote or a survey earns its gold.
+    void activityTaken(const std::string& member, const Json& activity);
 
     // A kept picture by the name its address ends in ("picture-NAME.png"), with its content type;
     // none for a name the state did not give.

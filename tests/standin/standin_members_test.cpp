@@ -104,20 +104,21 @@ TEST_F(StandinMembersTest, ReadsSharesAndAdReadsAddTheGoldTheyPromiseWithinTheDa
             if (rule["Title"] == title) return rule["Count"];
         return Json();
     };
-    EXPECT_EQ(first(call("get.news.detial", {{"newsid", 200}, {"userid", member}}))["gift"], "5");
-    EXPECT_EQ(gold(), "5");
+    EXPECT_EQ(first(call("get.news.detial", {{"newsid", 200}, {"userid", member}}))["gift"], "+1金币");
+    EXPECT_EQ(gold(), "1");
     EXPECT_EQ(counted("阅读新闻"), 1);
     call("set.member.collection",
          {{"userid", member}, {"connectid", 200}, {"ShareCollectType", 1}, {"othertype", 2}, {"connecttype", 1}});
-    EXPECT_EQ(gold(), "7");
+    EXPECT_EQ(gold(), "3");
     EXPECT_EQ(counted("分享文章"), 1);
-    EXPECT_EQ(first(call("set.adread.add", {{"userid", member}}))["gift"], "5");
-    EXPECT_EQ(gold(), "12");
-    // Ten reads a day earn; the eleventh promises nothing and adds nothing.
-    for (int read = 2; read <= 10; ++read) call("get.news.detial", {{"newsid", 200}, {"userid", member}});
-    EXPECT_EQ(gold(), "57");
-    EXPECT_EQ(first(call("get.news.detial", {{"newsid", 200}, {"userid", member}}))["gift"], "");
-    EXPECT_EQ(gold(), "57");
+    EXPECT_EQ(first(call("set.adread.add", {{"userid", member}}))["gift"], "+5金币");
+    EXPECT_EQ(gold(), "8");
+    // Ten articles a day earn; the eleventh promises nothing and adds nothing.
+    for (long long article : {101, 102, 103, 104, 105, 107, 111, 112, 113})
+        call("get.news.detial", {{"newsid", article}, {"userid", member}});
+    EXPECT_EQ(gold(), "17");
+    EXPECT_EQ(first(call("get.news.detial", {{"newsid", 114}, {"userid", member}}))["gift"], "");
+    EXPECT_EQ(gold(), "17");
     EXPECT_EQ(counted("阅读新闻"), 10);
 }
 

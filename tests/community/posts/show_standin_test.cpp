@@ -81,10 +81,10 @@ TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDe
         ASSERT_TRUE(answer && !answer->empty());
         EXPECT_EQ(answer->front()->state, 1);
     }
-    // A comment's answer carries the new comment's id as "state", and the gold earned.
+    // A comment's answer carries the new comment's id as "state", and the gold the rules pay for it.
     ASSERT_TRUE(commented && !commented->empty());
     EXPECT_GT(commented->front()->state, 1);
-    EXPECT_EQ(commented->front()->gift, "+2");
+    EXPECT_EQ(commented->front()->gift, "+5金币");
 
     std::vector<std::string> names;
     Json addParams;

@@ -54,19 +54,6 @@ bool firstPage(const Json& given)
 
 bool hasRows(const Json& reply) { return reply.is_object() && reply.contains("data") && reply["data"].is_array(); }
 
-// "1,2,3" as its parts.
-std::vector<std::string> partsOf(const std::string& joined)
-{
-    std::vector<std::string> parts;
-    std::size_t at = 0;
-    while (at <= joined.size()) {
-        const std::size_t comma = std::min(joined.find(',', at), joined.size());
-        parts.push_back(joined.substr(at, comma - at));
-        at = comma + 1;
-    }
-    return parts;
-}
-
 bool digitsOnly(const std::string& text)
 {
     return !text.empty() && text.size() <= 12 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -266,9 +253,10 @@ std::optional<std::string> Writes::answer(const std::string& api, const std::str
             if (!(marked ? *marked : inFixtureFavourites(member, id))) return refusalText(0, "该商品未收藏");
             return std::nullopt;
         }
-        const std::string ids = fieldText(given, method == "set.goods.collection" ? "goodsid" : "goodsids");
-        for (const auto& id : partsOf(ids)) {
-            if (!goods(id)) return refusalText(0, "商品不存在");
+        const Json ids = partsOf(fieldText(given, method == "set.goods.collection" ? "goodsid" : "goodsids"));
+        if (ids.empty()) return refusalText(0, "商品不存在");
+        for (const auto& id : ids) {
+            if (!goods(id.get<std::string>())) return refusalText(0, "商品不存在");
         }
         return std::nullopt;
     }
@@ -296,7 +284,7 @@ void Writes::settle(const std::string& api, const std::string& method, const Jso
         if (!accepted(reply) || isGuest(member)) return;
         if (method == "set.onlineshop.mycollection") return setFavourite(member, fieldText(given, "collectid"), false);
         for (const auto& id : partsOf(fieldText(given, method == "set.goods.collection" ? "goodsid" : "goodsids"))) {
-            if (goods(id)) setFavourite(member, id, true);
+            if (goods(id.get<std::string>())) setFavourite(member, id.get<std::string>(), true);
         }
         return;
     }

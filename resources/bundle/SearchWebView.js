@@ -32,42 +32,14 @@ var MyApp_Slack = 64;
 var MyApp_NeighbourLength = 12;
 // Elements whose text reads on with the text around them.
 var MyApp_Inline = {
-    A : 1,
-    ABBR : 1,
-    B : 1,
-    BDI : 1,
-    BDO : 1,
-    BIG : 1,
-    CITE : 1,
-    CODE : 1,
-    DFN : 1,
-    EM : 1,
-    FONT : 1,
-    HIGHLIGHT : 1,
-    I : 1,
-    INS : 1,
-    DEL : 1,
-    KBD : 1,
-    MARK : 1,
-    Q : 1,
-    S : 1,
-    SAMP : 1,
-    SMALL : 1,
-    SPAN : 1,
-    STRIKE : 1,
-    STRONG : 1,
-    SUB : 1,
-    SUP : 1,
-    TIME : 1,
-    TT : 1,
-    U : 1,
-    VAR : 1
+    A: 1, ABBR: 1, B: 1, BDI: 1, BDO: 1, BIG: 1, CITE: 1, CODE: 1, DFN: 1, EM: 1, FONT: 1, HIGHLIGHT: 1, I: 1,
+    INS: 1, DEL: 1, KBD: 1, MARK: 1, Q: 1, S: 1, SAMP: 1, SMALL: 1, SPAN: 1, STRIKE: 1, STRONG: 1, SUB: 1, SUP: 1,
+    TIME: 1, TT: 1, U: 1, VAR: 1
 };
 // The marking under way.
 var MyApp_Marking = null;
 
-function MyApp_BeginMarking(keyword, tag, attributes)
-{
+function MyApp_BeginMarking(keyword, tag, attributes) {
     MyApp_SearchResultCount = 0;
     MyApp_Marking = null;
     if (!keyword || !document.body) return;
@@ -75,42 +47,32 @@ function MyApp_BeginMarking(keyword, tag, attributes)
     if (/\s/.test(keyword))
         pattern = new RegExp(keyword.replace(/[.*+?^${}()|[\]\\\/]/g, '\\$&').replace(/\s+/g, '\\s+'), 'g');
     MyApp_Marking = {
-        keyword : keyword,
-        pattern : pattern,
-        tag : tag,
-        attributes : attributes || {},
-        wrapped : 0,
+        keyword: keyword, pattern: pattern, tag: tag, attributes: attributes || {}, wrapped: 0,
         // The elements being read: per level its child nodes (as they were when it was entered),
         // the next one to read and the element's tag.
-        levels : [ {nodes : document.body.childNodes, at : 0, tag : 'BODY'} ],
+        levels: [{nodes: document.body.childNodes, at: 0, tag: 'BODY'}],
         // The text read since the last boundary: its text nodes and where each begins in it
         // ("pieces", from "piece" on not yet passed), and where its search stands ("at"); "ready"
         // once a boundary closed it.
-        text : '',
-        pieces : [],
-        piece : 0,
-        at : 0,
-        ready : false
+        text: '', pieces: [], piece: 0, at: 0, ready: false
     };
 }
 
 // The next occurrence in `text` from `from` on: {at, length}, or null.
-function MyApp_Find(m, text, from)
-{
+function MyApp_Find(m, text, from) {
     if (!m.pattern) {
         var at = text.indexOf(m.keyword, from);
-        return at < 0 ? null : {at : at, length : m.keyword.length};
+        return at < 0 ? null : {at: at, length: m.keyword.length};
     }
     m.pattern.lastIndex = from;
     var found = m.pattern.exec(text);
-    return found ? {at : found.index, length : found[0].length} : null;
+    return found ? {at: found.index, length: found[0].length} : null;
 }
 
 // Wraps [from, to) of the text read in marks, one per text node it touches.
-function MyApp_Wrap(m, from, to)
-{
+function MyApp_Wrap(m, from, to) {
     var pieces = m.pieces, k = m.piece;
-    var endOf = function(index) { return index + 1 < pieces.length ? pieces[index + 1].start : m.text.length; };
+    var endOf = function (index) { return index + 1 < pieces.length ? pieces[index + 1].start : m.text.length; };
     while (k < pieces.length && endOf(k) <= from) k++;
     var first = true;
     for (; k < pieces.length && pieces[k].start < to; k++) {
@@ -120,7 +82,7 @@ function MyApp_Wrap(m, from, to)
             piece.node = node;
             piece.start = from;
         }
-        if (to < endOf(k)) pieces.splice(k + 1, 0, {node : node.splitText(to - piece.start), start : to});
+        if (to < endOf(k)) pieces.splice(k + 1, 0, {node: node.splitText(to - piece.start), start: to});
         var mark = document.createElement(m.tag);
         for (var name in m.attributes) mark.setAttribute(name, m.attributes[name]);
         node.parentNode.insertBefore(mark, node);
@@ -136,8 +98,7 @@ function MyApp_Wrap(m, from, to)
 
 // Searches the text read from where it stands through about `budget` characters; answers what
 // that cost.
-function MyApp_SearchOn(m, budget)
-{
+function MyApp_SearchOn(m, budget) {
     var from = m.at, end = Math.min(m.text.length, from + Math.max(1, budget));
     var part = m.text.substring(from, Math.min(m.text.length, end + m.keyword.length + MyApp_Slack));
     var cost = end - from, next = 0, found;
@@ -183,7 +144,7 @@ function MyApp_MarkSome(budget) {
         if (node.nodeType === 3) {
             var data = node.data;
             if (!data) continue;
-            m.pieces.push({node : node, start : m.text.length});
+            m.pieces.push({node: node, start: m.text.length});
             m.text += data;
             continue;
         }
@@ -196,22 +157,25 @@ function MyApp_MarkSome(budget) {
             m.ready = true;
             continue;
         }
-        m.levels.push({nodes : node.childNodes, at : 0, tag : tag});
+        m.levels.push({nodes: node.childNodes, at: 0, tag: tag});
     }
     if (m.levels.length || m.text) return false;
     MyApp_Marking = null;
     return true;
 }
 
-function MyApp_MarkAllOccurencesOfString(keyword, tag, attributes)
-{
+function MyApp_MarkAllOccurencesOfString(keyword, tag, attributes) {
     MyApp_BeginMarking(keyword, tag, attributes);
     MyApp_MarkSome(Infinity);
 }
 
-function MyApp_BeginHighlights(keyword) { MyApp_BeginMarking(keyword, 'highlight'); }
+function MyApp_BeginHighlights(keyword) {
+    MyApp_BeginMarking(keyword, 'highlight');
+}
 
-function MyApp_MarkHighlights(keyword) { MyApp_MarkAllOccurencesOfString(keyword, 'highlight'); }
+function MyApp_MarkHighlights(keyword) {
+    MyApp_MarkAllOccurencesOfString(keyword, 'highlight');
+}
 
 function MyApp_HighlightAllOccurencesOfString(keyword) {
     MyApp_MarkHighlights(keyword);
@@ -239,8 +203,7 @@ function MyApp_CollectResults(keyword) {
 }
 
 function MyApp_UnderlineAllOccurencesOfString(keyword) {
-    MyApp_MarkAllOccurencesOfString(keyword, 'span',
-                                    {'class' : 'MyAppUnderline', style : 'text-decoration: underline;'});
+    MyApp_MarkAllOccurencesOfString(keyword, 'span', {'class': 'MyAppUnderline', style: 'text-decoration: underline;'});
 }
 
 function MyApp_RemoveAllHighlights() {

@@ -486,6 +486,10 @@ TEST_F(MarkingTest, MarksHitsAsThePageShowsTheText)
     const auto hits = nw::reader::parseSearchResults(webView->collectResults("obarb"));
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(nw::reader::unescapeScriptText(hits[0].escapedText), "along the foobarbaz river ban");
+    // Taken away, the marks leave the paragraph as it was.
+    webView->removeAllHighlights();
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.body.innerHTML"),
+              "<p>walking along the foo<em>bar</em>baz river bank</p>");
 }
 
 TEST_F(MarkingTest, ALongParagraphIsMarkedOverSeveralSteps)

@@ -51,10 +51,10 @@ function MyApp_BeginMarking(keyword, tag, attributes) {
         // The elements being read: per level its child nodes (as they were when it was entered),
         // the next one to read and the element's tag.
         levels: [{nodes: document.body.childNodes, at: 0, tag: 'BODY'}],
-        // The text read since the last boundary: its text nodes and where each begins in it
-        // ("pieces", from "piece" on not yet passed), and where its search stands ("at"); "ready"
-        // once a boundary closed it.
-        text: '', pieces: [], piece: 0, at: 0, ready: false
+        // The text read since the last boundary: its text nodes and the part of it each holds
+        // ("pieces"), where its search stands ("at") and the occurrences found in it to be wrapped
+        // ("hits"); "ready" once a boundary closed it.
+        text: '', pieces: [], hits: [], at: 0, ready: false
     };
 }
 
@@ -69,52 +69,62 @@ function MyApp_Find(m, text, from) {
     return found ? {at: found.index, length: found[0].length} : null;
 }
 
-// Wraps [from, to) of the text read in marks, one per text node it touches.
-function MyApp_Wrap(m, from, to) {
-    var pieces = m.pieces, k = m.piece;
-    var endOf = function (index) { return index + 1 < pieces.length ? pieces[index + 1].start : m.text.length; };
-    while (k < pieces.length && endOf(k) <= from) k++;
-    var first = true;
-    for (; k < pieces.length && pieces[k].start < to; k++) {
-        var piece = pieces[k], node = piece.node;
-        if (from > piece.start) {
-            node = node.splitText(from - piece.start);
-            piece.node = node;
-            piece.start = from;
+// Wraps the occurrences found in the text read ("hits", [from, to) each) in marks, one per text
+// node an occurrence touches. From the last one back: a text node split keeps the text before the
+// split, so the text nodes before an occurrence stay where the pieces say, and a split copies only
+// the text up to the occurrence after it, however long the node.
+function MyApp_WrapHits(m) {
+    var pieces = m.pieces, k = pieces.length - 1;
+    for (var h = m.hits.length - 1; h >= 0; h--) {
+        var from = m.hits[h][0], to = m.hits[h][1], mark = null;
+        while (k > 0 && pieces[k].start >= to) k--;
+        for (var j = k; j >= 0 && pieces[j].end > from; j--) {
+            var piece = pieces[j], node = piece.node;
+            var a = Math.max(from, piece.start), b = Math.min(to, piece.end);
+            if (b < piece.end) node.splitText(b - piece.start);
+            if (a > piece.start) node = node.splitText(a - piece.start);
+            piece.end = a;
+            mark = document.createElement(m.tag);
+            for (var name in m.attributes) mark.setAttribute(name, m.attributes[name]);
+            node.parentNode.insertBefore(mark, node);
+            mark.appendChild(node);
         }
-        if (to < endOf(k)) pieces.splice(k + 1, 0, {node: node.splitText(to - piece.start), start: to});
-        var mark = document.createElement(m.tag);
-        for (var name in m.attributes) mark.setAttribute(name, m.attributes[name]);
-        node.parentNode.insertBefore(mark, node);
-        mark.appendChild(node);
-        if (first) {
-            var start = Math.max(0, from - MyApp_NeighbourLength);
-            mark.MyApp_around = m.text.substring(start, to + MyApp_NeighbourLength);
-            first = false;
-        }
+        // The first mark of the occurrence carries the words around it.
+        if (mark) mark.MyApp_around = m.text.substring(Math.max(0, from - MyApp_NeighbourLength), to + MyApp_NeighbourLength);
     }
-    m.piece = k;
 }
 
 // Searches the text read from where it stands through about `budget` characters; answers what
-// that cost.
+// that cost. Once the text is searched to its end, its occurrences are wrapped.
 function MyApp_SearchOn(m, budget) {
     var from = m.at, end = Math.min(m.text.length, from + Math.max(1, budget));
     var part = m.text.substring(from, Math.min(m.text.length, end + m.keyword.length + MyApp_Slack));
     var cost = end - from, next = 0, found;
-    while ((found = MyApp_Find(m, part, next)) && from + found.at < end) {
+    while (m.wrapped < MyApp_ResultLimit && (found = MyApp_Find(m, part, next)) && from + found.at < end) {
         MyApp_SearchResultCount++;
         next = found.at + found.length;
-        if (m.wrapped >= MyApp_ResultLimit) continue;
         m.wrapped++;
-        MyApp_Wrap(m, from + found.at, from + next);
+        m.hits.push([from + found.at, from + next]);
         cost += MyApp_ElementCost;
+    }
+    if (m.wrapped >= MyApp_ResultLimit && !m.pattern) {
+        // Past the limit the rest is only counted, at once: the occurrences that begin before the
+        // step's end lie whole in `rest`, and the text after the last one is its last part.
+        var rest = part.substring(next, end - from + m.keyword.length - 1), parts = rest.split(m.keyword);
+        MyApp_SearchResultCount += parts.length - 1;
+        if (parts.length > 1) next += rest.length - parts[parts.length - 1].length;
+    } else {
+        while ((found = MyApp_Find(m, part, next)) && from + found.at < end) {
+            MyApp_SearchResultCount++;
+            next = found.at + found.length;
+        }
     }
     m.at = Math.max(end, from + next);
     if (m.at >= m.text.length) {
+        MyApp_WrapHits(m);
         m.text = '';
         m.pieces = [];
-        m.piece = 0;
+        m.hits = [];
         m.at = 0;
         m.ready = false;
     }
@@ -144,7 +154,7 @@ function MyApp_MarkSome(budget) {
         if (node.nodeType === 3) {
             var data = node.data;
             if (!data) continue;
-            m.pieces.push({node: node, start: m.text.length});
+            m.pieces.push({node: node, start: m.text.length, end: m.text.length + data.length});
             m.text += data;
             continue;
         }

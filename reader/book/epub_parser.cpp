@@ -321,8 +321,12 @@ std::optional<Json> EPUBParser::epubPageItemWithOpfFile(const std::string& opfPa
 
 std::optional<EPUBBook> EPUBParser::bookWithOpfFile(const std::string& opfPath)
 {
-    auto document = readXml(opfPath);
-    if (!document) return std::nullopt;
+    std::string error;
+    auto document = readXml(opfPath, &error);
+    if (!document) {
+        lastError = "解析 opf 错误 ,err=" + error;
+        return std::nullopt;
+    }
     auto refs = pageRefsOf(*document);
     auto items = pageItemsOf(*document);
     if (!refs || !items) return std::nullopt;

@@ -13,8 +13,8 @@
 //   catalogue item    {"id", "playOrder", "text", "src"}: one per top-level navPoint, "" when missing;
 //   page references   the spine's non-empty idrefs in order (the chapter numbers);
 //   page item         {"id", "href"}: manifest items with both, href as written.
-// Failures give none (or false) and, for the unzip and container steps, a `lastError` text for the
-// log. No step throws or shows anything. Reads may run on any thread.
+// Failures give none (or false) and, for the unzip, container and whole-package steps, a
+// `lastError` text for the log. No step throws or shows anything. Reads may run on any thread.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,7 +33,7 @@ struct EPUBBook {
 
 class EPUBParser {
 public:
-    // The last unzip or container failure; diagnosis only.
+    // The last unzip, container or whole-package failure; diagnosis only.
     std::string lastError;
 
     // Unzips the book into `unzipFolder` when both the file and the folder's parent can be had.

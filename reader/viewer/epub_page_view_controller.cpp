@@ -10,6 +10,7 @@
 #include "reader/book/epub_parser.hpp"
 #include "reader/viewer/epub_page_web_view.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
+#include "reader/viewer/epub_search.hpp"
 
 namespace {
 
@@ -140,11 +141,12 @@ void EPUBPageViewController::webViewDidFinishLoad(UIWebView& webView)
     const std::int64_t count = storedCount();
     offYIndexInPage = nw::reader::settledPage(offYIndexInPage, count, isPrePage != 0);
     if (count >= 1) {
+        // The search's marks while its hits are shown, and every note of the chapter.
         if (reader->pageIsShowSearchResultText != 0 && !reader->currentSearchText.empty())
-            pageWebView->highlightAllOccurencesOfString(reader->currentSearchText);
+            pageWebView->highlightInSteps(reader->currentSearchText, nw::reader::kMarkingStepCharacters);
         for (const auto& note : reader->arrNotes)
             if (nw::integerValueOfJson(&note["PageRefIndex"]) == pageRefIndex)
-                pageWebView->highlightAllOccurencesOfString(note.value("NoteContent", ""));
+                pageWebView->highlightInSteps(note.value("NoteContent", ""), nw::reader::kMarkingStepCharacters);
         gotoOffYInPageWithOffYIndex(offYIndexInPage, count);
     }
     laidOut_ = true;

@@ -3,10 +3,11 @@
 // out, the reader's column script in its head) into its web view, measures the chapter's page
 // count when asked to, scrolls the column of its page into view and shows the chapter title above
 // and the clock and "page / count" below. A single tap in the middle band shows or hides the
-// reader's bars; a double tap on a picture asks for its preview. A chapter that is missing, too big
-// or measures no page shows a blank page that counts one page and keeps its taps, so the bars come
-// back and turning passes it. The page refuses every navigation but its own load: links in a
-// book lead nowhere.
+// reader's bars; a double tap on a picture asks for its preview. Each time its chapter loads, the
+// page marks the search's text while the search's hits are shown, and the text of every note the
+// reader holds for the chapter. A chapter that is missing, too big or measures no page shows a
+// blank page that counts one page and keeps its taps, so the bars come back and turning passes it.
+// The page refuses every navigation but its own load: links in a book lead nowhere.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -72,6 +72,13 @@ bool EPUBPageWebView::markSomeHighlights(std::size_t characters)
                                                   std::to_string(characters) + ");") != "false";
 }
 
+std::int64_t EPUBPageWebView::highlightInSteps(const std::string& text, std::size_t characters)
+{
+    beginHighlights(text);
+    while (!markSomeHighlights(characters)) {}
+    return markedCount();
+}
+
 std::string EPUBPageWebView::collectResults(const std::string& text)
 {
     stringByEvaluatingJavaScriptFromString("MyApp_CollectResults(" + Json(text).dump() + ");");

@@ -38,6 +38,9 @@ public:
     bool markSomeHighlights(std::size_t characters);
     std::int64_t markedCount();
     std::string collectResults(const std::string& text);
+    // The highlight of `text` run to its end here, in steps of about `characters` characters (each
+    // its own script run); the number found.
+    std::int64_t highlightInSteps(const std::string& text, std::size_t characters);
     std::int64_t underlineAllOccurencesOfString(const std::string& text);
     void removeAllHighlights();
     std::string documentTitle() { return stringByEvaluatingJavaScriptFromString("document.title"); }

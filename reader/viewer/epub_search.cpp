@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -129,6 +131,37 @@ bool containsIgnoringCase(std::string_view html, std::string_view text)
 {
     if (text.empty()) return false;
     return nw::asciiLowercase(html).find(nw::asciiLowercase(text)) != std::string::npos;
+}
+
+namespace {
+
+// `text` with every "<...>" taken out and every run of ASCII blanks as one space.
+std::string shownText(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    bool inTag = false, blank = false;
+    for (char c : text) {
+        if (inTag) {
+            inTag = c != '>';
+        } else if (c == '<') {
+            inTag = true;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            if (!blank) shown += ' ';
+            blank = true;
+        } else {
+            shown += c;
+            blank = false;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
+bool sourceMayHold(std::string_view html, std::string_view query)
+{
+    return containsIgnoringCase(html, query) || containsIgnoringCase(shownText(html), shownText(query));
 }
 
 // ---- the walks' threads
@@ -265,7 +298,7 @@ void ChapterSearch::walk()
         const auto& path = chapterPaths[i];
         if (!path || !EPUBParser::isFileExist(*path) || !readChapter) continue;
         auto source = readChapter(*path, "");
-        if (!source || !containsIgnoringCase(*source, query)) continue;
+        if (!source || !sourceMayHold(*source, query)) continue;
         auto html = readChapter(*path, jsContent);
         if (!html) continue;
         handOver(static_cast<std::int64_t>(i), std::move(*html), *path);

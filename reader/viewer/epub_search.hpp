@@ -5,7 +5,7 @@
 //
 // The walk (`ChapterSearch`) reads each chapter as the reader's pages read it (inside the book
 // folder, within the size cap, the book's scripts taken out); a chapter that is missing, unreadable
-// or whose source does not hold the query (without regard to ASCII case) is skipped. A chapter that
+// or whose source cannot hold the query (sourceMayHold) is skipped. A chapter that
 // holds it is handed to the main loop (`loadChapter`), and the walk waits until the main loop says
 // the chapter is done (`chapterDone`: processed or failed) or 10 s on the clock have passed since
 // it was handed over, which counts as failed: from then on the chapter no longer counts as awaited,
@@ -60,6 +60,10 @@ std::string searchRowSubtitle(const Json& record);
 std::string searchCountText(std::size_t count, bool cut = false);
 // Whether `text` occurs in `html`, without regard to ASCII case.
 bool containsIgnoringCase(std::string_view html, std::string_view text);
+// Whether a chapter's source may hold `query` as its page shows it, without regard to ASCII case:
+// in the source as written, or in its text with every tag taken out and every run of blanks read as
+// one blank (a query that runs across an inline element or over a line break of the source).
+bool sourceMayHold(std::string_view html, std::string_view query);
 
 // Stops every walk still running and waits for their threads to end. Runs by itself when the app
 // ends, before the main queue goes.

@@ -2,8 +2,9 @@
 // stand-in's book script): the readable books as one table, the hostile set (nothing written
 // outside epubcache, nothing half-written left), a retry after a failed extraction, the chapter
 // HTML the reader loads (no book script, nothing from outside the book, the reader's script in
-// the head), the cap on spine, manifest and catalogue, and the one on the package's and the
-// navigation file's size, judged before either is read.
+// the head), the cap on spine, manifest and catalogue (a package's lists counted as it is parsed,
+// the parse stopped at the cap), and the one on the package's and the navigation file's size,
+// judged before either is read.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +267,29 @@ TEST_F(BookParserTest, SpineManifestAndCatalogueAreCappedLikeTheArchive)
     EPUBParser parser;
     auto spine = open(parser, "spine-5001.epub");
     EXPECT_FALSE(parser.epubPageRefWithOpfFile(*spine.opf)) << "the single steps refuse it too";
+}
+
+TEST_F(BookParserTest, TheStreamingCountStopsAPackageAtItsEntryCap)
+{
+    // Guards a package parsed whole before its lists are counted: every other over-cap book is also
+    // refused by the count after the parse. Here the package of 5,001 items (under the byte cap)
+    // ends malformed, and only a parse stopped at the 5,001st item says why it was refused without
+    // having reached that end; with 5,000 items the end is reached and refused as malformed.
+    for (const std::size_t count : {std::size_t{5001}, std::size_t{5000}}) {
+        std::string opf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><manifest>\n";
+        for (std::size_t k = 0; k < count; ++k)
+            opf += "<item id=\"c" + std::to_string(k) + "\" href=\"c.xhtml\" media-type=\"application/xhtml+xml\"/>\n";
+        opf += "</manifest><spine><itemref idref=\"c0\"/></spine>\n<unclosed>";
+        ASSERT_LT(opf.size(), reader::kMaxBookXmlBytes);
+        const auto path = scratch() / ("package-" + std::to_string(count) + ".opf");
+        std::ofstream(path, std::ios::binary) << opf;
+        EPUBParser parser;
+        EXPECT_FALSE(parser.bookWithOpfFile(path.string())) << count;
+        EXPECT_EQ(parser.lastError.find("a list longer than 5000 entries") != std::string::npos, count > 5000)
+            << count << ": " << parser.lastError;
+        EXPECT_FALSE(parser.lastError.empty()) << count;
+    }
 }
 
 // What the process has read from files so far, as the kernel counts it.

@@ -1,8 +1,11 @@
 // A note as a reader takes one: a finger held on the page's text selects its sentence and brings
 // the edit menu with "加入笔记"; choosing it stores the note for the chapter, the pages are rebuilt,
 // and the note's text is drawn on a yellow background; the bars do not toggle for the long press.
+// The mark comes back whenever a page of the chapter loads again, also in a paragraph that holds
+// the marks of a search.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/core/file_manager.hpp"
@@ -12,6 +15,7 @@
 #include "platform/ui/render.hpp"
 #include "platform/ui/touch.hpp"
 #include "reader/book/epub_parser.hpp"
+#include "reader/viewer/epub_page_search_text_view_controller.hpp"
 #include "reader/viewer/epub_page_view_controller.hpp"
 #include "reader/viewer/epub_page_web_view.hpp"
 #include "reader/viewer/epub_read_main_view_controller.hpp"
@@ -39,6 +43,60 @@ protected:
             if (box.kind == LayoutBox::Kind::Text && box.node && box.node->name == "p")
                 return page->pageWebView->convertRectToView(box.rect, nullptr);
         return std::nullopt;
+    }
+
+    // The text of the shown page drawn on yellow, in page order.
+    std::string markedText() const
+    {
+        auto page = shownPage();
+        if (!page || !page->pageWebView->pageLayout()) return "";
+        std::string marked;
+        for (const auto& box : page->pageWebView->pageLayout()->boxes)
+            for (const auto& span : box.spans)
+                if (span.background == "yellow") marked += box.text.substr(span.start, span.end - span.start);
+        return marked;
+    }
+    // The paragraph of the shown page that holds `text`, in screen points.
+    std::optional<CGRect> paragraphHolding(const std::string& text) const
+    {
+        auto page = shownPage();
+        if (!page || !page->pageWebView->pageLayout()) return std::nullopt;
+        for (const auto& box : page->pageWebView->pageLayout()->boxes)
+            if (box.kind == LayoutBox::Kind::Text && box.node && box.node->name == "p" &&
+                box.text.find(text) != std::string::npos)
+                return page->pageWebView->convertRectToView(box.rect, nullptr);
+        return std::nullopt;
+    }
+    // Holds a finger on `at` and picks 加入笔记 in the menu that comes; the sentence selected.
+    std::string noteAt(CGPoint at)
+    {
+        Finger finger(at);
+        advance(1.0);
+        pump();
+        finger.lift();
+        settle();
+        const std::string sentence = shownPage()->pageWebView->selectedText();
+        std::shared_ptr<UIButton> addNote;
+        if (auto menu = UIMenuController::sharedMenuController()->menuView())
+            for (const auto& view : menu->subviews())
+                if (auto button = std::dynamic_pointer_cast<UIButton>(view);
+                    button && button->currentTitle() == "加入笔记")
+                    addNote = button;
+        EXPECT_TRUE(addNote);
+        if (addNote) tapView(addNote);
+        settle();
+        return sentence;
+    }
+    // Turns pages forward until chapter `chapter` shows, or backward with `back`.
+    void turnTo(std::int64_t chapter, bool back = false)
+    {
+        for (int turn = 0; turn < 12 && shownPage() && shownPage()->pageRefIndex != chapter; ++turn) {
+            if (back)
+                drag(CGPointMake(40, 300), CGPointMake(280, 300));
+            else
+                drag(CGPointMake(280, 300), CGPointMake(40, 300));
+            settle();
+        }
     }
 
     std::shared_ptr<EPUBReadMainViewController> reader;
@@ -105,7 +163,64 @@ TEST_F(ReaderNoteTest, ALongPressNotesTheSentenceAndItIsMarked)
         }
     EXPECT_GT(yellow, 200) << "the note is drawn marked";
 
+    // A page of the chapter loaded again marks the note again.
+    turnTo(1);
+    ASSERT_EQ(shownPage()->pageRefIndex, 1);
+    EXPECT_EQ(markedText(), "");
+    turnTo(0, true);
+    ASSERT_EQ(shownPage()->pageRefIndex, 0);
+    ASSERT_EQ(shownPage()->offYIndexInPage, 0);
+    EXPECT_EQ(markedText(), sentence);
+
     // Closed as a reader closes it (its clock stops).
+    tapAt(CGPointMake(160, 300));
+    settle();
+    tapView(reader->btnBack);
+    advance(1.0);
+    settle();
+}
+
+TEST_F(ReaderNoteTest, ANoteInAParagraphWithSearchMarksIsMarkedWholeAndAgain)
+{
+    // Guards a note marked only where its paragraph holds no element: here the search's mark of
+    // "阿婆" sits in the paragraph, and the note of its sentence was left unmarked.
+    makeTestBooks(scratch() / "books");
+    NSBundle::mainBundle().setResourcePath(defaultResourcesRoot());
+    auto parser = std::make_shared<EPUBParser>();
+    reader = UIViewController::make<EPUBReadMainViewController>();
+    reader->epubParser = parser;
+    reader->fileInfo = {{"fileFullPath", (scratch() / "books" / "serial.epub").string()}};
+    window->setRootViewController(reader);
+    pump();
+    advance(0.5);
+    settle();
+    reader->btnClick(205);
+    settle();
+    auto search = std::dynamic_pointer_cast<EPUBPageSearchTextViewController>(reader->presentedViewController());
+    ASSERT_TRUE(search);
+    search->searchBar->setText("阿婆");
+    search->searchBarSearchButtonClicked(*search->searchBar);
+    ASSERT_TRUE(pumpUntil([&] { return !search->isSearching(); }, 20.0));
+    search->didSelectRowAtIndexPath(*search->tableView, NSIndexPath::indexPathForRow(0, 0));
+    search.reset();
+    settle();
+    ASSERT_TRUE(shownPage());
+    ASSERT_EQ(shownPage()->pageRefIndex, 0);
+    EXPECT_EQ(markedText(), "阿婆") << "the search's mark";
+
+    auto paragraph = paragraphHolding("阿婆");
+    ASSERT_TRUE(paragraph);
+    const std::string sentence = noteAt({paragraph->origin.x + 60, paragraph->origin.y + 8});
+    EXPECT_EQ(sentence, "阿婆一早就把竹篮挂在门楣上，说是等水退了，要去对岸的集市换些新茶。");
+    ASSERT_EQ(reader->arrNotes.size(), 1u);
+    EXPECT_EQ(markedText(), sentence) << "the note marked beside the search's mark";
+
+    turnTo(1);
+    ASSERT_EQ(shownPage()->pageRefIndex, 1);
+    turnTo(0, true);
+    ASSERT_EQ(shownPage()->pageRefIndex, 0);
+    EXPECT_EQ(markedText(), sentence) << "and again when the chapter loads again";
+
     tapAt(CGPointMake(160, 300));
     settle();
     tapView(reader->btnBack);

@@ -6,7 +6,9 @@
 // the same query not searching again, a query without hits, a chosen hit opening its page marked
 // until the search is opened again, and the query and hits shown again on reopening; a chapter of
 // 2,000 hits listing its first 300, one of 26,400 wrapping only those, and a chapter whose time ran
-// out skipped, also between the steps of its marking.
+// out skipped, also between the steps of its marking; hits inside and across inline elements listed
+// and marked. The marking itself: hits as the page shows the text (across inline elements, not
+// across blocks, blanks matching blanks) and a 256 KB paragraph marked over several steps.
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,10 @@ TEST(SearchResultsTest, PagesAndRowTexts)
     EXPECT_EQ(nw::reader::searchCountText(12), "已找到12结果");
     EXPECT_TRUE(nw::reader::containsIgnoringCase("<p class=\"Ferry\">", "fERRY"));
     EXPECT_FALSE(nw::reader::containsIgnoringCase("<p>", ""));
+    EXPECT_TRUE(nw::reader::sourceMayHold("<p>Lan<em class=\"x\">tern</em></p>", "lantern"));
+    EXPECT_TRUE(nw::reader::sourceMayHold("<p>river\n   <b>lantern</b></p>", "River  Lantern"));
+    EXPECT_TRUE(nw::reader::sourceMayHold("<p class=\"ferry\">", "ferry")) << "the source as written";
+    EXPECT_FALSE(nw::reader::sourceMayHold("<p>lan tern</p>", "lantern"));
 }
 
 class ChapterWalkTest : public UiTest {
@@ -375,6 +381,137 @@ TEST_F(SearchScreenTest, TheTimeLimitStopsAChaptersMarkingBetweenItsSteps)
     EXPECT_EQ(screen->pageWebView->markedCount(), markedWhenLate) << "nothing marked after the limit";
     EXPECT_TRUE(reader->arrSearchResult.empty());
     EXPECT_EQ(screen->lbSearchResult->text(), "");
+}
+
+TEST_F(SearchScreenTest, HitsInsideAndAcrossInlineElementsAreListedAndMarked)
+{
+    // Guards a marking that reads only elements without child elements: a hit in a paragraph that
+    // holds an <em> or a link, or one that runs into one, was neither listed nor marked, and a
+    // chapter whose only hit runs across an <em> was not even searched.
+    makeReaderCases(scratch() / "books", scratch() / "none.png");
+    openBook("inline.epub");
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    searchFor(*screen, "灯笼");
+    ASSERT_TRUE(waitForEnd(*screen));
+    EXPECT_EQ(chaptersOfHits(), (std::vector<std::int64_t>{0, 0, 0, 0, 1}));
+    EXPECT_EQ(screen->lbSearchResult->text(), "已找到5结果");
+    std::vector<std::string> around;
+    for (const auto& record : reader->arrSearchResult) around.push_back(record["NeighboringText"].get<std::string>());
+    ASSERT_EQ(around.size(), 5u);
+    EXPECT_NE(around[1].find("他提着灯笼走过石桥"), std::string::npos) << around[1];
+    EXPECT_NE(around[2].find("老周说灯笼要挂"), std::string::npos) << around[2];
+    EXPECT_NE(around[4].find("一盏灯笼，红得"), std::string::npos) << around[4];
+
+    // Each chapter opened from a hit shows every hit of its page marked, whole.
+    const std::pair<int, const char*> opened[] = {{1, "灯笼灯笼灯笼灯笼"}, {4, "灯笼"}};
+    for (const auto& [row, marked] : opened) {
+        if (!reader->presentedViewController()) screen = openSearch();
+        ASSERT_TRUE(screen);
+        screen->didSelectRowAtIndexPath(*screen->tableView, NSIndexPath::indexPathForRow(row, 0));
+        settle();
+        ASSERT_TRUE(shownPage());
+        std::string yellow;
+        for (const auto& box : shownPage()->pageWebView->pageLayout()->boxes)
+            for (const auto& span : box.spans)
+                if (span.background == "yellow") yellow += box.text.substr(span.start, span.end - span.start);
+        EXPECT_EQ(yellow, marked) << "row " << row;
+    }
+}
+
+class MarkingTest : public UiTest {
+protected:
+    std::shared_ptr<EPUBPageWebView> load(const std::string& body)
+    {
+        useReaderBundle(scratch() / "bundle");
+        auto webView = UIView::make<EPUBPageWebView>();
+        webView->setFrame(CGRectMake(0, 0, 280, 400));
+        window->addSubview(webView);
+        webView->loadHTMLString("<html><head></head><body>" + body + "</body></html>", std::nullopt);
+        pump();
+        return webView;
+    }
+    // The marked texts, one per occurrence ("|" between them), in document order.
+    static std::string markedTexts(EPUBPageWebView& webView)
+    {
+        return webView.stringByEvaluatingJavaScriptFromString(
+            "(function () { var marks = document.getElementsByTagName('highlight'), out = [];"
+            " for (var i = 0; i < marks.length; i++) {"
+            "   if (marks[i].MyApp_around !== undefined || !out.length) out.push('');"
+            "   out[out.length - 1] += marks[i].textContent; }"
+            " return out.join('|'); })()");
+    }
+    // Marks `keyword` in steps of the search's size; the number of steps.
+    static int markInSteps(EPUBPageWebView& webView, const std::string& keyword)
+    {
+        webView.beginHighlights(keyword);
+        int steps = 1;
+        while (!webView.markSomeHighlights(nw::reader::kMarkingStepCharacters) && steps < 1000) ++steps;
+        return steps;
+    }
+};
+
+TEST_F(MarkingTest, MarksHitsAsThePageShowsTheText)
+{
+    struct Case {
+        const char* body;
+        const char* keyword;
+        const char* marked;
+        std::int64_t hits;
+    };
+    const Case cases[] = {
+        {"<p>foo<em>bar</em>baz</p>", "obarb", "obarb", 1},
+        {"<p>a <em>foo</em> b <a href='#x'>x foo</a> foo</p>", "foo", "foo|foo|foo", 3},
+        {"<div>ab<span>c<b>d</b></span>e</div>", "bcde", "bcde", 1},
+        {"<p>foo</p><p>bar</p>", "foobar", "", 0},
+        {"<p>foo<br/>bar</p>", "foobar", "", 0},
+        {"<p>one\n   two</p>", "one two", "one\n   two", 1},
+        {"<p>(1)\tx and a.b*c</p>", "(1) x", "(1)\tx", 1},
+        {"<p>a.b*c a.b*c</p>", "a.b*c", "a.b*c|a.b*c", 2},
+        {"<style>p.hit { color: red; }</style><p class='hit'>hit</p>", "hit", "hit", 1},
+    };
+    for (const auto& c : cases) {
+        auto webView = load(c.body);
+        markInSteps(*webView, c.keyword);
+        EXPECT_EQ(markedTexts(*webView), c.marked) << c.body;
+        EXPECT_EQ(webView->markedCount(), c.hits) << c.body;
+        EXPECT_EQ(nw::reader::parseSearchResults(webView->collectResults(c.keyword)).size(),
+                  static_cast<std::size_t>(c.hits))
+            << c.body;
+        webView->removeFromSuperview();
+    }
+    // The words around a hit that spans elements are the paragraph's.
+    auto webView = load("<p>walking along the foo<em>bar</em>baz river bank</p>");
+    markInSteps(*webView, "obarb");
+    const auto hits = nw::reader::parseSearchResults(webView->collectResults("obarb"));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(nw::reader::unescapeScriptText(hits[0].escapedText), "along the foobarbaz river ban");
+    // Taken away, the marks leave the paragraph as it was.
+    webView->removeAllHighlights();
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.body.innerHTML"),
+              "<p>walking along the foo<em>bar</em>baz river bank</p>");
+}
+
+TEST_F(MarkingTest, ALongParagraphIsMarkedOverSeveralSteps)
+{
+    // Guards a marking that reads one element in one step however long it is: a paragraph of
+    // 256 KB in one element held the main loop (and the search's time limit) for its whole length.
+    std::string text;
+    std::int64_t hits = 0;
+    while (text.size() < 256 * 1024) {
+        text += hits % 2 ? "needle " : "hay needle ";
+        ++hits;
+    }
+    auto webView = load("<p>" + text + "</p>");
+    const int steps = markInSteps(*webView, "needle");
+    EXPECT_GE(steps, static_cast<int>(text.size() / nw::reader::kMarkingStepCharacters)) << "one step per stretch";
+    EXPECT_EQ(webView->markedCount(), hits) << "every hit counted once, those across a step's end too";
+    EXPECT_EQ(webView->stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('highlight').length"),
+              "300");
+    EXPECT_EQ(
+        webView->stringByEvaluatingJavaScriptFromString("document.getElementsByTagName('p')[0].textContent.length"),
+        std::to_string(text.size()))
+        << "the text kept whole";
 }
 
 // Forwards to the search screen, the chapter's load having taken 10.5 s on the clock.

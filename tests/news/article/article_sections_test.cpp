@@ -371,7 +371,7 @@ TEST_F(ArticleSectionsTest, TheAnswerToASignUpShowsWhereTheMemberLooks)
     page->scrollView->setContentOffset(CGPointMake(0, action.frame().origin.y + CGRectGetMidY(button) - shown / 2));
     pump();
     const CGFloat before = page->scrollView->contentOffset().y;
-    ASSERT_GT(action.frame().origin.y + 40, before) << "the form's top is off the screen before it is sent";
+    ASSERT_LT(action.frame().origin.y, before) << "scrolled to the button, the form's top is above the screen";
 
     transport().onURL(signUp, Reply::text("<html><body><p class='done' id='done'>报名成功！活动前一天将短信通知您。</p>"
                                           "<p>已参与13人</p></body></html>",

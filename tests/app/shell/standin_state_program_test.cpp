@@ -498,7 +498,7 @@ idle
 expect 塔恩威克晚报 电子版
 expect 今日4版
 drag 160 450 160 250 1.0
-wait 1
+wait 3
 idle
 tap 80 490
 wait 2

@@ -367,11 +367,14 @@ struct ActivityPages::Impl {
             auto rows = database.executeQuery("SELECT record FROM activity_signups WHERE event = ? AND member = ?", {event, *member});
             if (!rows.empty()) return joined(rows.front()) + count();
         }
-        // A guest sees the form; what a guest sends is refused.
-        if (form && !member) {
-            sent = fieldsOf(*form);
-            html += message("请登录后报名。", false);
-        } else if (form) {
+        // A guest is asked to sign in before the form (the app's "gologin"); what a guest sends
+        // anyway is refused the same way.
+        if (!member)
+            return message("请登录后报名。", false) +
+                   "<p class=\"submit\"><button type=\"button\" id=\"login\" "
+                   "onclick=\"gologin('')\">登录后报名</button></p>\n" +
+                   count();
+        if (form) {
             sent = fieldsOf(*form);
             std::string name = field(sent, "name");
             name.erase(0, name.find_first_not_of(" \t\r\n"));

@@ -22,8 +22,9 @@
 // - A survey takes one set of answers per member (every question answered); an ended survey shows
 //   "已结束" and no form.
 // - A sign-up form takes 姓名, 手机号 and 同行人数 (0 to 10); an empty name or a phone that is not
-//   eleven digits is refused with a message in the page and the form keeps what was typed, as is
-//   what a guest sends; a member signs up once per event, and the event's count ("applyNum" of "get.active.list",
+//   eleven digits is refused with a message in the page and the form keeps what was typed; a guest
+//   gets no form but "请登录后报名。" and "登录后报名" (the app's "gologin"), also for what a guest
+//   sends; a member signs up once per event, and the event's count ("applyNum" of "get.active.list",
 //   "totalcount" of a sign-up in "get.activity.list") counts the sign-ups taken here.
 // The lists count what the pages take: "get.activity.list" (a vote's, a sign-up's and a survey's
 // "totalcount"), "get.vote.list" ("votecount") and "get.survey.list" ("ThemeCount"), each row by the

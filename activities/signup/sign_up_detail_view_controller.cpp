@@ -1,9 +1,12 @@
 #include "activities/signup/sign_up_detail_view_controller.hpp"
 
+#include <utility>
+
 #include "activities/signup/sign_up_rules.hpp"
 #include "activities/votes/vote_rules.hpp"
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
+#include "app-kit/adpages/page_in_screen.hpp"
 #include "foundation/models/tq_tool.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "foundation/tools/unit.hpp"
@@ -183,10 +186,15 @@ void SignUpDetailViewController::showArticle()
     imgArr.clear();
     newsWebView->loadHTMLString(nw::signup::bodyDocument(nw::votes::textOf(newsDictionary, "bodys"), fontSize, imgArr),
                                 std::nullopt);
+    loadForm();
+    layoutContent();
+}
+
+void SignUpDetailViewController::loadForm()
+{
     const std::string member = TQUser::isLogin() ? UserInfoToolHB::userLoginID() : std::string();
     if (auto form = nw::signup::formAddress(nw::votes::textOf(newsDictionary, "applyorsurvey"), member))
         if (auto url = nw::webPageAddress(*form)) urlWebView->loadRequest(NSURLRequest::requestWithURL(*url));
-    layoutContent();
 }
 
 void SignUpDetailViewController::requestVideo()
@@ -231,6 +239,12 @@ void SignUpDetailViewController::webViewDidFinishLoad(UIWebView& loaded)
     if (&loaded == urlWebView.get())
         formHeight_ = nw::doubleValue(loaded.stringByEvaluatingJavaScriptFromString("document.body.offsetHeight;"));
     layoutContent();
+    if (&loaded != urlWebView.get()) return;
+    std::weak_ptr<SignUpDetailViewController> weak = sharedAs<SignUpDetailViewController>();
+    formContext_ = nw::adpages::offerLogin(loaded, weak, [weak] {
+        if (auto self = weak.lock()) self->loadForm();
+    });
+    if (std::exchange(formSent_, false)) nw::adpages::revealPageTop(*scrollView, *urlWebView);
 }
 
 void SignUpDetailViewController::layoutContent()
@@ -255,7 +269,10 @@ bool SignUpDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, 
 {
     // The form is the server's own page; the body is HTML from a reply, which may not move the view
     // anywhere by itself (a tapped link opens the pager or a page of its own below).
-    if (webView.tag == kFormTag) return true;
+    if (webView.tag == kFormTag) {
+        formSent_ = type == UIWebViewNavigationTypeFormSubmitted || type == UIWebViewNavigationTypeFormResubmitted;
+        return true;
+    }
     if (type != UIWebViewNavigationTypeLinkClicked) return !nw::refusesNavigationStartedByPage(webView, type, "sign-up body");
     const std::string address = request.URL().absoluteString();
     long index = -1;

@@ -10,7 +10,9 @@
 // Calls: "get.news.detial" {"newsid", "userid" for a member} (the HUD "加载中"); "get.video.detial"
 // {"videoid": "connectid"} for a video article; "set.discuss.list" and "get.member.information"
 // (comment_bars.hpp). The form: "applyorsurvey" with "uid=" and the plain member id ("0" for a
-// guest). A failed or empty detail leaves the bars only; a failed video keeps the 220-point gap.
+// guest); its "gologin" leads a guest to the login screen and then loads the form for the member;
+// the answer to a form the member sent shows at the top of the screen when it would be out of
+// sight. A failed or empty detail leaves the bars only; a failed video keeps the 220-point gap.
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,5 +83,11 @@ private:
     void requestDetail();
     void showArticle();
     void requestVideo();
+    // The form for the member signed in now.
+    void loadForm();
     double formHeight_ = 0.1;
+    // The form page's context (it offers "gologin"), and whether the page loading answers a form
+    // the member sent.
+    std::shared_ptr<JSContext> formContext_;
+    bool formSent_ = false;
 };

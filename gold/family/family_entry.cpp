@@ -80,6 +80,20 @@ void FamilyNewViewController::backClicked()
     if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
 }
 
+bool FamilyNewViewController::replaceWith(const std::shared_ptr<UIViewController>& family)
+{
+    auto navigation = navigationController();
+    if (!family || !navigation) return false;
+    // The offer is spent once the member has a family: back from the family leads to where the
+    // offer was opened, not to the offer again.
+    auto stack = navigation->viewControllers();
+    std::erase(stack, sharedAs<UIViewController>());
+    family->hidesBottomBarWhenPushed = true;
+    stack.push_back(family);
+    navigation->setViewControllers(std::move(stack), true);
+    return true;
+}
+
 void FamilyNewViewController::questionClicked() { push(nw::gold::makeFamilyScreen("ProblemViewController", {})); }
 
 void FamilyNewViewController::joinClicked()
@@ -100,14 +114,16 @@ void FamilyNewViewController::createAccount()
             // A new account is the member's at once; one the member had already ("您已拥有家庭账户")
             // opens as well.
             if (state == 1) keepFamily(FamilyRole::master, homeid);
+            // The reply's message shows on the screen the member then sees.
+            std::shared_ptr<UIView> shown = me.view();
             if (state == 1 || nw::integerValue(std::string_view(homeid)) != 0) {
-                me.push(nw::gold::makeFamilyScreen("FamilyViewController", {{"homeid", homeid},
-                                                                            {"ISNew", me.ISTwoPop},
-                                                                            {"ISTwoPop", me.ISTwoPop},
-                                                                            {"ISQuite", me.ISQuite}}));
+                auto family = nw::gold::makeFamilyScreen(
+                    "FamilyViewController",
+                    {{"homeid", homeid}, {"ISNew", me.ISTwoPop}, {"ISTwoPop", me.ISTwoPop}, {"ISQuite", me.ISQuite}});
+                if (me.replaceWith(family)) shown = family->view();
             }
             const std::string message = nw::gold::replyMessage(reply);
-            if (!message.empty()) TQTool::showMessage(me.view(), message);
+            if (!message.empty()) TQTool::showMessage(shown, message);
         });
 }
 

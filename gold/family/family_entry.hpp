@@ -4,8 +4,9 @@
 // `FamilyNewViewController` ("家庭账户"): opens a family account with the member as its master
 // after the join confirmation ("set.homeaccount.add" {"userid", "roleid" "-1" for a man, else
 // "-2"}; "state" 1 keeps the new account as the member's in the stored member record, where the
-// me tab's "亲情账户" reads it, and opens its members screen; a reply naming the account the
-// member has already ("recode" not 0) opens that one; the reply's "msg" shows as a toast);
+// me tab's "亲情账户" reads it, and opens its members screen in this screen's place, so that back
+// leads to where the entry was opened; a reply naming the account the member has already ("recode"
+// not 0) opens that one; the reply's "msg" shows as a toast);
 // the bar's message button shows "news_dian" while "get.homerelation.mailstate" answers 0 and runs
 // the invitation check; "常见问题" opens the questions. Back goes to the first screen. Opened by
 // the me tab's "亲情账户" (registry, `ISTwoPop`), after quitting (`ISQuite`) and dissolving.
@@ -33,6 +34,8 @@ public:
 
     void joinClicked();
     void createAccount();
+    // Shows the family in this screen's place on the stack; false without a stack.
+    bool replaceWith(const std::shared_ptr<UIViewController>& family);
     void questionClicked();
     // The join confirmation's message: "昵称:%@   性别:%@\n电话:%@".
     static std::string joinMessage(const Json& member);

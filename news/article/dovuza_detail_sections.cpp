@@ -1,9 +1,13 @@
-// The article page's lower half: the sections table (ad, related news, hot and latest comments),
-// the comment actions it lends the shared comment code, the comment sheet and the reporter box.
+// The article page's lower half: the sign-up or survey page under the body, the sections table (ad,
+// related news, hot and latest comments), the comment actions it lends the shared comment code, the
+// comment sheet and the reporter box.
 #include "news/article/dovuza_detail_view_controller.hpp"
+
+#include <utility>
 
 #include "api/news/dovuza_data.hpp"
 #include "api/session/member_session.hpp"
+#include "app-kit/adpages/page_in_screen.hpp"
 #include "app-kit/routing/dovuza_jump_manager.hpp"
 #include "comments/views/comment_look.hpp"
 #include "foundation/screens/screen_registry.hpp"
@@ -75,17 +79,32 @@ std::shared_ptr<UIView> sectionsHeader(CGFloat height, CGFloat labelY, CGFloat l
 
 // ---- loading
 
-void DOVuzaDetailViewController::initDataWithStep()
+void DOVuzaDetailViewController::loadActionPage()
 {
     // Sign-up (2) and activity (6) articles show their page under the body; only a web address
     // is loaded, whatever else the record names. A page on the client's own origins is told the
     // member as the other own pages are, by the member's token ("uid"); another site's gets nothing.
-    if (newsDetail && (newsDetail->articletype == kSectionsSignUpType || newsDetail->articletype == kSectionsActivityType)) {
-        const std::string& address = newsDetail->applyorsurvey;
-        if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0)
-            if (auto request = NSURLRequest::requestWithString(TQUser::webURl(address).value_or(address)))
-                actionWebView->loadRequest(*request);
-    }
+    if (!newsDetail ||
+        (newsDetail->articletype != kSectionsSignUpType && newsDetail->articletype != kSectionsActivityType))
+        return;
+    const std::string& address = newsDetail->applyorsurvey;
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0)
+        if (auto request = NSURLRequest::requestWithString(TQUser::webURl(address).value_or(address)))
+            actionWebView->loadRequest(*request);
+}
+
+void DOVuzaDetailViewController::actionPageLoaded()
+{
+    std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
+    actionContext = nw::adpages::offerLogin(*actionWebView, weak, [weak] {
+        if (auto self = weak.lock()) self->loadActionPage();
+    });
+    if (std::exchange(actionPageSent, false)) nw::adpages::revealPageTop(*scrollView, *actionWebView);
+}
+
+void DOVuzaDetailViewController::initDataWithStep()
+{
+    loadActionPage();
     std::weak_ptr<DOVuzaDetailViewController> weak = sharedAs<DOVuzaDetailViewController>();
     DOVuzaData::newsAdvWithNewsId(newsId, [weak](std::optional<Records> records) {
         auto self = weak.lock();

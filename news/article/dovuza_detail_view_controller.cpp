@@ -316,6 +316,9 @@ bool DOVuzaDetailViewController::navgationBarPlusStatusBarDidClick()
 bool DOVuzaDetailViewController::shouldStartLoadWithRequest(UIWebView& webView, const NSURLRequest& request,
                                                             UIWebViewNavigationType navigationType)
 {
+    if (&webView == actionWebView.get())
+        actionPageSent = navigationType == UIWebViewNavigationTypeFormSubmitted ||
+                         navigationType == UIWebViewNavigationTypeFormResubmitted;
     if (&webView != newsWebView.get()) return true;
     // The body shows only the text this page loads into it: what the body's page starts itself (a
     // script's location, a form, a frame) never replaces it, and a tapped link opens elsewhere.
@@ -342,6 +345,7 @@ void DOVuzaDetailViewController::webViewDidFinishLoad(UIWebView& webView)
         placeActionPage(height);
         actionWebViewLoaded = true;
         resizeScrollViewContentSize();
+        actionPageLoaded();
         return;
     }
     if (&webView != newsWebView.get()) return;

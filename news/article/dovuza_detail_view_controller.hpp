@@ -23,7 +23,9 @@
 //
 // Sign-up (type 2) and activity (6) articles show their "applyorsurvey" web page between the body
 // and the like button, an own origin's with the member's token (TQUser::webURl), so that its form
-// signs up the member; the stack below follows the page as it grows.
+// signs up the member; the stack below follows the page as it grows. The page's "gologin" leads a
+// guest to the login screen and then shows the page again for the member; the answer to a form the
+// member sent shows at the top of the screen when it would be out of sight.
 //
 // Video articles (type 9) show the clip's thumbnail under the header ("get.video.detial" with the
 // article's "connectid"); its play icon plays the clips full screen.
@@ -160,6 +162,11 @@ public:
     void commentCoverTap();
     // Once, after the body's first load: the sections' calls.
     void initDataWithStep();
+    // The sign-up or survey page under the body, for the member signed in now.
+    void loadActionPage();
+    // The page under the body has loaded: a guest's "gologin" is offered, and the answer to a form
+    // the member sent is brought into view.
+    void actionPageLoaded();
     void loadCommentNewsWithNumber(std::int64_t number, std::int64_t pageIndex);
     void loadMore();
     void reloadSections();
@@ -172,9 +179,12 @@ public:
     std::shared_ptr<QJVideo> videoView;  // video articles (type 9) only
     bool haveVideo = false;
     std::shared_ptr<UIWebView> newsWebView;
-    // The sign-up or survey page of sign-up and activity articles, under the body.
+    // The sign-up or survey page of sign-up and activity articles, under the body; its context
+    // (which offers "gologin") and whether the page loading is the answer to a form the member sent.
     std::shared_ptr<UIWebView> actionWebView;
     bool actionWebViewLoaded = false;
+    std::shared_ptr<JSContext> actionContext;
+    bool actionPageSent = false;
     std::shared_ptr<QJSupportButton> btnSupport;
     std::shared_ptr<DOVuzaReporter> reporter;
     std::shared_ptr<XXShare> shareView;

@@ -383,7 +383,7 @@ public:
 private:
     struct Run {
         std::string text;
-        std::vector<std::pair<std::shared_ptr<HtmlNode>, std::size_t>> anchors;
+        std::vector<InlineAnchor> anchors;
         std::vector<TextSpan> spans;
     };
 
@@ -443,13 +443,18 @@ private:
                 inlineBackground_ = outerBackground;
                 pending_ = std::max(pending_, childStyle.margin[2]);
             } else {
-                run.anchors.emplace_back(document_.node(child->id()), run.text.size());
+                const std::size_t anchor = run.anchors.size();
+                run.anchors.push_back({document_.node(child->id()), run.text.size(), run.text.size()});
                 // Backgrounds are not inherited: an inline element's own colours its text, and
                 // the text of one without a colour stays on the colour of the element around it.
                 const std::string outer = inlineBackground_;
                 if (!childStyle.background.empty()) inlineBackground_ = childStyle.background;
                 inlineChildren(*child, childStyle, x, width, run, blockStyle);
                 inlineBackground_ = outer;
+                // (A block inside the element flushed the run, and the element's anchor with it.)
+                if (anchor < run.anchors.size() && run.anchors[anchor].node &&
+                    run.anchors[anchor].node->id() == child->id())
+                    run.anchors[anchor].end = run.text.size();
             }
         }
     }
@@ -869,7 +874,9 @@ CGRect PageLayout::frameOf(const HtmlNode& node) const
             std::optional<TextLayoutResult> laid;
             std::set<const HtmlNode*> placed;
             std::size_t countedBytes = 0, countedUnits = 0;
-            for (const auto& [anchor, offset] : box.anchors) {
+            for (const auto& inlineAnchor : box.anchors) {
+                const auto& anchor = inlineAnchor.node;
+                const std::size_t offset = inlineAnchor.start;
                 if (!anchor || !placed.insert(anchor.get()).second) continue;
                 if (box.node && anchor->isInclusiveAncestorOf(*box.node)) continue;
                 if (!laid) {
@@ -898,6 +905,35 @@ CGRect PageLayout::frameOf(const HtmlNode& node) const
     return found == frameCache->end() ? CGRectZero : found->second;
 }
 
+namespace {
+
+// The innermost inline element of a text box whose glyphs cover a page point, or none.
+std::shared_ptr<HtmlNode> inlineElementAt(const LayoutBox& box, CGPoint point)
+{
+    if (box.anchors.empty()) return nullptr;
+    TextLayoutOptions options;
+    options.width = std::max<CGFloat>(1, box.wrapWidth);
+    options.font = box.font;
+    const TextLayoutResult laid = layoutText(attributedTextOf(box), options);
+    if (laid.lines.empty()) return nullptr;
+    // The box shows the lines from firstLine on, its top at that line's top.
+    const std::size_t first =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(box.firstLine, 0)), laid.lines.size() - 1);
+    const CGPoint inText{point.x - box.wrapX, point.y - box.rect.origin.y + laid.lines[first].rect.origin.y};
+    auto units = [&box](std::size_t bytes) {
+        return nw::length(std::string_view(box.text).substr(0, std::min(bytes, box.text.size())));
+    };
+    for (auto at = box.anchors.rbegin(); at != box.anchors.rend(); ++at) {
+        if (!at->node || at->end <= at->start) continue;
+        const std::size_t start = units(at->start);
+        for (const CGRect& rect : rectsForRange(laid, NSRange{start, units(at->end) - start}))
+            if (CGRectContainsPoint(rect, inText)) return at->node;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<HtmlNode> PageLayout::elementAt(CGPoint point) const
 {
     // A control answers a little around its box, as a finger is wider than a radio button.
@@ -905,8 +941,11 @@ std::shared_ptr<HtmlNode> PageLayout::elementAt(CGPoint point) const
         if (box.kind == LayoutBox::Kind::Control && CGRectContainsPoint(CGRectInset(box.rect, -4, -4), point)) return box.node;
     for (const auto& box : boxes)
         if (box.kind == LayoutBox::Kind::Image && CGRectContainsPoint(box.rect, point)) return box.node;
-    for (const auto& box : boxes)
-        if (box.kind == LayoutBox::Kind::Text && CGRectContainsPoint(box.rect, point)) return box.node;
+    for (const auto& box : boxes) {
+        if (box.kind != LayoutBox::Kind::Text || !CGRectContainsPoint(box.rect, point)) continue;
+        if (auto inside = inlineElementAt(box, point)) return inside;
+        return box.node;
+    }
     // Beside a block's text but inside the block's lines: the block holding the text, as a
     // finger on a paragraph's empty end of line touches the paragraph.
     for (const auto& box : boxes) {

@@ -75,6 +75,13 @@ struct TextSpan {
     std::string background;
 };
 
+// An inline element inside a block's text: where its text starts and ends (byte offsets).
+struct InlineAnchor {
+    std::shared_ptr<HtmlNode> node;
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
 // A piece of the laid-out page, in page coordinates (columns side by side).
 struct LayoutBox {
     // Control: a form control (platform/web/form_controls.hpp), drawn from its element.
@@ -105,8 +112,8 @@ struct LayoutBox {
     // Block: the background colour as the style gives it; the box comes before the boxes of what
     // the block holds. Control: its own background colour ("" for the control's look).
     std::string background;
-    // Inline elements inside the text and the byte offset where each starts.
-    std::vector<std::pair<std::shared_ptr<HtmlNode>, std::size_t>> anchors;
+    // Inline elements inside the text, outer ones before those they hold.
+    std::vector<InlineAnchor> anchors;
 };
 
 struct PageLayout {
@@ -127,7 +134,8 @@ struct PageLayout {
     // works out every element's frame in one pass over the boxes (each text box laid out once), so
     // reading the frames of many elements of one layout costs about one layout.
     CGRect frameOf(const HtmlNode& node) const;
-    // The innermost element at a page point: an image, else the block of a text, else none.
+    // The innermost element at a page point: an image, else the inline element (a link, a span)
+    // whose text the point touches, else the block of a text, else none.
     std::shared_ptr<HtmlNode> elementAt(CGPoint point) const;
 
     // Every element's frame, made by the first frameOf (the boxes do not change after layoutPage).

@@ -345,13 +345,15 @@ TEST_F(ActivityPagesTest, ASignUpIsTypedCheckedRecordedAndCounted)
         }
     }
 
-    // What a guest sends is refused, and counts nothing.
+    // Before: a guest filled in the whole form and only then read "请登录后报名。". A guest is asked
+    // to sign in before any form, with the app's login ("gologin"); what a guest sends anyway is
+    // refused, and counts nothing.
     open(page("signup-form.html?event=5601&uid=0"));
-    tap(control("name"));
-    input.typeText("游客", true);
-    tap(control("phone"));
-    input.typeText("13900000000", true);
-    send(control("send"));
+    EXPECT_TRUE(shows("请登录后报名。")) << text();
+    EXPECT_TRUE(web->document()->elementsByTagName("form").empty()) << text();
+    ASSERT_TRUE(control("login"));
+    EXPECT_EQ(control("login")->attributeValue("onclick"), "gologin('')");
+    postForm(page("signup-form.html?event=5601&uid=0"), "name=%E6%B8%B8%E5%AE%A2&phone=13900000000&companions=0");
     EXPECT_TRUE(shows("请登录后报名。")) << text();
     EXPECT_TRUE(shows("已参与13人"));
 }

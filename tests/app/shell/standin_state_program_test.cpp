@@ -395,9 +395,10 @@ expect 家庭金币: 0 金币
     EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 
-// A new member opens a family account from the me tab's "亲情账户": going back to the me tab,
-// "亲情账户" opens that family at once (it offered "开通家庭账户" again until the app started anew);
-// once the member has quit it ("退出家庭账户", x 160 y 444), "亲情账户" offers a new one.
+// A new member opens a family account from the me tab's "亲情账户": back from the family just
+// opened lands on the me tab (before, on the "开通家庭账户" screen left underneath), and "亲情账户"
+// opens that family at once (it offered "开通家庭账户" again until the app started anew); once the
+// member has quit it ("退出家庭账户", x 160 y 444), "亲情账户" offers a new one.
 TEST_F(StandinStateProgramTest, AFamilyAccountJustOpenedIsTheMembersAtOnce)
 {
     // Back to the me tab and its "亲情账户".
@@ -417,9 +418,6 @@ tap 92 345
 wait 1
 idle
 expect 您还可以添加3名家庭成员
-tap 26 42
-wait 1
-idle
 )" + backToTheShortcut + R"(expect 家庭账户
 expect 您还可以添加3名家庭成员
 tap 160 444
@@ -483,6 +481,97 @@ expect 已参与13/剩余37
 )";
     Run after = run("signup-second", second);
     EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// Before: the e-paper's "A04 版：文体 ›" did nothing (a tap on a link inside a heading found only
+// the heading) and its header said 今日16版 over four pages. The news bar's e-paper item (x 292,
+// shown after a launch has stored the server's switch) opens the e-paper: 今日4版; dragged up, its
+// "A04 版：文体 ›" (x 80 y 490) opens that page.
+TEST_F(StandinStateProgramTest, TheEpapersPageLinkOpensItsPage)
+{
+    const std::string script = std::string(kPastTheGuide) + R"(relaunch
+idle
+wait 9
+tap 292 42
+wait 2
+idle
+expect 塔恩威克晚报 电子版
+expect 今日4版
+drag 160 450 160 250 1.0
+wait 3
+idle
+tap 80 490
+wait 2
+idle
+expect 青少年足球联赛决赛今晚开踢 体育中心座无虚席
+)";
+    Run result = run("epaper", script);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// Before: the 活动 list offered only the ended 地铁三号线 survey; the running 供暖 survey was reached
+// only by an address. Dragged up, the list shows both; the running one (its picture y 125-275)
+// opens its page, which asks a guest to sign in before answering.
+TEST_F(StandinStateProgramTest, TheActivitiesListCarriesTheRunningSurvey)
+{
+    const std::string script = std::string(kPastTheGuide) + R"(screen RQActivityViewController
+wait 2
+idle
+drag 160 450 160 150 1.0
+wait 1
+idle
+expect 市民冬季供暖满意度调查
+expect 地铁三号线开通后出行调查
+tap 160 220
+wait 2
+idle
+expect 请根据今冬家中实际情况填写
+expect 登录后答题
+)";
+    Run result = run("activities", script);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// Before: a guest filled in the canteen article's whole 活动报名表 and only then read "请登录后报名。",
+// with no way to sign in from there. The guest reads it before any form, with "登录后报名"
+// (y 143 once dragged up), which opens the login screen; signed in, the member finds the form
+// (姓名 y 130, 手机号 y 195, "提交报名" y 305) and signs up.
+TEST_F(StandinStateProgramTest, AGuestIsAskedToSignInBeforeTheSignUpForm)
+{
+    const std::string script = std::string(kPastTheGuide) + R"(screen DOVuzaDetailViewController {"newsId": 201}
+wait 2
+idle
+drag 160 480 160 180
+wait 1
+idle
+expect 请登录后报名。
+tap 160 143
+wait 1
+idle
+expect 会员登录
+tap 160 174
+type 13812345678
+tap 160 229
+type tw123456
+tap 160 309
+idle
+wait 2
+expect 提交报名
+tap 160 130
+type 林小溪
+tap 160 195
+type 13812345678
+tap 40 229
+wait 1
+idle
+tap 160 305
+wait 2
+idle
+expect 报名成功！活动前一天将短信通知您。
+expect 已参与1人
+)";
+    Run result = run("signup-guest", script);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 }  // namespace NW_UNITY_ID

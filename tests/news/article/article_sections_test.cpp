@@ -9,6 +9,7 @@
 #include "news/article/dovuza_reporter.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/touch.hpp"
 #include "tests/news/article/article_fixture.hpp"
 #include "ui-kit/controls/qj_action_sheet.hpp"
 
@@ -340,6 +341,49 @@ TEST_F(ArticleSectionsTest, AGrowingSignUpPagePushesTheStackDown)
         auto other = openWithSections(Json::array(), Json::array(), {{"articletype", 6}, {"applyorsurvey", address}});
         EXPECT_FALSE(other->actionWebView->request().has_value()) << address;
     }
+}
+
+TEST_F(ArticleSectionsTest, TheAnswerToASignUpShowsWhereTheMemberLooks)
+{
+    // Before: after "提交报名" the page under the body came back shorter, the page jumped and the
+    // answer's line stood above the screen. The member scrolls down to the form's button and taps
+    // it as a finger does; the answer's line then shows on screen.
+    auto& defaults = NSUserDefaults::standardUserDefaults();
+    defaults.setObject(Json{{"userid", "10086"}, {"userName", "晚报读者"}}, "infoDic");
+    defaults.setBool(true, "isLogin");
+    const std::string signUp = "http://m.test/signup.html?uid=16A9CD4490C36413";
+    std::string form = "<html><body><h3>社区食堂试吃报名</h3>";
+    for (int line = 1; line <= 12; ++line)
+        form += "<p>报名须知第" + std::to_string(line) + "条：请如实填写，名额有限，报满为止。</p>";
+    form += "<form method='post' action=''><input type='text' name='name' value='王小明'>"
+            "<p><button type='submit' id='send'>提交报名</button></p></form></body></html>";
+    transport().onURL(signUp, Reply::text(form, "text/html; charset=utf-8"));
+    auto page = openWithSections(Json::array(), Json::array(),
+                                 {{"articletype", 2}, {"applyorsurvey", "http://m.test/signup.html"}});
+    ASSERT_TRUE(pumpUntil(
+        [&] { return page->actionWebView->document() && page->actionWebView->document()->elementById("send"); }));
+    pump();
+    auto& action = *page->actionWebView;
+    const CGRect button = action.pageLayout()->frameOf(*action.document()->elementById("send"));
+    ASSERT_GT(button.size.height, 0);
+    // The button in the middle of the screen, as the member scrolled to it.
+    const CGFloat shown = page->scrollView->bounds().size.height;
+    page->scrollView->setContentOffset(CGPointMake(0, action.frame().origin.y + CGRectGetMidY(button) - shown / 2));
+    pump();
+    const CGFloat before = page->scrollView->contentOffset().y;
+    ASSERT_LT(action.frame().origin.y, before) << "scrolled to the button, the form's top is above the screen";
+
+    transport().onURL(signUp, Reply::text("<html><body><p class='done' id='done'>报名成功！活动前一天将短信通知您。</p>"
+                                          "<p>已参与13人</p></body></html>",
+                                          "text/html; charset=utf-8"));
+    tapAt(action.convertPointToView(CGPointMake(CGRectGetMidX(button), CGRectGetMidY(button)), nullptr));
+    ASSERT_TRUE(pumpUntil([&] { return action.document() && action.document()->elementById("done"); }));
+    pump();
+    advance(1);
+    const CGRect done = action.pageLayout()->frameOf(*action.document()->elementById("done"));
+    const CGFloat top = action.frame().origin.y + done.origin.y - page->scrollView->contentOffset().y;
+    EXPECT_GE(top, 0) << "the answer is above the screen";
+    EXPECT_LE(top + done.size.height, shown) << "the answer is below the screen";
 }
 
 TEST_F(ArticleSectionsTest, TheReporterBoxNamesTheReporterAndLeadsAGuestToLogin)

@@ -274,6 +274,7 @@ global.setInterval = function (fn, delay) { return addTimer(fn, Math.max(Number(
 global.clearTimeout = global.clearInterval = function (id) { delete timers[id]; };
 global.Node = { ELEMENT_NODE: 1, TEXT_NODE: 3, COMMENT_NODE: 8, DOCUMENT_NODE: 9 };
 
+var pageScripts = n.pageScripts();
 function dispatch(id, type) {
     var prevented = false, stopped = false;
     var target = wrap(id);
@@ -282,7 +283,7 @@ function dispatch(id, type) {
     for (var at = target; at && !stopped; at = at.parentNode) {
         event.currentTarget = at;
         var handler = at['on' + type];
-        if (typeof handler !== 'function' && at.nodeType === 1 && at.getAttribute('on' + type)) handler = new Function('event', at.getAttribute('on' + type));
+        if (typeof handler !== 'function' && pageScripts && at.nodeType === 1 && at.getAttribute('on' + type)) handler = new Function('event', at.getAttribute('on' + type));
         if (typeof handler === 'function' && handler.call(at, event) === false) prevented = true;
         var list = at.__listeners && at.__listeners[type];
         if (list) { list = list.slice(); for (var i = 0; i < list.length; i++) list[i].call(at, event); }
@@ -883,6 +884,7 @@ const duk_function_list_entry kBindings[] = {
         return 0;
     }),
     NW_BINDING("userAgent", 0, { pushText(ctx, engine.host().userAgent); return 1; }),
+    NW_BINDING("pageScripts", 0, { duk_push_boolean(ctx, engine.host().pageScripts); return 1; }),
     NW_BINDING("log", 1, {
         NSLog("web console: %s", argText(ctx, 0).c_str());
         return 0;

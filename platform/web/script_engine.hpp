@@ -41,6 +41,9 @@ public:
         // A script's form.submit() of the form element with that number.
         std::function<void(int formId)> submitForm;
         std::string userAgent;
+        // Whether the page's own code runs: false leaves out the handlers its elements' attributes
+        // hold (onclick, onsubmit, ...), so that an event runs only what the client's scripts set.
+        bool pageScripts = true;
     };
 
     virtual ~PageScriptEngine() = default;

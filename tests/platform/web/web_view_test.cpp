@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -95,6 +96,55 @@ TEST_F(WebTest, ARefusedNavigationLoadsNothing)
     EXPECT_TRUE(delegate->events.empty());
     EXPECT_TRUE(transport().requests().empty());
     EXPECT_EQ(js("document.title"), "A");
+}
+
+// Which navigation runs when the page and the client both ask. The client's load wins: it drops a
+// navigation the page asked for before it, and what the page asks for after it (in the same turn,
+// or from a timer while the client's page loads) is dropped, until that load is over. A page's
+// address that is refused at once (a script, a file) replaces nothing.
+TEST_F(WebTest, TheClientsLoadWinsOverThePagesNavigations)
+{
+    for (const char* page : {"b", "c", "d", "e"})
+        transport().onURL(std::string("http://paper.test/") + page + ".html", ScriptedTransport::Reply::text("<p>x</p>", "text/html"));
+    ScriptedTransport::Reply slow = ScriptedTransport::Reply::text("<p>slow</p>", "text/html");
+    slow.latency = 1;
+    transport().onURL("http://paper.test/slow.html", slow);
+    auto load = [&](const char* page) {
+        webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString(std::string("http://paper.test/") + page)));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        std::vector<std::string> asked;  // of the delegate, in order
+    } cases[] = {
+        {"a client load drops a waiting page navigation", [&] { js("location.href = 'b.html'"); load("c.html"); }, {"c"}},
+        {"a page cannot cancel a client load, nor replace its page", [&] { load("c.html"); js("location.href = 'b.html'"); }, {"c"}},
+        {"nor from a timer while the client's page loads",
+         [&] { load("slow.html"); js("setTimeout(function () { location.href = 'b.html'; }, 500)"); }, {"slow"}},
+        {"a refused script address cannot cancel a good one", [&] { js("location.href = 'd.html'; location.href = 'javascript:document.title = 1'"); }, {"d"}},
+        {"nor a refused file address", [&] { js("location.href = 'd.html'; location.href = 'file:///etc/hosts'"); }, {"d"}},
+        {"a client load refused, the page navigates again", [&] {
+             delegate->refuse = {"http://paper.test/x"};
+             load("x.html");
+             pump();
+             js("location.href = 'e.html'");
+         }, {"x", "e"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate->refuse.clear();
+        open("http://paper.test/a.html", "<title>A</title><p>a</p>");
+        delegate->asked.clear();
+        c.ask();
+        advance(1.5);
+        pump();
+        std::vector<std::string> expected;
+        for (const auto& page : c.asked) expected.push_back("http://paper.test/" + page + ".html");
+        std::vector<std::string> seen;
+        for (const auto& entry : delegate->asked) seen.push_back(entry.url);
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(webView->request()->URL().absoluteString(), expected.back()) << "the page shown";
+    }
 }
 
 // The image-tap script the app runs after each load: a tap on a picture then reaches the delegate

@@ -8,6 +8,11 @@
 //   WebLinks3000Floor    its characters likewise
 //   WebSpans20000Frame   the 20,000 spans' page loaded in a 320 x 568 web view: one frame of its
 //                        first screen drawn at 2x (beside FrameFloor, the least a frame costs)
+//   WebScriptRows10000   a page script that builds a list of 10,000 rows into one string with +=:
+//                        the time it holds the main loop (each join copies the whole string, so it
+//                        costs the square of the length, and it is stopped at its time budget);
+//                        counter "finished": 1 when it ran to its end, 0 when it was stopped
+//   WebScriptRows10000Floor  the same rows joined once from an array by the same engine
 #include <string>
 
 #include "bench/bench_support.hpp"
@@ -88,6 +93,22 @@ void drawPage(benchmark::State& state, const Page& page)
     for (auto _ : state) benchmark::DoNotOptimize(snapshotView(webView, 2));
 }
 
+const char* const kRowsAdded =
+    "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 夜市灯火延长至零点</li>'; s.length";
+const char* const kRowsJoined =
+    "var a = []; for (var i = 0; i < 10000; i++) a.push('<li class=\"row\">第' + i + '条 夜市灯火延长至零点</li>');"
+    "a.join('').length";
+
+void runScript(benchmark::State& state, const char* script)
+{
+    auto webView = UIView::make<UIWebView>(CGRectMake(0, 0, kViewport, 568));
+    webView->loadHTMLString("<html><body><ul id='list'></ul></body></html>", std::nullopt);
+    RunLoop::main().runUntilIdle();
+    bool finished = true;
+    for (auto _ : state) finished = !webView->stringByEvaluatingJavaScriptFromString(script).empty() && finished;
+    state.counters["finished"] = finished ? 1 : 0;
+}
+
 }  // namespace
 
 void registerWebBenchmarks()
@@ -102,6 +123,10 @@ void registerWebBenchmarks()
     add("WebLinks3000Floor", [](benchmark::State& state) { layText(state, manyLinks); })->Unit(benchmark::kMillisecond);
     add("WebSpans20000Frame", [](benchmark::State& state) {
         drawPage(state, manySpans);
+    })->Unit(benchmark::kMillisecond);
+    add("WebScriptRows10000", [](benchmark::State& state) { runScript(state, kRowsAdded); })->Unit(benchmark::kMillisecond);
+    add("WebScriptRows10000Floor", [](benchmark::State& state) {
+        runScript(state, kRowsJoined);
     })->Unit(benchmark::kMillisecond);
 }
 

@@ -8,10 +8,13 @@
 #include <duktape.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
@@ -25,6 +28,22 @@ namespace nw {
 namespace {
 
 std::atomic<unsigned> defaultBudget{kDefaultScriptStepBudget};
+
+// Bytes a script may allocate, and calls it may make into the page, before its time is checked.
+constexpr std::size_t kBytesBetweenChecks = 8u << 20;
+constexpr unsigned kCallsBetweenChecks = 256;
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Set on the main thread, where scripts run.
+std::function<double()>& scriptClock()
+{
+    static std::function<double()> clock = steadySeconds;
+    return clock;
+}
 
 // The prelude: builds the page's window and document over the bindings `n`; returns the hooks the
 // engine keeps in its stash.
@@ -373,11 +392,42 @@ public:
     Host& host() { return host_; }
     HtmlDocument& document() { return *page_.document(); }
 
+    // The execution check: at every block of steps, and at once when checkSoon() asked for it.
+    // Once stopped, it stays stopped until the outermost entry returns, so that no catch inside
+    // the script can go on.
     bool overBudget()
     {
-        if (++steps_ <= budget_) return false;
-        stopped_ = true;
+        if (stopped_) return true;
+        if (!std::exchange(checkAsked_, false)) ++steps_;
+        const char* budget = steps_ > budget_                                 ? "step"
+                             : scriptClock()() - started_ > kScriptTimeBudget ? "time"
+                                                                              : nullptr;
+        if (!budget) return false;
+        stopped_ = budget;
+        NSLog("web: a page script ran past its %s budget and was stopped", budget);
         return true;
+    }
+
+    // Brings the execution check forward to the script's next instruction.
+    void checkSoon()
+    {
+        if (depth_ == 0 || !ctx_) return;
+        checkAsked_ = true;
+        allocatedSinceCheck_ = 0;
+        callsSinceCheck_ = 0;
+        nw_duktape_check_soon(ctx_);
+    }
+
+    // A call into the page from the script: every few hundred, the time is checked.
+    void called()
+    {
+        if (++callsSinceCheck_ >= kCallsBetweenChecks) checkSoon();
+    }
+
+    void allocated(std::size_t bytes)
+    {
+        allocatedSinceCheck_ += bytes;
+        if (allocatedSinceCheck_ >= kBytesBetweenChecks) checkSoon();
     }
 
     void schedule(int timerId, double milliseconds)
@@ -443,6 +493,7 @@ public:
         if (!block) return nullptr;
         *reinterpret_cast<std::size_t*>(block) = size;
         engine->heapBytes_ += size;
+        engine->allocated(size);
         return block + kHeader;
     }
 
@@ -461,6 +512,7 @@ public:
         if (!grown) return nullptr;
         *reinterpret_cast<std::size_t*>(grown) = size;
         engine->heapBytes_ = engine->heapBytes_ - old + size;
+        if (size > old) engine->allocated(size - old);
         return grown + kHeader;
     }
 
@@ -480,7 +532,11 @@ private:
         {
             if (engine_.depth_++ == 0) {
                 engine_.steps_ = 0;
-                engine_.stopped_ = false;
+                engine_.stopped_ = nullptr;
+                engine_.checkAsked_ = false;
+                engine_.allocatedSinceCheck_ = 0;
+                engine_.callsSinceCheck_ = 0;
+                engine_.started_ = scriptClock()();
             }
         }
         ~Entry() { --engine_.depth_; }
@@ -496,7 +552,7 @@ private:
     JSValue errorValue(duk_idx_t index)
     {
         std::string text = safeText(index);
-        if (stopped_) text = "RangeError: script stopped: it ran past its step budget";
+        if (stopped_) text = std::string("RangeError: script stopped: it ran past its ") + stopped_ + " budget";
         return JSValue(JSValue::Type::String, Json(text));
     }
 
@@ -536,7 +592,13 @@ private:
     unsigned budget_ = 0;
     unsigned steps_ = 0;
     int depth_ = 0;
-    bool stopped_ = false;
+    // The budget the script ran past ("step", "time"), null while it runs within both.
+    const char* stopped_ = nullptr;
+    // When the outermost entry began, on the script clock.
+    double started_ = 0;
+    bool checkAsked_ = false;
+    std::size_t allocatedSinceCheck_ = 0;
+    unsigned callsSinceCheck_ = 0;
     std::size_t heapBytes_ = 0;
 };
 
@@ -552,7 +614,9 @@ template <class Body>
 duk_ret_t guarded(duk_context* ctx, Body&& body)
 {
     try {
-        return body(*engineOf(ctx), ctx);
+        DuktapeEngine& engine = *engineOf(ctx);
+        engine.called();
+        return body(engine, ctx);
     } catch (const std::exception& error) {
         NSLog("web: script binding failed: %s", error.what());
     } catch (...) {
@@ -943,6 +1007,8 @@ std::unique_ptr<PageScriptEngine> makeDuktapeEngine(WebPage& page, PageScriptEng
 unsigned defaultScriptStepBudget() { return defaultBudget.load(); }
 
 void setDefaultScriptStepBudget(unsigned blocks) { defaultBudget.store(blocks); }
+
+void setScriptClock(std::function<double()> clock) { scriptClock() = clock ? std::move(clock) : steadySeconds; }
 
 }  // namespace nw
 

@@ -6,8 +6,11 @@
 // page's document model and layout; form controls' value, checked, selectedIndex and a form's
 // submit(), see platform/web/form_controls.hpp), `location`, `navigator`, `console`, timers on the main run
 // loop's clock, and the native functions the web view defines. Every entry into script (an
-// evaluation, a click, a timer) is bounded: a script that runs past its step budget is stopped
-// with an error.
+// evaluation, a click, a timer) is bounded: a script that runs past its step budget or its time
+// budget is stopped with an error and a console line. The time is checked with the steps, and
+// sooner after every few megabytes the script allocates and every few hundred calls into the
+// page: an instruction may cost much (joining two long strings copies both, so a string built
+// with += costs the square of its length), and so may a call (one that lays the page out).
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,7 +73,15 @@ constexpr unsigned kDefaultScriptStepBudget = 200;
 unsigned defaultScriptStepBudget();
 void setDefaultScriptStepBudget(unsigned blocks);
 
-// Back to no host on the script allow-list and the standard step budget (between tests).
+// Seconds one entry into script may hold the main loop before it is stopped.
+constexpr double kScriptTimeBudget = 1.0;
+// The clock the time budget is measured on, in seconds: a steady clock (the main loop's clock stands
+// still while a script runs). Tests put in one that moves as it is read; none puts the steady
+// clock back.
+void setScriptClock(std::function<double()> clock);
+
+// Back to no host on the script allow-list, the standard step budget and the steady script clock
+// (between tests).
 void resetWebViewSettings();
 
 }  // namespace nw

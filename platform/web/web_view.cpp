@@ -296,6 +296,7 @@ void nw::resetWebViewSettings()
 {
     UIWebView::setScriptOriginAllowList({});
     setDefaultScriptStepBudget(kDefaultScriptStepBudget);
+    setScriptClock({});
 }
 
 // ---- requests

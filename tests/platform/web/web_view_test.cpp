@@ -368,6 +368,40 @@ TEST_F(WebTest, ARunawayScriptIsStoppedAndThePageGoesOn)
     EXPECT_EQ(js("var s = 0; for (var i = 0; i < 1000; i++) s += i; s"), "499500");
 }
 
+// Before: a page script had a step budget only, counted in instructions, and a script that built
+// a string of ten thousand rows with += held the main loop for 40 s under the sanitizers (each join
+// copies the whole string: some 5 GB in all, in a few hundred thousand instructions, less than one
+// block of steps). The time is also checked after every few megabytes the script allocates and
+// every few hundred calls into the page; past its second the script is stopped with a console line
+// and an error, and the page goes on. The script clock here moves a quarter second at each look.
+TEST_F(WebTest, APageScriptIsStoppedPastItsTimeBudget)
+{
+    setDefaultScriptStepBudget(1000000);  // only the time stops these
+    show("<title>t</title><p>x</p>");
+    std::vector<std::string> errors;
+    webView->javaScriptContext()->exceptionHandler = [&](JSContext&, const JSValue& error) { errors.push_back(error.toString()); };
+    double now = 0;
+    setScriptClock([&now] { return now += 0.25; });
+    const char* const scripts[] = {
+        "for (;;) {}",
+        "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 一段文字一段文字</li>'; s.length",
+        "for (var i = 0; i < 20000; i++) document.title; 'done'",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        errors.clear();
+        LogCapture log;
+        EXPECT_EQ(js(script), "");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("time budget"), std::string::npos) << errors[0];
+        EXPECT_TRUE(log.contains("ran past its time budget"));
+        EXPECT_EQ(js("document.title"), "t");
+    }
+    // Within its budget a script runs to its end.
+    setScriptClock({});
+    EXPECT_EQ(js("var s = ''; for (var i = 0; i < 500; i++) s += 'ab'; s.length"), "1000");
+}
+
 TEST_F(WebTest, TimersRunOnTheVirtualClock)
 {
     show("<script>setTimeout(function () { document.title = 'later'; }, 1500); var n = 0;"

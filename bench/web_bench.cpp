@@ -8,11 +8,11 @@
 //   WebLinks3000Floor    its characters likewise
 //   WebSpans20000Frame   the 20,000 spans' page loaded in a 320 x 568 web view: one frame of its
 //                        first screen drawn at 2x (beside FrameFloor, the least a frame costs)
-//   WebScriptRows10000   a page script that builds a list of 10,000 rows into one string with +=:
-//                        the time it holds the main loop (each join copies the whole string, so it
-//                        costs the square of the length, and it is stopped at its time budget);
-//                        counter "finished": 1 when it ran to its end, 0 when it was stopped
-//   WebScriptRows10000Floor  the same rows joined once from an array by the same engine
+//   WebScriptRows10000   a page whose script builds a list of 10,000 rows into one string with +=,
+//                        loaded: the time its load holds the main loop (each join copies the whole
+//                        string, so it costs the square of the length, and it is stopped at its
+//                        time budget); counter "finished": 1 when it ran to its end, 0 when stopped
+//   WebScriptRows10000Floor  the same page with the rows joined once from an array
 #include <string>
 
 #include "bench/bench_support.hpp"
@@ -94,18 +94,23 @@ void drawPage(benchmark::State& state, const Page& page)
 }
 
 const char* const kRowsAdded =
-    "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 夜市灯火延长至零点</li>'; s.length";
+    "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 夜市灯火延长至零点</li>';";
 const char* const kRowsJoined =
     "var a = []; for (var i = 0; i < 10000; i++) a.push('<li class=\"row\">第' + i + '条 夜市灯火延长至零点</li>');"
-    "a.join('').length";
+    "var s = a.join('');";
 
+// The page's own script, run as the page loads.
 void runScript(benchmark::State& state, const char* script)
 {
     auto webView = UIView::make<UIWebView>(CGRectMake(0, 0, kViewport, 568));
-    webView->loadHTMLString("<html><body><ul id='list'></ul></body></html>", std::nullopt);
-    RunLoop::main().runUntilIdle();
+    const std::string html = std::string("<html><body><ul id='list'></ul><script>") + script +
+                             "document.title = String(s.length);</script></body></html>";
     bool finished = true;
-    for (auto _ : state) finished = !webView->stringByEvaluatingJavaScriptFromString(script).empty() && finished;
+    for (auto _ : state) {
+        webView->loadHTMLString(html, std::nullopt);
+        RunLoop::main().runUntilIdle();
+        finished = finished && !webView->document()->title().empty();
+    }
     state.counters["finished"] = finished ? 1 : 0;
 }
 

@@ -359,9 +359,9 @@ public:
         duk_destroy_heap(ctx_);
     }
 
-    ScriptOutcome evaluate(const std::string& source) override
+    ScriptOutcome evaluate(const std::string& source, Source from) override
     {
-        Entry entry(*this);
+        Entry entry(*this, from == Source::Page);
         ScriptOutcome outcome;
         if (duk_pcompile_lstring(ctx_, DUK_COMPILE_EVAL, source.data(), source.size()) != 0 ||
             duk_pcall(ctx_, 0) != 0) {
@@ -399,9 +399,9 @@ public:
     {
         if (stopped_) return true;
         if (!std::exchange(checkAsked_, false)) ++steps_;
-        const char* budget = steps_ > budget_                                 ? "step"
-                             : scriptClock()() - started_ > kScriptTimeBudget ? "time"
-                                                                              : nullptr;
+        const char* budget = steps_ > budget_                                           ? "step"
+                             : timed_ && scriptClock()() - started_ > kScriptTimeBudget ? "time"
+                                                                                        : nullptr;
         if (!budget) return false;
         stopped_ = budget;
         NSLog("web: a page script ran past its %s budget and was stopped", budget);
@@ -528,15 +528,17 @@ public:
 private:
     // Counts steps from the outermost entry into script.
     struct Entry {
-        explicit Entry(DuktapeEngine& engine) : engine_(engine)
+        // `timed`: held to the time budget (an entry of the page's own, or a handler or timer).
+        explicit Entry(DuktapeEngine& engine, bool timed = true) : engine_(engine)
         {
             if (engine_.depth_++ == 0) {
+                engine_.timed_ = timed;
                 engine_.steps_ = 0;
                 engine_.stopped_ = nullptr;
                 engine_.checkAsked_ = false;
                 engine_.allocatedSinceCheck_ = 0;
                 engine_.callsSinceCheck_ = 0;
-                engine_.started_ = scriptClock()();
+                engine_.started_ = timed ? scriptClock()() : 0;
             }
         }
         ~Entry() { --engine_.depth_; }
@@ -594,7 +596,8 @@ private:
     int depth_ = 0;
     // The budget the script ran past ("step", "time"), null while it runs within both.
     const char* stopped_ = nullptr;
-    // When the outermost entry began, on the script clock.
+    // Whether the outermost entry is held to the time budget, and when it began on the script clock.
+    bool timed_ = true;
     double started_ = 0;
     bool checkAsked_ = false;
     std::size_t allocatedSinceCheck_ = 0;

@@ -6,8 +6,8 @@
 // page's document model and layout; form controls' value, checked, selectedIndex and a form's
 // submit(), see platform/web/form_controls.hpp), `location`, `navigator`, `console`, timers on the main run
 // loop's clock, and the native functions the web view defines. Every entry into script (an
-// evaluation, a click, a timer) is bounded: a script that runs past its step budget or its time
-// budget is stopped with an error and a console line. The time is checked with the steps, and
+// evaluation, a click, a timer) is bounded: a script that runs past its step budget or (but for
+// the client's own evaluations) its time budget is stopped with an error and a console line. The time is checked with the steps, and
 // sooner after every few megabytes the script allocates and every few hundred calls into the
 // page: an instruction may cost much (joining two long strings copies both, so a string built
 // with += costs the square of its length), and so may a call (one that lays the page out).
@@ -51,8 +51,11 @@ public:
 
     virtual ~PageScriptEngine() = default;
 
-    // Runs script in the page's global scope. Errors are returned, not reported.
-    virtual ScriptOutcome evaluate(const std::string& source) = 0;
+    enum class Source { Page, Client };
+    // Runs script in the page's global scope. Errors are returned, not reported. The page's own
+    // scripts are held to the time budget as well as the step budget; the client's to the steps
+    // alone (its own work, such as a search that marks a chapter in steps, is its to bound).
+    virtual ScriptOutcome evaluate(const std::string& script, Source source) = 0;
     // Makes `name` a global function of the page that calls Host::callNative.
     virtual void defineNativeFunction(const std::string& name) = 0;
     // Runs the element's click handlers and those of its ancestors (onclick and listeners); false

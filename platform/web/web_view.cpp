@@ -622,7 +622,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         auto self = weak.lock();
         nw::PageScriptEngine* engine = self ? self->scriptEngine() : nullptr;
         if (!engine) return JSValue();
-        nw::ScriptOutcome outcome = engine->evaluate(script);
+        nw::ScriptOutcome outcome = engine->evaluate(script, nw::PageScriptEngine::Source::Client);
         self->syncScrollView();
         if (!outcome.ok) {
             if (error) *error = outcome.error.toString();
@@ -662,7 +662,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         if (generation != generation_) return;
         nw::PageScriptEngine* engine = scriptEngine();
         if (!engine) return;
-        nw::ScriptOutcome outcome = engine->evaluate(script);
+        nw::ScriptOutcome outcome = engine->evaluate(script, nw::PageScriptEngine::Source::Page);
         if (!outcome.ok) context_->reportException(outcome.error);
     }
     if (generation != generation_) return;
@@ -748,7 +748,7 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
 {
     nw::PageScriptEngine* engine = scriptEngine();
     if (!engine) return "";
-    nw::ScriptOutcome outcome = engine->evaluate(script);
+    nw::ScriptOutcome outcome = engine->evaluate(script, nw::PageScriptEngine::Source::Client);
     syncScrollView();
     if (!outcome.ok) {
         if (context_) context_->reportException(outcome.error);

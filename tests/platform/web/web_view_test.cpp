@@ -372,34 +372,42 @@ TEST_F(WebTest, ARunawayScriptIsStoppedAndThePageGoesOn)
 // a string of ten thousand rows with += held the main loop for 40 s under the sanitizers (each join
 // copies the whole string: some 5 GB in all, in a few hundred thousand instructions, less than one
 // block of steps). The time is also checked after every few megabytes the script allocates and
-// every few hundred calls into the page; past its second the script is stopped with a console line
-// and an error, and the page goes on. The script clock here moves a quarter second at each look.
+// every few hundred calls into the page; past its second the page's script (inline, a handler, a
+// timer) is stopped with a console line, and the page goes on. The script clock here moves a
+// quarter second at each look.
 TEST_F(WebTest, APageScriptIsStoppedPastItsTimeBudget)
 {
     setDefaultScriptStepBudget(1000000);  // only the time stops these
-    show("<title>t</title><p>x</p>");
-    std::vector<std::string> errors;
-    webView->javaScriptContext()->exceptionHandler = [&](JSContext&, const JSValue& error) { errors.push_back(error.toString()); };
     double now = 0;
     setScriptClock([&now] { return now += 0.25; });
-    const char* const scripts[] = {
-        "for (;;) {}",
-        "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 一段文字一段文字</li>'; s.length",
-        "for (var i = 0; i < 20000; i++) document.title; 'done'",
+    const std::string rows =
+        "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 一段文字一段文字</li>';";
+    const struct {
+        std::string script;
+        const char* run;  // "load": an inline script; "tap": a click handler; "timer"
+    } cases[] = {
+        {"for (;;) {}", "load"},
+        {rows, "load"},
+        {"for (var i = 0; i < 20000; i++) document.getElementById('x');", "load"},
+        {rows, "tap"},
+        {rows, "timer"},
     };
-    for (const char* script : scripts) {
-        SCOPED_TRACE(script);
-        errors.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script + " " + c.run);
         LogCapture log;
-        EXPECT_EQ(js(script), "");
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("time budget"), std::string::npos) << errors[0];
+        const std::string body = "function work() { " + c.script + " document.title = 'ran'; }";
+        show("<title>t</title><script>" + body + (std::string(c.run) == "load" ? " work();" : "") +
+             (std::string(c.run) == "timer" ? " setTimeout(work, 10);" : "") + "</script><p id='x' onclick='work()'>x</p>");
+        if (std::string(c.run) == "tap") webView->clickElement(webView->document()->elementById("x"));
+        advance(0.1);
         EXPECT_TRUE(log.contains("ran past its time budget"));
-        EXPECT_EQ(js("document.title"), "t");
+        EXPECT_TRUE(log.contains("RangeError: script stopped: it ran past its time budget"));
+        EXPECT_EQ(js("document.title"), "t") << "stopped before its end; the page goes on";
     }
-    // Within its budget a script runs to its end.
-    setScriptClock({});
-    EXPECT_EQ(js("var s = ''; for (var i = 0; i < 500; i++) s += 'ab'; s.length"), "1000");
+    // The client's own script has the step budget only; within its budget a page script runs on.
+    EXPECT_EQ(js("for (var i = 0; i < 20000; i++) document.getElementById('x'); 'done'"), "done");
+    show("<title>t</title><script>var s = ''; for (var i = 0; i < 500; i++) s += 'ab'; document.title = s.length;</script>");
+    EXPECT_EQ(js("document.title"), "1000");
 }
 
 TEST_F(WebTest, TimersRunOnTheVirtualClock)

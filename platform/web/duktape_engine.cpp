@@ -400,7 +400,7 @@ public:
         if (stopped_) return true;
         if (!std::exchange(checkAsked_, false)) ++steps_;
         const char* budget = steps_ > budget_                                           ? "step"
-                             : timed_ && scriptClock()() - started_ > kScriptTimeBudget ? "time"
+                             : timed_ && depth_ > 0 && scriptClock()() - started_ > kScriptTimeBudget ? "time"
                                                                                         : nullptr;
         if (!budget) return false;
         stopped_ = budget;
@@ -990,7 +990,7 @@ void DuktapeEngine::installPrelude()
     duk_push_object(ctx_);
     duk_put_function_list(ctx_, -1, kBindings);
     duk_push_global_object(ctx_);
-    Entry entry(*this);
+    Entry entry(*this, false);
     if (duk_pcall(ctx_, 2) != 0) {
         NSLog("web: prelude failed: %s", duk_safe_to_string(ctx_, -1));
         duk_pop_2(ctx_);

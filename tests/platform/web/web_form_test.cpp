@@ -368,12 +368,13 @@ TEST_F(WebFormTest, WithPageScriptsOffATapRunsNoAttributeHandler)
         if (scripts) {
             ASSERT_EQ(delegate->asked.size(), 1u);
             EXPECT_EQ(delegate->asked.back().url, "http://other.test/p");
-            webView->stopLoading();
+            webView->goBack();
+            pump();
             delegate->asked.clear();
         } else {
             EXPECT_TRUE(delegate->asked.empty());
         }
-        EXPECT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/rules.html");
+        ASSERT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/rules.html");
         tap("go");
         pumpAndAdvance(3, 0.5);
         ASSERT_EQ(delegate->asked.size(), 1u);

@@ -267,7 +267,7 @@ TEST_F(WebRenderTest, RemotePicturesArriveThroughTheImageLoader)
 // and the screen shows the same pixels as the whole text drawn in its place.
 TEST_F(WebRenderTest, ALongParagraphOfManyColoursDrawsOnlyTheLinesOnScreen)
 {
-    std::string html = "<body><p style='text-indent:2em'>";
+    std::string html = "<body><p style='text-indent:2em; text-align:justify'>";
     for (int i = 0; i < 2000; ++i) html += "<span style='color:#f00'>夜市</span><span style='color:#00f'>灯火</span>";
     show(html + "</p></body>");
     const CGFloat height = webView->scrollView()->contentSize().height;

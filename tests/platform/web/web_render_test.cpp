@@ -277,14 +277,13 @@ TEST_F(WebRenderTest, ALongParagraphOfManyColoursDrawsOnlyTheLinesOnScreen)
         if (box.kind == LayoutBox::Kind::Text) paragraph = &box;
     ASSERT_TRUE(paragraph);
     ASSERT_GT(attributedTextOf(*paragraph).length(), 4000u) << "long enough to be drawn a part at a time";
-    // The whole text drawn where the page draws it, as the screen shows it scrolled to `y`.
-    auto whole = [&](CGFloat y) {
-        const CGSize screen = webView->bounds().size;
-        UIGraphicsBeginImageContextWithOptions(screen, true, 1);
+    // The whole text drawn once where the page draws it, the page's full height.
+    const CGSize screen = webView->bounds().size;
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(screen.width, std::ceil(height)), true, 1);
+    {
         CGContextRef context = UIGraphicsGetCurrentContext();
         context->setFillColor(UIColor::whiteColor());
-        context->fillRect(CGRectMake(0, 0, screen.width, screen.height));
-        context->translateCTM(0, -y);
+        context->fillRect(CGRectMake(0, 0, screen.width, std::ceil(height)));
         const LayoutBox& box = *paragraph;
         TextLayoutOptions options;
         options.font = box.font;
@@ -294,26 +293,23 @@ TEST_F(WebRenderTest, ALongParagraphOfManyColoursDrawsOnlyTheLinesOnScreen)
         context->clipToRect(CGRectMake(box.wrapX - 1, box.rect.origin.y, options.width + 2, box.rect.size.height));
         drawText(*context, attributedTextOf(box),
                  CGRectMake(box.wrapX, box.rect.origin.y - lift, options.width, lift + box.rect.size.height + 1), options);
-        auto picture = UIGraphicsGetImageFromCurrentImageContext();
-        UIGraphicsEndImageContext();
-        return picture;
-    };
-    const CGFloat bottom = height - webView->bounds().size.height;
-    for (const CGFloat y : {CGFloat(0), std::floor(height / 2) + CGFloat(7), bottom}) {
+    }
+    const auto whole = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    for (const CGFloat y : {CGFloat(0), std::floor(height / 2) + CGFloat(7), std::floor(height - screen.height)}) {
         SCOPED_TRACE(y);
         webView->scrollView()->setContentOffset({0, y});
         const std::uint64_t before = textRunsLaidOutToDraw();
         const auto shot = draw();
         EXPECT_LT(textRunsLaidOutToDraw() - before, 400u)
             << "the runs of the lines on screen, not the paragraph's 4,000";
-        const auto expected = whole(y);
         const int width = shot->CGImage()->width(), rows = shot->CGImage()->height();
-        ASSERT_EQ(width, expected->CGImage()->width());
-        ASSERT_EQ(rows, expected->CGImage()->height());
+        ASSERT_EQ(width, static_cast<int>(screen.width));
+        ASSERT_EQ(rows, static_cast<int>(screen.height));
         int differing = 0, inked = 0;
         for (int py = 0; py < rows; ++py)
             for (int px = 0; px < width; ++px) {
-                const RGBA8 a = shot->pixelAt(px, py), b = expected->pixelAt(px, py);
+                const RGBA8 a = shot->pixelAt(px, py), b = whole->pixelAt(px, py + static_cast<int>(y));
                 if (!near(a, b)) ++differing;
                 if (!near(b, kWhite)) ++inked;
             }

@@ -377,7 +377,7 @@ TEST_F(WebTest, ARunawayScriptIsStoppedAndThePageGoesOn)
 // quarter second at each look.
 TEST_F(WebTest, APageScriptIsStoppedPastItsTimeBudget)
 {
-    setDefaultScriptStepBudget(1000000);  // only the time stops these
+    setDefaultScriptStepBudget(2000);  // ten times the default: only the time stops these
     double now = 0;
     setScriptClock([&now] { return now += 0.25; });
     const std::string rows =

@@ -129,7 +129,9 @@ void registerWebBenchmarks()
     add("WebSpans20000Frame", [](benchmark::State& state) {
         drawPage(state, manySpans);
     })->Unit(benchmark::kMillisecond);
-    add("WebScriptRows10000", [](benchmark::State& state) { runScript(state, kRowsAdded); })->Unit(benchmark::kMillisecond);
+    add("WebScriptRows10000", [](benchmark::State& state) {
+        runScript(state, kRowsAdded);
+    })->Unit(benchmark::kMillisecond);
     add("WebScriptRows10000Floor", [](benchmark::State& state) {
         runScript(state, kRowsJoined);
     })->Unit(benchmark::kMillisecond);

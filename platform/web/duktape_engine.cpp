@@ -399,9 +399,9 @@ public:
     {
         if (stopped_) return true;
         if (!std::exchange(checkAsked_, false)) ++steps_;
-        const char* budget = steps_ > budget_                                           ? "step"
-                             : timed_ && depth_ > 0 && scriptClock()() - started_ > kScriptTimeBudget ? "time"
-                                                                                        : nullptr;
+        const char* budget = nullptr;
+        if (steps_ > budget_) budget = "step";
+        else if (timed_ && depth_ > 0 && scriptClock()() - started_ > kScriptTimeBudget) budget = "time";
         if (!budget) return false;
         stopped_ = budget;
         NSLog("web: a page script ran past its %s budget and was stopped", budget);

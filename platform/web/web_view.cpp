@@ -1249,11 +1249,15 @@ void UIWebView::chooseOption(const std::shared_ptr<nw::HtmlNode>& select)
     if (titles.empty()) return;
     std::weak_ptr<UIWebView> weak = weakSelf();
     std::weak_ptr<nw::HtmlNode> weakSelect = select;
-    nw::SelectSheet::make(std::move(titles), nw::selectedIndex(*select), [weak, weakSelect](int index) {
-        auto self = weak.lock();
-        auto chosen = weakSelect.lock();
-        if (self && chosen) self->optionChosen(chosen, index);
-    }, std::move(disabled))->show();
+    nw::SelectSheet::make(
+        std::move(titles), nw::selectedIndex(*select),
+        [weak, weakSelect](int index) {
+            auto self = weak.lock();
+            auto chosen = weakSelect.lock();
+            if (self && chosen) self->optionChosen(chosen, index);
+        },
+        std::move(disabled))
+        ->show();
 }
 
 void UIWebView::optionChosen(const std::shared_ptr<nw::HtmlNode>& select, int index)

@@ -219,7 +219,8 @@ TEST_F(WebFormTest, ASelectsDisabledOptionsAreGreyAndCannotBePicked)
     auto table = sheet->table();
     const UIColor tint = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))->textLabel()->textColor;
     auto fingerOn = [&](long row) {
-        const CGRect rect = table->convertRectToView(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)), nullptr);
+        const CGRect rect =
+            table->convertRectToView(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)), nullptr);
         const CGPoint at{CGRectGetMidX(rect), CGRectGetMidY(rect)};
         input.fingerDown(at);
         input.fingerUp(at);
@@ -379,7 +380,8 @@ TEST_F(WebFormTest, WithPageScriptsOffATapRunsNoAttributeHandler)
         pumpAndAdvance(3, 0.5);
         ASSERT_EQ(delegate->asked.size(), 1u);
         EXPECT_EQ(delegate->asked.back().url, scripts ? "http://other.test/f" : "http://paper.test/send?q=1");
-        EXPECT_EQ(delegate->asked.back().type, scripts ? UIWebViewNavigationTypeOther : UIWebViewNavigationTypeFormSubmitted);
+        EXPECT_EQ(delegate->asked.back().type,
+                  scripts ? UIWebViewNavigationTypeOther : UIWebViewNavigationTypeFormSubmitted);
     }
 }
 

@@ -292,7 +292,8 @@ TEST_F(WebRenderTest, ALongParagraphOfManyColoursDrawsOnlyTheLinesOnScreen)
         const CGFloat lift = box.lineHeight > natural ? (box.lineHeight - natural) / 2 : 0;
         context->clipToRect(CGRectMake(box.wrapX - 1, box.rect.origin.y, options.width + 2, box.rect.size.height));
         drawText(*context, attributedTextOf(box),
-                 CGRectMake(box.wrapX, box.rect.origin.y - lift, options.width, lift + box.rect.size.height + 1), options);
+                 CGRectMake(box.wrapX, box.rect.origin.y - lift, options.width, lift + box.rect.size.height + 1),
+                 options);
     }
     const auto whole = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();

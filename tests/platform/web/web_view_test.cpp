@@ -105,30 +105,52 @@ TEST_F(WebTest, ARefusedNavigationLoadsNothing)
 TEST_F(WebTest, TheClientsLoadWinsOverThePagesNavigations)
 {
     for (const char* page : {"b", "c", "d", "e"})
-        transport().onURL(std::string("http://paper.test/") + page + ".html", ScriptedTransport::Reply::text("<p>x</p>", "text/html"));
+        transport().onURL(std::string("http://paper.test/") + page + ".html",
+                          ScriptedTransport::Reply::text("<p>x</p>", "text/html"));
     ScriptedTransport::Reply slow = ScriptedTransport::Reply::text("<p>slow</p>", "text/html");
     slow.latency = 1;
     transport().onURL("http://paper.test/slow.html", slow);
     auto load = [&](const char* page) {
-        webView->loadRequest(NSURLRequest::requestWithURL(*NSURL::URLWithString(std::string("http://paper.test/") + page)));
+        webView->loadRequest(
+            NSURLRequest::requestWithURL(*NSURL::URLWithString(std::string("http://paper.test/") + page)));
     };
     const struct {
         const char* name;
         std::function<void()> ask;
         std::vector<std::string> asked;  // of the delegate, in order
     } cases[] = {
-        {"a client load drops a waiting page navigation", [&] { js("location.href = 'b.html'"); load("c.html"); }, {"c"}},
-        {"a page cannot cancel a client load, nor replace its page", [&] { load("c.html"); js("location.href = 'b.html'"); }, {"c"}},
+        {"a client load drops a waiting page navigation",
+         [&] {
+             js("location.href = 'b.html'");
+             load("c.html");
+         },
+         {"c"}},
+        {"a page cannot cancel a client load, nor replace its page",
+         [&] {
+             load("c.html");
+             js("location.href = 'b.html'");
+         },
+         {"c"}},
         {"nor from a timer while the client's page loads",
-         [&] { load("slow.html"); js("setTimeout(function () { location.href = 'b.html'; }, 500)"); }, {"slow"}},
-        {"a refused script address cannot cancel a good one", [&] { js("location.href = 'd.html'; location.href = 'javascript:document.title = 1'"); }, {"d"}},
-        {"nor a refused file address", [&] { js("location.href = 'd.html'; location.href = 'file:///etc/hosts'"); }, {"d"}},
-        {"a client load refused, the page navigates again", [&] {
+         [&] {
+             load("slow.html");
+             js("setTimeout(function () { location.href = 'b.html'; }, 500)");
+         },
+         {"slow"}},
+        {"a refused script address cannot cancel a good one",
+         [&] { js("location.href = 'd.html'; location.href = 'javascript:document.title = 1'"); },
+         {"d"}},
+        {"nor a refused file address",
+         [&] { js("location.href = 'd.html'; location.href = 'file:///etc/hosts'"); },
+         {"d"}},
+        {"a client load refused, the page navigates again",
+         [&] {
              delegate->refuse = {"http://paper.test/x"};
              load("x.html");
              pump();
              js("location.href = 'e.html'");
-         }, {"x", "e"}},
+         },
+         {"x", "e"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,7 +419,8 @@ TEST_F(WebTest, APageScriptIsStoppedPastItsTimeBudget)
         LogCapture log;
         const std::string body = "function work() { " + c.script + " document.title = 'ran'; }";
         show("<title>t</title><script>" + body + (std::string(c.run) == "load" ? " work();" : "") +
-             (std::string(c.run) == "timer" ? " setTimeout(work, 10);" : "") + "</script><p id='x' onclick='work()'>x</p>");
+             (std::string(c.run) == "timer" ? " setTimeout(work, 10);" : "") +
+             "</script><p id='x' onclick='work()'>x</p>");
         if (std::string(c.run) == "tap") webView->clickElement(webView->document()->elementById("x"));
         advance(0.1);
         EXPECT_TRUE(log.contains("ran past its time budget"));
@@ -406,7 +429,8 @@ TEST_F(WebTest, APageScriptIsStoppedPastItsTimeBudget)
     }
     // The client's own script has the step budget only; within its budget a page script runs on.
     EXPECT_EQ(js("for (var i = 0; i < 20000; i++) document.getElementById('x'); 'done'"), "done");
-    show("<title>t</title><script>var s = ''; for (var i = 0; i < 500; i++) s += 'ab'; document.title = s.length;</script>");
+    show("<title>t</title><script>var s = ''; for (var i = 0; i < 500; i++) s += 'ab'; document.title = "
+         "s.length;</script>");
     EXPECT_EQ(js("document.title"), "1000");
 }
 

@@ -186,6 +186,13 @@ const std::vector<Row>& rows()
          {"FrameFloor", "", "ms"},
          "<= 500 ms",
          [](double c, double) { return c <= 500; }},
+        // A page script that builds a 10,000-row list with += (quadratic: each join copies the whole
+        // string); the floor joins the same rows once from an array. The aim is the time budget.
+        {"the main loop held by a page script building 10,000 rows with +=",
+         {"WebScriptRows10000", "", "ms"},
+         {"WebScriptRows10000Floor", "", "ms"},
+         "<= 1.1 s",
+         [](double c, double) { return c <= 1100; }},
     };
     return table;
 }

@@ -8,6 +8,11 @@
 //   WebLinks3000Floor    its characters likewise
 //   WebSpans20000Frame   the 20,000 spans' page loaded in a 320 x 568 web view: one frame of its
 //                        first screen drawn at 2x (beside FrameFloor, the least a frame costs)
+//   WebScriptRows10000   a page whose script builds a list of 10,000 rows into one string with +=,
+//                        loaded: the time its load holds the main loop (each join copies the whole
+//                        string, so it costs the square of the length, and it is stopped at its
+//                        time budget); counter "finished": 1 when it ran to its end, 0 when stopped
+//   WebScriptRows10000Floor  the same page with the rows joined once from an array
 #include <string>
 
 #include "bench/bench_support.hpp"
@@ -88,6 +93,27 @@ void drawPage(benchmark::State& state, const Page& page)
     for (auto _ : state) benchmark::DoNotOptimize(snapshotView(webView, 2));
 }
 
+const char* const kRowsAdded =
+    "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 夜市灯火延长至零点</li>';";
+const char* const kRowsJoined =
+    "var a = []; for (var i = 0; i < 10000; i++) a.push('<li class=\"row\">第' + i + '条 夜市灯火延长至零点</li>');"
+    "var s = a.join('');";
+
+// The page's own script, run as the page loads.
+void runScript(benchmark::State& state, const char* script)
+{
+    auto webView = UIView::make<UIWebView>(CGRectMake(0, 0, kViewport, 568));
+    const std::string html = std::string("<html><body><ul id='list'></ul><script>") + script +
+                             "document.title = String(s.length);</script></body></html>";
+    bool finished = true;
+    for (auto _ : state) {
+        webView->loadHTMLString(html, std::nullopt);
+        RunLoop::main().runUntilIdle();
+        finished = finished && !webView->document()->title().empty();
+    }
+    state.counters["finished"] = finished ? 1 : 0;
+}
+
 }  // namespace
 
 void registerWebBenchmarks()
@@ -102,6 +128,12 @@ void registerWebBenchmarks()
     add("WebLinks3000Floor", [](benchmark::State& state) { layText(state, manyLinks); })->Unit(benchmark::kMillisecond);
     add("WebSpans20000Frame", [](benchmark::State& state) {
         drawPage(state, manySpans);
+    })->Unit(benchmark::kMillisecond);
+    add("WebScriptRows10000", [](benchmark::State& state) {
+        runScript(state, kRowsAdded);
+    })->Unit(benchmark::kMillisecond);
+    add("WebScriptRows10000Floor", [](benchmark::State& state) {
+        runScript(state, kRowsJoined);
     })->Unit(benchmark::kMillisecond);
 }
 

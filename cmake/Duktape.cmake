@@ -1,6 +1,8 @@
 # Duktape, built from the amalgamated source that Debian's duktape-dev ships, with the options the
 # web view needs and the packaged library lacks: an interrupt counter with an execution check (so a
-# page script that runs away can be stopped) and the date taken from the app's clock.
+# page script that runs away can be stopped), a call that brings that check forward to the next
+# instruction (so an instruction that costs much, such as joining two long strings, is checked
+# soon too), and the date taken from the app's clock.
 # The hooks are defined by platform/web (nw_duktape_exec_check, nw_duktape_date_now).
 set(NEARWELL_DUKTAPE_SOURCE_DIR "/usr/share/duktape" CACHE PATH "Folder holding duktape.c, duktape.h and duk_config.h")
 foreach(file duktape.c duktape.h duk_config.h)
@@ -10,7 +12,20 @@ foreach(file duktape.c duktape.h duk_config.h)
 endforeach()
 
 set(duk_dir "${CMAKE_BINARY_DIR}/duktape")
-configure_file("${NEARWELL_DUKTAPE_SOURCE_DIR}/duktape.c" "${duk_dir}/duktape.c" COPYONLY)
+file(READ "${NEARWELL_DUKTAPE_SOURCE_DIR}/duktape.c" duk_source)
+string(APPEND duk_source [=[
+
+/* Nearwell: the running script checks its execution budget before its next instruction. */
+void nw_duktape_check_soon(duk_context *ctx) {
+	duk_hthread *thr = ((duk_hthread *) ctx)->heap->curr_thread;
+	if (thr != NULL && thr->interrupt_counter > 0) {
+		thr->interrupt_init -= thr->interrupt_counter;
+		thr->interrupt_counter = 0;
+	}
+}
+]=])
+file(WRITE "${duk_dir}/duktape.c.new" "${duk_source}")
+configure_file("${duk_dir}/duktape.c.new" "${duk_dir}/duktape.c" COPYONLY)
 configure_file("${NEARWELL_DUKTAPE_SOURCE_DIR}/duktape.h" "${duk_dir}/duktape.h" COPYONLY)
 file(READ "${NEARWELL_DUKTAPE_SOURCE_DIR}/duk_config.h" duk_config)
 string(FIND "${duk_config}" "/* __OVERRIDE_DEFINES__ */" duk_marker)
@@ -24,6 +39,7 @@ extern "C" {
 #endif
 int nw_duktape_exec_check(void *udata);
 double nw_duktape_date_now(void);
+void nw_duktape_check_soon(duk_context *ctx);
 #if defined(__cplusplus)
 }
 #endif

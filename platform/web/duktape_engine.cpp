@@ -8,10 +8,13 @@
 #include <duktape.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
@@ -25,6 +28,22 @@ namespace nw {
 namespace {
 
 std::atomic<unsigned> defaultBudget{kDefaultScriptStepBudget};
+
+// Bytes a script may allocate, and calls it may make into the page, before its time is checked.
+constexpr std::size_t kBytesBetweenChecks = 8u << 20;
+constexpr unsigned kCallsBetweenChecks = 256;
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Set on the main thread, where scripts run.
+std::function<double()>& scriptClock()
+{
+    static std::function<double()> clock = steadySeconds;
+    return clock;
+}
 
 // The prelude: builds the page's window and document over the bindings `n`; returns the hooks the
 // engine keeps in its stash.
@@ -274,6 +293,7 @@ global.setInterval = function (fn, delay) { return addTimer(fn, Math.max(Number(
 global.clearTimeout = global.clearInterval = function (id) { delete timers[id]; };
 global.Node = { ELEMENT_NODE: 1, TEXT_NODE: 3, COMMENT_NODE: 8, DOCUMENT_NODE: 9 };
 
+var pageScripts = n.pageScripts();
 function dispatch(id, type) {
     var prevented = false, stopped = false;
     var target = wrap(id);
@@ -282,7 +302,7 @@ function dispatch(id, type) {
     for (var at = target; at && !stopped; at = at.parentNode) {
         event.currentTarget = at;
         var handler = at['on' + type];
-        if (typeof handler !== 'function' && at.nodeType === 1 && at.getAttribute('on' + type)) handler = new Function('event', at.getAttribute('on' + type));
+        if (typeof handler !== 'function' && pageScripts && at.nodeType === 1 && at.getAttribute('on' + type)) handler = new Function('event', at.getAttribute('on' + type));
         if (typeof handler === 'function' && handler.call(at, event) === false) prevented = true;
         var list = at.__listeners && at.__listeners[type];
         if (list) { list = list.slice(); for (var i = 0; i < list.length; i++) list[i].call(at, event); }
@@ -339,9 +359,9 @@ public:
         duk_destroy_heap(ctx_);
     }
 
-    ScriptOutcome evaluate(const std::string& source) override
+    ScriptOutcome evaluate(const std::string& source, Source from) override
     {
-        Entry entry(*this);
+        Entry entry(*this, from == Source::Page);
         ScriptOutcome outcome;
         if (duk_pcompile_lstring(ctx_, DUK_COMPILE_EVAL, source.data(), source.size()) != 0 ||
             duk_pcall(ctx_, 0) != 0) {
@@ -372,11 +392,42 @@ public:
     Host& host() { return host_; }
     HtmlDocument& document() { return *page_.document(); }
 
+    // The execution check: at every block of steps, and at once when checkSoon() asked for it.
+    // Once stopped, it stays stopped until the outermost entry returns, so that no catch inside
+    // the script can go on.
     bool overBudget()
     {
-        if (++steps_ <= budget_) return false;
-        stopped_ = true;
+        if (stopped_) return true;
+        if (!std::exchange(checkAsked_, false)) ++steps_;
+        const char* budget = nullptr;
+        if (steps_ > budget_) budget = "step";
+        else if (timed_ && depth_ > 0 && scriptClock()() - started_ > kScriptTimeBudget) budget = "time";
+        if (!budget) return false;
+        stopped_ = budget;
+        NSLog("web: a page script ran past its %s budget and was stopped", budget);
         return true;
+    }
+
+    // Brings the execution check forward to the script's next instruction.
+    void checkSoon()
+    {
+        if (depth_ == 0 || !ctx_) return;
+        checkAsked_ = true;
+        allocatedSinceCheck_ = 0;
+        callsSinceCheck_ = 0;
+        nw_duktape_check_soon(ctx_);
+    }
+
+    // A call into the page from the script: every few hundred, the time is checked.
+    void called()
+    {
+        if (++callsSinceCheck_ >= kCallsBetweenChecks) checkSoon();
+    }
+
+    void allocated(std::size_t bytes)
+    {
+        allocatedSinceCheck_ += bytes;
+        if (allocatedSinceCheck_ >= kBytesBetweenChecks) checkSoon();
     }
 
     void schedule(int timerId, double milliseconds)
@@ -442,6 +493,7 @@ public:
         if (!block) return nullptr;
         *reinterpret_cast<std::size_t*>(block) = size;
         engine->heapBytes_ += size;
+        engine->allocated(size);
         return block + kHeader;
     }
 
@@ -460,6 +512,7 @@ public:
         if (!grown) return nullptr;
         *reinterpret_cast<std::size_t*>(grown) = size;
         engine->heapBytes_ = engine->heapBytes_ - old + size;
+        if (size > old) engine->allocated(size - old);
         return grown + kHeader;
     }
 
@@ -475,11 +528,17 @@ public:
 private:
     // Counts steps from the outermost entry into script.
     struct Entry {
-        explicit Entry(DuktapeEngine& engine) : engine_(engine)
+        // `timed`: held to the time budget (an entry of the page's own, or a handler or timer).
+        explicit Entry(DuktapeEngine& engine, bool timed = true) : engine_(engine)
         {
             if (engine_.depth_++ == 0) {
+                engine_.timed_ = timed;
                 engine_.steps_ = 0;
-                engine_.stopped_ = false;
+                engine_.stopped_ = nullptr;
+                engine_.checkAsked_ = false;
+                engine_.allocatedSinceCheck_ = 0;
+                engine_.callsSinceCheck_ = 0;
+                engine_.started_ = timed ? scriptClock()() : 0;
             }
         }
         ~Entry() { --engine_.depth_; }
@@ -495,7 +554,7 @@ private:
     JSValue errorValue(duk_idx_t index)
     {
         std::string text = safeText(index);
-        if (stopped_) text = "RangeError: script stopped: it ran past its step budget";
+        if (stopped_) text = std::string("RangeError: script stopped: it ran past its ") + stopped_ + " budget";
         return JSValue(JSValue::Type::String, Json(text));
     }
 
@@ -535,7 +594,14 @@ private:
     unsigned budget_ = 0;
     unsigned steps_ = 0;
     int depth_ = 0;
-    bool stopped_ = false;
+    // The budget the script ran past ("step", "time"), null while it runs within both.
+    const char* stopped_ = nullptr;
+    // Whether the outermost entry is held to the time budget, and when it began on the script clock.
+    bool timed_ = true;
+    double started_ = 0;
+    bool checkAsked_ = false;
+    std::size_t allocatedSinceCheck_ = 0;
+    unsigned callsSinceCheck_ = 0;
     std::size_t heapBytes_ = 0;
 };
 
@@ -551,7 +617,9 @@ template <class Body>
 duk_ret_t guarded(duk_context* ctx, Body&& body)
 {
     try {
-        return body(*engineOf(ctx), ctx);
+        DuktapeEngine& engine = *engineOf(ctx);
+        engine.called();
+        return body(engine, ctx);
     } catch (const std::exception& error) {
         NSLog("web: script binding failed: %s", error.what());
     } catch (...) {
@@ -883,6 +951,7 @@ const duk_function_list_entry kBindings[] = {
         return 0;
     }),
     NW_BINDING("userAgent", 0, { pushText(ctx, engine.host().userAgent); return 1; }),
+    NW_BINDING("pageScripts", 0, { duk_push_boolean(ctx, engine.host().pageScripts); return 1; }),
     NW_BINDING("log", 1, {
         NSLog("web console: %s", argText(ctx, 0).c_str());
         return 0;
@@ -921,7 +990,7 @@ void DuktapeEngine::installPrelude()
     duk_push_object(ctx_);
     duk_put_function_list(ctx_, -1, kBindings);
     duk_push_global_object(ctx_);
-    Entry entry(*this);
+    Entry entry(*this, false);
     if (duk_pcall(ctx_, 2) != 0) {
         NSLog("web: prelude failed: %s", duk_safe_to_string(ctx_, -1));
         duk_pop_2(ctx_);
@@ -941,6 +1010,8 @@ std::unique_ptr<PageScriptEngine> makeDuktapeEngine(WebPage& page, PageScriptEng
 unsigned defaultScriptStepBudget() { return defaultBudget.load(); }
 
 void setDefaultScriptStepBudget(unsigned blocks) { defaultBudget.store(blocks); }
+
+void setScriptClock(std::function<double()> clock) { scriptClock() = clock ? std::move(clock) : steadySeconds; }
 
 }  // namespace nw
 

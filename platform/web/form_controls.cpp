@@ -110,6 +110,14 @@ void setSelectedIndex(HtmlDocument& document, HtmlNode& select, int index)
 
 std::string optionLabel(const HtmlNode& option) { return collapseWhitespace(option.textContent()); }
 
+bool optionDisabled(const HtmlNode& option)
+{
+    if (isDisabled(option)) return true;
+    for (auto at = option.parent(); at && at->name != "select"; at = at->parent())
+        if (at->name == "optgroup" && isDisabled(*at)) return true;
+    return false;
+}
+
 std::string optionValue(const HtmlNode& option)
 {
     if (auto value = option.attribute("value")) return *value;

@@ -56,6 +56,8 @@ int selectedIndex(const HtmlNode& select);
 void setSelectedIndex(HtmlDocument& document, HtmlNode& select, int index);
 // What an option shows and what it sends.
 std::string optionLabel(const HtmlNode& option);
+// An option the member cannot pick: disabled itself, or in a disabled optgroup.
+bool optionDisabled(const HtmlNode& option);
 std::string optionValue(const HtmlNode& option);
 
 // The text a button shows: an input's value (its type's word when it has none), a button's text.

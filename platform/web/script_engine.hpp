@@ -6,8 +6,11 @@
 // page's document model and layout; form controls' value, checked, selectedIndex and a form's
 // submit(), see platform/web/form_controls.hpp), `location`, `navigator`, `console`, timers on the main run
 // loop's clock, and the native functions the web view defines. Every entry into script (an
-// evaluation, a click, a timer) is bounded: a script that runs past its step budget is stopped
-// with an error.
+// evaluation, a click, a timer) is bounded: a script that runs past its step budget or (but for
+// the client's own evaluations) its time budget is stopped with an error and a console line. The time is checked with the steps, and
+// sooner after every few megabytes the script allocates and every few hundred calls into the
+// page: an instruction may cost much (joining two long strings copies both, so a string built
+// with += costs the square of its length), and so may a call (one that lays the page out).
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,12 +44,18 @@ public:
         // A script's form.submit() of the form element with that number.
         std::function<void(int formId)> submitForm;
         std::string userAgent;
+        // Whether the page's own code runs: false leaves out the handlers its elements' attributes
+        // hold (onclick, onsubmit, ...), so that an event runs only what the client's scripts set.
+        bool pageScripts = true;
     };
 
     virtual ~PageScriptEngine() = default;
 
-    // Runs script in the page's global scope. Errors are returned, not reported.
-    virtual ScriptOutcome evaluate(const std::string& source) = 0;
+    enum class Source { Page, Client };
+    // Runs script in the page's global scope. Errors are returned, not reported. The page's own
+    // scripts are held to the time budget as well as the step budget; the client's to the steps
+    // alone (its own work, such as a search that marks a chapter in steps, is its to bound).
+    virtual ScriptOutcome evaluate(const std::string& script, Source source) = 0;
     // Makes `name` a global function of the page that calls Host::callNative.
     virtual void defineNativeFunction(const std::string& name) = 0;
     // Runs the element's click handlers and those of its ancestors (onclick and listeners); false
@@ -67,7 +76,15 @@ constexpr unsigned kDefaultScriptStepBudget = 200;
 unsigned defaultScriptStepBudget();
 void setDefaultScriptStepBudget(unsigned blocks);
 
-// Back to no host on the script allow-list and the standard step budget (between tests).
+// Seconds one entry into script may hold the main loop before it is stopped.
+constexpr double kScriptTimeBudget = 1.0;
+// The clock the time budget is measured on, in seconds: a steady clock (the main loop's clock stands
+// still while a script runs). Tests put in one that moves as it is read; none puts the steady
+// clock back.
+void setScriptClock(std::function<double()> clock);
+
+// Back to no host on the script allow-list, the standard step budget and the steady script clock
+// (between tests).
 void resetWebViewSettings();
 
 }  // namespace nw

@@ -18,6 +18,8 @@ constexpr CGFloat kCornerRadius = 13;
 // Room left above the box, so that the page still shows that a sheet lies over it.
 constexpr CGFloat kRoomAbove = 64;
 const char* const kOptionCell = "option";
+// The grey of an option that cannot be picked.
+constexpr CGFloat kDisabledWhite = 0.6;
 
 std::shared_ptr<UIView> makeBox()
 {
@@ -33,10 +35,11 @@ UIColor tint(const UIView& view) { return view.tintColor().value_or(UIColor::blu
 }  // namespace
 
 std::shared_ptr<SelectSheet> SelectSheet::make(std::vector<std::string> options, int chosen,
-                                               std::function<void(int)> picked)
+                                               std::function<void(int)> picked, std::vector<bool> disabled)
 {
     auto sheet = UIView::make<SelectSheet>();
     sheet->options_ = std::move(options);
+    sheet->disabled_ = std::move(disabled);
     sheet->chosen_ = chosen >= 0 && static_cast<std::size_t>(chosen) < sheet->options_.size() ? chosen : -1;
     sheet->picked_ = std::move(picked);
     return sheet;
@@ -127,7 +130,7 @@ std::vector<std::string> SelectSheet::buttonTitles() const
 
 void SelectSheet::pressButton(std::size_t index)
 {
-    if (!visible_ || index > options_.size()) return;
+    if (!visible_ || index > options_.size() || optionDisabled(index)) return;
     auto keep = sharedAs<SelectSheet>();
     dismiss();
     if (index < options_.size() && picked_) picked_(static_cast<int>(index));
@@ -146,7 +149,7 @@ std::shared_ptr<UITableViewCell> SelectSheet::cellForRowAtIndexPath(UITableView&
     label->setText(row < options_.size() ? options_[row] : std::string());
     // The chosen option in bold (a tick beside it would push its title off the middle).
     label->font = indexPath.row == chosen_ ? UIFont::boldSystemFontOfSize(20) : UIFont::systemFontOfSize(20);
-    label->textColor = tint(*this);
+    label->textColor = optionDisabled(row) ? UIColor::colorWithWhite(kDisabledWhite, 1) : tint(*this);
     label->textAlignment = NSTextAlignmentCenter;
     return cell;
 }

@@ -4,10 +4,12 @@
 // "取消" button. The box grows with the options up to most of the screen's height and scrolls past
 // that; its rows are a table view's reused cells, so only the rows on screen are made and a select
 // of ten thousand options opens as fast as one of ten. It opens with the chosen option in the
-// middle of the box (or as near as the ends allow), its title in bold.
+// middle of the box (or as near as the ends allow), its title in bold. A disabled option shows in
+// grey and answers no tap.
 //
 // While it shows it is listed among the alerts on screen (platform/ui/alert.hpp): its buttons are
-// the options in order, then "取消", and pressing one by index does what a tap on it does.
+// the options in order, then "取消", and pressing one by index does what a tap on it does (nothing,
+// for a disabled option).
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,9 +24,11 @@ namespace nw {
 
 class SelectSheet : public UIView, public OnScreenAlert, public UITableViewDataSource, public UITableViewDelegate {
 public:
-    // `chosen`: the option chosen now (-1 for none); `picked` hears the index of a tapped option.
+    // `chosen`: the option chosen now (-1 for none); `disabled`: the options that cannot be picked
+    // (by index; shorter than the options for none); `picked` hears the index of a tapped option.
     static std::shared_ptr<SelectSheet> make(std::vector<std::string> options, int chosen,
-                                             std::function<void(int index)> picked);
+                                             std::function<void(int index)> picked, std::vector<bool> disabled = {});
+    bool optionDisabled(std::size_t index) const { return index < disabled_.size() && disabled_[index]; }
 
     void show();
     void dismiss();
@@ -51,6 +55,7 @@ public:
 
 private:
     std::vector<std::string> options_;
+    std::vector<bool> disabled_;
     int chosen_ = -1;
     std::function<void(int)> picked_;
     std::shared_ptr<UIView> box_;

@@ -296,6 +296,7 @@ void nw::resetWebViewSettings()
 {
     UIWebView::setScriptOriginAllowList({});
     setDefaultScriptStepBudget(kDefaultScriptStepBudget);
+    setScriptClock({});
 }
 
 // ---- requests
@@ -402,6 +403,7 @@ void UIWebView::reload()
 void UIWebView::stopLoading()
 {
     ++generation_;
+    clientLoadPending_ = false;
     if (task_) {
         auto task = std::move(task_);
         task->cancel();
@@ -452,17 +454,26 @@ void UIWebView::navigate(Navigation navigation)
         }
     }
     // The page's own navigations replace one another until one starts, and one of the client's
-    // drops those still waiting: a handler that sends a form a thousand times sends it once. A
-    // frame's address only asks the delegate (a message bridge rings through one): it replaces
-    // nothing and is not replaced.
+    // drops those still waiting: a handler that sends a form a thousand times sends it once. The
+    // client's load wins: once it is asked, the page on its way out navigates no more until the
+    // client's page is in (or its load is refused, fails or is stopped). A frame's address only
+    // asks the delegate (a message bridge rings through one): it replaces nothing and is not
+    // replaced.
+    const bool byClient = !navigation.fromPage && !navigation.frame;
+    if (navigation.fromPage && !navigation.frame && (clientNavigationsWaiting_ > 0 || clientLoadPending_)) {
+        NSLog("web: the page asked for a navigation while the client's load was on its way; dropped");
+        return;
+    }
     std::uint64_t asked = 0;
     if (!navigation.frame) {
         ++navigationsAsked_;
         if (navigation.fromPage) asked = navigationsAsked_;
     }
-    nw::RunLoop::main().post([weak, asked, scheme, navigation = std::move(navigation)]() mutable {
+    if (byClient) ++clientNavigationsWaiting_;
+    nw::RunLoop::main().post([weak, asked, byClient, scheme, navigation = std::move(navigation)]() mutable {
         auto self = weak.lock();
         if (!self) return;
+        if (byClient) --self->clientNavigationsWaiting_;
         if (asked != 0 && asked != self->navigationsAsked_) return;  // replaced before it started
         NSURLRequest request = navigation.request.value_or(NSURLRequest(*NSURL::URLWithString("about:blank")));
         if (auto delegate = self->delegate()) {
@@ -487,6 +498,7 @@ void UIWebView::navigate(Navigation navigation)
         self->stopLoading();
         unsigned generation = self->generation_;
         self->loading_ = true;
+        self->clientLoadPending_ = byClient;
         self->current_ = request;
         if (auto delegate = self->delegate()) delegate->webViewDidStartLoad(*self);
         if (self->generation_ != generation) return;
@@ -549,6 +561,7 @@ void UIWebView::failLoad(unsigned generation, nw::HttpError error)
 {
     if (generation != generation_) return;
     loading_ = false;
+    clientLoadPending_ = false;
     if (!history_.empty()) current_ = history_[historyIndex_].request;
     NSLog("web: load failed (%d): %s", error.code, error.description.c_str());
     if (auto delegate = this->delegate()) delegate->didFailLoadWithError(*this, error);
@@ -557,6 +570,7 @@ void UIWebView::failLoad(unsigned generation, nw::HttpError error)
 void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std::string& html, const std::string& url)
 {
     if (generation != generation_) return;
+    clientLoadPending_ = false;
     // A control edited on the old page goes with it, without its events.
     if (auto editor = std::exchange(editor_, nullptr)) {
         editing_.reset();
@@ -590,6 +604,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
     std::weak_ptr<UIWebView> weak = weakSelf();
     engineHost_ = {};
     engineHost_.userAgent = userAgent_;
+    engineHost_.pageScripts = pageScriptsEnabled;
     engineHost_.navigate = [weak](const std::string& target, bool frame) {
         if (auto self = weak.lock()) self->pageNavigation(target, frame, UIWebViewNavigationTypeOther);
     };
@@ -607,7 +622,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         auto self = weak.lock();
         nw::PageScriptEngine* engine = self ? self->scriptEngine() : nullptr;
         if (!engine) return JSValue();
-        nw::ScriptOutcome outcome = engine->evaluate(script);
+        nw::ScriptOutcome outcome = engine->evaluate(script, nw::PageScriptEngine::Source::Client);
         self->syncScrollView();
         if (!outcome.ok) {
             if (error) *error = outcome.error.toString();
@@ -647,7 +662,7 @@ void UIWebView::finishLoad(unsigned generation, Navigation navigation, const std
         if (generation != generation_) return;
         nw::PageScriptEngine* engine = scriptEngine();
         if (!engine) return;
-        nw::ScriptOutcome outcome = engine->evaluate(script);
+        nw::ScriptOutcome outcome = engine->evaluate(script, nw::PageScriptEngine::Source::Page);
         if (!outcome.ok) context_->reportException(outcome.error);
     }
     if (generation != generation_) return;
@@ -733,7 +748,7 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
 {
     nw::PageScriptEngine* engine = scriptEngine();
     if (!engine) return "";
-    nw::ScriptOutcome outcome = engine->evaluate(script);
+    nw::ScriptOutcome outcome = engine->evaluate(script, nw::PageScriptEngine::Source::Client);
     syncScrollView();
     if (!outcome.ok) {
         if (context_) context_->reportException(outcome.error);
@@ -1226,15 +1241,23 @@ void UIWebView::endControlEditing()
 void UIWebView::chooseOption(const std::shared_ptr<nw::HtmlNode>& select)
 {
     std::vector<std::string> titles;
-    for (const auto& option : nw::selectOptions(*select)) titles.push_back(nw::optionLabel(*option));
+    std::vector<bool> disabled;
+    for (const auto& option : nw::selectOptions(*select)) {
+        titles.push_back(nw::optionLabel(*option));
+        disabled.push_back(nw::optionDisabled(*option));
+    }
     if (titles.empty()) return;
     std::weak_ptr<UIWebView> weak = weakSelf();
     std::weak_ptr<nw::HtmlNode> weakSelect = select;
-    nw::SelectSheet::make(std::move(titles), nw::selectedIndex(*select), [weak, weakSelect](int index) {
-        auto self = weak.lock();
-        auto chosen = weakSelect.lock();
-        if (self && chosen) self->optionChosen(chosen, index);
-    })->show();
+    nw::SelectSheet::make(
+        std::move(titles), nw::selectedIndex(*select),
+        [weak, weakSelect](int index) {
+            auto self = weak.lock();
+            auto chosen = weakSelect.lock();
+            if (self && chosen) self->optionChosen(chosen, index);
+        },
+        std::move(disabled))
+        ->show();
 }
 
 void UIWebView::optionChosen(const std::shared_ptr<nw::HtmlNode>& select, int index)

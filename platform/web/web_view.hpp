@@ -33,7 +33,9 @@
 // element, no window.open, no form sent by a script on its own). A navigation asks the delegate
 // on a later turn of the main loop; until then a later navigation of the page replaces it and
 // one of the client's drops it (an iframe's address aside), so a handler that sends a form a
-// thousand times sends it once. During the call, navigationStartedByPage tells the page's own navigations from the client's.
+// thousand times sends it once. The client's load wins: a navigation the page asks for once the
+// client asked for one, until the client's page is in (or its load is refused, fails or is
+// stopped), is dropped. During the call, navigationStartedByPage tells the page's own navigations from the client's.
 // What the page itself asks for is held to a safe set: "javascript:" addresses never run, and a
 // page that did not come from a file cannot open "file:" addresses. http, https, file,
 // about and HTML texts load; "tel:", "sms:" and "mailto:" go to the application; any other scheme
@@ -217,9 +219,11 @@ public:
     CGSize sizeThatFits(CGSize size) const override;
 
     // ---- scripts
-    // Whether the pages loaded from now on run their own scripts (inline and timers, and so also
-    // their listeners and script navigations). Off for content written by others; the client's
-    // scripts below still run.
+    // Whether the pages loaded from now on run their own scripts: inline scripts (and so their
+    // timers, listeners and script navigations) and the handlers in their elements' attributes
+    // (onclick, onsubmit, ...). Off for content written by others: a tap then runs only handlers
+    // the client's scripts set, and a submit button sends its form. The client's scripts below
+    // still run.
     bool pageScriptsEnabled = true;
     // Runs script in the page and returns its result as text ("" for undefined, objects and
     // errors; errors also reach the context's exception handler). "" before any page.
@@ -377,4 +381,8 @@ private:
     // Main-frame navigations asked for so far: one of the page's that is no longer the last when
     // its turn comes does not run.
     std::uint64_t navigationsAsked_ = 0;
+    // The client's navigations waiting for their turn, and whether the load under way is the
+    // client's (until its page is in): meanwhile the page's own navigations are dropped.
+    unsigned clientNavigationsWaiting_ = 0;
+    bool clientLoadPending_ = false;
 };

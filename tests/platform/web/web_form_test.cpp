@@ -202,6 +202,47 @@ TEST_F(WebFormTest, ASelectPicksFromASheet)
     EXPECT_EQ(js("document.getElementById('n').selectedIndex"), "2") << "cancel keeps the pick";
 }
 
+// Before: disabled options, also those of a disabled optgroup, were listed like any other and a
+// tap picked them. They show in grey; a finger on one leaves the sheet open and the choice as it was.
+TEST_F(WebFormTest, ASelectsDisabledOptionsAreGreyAndCannotBePicked)
+{
+    show("<body><select id='n' name='n' onchange='document.title = this.value'>"
+         "<option value='a'>甲</option><option value='b' disabled>乙</option>"
+         "<optgroup label='一组' disabled><option value='c'>丙</option></optgroup>"
+         "<optgroup label='二组'><option value='d' disabled>丁</option><option value='e'>戊</option></optgroup>"
+         "</select></body>");
+    const bool greyed[] = {false, true, true, true, false};
+    tap("n");
+    ASSERT_EQ(visibleAlerts().size(), 1u);
+    auto sheet = std::dynamic_pointer_cast<SelectSheet>(visibleAlerts().front());
+    ASSERT_TRUE(sheet);
+    auto table = sheet->table();
+    const UIColor tint = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0))->textLabel()->textColor;
+    auto fingerOn = [&](long row) {
+        const CGRect rect =
+            table->convertRectToView(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0)), nullptr);
+        const CGPoint at{CGRectGetMidX(rect), CGRectGetMidY(rect)};
+        input.fingerDown(at);
+        input.fingerUp(at);
+        pumpAndAdvance(2, 0.5);
+    };
+    for (long row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        const UIColor ink = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0))->textLabel()->textColor;
+        EXPECT_EQ(ink == tint, !greyed[row]);
+        if (!greyed[row]) continue;
+        EXPECT_TRUE(ink.red() == ink.green() && ink.green() == ink.blue()) << "grey";
+        fingerOn(row);
+        ASSERT_EQ(visibleAlerts().size(), 1u) << "the sheet stays open";
+        sheet->pressButton(static_cast<std::size_t>(row));
+        EXPECT_EQ(visibleAlerts().size(), 1u);
+    }
+    EXPECT_EQ(js("document.getElementById('n').value + document.title"), "a");
+    fingerOn(4);
+    EXPECT_TRUE(visibleAlerts().empty());
+    EXPECT_EQ(js("document.getElementById('n').value + ' ' + document.title"), "e e");
+}
+
 // What a form sends: each control's current value, set by taps, typing or the page's script.
 TEST_F(WebFormTest, AFormSendsWhatItsControlsHold)
 {
@@ -306,6 +347,41 @@ TEST_F(WebFormTest, ASubmitButtonFiresSubmitWhoseHandlersMayStopTheSend)
         EXPECT_EQ(transport().requests().back().url, step.sent);
         webView->goBack();
         pump();
+    }
+}
+
+// Before: with page scripts off only script elements were held back: a tap still ran a paragraph's
+// onclick and a form's onsubmit, so text written by others moved the view to another page. Off,
+// a tap runs neither and the submit button sends its form; on, both handlers run.
+TEST_F(WebFormTest, WithPageScriptsOffATapRunsNoAttributeHandler)
+{
+    transport().onURL("http://paper.test/send?q=1", ScriptedTransport::Reply::text("<p>已提交</p>", "text/html"));
+    for (const bool scripts : {false, true}) {
+        SCOPED_TRACE(scripts);
+        webView->pageScriptsEnabled = scripts;
+        open("http://paper.test/rules.html",
+             "<body><p id='rule' onclick=\"location.href='http://other.test/p'\">提问规则</p>"
+             "<form id='f' action='/send' onsubmit=\"location.href='http://other.test/f'; return false\">"
+             "<input name='q' value='1'><button id='go'>提交</button></form></body>");
+        delegate->asked.clear();
+        tap("rule");
+        pumpAndAdvance(3, 0.5);
+        if (scripts) {
+            ASSERT_EQ(delegate->asked.size(), 1u);
+            EXPECT_EQ(delegate->asked.back().url, "http://other.test/p");
+            webView->goBack();
+            pump();
+            delegate->asked.clear();
+        } else {
+            EXPECT_TRUE(delegate->asked.empty());
+        }
+        ASSERT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/rules.html");
+        tap("go");
+        pumpAndAdvance(3, 0.5);
+        ASSERT_EQ(delegate->asked.size(), 1u);
+        EXPECT_EQ(delegate->asked.back().url, scripts ? "http://other.test/f" : "http://paper.test/send?q=1");
+        EXPECT_EQ(delegate->asked.back().type,
+                  scripts ? UIWebViewNavigationTypeOther : UIWebViewNavigationTypeFormSubmitted);
     }
 }
 

@@ -263,24 +263,59 @@ TEST_F(WebRenderTest, RemotePicturesArriveThroughTheImageLoader)
 
 // Before: a paragraph of many colours went to the text engine whole for every frame, and Pango
 // applies the colours to each run of each line from the start of their list: a paragraph of
-// 20,000 spans took seconds a frame. A long text box hands it only the lines of the part drawn.
+// 20,000 spans took seconds a frame. A long text box hands it only the lines of the part drawn,
+// and the screen shows the same pixels as the whole text drawn in its place.
 TEST_F(WebRenderTest, ALongParagraphOfManyColoursDrawsOnlyTheLinesOnScreen)
 {
-    std::string html = "<body><p style='text-indent:2em'>";
+    std::string html = "<body><p style='text-indent:2em; text-align:justify'>";
     for (int i = 0; i < 2000; ++i) html += "<span style='color:#f00'>夜市</span><span style='color:#00f'>灯火</span>";
     show(html + "</p></body>");
     const CGFloat height = webView->scrollView()->contentSize().height;
     ASSERT_GT(height, 2000);
-    for (const CGFloat y : {CGFloat(0), std::floor(height / 2)}) {
+    const LayoutBox* paragraph = nullptr;
+    for (const auto& box : webView->pageLayout()->boxes)
+        if (box.kind == LayoutBox::Kind::Text) paragraph = &box;
+    ASSERT_TRUE(paragraph);
+    ASSERT_GT(attributedTextOf(*paragraph).length(), 4000u) << "long enough to be drawn a part at a time";
+    // The whole text drawn once where the page draws it, the page's full height.
+    const CGSize screen = webView->bounds().size;
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(screen.width, std::ceil(height)), true, 1);
+    {
+        CGContextRef context = UIGraphicsGetCurrentContext();
+        context->setFillColor(UIColor::whiteColor());
+        context->fillRect(CGRectMake(0, 0, screen.width, std::ceil(height)));
+        const LayoutBox& box = *paragraph;
+        TextLayoutOptions options;
+        options.font = box.font;
+        options.width = std::max<CGFloat>(1, box.wrapWidth);
+        const CGFloat natural = realTextEngine().metrics(box.font).lineHeight;
+        const CGFloat lift = box.lineHeight > natural ? (box.lineHeight - natural) / 2 : 0;
+        context->clipToRect(CGRectMake(box.wrapX - 1, box.rect.origin.y, options.width + 2, box.rect.size.height));
+        drawText(*context, attributedTextOf(box),
+                 CGRectMake(box.wrapX, box.rect.origin.y - lift, options.width, lift + box.rect.size.height + 1),
+                 options);
+    }
+    const auto whole = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    for (const CGFloat y : {CGFloat(0), std::floor(height / 2) + CGFloat(7), std::floor(height - screen.height)}) {
         SCOPED_TRACE(y);
         webView->scrollView()->setContentOffset({0, y});
         const std::uint64_t before = textRunsLaidOutToDraw();
         const auto shot = draw();
         EXPECT_LT(textRunsLaidOutToDraw() - before, 400u)
             << "the runs of the lines on screen, not the paragraph's 4,000";
-        const CGRect screen = CGRectMake(0, 0, 320, 480);
-        EXPECT_GT(pixelsNear(shot, screen, 255, 0, 0, 60), 1000);
-        EXPECT_GT(pixelsNear(shot, screen, 0, 0, 255, 60), 1000);
+        const int width = shot->CGImage()->width(), rows = shot->CGImage()->height();
+        ASSERT_EQ(width, static_cast<int>(screen.width));
+        ASSERT_EQ(rows, static_cast<int>(screen.height));
+        int differing = 0, inked = 0;
+        for (int py = 0; py < rows; ++py)
+            for (int px = 0; px < width; ++px) {
+                const RGBA8 a = shot->pixelAt(px, py), b = whole->pixelAt(px, py + static_cast<int>(y));
+                if (!near(a, b)) ++differing;
+                if (!near(b, kWhite)) ++inked;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(inked, 10000) << "the screen holds text";
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/core/log.hpp"
 #include "platform/core/user_defaults.hpp"
@@ -95,6 +96,77 @@ TEST_F(WebTest, ARefusedNavigationLoadsNothing)
     EXPECT_TRUE(delegate->events.empty());
     EXPECT_TRUE(transport().requests().empty());
     EXPECT_EQ(js("document.title"), "A");
+}
+
+// Which navigation runs when the page and the client both ask. The client's load wins: it drops a
+// navigation the page asked for before it, and what the page asks for after it (in the same turn,
+// or from a timer while the client's page loads) is dropped, until that load is over. A page's
+// address that is refused at once (a script, a file) replaces nothing.
+TEST_F(WebTest, TheClientsLoadWinsOverThePagesNavigations)
+{
+    for (const char* page : {"b", "c", "d", "e"})
+        transport().onURL(std::string("http://paper.test/") + page + ".html",
+                          ScriptedTransport::Reply::text("<p>x</p>", "text/html"));
+    ScriptedTransport::Reply slow = ScriptedTransport::Reply::text("<p>slow</p>", "text/html");
+    slow.latency = 1;
+    transport().onURL("http://paper.test/slow.html", slow);
+    auto load = [&](const char* page) {
+        webView->loadRequest(
+            NSURLRequest::requestWithURL(*NSURL::URLWithString(std::string("http://paper.test/") + page)));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        std::vector<std::string> asked;  // of the delegate, in order
+    } cases[] = {
+        {"a client load drops a waiting page navigation",
+         [&] {
+             js("location.href = 'b.html'");
+             load("c.html");
+         },
+         {"c"}},
+        {"a page cannot cancel a client load, nor replace its page",
+         [&] {
+             load("c.html");
+             js("location.href = 'b.html'");
+         },
+         {"c"}},
+        {"nor from a timer while the client's page loads",
+         [&] {
+             load("slow.html");
+             js("setTimeout(function () { location.href = 'b.html'; }, 500)");
+         },
+         {"slow"}},
+        {"a refused script address cannot cancel a good one",
+         [&] { js("location.href = 'd.html'; location.href = 'javascript:document.title = 1'"); },
+         {"d"}},
+        {"nor a refused file address",
+         [&] { js("location.href = 'd.html'; location.href = 'file:///etc/hosts'"); },
+         {"d"}},
+        {"a client load refused, the page navigates again",
+         [&] {
+             delegate->refuse = {"http://paper.test/x"};
+             load("x.html");
+             pump();
+             js("location.href = 'e.html'");
+         },
+         {"x", "e"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate->refuse.clear();
+        open("http://paper.test/a.html", "<title>A</title><p>a</p>");
+        delegate->asked.clear();
+        c.ask();
+        advance(1.5);
+        pump();
+        std::vector<std::string> expected;
+        for (const auto& page : c.asked) expected.push_back("http://paper.test/" + page + ".html");
+        std::vector<std::string> seen;
+        for (const auto& entry : delegate->asked) seen.push_back(entry.url);
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(webView->request()->URL().absoluteString(), expected.back()) << "the page shown";
+    }
 }
 
 // The image-tap script the app runs after each load: a tap on a picture then reaches the delegate
@@ -316,6 +388,50 @@ TEST_F(WebTest, ARunawayScriptIsStoppedAndThePageGoesOn)
     EXPECT_NE(errors[0].find("step budget"), std::string::npos);
     EXPECT_EQ(js("document.title"), "t");
     EXPECT_EQ(js("var s = 0; for (var i = 0; i < 1000; i++) s += i; s"), "499500");
+}
+
+// Before: a page script had a step budget only, counted in instructions, and a script that built
+// a string of ten thousand rows with += held the main loop for 40 s under the sanitizers (each join
+// copies the whole string: some 5 GB in all, in a few hundred thousand instructions, less than one
+// block of steps). The time is also checked after every few megabytes the script allocates and
+// every few hundred calls into the page; past its second the page's script (inline, a handler, a
+// timer) is stopped with a console line, and the page goes on. The script clock here moves a
+// quarter second at each look.
+TEST_F(WebTest, APageScriptIsStoppedPastItsTimeBudget)
+{
+    setDefaultScriptStepBudget(2000);  // ten times the default: only the time stops these
+    double now = 0;
+    setScriptClock([&now] { return now += 0.25; });
+    const std::string rows =
+        "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 一段文字一段文字</li>';";
+    const struct {
+        std::string script;
+        const char* run;  // "load": an inline script; "tap": a click handler; "timer"
+    } cases[] = {
+        {"for (;;) {}", "load"},
+        {rows, "load"},
+        {"for (var i = 0; i < 20000; i++) document.getElementById('x');", "load"},
+        {rows, "tap"},
+        {rows, "timer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script + " " + c.run);
+        LogCapture log;
+        const std::string body = "function work() { " + c.script + " document.title = 'ran'; }";
+        show("<title>t</title><script>" + body + (std::string(c.run) == "load" ? " work();" : "") +
+             (std::string(c.run) == "timer" ? " setTimeout(work, 10);" : "") +
+             "</script><p id='x' onclick='work()'>x</p>");
+        if (std::string(c.run) == "tap") webView->clickElement(webView->document()->elementById("x"));
+        advance(0.1);
+        EXPECT_TRUE(log.contains("ran past its time budget"));
+        EXPECT_TRUE(log.contains("RangeError: script stopped: it ran past its time budget"));
+        EXPECT_EQ(js("document.title"), "t") << "stopped before its end; the page goes on";
+    }
+    // The client's own script has the step budget only; within its budget a page script runs on.
+    EXPECT_EQ(js("for (var i = 0; i < 20000; i++) document.getElementById('x'); 'done'"), "done");
+    show("<title>t</title><script>var s = ''; for (var i = 0; i < 500; i++) s += 'ab'; document.title = "
+         "s.length;</script>");
+    EXPECT_EQ(js("document.title"), "1000");
 }
 
 TEST_F(WebTest, TimersRunOnTheVirtualClock)

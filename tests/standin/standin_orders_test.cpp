@@ -33,11 +33,21 @@ protected:
     {
         return Json{{"productid", goods}, {"quetity", quantity}, {"skuid", sku.value_or(goods + "1")}};
     }
+    // A call posted as a form, as the app posts its orders (a body too long for an address).
+    Json post(const std::string& method, const Json& parameters, const std::string& api = "news")
+    {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = server->address() + (api == "mall" ? "mall" : "");
+        request.body = query(method, parameters).substr(1);
+        request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+        return reply(send(request));
+    }
     Json order(const std::string& member, const Json& lines, const Json& deductions = Json::object())
     {
         Json given = {{"userid", member}, {"products", lines.dump()}};
         for (const auto& [name, value] : deductions.items()) given[name] = value;
-        return first(call("set.onlineshop.createorder", given, "mall"));
+        return first(post("set.onlineshop.createorder", given, "mall"));
     }
     Json act(const std::string& method, const std::string& member, const std::string& number, const Json& more = {})
     {
@@ -93,6 +103,7 @@ TEST_F(StandinOrdersTest, NumbersAreNeverGivenTwiceAndNoOrderReplacesAnother)
     const std::string firstOfA = order(a, Json::array({line("103", "1")}))["orderid"];
     const std::string ofB = order(b, Json::array({line("103", "1")}))["orderid"];
     ASSERT_NE(firstOfA, ofB);
+    EXPECT_EQ(first(act("set.onlineshop.ordercancel", a, firstOfA))["state"], 1);
     EXPECT_EQ(first(act("set.onlineshop.orderdelete", a, firstOfA))["state"], 1);
     restart();
     const std::string againOfA = order(a, Json::array({line("103", "2")}))["orderid"];
@@ -394,8 +405,8 @@ TEST_F(StandinOrdersTest, OlderGroupBuyOrdersArePricedKeptNumberedAndListed)
     // Each member's list shows its own, newest first; the other's is unknown to it.
     const auto listed = [&](const std::string& member, const std::string& tab) {
         std::vector<std::string> numbers;
-        for (const auto& row : call("get.order.list", {{"userid", member}, {"orderstate", tab}, {"picwidth", "160"}})["data"])
-            numbers.push_back(row.value("orderid", ""));
+        const Json rows = call("get.order.list", {{"userid", member}, {"orderstate", tab}, {"picwidth", "160"}})["data"];
+        for (const auto& row : rows) numbers.push_back(row.value("orderid", ""));
         return numbers;
     };
     EXPECT_EQ(listed(a, ""), (std::vector<std::string>{again["orderid"], ofA["orderid"]}));
@@ -455,7 +466,7 @@ TEST_F(StandinOrdersTest, ARepeatIsKnownByItsFieldsNotByJoinedText)
     ASSERT_TRUE(ok(made));
     // One line whose option reads as the rest of the first order's lines.
     const Json joined = order(member, Json::array({line("101", "1", "12-40:1;102:7")}));
-    EXPECT_NE(joined["orderid"], made["orderid"]);
+    EXPECT_NE(joined.value("orderid", Json()), made["orderid"]);
     EXPECT_FALSE(ok(joined));
 
     // Gold "暂不使用": goldtype "0" uses none of the "useglod" the page still sends, and the order
@@ -474,11 +485,15 @@ TEST_F(StandinOrdersTest, ARepeatIsKnownByItsFieldsNotByJoinedText)
 TEST_F(StandinOrdersTest, AnOrderLargerThanTheAppSendsIsRefusedAtOnce)
 {
     Json many = Json::array();
-    for (int i = 0; i < 16000; ++i) many.push_back(line("103", "1"));
+    for (int i = 0; i < 16000; ++i) {
+        Json entry = line("103", "1");
+        entry["remark"] = "请尽快发货";
+        many.push_back(std::move(entry));
+    }
     ASSERT_GT(many.dump().size(), 1000000u);
     Json confirmation;
     std::thread large([&] {
-        confirmation = call("get.onlineshop.ordersure", {{"userid", kFixtureMember}, {"products", many.dump()}}, "mall");
+        confirmation = post("get.onlineshop.ordersure", {{"userid", kFixtureMember}, {"products", many.dump()}}, "mall");
     });
     // The balance beside it is answered (each call here waits 10 s at most).
     const Json balance = first(call("get.member.balance", {{"userid", kFixtureMember}}));
@@ -490,10 +505,11 @@ TEST_F(StandinOrdersTest, AnOrderLargerThanTheAppSendsIsRefusedAtOnce)
     // 4,000 lines of one piece each are no order of 4,000 pieces; nor is the older mall's.
     Json pieces = Json::array();
     for (int i = 0; i < 4000; ++i) pieces.push_back(line("103", "1"));
-    EXPECT_EQ(order(kFixtureMember, pieces)["msg"], "订单信息有误");
+    EXPECT_EQ(first(post("set.onlineshop.createorder", {{"userid", kFixtureMember}, {"products", pieces.dump()}}, "mall"))["msg"],
+              "订单信息有误");
     std::string older = "[";
     for (int i = 0; i < 4000; ++i) older += std::string(i ? "," : "") + "{'productid':'8807','skuid':'0','quetity':'1'}";
-    EXPECT_EQ(first(call("set.order.create", {{"userid", kFixtureMember}, {"products", older + "]"}}))["msg"],
+    EXPECT_EQ(first(post("set.order.create", {{"userid", kFixtureMember}, {"products", older + "]"}}))["msg"],
               "订单信息有误");
     // Lines of the same goods and option are one line before its most of 999: 100 lines of 10 are
     // 1,000 of one goods.

@@ -264,7 +264,7 @@ TEST_F(StandinRewardsTest, CouponsAreReceivedOnceListedNewestFirstAndUsedOnce)
     EXPECT_EQ(terms["userglod"], 5);
     ASSERT_EQ(terms["coupondata"].size(), 2u);
     const Json ucid = terms["coupondata"][1]["ucid"];
-    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", "12-40"}}});
+    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", ""}}});
     const Json order{{"userid", member}, {"products", products.dump()}, {"ucid", ucid.dump()}, {"useglod", 5}, {"goldtype", 1}};
     Json created = first(call(*state, "set.onlineshop.createorder", order, "mall"));
     EXPECT_EQ(created["state"], 1);

@@ -300,7 +300,7 @@ TEST_F(StandinStateTest, TheWalletFollowsPaymentsRefundsAndWithdrawals)
 {
     const auto file = scratch() / "state.sqlite";
     auto state = open(file);
-    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", "12-40"}}});
+    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", ""}}});
     const std::string number =
         first(call(*state, "set.onlineshop.createorder", {{"userid", "10086"}, {"products", products.dump()}}, "mall"))["orderid"];
     ASSERT_EQ(first(call(*state, "get.onlineshop.orderpay",
@@ -347,7 +347,7 @@ TEST_F(StandinStateTest, TheWalletFollowsPaymentsRefundsAndWithdrawals)
 TEST_F(StandinStateTest, AnOrderIsPricedFromTheGoodsAndPaidOnlyWithItsAmount)
 {
     auto state = open();
-    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "2"}, {"skuid", "12-40"}}});
+    const Json products = Json::array({Json{{"productid", "101"}, {"quetity", "2"}, {"skuid", ""}}});
     // 2 x 168.00 + 10.00 shipping (the goods is not "包邮") - 10.00 coupon - 5.00 red packet - 2.00 of gold (200 at 100 a yuan)
     Json created = first(call(*state, "set.onlineshop.createorder",
                               {{"userid", "10086"}, {"products", products.dump()}, {"ucid", "41002"}, {"myrpid", "41011"},

@@ -169,10 +169,12 @@ void registerStandinBenchmarks()
     add("StandinUpload32000PartsFloor", [](benchmark::State& state) {
         sendBody(state, onePart());
     })->Unit(benchmark::kMillisecond);
-    add("StandinOrder100Entries", [](benchmark::State& state) { placeOrders(state, true); })
-        ->Unit(benchmark::kMillisecond);
-    add("StandinOrder100EntriesFloor", [](benchmark::State& state) { placeOrders(state, false); })
-        ->Unit(benchmark::kMillisecond);
+    add("StandinOrder100Entries", [](benchmark::State& state) {
+        placeOrders(state, true);
+    })->Unit(benchmark::kMillisecond);
+    add("StandinOrder100EntriesFloor", [](benchmark::State& state) {
+        placeOrders(state, false);
+    })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace nw::bench

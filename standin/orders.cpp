@@ -91,7 +91,10 @@ std::string memberIn(const Json& given) { return fieldText(given, "userid"); }
 // Whether an order is closed, so that its member may delete it: received or done (4, 5),
 // cancelled (-1, -2) or refunded (the mall's -6, the older mall's -4). The states the lists
 // offer no delete for (unpaid, paid, on its way, a refund pending) are not.
-bool closed(long long status) { return status == 4 || status == 5 || status == -1 || status == -2 || status == -4 || status == -6; }
+bool closed(long long status)
+{
+    return status == 4 || status == 5 || status == -1 || status == -2 || status == -4 || status == -6;
+}
 
 // The member an older order call names ("userid"; the group-buy refund names "uid").
 std::string olderMemberIn(const Json& given)
@@ -205,9 +208,9 @@ bool Orders::createTables()
     // What an order holds while unpaid ("held") and spent once paid ("spent", kept so that a
     // passed refund gives it back); "request" is what the order was made of, to know it again.
     return db_.executeUpdate(
-        "CREATE TABLE IF NOT EXISTS holds (number TEXT PRIMARY KEY, member TEXT NOT NULL, request TEXT NOT NULL,"
-        " coupon TEXT NOT NULL, redpacket TEXT NOT NULL, account TEXT NOT NULL, gold INTEGER NOT NULL,"
-        " state TEXT NOT NULL)") &&
+               "CREATE TABLE IF NOT EXISTS holds (number TEXT PRIMARY KEY, member TEXT NOT NULL, request TEXT NOT NULL,"
+               " coupon TEXT NOT NULL, redpacket TEXT NOT NULL, account TEXT NOT NULL, gold INTEGER NOT NULL,"
+               " state TEXT NOT NULL)") &&
            // The older mall's orders, apart from the mall's (whose lists they are not in).
            db_.executeUpdate("CREATE TABLE IF NOT EXISTS olderorders (id INTEGER PRIMARY KEY AUTOINCREMENT,"
                              " number TEXT NOT NULL UNIQUE, member TEXT NOT NULL, record TEXT NOT NULL)");
@@ -353,8 +356,7 @@ std::string Orders::create(const Json& given)
     for (const auto& entry : products) {
         if (!entry.is_object()) return refuse(kOrderInvalid);
         const std::string id = productId(entry);
-        const long long quantity =
-            fieldInteger(entry, fieldText(entry, "quetity").empty() ? "quantity" : "quetity");
+        const long long quantity = fieldInteger(entry, fieldText(entry, "quetity").empty() ? "quantity" : "quetity");
         if (!plainId(id) || quantity <= 0 || quantity > kMostOfOne) return refuse(kOrderInvalid);
         auto page = pages.find(id);
         if (page == pages.end()) {
@@ -434,21 +436,17 @@ std::string Orders::create(const Json& given)
     const bool noGold = goldType == "0";
     long long goldUsed = noGold ? 0 : fieldInteger(given, "useglod");
     const bool familyGold = goldType == "2";
-    if (!noGold &&
-        (goldUsed < 0 || fieldText(given, "useglod").find_first_not_of("0123456789") != std::string::npos))
+    if (!noGold && (goldUsed < 0 || fieldText(given, "useglod").find_first_not_of("0123456789") != std::string::npos))
         return refuse(kOrderInvalid);
 
     // What the order is made of, field by field: the same again while the first is unpaid is that
     // order.
     Json made = Json::array();
     for (const auto& line : lines) made.push_back(Json::array({line.id, line.sku, line.quantity}));
-    const std::string request = Json{{"goods", made},
-                                     {"address", addressid},
-                                     {"coupon", named(ucid) ? ucid : ""},
-                                     {"redpacket", named(myrpid) ? myrpid : ""},
-                                     {"gold", goldUsed},
-                                     {"family", goldUsed > 0 && familyGold}}
-                                    .dump();
+    Json fields{{"goods", made}, {"address", addressid}, {"gold", goldUsed}, {"family", goldUsed > 0 && familyGold}};
+    fields["coupon"] = named(ucid) ? ucid : "";
+    fields["redpacket"] = named(myrpid) ? myrpid : "";
+    const std::string request = fields.dump();
     const auto created = [&](const std::string& number, long long due) {
         auto fixed = fixture_("mall", "set.onlineshop.createorder", given);
         const Json* first = fixed ? firstRecord(*fixed) : nullptr;
@@ -674,8 +672,9 @@ std::optional<std::string> Orders::act(const std::string& method, const Json& gi
         // with a refund pending is still the paper's business.
         if (!closed(status)) return stateReply(-1, "该订单不能删除").dump();
         db_.beginTransaction();
-        db_.executeUpdate("DELETE FROM orders WHERE number = ? AND member = ? AND json_extract(record, '$.statusid') = ?",
-                          {number, member, status});
+        db_.executeUpdate(
+            "DELETE FROM orders WHERE number = ? AND member = ? AND json_extract(record, '$.statusid') = ?",
+            {number, member, status});
         const bool gone = db_.changes() == 1;
         // An unpaid order deleted holds nothing any more.
         db_.executeUpdate("DELETE FROM holds WHERE number = ? AND state = 'held'", {number});
@@ -715,7 +714,8 @@ std::string Orders::createOlder(const Json& given, const std::vector<OlderEntry>
     for (const auto& entry : entries) {
         // Group-buy goods offer no options: "0" or none.
         if (!entry.sku.empty() && entry.sku != "0") return refuse(kOrderInvalid);
-        auto same = std::find_if(lines.begin(), lines.end(), [&](const OlderLine& line) { return line.id == entry.id; });
+        auto same =
+            std::find_if(lines.begin(), lines.end(), [&](const OlderLine& line) { return line.id == entry.id; });
         if (same != lines.end()) {
             same->quantity += entry.quantity;
             if (same->quantity > kMostOfOne) return refuse(kOrderInvalid);

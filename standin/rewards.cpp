@@ -484,7 +484,9 @@ std::optional<std::string> Rewards::answer(const std::string& api, const std::st
         if (!products) return stateWith(0, "订单信息有误");
         const auto exchange = exchangeOf(given);
         // Gold goods among several are not exchanged: an exchange is of one goods.
-        if (!exchange) return products->size() > 1 && isExchange(given) ? std::optional(stateWith(0, "订单信息有误")) : std::nullopt;
+        if (!exchange)
+            return products->size() > 1 && isExchange(given) ? std::optional(stateWith(0, "订单信息有误"))
+                                                             : std::nullopt;
         if (!exchange->account) return stateWith(0, "您还没有家庭账户");
         if (spendable(*exchange->account) < exchange->price)
             return stateWith(0, exchange->family ? "家庭金币不足，无法兑换" : "金币不足，无法兑换");

@@ -380,12 +380,11 @@ TEST_F(StandinOrdersTest, OlderGroupBuyOrdersArePricedKeptNumberedAndListed)
     const std::string a = registerMember("13700005061"), b = registerMember("13700005062");
     const auto older = [&](const std::string& member, const std::string& goods, const std::string& merchant,
                            int quantity) {
-        return first(call("set.order.create",
-                          {{"userid", member},
-                           {"merchantid", merchant},
-                           {"ordertype", "3"},
-                           {"products", "[{'productid':'" + goods + "','skuid':'0','quetity':'" +
-                                            std::to_string(quantity) + "'}]"}}));
+        return first(call("set.order.create", {{"userid", member},
+                                               {"merchantid", merchant},
+                                               {"ordertype", "3"},
+                                               {"products", "[{'productid':'" + goods + "','skuid':'0','quetity':'" +
+                                                                std::to_string(quantity) + "'}]"}}));
     };
     // The tea of the group-buy page (¥9.90) three times, the merchant's dumplings (¥19.90) once.
     const Json ofA = older(a, "8807", "3107", 3), ofB = older(b, "46201", "46501", 1);
@@ -399,13 +398,15 @@ TEST_F(StandinOrdersTest, OlderGroupBuyOrdersArePricedKeptNumberedAndListed)
     EXPECT_NE(again["orderid"], ofA["orderid"]);
     // Goods without a page, and options a group-buy goods does not offer, are no order.
     EXPECT_EQ(older(a, "8899", "3107", 1)["msg"], "订单信息有误");
-    EXPECT_EQ(first(call("set.order.create", {{"userid", a}, {"products", "[{'productid':'8807','skuid':'13','quetity':'1'}]"}}))["msg"],
+    EXPECT_EQ(first(call("set.order.create",
+                         {{"userid", a}, {"products", "[{'productid':'8807','skuid':'13','quetity':'1'}]"}}))["msg"],
               "订单信息有误");
 
     // Each member's list shows its own, newest first; the other's is unknown to it.
     const auto listed = [&](const std::string& member, const std::string& tab) {
         std::vector<std::string> numbers;
-        const Json rows = call("get.order.list", {{"userid", member}, {"orderstate", tab}, {"picwidth", "160"}})["data"];
+        const Json rows =
+            call("get.order.list", {{"userid", member}, {"orderstate", tab}, {"picwidth", "160"}})["data"];
         for (const auto& row : rows) numbers.push_back(row.value("orderid", ""));
         return numbers;
     };
@@ -419,8 +420,9 @@ TEST_F(StandinOrdersTest, OlderGroupBuyOrdersArePricedKeptNumberedAndListed)
     EXPECT_EQ(first(call("set.order.cancel", {{"orderid", ofA["orderid"]}, {"userid", b}}))["msg"], "订单不存在");
 
     // Paid at its own amount (the pay parameters ask for it), it moves to "未消费".
-    EXPECT_EQ(first(call("get.tb.payuri", {{"userid", a}, {"ordersid", ofA["orderid"]}, {"total_fee", "1.00"}}))["total_fee"],
-              "29.70");
+    EXPECT_EQ(
+        first(call("get.tb.payuri", {{"userid", a}, {"ordersid", ofA["orderid"]}, {"total_fee", "1.00"}}))["total_fee"],
+        "29.70");
     EXPECT_FALSE(ok(first(call("get.order.pay", {{"userid", a}, {"orderid", ofA["orderid"]}, {"payfee", "9.90"}}))));
     EXPECT_TRUE(ok(first(call("get.order.pay", {{"userid", a}, {"orderid", ofA["orderid"]}, {"payfee", "29.70"}}))));
     EXPECT_EQ(listed(a, "3"), std::vector<std::string>{ofA["orderid"]});
@@ -493,7 +495,8 @@ TEST_F(StandinOrdersTest, AnOrderLargerThanTheAppSendsIsRefusedAtOnce)
     ASSERT_GT(many.dump().size(), 1000000u);
     Json confirmation;
     std::thread large([&] {
-        confirmation = post("get.onlineshop.ordersure", {{"userid", kFixtureMember}, {"products", many.dump()}}, "mall");
+        confirmation =
+            post("get.onlineshop.ordersure", {{"userid", kFixtureMember}, {"products", many.dump()}}, "mall");
     });
     // The balance beside it is answered (each call here waits 10 s at most).
     const Json balance = first(call("get.member.balance", {{"userid", kFixtureMember}}));
@@ -505,10 +508,12 @@ TEST_F(StandinOrdersTest, AnOrderLargerThanTheAppSendsIsRefusedAtOnce)
     // 4,000 lines of one piece each are no order of 4,000 pieces; nor is the older mall's.
     Json pieces = Json::array();
     for (int i = 0; i < 4000; ++i) pieces.push_back(line("103", "1"));
-    EXPECT_EQ(first(post("set.onlineshop.createorder", {{"userid", kFixtureMember}, {"products", pieces.dump()}}, "mall"))["msg"],
+    EXPECT_EQ(first(post("set.onlineshop.createorder", {{"userid", kFixtureMember}, {"products", pieces.dump()}},
+                         "mall"))["msg"],
               "订单信息有误");
     std::string older = "[";
-    for (int i = 0; i < 4000; ++i) older += std::string(i ? "," : "") + "{'productid':'8807','skuid':'0','quetity':'1'}";
+    for (int i = 0; i < 4000; ++i)
+        older += std::string(i ? "," : "") + "{'productid':'8807','skuid':'0','quetity':'1'}";
     EXPECT_EQ(first(post("set.order.create", {{"userid", kFixtureMember}, {"products", older + "]"}}))["msg"],
               "订单信息有误");
     // Lines of the same goods and option are one line before its most of 999: 100 lines of 10 are
@@ -528,28 +533,31 @@ TEST_F(StandinOrdersTest, AnOrderLargerThanTheAppSendsIsRefusedAtOnce)
 TEST_F(StandinOrdersTest, AnExchangeIsOfOneGoodsAndDeductionsStopAtThePrice)
 {
     // Two 350-gold goods with 495 gold: no exchange, the gold as it was.
-    const Json both = first(call("set.order.create", {{"userid", kFixtureMember},
-                                                      {"products", "[{'productid':'48308','skuid':'0','quetity':'1'},"
-                                                                   "{'productid':'48318','skuid':'0','quetity':'1'}]"}}));
+    const Json both =
+        first(call("set.order.create", {{"userid", kFixtureMember},
+                                        {"products", "[{'productid':'48308','skuid':'0','quetity':'1'},"
+                                                     "{'productid':'48318','skuid':'0','quetity':'1'}]"}}));
     EXPECT_FALSE(ok(both));
     EXPECT_EQ(gold(kFixtureMember), kFixtureGold);
     // Nor gold goods beside others.
-    EXPECT_FALSE(ok(first(call("set.order.create", {{"userid", kFixtureMember},
-                                                   {"products", "[{'productid':'8807','skuid':'0','quetity':'1'},"
-                                                                "{'productid':'48308','skuid':'0','quetity':'1'}]"}}))));
+    EXPECT_FALSE(
+        ok(first(call("set.order.create", {{"userid", kFixtureMember},
+                                           {"products", "[{'productid':'8807','skuid':'0','quetity':'1'},"
+                                                        "{'productid':'48308','skuid':'0','quetity':'1'}]"}}))));
     EXPECT_EQ(gold(kFixtureMember), kFixtureGold);
 
     // ¥15.80 of goods less the 10 coupon and the 5 red packet leaves ¥0.80: 80 of the 495 gold
     // asked pay it, and only those are held and spent.
     const Json cheap = Json::array({line("117", "1")});
-    const Json made = order(kFixtureMember, cheap, {{"ucid", "41002"}, {"myrpid", "41011"}, {"useglod", "495"}, {"goldtype", "1"}});
+    const Json made =
+        order(kFixtureMember, cheap, {{"ucid", "41002"}, {"myrpid", "41011"}, {"useglod", "495"}, {"goldtype", "1"}});
     ASSERT_TRUE(ok(made));
     const Json detail = first(act("get.onlineshop.myorderdetail", kFixtureMember, made["orderid"]));
     EXPECT_EQ(detail["price"], "0.00");
     EXPECT_EQ(detail["paymentuserglod"], "0.80");
     EXPECT_EQ(terms(kFixtureMember, cheap)["userglod"], kFixtureGold - 80);
-    EXPECT_TRUE(ok(first(act("get.onlineshop.orderpay", kFixtureMember, made["orderid"],
-                             {{"payfee", "0.00"}, {"paycode", "alipay"}}))));
+    EXPECT_TRUE(ok(first(
+        act("get.onlineshop.orderpay", kFixtureMember, made["orderid"], {{"payfee", "0.00"}, {"paycode", "alipay"}}))));
     EXPECT_EQ(gold(kFixtureMember), kFixtureGold - 80);
 }
 
@@ -561,7 +569,8 @@ TEST_F(StandinOrdersTest, OnlyAClosedOrderIsDeleted)
     const Json unpaid = order(member, Json::array({line("103", "1")}));
     ASSERT_TRUE(ok(unpaid));
     EXPECT_FALSE(ok(first(act("set.onlineshop.orderdelete", member, unpaid["orderid"]))));
-    EXPECT_TRUE(ok(first(act("get.onlineshop.orderpay", member, unpaid["orderid"], {{"payfee", "29.90"}, {"paycode", "alipay"}}))));
+    EXPECT_TRUE(ok(first(
+        act("get.onlineshop.orderpay", member, unpaid["orderid"], {{"payfee", "29.90"}, {"paycode", "alipay"}}))));
     EXPECT_FALSE(ok(first(act("set.onlineshop.orderdelete", member, unpaid["orderid"]))));
     EXPECT_TRUE(ok(first(act("set.onlineshop.orderrefund", member, unpaid["orderid"]))));
     const Json refusal = first(act("set.onlineshop.orderdelete", member, unpaid["orderid"]));
@@ -592,8 +601,8 @@ TEST_F(StandinOrdersTest, TheMallsAddressDeleteNamesItsMember)
     const Json address = call("get.onlineshop.myaddresslist", {{"userid", owner}}, "mall")["data"][0];
     EXPECT_FALSE(ok(first(call("set.onlineshop.myaddresslist", {{"addressid", address["addressid"]}}, "mall"))));
     EXPECT_EQ(call("get.onlineshop.myaddresslist", {{"userid", owner}}, "mall")["data"].size(), 1u);
-    EXPECT_TRUE(ok(first(
-        call("set.onlineshop.myaddresslist", {{"userid", owner}, {"addressid", address["addressid"]}}, "mall"))));
+    EXPECT_TRUE(ok(
+        first(call("set.onlineshop.myaddresslist", {{"userid", owner}, {"addressid", address["addressid"]}}, "mall"))));
 }
 
 // The stand-in program as scripts/run starts it, on a state file; stopped (SIGTERM, as Ctrl-C or

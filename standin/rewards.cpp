@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -397,8 +398,10 @@ bool Rewards::isExchange(const Json& given)
 {
     const auto products = olderProducts(fieldText(given, "products"));
     if (!products) return false;
+    // Each goods page read once, however many entries name it.
+    std::set<std::string> read;
     for (const auto& entry : *products) {
-        if (goldGoods(entry.id)) return true;
+        if (read.insert(entry.id).second && goldGoods(entry.id)) return true;
     }
     return false;
 }

@@ -3,10 +3,17 @@
 //   StandinUpload32000PartsFloor  the same number of bytes in one field, sent and answered
 // The floor is the same call with the same body size: what is left above it is the reading of the
 // parts themselves.
+//   StandinOrder100Entries        the largest mall order the app sends: 100 entries (the 50 goods
+//                                 and options of 25 goods, each twice), priced and kept
+//   StandinOrder100EntriesFloor   an order of one entry, priced and kept
+// Each pass orders another quantity, so that each is a new order and not the unpaid one again.
 #include <curl/curl.h>
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/core/json.hpp"
 
 #include "bench/bench_support.hpp"
 #include "standin/server.hpp"
@@ -48,10 +55,28 @@ public:
     // Posts the body; false unless the stand-in answered 200.
     bool post(const std::string& body)
     {
-        std::string reply;
-        const std::string type = std::string("Content-Type: multipart/form-data; boundary=") + kBoundary;
+        return post(url_, std::string("Content-Type: multipart/form-data; boundary=") + kBoundary, body);
+    }
+    // A mall order of these goods by the fixture member, as a form; false unless it was taken.
+    bool order(const std::string& products)
+    {
+        const std::string key = standin::requestKeyFromEnvironment();
+        const std::string url = server_.address() + "mall?Method=set.onlineshop.createorder&Sign=" +
+                                standin::expectedSign(key, "set.onlineshop.createorder", std::nullopt);
+        char* escaped = curl_easy_escape(curl_, products.c_str(), static_cast<int>(products.size()));
+        const std::string body = std::string("userid=10086&products=") + escaped;
+        curl_free(escaped);
+        return post(url, "Content-Type: application/x-www-form-urlencoded", body) &&
+               reply_.find("\"orderid\"") != std::string::npos;
+    }
+
+private:
+    bool post(const std::string& url, const std::string& type, const std::string& body)
+    {
+        std::string& reply = reply_;
+        reply.clear();
         curl_slist* headers = curl_slist_append(nullptr, type.c_str());
-        curl_easy_setopt(curl_, CURLOPT_URL, url_.c_str());
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &reply);
@@ -67,9 +92,9 @@ public:
         return sent && status == 200;
     }
 
-private:
     standin::StandinServer server_;
     std::string url_;
+    std::string reply_;
     CURL* curl_ = nullptr;
 };
 
@@ -104,6 +129,36 @@ void sendBody(benchmark::State& state, const std::string& body)
     state.counters["bytes"] = static_cast<double>(body.size());
 }
 
+// An order's "products": the 100 entries, or the one; the first entry `quantity` pieces.
+std::string orderProducts(bool hundred, long long quantity)
+{
+    Json entries = Json::array();
+    for (int round = 0; round < (hundred ? 2 : 1); ++round) {
+        for (int goods = 101; goods <= (hundred ? 125 : 101); ++goods) {
+            // 101 offers "12-40" and "12-41", 102 "7" and "8", goods N above them "N1" and "N2".
+            std::string first = std::to_string(goods * 10 + 1), second = std::to_string(goods * 10 + 2);
+            if (goods == 101) first = "12-40", second = "12-41";
+            if (goods == 102) first = "7", second = "8";
+            for (const auto& sku : hundred ? std::vector<std::string>{first, second} : std::vector<std::string>{first})
+                entries.push_back(Json{{"productid", std::to_string(goods)}, {"skuid", sku}, {"quetity", "1"}});
+        }
+    }
+    entries[0]["quetity"] = std::to_string(quantity);
+    return entries.dump();
+}
+
+void placeOrders(benchmark::State& state, bool hundred)
+{
+    UploadTarget target;
+    if (!target.ok()) return state.SkipWithError("the stand-in did not start");
+    long long pass = 0;
+    for (auto _ : state) {
+        // Another quantity each pass (the line of the first entry takes two of them).
+        if (!target.order(orderProducts(hundred, 1 + pass++ % 400)))
+            return state.SkipWithError("the stand-in did not take the order");
+    }
+}
+
 }  // namespace
 
 void registerStandinBenchmarks()
@@ -113,6 +168,12 @@ void registerStandinBenchmarks()
     })->Unit(benchmark::kMillisecond);
     add("StandinUpload32000PartsFloor", [](benchmark::State& state) {
         sendBody(state, onePart());
+    })->Unit(benchmark::kMillisecond);
+    add("StandinOrder100Entries", [](benchmark::State& state) {
+        placeOrders(state, true);
+    })->Unit(benchmark::kMillisecond);
+    add("StandinOrder100EntriesFloor", [](benchmark::State& state) {
+        placeOrders(state, false);
     })->Unit(benchmark::kMillisecond);
 }
 

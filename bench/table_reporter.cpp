@@ -154,6 +154,10 @@ const std::vector<Row>& rows()
         // The floor: the same call with a body of the same size in one part.
         {"a 32,000-part upload to the stand-in, sent to answered", {"StandinUpload32000Parts", "", "ms"},
          {"StandinUpload32000PartsFloor", "", "ms"}, "<= 5x", [](double c, double f) { return c <= 5 * f; }},
+        // The largest mall order the app sends (100 entries, 25 goods pages read once each), taken and
+        // kept under the stand-in's one lock; the floor: an order of one entry.
+        {"a 100-entry mall order to the stand-in, sent to answered", {"StandinOrder100Entries", "", "ms"},
+         {"StandinOrder100EntriesFloor", "", "ms"}, "<= 100 ms", [](double c, double) { return c <= 100; }},
         {"decoding that clip for the player, whole clip", {"VideoDecode640", "", "ms"}, {"VideoDecode640Floor", "", "ms"},
          "<= 3x", [](double c, double f) { return c <= 3 * f; }},
         {"resident memory playing that clip to its end (floor: after 5 s)", {"VideoMemory60s", "rss_mb", "MB"},

@@ -1,6 +1,7 @@
 #include "standin/orders.hpp"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -24,6 +25,8 @@ constexpr const char* kOrderUnknown = "订单不存在";
 constexpr long long kFirstOrder = 50001;
 // The most of one goods an order takes.
 constexpr long long kMostOfOne = 999;
+// Older orders are numbered "TG" + the day + the orders' sequence.
+constexpr const char* kOlderPrefix = "TG";
 
 // Which goods classes (the mall's "get.goods.list" by "classid") a coupon's category covers, by
 // a word of its "productclass"; a category no word names covers nothing.
@@ -85,6 +88,49 @@ std::string numberIn(const std::string& method, const Json& given)
 
 std::string memberIn(const Json& given) { return fieldText(given, "userid"); }
 
+// Whether an order is closed, so that its member may delete it: received or done (4, 5),
+// cancelled (-1, -2) or refunded (the mall's -6, the older mall's -4). The states the lists
+// offer no delete for (unpaid, paid, on its way, a refund pending) are not.
+bool closed(long long status)
+{
+    return status == 4 || status == 5 || status == -1 || status == -2 || status == -4 || status == -6;
+}
+
+// The member an older order call names ("userid"; the group-buy refund names "uid").
+std::string olderMemberIn(const Json& given)
+{
+    const std::string member = fieldText(given, "userid");
+    return member.empty() ? fieldText(given, "uid") : member;
+}
+
+// An option choice ("skuid": the ids of its values joined by "-") as one text whatever the order
+// of its parts ("40-13" is "13-40"); none when a part is no id.
+std::optional<std::string> optionKey(const std::string& sku)
+{
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= sku.size();) {
+        const std::size_t dash = std::min(sku.find('-', at), sku.size());
+        std::string part = sku.substr(at, dash - at);
+        if (!plainId(part)) return std::nullopt;
+        parts.push_back(std::move(part));
+        at = dash + 1;
+    }
+    std::sort(parts.begin(), parts.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    std::string key;
+    for (const auto& part : parts) key += (key.empty() ? "" : "-") + part;
+    return key;
+}
+
+// Today as an order number writes it: "20261216".
+std::string numberDay()
+{
+    std::string day = StandinClock::timeNow().substr(0, 10);
+    day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+    return day;
+}
+
 bool named(const std::string& id) { return !id.empty() && id != "0"; }
 
 }  // namespace
@@ -105,6 +151,52 @@ std::string yuanText(long long cents)
            std::to_string(part);
 }
 
+std::optional<std::vector<OlderEntry>> olderProducts(const std::string& products)
+{
+    std::vector<OlderEntry> found;
+    if (products.empty() || products.front() != '[' || products.back() != ']') return std::nullopt;
+    for (std::size_t open = products.find('{'); open != std::string::npos; open = products.find('{', open + 1)) {
+        if (found.size() == kMostEntries) return std::nullopt;
+        const auto close = products.find('}', open);
+        if (close == std::string::npos) return std::nullopt;
+        const std::string entry = products.substr(open, close - open);
+        const auto value = [&entry](const std::string& key) -> std::optional<std::string> {
+            const std::string marker = "'" + key + "':'";
+            const auto at = entry.find(marker);
+            if (at == std::string::npos) return std::nullopt;
+            const auto start = at + marker.size();
+            const auto end = entry.find('\'', start);
+            if (end == std::string::npos) return std::string();
+            return entry.substr(start, end - start);
+        };
+        OlderEntry one;
+        one.id = value("productid").value_or("");
+        if (!plainId(one.id)) return std::nullopt;
+        one.sku = value("skuid").value_or("");
+        if (const auto given = value("quetity")) {
+            one.quantity = fieldInteger(Json{{"n", *given}}, "n");
+            if (one.quantity < 1 || one.quantity > kMostOfOne) return std::nullopt;
+        }
+        found.push_back(std::move(one));
+    }
+    if (found.empty()) return std::nullopt;
+    return found;
+}
+
+std::optional<std::string> boundsRefusal(const std::string& api, const std::string& method, const Json& given)
+{
+    const std::string products = fieldText(given, "products");
+    std::size_t entries = 0;
+    if (api == "news" && method == "set.order.create") {
+        entries = static_cast<std::size_t>(std::count(products.begin(), products.end(), '{'));
+    } else if (api == "mall" && (method == "set.onlineshop.createorder" || method == "get.onlineshop.ordersure")) {
+        const Json parsed = Json::parse(products, nullptr, false);
+        entries = parsed.is_array() ? parsed.size() : 0;
+    }
+    if (entries <= kMostEntries) return std::nullopt;
+    return stateReply(0, kOrderInvalid).dump();
+}
+
 Orders::Orders(Database& database, Rewards& rewards, Fixture fixture, OwnMember ownMember, Addresses addresses,
                Trade trade)
     : db_(database), rewards_(rewards), fixture_(std::move(fixture)), own_(std::move(ownMember)),
@@ -116,15 +208,28 @@ bool Orders::createTables()
     // What an order holds while unpaid ("held") and spent once paid ("spent", kept so that a
     // passed refund gives it back); "request" is what the order was made of, to know it again.
     return db_.executeUpdate(
-        "CREATE TABLE IF NOT EXISTS holds (number TEXT PRIMARY KEY, member TEXT NOT NULL, request TEXT NOT NULL,"
-        " coupon TEXT NOT NULL, redpacket TEXT NOT NULL, account TEXT NOT NULL, gold INTEGER NOT NULL,"
-        " state TEXT NOT NULL)");
+               "CREATE TABLE IF NOT EXISTS holds (number TEXT PRIMARY KEY, member TEXT NOT NULL, request TEXT NOT NULL,"
+               " coupon TEXT NOT NULL, redpacket TEXT NOT NULL, account TEXT NOT NULL, gold INTEGER NOT NULL,"
+               " state TEXT NOT NULL)") &&
+           // The older mall's orders, apart from the mall's (whose lists they are not in).
+           db_.executeUpdate("CREATE TABLE IF NOT EXISTS olderorders (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                             " number TEXT NOT NULL UNIQUE, member TEXT NOT NULL, record TEXT NOT NULL)");
 }
 
 std::optional<Orders::Kept> Orders::kept(const std::string& number)
 {
     if (number.empty()) return std::nullopt;
     auto rows = db_.executeQuery("SELECT member, record FROM orders WHERE number = ?", {number});
+    if (rows.empty()) return std::nullopt;
+    Json record = Json::parse(fieldText(rows.front(), "record"), nullptr, false);
+    if (!record.is_object()) return std::nullopt;
+    return Kept{std::move(record), fieldText(rows.front(), "member")};
+}
+
+std::optional<Orders::Kept> Orders::keptOlder(const std::string& number)
+{
+    if (number.empty()) return std::nullopt;
+    auto rows = db_.executeQuery("SELECT member, record FROM olderorders WHERE number = ?", {number});
     if (rows.empty()) return std::nullopt;
     Json record = Json::parse(fieldText(rows.front(), "record"), nullptr, false);
     if (!record.is_object()) return std::nullopt;
@@ -143,21 +248,27 @@ bool Orders::held(const std::string& member, const std::string& kind, const std:
 
 namespace {
 
-// The goods classes a goods id is listed in.
-std::set<long long> classesOf(const Orders::Fixture& fixture, const std::string& id)
+// The goods classes each goods id is listed in, read once for a call.
+using GoodsClasses = std::map<std::string, std::set<long long>>;
+GoodsClasses goodsClasses(const Orders::Fixture& fixture)
 {
-    std::set<long long> found;
+    GoodsClasses found;
     std::set<long long> asked;
     for (const auto& category : couponCategories()) {
         for (long long classid : category.classes) {
             if (!asked.insert(classid).second) continue;
             const auto list = fixture("mall", "get.goods.list", Json{{"classid", classid}});
-            for (const auto& row : list ? list->value("data", Json::array()) : Json::array()) {
-                if (fieldText(row, "goodsid") == id) found.insert(classid);
-            }
+            for (const auto& row : list ? list->value("data", Json::array()) : Json::array())
+                found[fieldText(row, "goodsid")].insert(classid);
         }
     }
     return found;
+}
+
+std::set<long long> classesOf(const GoodsClasses& classes, const std::string& id)
+{
+    const auto it = classes.find(id);
+    return it == classes.end() ? std::set<long long>() : it->second;
 }
 
 // Whether a coupon's category covers goods of these classes.
@@ -194,7 +305,8 @@ void Orders::offer(const Json& given, Json& terms)
     const Json products = Json::parse(fieldText(given, "products"), nullptr, false);
     if (products.is_array()) {
         classes.emplace();
-        for (const auto& entry : products) classes->merge(classesOf(fixture_, productId(entry)));
+        const GoodsClasses listed = goodsClasses(fixture_);
+        for (const auto& entry : products) classes->merge(classesOf(listed, productId(entry)));
     }
     // The fixtures' offers are the fixture member's; what an order used or holds is not offered.
     static const std::tuple<const char*, const char*, const char*> kOffers[] = {{"coupon", "coupondata", "ucid"},
@@ -235,35 +347,57 @@ std::string Orders::create(const Json& given)
     const std::string member = memberIn(given);
     if (member.empty()) return refuse(kOrderInvalid);
     const Json products = Json::parse(fieldText(given, "products"), nullptr, false);
-    if (!products.is_array() || products.empty()) return refuse(kOrderInvalid);
+    if (!products.is_array() || products.empty() || products.size() > kMostEntries) return refuse(kOrderInvalid);
 
-    // The goods, priced from the stand-in's own goods pages (never from what the client sent).
+    // The goods, priced from the stand-in's own goods pages (never from what the client sent),
+    // each page read once. Lines of the same goods and option are one line.
+    std::map<std::string, std::optional<Json>> pages;
     std::vector<Line> lines;
-    long long goodsCents = 0;
-    bool freeShipping = true;
     for (const auto& entry : products) {
         if (!entry.is_object()) return refuse(kOrderInvalid);
-        Line line;
-        line.id = productId(entry);
-        line.sku = fieldText(entry, "skuid");
-        line.quantity = fieldInteger(entry, fieldText(entry, "quetity").empty() ? "quantity" : "quetity");
-        if (!plainId(line.id) || line.quantity <= 0 || line.quantity > kMostOfOne) return refuse(kOrderInvalid);
-        auto detail = fixture_("mall", "get.goods.detial", Json{{"goodsid", line.id}});
-        const Json* record = detail ? firstRecord(*detail) : nullptr;
-        if (!record || fieldText(*record, "goodsid") != line.id) return refuse(kOrderInvalid);
-        long long price = fieldCents(*record, "groupprice").value_or(0);
-        // The chosen option ("skuid": its values' ids joined by "-", as "12-40"; a web page may
-        // name fewer): its values' names for "规格：", and the price the whole choice adds to the
-        // goods' own. An order made without one (the group-buy pages send "0") is priced as the goods.
-        for (const auto& offered : record->value("hideattr", Json::array())) {
-            if (!line.sku.empty() && fieldText(offered, "sgaids") == line.sku)
-                price += fieldCents(offered, "price").value_or(0);
+        const std::string id = productId(entry);
+        const long long quantity = fieldInteger(entry, fieldText(entry, "quetity").empty() ? "quantity" : "quetity");
+        if (!plainId(id) || quantity <= 0 || quantity > kMostOfOne) return refuse(kOrderInvalid);
+        auto page = pages.find(id);
+        if (page == pages.end()) {
+            auto detail = fixture_("mall", "get.goods.detial", Json{{"goodsid", id}});
+            const Json* record = detail ? firstRecord(*detail) : nullptr;
+            std::optional<Json> found;
+            if (record && fieldText(*record, "goodsid") == id) found = *record;
+            page = pages.emplace(id, std::move(found)).first;
         }
+        if (!page->second) return refuse(kOrderInvalid);
+        const Json& record = *page->second;
+        // The chosen option ("skuid": its values' ids joined by "-", in any order) is one the goods
+        // offer ("hideattr"), or none for goods that offer none (the group-buy pages send "0").
+        const std::string sku = fieldText(entry, "skuid");
+        const Json offers = record.value("hideattr", Json::array());
+        const Json* chosen = nullptr;
+        const auto key = optionKey(sku);
+        for (const auto& offered : offers) {
+            if (key && !offered.is_null() && optionKey(fieldText(offered, "sgaids")) == key) chosen = &offered;
+        }
+        if (offers.empty() ? !(sku.empty() || sku == "0") : chosen == nullptr) return refuse(kOrderInvalid);
+        const std::string optionId = chosen ? *key : std::string();
+        auto same = std::find_if(lines.begin(), lines.end(),
+                                 [&](const Line& line) { return line.id == id && line.sku == optionId; });
+        if (same != lines.end()) {
+            same->quantity += quantity;
+            if (same->quantity > kMostOfOne) return refuse(kOrderInvalid);
+            continue;
+        }
+        Line line;
+        line.id = id;
+        line.sku = optionId;
+        line.quantity = quantity;
+        // The price the whole choice adds to the goods' own, and its values' names for "规格：".
+        long long price = fieldCents(record, "groupprice").value_or(0);
+        if (chosen) price += fieldCents(*chosen, "price").value_or(0);
         std::string option;
-        for (std::size_t at = 0; !line.sku.empty() && at <= line.sku.size();) {
-            const std::size_t dash = std::min(line.sku.find('-', at), line.sku.size());
-            const std::string pvid = line.sku.substr(at, dash - at);
-            for (const auto& attribute : record->value("attrs", Json::array())) {
+        for (std::size_t at = 0; !optionId.empty() && at <= optionId.size();) {
+            const std::size_t dash = std::min(optionId.find('-', at), optionId.size());
+            const std::string pvid = optionId.substr(at, dash - at);
+            for (const auto& attribute : record.value("attrs", Json::array())) {
                 if (!attribute.is_object()) continue;
                 for (const auto& value : attribute.value("pvs", Json::array())) {
                     if (fieldText(value, "pvid") == pvid)
@@ -274,34 +408,45 @@ std::string Orders::create(const Json& given)
         }
         if (price <= 0) return refuse(kOrderInvalid);
         line.price = price;
-        goodsCents += price * line.quantity;
-        if (!shipsFree(*record)) freeShipping = false;
-        const std::string pictures = fieldText(*record, "detailimgs");
-        line.row = {{"goodsid", std::stoll(line.id)},
-                    {"goodstitle", fieldText(*record, "name")},
+        const std::string pictures = fieldText(record, "detailimgs");
+        line.row = {{"goodsid", std::stoll(id)},
+                    {"goodstitle", fieldText(record, "name")},
                     {"goodsimg", pictures.substr(0, pictures.find(','))},
                     {"buyattrs", option},
-                    {"buynumber", line.quantity},
+                    {"buynumber", 0},
                     {"goodsprices", yuanText(price)},
                     {"isfailure", 0},
                     {"isdownprice", 0},
-                    {"goodsurl", "{{base}}/web/mall/goods/" + line.id + ".html"},
+                    {"goodsurl", "{{base}}/web/mall/goods/" + id + ".html"},
                     {"usermessage", fieldText(entry, "remark")}};
         lines.push_back(std::move(line));
+    }
+    long long goodsCents = 0;
+    bool freeShipping = true;
+    for (auto& line : lines) {
+        line.row["buynumber"] = line.quantity;
+        goodsCents += line.price * line.quantity;
+        if (!shipsFree(*pages[line.id])) freeShipping = false;
     }
 
     const std::string ucid = fieldText(given, "ucid"), myrpid = fieldText(given, "myrpid");
     const std::string addressid = fieldText(given, "addressid");
-    const long long goldUsed = fieldInteger(given, "useglod");
-    const bool familyGold = fieldText(given, "goldtype") == "2";
-    if (goldUsed < 0 || fieldText(given, "useglod").find_first_not_of("0123456789") != std::string::npos)
+    // Gold "暂不使用" (goldtype "0") uses none, whatever "useglod" still says.
+    const std::string goldType = fieldText(given, "goldtype");
+    const bool noGold = goldType == "0";
+    long long goldUsed = noGold ? 0 : fieldInteger(given, "useglod");
+    const bool familyGold = goldType == "2";
+    if (!noGold && (goldUsed < 0 || fieldText(given, "useglod").find_first_not_of("0123456789") != std::string::npos))
         return refuse(kOrderInvalid);
 
-    // What the order is made of: the same again while the first is unpaid is that order.
-    std::string request;
-    for (const auto& line : lines) request += line.id + ":" + line.sku + ":" + std::to_string(line.quantity) + ";";
-    request += "|" + addressid + "|" + (named(ucid) ? ucid : "") + "|" + (named(myrpid) ? myrpid : "") + "|" +
-               std::to_string(goldUsed) + "|" + (goldUsed > 0 && familyGold ? "2" : "1");
+    // What the order is made of, field by field: the same again while the first is unpaid is that
+    // order.
+    Json made = Json::array();
+    for (const auto& line : lines) made.push_back(Json::array({line.id, line.sku, line.quantity}));
+    Json fields{{"goods", made}, {"address", addressid}, {"gold", goldUsed}, {"family", goldUsed > 0 && familyGold}};
+    fields["coupon"] = named(ucid) ? ucid : "";
+    fields["redpacket"] = named(myrpid) ? myrpid : "";
+    const std::string request = fields.dump();
     const auto created = [&](const std::string& number, long long due) {
         auto fixed = fixture_("mall", "set.onlineshop.createorder", given);
         const Json* first = fixed ? firstRecord(*fixed) : nullptr;
@@ -335,8 +480,9 @@ std::string Orders::create(const Json& given)
         if (!chosen) return refuse("该优惠券不可用");
         // Its limit counts the goods of its category.
         long long covered = 0;
+        const GoodsClasses listed = goodsClasses(fixture_);
         for (const auto& line : lines) {
-            if (covers(*chosen, classesOf(fixture_, line.id))) covered += line.price * line.quantity;
+            if (covers(*chosen, classesOf(listed, line.id))) covered += line.price * line.quantity;
         }
         coupon = fieldCents(*chosen, "couponprices").value_or(0);
         if (coupon <= 0 || covered < fieldCents(*chosen, "uselimit").value_or(0)) return refuse("该优惠券不可用");
@@ -347,6 +493,13 @@ std::string Orders::create(const Json& given)
         }
         if (redPacket <= 0) return refuse("该红包不可用");
     }
+    // Each deduction takes at most what is left of the price: a coupon and a red packet count up
+    // to it, and the gold held and spent is only what pays the rest.
+    long long left = goodsCents + freight;
+    coupon = std::min(coupon, left);
+    left -= coupon;
+    redPacket = std::min(redPacket, left);
+    left -= redPacket;
     std::string account = rewards_.memberAccount(member);
     if (goldUsed > 0) {
         if (familyGold) {
@@ -355,16 +508,17 @@ std::string Orders::create(const Json& given)
             account = *family;
         }
         if (goldUsed > leadingNumber(offered, familyGold ? "familyglod" : "userglod")) return refuse("金币不足");
-        gold = goldUsed * 100 / std::max(1LL, fieldInteger(offered, "moneytoglod"));
+        const long long rate = std::max(1LL, fieldInteger(offered, "moneytoglod"));
+        // The gold that pays what is left, at most: rounded up to whole gold.
+        goldUsed = std::min(goldUsed, (left * rate + 99) / 100);
+        gold = std::min(left, goldUsed * 100 / rate);
     }
-    const long long due = std::max(0LL, goodsCents + freight - coupon - redPacket - gold);
+    const long long due = left - gold;
 
     const auto sequence = nextInSequence(db_, "orders", kFirstOrder, "orders");
     if (!sequence) return refuse(kOrderInvalid);
     const std::string now = StandinClock::timeNow();
-    std::string day = now.substr(0, 10);
-    day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
-    const std::string number = "WM" + day + std::to_string(*sequence);
+    const std::string number = "WM" + numberDay() + std::to_string(*sequence);
     Json goods = Json::array();
     long long count = 0;
     for (const auto& line : lines) {
@@ -407,7 +561,7 @@ std::string Orders::create(const Json& given)
         db_.executeUpdate(
             "INSERT INTO holds (number, member, request, coupon, redpacket, account, gold,"
             " state) VALUES (?, ?, ?, ?, ?, ?, ?, 'held')",
-            {number, member, request, named(ucid) ? ucid : "", named(myrpid) ? myrpid : "", account, goldUsed});
+            {number, member, request, named(ucid) ? ucid : "", redPacket > 0 ? myrpid : "", account, goldUsed});
     if (!stored) {
         db_.rollback();
         return refuse(kOrderInvalid);
@@ -514,8 +668,13 @@ std::optional<std::string> Orders::act(const std::string& method, const Json& gi
         return done("退款申请已提交");
     }
     if (method == "set.onlineshop.orderdelete") {
+        // Only a closed order goes: received, cancelled or refunded. One unpaid, paid, on its way or
+        // with a refund pending is still the paper's business.
+        if (!closed(status)) return stateReply(-1, "该订单不能删除").dump();
         db_.beginTransaction();
-        db_.executeUpdate("DELETE FROM orders WHERE number = ? AND member = ?", {number, member});
+        db_.executeUpdate(
+            "DELETE FROM orders WHERE number = ? AND member = ? AND json_extract(record, '$.statusid') = ?",
+            {number, member, status});
         const bool gone = db_.changes() == 1;
         // An unpaid order deleted holds nothing any more.
         db_.executeUpdate("DELETE FROM holds WHERE number = ? AND state = 'held'", {number});
@@ -523,6 +682,218 @@ std::optional<std::string> Orders::act(const std::string& method, const Json& gi
         return gone ? done("订单已删除") : unknown;
     }
     return std::nullopt;
+}
+
+// ---- the older mall's orders
+
+namespace {
+
+// The older list's tabs by "orderstate" ("" every order, "-3" the refunds).
+bool olderListHolds(const std::string& orderstate, long long state)
+{
+    if (orderstate.empty()) return true;
+    if (orderstate == "-3") return state == -3 || state == -4;
+    return orderstate == std::to_string(state);
+}
+
+}  // namespace
+
+std::string Orders::createOlder(const Json& given, const std::vector<OlderEntry>& entries)
+{
+    const auto refuse = [](const std::string& message) { return stateReply(0, message).dump(); };
+    const std::string member = memberIn(given);
+    if (member.empty()) return refuse(kOrderInvalid);
+    // Each goods priced from its page ("salePirce"), read once; the same goods twice is one line.
+    struct OlderLine {
+        std::string id;
+        long long quantity = 0;
+        long long price = 0;
+        Json goods;
+    };
+    std::vector<OlderLine> lines;
+    for (const auto& entry : entries) {
+        // Group-buy goods offer no options: "0" or none.
+        if (!entry.sku.empty() && entry.sku != "0") return refuse(kOrderInvalid);
+        auto same =
+            std::find_if(lines.begin(), lines.end(), [&](const OlderLine& line) { return line.id == entry.id; });
+        if (same != lines.end()) {
+            same->quantity += entry.quantity;
+            if (same->quantity > kMostOfOne) return refuse(kOrderInvalid);
+            continue;
+        }
+        auto detail = fixture_("news", "get.goods.detial", Json{{"goodid", entry.id}});
+        const Json* goods = detail ? firstRecord(*detail) : nullptr;
+        if (!goods || fieldText(*goods, "id") != entry.id) return refuse(kOrderInvalid);
+        const long long price = fieldCents(*goods, "salePirce").value_or(0);
+        if (price <= 0) return refuse(kOrderInvalid);
+        lines.push_back({entry.id, entry.quantity, price, *goods});
+    }
+    long long total = 0;
+    Json items = Json::array();
+    for (const auto& line : lines) {
+        total += line.price * line.quantity;
+        items.push_back(Json{{"ProductName", fieldText(line.goods, "name")},
+                             {"ProductPic", fieldText(line.goods, "indexpic")},
+                             {"actualprice", yuanText(line.price)},
+                             {"MarketPrice", fieldText(line.goods, "marketPrice")},
+                             {"BuyCount", std::to_string(line.quantity)},
+                             {"ProductID", line.id},
+                             {"isHomeGoldChange", "0"}});
+    }
+    const auto sequence = nextInSequence(db_, "orders", kFirstOrder, "orders");
+    if (!sequence) return refuse(kOrderInvalid);
+    const std::string number = kOlderPrefix + numberDay() + std::to_string(*sequence);
+    const std::string shop = fieldText(lines.front().goods, "sid");
+    const Json record{{"orderid", number},
+                      {"userid", member},
+                      {"orderstate", "0"},
+                      {"sid", shop},
+                      {"mshopid", shop},
+                      {"createtime", StandinClock::timeNow()},
+                      {"orderamount", yuanText(total)},
+                      {"productamount", yuanText(total)},
+                      {"freight", "0"},
+                      {"paystate", "0"},
+                      {"shippingstate", "0"},
+                      {"CouponSN", ""},
+                      {"intro", fieldText(lines.front().goods, "intro")},
+                      {"OrderItem", items}};
+    if (!db_.executeUpdate("INSERT INTO olderorders (number, member, record) VALUES (?, ?, ?)",
+                           {number, member, record.dump()}))
+        return refuse(kOrderInvalid);
+    return recordReply(Json{{"state", "1"},
+                            {"msg", "下单成功"},
+                            {"orderid", number},
+                            {"orderamount", yuanText(total)},
+                            {"goodsid", lines.front().id},
+                            {"Orderfreight", "0"}})
+        .dump();
+}
+
+std::optional<std::string> Orders::actOlder(const std::string& method, const Json& given)
+{
+    const std::string number = fieldText(given, "orderid");
+    const auto order = keptOlder(number);
+    // An order of the fixtures' is answered as the fixtures say.
+    if (!order) return std::nullopt;
+    const std::string member = olderMemberIn(given);
+    const std::string unknown = stateReply(0, kOrderUnknown).dump();
+    if (method == "get.order.detial") {
+        // The pay screen asks by the number alone; a member named must be the order's.
+        if (!member.empty() && member != order->member)
+            return Json{{"verification", 0}, {"msg", kOrderUnknown}, {"data", Json::array()}}.dump();
+        return recordReply(order->record).dump();
+    }
+    if (member != order->member) return unknown;
+    Json record = order->record;
+    const long long state = fieldInteger(record, "orderstate");
+    // The answer of a call done: the fixture's words for it.
+    const auto done = [&](const char* fallback) {
+        auto fixed = fixture_("news", method, given);
+        const Json* first = fixed ? firstRecord(*fixed) : nullptr;
+        const std::string message = first && accepted(*fixed) ? fieldText(*first, "msg") : std::string(fallback);
+        return stateReply(1, message).dump();
+    };
+    // Each write changes the order only from the state its check saw.
+    const auto move = [&](long long from, long long to) {
+        record["orderstate"] = std::to_string(to);
+        return db_.executeUpdate("UPDATE olderorders SET record = ? WHERE number = ? AND member = ? AND"
+                                 " json_extract(record, '$.orderstate') = ?",
+                                 {record.dump(), number, member, std::to_string(from)}) &&
+               db_.changes() == 1;
+    };
+    if (method == "get.order.pay") {
+        if (state != 0) return stateReply(0, "订单已支付").dump();
+        const auto paid = fieldCents(given, "payfee");
+        if (!paid || *paid != fieldCents(record, "orderamount").value_or(0))
+            return stateReply(0, "支付金额与订单不符").dump();
+        record["paystate"] = "1";
+        record["paytime"] = StandinClock::timeNow();
+        db_.beginTransaction();
+        // Paid, a group-buy is "未消费" until used.
+        if (!move(0, 3)) {
+            db_.rollback();
+            return stateReply(0, "订单已支付").dump();
+        }
+        trade_(member, -*paid, "团购消费", fieldText(record["OrderItem"][0], "ProductName"));
+        db_.commit();
+        auto fixed = fixture_("news", method, given);
+        if (fixed && accepted(*fixed)) return fixed->dump();
+        return done("付款成功");
+    }
+    if (method == "set.order.cancel") {
+        if (state != 0 || !move(0, -1)) return stateReply(0, "该订单不能取消").dump();
+        return done("订单已取消");
+    }
+    if (method == "set.order.refundapply") {
+        record["refundat"] = StandinClock::now();
+        if (state != 3 || !move(3, -3)) return stateReply(0, "该订单不能申请退款").dump();
+        return done("退款申请已提交");
+    }
+    if (method == "set.order.delete") {
+        if (!closed(state)) return stateReply(0, "该订单不能删除").dump();
+        db_.executeUpdate("DELETE FROM olderorders WHERE number = ? AND member = ? AND json_extract(record, "
+                          "'$.orderstate') = ?",
+                          {number, member, std::to_string(state)});
+        return db_.changes() == 1 ? done("删除成功") : unknown;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Orders::answerOlder(const std::string& method, const Json& given)
+{
+    if (method == "set.order.create") {
+        // A gold exchange is the rewards'; an older order of goods it cannot read is refused there.
+        const auto entries = olderProducts(fieldText(given, "products"));
+        if (!entries || rewards_.isExchange(given)) return std::nullopt;
+        return createOlder(given, *entries);
+    }
+    static const char* const kActions[] = {"get.order.detial", "get.order.pay", "set.order.cancel",
+                                           "set.order.refundapply", "set.order.delete"};
+    if (std::find(std::begin(kActions), std::end(kActions), method) != std::end(kActions))
+        return actOlder(method, given);
+    return std::nullopt;
+}
+
+void Orders::settleOlder(const std::string& method, const Json& given, Json& reply, bool& changed, bool scripted)
+{
+    if (scripted || !reply.is_object()) return;
+    const std::string member = olderMemberIn(given);
+    // The pay kits' parameters ask for the order's own amount.
+    if (method == "get.tb.payuri" || method == "get.wx.payuri") {
+        auto order = keptOlder(fieldText(given, "ordersid"));
+        Json* first = firstRecord(reply);
+        if (!order || !first || !first->contains("total_fee")) return;
+        if (order->member != member) {
+            reply = stateReply(0, kOrderUnknown);
+        } else {
+            (*first)["total_fee"] = order->record["orderamount"];
+        }
+        changed = true;
+        return;
+    }
+    // The member's own orders head the first page of a list of them (a merchant's list and the
+    // exchanges' are others').
+    if (method != "get.order.list" || member.empty() || given.contains("merchantid") ||
+        fieldText(given, "ordertype") == "7" || !reply.contains("data") || !reply["data"].is_array())
+        return;
+    for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
+        if (given.contains(name) && fieldInteger(given, name) > 1) return;
+    }
+    const std::string orderstate = fieldText(given, "orderstate");
+    Json rows = Json::array();
+    for (const auto& row :
+         db_.executeQuery("SELECT record FROM olderorders WHERE member = ? ORDER BY id DESC", {member})) {
+        Json record = Json::parse(fieldText(row, "record"), nullptr, false);
+        if (record.is_object() && olderListHolds(orderstate, fieldInteger(record, "orderstate")))
+            rows.push_back(std::move(record));
+    }
+    if (rows.empty()) return;
+    const long long added = static_cast<long long>(rows.size());
+    for (auto& record : reply["data"]) rows.push_back(std::move(record));
+    reply["data"] = std::move(rows);
+    if (reply.contains("total")) reply["total"] = fieldInteger(reply, "total") + added;
+    changed = true;
 }
 
 std::optional<std::string> Orders::answer(const std::string& method, const Json& given)
@@ -611,6 +982,27 @@ void Orders::completeRefunds()
                 rewards_.markUsed(member, "redpacket", fieldText(spent, "redpacket"), false);
         }
         db_.executeUpdate("UPDATE holds SET state = 'returned' WHERE number = ?", {number});
+        db_.commit();
+    }
+    // The older mall's: "收到申请退款" (-3) becomes "退款完成" (-4).
+    for (const auto& row : db_.executeQuery("SELECT number, member, record FROM olderorders WHERE"
+                                            " json_extract(record, '$.orderstate') = '-3' AND"
+                                            " json_extract(record, '$.refundat') <= ?",
+                                            {StandinClock::now() - kRefundSeconds})) {
+        Json record = Json::parse(fieldText(row, "record"), nullptr, false);
+        if (!record.is_object()) continue;
+        const std::string number = fieldText(row, "number"), member = fieldText(row, "member");
+        record["orderstate"] = "-4";
+        db_.beginTransaction();
+        db_.executeUpdate("UPDATE olderorders SET record = ? WHERE number = ? AND json_extract(record, "
+                          "'$.orderstate') = '-3'",
+                          {record.dump(), number});
+        if (db_.changes() != 1) {
+            db_.rollback();
+            continue;
+        }
+        trade_(member, fieldCents(record, "orderamount").value_or(0), "团购退款",
+               fieldText(record["OrderItem"][0], "ProductName"));
         db_.commit();
     }
 }

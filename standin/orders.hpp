@@ -15,9 +15,16 @@
 //   and deletion act on the named member's own order only: another's, or a number the stand-in
 //   never gave, is answered as an unknown order. Each check and its write are one statement.
 // - lists: the member's orders, newest made first, before the paper's rows.
+// The older mall's group-buy and merchant orders ("set.order.create" of the news API, other than
+// a gold exchange) are judged the same way: priced from the goods pages ("salePirce"), kept,
+// numbered from the orders' sequence, listed ("get.order.list") and shown ("get.order.detial")
+// to their member, paid ("get.order.pay" with their amount), cancelled while unpaid, refunded once
+// paid and deleted once closed.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/json.hpp"
 
@@ -38,6 +45,23 @@ std::string productId(const Json& entry);
 bool shipsFree(const Json& goods);
 // Cents as the paper writes yuan: "12.30".
 std::string yuanText(long long cents);
+
+// The most entries an order or a confirmation carries: more than the app ever sends. A call with
+// more is refused before it is judged (see boundsRefusal).
+inline constexpr std::size_t kMostEntries = 100;
+// The refusal of an order call with more entries than kMostEntries, judged from the call alone
+// (so without the server's lock); none for any other call.
+std::optional<std::string> boundsRefusal(const std::string& api, const std::string& method, const Json& given);
+
+// One entry of an older order's "products" ("[{'productid':'48302','skuid':'0','quetity':'1'}]").
+struct OlderEntry {
+    std::string id;
+    std::string sku;
+    long long quantity = 1;
+};
+// The entries of an older order's "products" (a quantity 1 to 999, one when the entry names
+// none); none when an entry is not of that shape, or there are more than kMostEntries.
+std::optional<std::vector<OlderEntry>> olderProducts(const std::string& products);
 
 class Orders {
 public:
@@ -61,9 +85,14 @@ public:
     // The answer of an order call the state keeps (or refuses); none leaves the call to the
     // fixtures (an order of the fixtures' own).
     std::optional<std::string> answer(const std::string& method, const Json& given);
+    // The same for the older mall's orders (news API); none leaves the call to the others (a
+    // gold exchange, an order of the fixtures').
+    std::optional<std::string> answerOlder(const std::string& method, const Json& given);
     // Puts what the state keeps into the answers that show orders: the member's list, the
     // confirmation's offers, the payment kits' amounts. A scripted answer keeps its rows.
     void settle(const std::string& method, const Json& given, Json& reply, bool& changed, bool scripted);
+    // The same for the older mall's lists and pay parameters (news API).
+    void settleOlder(const std::string& method, const Json& given, Json& reply, bool& changed, bool scripted);
     // Refunds the paper has had time to pass (see kRefundSeconds): "退款中" orders become
     // "已退款", the money shows in the member's records, the gold and red packet come back.
     void completeRefunds();
@@ -81,6 +110,7 @@ private:
         std::string member;
     };
     std::optional<Kept> kept(const std::string& number);
+    std::optional<Kept> keptOlder(const std::string& number);
     // The confirmation's terms for this call: the fixture's, with this member's addresses and
     // the deductions it can still use on these goods.
     Json terms(const Json& given);
@@ -91,6 +121,8 @@ private:
     // The order named by a call that acts on one, if it is the member's; otherwise the answer to
     // give (an unknown order), or none for an order of the fixtures'.
     std::optional<std::string> act(const std::string& method, const Json& given);
+    std::string createOlder(const Json& given, const std::vector<OlderEntry>& entries);
+    std::optional<std::string> actOlder(const std::string& method, const Json& given);
 };
 
 }  // namespace nw::standin

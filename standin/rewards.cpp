@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "platform/data/database.hpp"
 #include "standin/fields.hpp"
+#include "standin/orders.hpp"
 #include "standin/sequence.hpp"
 
 namespace nw::standin {
@@ -57,40 +59,6 @@ bool firstPageAsked(const Json& given)
 }
 
 std::string scoreText(long long amount) { return (amount < 0 ? "-" : "+") + std::to_string(amount < 0 ? -amount : amount) + ".00"; }
-
-// The goods of an older order's "products" ("[{'productid':'48302','skuid':'0','quetity':'1'}]"):
-// each id with its quantity (1 to 999; one when the entry names none); none when an entry is not
-// of that shape.
-std::optional<std::vector<std::pair<std::string, long long>>> olderProducts(const std::string& products)
-{
-    std::vector<std::pair<std::string, long long>> found;
-    if (products.empty() || products.front() != '[' || products.back() != ']') return std::nullopt;
-    for (std::size_t open = products.find('{'); open != std::string::npos; open = products.find('{', open + 1)) {
-        const auto close = products.find('}', open);
-        if (close == std::string::npos) return std::nullopt;
-        const std::string entry = products.substr(open, close - open);
-        const auto value = [&entry](const std::string& key) -> std::optional<std::string> {
-            const std::string marker = "'" + key + "':'";
-            const auto at = entry.find(marker);
-            if (at == std::string::npos) return std::nullopt;
-            const auto start = at + marker.size();
-            const auto end = entry.find('\'', start);
-            if (end == std::string::npos) return std::string();
-            return entry.substr(start, end - start);
-        };
-        const std::string id = value("productid").value_or("");
-        if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos)
-            return std::nullopt;
-        long long quantity = 1;
-        if (const auto given = value("quetity")) {
-            quantity = fieldInteger(Json{{"n", *given}}, "n");
-            if (quantity < 1 || quantity > 999) return std::nullopt;
-        }
-        found.emplace_back(id, quantity);
-    }
-    if (found.empty()) return std::nullopt;
-    return found;
-}
 
 }  // namespace
 
@@ -455,17 +423,37 @@ std::optional<std::string> Rewards::answerFamily(const std::string& method, cons
 
 // ---- exchanges
 
+std::optional<Json> Rewards::goldGoods(const std::string& id)
+{
+    // A gold good: its price in gold is the goods page's.
+    auto detail = fixture_("news", "get.goods.detial", Json{{"goodid", id}});
+    const Json* goods = detail ? firstOf(*detail) : nullptr;
+    if (!goods || fieldText(*goods, "id") != id || fieldNumber(*goods, "Integral") <= 0) return std::nullopt;
+    return *goods;
+}
+
+bool Rewards::isExchange(const Json& given)
+{
+    const auto products = olderProducts(fieldText(given, "products"));
+    if (!products) return false;
+    // Each goods page read once, however many entries name it.
+    std::set<std::string> read;
+    for (const auto& entry : *products) {
+        if (read.insert(entry.id).second && goldGoods(entry.id)) return true;
+    }
+    return false;
+}
+
 std::optional<Rewards::Exchange> Rewards::exchangeOf(const Json& given)
 {
     const std::string member = memberIn(given);
     const auto products = olderProducts(fieldText(given, "products"));
-    if (!products || member.empty()) return std::nullopt;
-    const auto [id, quantity] = products->front();
-    // A gold good: its price in gold is the goods page's; a family good is in the family list.
-    auto detail = fixture_("news", "get.goods.detial", Json{{"goodid", id}});
-    Json copy = detail ? *detail : Json();
-    const Json* goods = firstOf(copy);
-    if (!goods || fieldText(*goods, "id") != id || fieldNumber(*goods, "Integral") <= 0) return std::nullopt;
+    // An exchange is of one goods (one of several would be priced alone).
+    if (!products || products->size() != 1 || member.empty()) return std::nullopt;
+    const auto& [id, sku, quantity] = products->front();
+    const auto goods = goldGoods(id);
+    if (!goods) return std::nullopt;
+    // A family good is in the family list.
     Exchange exchange{id, fieldText(*goods, "name"), fieldNumber(*goods, "Integral") * quantity, false, std::nullopt};
     for (int page = 1; page <= 3 && !exchange.family; ++page) {
         auto list = fixture_("news", "get.goods.list", Json{{"goodtype", "7"}, {"pageIndex", page}});
@@ -533,9 +521,13 @@ std::optional<std::string> Rewards::answer(const std::string& api, const std::st
     }
     if (method == "set.order.create") {
         // An order of goods it cannot read is refused (the others are the fixtures' to answer).
-        if (!olderProducts(fieldText(given, "products"))) return stateWith(0, "订单信息有误");
+        const auto products = olderProducts(fieldText(given, "products"));
+        if (!products) return stateWith(0, "订单信息有误");
         const auto exchange = exchangeOf(given);
-        if (!exchange) return std::nullopt;
+        // Gold goods among several are not exchanged: an exchange is of one goods.
+        if (!exchange)
+            return products->size() > 1 && isExchange(given) ? std::optional(stateWith(0, "订单信息有误"))
+                                                             : std::nullopt;
         if (!exchange->account) return stateWith(0, "您还没有家庭账户");
         if (spendable(*exchange->account) < exchange->price)
             return stateWith(0, exchange->family ? "家庭金币不足，无法兑换" : "金币不足，无法兑换");

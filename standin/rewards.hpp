@@ -73,6 +73,9 @@ public:
     // Whether a paid order used one, and marking it so (or free again).
     bool used(const std::string& member, const std::string& kind, const std::string& id);
     void markUsed(const std::string& member, const std::string& kind, const std::string& id, bool spent);
+    // Whether an older order ("set.order.create") names gold goods: an exchange, not an order to
+    // pay (orders.hpp judges those).
+    bool isExchange(const Json& given);
 
 private:
     Database& db_;
@@ -99,6 +102,8 @@ private:
         std::optional<std::string> account;
     };
     std::optional<Exchange> exchangeOf(const Json& given);
+    // The goods page of a gold good, none for any other goods.
+    std::optional<Json> goldGoods(const std::string& id);
     // ---- the parts of settle
     void settleGold(const std::string& method, const Json& given, Json& reply, bool& changed);
     void settleMall(const std::string& method, const Json& given, Json& reply, bool& changed);

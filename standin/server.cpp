@@ -17,6 +17,7 @@
 #include "platform/net/url.hpp"
 #include "standin/activity_pages.hpp"
 #include "standin/fixtures.hpp"
+#include "standin/orders.hpp"
 #include "standin/push_server.hpp"
 #include "standin/search.hpp"
 #include "standin/signed_fields.hpp"
@@ -328,10 +329,16 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     for (const auto& [name, value] : plain.items()) {
         if (!given.contains(name)) given[name] = value;
     }
+    // An order larger than any the app sends is refused before it waits for the lock.
+    std::optional<std::string> body = boundsRefusal(api, *method, given);
+    if (body) {
+        call["answeredBy"] = "bounds";
+        std::lock_guard lock(mutex);
+        calls.push_back(call);
+    }
     // One step under one lock: the state's checks, the answer and what the state writes for it, so
     // that parallel calls are judged one after the other (two cannot both spend the same gold).
-    std::optional<std::string> body;
-    {
+    if (!body) {
         std::lock_guard lock(mutex);
         body = takeOneOff(api, *method);
         if (!body) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -998,12 +999,15 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         // The confirmation's freight follows the goods it confirms, as the order's will.
         const Json products = Json::parse(text(given, "products"), nullptr, false);
         bool allFree = products.is_array() && !products.empty();
+        // Each goods page read once, however many entries name it.
+        std::set<std::string> read;
         for (const auto& entry : allFree ? products : Json::array()) {
             const std::string id = productId(entry);
             if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) {
                 allFree = false;
                 break;
             }
+            if (!read.insert(id).second) continue;
             auto detail = fixture("mall", "get.goods.detial", Json{{"goodsid", id}});
             const Json* goods = detail ? firstRecord(*detail) : nullptr;
             if (!goods || !shipsFree(*goods)) {
@@ -1245,6 +1249,12 @@ void StandinState::Impl::settleAddresses(const std::string& method, const Json& 
         if (!accepted(reply)) return;
         const std::string member = news && method == "set.useraddress.add" ? text(given, "uid") : memberOf(given);
         const std::string id = news && remove ? text(given, "uaid") : text(given, "addressid");
+        if (remove && !news && member.empty()) {
+            // The mall's delete always names the member: one that names none is nobody's.
+            reply = refusal(0, "用户不存在");
+            changed = true;
+            return;
+        }
         if (remove) {
             // Only the member's own address goes; one of another member's, or none the state
             // keeps for a member it made, is refused. The news API's delete names no member: it
@@ -1338,6 +1348,7 @@ std::optional<std::string> StandinState::answer(const std::string& api, const st
     if (auto own = impl_->rewards.answer(api, method, given)) return own;
     if (api == "news") {
         if (auto own = impl_->activity.answer(method, given)) return own;
+        if (auto own = impl_->orders.answerOlder(method, given)) return own;
     }
     if (auto own = impl_->answerOwnLists(api, method, given)) return own;
     if (api == "news") {
@@ -1361,6 +1372,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
         impl_->settleWritings(method, given, reply, changed, !scripted);
         if (!scripted) impl_->activity.settle(method, given, reply, changed);
         impl_->settleWallet(method, given, reply, changed, !scripted);
+        impl_->orders.settleOlder(method, given, reply, changed, scripted);
     }
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
     impl_->settleAddresses(method, given, reply, changed, !scripted);

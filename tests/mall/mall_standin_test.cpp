@@ -118,7 +118,7 @@ TEST_F(MallStandinTest, FromTheHomePageToCheckout)
 // One tin of the tea, as the cart hands it to the confirmation.
 Json teaLine()
 {
-    return {{"goodsid", 101},    {"pvids", "12"},     {"quantity", 1},
+    return {{"goodsid", 101},    {"pvids", "12-40"},  {"quantity", 1},
             {"buyprice", 168},   {"totalprice", 168}, {"goodsname", "西湖龙井明前茶 罐装"},
             {"attrname", "250g"}};
 }
@@ -441,7 +441,9 @@ TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
     ASSERT_TRUE(pumpUntil([&] { return navigation->viewControllers().size() == 3; }, 10.0));
     auto way = std::dynamic_pointer_cast<RQOrderPayWayVC>(navigation->viewControllers().back());
     ASSERT_TRUE(way);
-    EXPECT_EQ(way->orderid, "TG2026121642109");
+    // The stand-in's own number for the order, at the goods' price.
+    EXPECT_EQ(way->orderid.rfind("TG", 0), 0u);
+    const std::string number = way->orderid;
     AlipayStandIn::scriptOutcome("9000");
     way->pay();
     ASSERT_TRUE(pumpUntil([] { return findAlert(RQOrderPayWayVC::kConfirmQuestion) != nullptr; }, 10.0));
@@ -457,8 +459,8 @@ TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
     ASSERT_EQ(callsNamed("get.tb.payuri").size(), 1u);
     const auto reports = callsNamed("get.order.pay");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0]["params"].value("orderid", ""), "TG2026121642109");
-    EXPECT_EQ(reports[0]["params"].value("payfee", ""), "29.70");
+    EXPECT_EQ(reports[0]["params"].value("orderid", ""), number);
+    EXPECT_EQ(reports[0]["params"].value("payfee", ""), "9.90");
 
     auto list =
         std::dynamic_pointer_cast<WMMyOrderViewController>(ScreenRegistry::make(WMMyOrderViewController::kClassName));
@@ -581,7 +583,8 @@ TEST_F(MallStandinTest, AnOlderGroupBuyOrderIsPaidAndARefundApplied)
     EXPECT_NE(AlipayStandIn::requests()[0].orderString.find("subject=\"蟹粉小笼双人餐\""), std::string::npos);
     const auto reports = callsNamed("get.order.pay");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].value("orderid", ""), "46010");
+    EXPECT_EQ(reports[0].value("orderid", ""), confirm->reciveDic["data"][0].value("orderid", ""));
+    EXPECT_EQ(reports[0].value("orderid", "").rfind("TG", 0), 0u);
     EXPECT_EQ(reports[0].value("payfee", ""), "59.70");
 
     server->clearCalls();

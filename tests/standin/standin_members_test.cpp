@@ -368,7 +368,7 @@ TEST_F(StandinMembersTest, CommentLikesAreKeptAndCountedForTheMemberWhoGaveThem)
 
 TEST_F(StandinMembersTest, AMembersOwnOrderChangesOnlyAsItsStateAllows)
 {
-    const Json products = Json::array({Json{{"productid", "103"}, {"quetity", "1"}, {"skuid", ""}}});
+    const Json products = Json::array({Json{{"productid", "103"}, {"quetity", "1"}, {"skuid", "1031"}}});
     const std::string order = first(call(
         "set.onlineshop.createorder", {{"userid", kFixtureMember}, {"products", products.dump()}}, "mall"))["orderid"];
     auto head = [this] {

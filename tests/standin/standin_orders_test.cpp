@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -26,16 +27,27 @@ constexpr long long kFixtureGold = 495;
 
 class StandinOrdersTest : public StandinHttpTest {
 protected:
-    // One goods line of an order as the confirmation sends it.
-    static Json line(const std::string& goods, const std::string& quantity, const std::string& sku = "")
+    // One goods line of an order as the confirmation sends it; by default of the goods' first option
+    // (the goods above 102 offer "N1" and "N2": 103 "1031" and "1032").
+    static Json line(const std::string& goods, const std::string& quantity, std::optional<std::string> sku = {})
     {
-        return Json{{"productid", goods}, {"quetity", quantity}, {"skuid", sku}};
+        return Json{{"productid", goods}, {"quetity", quantity}, {"skuid", sku.value_or(goods + "1")}};
+    }
+    // A call posted as a form, as the app posts its orders (a body too long for an address).
+    Json post(const std::string& method, const Json& parameters, const std::string& api = "news")
+    {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = server->address() + (api == "mall" ? "mall" : "");
+        request.body = query(method, parameters).substr(1);
+        request.setHeader("Content-Type", "application/x-www-form-urlencoded");
+        return reply(send(request));
     }
     Json order(const std::string& member, const Json& lines, const Json& deductions = Json::object())
     {
         Json given = {{"userid", member}, {"products", lines.dump()}};
         for (const auto& [name, value] : deductions.items()) given[name] = value;
-        return first(call("set.onlineshop.createorder", given, "mall"));
+        return first(post("set.onlineshop.createorder", given, "mall"));
     }
     Json act(const std::string& method, const std::string& member, const std::string& number, const Json& more = {})
     {
@@ -91,6 +103,7 @@ TEST_F(StandinOrdersTest, NumbersAreNeverGivenTwiceAndNoOrderReplacesAnother)
     const std::string firstOfA = order(a, Json::array({line("103", "1")}))["orderid"];
     const std::string ofB = order(b, Json::array({line("103", "1")}))["orderid"];
     ASSERT_NE(firstOfA, ofB);
+    EXPECT_EQ(first(act("set.onlineshop.ordercancel", a, firstOfA))["state"], 1);
     EXPECT_EQ(first(act("set.onlineshop.orderdelete", a, firstOfA))["state"], 1);
     restart();
     const std::string againOfA = order(a, Json::array({line("103", "2")}))["orderid"];
@@ -211,7 +224,7 @@ TEST_F(StandinOrdersTest, ParallelCallsSpendOnlyWhatIsThere)
 
 TEST_F(StandinOrdersTest, AnUnpaidOrderHoldsItsDeductionsUntilPaidOrCancelled)
 {
-    const Json tea = Json::array({line("101", "1", "12")});
+    const Json tea = Json::array({line("101", "1", "12-40")});
     const Json deductions = {{"ucid", "41002"}, {"myrpid", "41011"}, {"useglod", std::to_string(kFixtureGold)}};
     const Json made = order(kFixtureMember, tea, deductions);
     ASSERT_EQ(made["state"], 1);
@@ -262,7 +275,7 @@ TEST_F(StandinOrdersTest, CouponsApplyToTheGoodsOfTheirCategory)
     // The coupon centre's "母婴用品" coupon (12 off from 69), taken: offered on nothing here.
     ASSERT_EQ(first(call("set.onlineshop.coupon", {{"userid", kFixtureMember}, {"couponid", "9108"}}, "mall"))["state"],
               1);
-    const Json tea = Json::array({line("101", "1")});
+    const Json tea = Json::array({line("101", "1", "12-40")});
     const auto onTea = offered(terms(kFixtureMember, tea), "coupondata", "ucid");
     EXPECT_EQ(onTea, (std::vector<std::string>{"41001", "41002"}));
     const Json held = call("get.onlineshop.mycoupon", {{"userid", kFixtureMember}, {"usestate", 1}}, "mall")["data"][0];
@@ -359,6 +372,237 @@ TEST_F(StandinOrdersTest, OrdersListNewestMadeFirstAndARepeatIsTheUnpaidOrder)
     EXPECT_EQ(orders(member)[0]["ordersid"], newer["orderid"]);
     // Paid, it is no longer repeated: the same goods again are a new order.
     EXPECT_NE(order(member, mugs)["orderid"], older["orderid"]);
+}
+
+// The older mall's group-buy and merchant orders ("set.order.create" of goods that are no gold goods).
+TEST_F(StandinOrdersTest, OlderGroupBuyOrdersArePricedKeptNumberedAndListed)
+{
+    const std::string a = registerMember("13700005061"), b = registerMember("13700005062");
+    const auto older = [&](const std::string& member, const std::string& goods, const std::string& merchant,
+                           int quantity) {
+        return first(call("set.order.create", {{"userid", member},
+                                               {"merchantid", merchant},
+                                               {"ordertype", "3"},
+                                               {"products", "[{'productid':'" + goods + "','skuid':'0','quetity':'" +
+                                                                std::to_string(quantity) + "'}]"}}));
+    };
+    // The tea of the group-buy page (¥9.90) three times, the merchant's dumplings (¥19.90) once.
+    const Json ofA = older(a, "8807", "3107", 3), ofB = older(b, "46201", "46501", 1);
+    ASSERT_TRUE(ok(ofA));
+    ASSERT_TRUE(ok(ofB));
+    EXPECT_EQ(ofA["orderamount"], "29.70");
+    EXPECT_EQ(ofB["orderamount"], "19.90");
+    EXPECT_NE(ofA["orderid"], ofB["orderid"]);
+    const Json again = older(a, "8807", "3107", 1);
+    EXPECT_EQ(again["orderamount"], "9.90");
+    EXPECT_NE(again["orderid"], ofA["orderid"]);
+    // Goods without a page, and options a group-buy goods does not offer, are no order.
+    EXPECT_EQ(older(a, "8899", "3107", 1)["msg"], "订单信息有误");
+    EXPECT_EQ(first(call("set.order.create",
+                         {{"userid", a}, {"products", "[{'productid':'8807','skuid':'13','quetity':'1'}]"}}))["msg"],
+              "订单信息有误");
+
+    // Each member's list shows its own, newest first; the other's is unknown to it.
+    const auto listed = [&](const std::string& member, const std::string& tab) {
+        std::vector<std::string> numbers;
+        const Json rows =
+            call("get.order.list", {{"userid", member}, {"orderstate", tab}, {"picwidth", "160"}})["data"];
+        for (const auto& row : rows) numbers.push_back(row.value("orderid", ""));
+        return numbers;
+    };
+    EXPECT_EQ(listed(a, ""), (std::vector<std::string>{again["orderid"], ofA["orderid"]}));
+    EXPECT_EQ(listed(b, ""), std::vector<std::string>{ofB["orderid"]});
+    const Json detail = first(call("get.order.detial", {{"orderid", ofA["orderid"]}}));
+    EXPECT_EQ(detail["orderamount"], "29.70");
+    EXPECT_EQ(detail["OrderItem"][0]["BuyCount"], "3");
+    EXPECT_EQ(detail["OrderItem"][0]["ProductName"], "湖畔茶楼 招牌奶茶 一杯");
+    EXPECT_TRUE(call("get.order.detial", {{"orderid", ofA["orderid"]}, {"userid", b}})["data"].empty());
+    EXPECT_EQ(first(call("set.order.cancel", {{"orderid", ofA["orderid"]}, {"userid", b}}))["msg"], "订单不存在");
+
+    // Paid at its own amount (the pay parameters ask for it), it moves to "未消费".
+    EXPECT_EQ(
+        first(call("get.tb.payuri", {{"userid", a}, {"ordersid", ofA["orderid"]}, {"total_fee", "1.00"}}))["total_fee"],
+        "29.70");
+    EXPECT_FALSE(ok(first(call("get.order.pay", {{"userid", a}, {"orderid", ofA["orderid"]}, {"payfee", "9.90"}}))));
+    EXPECT_TRUE(ok(first(call("get.order.pay", {{"userid", a}, {"orderid", ofA["orderid"]}, {"payfee", "29.70"}}))));
+    EXPECT_EQ(listed(a, "3"), std::vector<std::string>{ofA["orderid"]});
+    EXPECT_EQ(listed(a, "0"), std::vector<std::string>{again["orderid"]});
+    // Paid, it is not deleted; its refund pending, neither; refunded, it is.
+    const Json number = ofA["orderid"];
+    EXPECT_FALSE(ok(first(call("set.order.delete", {{"userid", a}, {"orderid", number}}))));
+    EXPECT_TRUE(ok(first(call("set.order.refundapply", {{"uid", a}, {"orderid", number}, {"money", "9.90"}}))));
+    EXPECT_FALSE(ok(first(call("set.order.delete", {{"userid", a}, {"orderid", number}}))));
+    restart(standin::StandinClock::now() + 2 * standin::kRefundSeconds);
+    EXPECT_EQ(first(call("get.order.detial", {{"orderid", number}}))["orderstate"], "-4");
+    EXPECT_TRUE(ok(first(call("set.order.delete", {{"userid", a}, {"orderid", number}}))));
+    EXPECT_EQ(listed(a, ""), std::vector<std::string>{again["orderid"]});
+}
+
+// An order's option is one its goods offer, its parts in any order; anything else is no order.
+TEST_F(StandinOrdersTest, AnOptionIsOneTheGoodsOffer)
+{
+    const std::string member = registerMember("13700005071");
+    // Goods 101 is ¥168.00; its option 13-40 (500g, 简装) adds ¥150.00.
+    for (const char* sku : {"13-40", "40-13"}) {
+        SCOPED_TRACE(sku);
+        const Json made = order(member, Json::array({line("101", "1", sku)}));
+        ASSERT_TRUE(ok(made));
+        const Json detail = first(act("get.onlineshop.myorderdetail", member, made["orderid"]));
+        EXPECT_EQ(detail["price"], "318.00");
+        EXPECT_EQ(detail["ordergoods"][0]["buyattrs"], "500g 简装");
+        EXPECT_TRUE(ok(first(act("set.onlineshop.ordercancel", member, made["orderid"]))));
+    }
+    for (const char* sku : {"13", "13-40-x", "8-13-40", "13-41", "", "0", "13--40", "13-40-13"}) {
+        SCOPED_TRACE(sku);
+        EXPECT_EQ(order(member, Json::array({line("101", "1", sku)}))["msg"], "订单信息有误");
+    }
+    EXPECT_TRUE(orders(member).size() == 2u);
+}
+
+// A repeated order is known by its fields: no text of one order's fields is another order.
+TEST_F(StandinOrdersTest, ARepeatIsKnownByItsFieldsNotByJoinedText)
+{
+    const std::string member = registerMember("13700005081");
+    const Json two = Json::array({line("101", "1", "12-40"), line("102", "1", "7")});
+    const Json made = order(member, two);
+    ASSERT_TRUE(ok(made));
+    // One line whose option reads as the rest of the first order's lines.
+    const Json joined = order(member, Json::array({line("101", "1", "12-40:1;102:7")}));
+    EXPECT_NE(joined.value("orderid", Json()), made["orderid"]);
+    EXPECT_FALSE(ok(joined));
+
+    // Gold "暂不使用": goldtype "0" uses none of the "useglod" the page still sends, and the order
+    // is the same order whatever that says.
+    const Json mugs = Json::array({line("103", "1")});
+    const Json noGold = order(kFixtureMember, mugs, {{"goldtype", "0"}, {"useglod", "495"}});
+    ASSERT_TRUE(ok(noGold));
+    EXPECT_EQ(first(act("get.onlineshop.myorderdetail", kFixtureMember, noGold["orderid"]))["price"], "29.90");
+    EXPECT_EQ(terms(kFixtureMember, mugs)["userglod"], kFixtureGold);
+    EXPECT_EQ(order(kFixtureMember, mugs, {{"goldtype", "0"}, {"useglod", "12"}})["orderid"], noGold["orderid"]);
+    EXPECT_EQ(order(kFixtureMember, mugs, {{"goldtype", "0"}, {"useglod", "0"}})["orderid"], noGold["orderid"]);
+}
+
+// A call's work is bounded before it waits for the lock: an order or confirmation of more entries
+// than the app sends is refused at once, and a call beside it is answered meanwhile.
+TEST_F(StandinOrdersTest, AnOrderLargerThanTheAppSendsIsRefusedAtOnce)
+{
+    Json many = Json::array();
+    for (int i = 0; i < 16000; ++i) {
+        Json entry = line("103", "1");
+        entry["remark"] = "请尽快发货";
+        many.push_back(std::move(entry));
+    }
+    ASSERT_GT(many.dump().size(), 1000000u);
+    Json confirmation;
+    std::thread large([&] {
+        confirmation =
+            post("get.onlineshop.ordersure", {{"userid", kFixtureMember}, {"products", many.dump()}}, "mall");
+    });
+    // The balance beside it is answered (each call here waits 10 s at most).
+    const Json balance = first(call("get.member.balance", {{"userid", kFixtureMember}}));
+    large.join();
+    EXPECT_EQ(balance["account"], "12.30");
+    EXPECT_FALSE(ok(first(confirmation)));
+    EXPECT_EQ(first(confirmation)["msg"], "订单信息有误");
+
+    // 4,000 lines of one piece each are no order of 4,000 pieces; nor is the older mall's.
+    Json pieces = Json::array();
+    for (int i = 0; i < 4000; ++i) pieces.push_back(line("103", "1"));
+    EXPECT_EQ(first(post("set.onlineshop.createorder", {{"userid", kFixtureMember}, {"products", pieces.dump()}},
+                         "mall"))["msg"],
+              "订单信息有误");
+    std::string older = "[";
+    for (int i = 0; i < 4000; ++i)
+        older += std::string(i ? "," : "") + "{'productid':'8807','skuid':'0','quetity':'1'}";
+    EXPECT_EQ(first(post("set.order.create", {{"userid", kFixtureMember}, {"products", older + "]"}}))["msg"],
+              "订单信息有误");
+    // Lines of the same goods and option are one line before its most of 999: 100 lines of 10 are
+    // 1,000 of one goods.
+    Json tens = Json::array();
+    for (int i = 0; i < 100; ++i) tens.push_back(line("103", "10"));
+    EXPECT_EQ(order(kFixtureMember, tens)["msg"], "订单信息有误");
+    const Json two = order(kFixtureMember, Json::array({line("103", "1"), line("103", "2")}));
+    ASSERT_TRUE(ok(two));
+    const Json goods = first(act("get.onlineshop.myorderdetail", kFixtureMember, two["orderid"]))["ordergoods"];
+    ASSERT_EQ(goods.size(), 1u);
+    EXPECT_EQ(goods[0]["buynumber"], 3);
+    EXPECT_EQ(orders(kFixtureMember)[0]["ordersid"], two["orderid"]);
+}
+
+// An exchange is of one gold goods; deductions hold and spend only what the price needs.
+TEST_F(StandinOrdersTest, AnExchangeIsOfOneGoodsAndDeductionsStopAtThePrice)
+{
+    // Two 350-gold goods with 495 gold: no exchange, the gold as it was.
+    const Json both =
+        first(call("set.order.create", {{"userid", kFixtureMember},
+                                        {"products", "[{'productid':'48308','skuid':'0','quetity':'1'},"
+                                                     "{'productid':'48318','skuid':'0','quetity':'1'}]"}}));
+    EXPECT_FALSE(ok(both));
+    EXPECT_EQ(gold(kFixtureMember), kFixtureGold);
+    // Nor gold goods beside others.
+    EXPECT_FALSE(
+        ok(first(call("set.order.create", {{"userid", kFixtureMember},
+                                           {"products", "[{'productid':'8807','skuid':'0','quetity':'1'},"
+                                                        "{'productid':'48308','skuid':'0','quetity':'1'}]"}}))));
+    EXPECT_EQ(gold(kFixtureMember), kFixtureGold);
+
+    // ¥15.80 of goods less the 10 coupon and the 5 red packet leaves ¥0.80: 80 of the 495 gold
+    // asked pay it, and only those are held and spent.
+    const Json cheap = Json::array({line("117", "1")});
+    const Json made =
+        order(kFixtureMember, cheap, {{"ucid", "41002"}, {"myrpid", "41011"}, {"useglod", "495"}, {"goldtype", "1"}});
+    ASSERT_TRUE(ok(made));
+    const Json detail = first(act("get.onlineshop.myorderdetail", kFixtureMember, made["orderid"]));
+    EXPECT_EQ(detail["price"], "0.00");
+    EXPECT_EQ(detail["paymentuserglod"], "0.80");
+    EXPECT_EQ(terms(kFixtureMember, cheap)["userglod"], kFixtureGold - 80);
+    EXPECT_TRUE(ok(first(
+        act("get.onlineshop.orderpay", kFixtureMember, made["orderid"], {{"payfee", "0.00"}, {"paycode", "alipay"}}))));
+    EXPECT_EQ(gold(kFixtureMember), kFixtureGold - 80);
+}
+
+// An order is deleted once closed: received, cancelled or refunded, never while paid, on its way
+// or with its refund pending.
+TEST_F(StandinOrdersTest, OnlyAClosedOrderIsDeleted)
+{
+    const std::string member = registerMember("13700005091");
+    const Json unpaid = order(member, Json::array({line("103", "1")}));
+    ASSERT_TRUE(ok(unpaid));
+    EXPECT_FALSE(ok(first(act("set.onlineshop.orderdelete", member, unpaid["orderid"]))));
+    EXPECT_TRUE(ok(first(
+        act("get.onlineshop.orderpay", member, unpaid["orderid"], {{"payfee", "29.90"}, {"paycode", "alipay"}}))));
+    EXPECT_FALSE(ok(first(act("set.onlineshop.orderdelete", member, unpaid["orderid"]))));
+    EXPECT_TRUE(ok(first(act("set.onlineshop.orderrefund", member, unpaid["orderid"]))));
+    const Json refusal = first(act("set.onlineshop.orderdelete", member, unpaid["orderid"]));
+    EXPECT_FALSE(ok(refusal));
+    EXPECT_EQ(refusal["msg"], "该订单不能删除");
+    // The refund still passes, and shows in the member's records.
+    restart(standin::StandinClock::now() + 2 * standin::kRefundSeconds);
+    EXPECT_EQ(first(act("get.onlineshop.myorderdetail", member, unpaid["orderid"]))["statusinfo"], "已退款");
+    const Json records = call("get.member.tradrecords", {{"userid", member}, {"pageindex", 1}})["data"];
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].value("source", ""), "商城退款");
+    EXPECT_TRUE(ok(first(act("set.onlineshop.orderdelete", member, unpaid["orderid"]))));
+    EXPECT_TRUE(orders(member).empty());
+
+    // A cancelled order goes.
+    const Json cancelled = order(member, Json::array({line("103", "2")}));
+    EXPECT_TRUE(ok(first(act("set.onlineshop.ordercancel", member, cancelled["orderid"]))));
+    EXPECT_TRUE(ok(first(act("set.onlineshop.orderdelete", member, cancelled["orderid"]))));
+}
+
+// The mall's address delete always names the member; one that names none removes nothing.
+TEST_F(StandinOrdersTest, TheMallsAddressDeleteNamesItsMember)
+{
+    const std::string owner = registerMember("13700005101");
+    call("set.onlineshop.myaddressdetail",
+         {{"userid", owner}, {"receivename", "江小帆"}, {"mobilephone", "13700005101"}, {"address", "江东北路8号"}},
+         "mall");
+    const Json address = call("get.onlineshop.myaddresslist", {{"userid", owner}}, "mall")["data"][0];
+    EXPECT_FALSE(ok(first(call("set.onlineshop.myaddresslist", {{"addressid", address["addressid"]}}, "mall"))));
+    EXPECT_EQ(call("get.onlineshop.myaddresslist", {{"userid", owner}}, "mall")["data"].size(), 1u);
+    EXPECT_TRUE(ok(
+        first(call("set.onlineshop.myaddresslist", {{"userid", owner}, {"addressid", address["addressid"]}}, "mall"))));
 }
 
 // The stand-in program as scripts/run starts it, on a state file; stopped (SIGTERM, as Ctrl-C or

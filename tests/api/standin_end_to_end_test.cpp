@@ -105,7 +105,10 @@ TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)
         signedIn = true;
     });
     ASSERT_TRUE(pumpUntil([&] { return codeDone && signedIn; }, 10.0));
-    EXPECT_EQ(code, "246810");
+    // A code of its own, six digits.
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->size(), 6u);
+    EXPECT_EQ(code->find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(score, "5");
     auto calls = server->calls();
     ASSERT_EQ(calls.size(), 2u);

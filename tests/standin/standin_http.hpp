@@ -105,12 +105,21 @@ protected:
     {
         return reply.is_object() && reply.contains("data") && !reply["data"].empty() ? reply["data"][0] : Json();
     }
-    // A new member, registered with the stand-in's SMS code; its id as text.
-    std::string registerMember(const std::string& mobile)
+    // The latest SMS code the stand-in sent to the phone, as a script reads it; empty when none.
+    std::string smsCode(const std::string& mobile)
+    {
+        HttpRequest request;
+        request.method = "GET";
+        request.url = server->address() + "_standin/sms?mobile=" + escapeQueryValue(mobile);
+        const Json answer = reply(send(request));
+        return answer.is_object() && answer.contains("code") ? answer["code"].get<std::string>() : std::string();
+    }
+    // A new member, registered with the code the stand-in sent; its id as text.
+    std::string registerMember(const std::string& mobile, const std::string& password = "pw2026")
     {
         call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
         const Json made =
-            first(call("set.member.register", {{"mobile", mobile}, {"code", "246810"}, {"password", "pw2026"}}));
+            first(call("set.member.register", {{"mobile", mobile}, {"code", smsCode(mobile)}, {"password", password}}));
         EXPECT_EQ(made["state"], 1);
         return made["userid"].dump();
     }

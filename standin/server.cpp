@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -135,7 +137,7 @@ private:
         }
         void get_remote_ip_and_port(std::string& ip, int& port) const override { address(true, ip, port); }
         void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
-        httplib::socket_t socket() const override { return socket_; }
+        socket_t socket() const override { return socket_; }
 
     private:
         int socket_;
@@ -183,7 +185,7 @@ private:
     // The library's connection loop, over a Connection: up to the keep-alive count of requests, the
     // first within the read timeout, each next within the keep-alive timeout, each read whole
     // within the deadline.
-    bool process_and_close_socket(httplib::socket_t socket) override
+    bool process_and_close_socket(socket_t socket) override
     {
         const int on = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -203,7 +205,7 @@ private:
     }
 
     // Whether a request's first bytes come within `seconds` (false once the server stops).
-    bool nextRequestArrives(httplib::socket_t socket, time_t seconds) const
+    bool nextRequestArrives(socket_t socket, time_t seconds) const
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (svr_sock_ != INVALID_SOCKET && std::chrono::steady_clock::now() < until) {

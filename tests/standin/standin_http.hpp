@@ -40,9 +40,12 @@ protected:
         options.requestKey = kKey;
         options.stateFile = scratch() / "state.sqlite";
         options.clockStart = clockStart;
+        configure(options);
         server = std::make_unique<standin::StandinServer>(options);
         ASSERT_TRUE(server->start());
     }
+    // A test's own options of the stand-in, before it starts.
+    virtual void configure(standin::StandinServer::Options&) {}
     // The server stopped and started again on the same state file.
     void restart(std::optional<double> clockStart = std::nullopt)
     {

@@ -380,13 +380,17 @@ struct ActivityPages::Impl {
         }
         const std::string companions = field(sent, "companions").empty() ? "0" : field(sent, "companions");
         // The form keeps what was typed, no more of it than its fields take.
-        html += "<form method=\"post\" action=\"\">\n"
-                "<p class=\"label\">姓名</p>\n<input type=\"text\" name=\"name\" placeholder=\"请输入姓名\" maxlength=\"" +
-                std::to_string(kNameLength) + "\" value=\"" + htmlEscaped(firstCharacters(field(sent, "name"), kNameLength)) +
-                "\">\n"
-                "<p class=\"label\">手机号</p>\n<input type=\"tel\" name=\"phone\" placeholder=\"请输入11位手机号\" maxlength=\"" +
-                std::to_string(kPhoneLength) + "\" value=\"" + htmlEscaped(firstCharacters(field(sent, "phone"), kPhoneLength)) +
-                "\">\n<p class=\"label\">同行人数</p>\n<select name=\"companions\">\n";
+        html +=
+            "<form method=\"post\" action=\"\">\n"
+            "<p class=\"label\">姓名</p>\n<input type=\"text\" name=\"name\" placeholder=\"请输入姓名\" maxlength=\"" +
+            std::to_string(kNameLength) + "\" value=\"" +
+            htmlEscaped(firstCharacters(field(sent, "name"), kNameLength)) +
+            "\">\n"
+            "<p class=\"label\">手机号</p>\n<input type=\"tel\" name=\"phone\" placeholder=\"请输入11位手机号\" "
+            "maxlength=\"" +
+            std::to_string(kPhoneLength) + "\" value=\"" +
+            htmlEscaped(firstCharacters(field(sent, "phone"), kPhoneLength)) +
+            "\">\n<p class=\"label\">同行人数</p>\n<select name=\"companions\">\n";
         for (int n = 0; n <= 4; ++n)
             html += "<option value=\"" + std::to_string(n) + "\"" + (companions == std::to_string(n) ? " selected" : "") + ">" +
                     std::to_string(n) + "人</option>\n";

@@ -316,7 +316,8 @@ std::optional<std::string> Rewards::answerFamily(const std::string& method, cons
         // An id of the kept sequence: a dissolved family's is never given again (a store kept before
         // the sequence starts it above the families it holds).
         const auto top = db_.executeQuery("SELECT MAX(id) + 1 AS next FROM homes");
-        const auto id = nextInSequence(db_, "homes", std::max(kFirstOwnHome, top.empty() ? 0 : fieldNumber(top.front(), "next")));
+        const auto id =
+            nextInSequence(db_, "homes", std::max(kFirstOwnHome, top.empty() ? 0 : fieldNumber(top.front(), "next")));
         if (!id) return stateWith(0, "家庭账户开通失败");
         db_.executeUpdate("INSERT INTO homes (id, master, made) VALUES (?, ?, ?)", {*id, member, now_()});
         // Leaving any invitation behind: a member belongs to one family.

@@ -87,8 +87,10 @@ Json cutForLog(const Json& value, std::size_t& budget)
     }
     if (left > 0) {
         const std::string more = "…(" + std::to_string(left) + " more)";
-        if (cut.is_array()) cut.push_back(more);
-        else cut["…"] = more;
+        if (cut.is_array())
+            cut.push_back(more);
+        else
+            cut["…"] = more;
     }
     return cut;
 }
@@ -149,7 +151,8 @@ private:
         // Milliseconds a read may wait: the read timeout, and no later than the request's deadline.
         int readWait() const
         {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due_ - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(due_ - std::chrono::steady_clock::now());
             return static_cast<int>(std::max<long long>(0, std::min<long long>(left.count(), readSeconds_ * 1000)));
         }
         bool wait(short event, int milliseconds) const

@@ -493,8 +493,7 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
         if (mobile.empty()) return refusal(-1, "请输入手机号").dump();
         auto member = memberById(memberOf(given));
         auto holder = memberByMobile(mobile);
-        if (member && holder && text(*holder, "id") != text(*member, "id"))
-            return refusal(0, "该手机号已注册").dump();
+        if (member && holder && text(*holder, "id") != text(*member, "id")) return refusal(0, "该手机号已注册").dump();
         if (!takeCode(text(given, "code"), mobile)) return refusal(-1, "验证码不正确").dump();
         if (!member) return std::nullopt;  // the fixture member's phones are its fixtures'
         database.executeUpdate("UPDATE members SET mobile = ? WHERE id = ?", {mobile, (*member)["id"]});
@@ -1415,23 +1414,40 @@ namespace {
 // The calls on a member's own money, gold, orders, addresses and record: each names the member it
 // acts for, and only a member may be named.
 const std::pair<const char*, const char*> kMemberCalls[] = {
-    {"news", "get.member.balance"},       {"news", "get.member.tradrecords"},
-    {"news", "update.member.balance"},    {"news", "get.member.signlog"},
-    {"news", "get.member.signrecord"},    {"news", "set.member.signrecord"},
-    {"news", "get.member.scorelog"},      {"news", "get.member.integralrole"},
-    {"news", "set.order.create"},         {"news", "get.member.information"},
-    {"news", "set.member.information"},   {"news", "set.member.modifypwd"},
-    {"news", "set.member.changephone"},   {"news", "get.useraddress.list"},
-    {"news", "set.useraddress.add"},      {"news", "set.homeaccount.add"},
-    {"news", "update.homeaccount.add"},   {"mall", "get.onlineshop.ordersure"},
-    {"mall", "set.onlineshop.createorder"}, {"mall", "get.onlineshop.orderpay"},
-    {"mall", "get.onlineshop.alipayurl"}, {"mall", "get.onlineshop.wxpayurl"},
-    {"mall", "get.onlineshop.myorderlist"}, {"mall", "get.onlineshop.myorderdetail"},
-    {"mall", "set.onlineshop.ordercancel"}, {"mall", "set.onlineshop.confirmorder"},
-    {"mall", "set.onlineshop.orderrefund"}, {"mall", "set.onlineshop.orderdelete"},
-    {"mall", "get.onlineshop.mycoupon"},  {"mall", "get.onlineshop.myredpacket"},
-    {"mall", "set.onlineshop.coupon"},    {"mall", "set.onlineshop.mycoupon"},
-    {"mall", "get.onlineshop.myaddresslist"}, {"mall", "set.onlineshop.myaddressdetail"},
+    {"news", "get.member.balance"},
+    {"news", "get.member.tradrecords"},
+    {"news", "update.member.balance"},
+    {"news", "get.member.signlog"},
+    {"news", "get.member.signrecord"},
+    {"news", "set.member.signrecord"},
+    {"news", "get.member.scorelog"},
+    {"news", "get.member.integralrole"},
+    {"news", "set.order.create"},
+    {"news", "get.member.information"},
+    {"news", "set.member.information"},
+    {"news", "set.member.modifypwd"},
+    {"news", "set.member.changephone"},
+    {"news", "get.useraddress.list"},
+    {"news", "set.useraddress.add"},
+    {"news", "set.homeaccount.add"},
+    {"news", "update.homeaccount.add"},
+    {"mall", "get.onlineshop.ordersure"},
+    {"mall", "set.onlineshop.createorder"},
+    {"mall", "get.onlineshop.orderpay"},
+    {"mall", "get.onlineshop.alipayurl"},
+    {"mall", "get.onlineshop.wxpayurl"},
+    {"mall", "get.onlineshop.myorderlist"},
+    {"mall", "get.onlineshop.myorderdetail"},
+    {"mall", "set.onlineshop.ordercancel"},
+    {"mall", "set.onlineshop.confirmorder"},
+    {"mall", "set.onlineshop.orderrefund"},
+    {"mall", "set.onlineshop.orderdelete"},
+    {"mall", "get.onlineshop.mycoupon"},
+    {"mall", "get.onlineshop.myredpacket"},
+    {"mall", "set.onlineshop.coupon"},
+    {"mall", "set.onlineshop.mycoupon"},
+    {"mall", "get.onlineshop.myaddresslist"},
+    {"mall", "set.onlineshop.myaddressdetail"},
 };
 
 }  // namespace
@@ -1486,7 +1502,8 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
     impl_->settleAddresses(method, given, reply, changed, !scripted);
     if (!scripted) impl_->settlePictures(method, given, reply, changed, uploads);
-    if (member.empty() || impl_->knownMember(member)) impl_->rewards.settle(api, method, given, reply, changed, scripted);
+    if (member.empty() || impl_->knownMember(member))
+        impl_->rewards.settle(api, method, given, reply, changed, scripted);
     return changed ? reply.dump() : body;
 }
 

@@ -93,7 +93,9 @@ protected:
     std::string registerMember(standin::StandinState& state, const std::string& mobile)
     {
         const Json code = first(call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}}))["userid"];
-        return first(call(state, "set.member.register", {{"mobile", mobile}, {"code", code}, {"password", "pw"}}))["userid"].dump();
+        return first(call(state, "set.member.register",
+                          {{"mobile", mobile}, {"code", code}, {"password", "pw"}}))["userid"]
+            .dump();
     }
     long long gold(standin::StandinState& state, const std::string& member)
     {

@@ -101,7 +101,9 @@ protected:
     void registerMember(standin::StandinState& state, const std::string& mobile, const std::string& password)
     {
         const Json code = first(call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}}))["userid"];
-        ASSERT_EQ(first(call(state, "set.member.register", {{"mobile", mobile}, {"code", code}, {"password", password}}))["state"], 1);
+        ASSERT_EQ(first(call(state, "set.member.register",
+                             {{"mobile", mobile}, {"code", code}, {"password", password}}))["state"],
+                  1);
     }
 };
 

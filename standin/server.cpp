@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,8 +53,17 @@ constexpr std::size_t kLoggedBodyBytes = 64 * 1024;
 constexpr std::size_t kLoggedCalls = 2000;
 constexpr std::size_t kLoggedValueBytes = 1024;
 constexpr std::size_t kLoggedCallBytes = 8 * 1024;
-// The workers that serve connections: more than a few slow clients can hold at once.
-constexpr std::size_t kWorkers = 32;
+// The workers that serve connections: more than a few slow clients can hold at once (at least 32,
+// and four for each core, well past the HTTP library's own pool of about one for each core).
+std::size_t workers() { return std::max<std::size_t>(32, 4 * std::size_t{std::thread::hardware_concurrency()}); }
+
+// Whether a call's field is a password (the calls log keeps none in the clear).
+bool passwordField(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.find("pwd") != std::string::npos || name.find("password") != std::string::npos ||
+           name.find("passwd") != std::string::npos;
+}
 
 // A value as the calls log keeps it: texts past kLoggedValueBytes cut (at a character's start,
 // with their size said), and no more entries than `budget` bytes allow (those left out counted).
@@ -553,7 +563,14 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
 void StandinServer::Impl::logCall(const Json& call)
 {
     std::size_t budget = kLoggedCallBytes;
-    calls.push_back(cutForLog(call, budget));
+    Json kept = cutForLog(call, budget);
+    for (const char* part : {"params", "plain"}) {
+        if (!kept.contains(part) || !kept[part].is_object()) continue;
+        for (auto& [name, value] : kept[part].items()) {
+            if (passwordField(name)) value = "***";
+        }
+    }
+    calls.push_back(std::move(kept));
     if (calls.size() > kLoggedCalls) calls.pop_front();
 }
 
@@ -881,7 +898,7 @@ bool StandinServer::start()
     // server waits for every worker: keep it short.
     impl_->http.set_keep_alive_timeout(1);
     impl_->http.deadline = impl_->options.requestDeadline;
-    impl_->http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    impl_->http.new_task_queue = [] { return new httplib::ThreadPool(workers()); };
     // Headers and body go out as separate writes: without this, each answer on a kept-alive
     // connection waits for the client's delayed acknowledgement (some 40 ms).
     impl_->http.set_tcp_nodelay(true);

@@ -16,8 +16,8 @@
 //                  ("/web/epaper")
 //   /v1/public/yql the public weather service's forecasts (see weather.hpp)
 //   /_standin/calls            GET: the recorded calls as a JSON array (the latest 2,000, each value
-//                              cut to 1 KB and a call to some 8 KB; a refused call without its
-//                              unsigned fields); DELETE: forget them
+//                              cut to 1 KB and a call to some 8 KB, passwords as "***"; a refused
+//                              call without its unsigned fields); DELETE: forget them
 //   /_standin/sms?mobile=M     GET: {"code": ...}, the latest SMS code sent to M while it answers
 //                              its request (404 when none)
 //   /_standin/script?api=A&Method=M   POST a JSON body: the answer to that call from now on
@@ -28,8 +28,9 @@
 // A call's fields are taken from the query and from a form body alike (a body of up to 16 MB; a
 // larger one is answered 413 with a JSON refusal). A request must arrive whole within
 // Options::requestDeadline of its first byte (else its connection is closed), and the connections
-// are served by 32 workers, so a few clients that send slowly hold no call up. A Sign that does not
-// match is answered with status 403 and {"error": ...}; a Params that cannot be read with 400.
+// are served by at least 32 workers (four for each core), so a few clients that send slowly hold
+// no call up. A Sign that does not match is answered with status 403 and {"error": ...}; a Params
+// that cannot be read with 400.
 // An accepted call is answered by a one-off answer, else a scripted answer, else the state's own
 // answer (a member's login, see state.hpp), else, for a keyword search, the fixtures' rows that hold
 // its words (see search.hpp), else its fixture (picked by call name and parameters, see

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -54,13 +55,18 @@ public:
         stop();
         if (socket_ >= 0) ::close(socket_);
     }
-    void stop()
+    // Stops sending; stop() also waits for the client's last look at the connection.
+    void end()
     {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
+    }
+    void stop()
+    {
+        end();
         if (thread_.joinable()) thread_.join();
     }
     int sent() const { return sent_; }
@@ -102,23 +108,29 @@ protected:
     double deadline = 10;
 };
 
-// Before: every call was kept whole, refused ones too; 30 calls of a megabyte each made the log
-// answer tens of megabytes, written out under the server's lock.
+// Before: every call was kept whole, refused ones too; 30 large calls made the log answer many
+// megabytes, written out under the server's lock, with the passwords members sent in the clear.
 TEST_F(StandinBoundedWorkTest, TheCallsLogKeepsLargeCallsCut)
 {
-    const std::string big(1024 * 1024, 'x');
+    const std::string big(256 * 1024, 'x');
     for (int i = 0; i < 15; ++i) {
         post("get.news.list", {{"mobilecolumnid", "8"}, {"note", big}}, "&plainnote=" + big);
         post("get.news.list", {{"mobilecolumnid", "8"}}, "&plainnote=" + big, false);
     }
+    post("set.member.login", {{"username", "13812345678"}, {"password", "secret-9731"}}, "&newpwd=plain-secret");
     HttpRequest request;
     request.method = "GET";
     request.url = server->address() + "_standin/calls";
     const HttpResult log = send(request);
     ASSERT_TRUE(log.response);
-    EXPECT_LT(log.response->body.size(), 1024u * 1024);
-    const auto calls = server->calls();
-    ASSERT_EQ(calls.size(), 30u);
+    EXPECT_LT(log.response->body.size(), 512u * 1024);
+    EXPECT_EQ(log.response->body.find("secret-9731"), std::string::npos);
+    EXPECT_EQ(log.response->body.find("plain-secret"), std::string::npos);
+    auto calls = server->calls();
+    ASSERT_EQ(calls.size(), 31u);
+    EXPECT_EQ(calls.back()["params"]["password"], "***");
+    EXPECT_EQ(calls.back()["params"]["username"], "13812345678");
+    calls.pop_back();
     for (const auto& call : calls) {
         if (call["accepted"] == true) {
             EXPECT_EQ(call["params"]["mobilecolumnid"], "8");
@@ -129,12 +141,20 @@ TEST_F(StandinBoundedWorkTest, TheCallsLogKeepsLargeCallsCut)
     }
 }
 
-// Before: the eight workers were all the connections the stand-in served; eight clients trickling
-// a byte every 2 s held them, and an honest call waited for as long as they went on.
+// The connections the HTTP library serves at once by itself: one for each core but one, at least 8.
+std::size_t libraryWorkers()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::max(8u, cores > 0 ? cores - 1 : 0u);
+}
+
+// Before: the library's own workers were all the connections the stand-in served; as many clients
+// trickling a byte every second held them, and an honest call waited for as long as they went on.
 TEST_F(StandinBoundedWorkTest, ClientsTricklingTheirRequestsHoldNoHonestCallUp)
 {
     std::vector<std::unique_ptr<Trickler>> slow;
-    for (int i = 0; i < 8; ++i) slow.push_back(std::make_unique<Trickler>(server->port(), std::chrono::seconds(2)));
+    for (std::size_t i = 0; i < libraryWorkers(); ++i)
+        slow.push_back(std::make_unique<Trickler>(server->port(), std::chrono::seconds(1)));
     for (const auto& client : slow) ASSERT_TRUE(client->connected());
     // Each has begun its request.
     for (const auto& client : slow) {
@@ -149,7 +169,7 @@ TEST_F(StandinBoundedWorkTest, ClientsTricklingTheirRequestsHoldNoHonestCallUp)
     ASSERT_TRUE(honest.response);
     EXPECT_EQ(honest.response->status, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));
-    for (auto& client : slow) client->stop();
+    for (auto& client : slow) client->end();
 }
 
 class StandinRequestDeadlineTest : public StandinBoundedWorkTest {

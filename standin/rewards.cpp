@@ -182,7 +182,7 @@ Json Rewards::signMonth(const std::string& member)
     const std::string caption = std::to_string(year) + "年" + std::to_string(month) + "月";
     // A fixture member's days before today are the fixtures' month, when it is this one.
     std::vector<bool> fixtureDays(32, false);
-    if (!own_(member)) {
+    if (!member.empty() && !own_(member)) {
         auto fixed = fixture_("news", "get.member.signlog", Json{{"userid", member}});
         Json copy = fixed ? *fixed : Json();
         if (const Json* record = firstOf(copy); record && fieldText(*record, "dayandyear") == caption) {
@@ -212,7 +212,7 @@ Json Rewards::signMonth(const std::string& member)
     return Json{{"daylist", std::move(days)},
                 {"dayandyear", caption},
                 {"homescore", std::to_string(family ? gold(*family) : 0)},
-                {"userscore", std::to_string(gold(memberAccount(member)))},
+                {"userscore", std::to_string(member.empty() ? 0 : gold(memberAccount(member)))},
                 {"todaysigned", signedOn(member, day) ? 1 : 0}};
 }
 
@@ -479,7 +479,8 @@ std::optional<std::string> Rewards::answer(const std::string& api, const std::st
             return oneRecord(Json{{"state", 0}, {"SignInScore", "0"}, {"msg", kSignedAlready}});
         return std::nullopt;
     }
-    if (method == "get.member.signlog" && !member.empty()) return oneRecord(signMonth(member));
+    // A guest's month (no member named) has no sign-in and no gold.
+    if (method == "get.member.signlog") return oneRecord(signMonth(member));
     if (method == "get.member.signrecord" && !member.empty()) {
         const bool done = signedOn(member, today());
         return oneRecord(Json{{"userid", member},

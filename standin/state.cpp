@@ -162,6 +162,8 @@ struct StandinState::Impl {
     // Whether the call is one of those on a member's own money, gold, orders, addresses or record
     // that name a member who is not one (they are refused and change nothing).
     bool namesNoMember(const std::string& api, const std::string& method, const Json& given);
+    // What a call that names no member at all (a guest's screen) reads; none: it is refused.
+    std::optional<std::string> answerGuest(const std::string& api, const std::string& method, const Json& given);
     // Whether the fixtures answer for a member with this phone.
     bool fixturePhone(const std::string& mobile);
     // A new code for the phone's request (replacing its earlier one); none when the store refuses.
@@ -1452,6 +1454,29 @@ const std::pair<const char*, const char*> kMemberCalls[] = {
 
 }  // namespace
 
+std::optional<std::string> StandinState::Impl::answerGuest(const std::string& api, const std::string& method,
+                                                           const Json& given)
+{
+    // A guest's screens ask with no member at all; they read what a member with nothing of its own
+    // would: empty lists and records, a month with no sign-in, the rules with nothing done.
+    // Anything else (a write, an order's terms or payment) is refused.
+    static const std::set<std::string> refused = {"get.onlineshop.ordersure", "get.onlineshop.orderpay",
+                                                  "get.onlineshop.alipayurl", "get.onlineshop.wxpayurl"};
+    if (!memberOf(given).empty() || method.rfind("get.", 0) != 0 || refused.count(method) > 0) return std::nullopt;
+    if (method == "get.member.signlog") return rewards.answer(api, method, given);
+    auto answer = fixture(api, method, given);
+    if (!answer || !answer->is_object() || !answer->contains("data")) return std::nullopt;
+    if (method == "get.member.integralrole") {
+        for (auto& rule : (*answer)["data"]) {
+            if (rule.is_object()) rule["Count"] = 0;
+        }
+        return answer->dump();
+    }
+    (*answer)["data"] = Json::array();
+    if (answer->contains("total")) (*answer)["total"] = 0;
+    return answer->dump();
+}
+
 bool StandinState::Impl::namesNoMember(const std::string& api, const std::string& method, const Json& given)
 {
     // A member looked up by phone (a family invitation) is found or not by the phone.
@@ -1465,6 +1490,7 @@ std::optional<std::string> StandinState::answer(const std::string& api, const st
 {
     impl_->orders.completeRefunds();
     if (impl_->namesNoMember(api, method, given)) {
+        if (auto guest = impl_->answerGuest(api, method, given)) return guest;
         Json refused = refusal(0, "用户不存在");
         refused["verification"] = 0;
         refused["msg"] = "用户不存在";

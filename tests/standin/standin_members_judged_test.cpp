@@ -151,6 +151,36 @@ TEST_F(StandinMembersJudgedTest, AnIdNoMemberHasIsRefusedByMoneyAndOrderCalls)
     }
 }
 
+// Before: a guest's screens, which name no member, read the fixture member's gold, sign-ins,
+// coupons, red packets, addresses and questionnaire.
+TEST_F(StandinMembersJudgedTest, AGuestReadsNothingOfAnyMember)
+{
+    const Json nobody = {{"userid", ""}, {"usestate", "1"}, {"pageindex", "1"}, {"pagesize", "10"}};
+    for (const auto& [api, method] : {std::pair{"mall", "get.onlineshop.mycoupon"},
+                                      {"mall", "get.onlineshop.myredpacket"},
+                                      {"mall", "get.onlineshop.myaddresslist"},
+                                      {"news", "get.member.information"},
+                                      {"news", "get.member.scorelog"},
+                                      {"news", "get.useraddress.list"}}) {
+        SCOPED_TRACE(method);
+        const Json answer = call(method, nobody, api);
+        ASSERT_TRUE(answer.contains("data"));
+        EXPECT_EQ(answer["data"], Json::array());
+    }
+    // The rules of gold are everyone's; a guest has done none of them.
+    const Json rules = call("get.member.integralrole", nobody);
+    ASSERT_FALSE(rules["data"].empty());
+    for (const auto& rule : rules["data"]) EXPECT_EQ(rule["Count"], 0) << rule.dump();
+    // This month, with no day signed and no gold.
+    const Json month = first(call("get.member.signlog", nobody));
+    EXPECT_EQ(month["userscore"], "0");
+    EXPECT_EQ(month["homescore"], "0");
+    ASSERT_FALSE(month["daylist"].empty());
+    for (const auto& day : month["daylist"]) EXPECT_EQ(day["issign"], 0);
+    // A guest writes nothing.
+    EXPECT_EQ(message(call("set.order.create", {{"userid", ""}, {"products", "[]"}})), "用户不存在");
+}
+
 // Before: a family's id was the highest kept plus one, so a dissolved family's went to the next,
 // and a member of a family read "isHomeAccountMaster" "0" where the app keeps "2".
 TEST_F(StandinMembersJudgedTest, AFamilysIdIsNeverGivenAgainAndItsMembersSaySo)

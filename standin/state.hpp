@@ -17,7 +17,9 @@
 //   are answered by their fixtures as they always were.
 // - who a call names: a member is an id the state or the fixtures gave, written exactly as given
 //   ("60001", not "060001", "60001.0" or " 60001"); the calls on money, gold, orders, addresses and
-//   a member's own record refuse any other ("用户不存在") and change nothing.
+//   a member's own record refuse any other ("用户不存在") and change nothing; one that names no
+//   member at all (a guest's screen) reads what a member with nothing would (empty lists, the gold
+//   rules with nothing done, a month with no sign-in), and writes nothing.
 // - each member's own: what the fixtures say of "the member" is the fixture member's (13812345678),
 //   so a member the state made starts empty: its identity not verified, and no addresses, orders,
 //   subscriptions, favourites, notices, likes or comments of someone else's; the flags of the

@@ -93,7 +93,7 @@ TEST_F(StandinEndToEndTest, ChannelsAndAFirstPageLoadAndAreKeptForOfflineUse)
 
 TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)
 {
-    RQUser::saveUserInfo({{"userid", "7"}});
+    RQUser::saveUserInfo({{"userid", "10086"}});
     std::optional<std::string> code, score;
     bool codeDone = false, signedIn = false;
     RQUser::getSMSCode({{"mobile", "13800000000"}, {"type", "0"}}, [&](std::optional<std::string> c) {

@@ -124,7 +124,7 @@ protected:
         const Json made =
             first(call("set.member.register", {{"mobile", mobile}, {"code", smsCode(mobile)}, {"password", password}}));
         EXPECT_EQ(made["state"], 1);
-        return made["userid"].dump();
+        return made.value("userid", Json()).dump();
     }
 
     std::unique_ptr<standin::StandinServer> server;

@@ -108,7 +108,8 @@ TEST_F(StandinMembersJudgedTest, AnIdNoMemberHasIsRefusedByMoneyAndOrderCalls)
     ASSERT_EQ(registerMember("13700007010"), "60001");
     const std::string shoes = "[{'productid':'48308','skuid':'0','quetity':'1'}]";
     const Json tea = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", ""}}});
-    const auto fixtureGold = first(call("get.member.information", {{"userid", kFixtureMember}}))["priceNum"];
+    const auto fixtureGold =
+        first(call("get.member.information", {{"userid", kFixtureMember}})).value("priceNum", Json());
     const auto fixtureTerms =
         first(call("get.onlineshop.ordersure", {{"userid", kFixtureMember}, {"products", tea.dump()}}, "mall"));
     ASSERT_FALSE(fixtureTerms.value("coupondata", Json::array()).empty());
@@ -125,18 +126,19 @@ TEST_F(StandinMembersJudgedTest, AnIdNoMemberHasIsRefusedByMoneyAndOrderCalls)
         const Json order = first(
             call("set.onlineshop.createorder",
                  {{"userid", id}, {"products", tea.dump()}, {"ucid", fixtureTerms["coupondata"][0]["ucid"]}}, "mall"));
-        EXPECT_NE(order["state"], 1);
+        EXPECT_NE(order.value("state", Json()), 1);
         EXPECT_FALSE(order.contains("orderid"));
     }
     // The fixture member still has its gold and its coupon.
-    EXPECT_EQ(first(call("get.member.information", {{"userid", kFixtureMember}}))["priceNum"], fixtureGold);
-    EXPECT_EQ(first(call("get.onlineshop.ordersure", {{"userid", kFixtureMember}, {"products", tea.dump()}},
-                         "mall"))["coupondata"],
+    EXPECT_EQ(first(call("get.member.information", {{"userid", kFixtureMember}})).value("priceNum", Json()),
+              fixtureGold);
+    EXPECT_EQ(first(call("get.onlineshop.ordersure", {{"userid", kFixtureMember}, {"products", tea.dump()}}, "mall"))
+                  .value("coupondata", Json()),
               fixtureTerms["coupondata"]);
 
     const std::string number =
-        first(call("set.onlineshop.createorder", {{"userid", "60001"}, {"products", tea.dump()}, {"ucid", ""}},
-                   "mall"))["orderid"];
+        first(call("set.onlineshop.createorder", {{"userid", "60001"}, {"products", tea.dump()}, {"ucid", ""}}, "mall"))
+            .value("orderid", std::string());
     ASSERT_FALSE(number.empty());
     std::string lower = number;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -145,7 +147,7 @@ TEST_F(StandinMembersJudgedTest, AnIdNoMemberHasIsRefusedByMoneyAndOrderCalls)
         for (const char* method : {"get.onlineshop.alipayurl", "get.onlineshop.wxpayurl"}) {
             const Json pay =
                 first(call(method, {{"userid", "60001"}, {"ordersid", unknown}, {"total_fee", "88.00"}}, "mall"));
-            EXPECT_EQ(pay["msg"], "订单不存在");
+            EXPECT_EQ(pay.value("msg", Json()), "订单不存在");
             EXPECT_FALSE(pay.contains("total_fee"));
         }
     }

@@ -37,6 +37,27 @@ long long numberOf(const Json& value)
     return 0;
 }
 
+// What the sign-up form's fields take (their "maxlength"), in characters.
+constexpr std::size_t kNameLength = 20;
+constexpr std::size_t kPhoneLength = 11;
+
+// The characters of UTF-8 text (its bytes that start one).
+std::size_t characters(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The first `count` characters of UTF-8 text.
+std::string firstCharacters(const std::string& text, std::size_t count)
+{
+    std::size_t end = 0;
+    for (std::size_t seen = 0; end < text.size(); ++end) {
+        if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == count) break;
+    }
+    return text.substr(0, end);
+}
+
 bool allDigits(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
@@ -383,7 +404,9 @@ struct ActivityPages::Impl {
             const std::string companions = field(sent, "companions").empty() ? "0" : field(sent, "companions");
             if (name.empty()) {
                 html += message("请填写姓名。", false);
-            } else if (phone.size() != 11 || !allDigits(phone)) {
+            } else if (characters(name) > kNameLength) {
+                html += message("姓名不能超过" + std::to_string(kNameLength) + "个字。", false);
+            } else if (phone.size() != kPhoneLength || !allDigits(phone)) {
                 html += message("请填写11位手机号。", false);
             } else if (!allDigits(companions) || companions.size() > 2 || std::stoi(companions) > 10) {
                 html += message("同行人数请填0到10。", false);
@@ -398,12 +421,18 @@ struct ActivityPages::Impl {
             }
         }
         const std::string companions = field(sent, "companions").empty() ? "0" : field(sent, "companions");
-        html += "<form method=\"post\" action=\"\">\n"
-                "<p class=\"label\">姓名</p>\n<input type=\"text\" name=\"name\" placeholder=\"请输入姓名\" maxlength=\"20\" value=\"" +
-                htmlEscaped(field(sent, "name")) +
-                "\">\n"
-                "<p class=\"label\">手机号</p>\n<input type=\"tel\" name=\"phone\" placeholder=\"请输入11位手机号\" maxlength=\"11\" value=\"" +
-                htmlEscaped(field(sent, "phone")) + "\">\n<p class=\"label\">同行人数</p>\n<select name=\"companions\">\n";
+        // The form keeps what was typed, no more of it than its fields take.
+        html +=
+            "<form method=\"post\" action=\"\">\n"
+            "<p class=\"label\">姓名</p>\n<input type=\"text\" name=\"name\" placeholder=\"请输入姓名\" maxlength=\"" +
+            std::to_string(kNameLength) + "\" value=\"" +
+            htmlEscaped(firstCharacters(field(sent, "name"), kNameLength)) +
+            "\">\n"
+            "<p class=\"label\">手机号</p>\n<input type=\"tel\" name=\"phone\" placeholder=\"请输入11位手机号\" "
+            "maxlength=\"" +
+            std::to_string(kPhoneLength) + "\" value=\"" +
+            htmlEscaped(firstCharacters(field(sent, "phone"), kPhoneLength)) +
+            "\">\n<p class=\"label\">同行人数</p>\n<select name=\"companions\">\n";
         for (int n = 0; n <= 4; ++n)
             html += "<option value=\"" + std::to_string(n) + "\"" + (companions == std::to_string(n) ? " selected" : "") + ">" +
                     std::to_string(n) + "人</option>\n";

@@ -41,6 +41,15 @@ long long leadingNumber(const Json& record, const char* name)
     return negative ? -parsed : parsed;
 }
 
+std::string callMember(const Json& given)
+{
+    for (const char* name : {"userid", "UserID", "userId", "uid", "memberid"}) {
+        std::string value = fieldText(given, name);
+        if (!value.empty()) return value;
+    }
+    return {};
+}
+
 std::optional<long long> fieldCents(const Json& record, const char* name)
 {
     if (!record.is_object()) return std::nullopt;

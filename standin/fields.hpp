@@ -17,6 +17,10 @@ long long fieldInteger(const Json& record, const char* name);
 // The leading whole number of a field ("35.50" is 35, "+5金币" is 5, "-3" is -3); 0 when it has
 // none.
 long long leadingNumber(const Json& record, const char* name);
+// The member a call names: the first non-empty of its fields "userid", "UserID", "userId", "uid"
+// and "memberid", as text exactly as it came (not trimmed or read as a number, so that " 60001"
+// or "60001.0" name no member); empty when it names none.
+std::string callMember(const Json& given);
 // An amount in yuan ("35.50", 35.5) in cents; none for a field that is absent or no amount.
 std::optional<long long> fieldCents(const Json& record, const char* name);
 

@@ -1,15 +1,17 @@
 // nearwell-standin: the stand-in newspaper and mall API on loopback.
 //
 //   nearwell-standin [--port N] [--push-port N] [--data FOLDER] [--state FILE] [--now SECONDS]
-//                    [--time-zone ZONE]
+//                    [--time-zone ZONE] [--sms-code DIGITS]
 //
 // Prints its address ("http://127.0.0.1:PORT/") as the first line, the push socket's address as
 // the second ("push 127.0.0.1:PORT"), and serves until it gets SIGINT or SIGTERM. The request key
 // comes from NEARWELL_REQUEST_KEY. With --state, what members do (registrations, comments, orders...)
 // is kept in that SQLite file (made when missing) and found again by the next start; without it, in
-// memory. The SMS codes it sends are printed on stderr. Its clock is the machine's, in the machine's
-// time zone; --now starts it at that moment (seconds since 1970, moving on from there) and
-// --time-zone writes its times in that zone ("Asia/Shanghai"), for a run that fixes its date.
+// memory. Each SMS code it sends is random, printed on stderr with its phone and answered at
+// "/_standin/sms?mobile=PHONE"; --sms-code makes every code that one (for a script that types
+// it). Its clock is the machine's, in the machine's time zone; --now starts it at that moment
+// (seconds since 1970, moving on from there) and --time-zone writes its times in that zone
+// ("Asia/Shanghai"), for a run that fixes its date.
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -33,7 +35,7 @@ bool parsePort(const char* text, std::uint16_t& port)
 int usage()
 {
     std::cerr << "usage: nearwell-standin [--port N] [--push-port N] [--data FOLDER] [--state FILE] [--now SECONDS]"
-                 " [--time-zone ZONE]\n";
+                 " [--time-zone ZONE] [--sms-code DIGITS]\n";
     return 2;
 }
 
@@ -60,6 +62,11 @@ int main(int argc, char** argv)
             options.clockStart = start;
         } else if (arg == "--time-zone" && hasValue) {
             options.timeZone = argv[++i];
+        } else if (arg == "--sms-code" && hasValue) {
+            const std::string code = argv[++i];
+            if (code.empty() || code.size() > 10 || code.find_first_not_of("0123456789") != std::string::npos)
+                return usage();
+            options.smsCode = code;
         } else {
             return usage();
         }

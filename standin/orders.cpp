@@ -86,7 +86,7 @@ std::string numberIn(const std::string& method, const Json& given)
     return first.empty() ? fieldText(given, bySid ? "orderid" : "ordersid") : first;
 }
 
-std::string memberIn(const Json& given) { return fieldText(given, "userid"); }
+std::string memberIn(const Json& given) { return callMember(given); }
 
 // Whether an order is closed, so that its member may delete it: received or done (4, 5),
 // cancelled (-1, -2) or refunded (the mall's -6, the older mall's -4). The states the lists
@@ -919,8 +919,19 @@ void Orders::settle(const std::string& method, const Json& given, Json& reply, b
     }
     // The payment kits' parameters ask for the order's own amount.
     if (method == "get.onlineshop.alipayurl" || method == "get.onlineshop.wxpayurl") {
-        auto order = kept(fieldText(given, "ordersid"));
+        const std::string number = fieldText(given, "ordersid");
+        auto order = kept(number);
         Json* first = firstRecord(reply);
+        // A number the stand-in never gave is the fixture member's order of the fixtures, or none.
+        const auto fixed = order || member.empty() || own_(member)
+                               ? std::nullopt
+                               : fixture_("mall", "get.onlineshop.myorderdetail", Json{{"ordersid", number}});
+        const Json* known = fixed ? firstRecord(*fixed) : nullptr;
+        if (!order && (!known || number.empty() || fieldText(*known, "ordersid") != number)) {
+            reply = stateReply(0, kOrderUnknown);
+            changed = true;
+            return;
+        }
         if (!order || !first || !first->contains("total_fee")) return;
         // Another's order is not one to pay.
         if (order->member != member) {

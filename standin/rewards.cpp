@@ -41,14 +41,7 @@ std::string oneRecord(Json record) { return recordReply(std::move(record)).dump(
 
 std::string stateWith(int state, const std::string& message) { return stateReply(state, message).dump(); }
 
-std::string memberIn(const Json& given)
-{
-    for (const char* name : {"userid", "UserID", "userId", "uid"}) {
-        std::string value = fieldText(given, name);
-        if (!value.empty()) return value;
-    }
-    return {};
-}
+std::string memberIn(const Json& given) { return callMember(given); }
 
 bool firstPageAsked(const Json& given)
 {
@@ -195,7 +188,7 @@ Json Rewards::signMonth(const std::string& member)
     const std::string caption = std::to_string(year) + "年" + std::to_string(month) + "月";
     // A fixture member's days before today are the fixtures' month, when it is this one.
     std::vector<bool> fixtureDays(32, false);
-    if (!own_(member)) {
+    if (!member.empty() && !own_(member)) {
         auto fixed = fixture_("news", "get.member.signlog", Json{{"userid", member}});
         Json copy = fixed ? *fixed : Json();
         if (const Json* record = firstOf(copy); record && fieldText(*record, "dayandyear") == caption) {
@@ -225,7 +218,7 @@ Json Rewards::signMonth(const std::string& member)
     return Json{{"daylist", std::move(days)},
                 {"dayandyear", caption},
                 {"homescore", std::to_string(family ? gold(*family) : 0)},
-                {"userscore", std::to_string(gold(memberAccount(member)))},
+                {"userscore", std::to_string(member.empty() ? 0 : gold(memberAccount(member)))},
                 {"todaysigned", signedOn(member, day) ? 1 : 0}};
 }
 
@@ -326,16 +319,18 @@ std::optional<std::string> Rewards::answerFamily(const std::string& method, cons
         if (!own) return std::nullopt;
         if (auto home = homeOf(member))
             return oneRecord(Json{{"state", 0}, {"recode", fieldText(*home, "home")}, {"msg", "您已拥有家庭账户"}});
-        const long long id = [this] {
-            auto rows = db_.executeQuery("SELECT MAX(id) AS top FROM homes");
-            return rows.empty() || !rows.front().contains("top") ? kFirstOwnHome : fieldNumber(rows.front(), "top") + 1;
-        }();
-        db_.executeUpdate("INSERT INTO homes (id, master, made) VALUES (?, ?, ?)", {id, member, now_()});
+        // An id of the kept sequence: a dissolved family's is never given again (a store kept before
+        // the sequence starts it above the families it holds).
+        const auto top = db_.executeQuery("SELECT MAX(id) + 1 AS next FROM homes");
+        const auto id =
+            nextInSequence(db_, "homes", std::max(kFirstOwnHome, top.empty() ? 0 : fieldNumber(top.front(), "next")));
+        if (!id) return stateWith(0, "家庭账户开通失败");
+        db_.executeUpdate("INSERT INTO homes (id, master, made) VALUES (?, ?, ?)", {*id, member, now_()});
         // Leaving any invitation behind: a member belongs to one family.
         db_.executeUpdate("DELETE FROM relations WHERE member = ?", {member});
         db_.executeUpdate("INSERT INTO relations (member, home, role, state, added) VALUES (?, ?, ?, 1, ?)",
-                          {member, id, fieldText(given, "roleid") == "-1" ? "爸爸" : "妈妈", now_()});
-        return oneRecord(Json{{"state", 1}, {"recode", std::to_string(id)}, {"msg", "家庭账户开通成功"}});
+                          {member, *id, fieldText(given, "roleid") == "-1" ? "爸爸" : "妈妈", now_()});
+        return oneRecord(Json{{"state", 1}, {"recode", std::to_string(*id)}, {"msg", "家庭账户开通成功"}});
     }
     if (method == "get.homerelation.list") {
         if (!ownHome) return std::nullopt;
@@ -510,7 +505,8 @@ std::optional<std::string> Rewards::answer(const std::string& api, const std::st
             return oneRecord(Json{{"state", 0}, {"SignInScore", "0"}, {"msg", kSignedAlready}});
         return std::nullopt;
     }
-    if (method == "get.member.signlog" && !member.empty()) return oneRecord(signMonth(member));
+    // A guest's month (no member named) has no sign-in and no gold.
+    if (method == "get.member.signlog") return oneRecord(signMonth(member));
     if (method == "get.member.signrecord" && !member.empty()) {
         const bool done = signedOn(member, today());
         return oneRecord(Json{{"userid", member},
@@ -618,7 +614,8 @@ void Rewards::settleGold(const std::string& method, const Json& given, Json& rep
                 record["createhomeid"] = master ? id : "0";
                 record["homeid"] = home && !master ? id : "0";
                 record["isMemberOfHomeAccount"] = home ? "1" : "0";
-                record["isHomeAccountMaster"] = master ? "1" : "0";
+                // The family role as the app keeps it: 1 the master, 2 a member, 0 none.
+                record["isHomeAccountMaster"] = master ? "1" : home ? "2" : "0";
                 record["HomeGold"] = std::to_string(home ? gold("home/" + id) : 0);
             }
             changed = true;

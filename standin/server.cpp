@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "api/config/api_config.hpp"
 #include "platform/core/text.hpp"
@@ -40,6 +49,188 @@ constexpr std::size_t kMaxBodyBytes = 16 * 1024 * 1024;
 // body, and a multipart body with its files, is kept by its size alone).
 constexpr std::size_t kLoggedRequests = 2000;
 constexpr std::size_t kLoggedBodyBytes = 64 * 1024;
+// What the calls log keeps: the latest calls, each value of a call cut to kLoggedValueBytes and a
+// call to about kLoggedCallBytes in all.
+constexpr std::size_t kLoggedCalls = 2000;
+constexpr std::size_t kLoggedValueBytes = 1024;
+constexpr std::size_t kLoggedCallBytes = 8 * 1024;
+// The workers that serve connections: more than a few slow clients can hold at once (at least 32,
+// and four for each core, well past the HTTP library's own pool of about one for each core).
+std::size_t workers() { return std::max<std::size_t>(32, 4 * std::size_t{std::thread::hardware_concurrency()}); }
+
+// Whether a call's field is a password (the calls log keeps none in the clear).
+bool passwordField(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name.find("pwd") != std::string::npos || name.find("password") != std::string::npos ||
+           name.find("passwd") != std::string::npos;
+}
+
+// A value as the calls log keeps it: texts past kLoggedValueBytes cut (at a character's start,
+// with their size said), and no more entries than `budget` bytes allow (those left out counted).
+Json cutForLog(const Json& value, std::size_t& budget)
+{
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        if (text.size() <= kLoggedValueBytes && text.size() <= budget) {
+            budget -= text.size();
+            return value;
+        }
+        std::size_t keep = std::min(kLoggedValueBytes, budget);
+        while (keep > 0 && keep < text.size() && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+        budget -= keep;
+        return text.substr(0, keep) + "…(" + std::to_string(text.size()) + " bytes)";
+    }
+    if (!value.is_structured()) {
+        budget -= std::min<std::size_t>(budget, 8);
+        return value;
+    }
+    Json cut = value.is_array() ? Json::array() : Json::object();
+    std::size_t left = value.size();
+    for (auto it = value.begin(); it != value.end() && budget > 0; ++it, --left) {
+        budget -= std::min<std::size_t>(budget, 8);
+        if (value.is_array()) {
+            cut.push_back(cutForLog(*it, budget));
+        } else {
+            budget -= std::min(budget, it.key().size());
+            cut[it.key().substr(0, kLoggedValueBytes)] = cutForLog(it.value(), budget);
+        }
+    }
+    if (left > 0) {
+        const std::string more = "…(" + std::to_string(left) + " more)";
+        if (cut.is_array())
+            cut.push_back(more);
+        else
+            cut["…"] = more;
+    }
+    return cut;
+}
+
+// The HTTP library's server with two bounds on the connections it serves: a request must arrive
+// whole (its head and its body) within `deadline` seconds of its first byte, so a client that
+// trickles it holds a worker no longer than that; and a connection reads at most the server's read
+// timeout at a time, waits for its next request at most the keep-alive timeout.
+class BoundedServer : public httplib::Server {
+public:
+    double deadline = 10;
+
+private:
+    // A connection's socket, read through a small buffer, with the deadline of the request being
+    // read.
+    class Connection : public httplib::Stream {
+    public:
+        Connection(int socket, time_t readSeconds, time_t writeSeconds)
+            : socket_(socket), readSeconds_(readSeconds), writeSeconds_(writeSeconds)
+        {}
+        void startRequest(double seconds)
+        {
+            due_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(seconds));
+        }
+        bool is_readable() const override { return start_ < end_ || wait(POLLIN, readWait()); }
+        bool is_writable() const override { return wait(POLLOUT, writeSeconds_ * 1000); }
+        ssize_t read(char* ptr, size_t size) override
+        {
+            if (start_ == end_) {
+                if (!wait(POLLIN, readWait())) return -1;
+                const ssize_t got = ::recv(socket_, buffer_, sizeof buffer_, 0);
+                if (got <= 0) return got;
+                start_ = 0;
+                end_ = static_cast<std::size_t>(got);
+            }
+            const std::size_t taken = std::min(size, end_ - start_);
+            std::memcpy(ptr, buffer_ + start_, taken);
+            start_ += taken;
+            return static_cast<ssize_t>(taken);
+        }
+        ssize_t write(const char* ptr, size_t size) override
+        {
+            if (!is_writable()) return -1;
+            return ::send(socket_, ptr, size, MSG_NOSIGNAL);
+        }
+        void get_remote_ip_and_port(std::string& ip, int& port) const override { address(true, ip, port); }
+        void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
+        socket_t socket() const override { return socket_; }
+
+    private:
+        int socket_;
+        time_t readSeconds_, writeSeconds_;
+        std::chrono::steady_clock::time_point due_ = std::chrono::steady_clock::time_point::max();
+        char buffer_[4096];
+        std::size_t start_ = 0, end_ = 0;
+
+        // Milliseconds a read may wait: the read timeout, and no later than the request's deadline.
+        int readWait() const
+        {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(due_ - std::chrono::steady_clock::now());
+            return static_cast<int>(std::max<long long>(0, std::min<long long>(left.count(), readSeconds_ * 1000)));
+        }
+        bool wait(short event, int milliseconds) const
+        {
+            if (milliseconds <= 0) return false;
+            pollfd one{socket_, event, 0};
+            int ready = 0;
+            do {
+                ready = ::poll(&one, 1, milliseconds);
+            } while (ready < 0 && errno == EINTR);
+            return ready > 0 && (one.revents & (event | POLLHUP | POLLERR)) != 0;
+        }
+        void address(bool remote, std::string& ip, int& port) const
+        {
+            sockaddr_storage storage{};
+            socklen_t length = sizeof storage;
+            auto* any = reinterpret_cast<sockaddr*>(&storage);
+            if ((remote ? ::getpeername(socket_, any, &length) : ::getsockname(socket_, any, &length)) != 0) return;
+            char text[INET6_ADDRSTRLEN] = {};
+            if (storage.ss_family == AF_INET) {
+                const auto* in = reinterpret_cast<sockaddr_in*>(&storage);
+                ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+                port = ntohs(in->sin_port);
+            } else if (storage.ss_family == AF_INET6) {
+                const auto* in = reinterpret_cast<sockaddr_in6*>(&storage);
+                ::inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text);
+                port = ntohs(in->sin6_port);
+            }
+            ip = text;
+        }
+    };
+
+    // The library's connection loop, over a Connection: up to the keep-alive count of requests, the
+    // first within the read timeout, each next within the keep-alive timeout, each read whole
+    // within the deadline.
+    bool process_and_close_socket(socket_t socket) override
+    {
+        const int on = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        Connection connection(socket, read_timeout_sec_, write_timeout_sec_);
+        bool served = false;
+        for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+            const time_t wait = left == keep_alive_max_count_ ? read_timeout_sec_ : keep_alive_timeout_sec_;
+            if (!nextRequestArrives(socket, wait)) break;
+            connection.startRequest(deadline);
+            bool closed = false;
+            served = process_request(connection, left == 1, closed, nullptr);
+            if (!served || closed) break;
+        }
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+        return served;
+    }
+
+    // Whether a request's first bytes come within `seconds` (false once the server stops).
+    bool nextRequestArrives(socket_t socket, time_t seconds) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (svr_sock_ != INVALID_SOCKET && std::chrono::steady_clock::now() < until) {
+            pollfd one{socket, POLLIN, 0};
+            const int ready = ::poll(&one, 1, 50);
+            if (ready > 0) return true;
+            if (ready < 0 && errno != EINTR) return false;
+        }
+        return false;
+    }
+};
 
 // The file under `folder` that a web path names: a folder's "index.html", with or without the
 // closing "/" (so "/web/mall?isapp=1" finds "web/mall/index.html"). None for a path that leaves
@@ -219,13 +410,15 @@ std::string forumSettingFromEnvironment(const char* variable)
 
 struct StandinServer::Impl {
     Options options;
-    httplib::Server http;
+    BoundedServer http;
     PushServer pushServer;
     std::thread thread;
     std::atomic<bool> listenEnded{false};
     std::uint16_t port = 0;
     mutable std::mutex mutex;
-    std::vector<Json> calls;
+    std::deque<Json> calls;
+    // Keeps a call in the log: its values cut, the oldest going past kLoggedCalls.
+    void logCall(const Json& call);
     std::deque<Json> requests;
     std::map<std::pair<std::string, std::string>, Json> scripted;
     // One-off answers by call name, oldest first; an empty api answers the call on either API.
@@ -305,9 +498,11 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
 
     auto reject = [&](int status, const std::string& error) {
         call["error"] = error;
+        // What a refused call sent unsigned is not kept.
+        call.erase("plain");
         {
             std::lock_guard lock(mutex);
-            calls.push_back(call);
+            logCall(call);
         }
         res.status = status;
         res.set_content(Json{{"error", error}}.dump(), kJsonType);
@@ -362,7 +557,7 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
             }
         }
         if (!body) body = Json{{"data", Json::array()}, {"error", "unknown call name " + *method}}.dump();
-        calls.push_back(call);
+        logCall(call);
         body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control", uploads);
         if (api == "news" && call.value("answeredBy", "") != "control")
             body = activities->settle(*method, given, std::move(*body));
@@ -370,6 +565,20 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     res.status = 200;
     // Times around now: the stand-in's own clock, as a server's.
     res.set_content(fillTimes(fillBase(*body, base()), StandinClock::now(), StandinClock::timeZone()), kJsonType);
+}
+
+void StandinServer::Impl::logCall(const Json& call)
+{
+    std::size_t budget = kLoggedCallBytes;
+    Json kept = cutForLog(call, budget);
+    for (const char* part : {"params", "plain"}) {
+        if (!kept.contains(part) || !kept[part].is_object()) continue;
+        for (auto& [name, value] : kept[part].items()) {
+            if (passwordField(name)) value = "***";
+        }
+    }
+    calls.push_back(std::move(kept));
+    if (calls.size() > kLoggedCalls) calls.pop_front();
 }
 
 std::optional<std::string> StandinServer::Impl::takeOneOff(const std::string& api, const std::string& method)
@@ -422,7 +631,7 @@ void StandinServer::Impl::answerForumSignOn(const httplib::Request& req, httplib
         if (!error.empty()) call["error"] = error;
         {
             std::lock_guard lock(mutex);
-            calls.push_back(call);
+            logCall(call);
         }
         res.status = status;
         res.set_content(page, "text/html; charset=utf-8");
@@ -581,9 +790,29 @@ void StandinServer::Impl::routes()
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
+    // The calls are copied under the lock (they are small: see logCall) and written out after it.
     http.Get("/_standin/calls", [this](const httplib::Request&, httplib::Response& res) {
-        std::lock_guard lock(mutex);
-        res.set_content(Json(calls).dump(), kJsonType);
+        Json logged = Json::array();
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& call : calls) logged.push_back(call);
+        }
+        res.set_content(logged.dump(), kJsonType);
+    });
+    // The latest SMS code of a phone, while it answers its request.
+    http.Get("/_standin/sms", [this](const httplib::Request& req, httplib::Response& res) {
+        std::optional<std::string> code;
+        {
+            std::lock_guard lock(mutex);
+            code = state->latestSmsCode(req.get_param_value("mobile"));
+        }
+        if (!code) {
+            res.status = 404;
+            res.set_content(Json{{"error", "no code was sent to that phone, or it was used or ran out"}}.dump(),
+                            kJsonType);
+            return;
+        }
+        res.set_content(Json{{"code", *code}}.dump(), kJsonType);
     });
     http.Delete("/_standin/calls", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(mutex);
@@ -647,14 +876,13 @@ bool StandinServer::start()
                 return fixture ? std::optional<std::string>(fixture->body) : std::nullopt;
             });
         if (!state->open()) return false;
+        // The members calls may name: the state's and the fixtures' (asked under the server's lock).
+        state->setFixtureMembers(fixtureMemberIds(impl_->options.dataFolder / "news"));
+        if (impl_->options.smsCode) state->fixSmsCode(*impl_->options.smsCode);
         impl_->state = std::move(state);
-        // The members a page counts: the state's and the fixtures' (asked under the server's lock).
-        auto fixtureMembers = fixtureMemberIds(impl_->options.dataFolder / "news");
         impl_->activities = std::make_unique<ActivityPages>(
             impl_->options.dataFolder, impl_->options.stateFile, impl_->options.requestKey,
-            [this, fixtureMembers = std::move(fixtureMembers)](const std::string& id) {
-                return fixtureMembers.count(id) > 0 || impl_->state->hasMember(id);
-            });
+            [this](const std::string& id) { return impl_->state->knownMember(id); });
         if (!impl_->activities->open()) return false;
         // What the pages take shows in the member's own lists, and votes and surveys earn gold.
         impl_->activities->onTaken(
@@ -679,6 +907,8 @@ bool StandinServer::start()
     // A client's idle kept-alive connection holds a worker until this runs out, and stopping the
     // server waits for every worker: keep it short.
     impl_->http.set_keep_alive_timeout(1);
+    impl_->http.deadline = impl_->options.requestDeadline;
+    impl_->http.new_task_queue = [] { return new httplib::ThreadPool(workers()); };
     // Headers and body go out as separate writes: without this, each answer on a kept-alive
     // connection waits for the client's delayed acknowledgement (some 40 ms).
     impl_->http.set_tcp_nodelay(true);
@@ -723,7 +953,7 @@ std::string StandinServer::address() const { return "http://127.0.0.1:" + std::t
 std::vector<Json> StandinServer::calls() const
 {
     std::lock_guard lock(impl_->mutex);
-    return impl_->calls;
+    return {impl_->calls.begin(), impl_->calls.end()};
 }
 
 void StandinServer::clearCalls()

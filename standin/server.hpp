@@ -15,15 +15,22 @@
 //                  the mall's pages ("/web/mall"), the mobile site ("/web/m"), the e-paper site
 //                  ("/web/epaper")
 //   /v1/public/yql the public weather service's forecasts (see weather.hpp)
-//   /_standin/calls            GET: the recorded calls as a JSON array; DELETE: forget them
+//   /_standin/calls            GET: the recorded calls as a JSON array (the latest 2,000, each value
+//                              cut to 1 KB and a call to some 8 KB, passwords as "***"; a refused
+//                              call without its unsigned fields); DELETE: forget them
+//   /_standin/sms?mobile=M     GET: {"code": ...}, the latest SMS code sent to M while it answers
+//                              its request (404 when none)
 //   /_standin/script?api=A&Method=M   POST a JSON body: the answer to that call from now on
 //   /_standin/answer?Method=M[&api=A] POST a JSON body: the answer to the next such call only
 //   /_standin/push             POST: the body goes, as one write, to every push-socket client
 //   /_standin/push/drop        POST: every push-socket client is dropped
 //
 // A call's fields are taken from the query and from a form body alike (a body of up to 16 MB; a
-// larger one is answered 413 with a JSON refusal). A Sign that does not
-// match is answered with status 403 and {"error": ...}; a Params that cannot be read with 400.
+// larger one is answered 413 with a JSON refusal). A request must arrive whole within
+// Options::requestDeadline of its first byte (else its connection is closed), and the connections
+// are served by at least 32 workers (four for each core), so a few clients that send slowly hold
+// no call up. A Sign that does not match is answered with status 403 and {"error": ...}; a Params
+// that cannot be read with 400.
 // An accepted call is answered by a one-off answer, else a scripted answer, else the state's own
 // answer (a member's login, see state.hpp), else, for a keyword search, the fixtures' rows that hold
 // its words (see search.hpp), else its fixture (picked by call name and parameters, see
@@ -66,6 +73,10 @@ public:
         // (seconds since 1970; none: the machine's time) and its zone (empty: the machine's).
         std::optional<double> clockStart;
         std::string timeZone;
+        // Every SMS code this one (for a script that types it); none: each request its own random code.
+        std::optional<std::string> smsCode;
+        // Seconds a request may take to arrive whole, from its first byte.
+        double requestDeadline = 10;
     };
 
     explicit StandinServer(Options options);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
@@ -52,14 +53,7 @@ long long number(const Json& record, const char* name) { return fieldInteger(rec
 Json refusal(int state, const std::string& message) { return stateReply(state, message); }
 
 // The member a call speaks for.
-std::string memberOf(const Json& given)
-{
-    for (const char* name : {"userid", "UserID", "userId", "memberid"}) {
-        std::string value = text(given, name);
-        if (!value.empty()) return value;
-    }
-    return {};
-}
+std::string memberOf(const Json& given) { return callMember(given); }
 
 }  // namespace
 
@@ -125,6 +119,9 @@ struct StandinState::Impl {
     Orders orders;
     Writes writes;
     MemberActivity activity;
+    // The fixtures' members, and the code every SMS carries when a test fixed it.
+    std::set<std::string> fixtureMembers;
+    std::optional<std::string> fixedSmsCode;
 
     Impl(std::filesystem::path path, FixtureLookup lookup)
         : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file),
@@ -179,6 +176,19 @@ struct StandinState::Impl {
     bool passwordMatches(const Json& member, const std::string& password);
     void setPassword(const std::string& id, const std::string& password);
     std::optional<std::string> answerMembers(const std::string& method, const Json& given);
+    bool knownMember(const std::string& id);
+    // Whether the call is one of those on a member's own money, gold, orders, addresses or record
+    // that name a member who is not one (they are refused and change nothing).
+    bool namesNoMember(const std::string& api, const std::string& method, const Json& given);
+    // What a call that names no member at all (a guest's screen) reads; none: it is refused.
+    std::optional<std::string> answerGuest(const std::string& api, const std::string& method, const Json& given);
+    // Whether the fixtures answer for a member with this phone.
+    bool fixturePhone(const std::string& mobile);
+    // A new code for the phone's request (replacing its earlier one); none when the store refuses.
+    std::optional<std::string> sendCode(const std::string& mobile);
+    // The phone whose live request `code` answers (the latest such request; `mobile` empty: any
+    // phone), taken so that it answers nothing again; none when it answers none.
+    std::optional<std::string> takeCode(const std::string& code, const std::string& mobile);
     void settleMembers(const std::string& method, const Json& given, Json& reply, bool& changed);
 
     // ---- marks: what a member switched on or off, by kind and target
@@ -246,7 +256,10 @@ bool StandinState::open()
     const char* schema[] = {
         "CREATE TABLE IF NOT EXISTS members (id INTEGER PRIMARY KEY, mobile TEXT NOT NULL UNIQUE, salt TEXT NOT NULL,"
         " hash TEXT NOT NULL, rounds INTEGER NOT NULL, profile TEXT NOT NULL, registered TEXT NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS codes (mobile TEXT PRIMARY KEY, code TEXT NOT NULL)",
+        // A phone's latest SMS code and when it was sent (seconds on the stand-in's clock); the
+        // older table kept one code for every phone.
+        "DROP TABLE IF EXISTS codes",
+        "CREATE TABLE IF NOT EXISTS smscodes (mobile TEXT PRIMARY KEY, code TEXT NOT NULL, sent REAL NOT NULL)",
         "CREATE TABLE IF NOT EXISTS marks (member TEXT NOT NULL, kind TEXT NOT NULL, target TEXT NOT NULL,"
         " value INTEGER NOT NULL, PRIMARY KEY (member, kind, target))",
         "CREATE TABLE IF NOT EXISTS writings (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL,"
@@ -307,6 +320,58 @@ std::optional<Json> StandinState::Impl::memberById(const std::string& id)
     auto rows = database.executeQuery("SELECT * FROM members WHERE CAST(id AS TEXT) = ?", {id});
     if (rows.empty()) return std::nullopt;
     return rows.front();
+}
+
+bool StandinState::Impl::knownMember(const std::string& id)
+{
+    return !id.empty() && (fixtureMembers.count(id) > 0 || memberById(id).has_value());
+}
+
+bool StandinState::Impl::fixturePhone(const std::string& mobile)
+{
+    const auto fixed = fixture("news", "get.member.information", Json{{"phone", mobile}});
+    const Json* found = fixed ? firstRecord(*fixed) : nullptr;
+    return found && !mobile.empty() && text(*found, "usermobile") == mobile;
+}
+
+std::optional<std::string> StandinState::Impl::sendCode(const std::string& mobile)
+{
+    const double now = StandinClock::now();
+    // Codes run out: the store keeps the live ones alone.
+    database.executeUpdate("DELETE FROM smscodes WHERE sent < ?", {now - kSmsCodeSeconds});
+    std::string code;
+    if (fixedSmsCode) {
+        code = *fixedSmsCode;
+    } else {
+        // Six random digits, none another phone's live code holds (so a code names one phone).
+        for (int tries = 0; tries < 100 && code.empty(); ++tries) {
+            std::uint32_t random = 0;
+            if (RAND_bytes(reinterpret_cast<unsigned char*>(&random), sizeof random) != 1) return std::nullopt;
+            if (random >= 4294000000u) continue;  // a whole number of millions: each code as likely
+            std::string digits = std::to_string(random % 1000000);
+            digits.insert(0, 6 - digits.size(), '0');
+            if (database.executeQuery("SELECT mobile FROM smscodes WHERE code = ? AND mobile <> ?", {digits, mobile})
+                    .empty())
+                code = digits;
+        }
+        if (code.empty()) return std::nullopt;
+    }
+    if (!database.executeUpdate("INSERT OR REPLACE INTO smscodes (mobile, code, sent) VALUES (?, ?, ?)",
+                                {mobile, code, now}))
+        return std::nullopt;
+    return code;
+}
+
+std::optional<std::string> StandinState::Impl::takeCode(const std::string& code, const std::string& mobile)
+{
+    if (code.empty()) return std::nullopt;
+    // One statement finds the request and takes its code: two calls never both use it.
+    const auto rows = database.executeQuery(
+        "DELETE FROM smscodes WHERE rowid = (SELECT rowid FROM smscodes WHERE code = ? AND (? = '' OR mobile = ?)"
+        " AND sent >= ? ORDER BY sent DESC LIMIT 1) RETURNING mobile",
+        {code, mobile, mobile, StandinClock::now() - kSmsCodeSeconds});
+    if (rows.empty()) return std::nullopt;
+    return text(rows.front(), "mobile");
 }
 
 bool StandinState::Impl::passwordMatches(const Json& member, const std::string& password)
@@ -380,10 +445,8 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
         const std::string mobile = text(given, "mobile");
         if (mobile.empty()) return std::nullopt;
         if (memberByMobile(mobile)) return refusal(0, "注册失败：手机号已注册").dump();
-        auto sent = database.executeQuery("SELECT code FROM codes WHERE mobile = ?", {mobile});
-        const std::string code = sent.empty() ? std::string(kSmsCode) : text(sent.front(), "code");
-        if (text(given, "code") != code) return refusal(-1, "验证码不正确").dump();
         if (text(given, "password").empty()) return refusal(-1, "请输入密码").dump();
+        if (!takeCode(text(given, "code"), mobile)) return refusal(-1, "验证码不正确").dump();
         return std::nullopt;  // the fixture answers; settleMembers keeps the member
     }
     if (method == "set.member.login") {
@@ -426,19 +489,40 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
         if (text(given, "newpwd").empty()) return refusal(-1, "请输入新密码").dump();
         return std::nullopt;
     }
-    if (method == "set.member.changephone" || method == "set.member.repwd") {
-        const std::string mobile = text(given, "mobile");
-        if (method == "set.member.changephone" && mobile.empty()) return std::nullopt;
-        auto sent = method == "set.member.repwd"
-                        ? database.executeQuery("SELECT mobile, code FROM codes WHERE code = ? ORDER BY rowid DESC",
-                                                {text(given, "code")})
-                        : database.executeQuery("SELECT mobile, code FROM codes WHERE mobile = ?", {mobile});
-        if (method == "set.member.repwd" && (sent.empty() || !memberByMobile(text(sent.front(), "mobile"))))
-            return std::nullopt;
-        if (method == "set.member.changephone" && !memberById(memberOf(given))) return std::nullopt;
-        const std::string code = sent.empty() ? std::string(kSmsCode) : text(sent.front(), "code");
-        if (text(given, "code") != code) return refusal(-1, "验证码不正确").dump();
+    if (method == "set.member.information" && !text(given, "phone").empty()) {
+        // The login phone moves only with a code sent to the new one ("set.member.changephone").
+        auto member = memberById(memberOf(given));
+        if (member && text(given, "phone") != text(*member, "mobile"))
+            return refusal(-1, "修改手机号请先验证新手机号").dump();
         return std::nullopt;
+    }
+    if (method == "set.member.repwd") {
+        // The code names the phone: the member of the request it answers, and no one else.
+        if (text(given, "newpwd").empty()) return refusal(-1, "请输入新密码").dump();
+        const auto mobile = takeCode(text(given, "code"), "");
+        if (!mobile) return refusal(-1, "验证码不正确").dump();
+        if (auto member = memberByMobile(*mobile)) {
+            setPassword(text(*member, "id"), text(given, "newpwd"));
+            return refusal(1, "密码重置成功").dump();
+        }
+        // A fixture member's password is its fixtures' (answered as they say).
+        if (fixturePhone(*mobile)) return std::nullopt;
+        return refusal(0, "用户不存在").dump();
+    }
+    if (method == "set.member.changephone") {
+        const std::string mobile = text(given, "mobile");
+        if (mobile.empty()) return refusal(-1, "请输入手机号").dump();
+        auto member = memberById(memberOf(given));
+        auto holder = memberByMobile(mobile);
+        if (member && holder && text(*holder, "id") != text(*member, "id")) return refusal(0, "该手机号已注册").dump();
+        if (!takeCode(text(given, "code"), mobile)) return refusal(-1, "验证码不正确").dump();
+        if (!member) return std::nullopt;  // the fixture member's phones are its fixtures'
+        database.executeUpdate("UPDATE members SET mobile = ? WHERE id = ?", {mobile, (*member)["id"]});
+        Json profile = Json::parse(text(*member, "profile"), nullptr, false);
+        if (!profile.is_object()) profile = Json::object();
+        profile["bindmobile"] = mobile;
+        saveProfile(*member, profile);
+        return refusal(1, "修改成功").dump();
     }
     return std::nullopt;
 }
@@ -447,11 +531,18 @@ void StandinState::Impl::settleMembers(const std::string& method, const Json& gi
 {
     if (method == "set.sms.sendcode") {
         const std::string mobile = text(given, "mobile");
-        const Json* first = firstRecord(reply);
+        Json* first = firstRecord(reply);
         if (mobile.empty() || !first || !accepted(reply)) return;
-        const std::string code = text(*first, "userid").empty() ? std::string(kSmsCode) : text(*first, "userid");
-        database.executeUpdate("INSERT OR REPLACE INTO codes (mobile, code) VALUES (?, ?)", {mobile, code});
-        std::cerr << "nearwell-standin: SMS to " << mobile << ": 验证码 " << code << std::endl;
+        const auto code = sendCode(mobile);
+        if (!code) {
+            reply = refusal(-1, "获取验证码失败");
+            changed = true;
+            return;
+        }
+        // The reply carries the code as the paper's does: the app checks what is typed against it.
+        (*first)["userid"] = *code;
+        changed = true;
+        std::cerr << "nearwell-standin: SMS to " << mobile << ": 验证码 " << *code << std::endl;
         return;
     }
     if (!accepted(reply)) return;
@@ -485,21 +576,11 @@ void StandinState::Impl::settleMembers(const std::string& method, const Json& gi
         if (auto member = memberById(memberOf(given))) setPassword(text(*member, "id"), text(given, "newpwd"));
         return;
     }
-    if (method == "set.member.repwd") {
-        auto sent = database.executeQuery("SELECT mobile FROM codes WHERE code = ? ORDER BY rowid DESC", {text(given, "code")});
-        if (sent.empty()) return;
-        if (auto member = memberByMobile(text(sent.front(), "mobile"))) setPassword(text(*member, "id"), text(given, "newpwd"));
-        return;
-    }
-    if (method == "set.member.information" || method == "set.member.changephone") {
+    if (method == "set.member.information") {
         auto member = memberById(memberOf(given));
         if (!member) return;
         Json profile = Json::parse(text(*member, "profile"), nullptr, false);
         if (!profile.is_object()) profile = Json::object();
-        if (method == "set.member.changephone") {
-            profile["bindmobile"] = text(given, "mobile");
-            return saveProfile(*member, profile);
-        }
         // What the profile pages send, and the fields of the member's record they change.
         static const std::pair<const char*, std::vector<const char*>> fields[] = {
             {"nickname", {"userName", "Nolvet"}},
@@ -514,9 +595,6 @@ void StandinState::Impl::settleMembers(const std::string& method, const Json& gi
         for (const auto& [given_name, record_names] : fields) {
             if (!given.contains(given_name)) continue;
             for (const char* name : record_names) profile[name] = text(given, given_name);
-        }
-        if (const std::string phone = text(given, "phone"); !phone.empty() && !memberByMobile(phone)) {
-            database.executeUpdate("UPDATE members SET mobile = ? WHERE id = ?", {phone, (*member)["id"]});
         }
         saveProfile(*member, profile);
     }
@@ -1338,9 +1416,91 @@ void StandinState::Impl::settlePictures(const std::string& method, const Json& g
     changed = true;
 }
 
+namespace {
+
+// The calls on a member's own money, gold, orders, addresses and record: each names the member it
+// acts for, and only a member may be named.
+const std::pair<const char*, const char*> kMemberCalls[] = {
+    {"news", "get.member.balance"},
+    {"news", "get.member.tradrecords"},
+    {"news", "update.member.balance"},
+    {"news", "get.member.signlog"},
+    {"news", "get.member.signrecord"},
+    {"news", "set.member.signrecord"},
+    {"news", "get.member.scorelog"},
+    {"news", "get.member.integralrole"},
+    {"news", "set.order.create"},
+    {"news", "get.member.information"},
+    {"news", "set.member.information"},
+    {"news", "set.member.modifypwd"},
+    {"news", "set.member.changephone"},
+    {"news", "get.useraddress.list"},
+    {"news", "set.useraddress.add"},
+    {"news", "set.homeaccount.add"},
+    {"news", "update.homeaccount.add"},
+    {"mall", "get.onlineshop.ordersure"},
+    {"mall", "set.onlineshop.createorder"},
+    {"mall", "get.onlineshop.orderpay"},
+    {"mall", "get.onlineshop.alipayurl"},
+    {"mall", "get.onlineshop.wxpayurl"},
+    {"mall", "get.onlineshop.myorderlist"},
+    {"mall", "get.onlineshop.myorderdetail"},
+    {"mall", "set.onlineshop.ordercancel"},
+    {"mall", "set.onlineshop.confirmorder"},
+    {"mall", "set.onlineshop.orderrefund"},
+    {"mall", "set.onlineshop.orderdelete"},
+    {"mall", "get.onlineshop.mycoupon"},
+    {"mall", "get.onlineshop.myredpacket"},
+    {"mall", "set.onlineshop.coupon"},
+    {"mall", "set.onlineshop.mycoupon"},
+    {"mall", "get.onlineshop.myaddresslist"},
+    {"mall", "set.onlineshop.myaddressdetail"},
+};
+
+}  // namespace
+
+std::optional<std::string> StandinState::Impl::answerGuest(const std::string& api, const std::string& method,
+                                                           const Json& given)
+{
+    // A guest's screens ask with no member at all; they read what a member with nothing of its own
+    // would: empty lists and records, a month with no sign-in, the rules with nothing done.
+    // Anything else (a write, an order's terms or payment) is refused.
+    static const std::set<std::string> refused = {"get.onlineshop.ordersure", "get.onlineshop.orderpay",
+                                                  "get.onlineshop.alipayurl", "get.onlineshop.wxpayurl"};
+    if (!memberOf(given).empty() || method.rfind("get.", 0) != 0 || refused.count(method) > 0) return std::nullopt;
+    if (method == "get.member.signlog") return rewards.answer(api, method, given);
+    auto answer = fixture(api, method, given);
+    if (!answer || !answer->is_object() || !answer->contains("data")) return std::nullopt;
+    if (method == "get.member.integralrole") {
+        for (auto& rule : (*answer)["data"]) {
+            if (rule.is_object()) rule["Count"] = 0;
+        }
+        return answer->dump();
+    }
+    (*answer)["data"] = Json::array();
+    if (answer->contains("total")) (*answer)["total"] = 0;
+    return answer->dump();
+}
+
+bool StandinState::Impl::namesNoMember(const std::string& api, const std::string& method, const Json& given)
+{
+    // A member looked up by phone (a family invitation) is found or not by the phone.
+    if (method == "get.member.information" && !text(given, "phone").empty()) return false;
+    const bool memberCall = std::any_of(std::begin(kMemberCalls), std::end(kMemberCalls),
+                                        [&](const auto& call) { return api == call.first && method == call.second; });
+    return memberCall && !knownMember(memberOf(given));
+}
+
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
 {
     impl_->orders.completeRefunds();
+    if (impl_->namesNoMember(api, method, given)) {
+        if (auto guest = impl_->answerGuest(api, method, given)) return guest;
+        Json refused = refusal(0, "用户不存在");
+        refused["verification"] = 0;
+        refused["msg"] = "用户不存在";
+        return refused.dump();
+    }
     if (auto own = impl_->writes.answer(api, method, given)) return own;
     if (api == "mall") {
         if (auto own = impl_->orders.answer(method, given)) return own;
@@ -1364,6 +1524,10 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
 {
     Json reply = Json::parse(body, nullptr, false);
     if (reply.is_discarded()) return body;
+    // A call of no member changes nothing, and nothing of a member is added to its answer; gold
+    // a reply promises goes to members alone.
+    const std::string member = memberOf(given);
+    if (!scripted && impl_->namesNoMember(api, method, given)) return body;
     bool changed = false;
     if (api == "news") {
         impl_->settleMembers(method, given, reply, changed);
@@ -1377,7 +1541,8 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
     impl_->settleAddresses(method, given, reply, changed, !scripted);
     if (!scripted) impl_->settlePictures(method, given, reply, changed, uploads);
-    impl_->rewards.settle(api, method, given, reply, changed, scripted);
+    if (member.empty() || impl_->knownMember(member))
+        impl_->rewards.settle(api, method, given, reply, changed, scripted);
     impl_->writes.settle(api, method, given, reply, changed, scripted);
     return changed ? reply.dump() : body;
 }
@@ -1396,6 +1561,20 @@ void StandinState::activityTaken(const std::string& member, const Json& activity
     // A vote and a survey earn what the rules pay for taking part.
     const std::string kind = text(activity, "kind");
     if (kind == "vote" || kind == "survey") impl_->rewards.earn(member, "参与投票");
+}
+
+bool StandinState::knownMember(const std::string& id) { return impl_->knownMember(id); }
+
+void StandinState::setFixtureMembers(std::set<std::string> ids) { impl_->fixtureMembers = std::move(ids); }
+
+void StandinState::fixSmsCode(std::string code) { impl_->fixedSmsCode = std::move(code); }
+
+std::optional<std::string> StandinState::latestSmsCode(const std::string& mobile)
+{
+    const auto rows = impl_->database.executeQuery("SELECT code FROM smscodes WHERE mobile = ? AND sent >= ?",
+                                                   {mobile, StandinClock::now() - kSmsCodeSeconds});
+    if (rows.empty()) return std::nullopt;
+    return text(rows.front(), "code");
 }
 
 std::optional<StandinState::Upload> StandinState::uploadedPicture(const std::string& name) const

@@ -3,12 +3,23 @@
 // (nearwell-standin --state FILE), so a run started without one begins from the fixtures alone.
 //
 // The fixtures stay the answers; the state adds to them:
-// - members: "set.sms.sendcode" sends the fixed code kSmsCode (printed on the console);
-//   "set.member.register" with that code makes a member whose password is kept salted and hashed
-//   (PBKDF2-HMAC-SHA256), "set.member.login" signs such a member in with its own password, and
-//   "set.member.information", "set.member.modifypwd", "set.member.repwd" and
-//   "set.member.changephone" change what later answers say of that member. The fixture members
+// - members: "set.sms.sendcode" gives each request its own random code (or the fixed one a test
+//   sets), kept for that phone for kSmsCodeSeconds of the stand-in's clock and taken by the first
+//   call that uses it; a new request replaces the phone's code. The reply carries it (the app
+//   checks what is typed against it), a line on standard error names the phone and the code, and
+//   latestSmsCode() gives it to the server's "/_standin/sms". "set.member.register" with the
+//   phone's code makes a member whose password is kept salted and hashed (PBKDF2-HMAC-SHA256),
+//   "set.member.login" signs such a member in with its own password, "set.member.repwd" sets the
+//   password of the phone whose request the code answers, "set.member.changephone" with the new
+//   phone's code moves the member's login phone, and "set.member.information" and
+//   "set.member.modifypwd" change what later answers say of that member (a "phone" there moves
+//   nothing: it is refused). A code that answers no request is "验证码不正确". The fixture members
 //   are answered by their fixtures as they always were.
+// - who a call names: a member is an id the state or the fixtures gave, written exactly as given
+//   ("60001", not "060001", "60001.0" or " 60001"); the calls on money, gold, orders, addresses and
+//   a member's own record refuse any other ("用户不存在") and change nothing; one that names no
+//   member at all (a guest's screen) reads what a member with nothing would (empty lists, the gold
+//   rules with nothing done, a month with no sign-in), and writes nothing.
 // - each member's own: what the fixtures say of "the member" is the fixture member's (13812345678),
 //   so a member the state made starts empty: its identity not verified, and no addresses, orders,
 //   subscriptions, favourites, notices, likes or comments of someone else's; the flags of the
@@ -42,6 +53,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,8 +61,8 @@
 
 namespace nw::standin {
 
-// The code every SMS carries: fixed, so that a script can type it.
-inline constexpr const char* kSmsCode = "246810";
+// How long an SMS code answers its request, in seconds of the stand-in's clock.
+inline constexpr double kSmsCodeSeconds = 300;
 // How long after its request the paper passes a refund ("退款中" becomes "已退款").
 inline constexpr double kRefundSeconds = 60;
 
@@ -69,6 +81,13 @@ public:
 
     // Opens (or makes) the store; false with a console line when it cannot.
     bool open();
+
+    // The ids of the fixtures' members (see fixtureMemberIds in fixtures.hpp).
+    void setFixtureMembers(std::set<std::string> ids);
+    // Every SMS code from now on is `code` rather than a random one (for a script that types it).
+    void fixSmsCode(std::string code);
+    // The code of the phone's latest request while it answers it; none after it was taken or ran out.
+    std::optional<std::string> latestSmsCode(const std::string& mobile);
 
     // The state's own answer to a call, before the fixtures; none leaves the call to them.
     std::optional<std::string> answer(const std::string& api, const std::string& method, const Json& given);
@@ -92,6 +111,8 @@ public:
     // An activity page took a member's vote, answers or sign-up (`activity` as ActivityPages
     // tells it): the member's "个人动态" shows it, and a vote or a survey earns its gold.
     void activityTaken(const std::string& member, const Json& activity);
+    // Whether the id is a member's, the state's or the fixtures', exactly as written.
+    bool knownMember(const std::string& id);
 
     // A kept picture by the name its address ends in ("picture-NAME.png"), with its content type;
     // none for a name the state did not give.

@@ -93,7 +93,7 @@ TEST_F(StandinEndToEndTest, ChannelsAndAFirstPageLoadAndAreKeptForOfflineUse)
 
 TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)
 {
-    RQUser::saveUserInfo({{"userid", "7"}});
+    RQUser::saveUserInfo({{"userid", "10086"}});
     std::optional<std::string> code, score;
     bool codeDone = false, signedIn = false;
     RQUser::getSMSCode({{"mobile", "13800000000"}, {"type", "0"}}, [&](std::optional<std::string> c) {
@@ -105,7 +105,10 @@ TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)
         signedIn = true;
     });
     ASSERT_TRUE(pumpUntil([&] { return codeDone && signedIn; }, 10.0));
-    EXPECT_EQ(code, "246810");
+    // A code of its own, six digits.
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->size(), 6u);
+    EXPECT_EQ(code->find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(score, "5");
     auto calls = server->calls();
     ASSERT_EQ(calls.size(), 2u);

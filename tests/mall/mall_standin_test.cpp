@@ -52,6 +52,9 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
+// The stand-in's fixture member: the stand-in answers for no made-up id.
+constexpr const char* kMember = "10086";
+
 class MallStandinTest : public StandinFixture<MallTest> {
 protected:
     void SetUp() override
@@ -85,7 +88,7 @@ TEST_F(MallStandinTest, FromTheHomePageToCheckout)
     ASSERT_TRUE(pumpUntil([&] { return details->model && !details->arrComment.empty(); }, 10.0));
     EXPECT_EQ(details->labTitle->text(), "西湖龙井明前茶 罐装");
     EXPECT_EQ(details->arrComment.size(), 6u);
-    signIn();
+    signIn(kMember);
     details->attView->goodsNum = 2;
     const auto add = [&details] {
         auto button = UIButton::buttonWithType(UIButtonTypeCustom);
@@ -129,7 +132,7 @@ TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
 {
     orders::registerOrderScreens();
     record("ZhiFuStyleViewController");
-    signIn();
+    signIn(kMember);
     auto root = UIViewController::make<UIViewController>();
     auto navigation = show(root);
     auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
@@ -182,7 +185,7 @@ TEST_F(MallStandinTest, BackFromThePaymentAnotherAddressIsOrderedAndPaid)
     payment::registerPayRecords();
     payment::PaymentBridge::shared().reset();
     AlipayStandIn::reset();
-    signIn();
+    signIn(kMember);
     auto navigation = show(UIViewController::make<UIViewController>());
     auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
         ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({teaLine()})}}));
@@ -324,7 +327,7 @@ TEST_F(MallStandinTest, ASearchIsStoredAndSortedAndTwoGoodsAreReviewed)
     EXPECT_EQ(nameAt(0), "西湖龙井明前茶 罐装");
 
     mall::registerReviewScreens();
-    signIn("880");
+    signIn(kMember);
     resetToasts();
     auto form = std::dynamic_pointer_cast<WMDiscussViewController>(ScreenRegistry::make(
         "WMDiscussViewController",
@@ -420,8 +423,8 @@ TEST(GroupBuyFixturesTest, EveryListedOfferHasADetailOfItsOwn)
 // asked, the kit's success reported, and "付款成功" shown; a mall order is cancelled from the list.
 TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
 {
-    signIn("880");
-    RQUser::saveUserInfo({{"userid", "880"}, {"usermobile", "13812345678"}});
+    signIn(kMember);
+    RQUser::saveUserInfo({{"userid", kMember}, {"usermobile", "13812345678"}});
     groupbuy::registerGroupOrderScreens();
     orders::registerMallOrderScreens();
     payment::registerPayRecords();
@@ -477,7 +480,7 @@ TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
     const auto cancelled = callsNamed("set.onlineshop.ordercancel");
     ASSERT_EQ(cancelled.size(), 1u);
     EXPECT_EQ(cancelled[0]["params"].value("orderid", ""), "WM2026121642001");
-    EXPECT_EQ(cancelled[0]["params"].value("userid", ""), "880");
+    EXPECT_EQ(cancelled[0]["params"].value("userid", ""), kMember);
 }
 
 // The wallet shows the stand-in's balance, a confirmed withdrawal asks for exactly that text and
@@ -536,8 +539,8 @@ TEST_F(MallStandinTest, AnOlderGroupBuyOrderIsPaidAndARefundApplied)
             if (call.value("Method", "") == name) found.push_back(call["params"]);
         return found;
     };
-    signIn("880");
-    RQUser::saveUserInfo({{"userid", "880"}, {"usermobile", "13812345678"}});
+    signIn(kMember);
+    RQUser::saveUserInfo({{"userid", kMember}, {"usermobile", "13812345678"}});
     nw::older::registerOlderOrderScreens();
     payment::registerPayRecords();
     payment::PaymentBridge::shared().reset();
@@ -575,7 +578,7 @@ TEST_F(MallStandinTest, AnOlderGroupBuyOrderIsPaidAndARefundApplied)
     const auto created = callsNamed("set.order.create");
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].value("merchantid", ""), "46501");
-    EXPECT_EQ(created[0].value("userid", ""), "880");
+    EXPECT_EQ(created[0].value("userid", ""), kMember);
     EXPECT_EQ(created[0].value("products", ""), "[{'productid':'46201','skuid':'0','quetity':'3'}]");
     const auto parameters = callsNamed("get.tb.payuri");
     ASSERT_EQ(parameters.size(), 1u);
@@ -605,7 +608,7 @@ TEST_F(MallStandinTest, AnOlderGroupBuyOrderIsPaidAndARefundApplied)
     ASSERT_TRUE(pumpUntil([&] { return navigation->viewControllers().back() == list; }, 10.0));
     EXPECT_EQ(blocks, std::vector<bool>{false});
     EXPECT_EQ(callsNamed("set.order.refundapply"),
-              (std::vector<Json>{{{"uid", "880"}, {"money", "38.00"}, {"admin", "46102"}, {"orderId", "46002"}}}));
+              (std::vector<Json>{{{"uid", kMember}, {"money", "38.00"}, {"admin", "46102"}, {"orderId", "46002"}}}));
 }
 
 }  // namespace NW_UNITY_ID

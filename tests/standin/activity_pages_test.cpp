@@ -67,8 +67,10 @@ protected:
     // A member registered now, as a new reader registers.
     std::string newMember(const std::string& mobile) const
     {
-        call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
-        const Json made = call("set.member.register", {{"mobile", mobile}, {"code", "246810"}, {"password", "pw2026"}});
+        // The code comes back in the reply, as the app reads it.
+        const Json sent = call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
+        const Json made = call("set.member.register",
+                               {{"mobile", mobile}, {"code", sent["data"][0]["userid"]}, {"password", "pw2026"}});
         return made["data"][0]["userid"].dump();
     }
     // The first row of a list whose `field` is `value`.

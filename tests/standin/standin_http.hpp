@@ -40,9 +40,12 @@ protected:
         options.requestKey = kKey;
         options.stateFile = scratch() / "state.sqlite";
         options.clockStart = clockStart;
+        configure(options);
         server = std::make_unique<standin::StandinServer>(options);
         ASSERT_TRUE(server->start());
     }
+    // A test's own options of the stand-in, before it starts.
+    virtual void configure(standin::StandinServer::Options&) {}
     // The server stopped and started again on the same state file.
     void restart(std::optional<double> clockStart = std::nullopt)
     {
@@ -105,14 +108,23 @@ protected:
     {
         return reply.is_object() && reply.contains("data") && !reply["data"].empty() ? reply["data"][0] : Json();
     }
-    // A new member, registered with the stand-in's SMS code; its id as text.
-    std::string registerMember(const std::string& mobile)
+    // The latest SMS code the stand-in sent to the phone, as a script reads it; empty when none.
+    std::string smsCode(const std::string& mobile)
+    {
+        HttpRequest request;
+        request.method = "GET";
+        request.url = server->address() + "_standin/sms?mobile=" + escapeQueryValue(mobile);
+        const Json answer = reply(send(request));
+        return answer.is_object() && answer.contains("code") ? answer["code"].get<std::string>() : std::string();
+    }
+    // A new member, registered with the code the stand-in sent; its id as text.
+    std::string registerMember(const std::string& mobile, const std::string& password = "pw2026")
     {
         call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
         const Json made =
-            first(call("set.member.register", {{"mobile", mobile}, {"code", "246810"}, {"password", "pw2026"}}));
+            first(call("set.member.register", {{"mobile", mobile}, {"code", smsCode(mobile)}, {"password", password}}));
         EXPECT_EQ(made["state"], 1);
-        return made["userid"].dump();
+        return made.value("userid", Json()).dump();
     }
 
     std::unique_ptr<standin::StandinServer> server;

@@ -76,6 +76,7 @@ protected:
         auto state = std::make_unique<standin::StandinState>(
             file, [this](const std::string&, const std::string& method, const Json& given) { return fixtureFor(method, given); });
         EXPECT_TRUE(state->open());
+        state->setFixtureMembers({"10086"});
         return state;
     }
 
@@ -91,8 +92,10 @@ protected:
     // A member the state makes, with an id of the state's own (60001 the first).
     std::string registerMember(standin::StandinState& state, const std::string& mobile)
     {
-        call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
-        return first(call(state, "set.member.register", {{"mobile", mobile}, {"code", "246810"}, {"password", "pw"}}))["userid"].dump();
+        const Json code = first(call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}}))["userid"];
+        return first(call(state, "set.member.register",
+                          {{"mobile", mobile}, {"code", code}, {"password", "pw"}}))["userid"]
+            .dump();
     }
     long long gold(standin::StandinState& state, const std::string& member)
     {

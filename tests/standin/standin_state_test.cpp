@@ -80,6 +80,7 @@ protected:
                 return it->second.dump();
             });
         EXPECT_TRUE(state->open());
+        state->setFixtureMembers({"10086"});
         return state;
     }
 
@@ -99,8 +100,10 @@ protected:
 
     void registerMember(standin::StandinState& state, const std::string& mobile, const std::string& password)
     {
-        call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
-        ASSERT_EQ(first(call(state, "set.member.register", {{"mobile", mobile}, {"code", "246810"}, {"password", password}}))["state"], 1);
+        const Json code = first(call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}}))["userid"];
+        ASSERT_EQ(first(call(state, "set.member.register",
+                             {{"mobile", mobile}, {"code", code}, {"password", password}}))["state"],
+                  1);
     }
 };
 

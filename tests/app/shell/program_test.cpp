@@ -77,10 +77,11 @@ protected:
 TEST_F(ProgramTest, TourAgainstAFreshStandinHoldsEveryExpectAndShootsRealPictures)
 {
     // The stand-in's clock starts where the headless app's does, so that both call the same day
-    // "today" whatever the machine's date.
+    // "today" whatever the machine's date; its SMS codes are the one the tour types.
     standin::StandinServer::Options options;
     options.clockStart = shell::kHeadlessEpoch;
     options.timeZone = "Asia/Shanghai";
+    options.smsCode = "246810";
     standin::StandinServer server(options);
     ASSERT_TRUE(server.start());
     const std::string tour = std::string(NEARWELL_SOURCE) + "/app/tour/tour.txt";

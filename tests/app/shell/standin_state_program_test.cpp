@@ -118,6 +118,8 @@ protected:
     {
         standin::StandinServer::Options options;
         options.stateFile = scratch() / "standin-state.sqlite";
+        // The code the registration script types.
+        options.smsCode = "246810";
         standin::StandinServer server(options);
         EXPECT_TRUE(server.start());
         const auto file = scratch() / (name + ".txt");

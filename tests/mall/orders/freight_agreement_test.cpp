@@ -28,7 +28,7 @@ protected:
         orders::registerOrderScreens();
         orders::registerMallOrderScreens();
         payment::registerPaymentScreens();
-        signIn();
+        signIn("10086");  // the stand-in's fixture member: it answers for no made-up id
     }
 
     static void tapOn(const std::shared_ptr<UIView>& view)

@@ -1541,8 +1541,15 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     if (api == "mall") impl_->settleMall(method, given, reply, changed, !scripted);
     impl_->settleAddresses(method, given, reply, changed, !scripted);
     if (!scripted) impl_->settlePictures(method, given, reply, changed, uploads);
-    if (member.empty() || impl_->knownMember(member))
+    if (member.empty() || impl_->knownMember(member)) {
         impl_->rewards.settle(api, method, given, reply, changed, scripted);
+    } else {
+        // Gold goes to members alone: a stranger's reply is settled as a guest's, so that it says
+        // no gold was added whatever the fixture promised.
+        Json asGuest = given;
+        for (const char* name : {"userid", "UserID", "userId", "uid", "memberid"}) asGuest.erase(name);
+        impl_->rewards.settle(api, method, asGuest, reply, changed, scripted);
+    }
     impl_->writes.settle(api, method, given, reply, changed, scripted);
     return changed ? reply.dump() : body;
 }

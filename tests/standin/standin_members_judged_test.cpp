@@ -107,7 +107,7 @@ TEST_F(StandinMembersJudgedTest, AnIdNoMemberHasIsRefusedByMoneyAndOrderCalls)
 {
     ASSERT_EQ(registerMember("13700007010"), "60001");
     const std::string shoes = "[{'productid':'48308','skuid':'0','quetity':'1'}]";
-    const Json tea = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", ""}}});
+    const Json tea = Json::array({Json{{"productid", "101"}, {"quetity", "1"}, {"skuid", "12-40"}}});
     const auto fixtureGold =
         first(call("get.member.information", {{"userid", kFixtureMember}})).value("priceNum", Json());
     const auto fixtureTerms =

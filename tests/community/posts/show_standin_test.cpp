@@ -81,10 +81,11 @@ TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDe
         ASSERT_TRUE(answer && !answer->empty());
         EXPECT_EQ(answer->front()->state, 1);
     }
-    // A comment's answer carries the new comment's id as "state", and the gold the rules pay for it.
+    // A comment's answer carries the new comment's id as "state", and the gold it earned: none for
+    // an id that is no member's, whatever the fixture promised.
     ASSERT_TRUE(commented && !commented->empty());
     EXPECT_GT(commented->front()->state, 1);
-    EXPECT_EQ(commented->front()->gift, "+5金币");
+    EXPECT_EQ(commented->front()->gift, "");
 
     std::vector<std::string> names;
     Json addParams;

@@ -34,24 +34,24 @@ protected:
 TEST_F(StandinAdPageTest, MemberReadsTheAdGetsGoldAndSharesIt)
 {
     auto& defaults = NSUserDefaults::standardUserDefaults();
-    defaults.setObject(Json{{"userid", "7"}}, "infoDic");
+    defaults.setObject(Json{{"userid", "10086"}}, "infoDic");
     defaults.setBool(true, "isLogin");
-    defaults.setObject("7", "userid");
+    defaults.setObject("10086", "userid");
 
     const std::string address = root + "/static/ad-page.html";
     auto page = KWAdViewController::make(address);
     navigation->pushViewController(page, false);
     ASSERT_TRUE(pumpUntil([&] { return page->UrlTitle == "塔恩威克周末购物节"; }, 10.0));
-    EXPECT_EQ(page->webView->request()->URL().absoluteString(), *api::appendMemberToken(address, "7"));
+    EXPECT_EQ(page->webView->request()->URL().absoluteString(), *api::appendMemberToken(address, "10086"));
     EXPECT_EQ(page->shareImageURL, root + "/static/ad-share-weekend.jpg");
     ASSERT_TRUE(pumpUntil([&] { return page->strGold.has_value(); }, 10.0));
     auto reads = callsNamed("set.adread.add");
     ASSERT_EQ(reads.size(), 1u);
-    EXPECT_EQ(reads[0]["params"], (Json{{"userid", "7"}}));
+    EXPECT_EQ(reads[0]["params"], (Json{{"userid", "10086"}}));
     advance(KWAdViewController::kGoldDelay);
     auto toast = find<GoldViewAlert>(page->view());
     ASSERT_TRUE(toast);
-    EXPECT_EQ(toast->infoLab()->text(), "5");
+    EXPECT_EQ(toast->infoLab()->text(), "+5金币");
 
     // The page's own share line hands its texts to the panel; the share is reported.
     page->webView->clickElement(page->webView->document()->elementById("urlshare"));

@@ -216,20 +216,14 @@ bool Orders::createTables()
                              " number TEXT NOT NULL UNIQUE, member TEXT NOT NULL, record TEXT NOT NULL)");
 }
 
-std::optional<Orders::Kept> Orders::kept(const std::string& number)
-{
-    if (number.empty()) return std::nullopt;
-    auto rows = db_.executeQuery("SELECT member, record FROM orders WHERE number = ?", {number});
-    if (rows.empty()) return std::nullopt;
-    Json record = Json::parse(fieldText(rows.front(), "record"), nullptr, false);
-    if (!record.is_object()) return std::nullopt;
-    return Kept{std::move(record), fieldText(rows.front(), "member")};
-}
+std::optional<Orders::Kept> Orders::kept(const std::string& number) { return keptIn("orders", number); }
 
-std::optional<Orders::Kept> Orders::keptOlder(const std::string& number)
+std::optional<Orders::Kept> Orders::keptOlder(const std::string& number) { return keptIn("olderorders", number); }
+
+std::optional<Orders::Kept> Orders::keptIn(const char* table, const std::string& number)
 {
     if (number.empty()) return std::nullopt;
-    auto rows = db_.executeQuery("SELECT member, record FROM olderorders WHERE number = ?", {number});
+    auto rows = db_.executeQuery(std::string("SELECT member, record FROM ") + table + " WHERE number = ?", {number});
     if (rows.empty()) return std::nullopt;
     Json record = Json::parse(fieldText(rows.front(), "record"), nullptr, false);
     if (!record.is_object()) return std::nullopt;

@@ -111,6 +111,8 @@ private:
     };
     std::optional<Kept> kept(const std::string& number);
     std::optional<Kept> keptOlder(const std::string& number);
+    // An order kept in `table` (one of the two tables above, never a caller's text).
+    std::optional<Kept> keptIn(const char* table, const std::string& number);
     // The confirmation's terms for this call: the fixture's, with this member's addresses and
     // the deductions it can still use on these goods.
     Json terms(const Json& given);

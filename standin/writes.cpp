@@ -52,6 +52,24 @@ bool firstPage(const Json& given)
     return true;
 }
 
+// Takes the rows `gone` picks out of a reply's list, and as many from its "total".
+template <class Gone> void dropRows(Json& reply, Gone gone, bool& changed)
+{
+    auto& rows = reply["data"];
+    const auto before = rows.size();
+    for (auto it = rows.begin(); it != rows.end();) {
+        if (gone(*it)) {
+            it = rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (rows.size() == before) return;
+    if (reply.contains("total"))
+        reply["total"] = std::max(0LL, fieldInteger(reply, "total") - static_cast<long long>(before - rows.size()));
+    changed = true;
+}
+
 bool hasRows(const Json& reply) { return reply.is_object() && reply.contains("data") && reply["data"].is_array(); }
 
 bool digitsOnly(const std::string& text)
@@ -384,21 +402,10 @@ void Writes::amendLists(const std::string& api, const std::string& method, const
     if (api == "news") {
         for (const auto& list : kHiddenIn) {
             if (method != list.method) continue;
-            auto& rows = reply["data"];
-            const auto before = rows.size();
-            for (auto it = rows.begin(); it != rows.end();) {
-                if (it->is_object() && hidden(list.group, fieldText(*it, list.idField))) {
-                    it = rows.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            if (rows.size() != before) {
-                if (reply.contains("total"))
-                    reply["total"] =
-                        std::max(0LL, fieldInteger(reply, "total") - static_cast<long long>(before - rows.size()));
-                changed = true;
-            }
+            dropRows(
+                reply,
+                [&](const Json& row) { return row.is_object() && hidden(list.group, fieldText(row, list.idField)); },
+                changed);
         }
         // The comments on a report, newest first on its first page.
         if (method == "get.source.reply" && firstPage(given) && !fieldText(given, "sourceid").empty()) {
@@ -474,24 +481,11 @@ void Writes::amendLists(const std::string& api, const std::string& method, const
         return;
     }
     if (method == "get.onlineshop.mycollection" && !isGuest(member) && firstPage(given)) {
-        auto& rows = reply["data"];
-        const auto before = rows.size();
+        auto goodsOf = [](const Json& row) { return row.is_object() ? fieldText(row, "goodsid") : std::string(); };
+        dropRows(
+            reply, [&](const Json& row) { return favourite(member, goodsOf(row)) == false; }, changed);
         std::vector<std::string> listed;
-        for (auto it = rows.begin(); it != rows.end();) {
-            const std::string id = it->is_object() ? fieldText(*it, "goodsid") : std::string();
-            if (favourite(member, id) == false) {
-                it = rows.erase(it);
-            } else {
-                listed.push_back(id);
-                ++it;
-            }
-        }
-        if (rows.size() != before) {
-            if (reply.contains("total"))
-                reply["total"] =
-                    std::max(0LL, fieldInteger(reply, "total") - static_cast<long long>(before - rows.size()));
-            changed = true;
-        }
+        for (const auto& row : reply["data"]) listed.push_back(goodsOf(row));
         std::vector<Json> added;
         for (const auto& mark : db_.executeQuery(
                  "SELECT goodsid FROM goods_favourites WHERE member = ? AND value = 1 ORDER BY rowid DESC", {member})) {

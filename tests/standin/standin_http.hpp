@@ -59,6 +59,15 @@ protected:
         request.timeout = 10;
         return sendSynchronousRequest(request);
     }
+    // What the stand-in serves at an address a reply names ("{{base}}/…"); "(none)" when nothing.
+    std::string fetch(const std::string& address)
+    {
+        HttpRequest request;
+        request.method = "GET";
+        request.url = server->base() + address.substr(std::string("{{base}}").size());
+        const HttpResult result = send(request);
+        return result.response && result.response->status == 200 ? result.response->body : std::string("(none)");
+    }
     // The signed query of a call.
     static std::string query(const std::string& method, const Json& parameters)
     {

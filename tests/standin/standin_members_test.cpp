@@ -36,14 +36,6 @@ protected:
         request.setHeader("Content-Type", form.contentType());
         return reply(send(request));
     }
-    std::string fetch(const std::string& address)
-    {
-        HttpRequest request;
-        request.method = "GET";
-        request.url = server->base() + address.substr(std::string("{{base}}").size());
-        const HttpResult result = send(request);
-        return result.response && result.response->status == 200 ? result.response->body : std::string("(none)");
-    }
 };
 
 TEST_F(StandinMembersTest, ANewMemberSeesNoneOfTheFixtureMembersOwn)

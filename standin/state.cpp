@@ -147,6 +147,7 @@ struct StandinState::Impl {
                   return fixture(api, method, given);
               },
               [this](const std::string& id) { return memberById(id).has_value(); },
+              [this](const std::string& id) { return knownMember(id); },
               [this](const std::string& member, Json& row) { signWriting(member, row); }, timeNow),
           activity(
               database,

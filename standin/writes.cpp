@@ -34,14 +34,6 @@ std::string memberOf(const Json& given)
 // A guest's write names no member, "0" or "-1".
 bool isGuest(const std::string& member) { return member.empty() || member == "0" || member == "-1"; }
 
-// Whether a member's id is written as ids are given: digits without a leading zero (" 60001",
-// "60001.0" and "010086" name no one).
-bool plainId(const std::string& member)
-{
-    return !member.empty() && member.size() <= 12 && member[0] != '0' &&
-           member.find_first_not_of("0123456789") == std::string::npos;
-}
-
 std::string refusalText(int state, const std::string& message) { return stateReply(state, message).dump(); }
 
 bool firstPage(const Json& given)
@@ -135,9 +127,10 @@ const std::vector<Writes::Rule>& rules();
 
 }  // namespace
 
-Writes::Writes(Database& database, Fixture fixture, Member own, Signer signer, std::function<std::string()> now)
-    : db_(database), fixture_(std::move(fixture)), own_(std::move(own)), signer_(std::move(signer)),
-      now_(std::move(now))
+Writes::Writes(Database& database, Fixture fixture, Member own, Member known, Signer signer,
+               std::function<std::string()> now)
+    : db_(database), fixture_(std::move(fixture)), own_(std::move(own)), known_(std::move(known)),
+      signer_(std::move(signer)), now_(std::move(now))
 {}
 
 bool Writes::createTables()
@@ -222,7 +215,7 @@ std::optional<std::string> Writes::answerDelete(const std::string& method, const
     if (rule == std::end(kDeletes)) return std::nullopt;
     const std::string id = fieldText(given, rule->idField);
     const std::string member = memberOf(given);
-    if (!isGuest(member) && !plainId(member)) return refusalText(0, kNoMember);
+    if (!isGuest(member) && !known_(member)) return refusalText(0, kNoMember);
     if (id.empty()) return std::nullopt;
     // The writing among the state's (or the speaks kept here), with who wrote it.
     std::optional<std::pair<std::string, std::string>> found;  // (table row id, owner)
@@ -264,7 +257,7 @@ std::optional<std::string> Writes::answer(const std::string& api, const std::str
     const std::string member = memberOf(given);
     if (api == "mall" && (method == "set.goods.collection" || method == "set.goods.morecollection" ||
                           method == "set.onlineshop.mycollection")) {
-        if (isGuest(member) || !plainId(member)) return refusalText(0, kNoMember);
+        if (isGuest(member) || !known_(member)) return refusalText(0, kNoMember);
         if (method == "set.onlineshop.mycollection") {
             const std::string id = fieldText(given, "collectid");
             const auto marked = favourite(member, id);
@@ -280,11 +273,11 @@ std::optional<std::string> Writes::answer(const std::string& api, const std::str
     }
     if (api == "news") {
         if (auto own = answerDelete(method, given)) return own;
-        if (method == "get.draw.lucky" && (isGuest(member) || !plainId(member))) return refusalText(0, kNoMember);
+        if (method == "get.draw.lucky" && (isGuest(member) || !known_(member))) return refusalText(0, kNoMember);
     }
     const Rule* rule = ruleOf(api, method);
     if (!rule) return std::nullopt;
-    if (!isGuest(member) && !plainId(member)) return refusalText(0, kNoMember);
+    if (!isGuest(member) && !known_(member)) return refusalText(0, kNoMember);
     if (rule->needsMember && isGuest(member)) return refusalText(0, kNoMember);
     if (rule->repeated && keptAlready(*rule, keyOf(*rule, given))) return refusalText(0, rule->repeated);
     // The fixtures' refusal of a shop application is the fixture members' history: a member the

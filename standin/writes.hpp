@@ -46,7 +46,10 @@ public:
     using Signer = std::function<void(const std::string& member, Json& row)>;
 
     // `now` gives "yyyy-MM-dd HH:mm:ss" in the server's zone.
-    Writes(Database& database, Fixture fixture, Member own, Signer signer, std::function<std::string()> now);
+    // `own`: whether the state made the member; `known`: whether the id is a member's at all (the
+    // state's or the fixtures'), exactly as written.
+    Writes(Database& database, Fixture fixture, Member own, Member known, Signer signer,
+           std::function<std::string()> now);
 
     // Makes the tables; false when the store refuses.
     bool createTables();
@@ -65,6 +68,7 @@ private:
     Database& db_;
     Fixture fixture_;
     Member own_;
+    Member known_;
     Signer signer_;
     std::function<std::string()> now_;
 

@@ -126,8 +126,8 @@ TEST_F(StandinWritesTest, WritesTakenOnceRefuseTheSecond)
     EXPECT_EQ(first(comments)["realname"], "新读者");
 }
 
-// A write naming a member by an id written otherwise than ids are given is refused.
-TEST_F(StandinWritesTest, AMemberIdWrittenOtherwiseIsRefused)
+// A write naming a member by an id no member has, or written otherwise than it was given, is refused.
+TEST_F(StandinWritesTest, AnIdNoMemberHasIsRefused)
 {
     struct Row {
         const char* api;
@@ -142,7 +142,7 @@ TEST_F(StandinWritesTest, AMemberIdWrittenOtherwiseIsRefused)
         {"news", "set.draw.addinfo", {{"winnumber", "W9"}, {"userphone", "13700005559"}}},
     };
     for (const auto& row : rows) {
-        for (const std::string stranger : {" 60001", "60001.0", "010086", "6e4"}) {
+        for (const std::string stranger : {" 60001", "60001.0", "010086", "6e4", "99999999"}) {
             SCOPED_TRACE(std::string(row.method) + " as '" + stranger + "'");
             const Json reply = call(row.method, as(stranger, row.parameters), row.api);
             EXPECT_EQ(state(reply), 0);

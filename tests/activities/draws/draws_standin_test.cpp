@@ -26,7 +26,10 @@ protected:
     {
         StandinFixture::SetUp();
         api::registerRequestLayer();
-        signIn(kPhoneMember);
+        // The stand-in's fixture member: a draw is a member's, and an id no member has is refused.
+        Json member = kPhoneMember;
+        member["userid"] = 10086;
+        signIn(member);
     }
 };
 

@@ -556,7 +556,7 @@ protected:
 // booking the stand-in records.
 TEST_F(LegacyMerchantsStandinTest, ADirectoryVisitEndsInABookingTheServerRecords)
 {
-    NSUserDefaults::standardUserDefaults().setObject("880", "userid");
+    NSUserDefaults::standardUserDefaults().setObject("10086", "userid");
     auto list = open<SellerListViewController>("SellerListViewController",
                                                {{"dataDic", {{"mobilecolumnid", 31}, {"showinshop", 1}}}});
     ASSERT_TRUE(pumpUntil([&] { return list->merchants.size() == 10; }, 10.0));

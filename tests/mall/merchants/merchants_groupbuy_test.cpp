@@ -600,7 +600,7 @@ protected:
 TEST_F(MerchantsStandinTest, ReviewWithTwoPhotos)
 {
     signIn();
-    RQUser::saveUserInfo({{"userid", "880"}});
+    RQUser::saveUserInfo({{"userid", "10086"}});
     auto root = UIViewController::make<UIViewController>();
     auto navigation = show(root);
     auto page = std::dynamic_pointer_cast<RQCommentVC>(ScreenRegistry::make("RQCommentVC", {{"model", order()}}));
@@ -634,7 +634,7 @@ TEST_F(MerchantsStandinTest, ReviewWithTwoPhotos)
     for (const auto& picture : kept) EXPECT_TRUE(picture.ends_with(".jpg")) << picture;
     EXPECT_EQ(params.value("totalfen", ""), "5");
     EXPECT_EQ(params.value("orderid", ""), "TG49001");
-    EXPECT_EQ(params.value("userid", ""), "880");
+    EXPECT_EQ(params.value("userid", ""), "10086");
     EXPECT_EQ(toastTexts().back(), "评论成功");
 }
 

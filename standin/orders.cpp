@@ -216,6 +216,15 @@ bool Orders::createTables()
                              " number TEXT NOT NULL UNIQUE, member TEXT NOT NULL, record TEXT NOT NULL)");
 }
 
+std::string Orders::doneReply(const std::string& api, const std::string& method, const Json& given,
+                              const char* fallback)
+{
+    auto fixed = fixture_(api, method, given);
+    const Json* first = fixed ? firstRecord(*fixed) : nullptr;
+    const std::string message = first && accepted(*fixed) ? fieldText(*first, "msg") : std::string(fallback);
+    return stateReply(1, message).dump();
+}
+
 std::optional<Orders::Kept> Orders::kept(const std::string& number) { return keptIn("orders", number); }
 
 std::optional<Orders::Kept> Orders::keptOlder(const std::string& number) { return keptIn("olderorders", number); }
@@ -586,13 +595,7 @@ std::optional<std::string> Orders::act(const std::string& method, const Json& gi
 
     Json record = order->record;
     const long long status = fieldInteger(record, "statusid");
-    // The answer of a call done: the fixture's words for it.
-    const auto done = [&](const char* fallback) {
-        auto fixed = fixture_("mall", method, given);
-        const Json* first = fixed ? firstRecord(*fixed) : nullptr;
-        const std::string message = first && accepted(*fixed) ? fieldText(*first, "msg") : std::string(fallback);
-        return stateReply(1, message).dump();
-    };
+    const auto done = [&](const char* fallback) { return doneReply("mall", method, given, fallback); };
     // Each write changes the order only from the state its check saw.
     const auto move = [&](long long from) {
         return db_.executeUpdate("UPDATE orders SET record = ? WHERE number = ? AND member = ? AND"
@@ -781,13 +784,7 @@ std::optional<std::string> Orders::actOlder(const std::string& method, const Jso
     if (member != order->member) return unknown;
     Json record = order->record;
     const long long state = fieldInteger(record, "orderstate");
-    // The answer of a call done: the fixture's words for it.
-    const auto done = [&](const char* fallback) {
-        auto fixed = fixture_("news", method, given);
-        const Json* first = fixed ? firstRecord(*fixed) : nullptr;
-        const std::string message = first && accepted(*fixed) ? fieldText(*first, "msg") : std::string(fallback);
-        return stateReply(1, message).dump();
-    };
+    const auto done = [&](const char* fallback) { return doneReply("news", method, given, fallback); };
     // Each write changes the order only from the state its check saw.
     const auto move = [&](long long from, long long to) {
         record["orderstate"] = std::to_string(to);

@@ -109,6 +109,8 @@ private:
         Json record;
         std::string member;
     };
+    // The answer of a call done on an order: the fixture's words for it, else `fallback`.
+    std::string doneReply(const std::string& api, const std::string& method, const Json& given, const char* fallback);
     std::optional<Kept> kept(const std::string& number);
     std::optional<Kept> keptOlder(const std::string& number);
     // An order kept in `table` (one of the two tables above, never a caller's text).

@@ -99,22 +99,30 @@ protected:
         }
     }
 
+    // The reader over the serial test book, its first page shown.
+    void openSerial()
+    {
+        makeTestBooks(scratch() / "books");
+        // The marking script and the themes are the app's own resources.
+        NSBundle::mainBundle().setResourcePath(defaultResourcesRoot());
+        parser = std::make_shared<EPUBParser>();
+        reader = UIViewController::make<EPUBReadMainViewController>();
+        reader->epubParser = parser;
+        reader->fileInfo = {{"fileFullPath", (scratch() / "books" / "serial.epub").string()}};
+        window->setRootViewController(reader);
+        pump();
+        advance(0.5);
+        settle();
+    }
+
+    // The reader holds its parser weakly: the test keeps it.
+    std::shared_ptr<EPUBParser> parser;
     std::shared_ptr<EPUBReadMainViewController> reader;
 };
 
 TEST_F(ReaderNoteTest, ALongPressNotesTheSentenceAndItIsMarked)
 {
-    makeTestBooks(scratch() / "books");
-    // The marking script and the themes are the app's own resources.
-    NSBundle::mainBundle().setResourcePath(defaultResourcesRoot());
-    auto parser = std::make_shared<EPUBParser>();
-    reader = UIViewController::make<EPUBReadMainViewController>();
-    reader->epubParser = parser;
-    reader->fileInfo = {{"fileFullPath", (scratch() / "books" / "serial.epub").string()}};
-    window->setRootViewController(reader);
-    pump();
-    advance(0.5);
-    settle();
+    openSerial();
     ASSERT_TRUE(shownPage());
     ASSERT_FALSE(reader->barsShown());
     auto paragraph = firstParagraph();
@@ -184,16 +192,7 @@ TEST_F(ReaderNoteTest, ANoteInAParagraphWithSearchMarksIsMarkedWholeAndAgain)
 {
     // Guards a note marked only where its paragraph holds no element: here the search's mark of
     // "阿婆" sits in the paragraph, and the note of its sentence was left unmarked.
-    makeTestBooks(scratch() / "books");
-    NSBundle::mainBundle().setResourcePath(defaultResourcesRoot());
-    auto parser = std::make_shared<EPUBParser>();
-    reader = UIViewController::make<EPUBReadMainViewController>();
-    reader->epubParser = parser;
-    reader->fileInfo = {{"fileFullPath", (scratch() / "books" / "serial.epub").string()}};
-    window->setRootViewController(reader);
-    pump();
-    advance(0.5);
-    settle();
+    openSerial();
     reader->btnClick(205);
     settle();
     auto search = std::dynamic_pointer_cast<EPUBPageSearchTextViewController>(reader->presentedViewController());

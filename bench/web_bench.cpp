@@ -8,6 +8,9 @@
 //   WebLinks3000Floor    its characters likewise
 //   WebSpans20000Frame   the 20,000 spans' page loaded in a 320 x 568 web view: one frame of its
 //                        first screen drawn at 2x (beside FrameFloor, the least a frame costs)
+//   WebTap3000           one tap on a laid-out page whose one paragraph of 93,000 bytes holds
+//                        3,000 <em>: the element under the finger found, as a tap finds it
+//   WebTap3000Floor      the same tap on the same characters as one plain paragraph
 //   WebScriptRows10000   a page whose script builds a list of 10,000 rows into one string with +=,
 //                        loaded: the time its load holds the main loop (each join copies the whole
 //                        string, so it costs the square of the length, and it is stopped at its
@@ -93,6 +96,29 @@ void drawPage(benchmark::State& state, const Page& page)
     for (auto _ : state) benchmark::DoNotOptimize(snapshotView(webView, 2));
 }
 
+// 3,000 <em> of four characters, each followed by six plain ones (93,000 bytes of text), or the
+// same characters with no element.
+std::string emphasised(bool marked)
+{
+    std::string html = "<html><body><p>";
+    for (int i = 0; i < 3000; ++i)
+        html += std::string(marked ? "<em>" : "") + kWords[i % 8] + "灯火" + (marked ? "</em>" : "") + "延长至零点，";
+    return html + "</p></body></html>";
+}
+
+// One tap in the middle of the paragraph, on the page laid out before.
+void tapParagraph(benchmark::State& state, const std::string& html)
+{
+    LayoutEnvironment environment;
+    environment.viewportWidth = kViewport;
+    auto document = HtmlDocument::parse(html, "http://paper.test/notice.html");
+    const PageLayout layout = layoutPage(*document, {StyleSheet{}}, environment);
+    CGPoint point = CGPointZero;
+    for (const auto& box : layout.boxes)
+        if (box.kind == LayoutBox::Kind::Text) point = CGPointMake(box.wrapX + 40, CGRectGetMidY(box.rect));
+    for (auto _ : state) benchmark::DoNotOptimize(layout.elementAt(point));
+}
+
 const char* const kRowsAdded =
     "var s = ''; for (var i = 0; i < 10000; i++) s += '<li class=\"row\">第' + i + '条 夜市灯火延长至零点</li>';";
 const char* const kRowsJoined =
@@ -126,6 +152,9 @@ void registerWebBenchmarks()
     })->Unit(benchmark::kMillisecond);
     add("WebLinks3000", [](benchmark::State& state) { layPage(state, manyLinks); })->Unit(benchmark::kMillisecond);
     add("WebLinks3000Floor", [](benchmark::State& state) { layText(state, manyLinks); })->Unit(benchmark::kMillisecond);
+    static const std::string tapped = emphasised(true), plain = emphasised(false);
+    add("WebTap3000", [](benchmark::State& state) { tapParagraph(state, tapped); })->Unit(benchmark::kMillisecond);
+    add("WebTap3000Floor", [](benchmark::State& state) { tapParagraph(state, plain); })->Unit(benchmark::kMillisecond);
     add("WebSpans20000Frame", [](benchmark::State& state) {
         drawPage(state, manySpans);
     })->Unit(benchmark::kMillisecond);

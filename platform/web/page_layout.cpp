@@ -344,6 +344,54 @@ std::optional<CGFloat> attributeNumber(const HtmlNode& node, std::string_view na
     return CGFloat(value);
 }
 
+// Each line's pieces of the anchors' text, for the lines of `laid`: the rectangles rectsForRange
+// gives, every anchor's byte offsets counted in UTF-16 units in one pass over the text.
+std::vector<std::vector<InlineRun>> inlineRunsByLine(const std::string& text, const std::vector<InlineAnchor>& anchors,
+                                                     const TextLayoutResult& laid)
+{
+    const std::vector<TextLine>& lines = laid.lines;
+    std::vector<std::vector<InlineRun>> out(lines.size());
+    if (anchors.empty() || lines.empty()) return out;
+    std::vector<std::size_t> offsets;
+    offsets.reserve(2 * anchors.size());
+    for (const auto& anchor : anchors) {
+        offsets.push_back(std::min(anchor.start, text.size()));
+        offsets.push_back(std::min(anchor.end, text.size()));
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    std::vector<std::size_t> units(offsets.size());
+    std::size_t counted = 0, before = 0;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        counted += nw::length(std::string_view(text).substr(before, offsets[i] - before));
+        before = offsets[i];
+        units[i] = counted;
+    }
+    auto unitsAt = [&](std::size_t bytes) {
+        const auto at = std::lower_bound(offsets.begin(), offsets.end(), std::min(bytes, text.size()));
+        return units[static_cast<std::size_t>(at - offsets.begin())];
+    };
+    for (std::size_t k = 0; k < anchors.size(); ++k) {
+        const InlineAnchor& anchor = anchors[k];
+        if (!anchor.node || anchor.end <= anchor.start) continue;
+        const std::size_t start = unitsAt(anchor.start), end = unitsAt(anchor.end);
+        // From the first line that ends past the start.
+        auto line = std::upper_bound(lines.begin(), lines.end(), start, [](std::size_t unit, const TextLine& l) {
+            return unit < l.range.location + l.range.length;
+        });
+        for (; line != lines.end() && line->range.location < end; ++line) {
+            const std::size_t a = std::max(line->range.location, start);
+            const std::size_t b = std::min(line->range.location + line->range.length, end);
+            if (a >= b) continue;
+            const CGFloat x0 = line->carets[a - line->range.location];
+            const CGFloat x1 = line->carets[b - line->range.location];
+            out[static_cast<std::size_t>(line - lines.begin())].push_back(
+                {CGRectMake(x0, line->rect.origin.y, x1 - x0, line->rect.size.height), k});
+        }
+    }
+    return out;
+}
+
 class Flow {
 public:
     Flow(const HtmlDocument& document, const Styler& styler, const LayoutEnvironment& environment, PageLayout& out)
@@ -517,6 +565,7 @@ private:
         options.font = proto.font;
         const TextLayoutResult laid = layoutText(attributedTextOf(proto), options);
         const std::vector<TextLine>& lines = laid.lines;
+        const std::vector<std::vector<InlineRun>> runsByLine = inlineRunsByLine(proto.text, proto.anchors, laid);
         flushMargin(false);
         // How many lines from `from` on fit in `room` (the first always when the room is a whole column).
         auto fitting = [&](std::size_t from, CGFloat room) {
@@ -549,6 +598,12 @@ private:
             box.wrapX = columnX() + x;
             box.rect = CGRectMake(box.wrapX + left, y_, std::clamp<CGFloat>(right - left, 0, width - left), height);
             box.firstLine = static_cast<int>(done);
+            // The runs of the box's lines, down from its top.
+            for (std::size_t k = done; k < done + fit; ++k)
+                for (InlineRun piece : runsByLine[k]) {
+                    piece.rect.origin.y -= first.rect.origin.y;
+                    box.inlineRuns.push_back(piece);
+                }
             out_.boxes.push_back(std::move(box));
             y_ += height;
             done += fit;
@@ -907,29 +962,15 @@ CGRect PageLayout::frameOf(const HtmlNode& node) const
 
 namespace {
 
-// The innermost inline element of a text box whose glyphs cover a page point, or none.
+// The innermost inline element of a text box whose glyphs cover a page point, or none: of the runs
+// under the point, the one of the last anchor (an element comes after those around it).
 std::shared_ptr<HtmlNode> inlineElementAt(const LayoutBox& box, CGPoint point)
 {
-    if (box.anchors.empty()) return nullptr;
-    TextLayoutOptions options;
-    options.width = std::max<CGFloat>(1, box.wrapWidth);
-    options.font = box.font;
-    const TextLayoutResult laid = layoutText(attributedTextOf(box), options);
-    if (laid.lines.empty()) return nullptr;
-    // The box shows the lines from firstLine on, its top at that line's top.
-    const std::size_t first =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(box.firstLine, 0)), laid.lines.size() - 1);
-    const CGPoint inText{point.x - box.wrapX, point.y - box.rect.origin.y + laid.lines[first].rect.origin.y};
-    auto units = [&box](std::size_t bytes) {
-        return nw::length(std::string_view(box.text).substr(0, std::min(bytes, box.text.size())));
-    };
-    for (auto at = box.anchors.rbegin(); at != box.anchors.rend(); ++at) {
-        if (!at->node || at->end <= at->start) continue;
-        const std::size_t start = units(at->start);
-        for (const CGRect& rect : rectsForRange(laid, NSRange{start, units(at->end) - start}))
-            if (CGRectContainsPoint(rect, inText)) return at->node;
-    }
-    return nullptr;
+    const CGPoint inBox{point.x - box.wrapX, point.y - box.rect.origin.y};
+    const InlineRun* innermost = nullptr;
+    for (const auto& run : box.inlineRuns)
+        if (CGRectContainsPoint(run.rect, inBox) && (!innermost || run.anchor > innermost->anchor)) innermost = &run;
+    return innermost && innermost->anchor < box.anchors.size() ? box.anchors[innermost->anchor].node : nullptr;
 }
 
 }  // namespace

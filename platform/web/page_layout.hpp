@@ -82,6 +82,13 @@ struct InlineAnchor {
     std::size_t end = 0;
 };
 
+// A piece of an inline element's text on one line of a text box, as laid out: its rectangle across
+// from the box's wrapX and down from the box's top, and the element's place in the box's anchors.
+struct InlineRun {
+    CGRect rect = CGRectZero;
+    std::size_t anchor = 0;
+};
+
 // A piece of the laid-out page, in page coordinates (columns side by side).
 struct LayoutBox {
     // Control: a form control (platform/web/form_controls.hpp), drawn from its element.
@@ -114,6 +121,9 @@ struct LayoutBox {
     std::string background;
     // Inline elements inside the text, outer ones before those they hold.
     std::vector<InlineAnchor> anchors;
+    // Where the anchors' text lies on the lines this box shows, line by line, recorded as the text
+    // is laid out: a point finds its element from these without laying the text out again.
+    std::vector<InlineRun> inlineRuns;
 };
 
 struct PageLayout {
@@ -135,7 +145,8 @@ struct PageLayout {
     // reading the frames of many elements of one layout costs about one layout.
     CGRect frameOf(const HtmlNode& node) const;
     // The innermost element at a page point: an image, else the inline element (a link, a span)
-    // whose text the point touches, else the block of a text, else none.
+    // whose text the point touches, else the block of a text, else none. It reads the boxes' runs:
+    // no text is laid out or measured.
     std::shared_ptr<HtmlNode> elementAt(CGPoint point) const;
 
     // Every element's frame, made by the first frameOf (the boxes do not change after layoutPage).

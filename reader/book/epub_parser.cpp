@@ -344,14 +344,20 @@ std::optional<EPUBBook> EPUBParser::bookWithOpfFile(const std::string& opfPath)
 std::optional<std::string> EPUBParser::HTMLContentFromFile(const std::string& chapterPath, const std::string& jsContent)
 {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(chapterPath, ec);
-    if (ec || size > nw::reader::kMaxChapterBytes) return std::nullopt;
+    if (!std::filesystem::is_regular_file(chapterPath, ec) || isChapterTooBig(chapterPath)) return std::nullopt;
     std::ifstream in(chapterPath, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
     const std::filesystem::path chapter(chapterPath);
     return nw::reader::chapterWithScript(text.str(), jsContent, bookFolderOf(chapter), chapter.parent_path());
+}
+
+bool EPUBParser::isChapterTooBig(const std::string& chapterPath)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(chapterPath, ec);
+    return !ec && size > nw::reader::kMaxChapterBytes;
 }
 
 bool EPUBParser::isFileExist(const std::string& path)

@@ -56,8 +56,11 @@ public:
     // is refused before it is parsed whole.
     std::optional<EPUBBook> bookWithOpfFile(const std::string& opfPath);
     // The chapter with the book's scripts taken out and `jsContent` in its head; none when the file
-    // cannot be read or is bigger than nw::reader::kMaxChapterBytes.
+    // cannot be read or is too big (isChapterTooBig).
     std::optional<std::string> HTMLContentFromFile(const std::string& chapterPath, const std::string& jsContent);
+    // Whether the chapter file is there but bigger than nw::reader::kMaxChapterBytes, so that the
+    // reader does not lay it out.
+    static bool isChapterTooBig(const std::string& chapterPath);
 
     static bool isFileExist(const std::string& path);
     static bool createDirectory(const std::string& path);

@@ -301,7 +301,8 @@ void EPUBPageSearchTextViewController::doSearch(const std::string& text)
 
 void EPUBPageSearchTextViewController::searchEnded()
 {
-    lbSearchStatus->setText("");
+    // The status line says which chapters the search could not look into.
+    lbSearchStatus->setText(search_ ? nw::reader::skippedChaptersText(search_->tooBigChapters()) : "");
     headView->userInteractionEnabled = true;
     contentView->userInteractionEnabled = true;
     refresh();

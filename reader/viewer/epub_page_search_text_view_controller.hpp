@@ -8,7 +8,9 @@
 // above, while "搜索中" shows below and the head bar and the list take no touches. A chapter that
 // is missing or fails (or takes more than 10 s on the clock: its layout, the marking of each
 // stretch of its text and the reading of its hits are separate steps of the main loop, so the limit
-// can end it between them) is skipped silently; no hits: an empty list and no count. The same text
+// can end it between them) is skipped silently; one too big to lay out is skipped, and once the
+// search is over the line below says so ("已跳过内容过大的第 N 页"); no hits: an empty list and
+// no count. The same text
 // again searches nothing; with no page shown nothing is searched. The query and the hits live in
 // the reader, so reopening shows them. A chosen hit closes the screen with {"searchResultIndex"}
 // and the reader opens its page with the text marked; "返回" closes it with nothing.

@@ -16,6 +16,7 @@ namespace {
 
 constexpr CGFloat kLabelFontSize = 12;
 constexpr CGFloat kTitleTopGap = 10;
+constexpr CGFloat kNoticeFontSize = 16;
 
 std::shared_ptr<UILabel> statusLabel(NSTextAlignment alignment)
 {
@@ -51,6 +52,10 @@ void EPUBPageViewController::viewDidLoad()
     std::optional<std::string> html;
     if (path && parser) html = parser->HTMLContentFromFile(*path, reader->jsContent);
     if (!html) {
+        if (path && EPUBParser::isChapterTooBig(*path)) {
+            noticeLabel->setText(nw::reader::kChapterTooBigText);
+            noticeLabel->setHidden(false);
+        }
         showBlank();
         return;
     }
@@ -75,12 +80,17 @@ void EPUBPageViewController::customViewInit(CGRect bounds)
     pageWebView->scrollView()->setScrollEnabled(false);
     pageWebView->scrollView()->bounces = false;
     pageWebView->setDelegate(self<EPUBPageViewController>());
+    noticeLabel = statusLabel(NSTextAlignmentCenter);
+    noticeLabel->font = UIFont::systemFontOfSize(kNoticeFontSize);
+    noticeLabel->numberOfLines = 0;
+    noticeLabel->setHidden(true);
     titleView->addSubview(titleLabel);
     statusView->addSubview(timeStatusLabel);
     statusView->addSubview(pageStatusLabel);
     contentView->addSubview(titleView);
     contentView->addSubview(pageWebView);
     contentView->addSubview(statusView);
+    contentView->addSubview(noticeLabel);
     view()->addSubview(contentView);
     resizeViews(bounds);
 }
@@ -97,6 +107,7 @@ void EPUBPageViewController::resizeViews(CGRect bounds)
     timeStatusLabel->setFrame(CGRectMake(0, 0, w / 2, kStatusHeight));
     pageStatusLabel->setFrame(CGRectMake(w / 2, 0, w / 2, kStatusHeight));
     pageWebView->setFrame(CGRectMake(0, kTitleHeight, w, content.size.height - kTitleHeight - kStatusHeight));
+    noticeLabel->setFrame(pageWebView->frame());
 }
 
 void EPUBPageViewController::addTaps()

@@ -6,7 +6,8 @@
 // reader's bars; a double tap on a picture asks for its preview. Each time its chapter loads, the
 // page marks the search's text while the search's hits are shown, and the text of every note the
 // reader holds for the chapter. A chapter that is missing, too big or measures no page shows a
-// blank page that counts one page and keeps its taps, so the bars come back and turning passes it.
+// blank page that counts one page and keeps its taps, so the bars come back and turning passes it;
+// on the page of one too big to lay out stands "本章内容过大，无法显示".
 // The page refuses every navigation but its own load: links in a book lead nowhere.
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,8 @@ public:
     std::shared_ptr<UIView> contentView, titleView, statusView;
     std::shared_ptr<UILabel> titleLabel, pageStatusLabel, timeStatusLabel;
     std::shared_ptr<EPUBPageWebView> pageWebView;
+    // Over the text area, shown only on the page of a chapter too big to lay out: that it cannot be shown.
+    std::shared_ptr<UILabel> noticeLabel;
 
     // ---- UIViewController
     void viewDidLoad() override;

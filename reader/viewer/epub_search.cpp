@@ -127,6 +127,18 @@ std::string searchCountText(std::size_t count, bool cut)
     return count == 0 ? std::string() : replaced(kSearchCount, "%1", std::to_string(count) + (cut ? "+" : ""));
 }
 
+std::string skippedChaptersText(const std::vector<std::int64_t>& chapters)
+{
+    constexpr std::size_t kNamed = 3;
+    if (chapters.empty()) return "";
+    std::string named;
+    for (std::size_t i = 0; i < chapters.size() && i < kNamed; ++i)
+        named += (i ? "、" : "") + std::to_string(chapters[i] + 1);
+    std::string text = "已跳过内容过大的第 " + named + " 页";
+    if (chapters.size() > kNamed) text += "等 " + std::to_string(chapters.size()) + " 页";
+    return text;
+}
+
 bool containsIgnoringCase(std::string_view html, std::string_view text)
 {
     if (text.empty()) return false;
@@ -276,6 +288,12 @@ bool ChapterSearch::running() const
     return running_;
 }
 
+std::vector<std::int64_t> ChapterSearch::tooBigChapters() const
+{
+    std::lock_guard lock(mutex_);
+    return tooBig_;
+}
+
 void ChapterSearch::chapterDone(std::int64_t chapter)
 {
     {
@@ -297,6 +315,11 @@ void ChapterSearch::walk()
         if (stopping()) return;
         const auto& path = chapterPaths[i];
         if (!path || !EPUBParser::isFileExist(*path) || !readChapter) continue;
+        if (EPUBParser::isChapterTooBig(*path)) {
+            std::lock_guard lock(mutex_);
+            tooBig_.push_back(static_cast<std::int64_t>(i));
+            continue;
+        }
         auto source = readChapter(*path, "");
         if (!source || !sourceMayHold(*source, query)) continue;
         auto html = readChapter(*path, jsContent);

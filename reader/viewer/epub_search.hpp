@@ -5,7 +5,8 @@
 //
 // The walk (`ChapterSearch`) reads each chapter as the reader's pages read it (inside the book
 // folder, within the size cap, the book's scripts taken out); a chapter that is missing, unreadable
-// or whose source cannot hold the query (sourceMayHold) is skipped. A chapter that
+// or whose source cannot hold the query (sourceMayHold) is skipped, and one past the size cap is
+// skipped and kept in the walk's list of chapters too big to search. A chapter that
 // holds it is handed to the main loop (`loadChapter`), and the walk waits until the main loop says
 // the chapter is done (`chapterDone`: processed or failed) or 10 s on the clock have passed since
 // it was handed over, which counts as failed: from then on the chapter no longer counts as awaited,
@@ -36,6 +37,9 @@ namespace nw::reader {
 // chance, at least this often.
 inline constexpr std::size_t kMarkingStepCharacters = 20000;
 
+// What the page of a chapter past the size cap says.
+inline constexpr const char* kChapterTooBigText = "本章内容过大，无法显示";
+
 // One entry of "results": field 0 orders entries with equal offsets, field 1 is the vertical
 // offset (column × page height + top), field 2 the neighbouring text as the script's escape gives it.
 struct SearchHit {
@@ -58,6 +62,9 @@ std::string searchRowTitle(const Json& record);
 std::string searchRowSubtitle(const Json& record);
 // "已找到N结果", "已找到N+结果" when a chapter had more hits than were listed, or "" for none.
 std::string searchCountText(std::size_t count, bool cut = false);
+// What the search says of the chapters it skipped as too big (indexes from 0, in spine order):
+// "已跳过内容过大的第 2、5 页" (counted from 1; past three, "...第 2、5、7 页等 12 页"), "" for none.
+std::string skippedChaptersText(const std::vector<std::int64_t>& chapters);
 // Whether `text` occurs in `html`, without regard to ASCII case.
 bool containsIgnoringCase(std::string_view html, std::string_view text);
 // Whether a chapter's source may hold `query` as its page shows it, without regard to ASCII case:
@@ -97,6 +104,8 @@ public:
     // The chapter is done (processed or failed); the walk goes on. Nothing when it is not out.
     void chapterDone(std::int64_t chapter);
     bool running() const;
+    // The chapters skipped as past the size cap so far, in spine order.
+    std::vector<std::int64_t> tooBigChapters() const;
 
 private:
     bool stopping() const;
@@ -113,6 +122,7 @@ private:
     bool running_ = false;
     bool stopping_ = false;
     unsigned handedOver_ = 0;
+    std::vector<std::int64_t> tooBig_;
 };
 
 }  // namespace nw::reader

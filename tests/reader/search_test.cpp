@@ -6,7 +6,8 @@
 // the same query not searching again, a query without hits, a chosen hit opening its page marked
 // until the search is opened again, and the query and hits shown again on reopening; a chapter of
 // 2,000 hits listing its first 300, one of 26,400 wrapping only those, and a chapter whose time ran
-// out skipped, also between the steps of its marking; hits inside and across inline elements listed
+// out skipped, also between the steps of its marking; a chapter too big to lay out saying so on its
+// page and in the search's status line; hits inside and across inline elements listed
 // and marked. The marking itself: hits as the page shows the text (across inline elements, not
 // across blocks, blanks matching blanks) and a 256 KB paragraph marked over several steps.
 #include <atomic>
@@ -82,6 +83,13 @@ TEST(SearchResultsTest, PagesAndRowTexts)
     EXPECT_EQ(first["QueryText"], "阿婆");
     EXPECT_EQ(nw::reader::searchCountText(0), "");
     EXPECT_EQ(nw::reader::searchCountText(12), "已找到12结果");
+    const std::pair<std::vector<std::int64_t>, const char*> skipped[] = {
+        {{}, ""},
+        {{1}, "已跳过内容过大的第 2 页"},
+        {{0, 4, 6}, "已跳过内容过大的第 1、5、7 页"},
+        {{0, 4, 6, 9, 11}, "已跳过内容过大的第 1、5、7 页等 5 页"},
+    };
+    for (const auto& [chapters, text] : skipped) EXPECT_EQ(nw::reader::skippedChaptersText(chapters), text);
     EXPECT_TRUE(nw::reader::containsIgnoringCase("<p class=\"Ferry\">", "fERRY"));
     EXPECT_FALSE(nw::reader::containsIgnoringCase("<p>", ""));
     EXPECT_TRUE(nw::reader::sourceMayHold("<p>Lan<em class=\"x\">tern</em></p>", "lantern"));
@@ -381,6 +389,41 @@ TEST_F(SearchScreenTest, TheTimeLimitStopsAChaptersMarkingBetweenItsSteps)
     EXPECT_EQ(screen->pageWebView->markedCount(), markedWhenLate) << "nothing marked after the limit";
     EXPECT_TRUE(reader->arrSearchResult.empty());
     EXPECT_EQ(screen->lbSearchResult->text(), "");
+}
+
+TEST_F(SearchScreenTest, AChapterTooBigToShowSaysSoOnItsPageAndTheSearchSaysItSkippedIt)
+{
+    // Before: the page of a chapter past the size cap was blank with no word, and the search
+    // passed it in silence.
+    makeReaderCases(scratch() / "books", scratch() / "none.png");
+    openBook("oversize.epub");
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(shownPage()->pageRefIndex, 0);
+    EXPECT_TRUE(shownPage()->noticeLabel->hidden()) << "a chapter that shows says nothing";
+    drag(CGPointMake(280, 300), CGPointMake(40, 300));
+    settle();
+    auto page = shownPage();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->pageRefIndex, 1);
+    EXPECT_FALSE(page->noticeLabel->hidden());
+    EXPECT_EQ(page->noticeLabel->text(), "本章内容过大，无法显示");
+    EXPECT_TRUE(CGRectIntersectsRect(page->noticeLabel->convertRectToView(page->noticeLabel->bounds(), nullptr),
+                                     window->bounds()));
+    EXPECT_EQ(page->pageStatusLabel->text(), "1 / 1");
+    // Turning passes it.
+    drag(CGPointMake(280, 300), CGPointMake(40, 300));
+    settle();
+    ASSERT_TRUE(shownPage());
+    EXPECT_EQ(shownPage()->pageRefIndex, 2);
+    EXPECT_TRUE(shownPage()->noticeLabel->hidden());
+
+    auto screen = openSearch();
+    ASSERT_TRUE(screen);
+    searchFor(*screen, "灯笼");
+    ASSERT_TRUE(waitForEnd(*screen));
+    EXPECT_EQ(chaptersOfHits(), (std::vector<std::int64_t>{0, 2}));
+    EXPECT_EQ(screen->lbSearchStatus->text(), "已跳过内容过大的第 2 页");
+    EXPECT_TRUE(screen->contentView->userInteractionEnabled);
 }
 
 TEST_F(SearchScreenTest, HitsInsideAndAcrossInlineElementsAreListedAndMarked)

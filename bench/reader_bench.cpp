@@ -6,6 +6,9 @@
 //   ReaderSearchLongParagraph   one paragraph of 80,000 characters holding "夜" 11,429 times
 //   ReaderSearchParagraphs      800 paragraphs of 100 "夜" each (80,000 hits)
 //   ...Floor                    the same chapter loaded and laid out as a page
+//   ReaderSearchSpanningHits24000       one paragraph of 24,000 <em> of two characters, "夜色"
+//                                       across each pair of them (12,000 hits, each in two elements)
+//   ReaderSearchSpanningHits24000Floor  its 48,000 characters as one plain paragraph, searched alike
 //
 // Counters: steps (the marking's turns of the main loop) and longest_step_ms (the longest of them
 // and of the reading of the hits, over the repetition's iterations: what the chapter's 10 s limit
@@ -80,6 +83,22 @@ const Chapter& paragraphs()
     return chapter;
 }
 
+// 12,000 times "江夜" and "色沉", each pair in two <em> or all plain.
+const Chapter& spanningHits(bool inElements)
+{
+    static const Chapter marked = chapterOf("spanning", [] {
+        std::string paragraph = "<p>";
+        for (int i = 0; i < 12000; ++i) paragraph += "<em>江夜</em><em>色沉</em>";
+        return paragraph + "</p>";
+    }());
+    static const Chapter plain = chapterOf("spanningplain", [] {
+        std::string paragraph = "<p>";
+        for (int i = 0; i < 12000; ++i) paragraph += "江夜色沉";
+        return paragraph + "</p>";
+    }());
+    return inElements ? marked : plain;
+}
+
 double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -97,8 +116,8 @@ public:
     void didFailLoadWithError(UIWebView&, const nw::HttpError&) override { done = true; }
 };
 
-// One search of `chapter`, or only its layout as a page (`mark` off).
-void searchChapter(benchmark::State& state, const Chapter& chapter, bool mark)
+// One search of `query` in `chapter`, or only its layout as a page (`mark` off).
+void searchChapter(benchmark::State& state, const Chapter& chapter, bool mark, const std::string& query = "夜")
 {
     const auto bundle = NSBundle::mainBundle().resourcePath();
     NSBundle::mainBundle().setResourcePath(std::filesystem::path(build::kSourceDir) / "resources" / "bundle");
@@ -113,7 +132,7 @@ void searchChapter(benchmark::State& state, const Chapter& chapter, bool mark)
         view->stringByEvaluatingJavaScriptFromString("document.documentElement.scrollWidth");
         if (mark) {
             steps = 0;
-            view->beginHighlights("夜");
+            view->beginHighlights(query);
             for (bool over = false; !over;) {
                 const auto start = std::chrono::steady_clock::now();
                 over = view->markSomeHighlights(nw::reader::kMarkingStepCharacters);
@@ -121,7 +140,7 @@ void searchChapter(benchmark::State& state, const Chapter& chapter, bool mark)
                 ++steps;
             }
             const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(view->collectResults("夜"));
+            benchmark::DoNotOptimize(view->collectResults(query));
             longest = std::max(longest, millisecondsSince(start));
             if (view->markedCount() <= 0) state.SkipWithError("the chapter's hits were not found");
         }
@@ -147,6 +166,12 @@ void registerReaderBenchmarks()
             searchChapter(s, chapter(), false);
         })->Iterations(iterations);
     }
+    add("ReaderSearchSpanningHits24000", [](benchmark::State& s) {
+        searchChapter(s, spanningHits(true), true, "夜色");
+    })->Iterations(iterations);
+    add("ReaderSearchSpanningHits24000Floor", [](benchmark::State& s) {
+        searchChapter(s, spanningHits(false), true, "夜色");
+    })->Iterations(iterations);
 }
 
 }  // namespace nw::bench

@@ -174,6 +174,10 @@ const std::vector<Row>& rows()
          {"ReaderSearchParagraphsFloor", "", "ms"}, "<= 2.5x", [](double c, double f) { return c <= 2.5 * f; }},
         {"the longest step of that search", {"ReaderSearchParagraphs", "longest_step_ms", "ms"}, {}, "<= 1 s",
          [](double c, double) { return c <= 1000; }},
+        // Hits that each run across two inline elements; the floor searches the same characters as
+        // one plain paragraph.
+        {"searching a paragraph of 24,000 inline elements whose hits span two", {"ReaderSearchSpanningHits24000", "", "ms"},
+         {"ReaderSearchSpanningHits24000Floor", "", "ms"}, "<= 3x", [](double c, double f) { return c <= 3 * f; }},
         // A web page whose one paragraph holds many inline elements; the floor lays out its text alone.
         {"a paragraph of 20,000 coloured spans read and laid out",
          {"WebSpans20000", "", "ms"},
@@ -185,6 +189,12 @@ const std::vector<Row>& rows()
          {"WebLinks3000Floor", "", "ms"},
          "<= 1 s and <= 5x",
          [](double c, double f) { return c <= 1000 && c <= 5 * f; }},
+        // A tap's search for the element under the finger; the floor taps a plain paragraph.
+        {"one tap on a paragraph of 3,000 inline elements (93,000 bytes)",
+         {"WebTap3000", "", "ms"},
+         {"WebTap3000Floor", "", "ms"},
+         "<= 16 ms and <= 2x",
+         [](double c, double f) { return c <= 16 && c <= 2 * f; }},
         {"one frame of the 20,000 spans' page, its first screen",
          {"WebSpans20000Frame", "", "ms"},
          {"FrameFloor", "", "ms"},

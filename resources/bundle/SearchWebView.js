@@ -51,11 +51,21 @@ function MyApp_BeginMarking(keyword, tag, attributes) {
         // The elements being read: per level its child nodes (as they were when it was entered),
         // the next one to read and the element's tag.
         levels: [{nodes: document.body.childNodes, at: 0, tag: 'BODY'}],
-        // The text read since the last boundary: its text nodes and the part of it each holds
-        // ("pieces"), where its search stands ("at") and the occurrences found in it to be wrapped
-        // ("hits"); "ready" once a boundary closed it.
-        text: '', pieces: [], hits: [], at: 0, ready: false
+        // The text read since the last boundary: its text nodes' texts as read ("parts", joined
+        // into "text" once a boundary closes it, "ready" from then on) and their length, the part
+        // of it each node holds ("pieces"), where its search stands ("at") and the occurrences
+        // found in it to be wrapped ("hits"). The parts are joined once: the engine's strings are
+        // immutable, so adding each node's text to the text before it would copy the whole text
+        // again for every node.
+        parts: [], length: 0, text: '', pieces: [], hits: [], at: 0, ready: false
     };
+}
+
+// A boundary closes the text read: it is searched next.
+function MyApp_CloseText(m) {
+    m.text = m.parts.join('');
+    m.parts = [];
+    m.ready = true;
 }
 
 // The next occurrence in `text` from `from` on: {at, length}, or null.
@@ -123,6 +133,7 @@ function MyApp_SearchOn(m, budget) {
     if (m.at >= m.text.length) {
         MyApp_WrapHits(m);
         m.text = '';
+        m.length = 0;
         m.pieces = [];
         m.hits = [];
         m.at = 0;
@@ -146,7 +157,7 @@ function MyApp_MarkSome(budget) {
         if (!level) break;
         if (level.at >= level.nodes.length) {
             m.levels.pop();
-            if (!MyApp_Inline[level.tag] && m.text) m.ready = true;
+            if (!MyApp_Inline[level.tag] && m.length) MyApp_CloseText(m);
             continue;
         }
         var node = level.nodes[level.at++];
@@ -154,22 +165,23 @@ function MyApp_MarkSome(budget) {
         if (node.nodeType === 3) {
             var data = node.data;
             if (!data) continue;
-            m.pieces.push({node: node, start: m.text.length, end: m.text.length + data.length});
-            m.text += data;
+            m.pieces.push({node: node, start: m.length, end: m.length + data.length});
+            m.parts.push(data);
+            m.length += data.length;
             continue;
         }
         if (node.nodeType !== 1) continue;
         var tag = node.tagName;
         if (tag === 'SCRIPT' || tag === 'STYLE') continue;
-        if (!MyApp_Inline[tag] && m.text) {
+        if (!MyApp_Inline[tag] && m.length) {
             // The text before the element is searched first.
             level.at--;
-            m.ready = true;
+            MyApp_CloseText(m);
             continue;
         }
         m.levels.push({nodes: node.childNodes, at: 0, tag: tag});
     }
-    if (m.levels.length || m.text) return false;
+    if (m.levels.length || m.length) return false;
     MyApp_Marking = null;
     return true;
 }

@@ -446,6 +446,7 @@ TEST_F(MallStandinTest, APaidGroupBuyOrderShowsItsConsumptionCode)
     RQUser::saveUserInfo({{"userid", member}, {"usermobile", "13700005111"}});
     groupbuy::registerGroupOrderScreens();
     nw::older::registerOlderOrderScreens();
+    coupons::registerOrderCodeScreen();
     payment::registerPayRecords();
     payment::PaymentBridge::shared().reset();
     AlipayStandIn::reset();

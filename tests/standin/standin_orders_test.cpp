@@ -456,7 +456,8 @@ TEST_F(StandinOrdersTest, TheConfirmationAndItsOrderShipToTheAddressNamed)
               {"address", "解放路 1 号"},
               {"isdefault", isDefault}},
              "mall");
-        for (const auto& address : call("get.onlineshop.myaddresslist", {{"userid", member}}, "mall")["data"])
+        const Json kept = call("get.onlineshop.myaddresslist", {{"userid", member}}, "mall");
+        for (const auto& address : kept.value("data", Json::array()))
             if (address.value("receivename", "") == name) return address["addressid"].dump();
         ADD_FAILURE() << name << " was not kept";
         return std::string();
@@ -546,7 +547,8 @@ TEST_F(StandinOrdersTest, APaidGroupBuyOrderHasAConsumptionCodeOfItsOwn)
         // The list shows the order with the same code.
         const std::string member = number == numbers[0] || number == numbers[2] ? a : b;
         bool listed = false;
-        for (const auto& row : call("get.order.list", {{"userid", member}, {"orderstate", "3"}})["data"])
+        const Json rows = call("get.order.list", {{"userid", member}, {"orderstate", "3"}});
+        for (const auto& row : rows.value("data", Json::array()))
             if (row.value("orderid", "") == number) listed = row.value("CouponSN", "") == code;
         EXPECT_TRUE(listed);
     }

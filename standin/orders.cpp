@@ -27,6 +27,10 @@ constexpr long long kFirstOrder = 50001;
 constexpr long long kMostOfOne = 999;
 // Older orders are numbered "TG" + the day + the orders' sequence.
 constexpr const char* kOlderPrefix = "TG";
+// A paid older order's consumption code: "6188" and the codes' sequence in two groups of four
+// ("6188 5000 0001"), from above the fixtures' codes; good for this many days.
+constexpr long long kFirstConsumeCode = 50000001;
+constexpr long long kConsumeDays = 30;
 
 // Which goods classes (the mall's "get.goods.list" by "classid") a coupon's category covers, by
 // a word of its "productclass"; a category no word names covers nothing.
@@ -132,6 +136,14 @@ std::string numberDay()
 }
 
 bool named(const std::string& id) { return !id.empty() && id != "0"; }
+
+std::string consumeCode(long long number)
+{
+    // Past eight digits the first group grows rather than a code come round again.
+    std::string digits = std::to_string(number);
+    if (digits.size() < 8) digits.insert(0, 8 - digits.size(), '0');
+    return "6188 " + digits.substr(0, digits.size() - 4) + " " + digits.substr(digits.size() - 4);
+}
 
 }  // namespace
 
@@ -338,7 +350,7 @@ Json Orders::terms(const Json& given)
     auto sure = fixture_("mall", "get.onlineshop.ordersure", given);
     Json terms = sure && firstRecord(*sure) ? *firstRecord(*sure) : Json::object();
     offer(given, terms);
-    addresses_(memberIn(given), terms);
+    addresses_(memberIn(given), fieldText(given, "addressid"), terms);
     return terms;
 }
 
@@ -800,6 +812,14 @@ std::optional<std::string> Orders::actOlder(const std::string& method, const Jso
             return stateReply(0, "支付金额与订单不符").dump();
         record["paystate"] = "1";
         record["paytime"] = StandinClock::timeNow();
+        // The code the member shows at the shop: its own number, good for the goods' 30 days.
+        const auto code = nextInSequence(db_, "consumecodes", kFirstConsumeCode);
+        if (!code) return stateReply(0, kOrderInvalid).dump();
+        record["CouponSN"] = consumeCode(*code);
+        record["CouponEndDate"] = fillTimes("{{now+" + std::to_string(kConsumeDays * 86400) + "}}", StandinClock::now(),
+                                            StandinClock::timeZone())
+                                      .substr(0, 10) +
+                                  " 23:59:59";
         db_.beginTransaction();
         // Paid, a group-buy is "未消费" until used.
         if (!move(0, 3)) {

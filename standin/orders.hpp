@@ -18,8 +18,9 @@
 // The older mall's group-buy and merchant orders ("set.order.create" of the news API, other than
 // a gold exchange) are judged the same way: priced from the goods pages ("salePirce"), kept,
 // numbered from the orders' sequence, listed ("get.order.list") and shown ("get.order.detial")
-// to their member, paid ("get.order.pay" with their amount), cancelled while unpaid, refunded once
-// paid and deleted once closed.
+// to their member, paid ("get.order.pay" with their amount; a paid order gets its consumption code,
+// "CouponSN", from a sequence of its own, with its "CouponEndDate"), cancelled while unpaid,
+// refunded once paid and deleted once closed.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -70,8 +71,9 @@ public:
         std::function<std::optional<Json>(const std::string& api, const std::string& method, const Json& given)>;
     // Whether the state made this member (its data starts empty).
     using OwnMember = std::function<bool(const std::string& id)>;
-    // Puts the member's addresses into an order confirmation's "receiveinfo".
-    using Addresses = std::function<void(const std::string& member, Json& terms)>;
+    // Puts the member's addresses into an order confirmation's "receiveinfo", the one whose id is
+    // `named` (the call's "addressid") first.
+    using Addresses = std::function<void(const std::string& member, const std::string& named, Json& terms)>;
     // Writes a payment (cents below 0) or a refund into the member's money records.
     using Trade = std::function<void(const std::string& member, long long cents, const std::string& source,
                                      const std::string& title)>;

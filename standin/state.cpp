@@ -137,7 +137,9 @@ struct StandinState::Impl {
                   return fixture(api, method, given);
               },
               [this](const std::string& id) { return memberById(id).has_value(); },
-              [this](const std::string& member, Json& terms) { fillReceiveInfo(member, terms); },
+              [this](const std::string& member, const std::string& named, Json& terms) {
+                  fillReceiveInfo(member, terms, named);
+              },
               [this](const std::string& member, long long cents, const std::string& source, const std::string& title) {
                   trade(member, cents, source, title);
               }),
@@ -232,8 +234,9 @@ struct StandinState::Impl {
     std::optional<std::string> answerOwnLists(const std::string& api, const std::string& method, const Json& given);
     // ---- addresses: a member's own, the default first
     std::vector<Json> addresses(const std::string& member);
-    // Puts the member's addresses into an order confirmation's (or a list's) "receiveinfo".
-    void fillReceiveInfo(const std::string& member, Json& terms);
+    // Puts the member's addresses into an order confirmation's (or a list's) "receiveinfo": the
+    // one whose id is `named` (an order's "addressid") first, then the others in the list's order.
+    void fillReceiveInfo(const std::string& member, Json& terms, const std::string& named = {});
     void settleAddresses(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     // ---- uploaded pictures: kept, and the answer names the kept one
     void settlePictures(const std::string& method, const Json& given, Json& reply, bool& changed,
@@ -1096,7 +1099,7 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         }
         if (allFree) reply["data"][0]["orderfreight"] = 0;
         // The confirmation ships to the member's own addresses (and offers what orders.settle says).
-        fillReceiveInfo(memberOf(given), reply["data"][0]);
+        fillReceiveInfo(memberOf(given), reply["data"][0], text(given, "addressid"));
         changed = true;
     }
     orders.settle(method, given, reply, changed, false);
@@ -1296,7 +1299,7 @@ std::vector<Json> StandinState::Impl::addresses(const std::string& member)
     return found;
 }
 
-void StandinState::Impl::fillReceiveInfo(const std::string& member, Json& terms)
+void StandinState::Impl::fillReceiveInfo(const std::string& member, Json& terms, const std::string& named)
 {
     if (!terms.is_object()) return;
     const auto own = addresses(member);
@@ -1315,6 +1318,11 @@ void StandinState::Impl::fillReceiveInfo(const std::string& member, Json& terms)
         for (std::size_t i = ownDefault ? 1 : 0; i < own.size(); ++i) joined.push_back(own[i]);
         rows = std::move(joined);
     }
+    // The address an order names is the one it ships to: it leads, whatever the list's order.
+    const auto picked = std::find_if(rows.begin(), rows.end(), [&named](const Json& address) {
+        return !named.empty() && named != "0" && text(address, "addressid") == named;
+    });
+    if (picked != rows.end()) std::rotate(rows.begin(), picked, std::next(picked));
     terms["receiveinfo"] = std::move(rows);
 }
 

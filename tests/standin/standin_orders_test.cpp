@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -436,6 +437,123 @@ TEST_F(StandinOrdersTest, OlderGroupBuyOrdersArePricedKeptNumberedAndListed)
     EXPECT_EQ(first(call("get.order.detial", {{"orderid", number}}))["orderstate"], "-4");
     EXPECT_TRUE(ok(first(call("set.order.delete", {{"userid", a}, {"orderid", number}}))));
     EXPECT_EQ(listed(a, ""), std::vector<std::string>{again["orderid"]});
+}
+
+// Guards the address a member picks: the confirmation listed a member's addresses in stored order
+// whatever "addressid" named, so the app showed, and ordered to, the first. For a new member with
+// two addresses and for the fixture member with a default of its own (before the fixtures'), the
+// named address leads the confirmation and the order ships there; none named, the default leads.
+TEST_F(StandinOrdersTest, TheConfirmationAndItsOrderShipToTheAddressNamed)
+{
+    const auto addAddress = [&](const std::string& member, const std::string& name, const char* isDefault) {
+        call("set.onlineshop.myaddressdetail",
+             {{"userid", member},
+              {"receivename", name},
+              {"mobilephone", "13700005091"},
+              {"province", "浙江省"},
+              {"city", "杭州市"},
+              {"county", "上城区"},
+              {"address", "解放路 1 号"},
+              {"isdefault", isDefault}},
+             "mall");
+        const Json kept = call("get.onlineshop.myaddresslist", {{"userid", member}}, "mall");
+        for (const auto& address : kept.value("data", Json::array()))
+            if (address.value("receivename", "") == name) return address["addressid"].dump();
+        ADD_FAILURE() << name << " was not kept";
+        return std::string();
+    };
+    const std::string member = registerMember("13700005091");
+    const std::string home = addAddress(member, "江小帆", "1"), office = addAddress(member, "周明远", "0");
+    const std::string fixtureOwn = addAddress(kFixtureMember, "林晓", "1");
+    const Json tea = Json::array({line("101", "1", "12-40")});
+    struct Case {
+        std::string member, named, leads, receiver;
+    } cases[] = {
+        {member, "0", home, "江小帆"},
+        {member, office, office, "周明远"},
+        {member, home, home, "江小帆"},
+        {kFixtureMember, "0", fixtureOwn, "林晓"},
+        {kFixtureMember, "502", "502", "周明远"},
+        {kFixtureMember, "503", "503", "林晓"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member + " naming " + c.named);
+        const Json confirmation =
+            first(call("get.onlineshop.ordersure",
+                       {{"userid", c.member}, {"products", tea.dump()}, {"addressid", c.named}}, "mall"));
+        ASSERT_FALSE(confirmation["receiveinfo"].empty());
+        EXPECT_EQ(confirmation["receiveinfo"][0]["addressid"].dump(), c.leads);
+        // The order the app makes of it names the first address, and is sent there.
+        const Json made = order(c.member, tea, {{"addressid", c.leads}});
+        ASSERT_EQ(made["state"], 1);
+        EXPECT_EQ(first(act("get.onlineshop.myorderdetail", c.member, made["orderid"]))["receivename"], c.receiver);
+        EXPECT_EQ(first(act("set.onlineshop.ordercancel", c.member, made["orderid"]))["state"], 1);
+    }
+    // Another member's address is not the member's to name: the default leads, and no order goes there.
+    const Json other =
+        first(call("get.onlineshop.ordersure",
+                   {{"userid", kFixtureMember}, {"products", tea.dump()}, {"addressid", office}}, "mall"));
+    EXPECT_EQ(other["receiveinfo"][0]["addressid"].dump(), fixtureOwn);
+    EXPECT_NE(order(kFixtureMember, tea, {{"addressid", office}})["state"], 1);
+}
+
+// Guards the consumption code of a paid group-buy order: paid, it was "未消费" with an empty
+// "CouponSN", so the member had nothing to show at the shop. Each paid order gets a code of its
+// own in the fixtures' form ("6188 dddd dddd"), with its validity, in the list and the detail,
+// also when two members pay at once and after a restart; an unpaid order has none.
+TEST_F(StandinOrdersTest, APaidGroupBuyOrderHasAConsumptionCodeOfItsOwn)
+{
+    const std::string a = registerMember("13700005071"), b = registerMember("13700005072");
+    const auto older = [&](const std::string& member) {
+        return first(call("set.order.create",
+                          {{"userid", member},
+                           {"merchantid", "3107"},
+                           {"products", "[{'productid':'8807','skuid':'0','quetity':'1'}]"}}))["orderid"]
+            .get<std::string>();
+    };
+    const auto pay = [&](const std::string& member, const std::string& number) {
+        return call("get.order.pay", {{"userid", member}, {"orderid", number}, {"payfee", "9.90"}});
+    };
+    const auto detail = [&](const std::string& number) {
+        return first(call("get.order.detial", {{"orderid", number}}));
+    };
+    // The fixtures' codes: four digits, then two groups of four.
+    const auto inForm = [](const std::string& code) {
+        return code.size() == 14 && code.rfind("6188 ", 0) == 0 && code[9] == ' ' &&
+               code.substr(5, 4).find_first_not_of("0123456789") == std::string::npos &&
+               code.substr(10).find_first_not_of("0123456789") == std::string::npos;
+    };
+    for (const char* fixed : {"TG2026121642102", "TG2026121642103", "46002"})
+        EXPECT_TRUE(inForm(detail(fixed).value("CouponSN", ""))) << fixed;
+
+    const std::string unpaid = older(a);
+    EXPECT_EQ(detail(unpaid)["CouponSN"], "");
+    const std::vector<std::string> numbers = {older(a), older(b), older(a), older(b)};
+    const auto paid = atOnce(4, [&](int i) { return pay(i % 2 == 0 ? a : b, numbers[static_cast<std::size_t>(i)]); });
+    EXPECT_EQ(taken(paid), 4);
+    restart();
+    const std::string late = older(b);
+    ASSERT_TRUE(ok(first(pay(b, late))));
+
+    std::set<std::string> codes;
+    for (const auto& number : {numbers[0], numbers[1], numbers[2], numbers[3], late}) {
+        SCOPED_TRACE(number);
+        const Json shown = detail(number);
+        EXPECT_EQ(shown["orderstate"], "3");
+        const std::string code = shown.value("CouponSN", "");
+        EXPECT_TRUE(inForm(code)) << code;
+        EXPECT_EQ(shown.value("CouponEndDate", "").size(), 19u);
+        codes.insert(code);
+        // The list shows the order with the same code.
+        const std::string member = number == numbers[0] || number == numbers[2] ? a : b;
+        bool listed = false;
+        const Json rows = call("get.order.list", {{"userid", member}, {"orderstate", "3"}});
+        for (const auto& row : rows.value("data", Json::array()))
+            if (row.value("orderid", "") == number) listed = row.value("CouponSN", "") == code;
+        EXPECT_TRUE(listed);
+    }
+    EXPECT_EQ(codes.size(), 5u);
+    EXPECT_EQ(detail(unpaid)["CouponSN"], "");
 }
 
 // An order's option is one its goods offer, its parts in any order; anything else is no order.

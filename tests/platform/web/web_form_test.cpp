@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/alert.hpp"

@@ -193,7 +193,7 @@ TEST_F(GovernmentStandinTest, AnInstitutionsPageCountsAsItsRowAfterSubscribeAndU
         return number;
     };
     auto openPage = [&] {
-        auto row = rowAt(2);
+        auto row = rowAt(3);
         const CGRect frame = row->convertRectToView(row->bounds(), nullptr);
         tapAt(CGPointMake(frame.origin.x + 80, frame.origin.y + frame.size.height / 2));
         advance(1.0);
@@ -204,8 +204,8 @@ TEST_F(GovernmentStandinTest, AnInstitutionsPageCountsAsItsRowAfterSubscribeAndU
         pump();
         return page;
     };
-    ASSERT_TRUE(rowAt(2));
-    const std::string before = digits(rowAt(2)->addressLab->text());
+    ASSERT_TRUE(rowAt(3));
+    const std::string before = digits(rowAt(3)->addressLab->text());
     ASSERT_FALSE(before.empty());
     const std::string after = std::to_string(std::stoll(before) + 1);
 
@@ -217,13 +217,14 @@ TEST_F(GovernmentStandinTest, AnInstitutionsPageCountsAsItsRowAfterSubscribeAndU
         SCOPED_TRACE(step.title);
         auto page = openPage();
         ASSERT_TRUE(page);
+        ASSERT_NE(page->dingyueBtn->currentTitle(), step.title);
         tapView(page->dingyueBtn);
         ASSERT_TRUE(pumpUntil([&] { return page->dingyueBtn->currentTitle() == step.title; }, 10.0));
         EXPECT_EQ(digits(page->countLab->text()), step.count) << "the page counts the member";
         tapView(page->backBtn);
         advance(1.0);
         pump();
-        EXPECT_TRUE(pumpUntil([&] { return digits(rowAt(2)->addressLab->text()) == step.count; }, 10.0))
+        EXPECT_TRUE(pumpUntil([&] { return digits(rowAt(3)->addressLab->text()) == step.count; }, 10.0))
             << "the row counts as the page did";
         page = openPage();
         ASSERT_TRUE(page);

@@ -77,14 +77,14 @@ std::string codeOnly(const std::string& text)
     return out;
 }
 
-struct Token {
+struct CodeWord {
     std::string word;
     std::size_t at;
 };
 
-std::vector<Token> wordsOf(const std::string& code)
+std::vector<CodeWord> wordsOf(const std::string& code)
 {
-    std::vector<Token> words;
+    std::vector<CodeWord> words;
     for (std::size_t i = 0; i < code.size();) {
         if (!isWordChar(code[i])) {
             ++i;
@@ -218,7 +218,7 @@ std::vector<std::string> jsonReadings(const std::string& code, const JsonNames& 
     return found;
 }
 
-std::string readFile(const fs::path& path)
+std::string sourceText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -226,7 +226,7 @@ std::string readFile(const fs::path& path)
     return s.str();
 }
 
-fs::path sourceDir()
+fs::path checkoutDir()
 {
     const char* dir = std::getenv("NEARWELL_SOURCE_DIR");
     return dir && *dir ? fs::path(dir) : fs::path(NEARWELL_SOURCE);
@@ -236,7 +236,7 @@ fs::path sourceDir()
 std::vector<std::pair<std::string, std::string>> appSources()
 {
     std::vector<std::pair<std::string, std::string>> files;
-    const auto root = sourceDir();
+    const auto root = checkoutDir();
     for (const auto& top : fs::directory_iterator(root)) {
         const std::string name = top.path().filename().string();
         if (!top.is_directory() || kNotTheApp.count(name) || name.rfind("build", 0) == 0 || name.rfind('.', 0) == 0)
@@ -246,7 +246,7 @@ std::vector<std::pair<std::string, std::string>> appSources()
             if (!entry.is_regular_file() ||
                 !(ext == ".cpp" || ext == ".hpp" || ext == ".h" || ext == ".cc" || ext == ".inl"))
                 continue;
-            files.emplace_back(fs::relative(entry.path(), root).generic_string(), codeOnly(readFile(entry.path())));
+            files.emplace_back(fs::relative(entry.path(), root).generic_string(), codeOnly(sourceText(entry.path())));
         }
     }
     return files;
@@ -299,7 +299,7 @@ TEST(JsonReaderSites, TheAppReadsJsonOnlyThroughTheOneReader)
     // as text, a page message, a file): a parse anywhere else builds a value of any depth, and the
     // first copy of it recurses once per level off the end of the stack.
     const auto files = appSources();
-    ASSERT_GT(files.size(), 500u) << "the app's sources were not found under " << sourceDir();
+    ASSERT_GT(files.size(), 500u) << "the app's sources were not found under " << checkoutDir();
     JsonNames names;
     for (const auto& [path, code] : files) names.learnAliases(code);
     std::vector<std::string> elsewhere;

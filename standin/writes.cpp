@@ -21,16 +21,6 @@ constexpr const char* kNotOwnSpeak = "只能删除自己的发言";
 constexpr const char* kReviewedGoods = "该商品已评价，请勿重复提交";
 constexpr const char* kOneEnvelope = "活动期间每位用户只能抢一次红包哦！";
 
-// The member a write speaks for.
-std::string memberOf(const Json& given)
-{
-    for (const char* name : {"userid", "UserID", "userId", "uid", "memberid", "releaseuid"}) {
-        std::string value = fieldText(given, name);
-        if (!value.empty()) return value;
-    }
-    return {};
-}
-
 // A guest's write names no member, "0" or "-1".
 bool isGuest(const std::string& member) { return member.empty() || member == "0" || member == "-1"; }
 
@@ -155,7 +145,7 @@ const Writes::Rule* Writes::ruleOf(const std::string& api, const std::string& me
 
 std::string Writes::keyOf(const Rule& rule, const Json& given) const
 {
-    std::string key = rule.perMember ? memberOf(given) : std::string();
+    std::string key = rule.perMember ? callMember(given) : std::string();
     for (const char* name : rule.key) key += "/" + fieldText(given, name);
     return key;
 }
@@ -214,7 +204,7 @@ std::optional<std::string> Writes::answerDelete(const std::string& method, const
         std::find_if(std::begin(kDeletes), std::end(kDeletes), [&](const Delete& one) { return method == one.method; });
     if (rule == std::end(kDeletes)) return std::nullopt;
     const std::string id = fieldText(given, rule->idField);
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (!isGuest(member) && !known_(member)) return refusalText(0, kNoMember);
     if (id.empty()) return std::nullopt;
     // The writing among the state's (or the speaks kept here), with who wrote it.
@@ -254,7 +244,7 @@ std::optional<std::string> Writes::answerDelete(const std::string& method, const
 
 std::optional<std::string> Writes::answer(const std::string& api, const std::string& method, const Json& given)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (api == "mall" && (method == "set.goods.collection" || method == "set.goods.morecollection" ||
                           method == "set.onlineshop.mycollection")) {
         if (isGuest(member) || !known_(member)) return refusalText(0, kNoMember);
@@ -289,7 +279,7 @@ std::optional<std::string> Writes::answer(const std::string& api, const std::str
 void Writes::settle(const std::string& api, const std::string& method, const Json& given, Json& reply, bool& changed,
                     bool scripted)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (api == "mall" && (method == "set.goods.collection" || method == "set.goods.morecollection" ||
                           method == "set.onlineshop.mycollection")) {
         if (!accepted(reply) || isGuest(member)) return;
@@ -353,7 +343,7 @@ void Writes::settleDraw(const Json& given, Json& reply, bool& changed)
     const auto detail = fixture_("news", "get.draw.detail", Json{{"DrawId", draw}});
     const Json* terms = detail ? firstRecord(*detail) : nullptr;
     if (!terms || fieldInteger(*terms, "useCount") + prizesWon(draw) >= fieldInteger(*terms, "totalCount")) {
-        reply = recordReply(Json{{"userid", memberOf(given)},
+        reply = recordReply(Json{{"userid", callMember(given)},
                                  {"state", -11},
                                  {"msg", "奖品已抽完"},
                                  {"recode", 0},
@@ -364,14 +354,14 @@ void Writes::settleDraw(const Json& given, Json& reply, bool& changed)
         return;
     }
     db_.executeUpdate("INSERT INTO kept_writes (kind, key, member, record, at) VALUES ('drawwin', ?, ?, ?, ?)",
-                      {draw, memberOf(given), first->dump(), now_()});
+                      {draw, callMember(given), first->dump(), now_()});
 }
 
 void Writes::amendLists(const std::string& api, const std::string& method, const Json& given, Json& reply,
                         bool& changed)
 {
     if (!hasRows(reply)) return;
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     auto prepend = [&](const std::vector<Json>& rows) {
         if (rows.empty()) return;
         Json joined = Json::array();

@@ -43,11 +43,33 @@ long long leadingNumber(const Json& record, const char* name)
 
 std::string callMember(const Json& given)
 {
-    for (const char* name : {"userid", "UserID", "userId", "uid", "memberid"}) {
+    for (const char* name : kMemberFields) {
         std::string value = fieldText(given, name);
         if (!value.empty()) return value;
     }
     return {};
+}
+
+bool nestsDeeperThan(const std::string& text, int most)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > most) return true;
+        } else if (c == ']' || c == '}') {
+            depth = std::max(0, depth - 1);
+        }
+    }
+    return false;
 }
 
 std::optional<long long> fieldCents(const Json& record, const char* name)

@@ -21,10 +21,18 @@ long long pageField(const Json& given, std::initializer_list<const char*> names,
 // The leading whole number of a field ("35.50" is 35, "+5金币" is 5, "-3" is -3); 0 when it has
 // none.
 long long leadingNumber(const Json& record, const char* name);
-// The member a call names: the first non-empty of its fields "userid", "UserID", "userId", "uid"
-// and "memberid", as text exactly as it came (not trimmed or read as a number, so that " 60001"
-// or "60001.0" name no member); empty when it names none.
+// The fields a call may name its member in, as the app sends them.
+inline constexpr const char* kMemberFields[] = {"userid", "UserID", "userId", "uid", "memberid", "releaseuid"};
+// The member a call names, the one reader of it for the whole stand-in: the first non-empty of
+// kMemberFields, as text exactly as it came (not trimmed or read as a number, so that " 60001" or
+// "60001.0" name no member); empty when it names none. (The gate refuses a call whose member
+// fields name two members, so the first is the one.)
 std::string callMember(const Json& given);
+// The deepest JSON text the stand-in reads (the app's own nest a few levels).
+inline constexpr int kMostJsonDepth = 32;
+// Whether JSON text nests arrays and objects deeper than `most` (strings skipped), read without
+// parsing it; text that is no JSON nests as far as its brackets say.
+bool nestsDeeperThan(const std::string& text, int most);
 // An amount in yuan ("35.50", 35.5) in cents; none for a field that is absent or no amount.
 std::optional<long long> fieldCents(const Json& record, const char* name);
 

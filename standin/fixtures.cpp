@@ -240,4 +240,29 @@ std::set<std::string> fixtureMemberIds(const fs::path& newsFolder)
     return ids;
 }
 
+std::set<std::string> fixtureRowIds(const fs::path& apiFolder, const std::string& method, const std::string& field)
+{
+    std::set<std::string> ids;
+    std::vector<fs::path> files = {apiFolder / (method + ".json")};
+    for (const auto& rule : rulesOf(apiFolder / method)) files.push_back(rule.file);
+    // Walked with a list of its own (the fixtures are the stand-in's, but no depth is trusted).
+    for (const auto& file : files) {
+        const auto text = readFileText(file);
+        std::vector<Json> left = {text ? Json::parse(*text, nullptr, false) : Json()};
+        while (!left.empty()) {
+            const Json value = std::move(left.back());
+            left.pop_back();
+            if (value.is_object()) {
+                if (const auto id = valueText(value, field); id && !id->empty()) ids.insert(*id);
+            }
+            if (value.is_structured()) {
+                for (const auto& inner : value) {
+                    if (inner.is_structured()) left.push_back(inner);
+                }
+            }
+        }
+    }
+    return ids;
+}
+
 }  // namespace nw::standin

@@ -76,5 +76,9 @@ bool isPlainCallName(const std::string& name);
 // The ids of the members the fixtures answer for: those their logins ("set.member.login") and
 // member records ("get.member.information") name, in the news API's folder `newsFolder`.
 std::set<std::string> fixtureMemberIds(const std::filesystem::path& newsFolder);
+// The values of `field` in every record of a call's fixture answers (its default and its rules'),
+// at any depth: the ids of the rows its lists show.
+std::set<std::string> fixtureRowIds(const std::filesystem::path& apiFolder, const std::string& method,
+                                    const std::string& field);
 
 }  // namespace nw::standin

@@ -90,21 +90,12 @@ std::string numberIn(const std::string& method, const Json& given)
     return first.empty() ? fieldText(given, bySid ? "orderid" : "ordersid") : first;
 }
 
-std::string memberIn(const Json& given) { return callMember(given); }
-
 // Whether an order is closed, so that its member may delete it: received or done (4, 5),
 // cancelled (-1, -2) or refunded (the mall's -6, the older mall's -4). The states the lists
 // offer no delete for (unpaid, paid, on its way, a refund pending) are not.
 bool closed(long long status)
 {
     return status == 4 || status == 5 || status == -1 || status == -2 || status == -4 || status == -6;
-}
-
-// The member an older order call names ("userid"; the group-buy refund names "uid").
-std::string olderMemberIn(const Json& given)
-{
-    const std::string member = fieldText(given, "userid");
-    return member.empty() ? fieldText(given, "uid") : member;
 }
 
 // An option choice ("skuid": the ids of its values joined by "-") as one text whatever the order
@@ -195,20 +186,6 @@ std::optional<std::vector<OlderEntry>> olderProducts(const std::string& products
     return found;
 }
 
-std::optional<std::string> boundsRefusal(const std::string& api, const std::string& method, const Json& given)
-{
-    const std::string products = fieldText(given, "products");
-    std::size_t entries = 0;
-    if (api == "news" && method == "set.order.create") {
-        entries = static_cast<std::size_t>(std::count(products.begin(), products.end(), '{'));
-    } else if (api == "mall" && (method == "set.onlineshop.createorder" || method == "get.onlineshop.ordersure")) {
-        const Json parsed = Json::parse(products, nullptr, false);
-        entries = parsed.is_array() ? parsed.size() : 0;
-    }
-    if (entries <= kMostEntries) return std::nullopt;
-    return stateReply(0, kOrderInvalid).dump();
-}
-
 Orders::Orders(Database& database, Rewards& rewards, Fixture fixture, OwnMember ownMember, Addresses addresses,
                Trade trade)
     : db_(database), rewards_(rewards), fixture_(std::move(fixture)), own_(std::move(ownMember)),
@@ -235,6 +212,16 @@ std::string Orders::doneReply(const std::string& api, const std::string& method,
     const Json* first = fixed ? firstRecord(*fixed) : nullptr;
     const std::string message = first && accepted(*fixed) ? fieldText(*first, "msg") : std::string(fallback);
     return stateReply(1, message).dump();
+}
+
+bool Orders::holds(bool older, const std::string& member, const std::string& number, bool fixtureMember)
+{
+    if (const auto order = older ? keptOlder(number) : kept(number)) return order->member == member;
+    if (!fixtureMember || number.empty()) return false;
+    const auto fixed = older ? fixture_("news", "get.order.detial", Json{{"orderid", number}})
+                             : fixture_("mall", "get.onlineshop.myorderdetail", Json{{"ordersid", number}});
+    const Json* first = fixed ? firstRecord(*fixed) : nullptr;
+    return first && fieldText(*first, older ? "orderid" : "ordersid") == number;
 }
 
 std::optional<Orders::Kept> Orders::kept(const std::string& number) { return keptIn("orders", number); }
@@ -304,7 +291,7 @@ bool covers(const Json& coupon, const std::set<long long>& classes)
 
 void Orders::offer(const Json& given, Json& terms)
 {
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     if (member.empty() || !terms.is_object()) return;
     const bool own = own_(member);
     const std::string account = rewards_.memberAccount(member);
@@ -350,7 +337,7 @@ Json Orders::terms(const Json& given)
     auto sure = fixture_("mall", "get.onlineshop.ordersure", given);
     Json terms = sure && firstRecord(*sure) ? *firstRecord(*sure) : Json::object();
     offer(given, terms);
-    addresses_(memberIn(given), fieldText(given, "addressid"), terms);
+    addresses_(callMember(given), fieldText(given, "addressid"), terms);
     return terms;
 }
 
@@ -359,7 +346,7 @@ Json Orders::terms(const Json& given)
 std::string Orders::create(const Json& given)
 {
     const auto refuse = [](const std::string& message) { return stateReply(0, message).dump(); };
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     if (member.empty()) return refuse(kOrderInvalid);
     const Json products = Json::parse(fieldText(given, "products"), nullptr, false);
     if (!products.is_array() || products.empty() || products.size() > kMostEntries) return refuse(kOrderInvalid);
@@ -589,7 +576,7 @@ std::string Orders::create(const Json& given)
 
 std::optional<std::string> Orders::act(const std::string& method, const Json& given)
 {
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     const std::string number = numberIn(method, given);
     const auto order = kept(number);
     const bool detail = method == "get.onlineshop.myorderdetail";
@@ -710,7 +697,7 @@ bool olderListHolds(const std::string& orderstate, long long state)
 std::string Orders::createOlder(const Json& given, const std::vector<OlderEntry>& entries)
 {
     const auto refuse = [](const std::string& message) { return stateReply(0, message).dump(); };
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     if (member.empty()) return refuse(kOrderInvalid);
     // Each goods priced from its page ("salePirce"), read once; the same goods twice is one line.
     struct OlderLine {
@@ -785,7 +772,7 @@ std::optional<std::string> Orders::actOlder(const std::string& method, const Jso
     const auto order = keptOlder(number);
     // An order of the fixtures' is answered as the fixtures say.
     if (!order) return std::nullopt;
-    const std::string member = olderMemberIn(given);
+    const std::string member = callMember(given);
     const std::string unknown = stateReply(0, kOrderUnknown).dump();
     if (method == "get.order.detial") {
         // The pay screen asks by the number alone; a member named must be the order's.
@@ -869,11 +856,18 @@ std::optional<std::string> Orders::answerOlder(const std::string& method, const 
 void Orders::settleOlder(const std::string& method, const Json& given, Json& reply, bool& changed, bool scripted)
 {
     if (scripted || !reply.is_object()) return;
-    const std::string member = olderMemberIn(given);
+    const std::string member = callMember(given);
     // The pay kits' parameters ask for the order's own amount.
     if (method == "get.tb.payuri" || method == "get.wx.payuri") {
-        auto order = keptOlder(fieldText(given, "ordersid"));
+        const std::string number = fieldText(given, "ordersid");
+        auto order = keptOlder(number);
         Json* first = firstRecord(reply);
+        // A number the stand-in never gave is the fixture member's order of the fixtures, or none.
+        if (!order && !holds(true, member, number, !member.empty() && !own_(member))) {
+            reply = stateReply(0, kOrderUnknown);
+            changed = true;
+            return;
+        }
         if (!order || !first || !first->contains("total_fee")) return;
         if (order->member != member) {
             reply = stateReply(0, kOrderUnknown);
@@ -920,7 +914,7 @@ std::optional<std::string> Orders::answer(const std::string& method, const Json&
 void Orders::settle(const std::string& method, const Json& given, Json& reply, bool& changed, bool scripted)
 {
     if (scripted || !reply.is_object()) return;
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     if (method == "get.onlineshop.ordersure") {
         if (Json* first = firstRecord(reply)) {
             offer(given, *first);

@@ -48,11 +48,8 @@ bool shipsFree(const Json& goods);
 std::string yuanText(long long cents);
 
 // The most entries an order or a confirmation carries: more than the app ever sends. A call with
-// more is refused before it is judged (see boundsRefusal).
+// more is refused before it is judged (the gate's table, calls.cpp, bounds "products" at it).
 inline constexpr std::size_t kMostEntries = 100;
-// The refusal of an order call with more entries than kMostEntries, judged from the call alone
-// (so without the server's lock); none for any other call.
-std::optional<std::string> boundsRefusal(const std::string& api, const std::string& method, const Json& given);
 
 // One entry of an older order's "products" ("[{'productid':'48302','skuid':'0','quetity':'1'}]").
 struct OlderEntry {
@@ -98,6 +95,9 @@ public:
     // Refunds the paper has had time to pass (see kRefundSeconds): "退款中" orders become
     // "已退款", the money shows in the member's records, the gold and red packet come back.
     void completeRefunds();
+    // Whether an order (`older`: of the older mall) is the member's: one the state keeps for it,
+    // or, for a fixture member (`fixtureMember`), one the fixtures' order pages show.
+    bool holds(bool older, const std::string& member, const std::string& number, bool fixtureMember);
 
 private:
     Database& db_;

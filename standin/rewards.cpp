@@ -41,8 +41,6 @@ std::string oneRecord(Json record) { return recordReply(std::move(record)).dump(
 
 std::string stateWith(int state, const std::string& message) { return stateReply(state, message).dump(); }
 
-std::string memberIn(const Json& given) { return callMember(given); }
-
 bool firstPageAsked(const Json& given)
 {
     for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
@@ -302,7 +300,7 @@ Json Rewards::familyEntry(const Json& row, const std::string& homeid)
 
 std::optional<std::string> Rewards::answerFamily(const std::string& method, const Json& given)
 {
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     const bool own = own_(member);
     const std::string homeid = fieldText(given, "homeid");
     const bool ownHome =
@@ -441,7 +439,7 @@ bool Rewards::isExchange(const Json& given)
 
 std::optional<Rewards::Exchange> Rewards::exchangeOf(const Json& given)
 {
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     const auto products = olderProducts(fieldText(given, "products"));
     // An exchange is of one goods (one of several would be priced alone).
     if (!products || products->size() != 1 || member.empty()) return std::nullopt;
@@ -463,7 +461,7 @@ std::optional<Rewards::Exchange> Rewards::exchangeOf(const Json& given)
 
 std::optional<std::string> Rewards::answer(const std::string& api, const std::string& method, const Json& given)
 {
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     if (api == "mall") {
         if (method == "set.onlineshop.coupon") {
             // The coupon as the centre offers it.
@@ -536,7 +534,7 @@ std::optional<std::string> Rewards::answer(const std::string& api, const std::st
 
 void Rewards::settleGold(const std::string& method, const Json& given, Json& reply, bool& changed)
 {
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     if (method == "set.member.signrecord") {
         if (member.empty() || !taken(reply)) return;
         // The day's one sign-in: the first to be kept counts, any other is told so.
@@ -671,7 +669,7 @@ void Rewards::settleGold(const std::string& method, const Json& given, Json& rep
 
 void Rewards::settleMall(const std::string& method, const Json& given, Json& reply, bool& changed)
 {
-    const std::string member = memberIn(given);
+    const std::string member = callMember(given);
     if (member.empty()) return;
     if (method == "set.onlineshop.mycoupon") {
         Json* first = firstOf(reply);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
 #include <deque>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -25,6 +27,8 @@
 #include "platform/core/text.hpp"
 #include "platform/net/url.hpp"
 #include "standin/activity_pages.hpp"
+#include "standin/calls.hpp"
+#include "standin/fields.hpp"
 #include "standin/fixtures.hpp"
 #include "standin/orders.hpp"
 #include "standin/push_server.hpp"
@@ -106,40 +110,82 @@ Json cutForLog(const Json& value, std::size_t& budget)
     return cut;
 }
 
-// The HTTP library's server with two bounds on the connections it serves: a request must arrive
-// whole (its head and its body) within `deadline` seconds of its first byte, so a client that
-// trickles it holds a worker no longer than that; and a connection reads at most the server's read
-// timeout at a time, waits for its next request at most the keep-alive timeout.
+// The HTTP library's server, with its connections served in two steps so that clients sending
+// slowly hold no worker up. One thread waits for the heads of the requests of every connection at
+// once (a new one, or a kept-alive one between its requests): a head not complete within
+// `headDeadline` seconds of the wait's start, or larger than kMostHeadBytes, has its connection
+// closed. A request whose head is complete goes to one of `workerCount` workers, which reads its
+// body (the whole request within `deadline` seconds of the wait's end), answers it and gives the
+// connection back to the waiting thread for its next request.
 class BoundedServer : public httplib::Server {
 public:
     double deadline = 10;
+    double headDeadline = 1;
+    std::size_t workerCount = 32;
+
+    ~BoundedServer() override { stopServing(); }
+    // Closes the connections waiting or queued and ends the threads; after stop().
+    void stopServing()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (!started_ || stopping_) return;
+            stopping_ = true;
+        }
+        wake();
+        ready_.notify_all();
+        if (waiter_.joinable()) waiter_.join();
+        for (auto& worker : workers_) worker.join();
+        for (auto& one : complete_) closeSocket(one.socket);
+        for (auto& one : incoming_) closeSocket(one.socket);
+        complete_.clear();
+        incoming_.clear();
+        for (int& end : wakePipe_) {
+            if (end >= 0) ::close(end);
+            end = -1;
+        }
+    }
 
 private:
-    // A connection's socket, read through a small buffer, with the deadline of the request being
-    // read.
+    static constexpr std::size_t kMostHeadBytes = 64 * 1024;
+
+    // A connection between requests: the bytes read of its next request, when its head must be
+    // complete, and how many more requests it may carry.
+    struct Waiting {
+        int socket = -1;
+        std::string bytes;
+        std::chrono::steady_clock::time_point due;
+        std::size_t left = 0;
+    };
+
+    // A connection's socket, read through a buffer that starts with what the waiting thread read,
+    // with the deadline of the request being read.
     class Connection : public httplib::Stream {
     public:
-        Connection(int socket, time_t readSeconds, time_t writeSeconds)
-            : socket_(socket), readSeconds_(readSeconds), writeSeconds_(writeSeconds)
+        Connection(int socket, time_t readSeconds, time_t writeSeconds, std::string bytes)
+            : socket_(socket), readSeconds_(readSeconds), writeSeconds_(writeSeconds), buffer_(std::move(bytes))
         {}
         void startRequest(double seconds)
         {
             due_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                           std::chrono::duration<double>(seconds));
         }
-        bool is_readable() const override { return start_ < end_ || wait(POLLIN, readWait()); }
+        // What was read past the request (the start of the next one).
+        std::string leftover() const { return buffer_.substr(start_); }
+        bool is_readable() const override { return start_ < buffer_.size() || wait(POLLIN, readWait()); }
         bool is_writable() const override { return wait(POLLOUT, writeSeconds_ * 1000); }
         ssize_t read(char* ptr, size_t size) override
         {
-            if (start_ == end_) {
+            if (start_ == buffer_.size()) {
                 if (!wait(POLLIN, readWait())) return -1;
-                const ssize_t got = ::recv(socket_, buffer_, sizeof buffer_, 0);
+                char chunk[4096];
+                const ssize_t got = ::recv(socket_, chunk, sizeof chunk, 0);
                 if (got <= 0) return got;
+                buffer_.assign(chunk, static_cast<std::size_t>(got));
                 start_ = 0;
-                end_ = static_cast<std::size_t>(got);
             }
-            const std::size_t taken = std::min(size, end_ - start_);
-            std::memcpy(ptr, buffer_ + start_, taken);
+            const std::size_t taken = std::min(size, buffer_.size() - start_);
+            std::memcpy(ptr, buffer_.data() + start_, taken);
             start_ += taken;
             return static_cast<ssize_t>(taken);
         }
@@ -156,8 +202,8 @@ private:
         int socket_;
         time_t readSeconds_, writeSeconds_;
         std::chrono::steady_clock::time_point due_ = std::chrono::steady_clock::time_point::max();
-        char buffer_[4096];
-        std::size_t start_ = 0, end_ = 0;
+        std::string buffer_;
+        std::size_t start_ = 0;
 
         // Milliseconds a read may wait: the read timeout, and no later than the request's deadline.
         int readWait() const
@@ -196,39 +242,147 @@ private:
         }
     };
 
-    // The library's connection loop, over a Connection: up to the keep-alive count of requests, the
-    // first within the read timeout, each next within the keep-alive timeout, each read whole
-    // within the deadline.
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool started_ = false, stopping_ = false;
+    std::vector<Waiting> incoming_;  // for the waiting thread
+    std::deque<Waiting> complete_;   // heads complete, for the workers
+    std::thread waiter_;
+    std::vector<std::thread> workers_;
+    int wakePipe_[2] = {-1, -1};
+
+    static void closeSocket(int socket)
+    {
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+    }
+    void wake() const
+    {
+        if (wakePipe_[1] >= 0) {
+            const char byte = 0;
+            [[maybe_unused]] const auto written = ::write(wakePipe_[1], &byte, 1);
+        }
+    }
+    std::chrono::steady_clock::time_point dueIn(double seconds) const
+    {
+        return std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    }
+    // Hands a connection to the waiting thread.
+    void awaitHead(Waiting one)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                closeSocket(one.socket);
+                return;
+            }
+            incoming_.push_back(std::move(one));
+        }
+        wake();
+    }
+
+    // The library's worker gives each accepted connection to the waiting thread at once.
     bool process_and_close_socket(socket_t socket) override
     {
         const int on = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        Connection connection(socket, read_timeout_sec_, write_timeout_sec_);
-        bool served = false;
-        for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-            const time_t wait = left == keep_alive_max_count_ ? read_timeout_sec_ : keep_alive_timeout_sec_;
-            if (!nextRequestArrives(socket, wait)) break;
-            connection.startRequest(deadline);
-            bool closed = false;
-            served = process_request(connection, left == 1, closed, nullptr);
-            if (!served || closed) break;
+        {
+            std::lock_guard lock(mutex_);
+            if (!started_) {
+                started_ = true;
+                if (::pipe(wakePipe_) == 0) {
+                    for (int end : wakePipe_) ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+                }
+                waiter_ = std::thread([this] { awaitHeads(); });
+                for (std::size_t i = 0; i < workerCount; ++i) workers_.emplace_back([this] { serveRequests(); });
+            }
         }
-        ::shutdown(socket, SHUT_RDWR);
-        ::close(socket);
-        return served;
+        awaitHead({socket, {}, dueIn(headDeadline), keep_alive_max_count_});
+        return true;
     }
 
-    // Whether a request's first bytes come within `seconds` (false once the server stops).
-    bool nextRequestArrives(socket_t socket, time_t seconds) const
+    // The waiting thread: reads what every waiting connection sends until its head is complete.
+    void awaitHeads()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (svr_sock_ != INVALID_SOCKET && std::chrono::steady_clock::now() < until) {
-            pollfd one{socket, POLLIN, 0};
-            const int ready = ::poll(&one, 1, 50);
-            if (ready > 0) return true;
-            if (ready < 0 && errno != EINTR) return false;
+        std::vector<Waiting> waiting;
+        std::vector<pollfd> polled;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) break;
+                for (auto& one : incoming_) waiting.push_back(std::move(one));
+                incoming_.clear();
+            }
+            polled.assign(1, pollfd{wakePipe_[0], POLLIN, 0});
+            auto soonest = dueIn(0.1);
+            for (const auto& one : waiting) {
+                polled.push_back(pollfd{one.socket, POLLIN, 0});
+                soonest = std::min(soonest, one.due);
+            }
+            const auto wait =
+                std::chrono::duration_cast<std::chrono::milliseconds>(soonest - std::chrono::steady_clock::now());
+            ::poll(polled.data(), polled.size(), static_cast<int>(std::max<long long>(0, wait.count()) + 1));
+            char drained[64];
+            while (::read(wakePipe_[0], drained, sizeof drained) > 0) {}
+            const auto now = std::chrono::steady_clock::now();
+            std::vector<Waiting> still;
+            for (std::size_t i = 0; i < waiting.size(); ++i) {
+                Waiting& one = waiting[i];
+                bool ended = false;
+                if ((polled[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                    char chunk[4096];
+                    const ssize_t got = ::recv(one.socket, chunk, sizeof chunk, MSG_DONTWAIT);
+                    if (got > 0) {
+                        const std::size_t from = one.bytes.size() < 3 ? 0 : one.bytes.size() - 3;
+                        one.bytes.append(chunk, static_cast<std::size_t>(got));
+                        if (one.bytes.find("\r\n\r\n", from) != std::string::npos) {
+                            {
+                                std::lock_guard lock(mutex_);
+                                complete_.push_back(std::move(one));
+                            }
+                            ready_.notify_one();
+                            continue;
+                        }
+                        ended = one.bytes.size() > kMostHeadBytes;
+                    } else {
+                        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+                    }
+                }
+                if (ended || now >= one.due) {
+                    closeSocket(one.socket);
+                    continue;
+                }
+                still.push_back(std::move(one));
+            }
+            waiting = std::move(still);
         }
-        return false;
+        for (auto& one : waiting) closeSocket(one.socket);
+    }
+
+    // A worker: answers a request whose head is complete, then gives its connection back.
+    void serveRequests()
+    {
+        for (;;) {
+            Waiting one;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [this] { return stopping_ || !complete_.empty(); });
+                if (stopping_) return;
+                one = std::move(complete_.front());
+                complete_.pop_front();
+            }
+            Connection connection(one.socket, read_timeout_sec_, write_timeout_sec_, std::move(one.bytes));
+            connection.startRequest(deadline);
+            bool closed = false;
+            const bool served = process_request(connection, one.left <= 1, closed, nullptr);
+            if (served && !closed && one.left > 1 && svr_sock_ != INVALID_SOCKET) {
+                awaitHead({one.socket, connection.leftover(), dueIn(static_cast<double>(keep_alive_timeout_sec_)),
+                           one.left - 1});
+            } else {
+                closeSocket(one.socket);
+            }
+        }
     }
 };
 
@@ -390,6 +544,37 @@ std::optional<std::filesystem::path> fileInside(const std::filesystem::path& roo
     return full;
 }
 
+// The ids of the rows the fixtures' lists show, by the kind of object a write names.
+std::map<std::string, std::set<std::string>> fixtureObjects(const std::filesystem::path& data)
+{
+    struct Listed {
+        const char* kind;
+        const char* api;
+        const char* method;
+        const char* field;
+    };
+    static const Listed kLists[] = {
+        {"comment", "news", "get.discuss.list", "commentid"},
+        {"comment", "news", "get.institutions.comment", "commentid"},
+        {"comment", "news", "get.media.comment", "commentid"},
+        {"comment", "news", "get.member.commentlist", "commentid"},
+        {"showcomment", "news", "get.interact.commentlist", "commentid"},
+        {"showcomment", "news", "get.interact.commentlistv1", "commentid"},
+        {"showcomment", "news", "get.member.commentlist", "commentid"},
+        {"post", "news", "get.interact.list", "sourceid"},
+        {"post", "news", "get.activestates.list", "sourceid"},
+        {"speak", "news", "get.live.speak", "speakid"},
+        {"address", "news", "get.useraddress.list", "uaid"},
+        {"address", "mall", "get.onlineshop.myaddresslist", "addressid"},
+        {"family", "news", "get.homerelation.list", "homeid"},
+        {"collection", "news", "get.member.collection", "connectid"},
+        {"coupon", "mall", "get.onlineshop.coupon", "couponid"},
+    };
+    std::map<std::string, std::set<std::string>> ids;
+    for (const auto& list : kLists) ids[list.kind].merge(fixtureRowIds(data / list.api, list.method, list.field));
+    return ids;
+}
+
 }  // namespace
 
 std::string requestKeyFromEnvironment()
@@ -440,6 +625,9 @@ struct StandinServer::Impl {
     std::optional<std::filesystem::path> mediaFile(const std::string& name) const;
     std::string livePlaylist() const;
     void answerCall(const std::string& api, const httplib::Request& req, httplib::Response& res);
+    // The gate's judgement of a write by the state (under the lock): its member one the state or
+    // the fixtures gave, its objects the state holds for that member.
+    std::optional<Refusal> judgeActing(const CallRule& rule, const Json& given);
     void routes();
     void answerForumSignOn(const httplib::Request& req, httplib::Response& res);
     void answerWeather(const httplib::Request& req, httplib::Response& res);
@@ -524,12 +712,20 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     for (const auto& [name, value] : plain.items()) {
         if (!given.contains(name)) given[name] = value;
     }
-    // An order larger than any the app sends is refused before it waits for the lock.
-    std::optional<std::string> body = boundsRefusal(api, *method, given);
-    if (body) {
-        call["answeredBy"] = "bounds";
+    // The gate, from the table: a call it does not know, text too long or too deep, a list longer
+    // than the app sends or a write naming no member is refused before it waits for the lock, and
+    // its page fields are clamped before anything reads them.
+    const CallRule* rule = callRule(api, *method);
+    std::optional<std::string> body;
+    const auto refuse = [&](const Refusal& refusal) {
+        call["answeredBy"] = "gate";
+        call["refused"] = refusal.reason;
+        logCall(call);
+        body = refusal.reply;
+    };
+    if (auto refusal = judgeCall(rule, given)) {
         std::lock_guard lock(mutex);
-        calls.push_back(call);
+        refuse(*refusal);
     }
     // One step under one lock: the state's checks, the answer and what the state writes for it, so
     // that parallel calls are judged one after the other (two cannot both spend the same gold).
@@ -540,6 +736,15 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
             if (auto it = scripted.find({api, *method}); it != scripted.end()) body = it->second.dump();
         }
         if (body) call["answeredBy"] = "control";
+        // A write acts for a member the state or the fixtures gave, on objects that member owns.
+        if (!body) {
+            if (auto refusal = rule ? judgeActing(*rule, given) : unknownCall(*method)) {
+                refuse(*refusal);
+                res.status = 200;
+                res.set_content(*body, kJsonType);
+                return;
+            }
+        }
         if (!body) {
             body = state->answer(api, *method, given);
             if (body) call["answeredBy"] = "state";
@@ -556,7 +761,7 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
                                          : fixture->file.lexically_relative(options.dataFolder).string();
             }
         }
-        if (!body) body = Json{{"data", Json::array()}, {"error", "unknown call name " + *method}}.dump();
+        if (!body) body = Json{{"data", Json::array()}, {"error", "no answer is kept for " + *method}}.dump();
         logCall(call);
         body = state->settle(api, *method, given, std::move(*body), call.value("answeredBy", "") == "control", uploads);
         if (api == "news" && call.value("answeredBy", "") != "control")
@@ -565,6 +770,33 @@ void StandinServer::Impl::answerCall(const std::string& api, const httplib::Requ
     res.status = 200;
     // Times around now: the stand-in's own clock, as a server's.
     res.set_content(fillTimes(fillBase(*body, base()), StandinClock::now(), StandinClock::timeZone()), kJsonType);
+}
+
+std::optional<Refusal> StandinServer::Impl::judgeActing(const CallRule& rule, const Json& given)
+{
+    if (rule.access != Access::kWrite || rule.acting == Acting::kPhone) return std::nullopt;
+    const std::string member = callMember(given);
+    if ((rule.acting == Acting::kMember || !member.empty()) && !state->knownMember(member))
+        return Refusal{"names no member", stateReply(0, "用户不存在").dump()};
+    for (const auto& object : rule.objects) {
+        const auto holding = state->holds(object.kind, member, objectId(object, given));
+        if (holding == StandinState::Holding::kOwn) continue;
+        // The paper's words for none, and for another member's where it has its own.
+        static const std::map<std::string, std::string> kUnknown = {{"order", "订单不存在"},
+                                                                    {"olderorder", "订单不存在"},
+                                                                    {"address", "地址不存在"},
+                                                                    {"family", "家庭账户不存在"}};
+        static const std::map<std::string, std::string> kOthers = {{"comment", "只能删除自己的评论"},
+                                                                   {"showcomment", "只能删除自己的评论"},
+                                                                   {"post", "只能删除自己的评论"},
+                                                                   {"speak", "只能删除自己的发言"}};
+        const bool others = holding == StandinState::Holding::kOthers;
+        const auto& words = others && kOthers.count(object.kind) ? kOthers : kUnknown;
+        const auto message = words.find(object.kind);
+        return Refusal{std::string(others ? "another member's " : "no such ") + object.kind,
+                       stateReply(0, message == words.end() ? "不存在" : message->second).dump()};
+    }
+    return std::nullopt;
 }
 
 void StandinServer::Impl::logCall(const Json& call)
@@ -814,6 +1046,15 @@ void StandinServer::Impl::routes()
         }
         res.set_content(Json{{"code", *code}}.dump(), kJsonType);
     });
+    // Every table of the state, for tests that compare it before and after a call.
+    http.Get("/_standin/state", [this](const httplib::Request&, httplib::Response& res) {
+        std::string dumped;
+        {
+            std::lock_guard lock(mutex);
+            dumped = state->dump();
+        }
+        res.set_content(dumped, kJsonType);
+    });
     http.Delete("/_standin/calls", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(mutex);
         calls.clear();
@@ -878,6 +1119,7 @@ bool StandinServer::start()
         if (!state->open()) return false;
         // The members calls may name: the state's and the fixtures' (asked under the server's lock).
         state->setFixtureMembers(fixtureMemberIds(impl_->options.dataFolder / "news"));
+        state->setFixtureObjects(fixtureObjects(impl_->options.dataFolder));
         if (impl_->options.smsCode) state->fixSmsCode(*impl_->options.smsCode);
         impl_->state = std::move(state);
         impl_->activities = std::make_unique<ActivityPages>(
@@ -908,6 +1150,7 @@ bool StandinServer::start()
     // server waits for every worker: keep it short.
     impl_->http.set_keep_alive_timeout(1);
     impl_->http.deadline = impl_->options.requestDeadline;
+    impl_->http.workerCount = workers();
     impl_->http.new_task_queue = [] { return new httplib::ThreadPool(workers()); };
     // Headers and body go out as separate writes: without this, each answer on a kept-alive
     // connection waits for the client's delayed acknowledgement (some 40 ms).
@@ -941,6 +1184,7 @@ void StandinServer::stop()
         impl_->http.stop();
         impl_->thread.join();
     }
+    impl_->http.stopServing();
     impl_->pushServer.stop();
 }
 

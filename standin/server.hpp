@@ -20,6 +20,7 @@
 //                              call without its unsigned fields); DELETE: forget them
 //   /_standin/sms?mobile=M     GET: {"code": ...}, the latest SMS code sent to M while it answers
 //                              its request (404 when none)
+//   /_standin/state            GET: every table of what the state keeps, as JSON
 //   /_standin/script?api=A&Method=M   POST a JSON body: the answer to that call from now on
 //   /_standin/answer?Method=M[&api=A] POST a JSON body: the answer to the next such call only
 //   /_standin/push             POST: the body goes, as one write, to every push-socket client
@@ -31,7 +32,11 @@
 // are served by at least 32 workers (four for each core), so a few clients that send slowly hold
 // no call up. A Sign that does not match is answered with status 403 and {"error": ...}; a Params
 // that cannot be read with 400.
-// An accepted call is answered by a one-off answer, else a scripted answer, else the state's own
+// An accepted call passes the gate of the calls' table (calls.hpp): a call the table does not
+// know, one whose texts or lists are longer or deeper than the app sends, or a write that names no
+// member, names another member's or an unknown object, is refused with the paper's words (and
+// logged with the reason, "refused"); page numbers and sizes are clamped before anything reads them.
+// It is then answered by a one-off answer, else a scripted answer, else the state's own
 // answer (a member's login, see state.hpp), else, for a keyword search, the fixtures' rows that hold
 // its words (see search.hpp), else its fixture (picked by call name and parameters, see
 // fixtures.hpp), and what the state remembers is added to the answer; a call name without any gets

@@ -4,6 +4,7 @@
 
 #include "api/cipher/request_signing.hpp"
 #include "platform/core/text.hpp"
+#include "standin/fields.hpp"
 
 namespace nw::standin {
 
@@ -44,7 +45,8 @@ std::optional<std::string> decryptParamsText(const std::string& requestKey, cons
 std::optional<Json> decryptParams(const std::string& requestKey, const std::string& params)
 {
     auto text = decryptParamsText(requestKey, params);
-    if (!text) return std::nullopt;
+    // Text nested deeper than any the app sends is unread: a value that deep is never built.
+    if (!text || nestsDeeperThan(*text, kMostJsonDepth)) return std::nullopt;
     Json parsed = Json::parse(*text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     return parsed;

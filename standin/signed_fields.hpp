@@ -25,7 +25,8 @@ bool signMatches(const std::string& requestKey, const std::string& callName, con
 // Params back to its JSON text (UTF-8); none when it is not hex, does not decrypt, or is not
 // GB18030 text.
 std::optional<std::string> decryptParamsText(const std::string& requestKey, const std::string& params);
-// The same, parsed; none when the text is no JSON object.
+// The same, parsed; none when the text is no JSON object or nests deeper than kMostJsonDepth
+// (fields.hpp).
 std::optional<Json> decryptParams(const std::string& requestKey, const std::string& params);
 
 // GB18030 <-> UTF-8 (none on bytes that do not convert).

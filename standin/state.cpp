@@ -53,7 +53,6 @@ long long number(const Json& record, const char* name) { return fieldInteger(rec
 Json refusal(int state, const std::string& message) { return stateReply(state, message); }
 
 // The member a call speaks for.
-std::string memberOf(const Json& given) { return callMember(given); }
 
 // The pages of the paper's favourites looked through at most.
 constexpr long long kFavouritePages = 10;
@@ -133,6 +132,7 @@ struct StandinState::Impl {
     MemberActivity activity;
     // The fixtures' members, and the code every SMS carries when a test fixed it.
     std::set<std::string> fixtureMembers;
+    std::map<std::string, std::set<std::string>> fixtureObjects;
     std::optional<std::string> fixedSmsCode;
 
     Impl(std::filesystem::path path, FixtureLookup lookup)
@@ -227,6 +227,8 @@ struct StandinState::Impl {
     // Whether the member has the favourite now: its own mark, else (a fixture member) what the
     // item's page shows ("othertype" 1 an article, 2 an album) or the paper's list of its favourites.
     bool hasFavourite(const std::string& member, const std::string& connectid, const std::string& othertype);
+    // Lets the oldest uploads go: past the member's latest kMostUploadsEach, past kMostUploadBytes in all.
+    void trimUploads(const std::string& member);
     // The own lists of a member the state made: the fixtures know nothing of it, so the lists
     // start empty (and the member's writings join them), and an item is looked up among its own.
     std::optional<std::string> answerWritings(const std::string& method, const Json& given);
@@ -502,7 +504,7 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
         return envelope(memberRecord(*member));
     }
     if (method == "set.member.modifypwd") {
-        auto member = memberById(memberOf(given));
+        auto member = memberById(callMember(given));
         if (!member) return std::nullopt;
         if (!passwordMatches(*member, text(given, "oldpwd"))) return refusal(-1, "原密码错误").dump();
         if (text(given, "newpwd").empty()) return refusal(-1, "请输入新密码").dump();
@@ -510,7 +512,7 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
     }
     if (method == "set.member.information" && !text(given, "phone").empty()) {
         // The login phone moves only with a code sent to the new one ("set.member.changephone").
-        auto member = memberById(memberOf(given));
+        auto member = memberById(callMember(given));
         if (member && text(given, "phone") != text(*member, "mobile"))
             return refusal(-1, "修改手机号请先验证新手机号").dump();
         return std::nullopt;
@@ -531,7 +533,7 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
     if (method == "set.member.changephone") {
         const std::string mobile = text(given, "mobile");
         if (mobile.empty()) return refusal(-1, "请输入手机号").dump();
-        auto member = memberById(memberOf(given));
+        auto member = memberById(callMember(given));
         auto holder = memberByMobile(mobile);
         if (member && holder && text(*holder, "id") != text(*member, "id")) return refusal(0, "该手机号已注册").dump();
         if (!takeCode(text(given, "code"), mobile)) return refusal(-1, "验证码不正确").dump();
@@ -592,11 +594,11 @@ void StandinState::Impl::settleMembers(const std::string& method, const Json& gi
         return;
     }
     if (method == "set.member.modifypwd") {
-        if (auto member = memberById(memberOf(given))) setPassword(text(*member, "id"), text(given, "newpwd"));
+        if (auto member = memberById(callMember(given))) setPassword(text(*member, "id"), text(given, "newpwd"));
         return;
     }
     if (method == "set.member.information") {
-        auto member = memberById(memberOf(given));
+        auto member = memberById(callMember(given));
         if (!member) return;
         Json profile = Json::parse(text(*member, "profile"), nullptr, false);
         if (!profile.is_object()) profile = Json::object();
@@ -711,7 +713,7 @@ std::vector<Json> StandinState::Impl::accounts(const SubscriptionList& list)
 
 void StandinState::Impl::settleSubscriptions(const SubscriptionList& list, const Json& given, Json& reply, bool& changed)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (member.empty() || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
     const auto own = marks(member, list.kind);
     if (own.empty()) return;
@@ -771,7 +773,7 @@ void StandinState::Impl::settleMarks(const std::string& method, const Json& give
     for (const auto& rule : kMarkWrites) {
         if (method != rule.method) continue;
         const std::string target = text(given, rule.target);
-        const std::string member = memberOf(given);
+        const std::string member = callMember(given);
         if (target.empty() || member.empty() || !accepted(reply)) return;
         if (takenBack(method, given, reply)) return setMark(member, rule.kind, target, false);
         if (!rule.onField) return setMark(member, rule.kind, target, true);
@@ -781,7 +783,7 @@ void StandinState::Impl::settleMarks(const std::string& method, const Json& give
     }
     // The fixtures' flags are the fixture member's: a member the state made has switched on only
     // what its own marks say.
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     const bool ownMember = memberById(member).has_value();
     if (reply.is_object() && reply.contains("data") && reply["data"].is_array()) {
         for (const auto& rule : kMarkReads) {
@@ -952,6 +954,17 @@ void StandinState::Impl::nameWriter(const std::string& member, Json& record)
     record["portrait"] = me["portrait"];
 }
 
+void StandinState::Impl::trimUploads(const std::string& member)
+{
+    // The member's latest kMostUploadsEach, and the latest kMostUploadBytes of all.
+    database.executeUpdate("DELETE FROM pictures WHERE member = ? AND id NOT IN (SELECT id FROM pictures WHERE"
+                           " member = ? ORDER BY id DESC LIMIT ?)",
+                           {member, member, static_cast<long long>(kMostUploadsEach)});
+    database.executeUpdate("DELETE FROM pictures WHERE id IN (SELECT id FROM (SELECT id, SUM(LENGTH(bytes)) OVER"
+                           " (ORDER BY id DESC) AS above FROM pictures) WHERE above > ?)",
+                           {static_cast<long long>(kMostUploadBytes)});
+}
+
 void StandinState::Impl::forgetFavourite(const std::string& member, const std::string& connectid)
 {
     if (connectid.empty()) return;
@@ -983,7 +996,7 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         if (method != rule.write) continue;
         if (!accepted(reply)) return;
         if (method == "set.member.collection" && text(given, "ShareCollectType") != "2") return;
-        const std::string member = memberOf(given);
+        const std::string member = callMember(given);
         if (takenBack(method, given, reply)) return forgetFavourite(member, text(given, "connectid"));
         // A writing of no one in particular has no list to show in.
         if (std::string(rule.kind) == "published" && member.empty()) return;
@@ -1004,17 +1017,17 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
     }
     // A favourite taken back: the member's own goes (the fixture's rows are the paper's and stay).
     if (method == "set.delete.collection" && accepted(reply)) {
-        forgetFavourite(memberOf(given), text(given, "connectid"));
-        setMark(memberOf(given), "favourite", text(given, "connectid"), false);
+        forgetFavourite(callMember(given), text(given, "connectid"));
+        setMark(callMember(given), "favourite", text(given, "connectid"), false);
         return;
     }
     if (!amendLists || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
     // The paper's rows of the member's favourites give way to the member's own marks: one taken
     // back goes, one added again shows once, as the member's own.
-    if (method == "get.member.collection" && !memberOf(given).empty()) {
+    if (method == "get.member.collection" && !callMember(given).empty()) {
         Json rows = Json::array();
         for (auto& row : reply["data"]) {
-            if (!mark(memberOf(given), "favourite", text(row, "connectid"))) rows.push_back(std::move(row));
+            if (!mark(callMember(given), "favourite", text(row, "connectid"))) rows.push_back(std::move(row));
         }
         if (rows.size() != reply["data"].size()) {
             if (reply.contains("total"))
@@ -1097,7 +1110,7 @@ std::optional<std::string> StandinState::Impl::answerWritings(const std::string&
 {
     // The call that adds a favourite takes back one the member has ("state" 2).
     if (method == "set.member.collection" && text(given, "ShareCollectType") == "2") {
-        const std::string member = memberOf(given);
+        const std::string member = callMember(given);
         const std::string target = text(given, "connectid");
         if (member.empty() || target.empty() || !knownMember(member) ||
             !hasFavourite(member, target, text(given, "othertype")))
@@ -1136,7 +1149,7 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
     if (method == "set.onlineshop.createorder") {
         // The identity given for cross-border goods is the member's verified identity from then on.
         if (!amendLists || !accepted(reply)) return;
-        if (auto member = memberById(memberOf(given));
+        if (auto member = memberById(callMember(given));
             member && !text(given, "realname").empty() && !text(given, "receiveidnumber").empty()) {
             Json profile = Json::parse(text(*member, "profile"), nullptr, false);
             if (!profile.is_object()) profile = Json::object();
@@ -1168,7 +1181,7 @@ void StandinState::Impl::settleMall(const std::string& method, const Json& given
         }
         if (allFree) reply["data"][0]["orderfreight"] = 0;
         // The confirmation ships to the member's own addresses (and offers what orders.settle says).
-        fillReceiveInfo(memberOf(given), reply["data"][0], text(given, "addressid"));
+        fillReceiveInfo(callMember(given), reply["data"][0], text(given, "addressid"));
         changed = true;
     }
     orders.settle(method, given, reply, changed, false);
@@ -1204,7 +1217,7 @@ void StandinState::Impl::trade(const std::string& member, long long cents, const
 
 std::optional<std::string> StandinState::Impl::answerWallet(const std::string& method, const Json& given)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (method == "get.member.balance") {
         // The fixtures' balance until the member's own changes it; a member the state made starts at 0.
         const bool own = !database.executeQuery("SELECT cents FROM wallet WHERE member = ?", {member}).empty();
@@ -1227,7 +1240,7 @@ std::optional<std::string> StandinState::Impl::answerWallet(const std::string& m
 void StandinState::Impl::settleWallet(const std::string& method, const Json& given, Json& reply, bool& changed,
                                       bool amendLists)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (method == "update.member.balance") {
         const auto held = balance(member);
         if (!held || !accepted(reply)) return;
@@ -1334,7 +1347,7 @@ std::optional<std::pair<std::string, std::string>> keptKind(const std::string& n
 std::optional<std::string> StandinState::Impl::answerOwnLists(const std::string& api, const std::string& method,
                                                               const Json& given)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (member.empty() || !memberById(member)) return std::nullopt;
     // "身份认证": a member the state made has not verified its identity (state 2) until an order of
     // cross-border goods gave it.
@@ -1403,7 +1416,7 @@ void StandinState::Impl::settleAddresses(const std::string& method, const Json& 
     const bool remove = method == "set.useraddress.list" || method == "set.onlineshop.myaddresslist";
     if (save || remove) {
         if (!accepted(reply)) return;
-        const std::string member = news && method == "set.useraddress.add" ? text(given, "uid") : memberOf(given);
+        const std::string member = callMember(given);
         const std::string id = news && remove ? text(given, "uaid") : text(given, "addressid");
         if (remove && !news && member.empty()) {
             // The mall's delete always names the member: one that names none is nobody's.
@@ -1458,7 +1471,7 @@ void StandinState::Impl::settleAddresses(const std::string& method, const Json& 
         !firstPage(given) || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array())
         return;
     Json terms{{"receiveinfo", reply["data"]}};
-    fillReceiveInfo(memberOf(given), terms);
+    fillReceiveInfo(callMember(given), terms);
     if (terms["receiveinfo"] == reply["data"]) return;
     reply["data"] = std::move(terms["receiveinfo"]);
     reply["total"] = static_cast<long long>(reply["data"].size());
@@ -1481,8 +1494,9 @@ void StandinState::Impl::settlePictures(const std::string& method, const Json& g
         const std::string name = (clip ? "clip-" : "picture-") + hex(random, sizeof random);
         if (!database.executeUpdate(
                 "INSERT INTO pictures (member, type, bytes, name) VALUES (?, ?, ?, ?)",
-                {memberOf(given), kind->second, jsonData(Bytes(upload.bytes.begin(), upload.bytes.end())), name}))
+                {callMember(given), kind->second, jsonData(Bytes(upload.bytes.begin(), upload.bytes.end())), name}))
             continue;
+        trimUploads(callMember(given));
         const std::string address = "{{base}}/uploads/" + name + "." + kind->first;
         Json& first = reply["data"][0];
         first[clip ? "url" : "path"] = address;
@@ -1545,7 +1559,7 @@ std::optional<std::string> StandinState::Impl::answerGuest(const std::string& ap
     // Anything else (a write, an order's terms or payment) is refused.
     static const std::set<std::string> refused = {"get.onlineshop.ordersure", "get.onlineshop.orderpay",
                                                   "get.onlineshop.alipayurl", "get.onlineshop.wxpayurl"};
-    if (!memberOf(given).empty() || method.rfind("get.", 0) != 0 || refused.count(method) > 0) return std::nullopt;
+    if (!callMember(given).empty() || method.rfind("get.", 0) != 0 || refused.count(method) > 0) return std::nullopt;
     if (method == "get.member.signlog") return rewards.answer(api, method, given);
     auto answer = fixture(api, method, given);
     if (!answer || !answer->is_object() || !answer->contains("data")) return std::nullopt;
@@ -1566,7 +1580,7 @@ bool StandinState::Impl::namesNoMember(const std::string& api, const std::string
     if (method == "get.member.information" && !text(given, "phone").empty()) return false;
     const bool memberCall = std::any_of(std::begin(kMemberCalls), std::end(kMemberCalls),
                                         [&](const auto& call) { return api == call.first && method == call.second; });
-    return memberCall && !knownMember(memberOf(given));
+    return memberCall && !knownMember(callMember(given));
 }
 
 std::optional<std::string> StandinState::answer(const std::string& api, const std::string& method, const Json& given)
@@ -1604,7 +1618,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
     if (reply.is_discarded()) return body;
     // A call of no member changes nothing, and nothing of a member is added to its answer; gold
     // a reply promises goes to members alone.
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (!scripted && impl_->namesNoMember(api, method, given)) return body;
     bool changed = false;
     if (api == "news") {
@@ -1625,7 +1639,7 @@ std::string StandinState::settle(const std::string& api, const std::string& meth
         // Gold goes to members alone: a stranger's reply is settled as a guest's, so that it says
         // no gold was added whatever the fixture promised.
         Json asGuest = given;
-        for (const char* name : {"userid", "UserID", "userId", "uid", "memberid"}) asGuest.erase(name);
+        for (const char* name : kMemberFields) asGuest.erase(name);
         impl_->rewards.settle(api, method, asGuest, reply, changed, scripted);
     }
     impl_->writes.settle(api, method, given, reply, changed, scripted);
@@ -1649,6 +1663,88 @@ void StandinState::activityTaken(const std::string& member, const Json& activity
 }
 
 bool StandinState::knownMember(const std::string& id) { return impl_->knownMember(id); }
+
+void StandinState::setFixtureObjects(std::map<std::string, std::set<std::string>> ids)
+{
+    impl_->fixtureObjects = std::move(ids);
+}
+
+StandinState::Holding StandinState::holds(const std::string& kind, const std::string& member, const std::string& id)
+{
+    auto& db = impl_->database;
+    // A fixture member's (or, for a call naming none, anyone's) fixture row; another member's when
+    // the caller is a member the state made.
+    const bool fixtureMember = member.empty() || (impl_->knownMember(member) && !impl_->memberById(member));
+    const auto listed = [&] {
+        const auto it = impl_->fixtureObjects.find(kind);
+        return it != impl_->fixtureObjects.end() && it->second.count(id) > 0;
+    };
+    const auto fixtureRow = [&] {
+        if (!listed()) return Holding::kNone;
+        return fixtureMember ? Holding::kOwn : Holding::kOthers;
+    };
+    // A row of the state's with its owner: the caller's, or any for a call that names none.
+    const auto owned = [&](const std::vector<Json>& rows) {
+        return member.empty() || text(rows.front(), "member") == member ? Holding::kOwn : Holding::kOthers;
+    };
+    if (kind == "order" || kind == "olderorder")
+        return impl_->orders.holds(kind == "olderorder", member, id, !member.empty() && fixtureMember) ? Holding::kOwn
+                                                                                                       : Holding::kNone;
+    if (kind == "goods" || kind == "goodsfavourite") return Holding::kOwn;
+    // A coupon of the coupon centre's, and a family, are anyone's to name.
+    if (kind == "coupon") return listed() ? Holding::kOwn : Holding::kNone;
+    if (kind == "family") {
+        const bool kept = !db.executeQuery("SELECT 1 FROM homes WHERE CAST(id AS TEXT) = ?", {id}).empty();
+        return kept || listed() ? Holding::kOwn : Holding::kNone;
+    }
+    static const std::map<std::string, std::pair<std::vector<const char*>, const char*>> kWritings = {
+        {"comment", {{"newscomment", "infocomment", "mediacomment"}, "$.commentid"}},
+        {"showcomment", {{"showcomment"}, "$.commentid"}},
+        {"post", {{"published"}, "$.sourceid"}},
+    };
+    if (const auto writing = kWritings.find(kind); writing != kWritings.end()) {
+        for (const char* kept : writing->second.first) {
+            const auto rows = db.executeQuery(
+                "SELECT member FROM writings WHERE kind = ? AND CAST(json_extract(record, ?) AS TEXT) = ?",
+                {kept, writing->second.second, id});
+            if (!rows.empty()) return owned(rows);
+        }
+        return fixtureRow();
+    }
+    if (kind == "speak") {
+        const auto rows = db.executeQuery("SELECT member FROM kept_writes WHERE kind = 'livespeak' AND"
+                                          " CAST(json_extract(record, '$.writingid') AS TEXT) = ?",
+                                          {id});
+        return rows.empty() ? fixtureRow() : owned(rows);
+    }
+    if (kind == "address") {
+        const auto rows = db.executeQuery("SELECT member FROM addresses WHERE CAST(id + ? AS TEXT) = ?",
+                                          {kFirstOwnAddressId - 1, id});
+        return rows.empty() ? fixtureRow() : owned(rows);
+    }
+    if (kind == "collection") {
+        const bool marked = !db.executeQuery("SELECT 1 FROM marks WHERE member = ? AND kind = 'favourite' AND"
+                                             " target = ? AND value = 1",
+                                             {member, id})
+                                 .empty();
+        return marked ? Holding::kOwn : fixtureRow();
+    }
+    return Holding::kNone;
+}
+
+std::string StandinState::dump()
+{
+    auto& db = impl_->database;
+    Json tables = Json::object();
+    for (const auto& table : db.executeQuery("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const std::string name = text(table, "name");
+        Json rows = Json::array();
+        // The table's name is the store's own, never a caller's.
+        for (auto& row : db.executeQuery("SELECT * FROM \"" + name + "\" ORDER BY rowid")) rows.push_back(row);
+        tables[name] = std::move(rows);
+    }
+    return tables.dump();
+}
 
 void StandinState::setFixtureMembers(std::set<std::string> ids) { impl_->fixtureMembers = std::move(ids); }
 

@@ -51,6 +51,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -98,6 +99,9 @@ public:
     };
     // The largest picture kept.
     static constexpr std::size_t kMaxPictureBytes = 10 * 1024 * 1024;
+    // The uploads kept: each member's latest, and the latest of all up to a size.
+    static constexpr std::size_t kMostUploadsEach = 50;
+    static constexpr std::size_t kMostUploadBytes = 500 * 1024 * 1024;
 
     // Takes in what an answered call changed (a write the answer accepted) and returns the answer
     // with what the state adds to it (a list's own rows, flags and counts). An answer a test or
@@ -113,6 +117,19 @@ public:
     void activityTaken(const std::string& member, const Json& activity);
     // Whether the id is a member's, the state's or the fixtures', exactly as written.
     bool knownMember(const std::string& id);
+    // The ids of the rows the fixtures' lists show, by the kind of object (see holds).
+    void setFixtureObjects(std::map<std::string, std::set<std::string>> ids);
+    // Whether a write of `member` (empty: a call whose protocol names none) may act on the object
+    // `id` of `kind` (calls.hpp), kOwn: one the state holds and the member owns ("order", "olderorder",
+    // "comment", "showcomment", "post", "speak", "address", "collection"), or one of the fixtures'
+    // rows for a fixture member (for a call naming no member, any reader); a family the state or
+    // the fixtures hold and a coupon of the coupon centre's, whoever names them; goods and goods
+    // favourites are judged by their writes (writes.hpp). kOthers: one that is another member's
+    // (a fixture row, for a member the state made); kNone: none held.
+    enum class Holding { kNone, kOthers, kOwn };
+    Holding holds(const std::string& kind, const std::string& member, const std::string& id);
+    // Every table of the store as JSON text (for the tests that compare it before and after).
+    std::string dump();
 
     // A kept picture by the name its address ends in ("picture-NAME.png"), with its content type;
     // none for a name the state did not give.

@@ -36,16 +36,6 @@ constexpr long long kFirstWin = 7201;
 constexpr long long kFixtureWinPages = 10;
 constexpr long long kMaxWinsPage = 50;
 
-// The member a write speaks for.
-std::string memberOf(const Json& given)
-{
-    for (const char* name : {"userid", "UserID", "userId", "uid", "memberid", "releaseuid"}) {
-        std::string value = fieldText(given, name);
-        if (!value.empty()) return value;
-    }
-    return {};
-}
-
 // A guest's write names no member, "0" or "-1".
 bool isGuest(const std::string& member) { return member.empty() || member == "0" || member == "-1"; }
 
@@ -170,7 +160,7 @@ const Writes::Rule* Writes::ruleOf(const std::string& api, const std::string& me
 
 std::string Writes::keyOf(const Rule& rule, const Json& given) const
 {
-    std::string key = rule.perMember ? memberOf(given) : std::string();
+    std::string key = rule.perMember ? callMember(given) : std::string();
     for (const char* name : rule.key) key += "/" + fieldText(given, name);
     return key;
 }
@@ -229,7 +219,7 @@ std::optional<std::string> Writes::answerDelete(const std::string& method, const
         std::find_if(std::begin(kDeletes), std::end(kDeletes), [&](const Delete& one) { return method == one.method; });
     if (rule == std::end(kDeletes)) return std::nullopt;
     const std::string id = fieldText(given, rule->idField);
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (!isGuest(member) && !known_(member)) return refusalText(0, kNoMember);
     if (id.empty()) return std::nullopt;
     // The writing among the state's (or the speaks kept here), with who wrote it.
@@ -269,7 +259,7 @@ std::optional<std::string> Writes::answerDelete(const std::string& method, const
 
 std::optional<std::string> Writes::answer(const std::string& api, const std::string& method, const Json& given)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (api == "mall" && (method == "set.goods.collection" || method == "set.goods.morecollection" ||
                           method == "set.onlineshop.mycollection")) {
         if (isGuest(member) || !known_(member)) return refusalText(0, kNoMember);
@@ -304,7 +294,7 @@ std::optional<std::string> Writes::answer(const std::string& api, const std::str
 void Writes::settle(const std::string& api, const std::string& method, const Json& given, Json& reply, bool& changed,
                     bool scripted)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (api == "mall" && (method == "set.goods.collection" || method == "set.goods.morecollection" ||
                           method == "set.onlineshop.mycollection")) {
         if (!accepted(reply) || isGuest(member)) return;
@@ -394,7 +384,7 @@ void Writes::settleDraw(const Json& given, Json& reply, bool& changed, bool scri
     // A scripted outcome is kept as it says; only a draw that took place (won or not) uses a chance.
     if (scripted || (outcome != 1 && outcome != kDrawNotWon)) return;
     const std::string draw = fieldText(given, "drawid");
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     const auto detail = fixture_("news", "get.draw.detail", Json{{"DrawId", draw}});
     const Json* terms = detail ? firstRecord(*detail) : nullptr;
     // A win gives one of the draw's prizes: none is left once the prizes given reach its count.
@@ -524,7 +514,7 @@ std::optional<Json> Writes::winOf(const std::string& member, const std::string& 
 
 std::optional<std::string> Writes::answerDraw(const std::string& method, const Json& given)
 {
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     if (method == "get.draw.lucky" && (isGuest(member) || !known_(member))) return refusalText(0, kNoMember);
     if (method == "get.draw.userlist") {
         // A member's own wins; the fixtures' are the fixture member's (amended in amendLists).
@@ -557,7 +547,7 @@ void Writes::amendLists(const std::string& api, const std::string& method, const
                         bool& changed)
 {
     if (!hasRows(reply)) return;
-    const std::string member = memberOf(given);
+    const std::string member = callMember(given);
     auto prepend = [&](const std::vector<Json>& rows) {
         if (rows.empty()) return;
         Json joined = Json::array();

@@ -81,6 +81,24 @@ TEST_F(StandinWritesTest, WritesTakenOnceRefuseTheSecond)
         Json parameters;
         const char* refusal;
         bool othersToo;  // another member may take the same
+        // A review names an order of the member's own: of the older mall, or of the mall.
+        const char* ownOrder = nullptr;
+    };
+    // An order each member made, to review.
+    auto ownOrder = [&](const std::string& member, const std::string& kind) -> std::string {
+        if (kind == "mall") {
+            const Json made = first(call(
+                "set.onlineshop.createorder",
+                as(member,
+                   {{"products", Json::array({{{"productid", "103"}, {"quetity", "1"}, {"skuid", "1031"}}}).dump()}}),
+                "mall"));
+            return made.value("ordersid", made.value("orderid", Json())).is_string()
+                       ? made.value("ordersid", made.value("orderid", Json())).get<std::string>()
+                       : made.value("ordersid", made.value("orderid", Json())).dump();
+        }
+        const Json made = first(
+            call("set.order.create", as(member, {{"products", "[{'productid':'8807','skuid':'0','quetity':'1'}]"}})));
+        return made.value("orderid", std::string());
     };
     const Row rows[] = {
         {"news", "set.coupon.check", {{"sn", "618821024714"}, {"merchantid", "50101"}}, "该消费券已被使用", false},
@@ -92,28 +110,38 @@ TEST_F(StandinWritesTest, WritesTakenOnceRefuseTheSecond)
         {"news", "set.live.praise", {{"liveid", "710"}, {"praisetype", "1"}}, "您已经支持过了！", true},
         {"news",
          "set.goodscomment.list",
-         {{"subjectid", "48302"}, {"orderid", "TG77"}, {"title", "套餐"}, {"content", "好吃"}, {"fen", 5}},
+         {{"subjectid", "8807"}, {"title", "套餐"}, {"content", "好吃"}, {"fen", 5}},
          "该订单已评价过了",
-         true},
-        {"news",
-         "set.merchantreply.list",
-         {{"orderid", "TG78"}, {"comment", "不错"}, {"totalfen", 5}},
-         "该订单已评价过了",
-         false},
+         true,
+         "orderid"},
+        {"news", "set.merchantreply.list", {{"comment", "不错"}, {"totalfen", 5}}, "该订单已评价过了", true, "orderid"},
         {"mall",
          "set.onlineshop.mycomment",
-         {{"ordersid", "MO1"}, {"gid", 101}, {"fen", 4}, {"content", "茶香浓"}, {"ishowname", 0}},
+         {{"gid", 101}, {"fen", 4}, {"content", "茶香浓"}, {"ishowname", 0}},
          "该商品已评价，请勿重复提交",
-         true},
+         true,
+         "ordersid"},
         {"mall", "set.onlineshop.redpackedetail", {{"siteid", "10000"}}, "活动期间每位用户只能抢一次红包哦！", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.method);
-        EXPECT_EQ(state(call(row.method, as(a, row.parameters), row.api)), 1);
-        const Json again = call(row.method, as(a, row.parameters), row.api);
+        Json ofA = row.parameters, ofB = row.parameters;
+        if (row.ownOrder) {
+            ofA[row.ownOrder] = ownOrder(a, row.api);
+            ofB[row.ownOrder] = ownOrder(b, row.api);
+            ASSERT_FALSE(ofA[row.ownOrder].get<std::string>().empty());
+            // Another member's order, and one never made, are none to review.
+            Json othersOrder = row.parameters;
+            othersOrder[row.ownOrder] = ofB[row.ownOrder];
+            EXPECT_EQ(state(call(row.method, as(a, othersOrder), row.api)), 0);
+            othersOrder[row.ownOrder] = "TG77";
+            EXPECT_EQ(state(call(row.method, as(a, othersOrder), row.api)), 0);
+        }
+        EXPECT_EQ(state(call(row.method, as(a, ofA), row.api)), 1);
+        const Json again = call(row.method, as(a, ofA), row.api);
         EXPECT_EQ(state(again), 0);
         EXPECT_EQ(message(again), row.refusal);
-        const Json other = call(row.method, as(b, row.parameters), row.api);
+        const Json other = call(row.method, as(b, ofB), row.api);
         EXPECT_EQ(state(other), row.othersToo ? 1 : 0);
     }
     // The envelope won is the member's, and leaves it no grab.

@@ -17,6 +17,7 @@
 // replaced by its own root address, "http://127.0.0.1:PORT", so a picture address in a fixture
 // reads "{{base}}/pictures/cover.jpg" whatever port the stand-in took.
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -76,5 +77,8 @@ bool isPlainCallName(const std::string& name);
 // The ids of the members the fixtures answer for: those their logins ("set.member.login") and
 // member records ("get.member.information") name, in the news API's folder `newsFolder`.
 std::set<std::string> fixtureMemberIds(const std::filesystem::path& newsFolder);
+// The fixtures' successful logins ("set.member.login" answers whose record has "state" 1) by the
+// phone their record names ("usermobile"), in the news API's folder `newsFolder`.
+std::map<std::string, Json> fixtureLogins(const std::filesystem::path& newsFolder);
 
 }  // namespace nw::standin

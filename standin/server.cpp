@@ -878,6 +878,7 @@ bool StandinServer::start()
         if (!state->open()) return false;
         // The members calls may name: the state's and the fixtures' (asked under the server's lock).
         state->setFixtureMembers(fixtureMemberIds(impl_->options.dataFolder / "news"));
+        state->setFixtureLogins(fixtureLogins(impl_->options.dataFolder / "news"));
         if (impl_->options.smsCode) state->fixSmsCode(*impl_->options.smsCode);
         impl_->state = std::move(state);
         impl_->activities = std::make_unique<ActivityPages>(

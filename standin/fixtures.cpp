@@ -221,16 +221,30 @@ void StandinClock::set(std::optional<double> start, const std::string& zone)
     setting.zone = zone;
 }
 
+namespace {
+
+// Each answer of a call in the news folder (its default and every rule's) that is an envelope.
+std::vector<Json> fixtureReplies(const fs::path& newsFolder, const std::string& method)
+{
+    std::vector<fs::path> files = {newsFolder / (method + ".json")};
+    for (const auto& rule : rulesOf(newsFolder / method)) files.push_back(rule.file);
+    std::vector<Json> replies;
+    for (const auto& file : files) {
+        const auto text = readFileText(file);
+        Json reply = text ? Json::parse(*text, nullptr, false) : Json();
+        if (reply.is_object() && reply.contains("data") && reply["data"].is_array())
+            replies.push_back(std::move(reply));
+    }
+    return replies;
+}
+
+}  // namespace
+
 std::set<std::string> fixtureMemberIds(const fs::path& newsFolder)
 {
     std::set<std::string> ids;
     for (const char* method : {"set.member.login", "get.member.information"}) {
-        std::vector<fs::path> files = {newsFolder / (std::string(method) + ".json")};
-        for (const auto& rule : rulesOf(newsFolder / method)) files.push_back(rule.file);
-        for (const auto& file : files) {
-            const auto text = readFileText(file);
-            const Json reply = text ? Json::parse(*text, nullptr, false) : Json();
-            if (!reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) continue;
+        for (const auto& reply : fixtureReplies(newsFolder, method)) {
             for (const auto& record : reply["data"]) {
                 const auto id = record.is_object() ? valueText(record, "userid") : std::nullopt;
                 if (id && !id->empty() && id->find_first_not_of("0123456789") == std::string::npos) ids.insert(*id);
@@ -263,6 +277,18 @@ std::set<std::string> fixtureRowIds(const fs::path& apiFolder, const std::string
         }
     }
     return ids;
+}
+
+std::map<std::string, Json> fixtureLogins(const fs::path& newsFolder)
+{
+    std::map<std::string, Json> logins;
+    for (auto& reply : fixtureReplies(newsFolder, "set.member.login")) {
+        const Json record = reply["data"].empty() ? Json() : reply["data"][0];
+        const auto state = record.is_object() ? valueText(record, "state") : std::nullopt;
+        const auto mobile = record.is_object() ? valueText(record, "usermobile") : std::nullopt;
+        if (state == "1" && mobile && !mobile->empty()) logins.emplace(*mobile, std::move(reply));
+    }
+    return logins;
 }
 
 }  // namespace nw::standin

@@ -17,6 +17,7 @@
 // replaced by its own root address, "http://127.0.0.1:PORT", so a picture address in a fixture
 // reads "{{base}}/pictures/cover.jpg" whatever port the stand-in took.
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -80,5 +81,8 @@ std::set<std::string> fixtureMemberIds(const std::filesystem::path& newsFolder);
 // at any depth: the ids of the rows its lists show.
 std::set<std::string> fixtureRowIds(const std::filesystem::path& apiFolder, const std::string& method,
                                     const std::string& field);
+// The fixtures' successful logins ("set.member.login" answers whose record has "state" 1) by the
+// phone their record names ("usermobile"), in the news API's folder `newsFolder`.
+std::map<std::string, Json> fixtureLogins(const std::filesystem::path& newsFolder);
 
 }  // namespace nw::standin

@@ -1120,6 +1120,7 @@ bool StandinServer::start()
         // The members calls may name: the state's and the fixtures' (asked under the server's lock).
         state->setFixtureMembers(fixtureMemberIds(impl_->options.dataFolder / "news"));
         state->setFixtureObjects(fixtureObjects(impl_->options.dataFolder));
+        state->setFixtureLogins(fixtureLogins(impl_->options.dataFolder / "news"));
         if (impl_->options.smsCode) state->fixSmsCode(*impl_->options.smsCode);
         impl_->state = std::move(state);
         impl_->activities = std::make_unique<ActivityPages>(

@@ -134,6 +134,8 @@ struct StandinState::Impl {
     std::set<std::string> fixtureMembers;
     std::map<std::string, std::set<std::string>> fixtureObjects;
     std::optional<std::string> fixedSmsCode;
+    // The fixtures' successful login answers by phone: the fixture members a reset may reach.
+    std::map<std::string, Json> fixtureLogins;
 
     Impl(std::filesystem::path path, FixtureLookup lookup)
         : file(std::move(path)), fixtures(std::move(lookup)), database(file.empty() ? ":memory:" : file),
@@ -197,13 +199,18 @@ struct StandinState::Impl {
     bool namesNoMember(const std::string& api, const std::string& method, const Json& given);
     // What a call that names no member at all (a guest's screen) reads; none: it is refused.
     std::optional<std::string> answerGuest(const std::string& api, const std::string& method, const Json& given);
-    // Whether the fixtures answer for a member with this phone.
-    bool fixturePhone(const std::string& mobile);
     // A new code for the phone's request (replacing its earlier one); none when the store refuses.
     std::optional<std::string> sendCode(const std::string& mobile);
-    // The phone whose live request `code` answers (the latest such request; `mobile` empty: any
-    // phone), taken so that it answers nothing again; none when it answers none.
-    std::optional<std::string> takeCode(const std::string& code, const std::string& mobile);
+    // Whether `code` is the live code of the phone's request; a right one is taken (it answers
+    // nothing again), a wrong one counts against it and the kSmsCodeTries-th kills it.
+    bool takeCode(const std::string& code, const std::string& mobile);
+    // Moves a member's login phone to `mobile` with the code sent to it; no `member`: the fixture
+    // member, whose phones are its fixtures' (the code is judged, nothing moves). The refusal, or
+    // none when the phone may move (and moved).
+    std::optional<Json> movePhone(const std::optional<Json>& member, const std::string& mobile,
+                                  const std::string& code);
+    // The password a fixture member's login takes after a reset (salt, hash, rounds), by phone.
+    std::optional<Json> fixturePassword(const std::string& mobile);
     void settleMembers(const std::string& method, const Json& given, Json& reply, bool& changed);
 
     // ---- marks: what a member switched on or off, by kind and target
@@ -281,6 +288,9 @@ bool StandinState::open()
         // older table kept one code for every phone.
         "DROP TABLE IF EXISTS codes",
         "CREATE TABLE IF NOT EXISTS smscodes (mobile TEXT PRIMARY KEY, code TEXT NOT NULL, sent REAL NOT NULL)",
+        // The password of a fixture member whose password was reset (its login then takes this one).
+        "CREATE TABLE IF NOT EXISTS fixturepasswords (mobile TEXT PRIMARY KEY, salt TEXT NOT NULL, hash TEXT NOT NULL,"
+        " rounds INTEGER NOT NULL)",
         "CREATE TABLE IF NOT EXISTS marks (member TEXT NOT NULL, kind TEXT NOT NULL, target TEXT NOT NULL,"
         " value INTEGER NOT NULL, PRIMARY KEY (member, kind, target))",
         "CREATE TABLE IF NOT EXISTS writings (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL,"
@@ -299,6 +309,13 @@ bool StandinState::open()
                       << "\n";
             return false;
         }
+    }
+    // A code's wrong tries; codes kept before they were counted start at none.
+    if (db.executeQuery("SELECT name FROM pragma_table_info('smscodes') WHERE name = 'misses'").empty() &&
+        !db.executeUpdate("ALTER TABLE smscodes ADD COLUMN misses INTEGER NOT NULL DEFAULT 0")) {
+        std::cerr << "nearwell-standin: the state " << impl_->file << " cannot be used: " << db.lastErrorMessage()
+                  << "\n";
+        return false;
     }
     // Pictures are served by a random name; those kept before names were given keep their numbers.
     if (db.executeQuery("SELECT name FROM pragma_table_info('pictures') WHERE name = 'name'").empty() &&
@@ -348,13 +365,6 @@ bool StandinState::Impl::knownMember(const std::string& id)
     return !id.empty() && (fixtureMembers.count(id) > 0 || memberById(id).has_value());
 }
 
-bool StandinState::Impl::fixturePhone(const std::string& mobile)
-{
-    const auto fixed = fixture("news", "get.member.information", Json{{"phone", mobile}});
-    const Json* found = fixed ? firstRecord(*fixed) : nullptr;
-    return found && !mobile.empty() && text(*found, "usermobile") == mobile;
-}
-
 std::optional<std::string> StandinState::Impl::sendCode(const std::string& mobile)
 {
     const double now = StandinClock::now();
@@ -377,22 +387,46 @@ std::optional<std::string> StandinState::Impl::sendCode(const std::string& mobil
         }
         if (code.empty()) return std::nullopt;
     }
-    if (!database.executeUpdate("INSERT OR REPLACE INTO smscodes (mobile, code, sent) VALUES (?, ?, ?)",
+    if (!database.executeUpdate("INSERT OR REPLACE INTO smscodes (mobile, code, sent, misses) VALUES (?, ?, ?, 0)",
                                 {mobile, code, now}))
         return std::nullopt;
     return code;
 }
 
-std::optional<std::string> StandinState::Impl::takeCode(const std::string& code, const std::string& mobile)
+bool StandinState::Impl::takeCode(const std::string& code, const std::string& mobile)
 {
-    if (code.empty()) return std::nullopt;
-    // One statement finds the request and takes its code: two calls never both use it.
-    const auto rows = database.executeQuery(
-        "DELETE FROM smscodes WHERE rowid = (SELECT rowid FROM smscodes WHERE code = ? AND (? = '' OR mobile = ?)"
-        " AND sent >= ? ORDER BY sent DESC LIMIT 1) RETURNING mobile",
-        {code, mobile, mobile, StandinClock::now() - kSmsCodeSeconds});
+    if (mobile.empty()) return false;
+    // Every call runs under the server's one lock: the check and the take are one step.
+    const auto rows = database.executeQuery("SELECT code, misses FROM smscodes WHERE mobile = ? AND sent >= ?",
+                                            {mobile, StandinClock::now() - kSmsCodeSeconds});
+    if (rows.empty()) return false;
+    if (!code.empty() && text(rows.front(), "code") == code) {
+        database.executeUpdate("DELETE FROM smscodes WHERE mobile = ?", {mobile});
+        return true;
+    }
+    if (number(rows.front(), "misses") + 1 >= kSmsCodeTries)
+        database.executeUpdate("DELETE FROM smscodes WHERE mobile = ?", {mobile});
+    else
+        database.executeUpdate("UPDATE smscodes SET misses = misses + 1 WHERE mobile = ?", {mobile});
+    return false;
+}
+
+std::optional<Json> StandinState::Impl::movePhone(const std::optional<Json>& member, const std::string& mobile,
+                                                  const std::string& code)
+{
+    if (mobile.empty()) return refusal(-1, "请输入手机号");
+    auto holder = memberByMobile(mobile);
+    if (member && holder && text(*holder, "id") != text(*member, "id")) return refusal(0, "该手机号已注册");
+    if (!takeCode(code, mobile)) return refusal(-1, "验证码不正确");
+    if (member) database.executeUpdate("UPDATE members SET mobile = ? WHERE id = ?", {mobile, (*member)["id"]});
+    return std::nullopt;
+}
+
+std::optional<Json> StandinState::Impl::fixturePassword(const std::string& mobile)
+{
+    auto rows = database.executeQuery("SELECT * FROM fixturepasswords WHERE mobile = ?", {mobile});
     if (rows.empty()) return std::nullopt;
-    return text(rows.front(), "mobile");
+    return rows.front();
 }
 
 bool StandinState::Impl::passwordMatches(const Json& member, const std::string& password)
@@ -401,13 +435,26 @@ bool StandinState::Impl::passwordMatches(const Json& member, const std::string& 
     return !hash.empty() && hash == text(member, "hash");
 }
 
-void StandinState::Impl::setPassword(const std::string& id, const std::string& password)
+namespace {
+
+// A new salt and the password's hash under it, as the members' and fixture passwords' rows keep them.
+std::optional<std::pair<std::string, std::string>> saltedHash(const std::string& password)
 {
     unsigned char saltBytes[16];
-    if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return;
-    const std::string salt = hex(saltBytes, sizeof saltBytes);
+    if (RAND_bytes(saltBytes, sizeof saltBytes) != 1) return std::nullopt;
+    std::string salt = hex(saltBytes, sizeof saltBytes);
+    std::string hash = StandinState::passwordHash(password, salt, kPasswordRounds);
+    return std::pair{std::move(salt), std::move(hash)};
+}
+
+}  // namespace
+
+void StandinState::Impl::setPassword(const std::string& id, const std::string& password)
+{
+    const auto salted = saltedHash(password);
+    if (!salted) return;
     database.executeUpdate("UPDATE members SET salt = ?, hash = ?, rounds = ? WHERE CAST(id AS TEXT) = ?",
-                           {salt, passwordHash(password, salt, kPasswordRounds), kPasswordRounds, id});
+                           {salted->first, salted->second, kPasswordRounds, id});
 }
 
 // The member as a login or profile answer gives it: a new member's record (never a fixture's,
@@ -472,7 +519,20 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
     }
     if (method == "set.member.login") {
         auto member = memberByMobile(text(given, "username"));
-        if (!member) return std::nullopt;
+        if (!member) {
+            // A fixture member whose password was reset signs in with the new password alone: the
+            // fixtures' own password no longer does, under its phone or any other name.
+            const std::string username = text(given, "username");
+            const auto reset = fixturePassword(username);
+            const auto login = fixtureLogins.find(username);
+            if (reset && login != fixtureLogins.end() && passwordMatches(*reset, text(given, "password")))
+                return login->second.dump();
+            const auto fixed = fixture("news", method, given);
+            const Json* record = fixed && accepted(*fixed) ? firstRecord(*fixed) : nullptr;
+            if (reset || (record && fixturePassword(text(*record, "usermobile"))))
+                return refusal(-1, "用户名或密码错误").dump();
+            return std::nullopt;
+        }
         if (!passwordMatches(*member, text(given, "password"))) return refusal(-1, "用户名或密码错误").dump();
         Json record = memberRecord(*member);
         record["msg"] = "登录成功";
@@ -511,39 +571,56 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
         return std::nullopt;
     }
     if (method == "set.member.information" && !text(given, "phone").empty()) {
-        // The login phone moves only with a code sent to the new one ("set.member.changephone").
+        // The login phone moves only with a code sent to the new one (taken with this call or by
+        // "set.member.changephone").
+        const std::string phone = text(given, "phone");
         auto member = memberById(callMember(given));
-        if (member && text(given, "phone") != text(*member, "mobile"))
-            return refusal(-1, "修改手机号请先验证新手机号").dump();
+        if (member && phone == text(*member, "mobile")) return std::nullopt;
+        if (!given.contains("code")) {
+            if (member) return refusal(-1, "修改手机号请先验证新手机号").dump();
+            return std::nullopt;
+        }
+        if (auto refused = movePhone(member, phone, text(given, "code"))) return refused->dump();
         return std::nullopt;
     }
     if (method == "set.member.repwd") {
-        // The code names the phone: the member of the request it answers, and no one else.
+        // The reset names its phone: that phone's live code resets that phone's member, no other.
+        const std::string mobile = text(given, "mobile");
+        if (mobile.empty()) return refusal(-1, "请输入手机号").dump();
         if (text(given, "newpwd").empty()) return refusal(-1, "请输入新密码").dump();
-        const auto mobile = takeCode(text(given, "code"), "");
-        if (!mobile) return refusal(-1, "验证码不正确").dump();
-        if (auto member = memberByMobile(*mobile)) {
+        if (!takeCode(text(given, "code"), mobile)) return refusal(-1, "验证码不正确").dump();
+        if (auto member = memberByMobile(mobile)) {
             setPassword(text(*member, "id"), text(given, "newpwd"));
             return refusal(1, "密码重置成功").dump();
         }
-        // A fixture member's password is its fixtures' (answered as they say).
-        if (fixturePhone(*mobile)) return std::nullopt;
-        return refusal(0, "用户不存在").dump();
+        // A fixture member's login takes the new password from now on.
+        const auto salted = fixtureLogins.count(mobile) ? saltedHash(text(given, "newpwd")) : std::nullopt;
+        if (!salted) return refusal(0, "用户不存在").dump();
+        database.executeUpdate(
+            "INSERT OR REPLACE INTO fixturepasswords (mobile, salt, hash, rounds) VALUES (?, ?, ?, ?)",
+            {mobile, salted->first, salted->second, kPasswordRounds});
+        return refusal(1, "密码重置成功").dump();
     }
     if (method == "set.member.changephone") {
         const std::string mobile = text(given, "mobile");
-        if (mobile.empty()) return refusal(-1, "请输入手机号").dump();
         auto member = memberById(callMember(given));
-        auto holder = memberByMobile(mobile);
-        if (member && holder && text(*holder, "id") != text(*member, "id")) return refusal(0, "该手机号已注册").dump();
-        if (!takeCode(text(given, "code"), mobile)) return refusal(-1, "验证码不正确").dump();
+        if (auto refused = movePhone(member, mobile, text(given, "code"))) return refused->dump();
         if (!member) return std::nullopt;  // the fixture member's phones are its fixtures'
-        database.executeUpdate("UPDATE members SET mobile = ? WHERE id = ?", {mobile, (*member)["id"]});
         Json profile = Json::parse(text(*member, "profile"), nullptr, false);
         if (!profile.is_object()) profile = Json::object();
         profile["bindmobile"] = mobile;
         saveProfile(*member, profile);
         return refusal(1, "修改成功").dump();
+    }
+    if (method == "set.member.otherregister") {
+        // An outside account is bound to a phone only with the code sent to it.
+        if (!takeCode(text(given, "code"), text(given, "usermobile"))) return refusal(-1, "验证码不正确").dump();
+        return std::nullopt;
+    }
+    if (method == "set.sms.checkcode") {
+        // The check before a phone change: the code sent to the member's phone, taken once.
+        if (!takeCode(text(given, "code"), text(given, "mobile"))) return refusal(-1, "验证码不正确").dump();
+        return refusal(1, "验证成功").dump();
     }
     return std::nullopt;
 }
@@ -560,9 +637,8 @@ void StandinState::Impl::settleMembers(const std::string& method, const Json& gi
             changed = true;
             return;
         }
-        // The reply carries the code as the paper's does: the app checks what is typed against it.
-        (*first)["userid"] = *code;
-        changed = true;
+        // The code leaves only by the SMS (this line, and the server's "/_standin/sms"): no reply
+        // carries it, and the call that needs it takes it.
         std::cerr << "nearwell-standin: SMS to " << mobile << ": 验证码 " << *code << std::endl;
         return;
     }
@@ -1749,6 +1825,8 @@ std::string StandinState::dump()
 void StandinState::setFixtureMembers(std::set<std::string> ids) { impl_->fixtureMembers = std::move(ids); }
 
 void StandinState::fixSmsCode(std::string code) { impl_->fixedSmsCode = std::move(code); }
+
+void StandinState::setFixtureLogins(std::map<std::string, Json> logins) { impl_->fixtureLogins = std::move(logins); }
 
 std::optional<std::string> StandinState::latestSmsCode(const std::string& mobile)
 {

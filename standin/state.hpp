@@ -5,16 +5,21 @@
 // The fixtures stay the answers; the state adds to them:
 // - members: "set.sms.sendcode" gives each request its own random code (or the fixed one a test
 //   sets), kept for that phone for kSmsCodeSeconds of the stand-in's clock and taken by the first
-//   call that uses it; a new request replaces the phone's code. The reply carries it (the app
-//   checks what is typed against it), a line on standard error names the phone and the code, and
-//   latestSmsCode() gives it to the server's "/_standin/sms". "set.member.register" with the
-//   phone's code makes a member whose password is kept salted and hashed (PBKDF2-HMAC-SHA256),
-//   "set.member.login" signs such a member in with its own password, "set.member.repwd" sets the
-//   password of the phone whose request the code answers, "set.member.changephone" with the new
-//   phone's code moves the member's login phone, and "set.member.information" and
-//   "set.member.modifypwd" change what later answers say of that member (a "phone" there moves
-//   nothing: it is refused). A code that answers no request is "验证码不正确". The fixture members
-//   are answered by their fixtures as they always were.
+//   call that uses it; a new request replaces the phone's code. No reply carries it: a line on
+//   standard error names the phone and the code, and latestSmsCode() gives it to the server's
+//   "/_standin/sms". Each call that needs a code takes it with the phone it names and judges it:
+//   "set.member.register" ("mobile"), "set.member.repwd" ("mobile", the phone whose member it
+//   resets), "set.member.changephone" ("mobile"), "set.member.information" with a new "phone",
+//   "set.member.otherregister" ("usermobile") and "set.sms.checkcode" ("mobile", the check before
+//   a phone change). A code that answers no live request of that phone is "验证码不正确", and
+//   counts as a wrong try: the kSmsCodeTries-th kills the code, so that the right one fails after.
+//   "set.member.register" makes a member whose password is kept salted and hashed
+//   (PBKDF2-HMAC-SHA256), "set.member.login" signs such a member in with its own password,
+//   "set.member.repwd" sets it, "set.member.changephone" and "set.member.information" (with the
+//   new phone's code) move the member's login phone, and "set.member.information" and
+//   "set.member.modifypwd" change what later answers say of that member. The fixture members are
+//   answered by their fixtures as they always were, but for a reset: a fixture member with a
+//   login (setFixtureLogins) signs in after it with the new password alone.
 // - who a call names: a member is an id the state or the fixtures gave, written exactly as given
 //   ("60001", not "060001", "60001.0" or " 60001"); the calls on money, gold, orders, addresses and
 //   a member's own record refuse any other ("用户不存在") and change nothing; one that names no
@@ -64,6 +69,8 @@ namespace nw::standin {
 
 // How long an SMS code answers its request, in seconds of the stand-in's clock.
 inline constexpr double kSmsCodeSeconds = 300;
+// The wrong tries that kill a code.
+inline constexpr long long kSmsCodeTries = 5;
 // How long after its request the paper passes a refund ("退款中" becomes "已退款").
 inline constexpr double kRefundSeconds = 60;
 
@@ -85,6 +92,9 @@ public:
 
     // The ids of the fixtures' members (see fixtureMemberIds in fixtures.hpp).
     void setFixtureMembers(std::set<std::string> ids);
+    // The fixtures' successful login answers by the phone they name (see fixtureLogins in
+    // fixtures.hpp): the fixture members whose password a reset may set.
+    void setFixtureLogins(std::map<std::string, Json> logins);
     // Every SMS code from now on is `code` rather than a random one (for a script that types it).
     void fixSmsCode(std::string code);
     // The code of the phone's latest request while it answers it; none after it was taken or ran out.

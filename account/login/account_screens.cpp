@@ -26,6 +26,7 @@ void registerAccountScreens()
     ScreenRegistry::registerScreen("FindViewController", [](const Json& arguments) {
         auto find = UIViewController::make<FindViewController>();
         find->codeString = description(objectForKey(arguments, "codeString"));
+        find->mobile = description(objectForKey(arguments, "mobile"));
         return find;
     });
     ScreenRegistry::registerScreen("BindPhoneViewController", [](const Json& arguments) {

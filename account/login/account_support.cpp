@@ -69,6 +69,22 @@ std::string refusalText(const Json& reply, const std::string& fallback)
     return messageOf(*record).value_or(fallback);
 }
 
+SentCode SentCode::from(const Json& record, const std::string& phone)
+{
+    return SentCode{phone, true, nw::api::smsCodeIn(record)};
+}
+
+bool SentCode::admits(const std::string& typedCode) const
+{
+    if (!sent) return false;
+    return code ? typedCode == *code : !typedCode.empty();
+}
+
+bool SentCode::accepts(const std::string& typedPhone, const std::string& typedCode) const
+{
+    return typedPhone == phone && admits(typedCode);
+}
+
 void storeSignedInMember(const Json& record, bool withAppVersion)
 {
     auto& defaults = NSUserDefaults::standardUserDefaults();

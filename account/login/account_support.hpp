@@ -43,6 +43,30 @@ const Json* acceptedRecord(const Json& reply);
 // The refusal text of a reply: its first record's "msg", else `fallback`.
 std::string refusalText(const Json& reply, const std::string& fallback);
 
+// ---- SMS codes
+// What the latest code request left: the phone it was asked for, whether a code was sent, and the
+// code the reply carried back. A server that sends the code back has the typed one compared with
+// it on the device; one that keeps it (the stand-in) judges the typed code that the call needing
+// it carries, and its answer is shown.
+struct SentCode {
+    std::string phone;
+    bool sent = false;
+    std::optional<std::string> code;
+
+    // What an accepted code-request record for `phone` left (its code: nw::api::smsCodeIn).
+    static SentCode from(const Json& record, const std::string& phone);
+    // Whether a code was sent.
+    explicit operator bool() const { return sent; }
+    // Whether a typed code may go on: a code was sent, and the typed one is the one the reply
+    // carried, or, when it carried none, is not empty (the call then carries it and the server
+    // decides).
+    bool admits(const std::string& typedCode) const;
+    // The same, and the code was sent to `typedPhone`.
+    bool accepts(const std::string& typedPhone, const std::string& typedCode) const;
+    // Whether the call that needs the code must carry it: one was sent and the reply kept it.
+    bool judgedByServer() const { return sent && !code; }
+};
+
 // ---- session
 // Writes a member who just signed in: "infoDic" (nulls dropped), "userid" (removed when the
 // record has none), "APPVERSION" (" " + the short version) when asked, "isLogin" = YES, then

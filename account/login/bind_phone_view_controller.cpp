@@ -139,23 +139,23 @@ void BindPhoneViewController::sentTelPhoneInfo()
     view()->endEditing(true);
     TQTool::showHud(view(), "正在提交数据", true);
     // A new request voids any earlier code, and a late reply of an older request is not taken.
-    markString = std::string();
+    markString = SentCode{};
     const long request = ++requests_;
     Json parameters = {{"mobile", phone}, {"type", "0"}};
     callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
-                [weakSelf, request](const Json& reply) {
-                    if (auto self = weakSelf.lock()) self->codeReplied(reply, request);
+                [weakSelf, request, phone](const Json& reply) {
+                    if (auto self = weakSelf.lock()) self->codeReplied(reply, request, phone);
                 });
 }
 
-void BindPhoneViewController::codeReplied(const Json& reply, long request)
+void BindPhoneViewController::codeReplied(const Json& reply, long request, const std::string& phone)
 {
     TQTool::hideHud(view(), true);
     if (request != requests_) return;
     const Json* record = acceptedRecord(reply);
     if (!record) return;
     TQTool::showAlert("获取验证码成功");
-    markString = nw::description(nw::objectForKey(*record, "userid"));
+    markString = SentCode::from(*record, phone);
 }
 
 void BindPhoneViewController::countdownTicked(long left)
@@ -170,7 +170,7 @@ void BindPhoneViewController::sentInfo()
     const std::string code = filedCode->text();
     if (phone.empty() || nw::length(phone) != 11) return (void)TQTool::showAlert("请输入正确手机号");
     if (code.empty()) return (void)TQTool::showAlert("请输入您收到的验证码");
-    if (!markString || *markString != code) return (void)TQTool::showAlert("请输入正确的验证码");
+    if (!markString.admits(code)) return (void)TQTool::showAlert("请输入正确的验证码");
     if (filedPassWd->text().empty()) return (void)TQTool::showAlert("请输入密码");
     registOtherLogin();
 }
@@ -181,6 +181,7 @@ void BindPhoneViewController::registOtherLogin()
     parameters["usermobile"] = filedTel->text();
     parameters["password"] = filedPassWd->text();
     if (!recommendFidld->text().empty()) parameters["referralcode"] = recommendFidld->text();
+    if (markString.judgedByServer()) parameters["code"] = filedCode->text();
     std::weak_ptr<BindPhoneViewController> weakSelf = self<BindPhoneViewController>();
     TQHTTPRequest::post(parameters, "set.member.otherregister", "Method",
                         nw::weakForward(weakSelf, &BindPhoneViewController::registerReplied));

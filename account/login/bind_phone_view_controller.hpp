@@ -4,9 +4,11 @@
 // with a phone.
 //
 // The get-code button asks "set.sms.sendcode" (type "0") off the main thread and starts its 60 s
-// countdown ("%ld秒重获") at once; only the code of the latest request's reply is accepted. The
-// submit checks the phone, the code and the password, then sends "set.member.otherregister" with
-// `dicBind`, "usermobile", "password" and "referralcode" when one is typed. A record with "state" 1
+// countdown ("%ld秒重获") at once; only the latest request counts: the typed code must be the one its
+// reply carried back, or, when it carried none, goes with the binding as "code" for the server to
+// judge. The submit checks the phone, the code and the password, then sends
+// "set.member.otherregister" with `dicBind`, "usermobile", "password", "referralcode" when one is
+// typed and "code" when the server keeps it. A record with "state" 1
 // signs the member in, posts "login" and returns to the stack's root; anything else shows the
 // record's "msg" or "绑定手机失败". The back button signs the member out.
 #include <memory>
@@ -49,8 +51,8 @@ public:
     std::shared_ptr<UIButton> recommendToggle;
     std::shared_ptr<UIButton> btnGetCode;
     std::shared_ptr<UIButton> btnSub;
-    // None before the first request; "" while one is in flight or after a failed one.
-    std::optional<std::string> markString;
+    // What the latest request left (nothing while it is in flight or after it failed).
+    nw::account::SentCode markString;
     nw::account::SmsCountdown countdown;
 
 protected:
@@ -58,7 +60,7 @@ protected:
     void showCodeReadiness(bool ready) override;
 
 private:
-    void codeReplied(const Json& reply, long request);
+    void codeReplied(const Json& reply, long request, const std::string& phone);
     void registerReplied(const Json& reply, const std::optional<nw::HttpError>& error);
     void countdownTicked(long left);
     long requests_ = 0;

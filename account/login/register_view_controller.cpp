@@ -188,10 +188,12 @@ void RegisterViewController::sentTelPhoneInfo()
     Json parameters = {{"mobile", phone}, {"type", type}};
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
     callOffMain([parameters] { return TQHTTPRequset::setSMSsendCode(parameters); },
-                nw::weakForward(weakSelf, &RegisterViewController::codeReplied));
+                [weakSelf, phone](const Json& reply) {
+                    if (auto self = weakSelf.lock()) self->codeReplied(reply, phone);
+                });
 }
 
-void RegisterViewController::codeReplied(const Json& reply)
+void RegisterViewController::codeReplied(const Json& reply, const std::string& phone)
 {
     TQTool::hideHud(view(), true);
     const Json* record = firstRecord(reply);
@@ -202,7 +204,7 @@ void RegisterViewController::codeReplied(const Json& reply)
     verificatBtn->setBackgroundImage(UIImage::imageNamed("testcode_btn01.png"), UIControlStateNormal);
     phoneFidld->setEnabled(false);
     verificatBtn->setEnabled(false);
-    registerId = nw::description(nw::objectForKey(*record, "userid"));
+    registerId = SentCode::from(*record, phone);
     std::weak_ptr<RegisterViewController> weakSelf = self<RegisterViewController>();
     countdown.start(self<RegisterViewController>(), kCodeSeconds,
                     nw::weakForward(weakSelf, &RegisterViewController::countdownTicked));
@@ -229,16 +231,17 @@ void RegisterViewController::sentInfo()
     if (ListType != 0) {
         if (!validateMobile(phone)) return showAlert(kRegisterBadPhone);
         if (code.empty() || phone.empty()) return showAlert(kRegisterFillAll);
-        if (!registerId || *registerId != code) return showAlert("请正确输入验证码");
+        if (!registerId.admits(code)) return showAlert("请正确输入验证码");
         auto find = UIViewController::make<FindViewController>();
         find->codeString = code;
+        find->mobile = registerId.phone;
         if (auto navigation = navigationController()) navigation->pushViewController(find, true);
         return;
     }
 
     const std::string password = passwordFidld->text();
     if (!Unit::isMobileNumber(phone)) return showAlert(kRegisterBadPhone);
-    if (!registerId || *registerId != code) return showAlert("验证码不正确");
+    if (!registerId.admits(code)) return showAlert("验证码不正确");
     if (code.empty() || password.empty() || phone.empty()) return showAlert(kRegisterFillAll);
 
     TQTool::showHud(view(), "正在提交数据", true);
@@ -341,7 +344,9 @@ void FindViewController::sentInfo()
     if (first != second) return (void)TQTool::showAlert("两次输入密码不一样，请重新输入");
     TQTool::showHud(view(), "正在提交数据", true);
     std::weak_ptr<FindViewController> weakSelf = self<FindViewController>();
-    TQHTTPRequest::post({{"code", codeString}, {"newpwd", second}}, "set.member.repwd", "Method",
+    Json parameters = {{"code", codeString}, {"newpwd", second}};
+    if (!mobile.empty()) parameters["mobile"] = mobile;
+    TQHTTPRequest::post(parameters, "set.member.repwd", "Method",
                         [weakSelf](const Json& reply, const std::optional<nw::HttpError>& error) {
                             if (auto self = weakSelf.lock()) self->resetReplied(reply, error.has_value());
                         });

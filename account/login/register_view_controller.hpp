@@ -4,15 +4,18 @@
 //
 // Both list types ask "set.sms.sendcode" (type "0" or "1") off the main thread for a code; a
 // record with "state" 1 starts the 120 s countdown ("%ld秒重获") with the phone field and the
-// button disabled and keeps the code the server sent in memory; "state" -1 shows its "msg".
-// - Registration checks the phone, the code (exactly as sent; none requested fails) and the
-//   fields, sends "set.member.register" (with "referralcode" when one is typed) and, when its
+// button disabled and keeps in memory the phone and the code the reply carried back, if any;
+// "state" -1 shows its "msg". A typed code is compared with the reply's when it carried one;
+// otherwise the call that needs it carries it and the server's answer is shown.
+// - Registration checks the phone, the code (none requested fails) and the fields, sends
+//   "set.member.register" with the code (and "referralcode" when one is typed) and, when its
 //   record's "state" is 1, logs the new member in with "set.member.login" off the main thread;
 //   any other reply shows the record's "msg" (else "注册失败"). Only a login record with "state"
 //   1 is stored (else its "msg", or "登录失败"); then the card shows the member's referral code and
 //   "我知道了" returns below the login screen and posts "login".
 // - Reset step 1 checks the phone against its own narrower pattern, the fields and the code, then
-//   opens step 2, which sends "set.member.repwd" with the code and the new password; a record with
+//   opens step 2, which sends "set.member.repwd" with the code, the new password and the phone the
+//   code was asked for ("mobile": the server resets that phone's member alone); a record with
 //   "state" 1 shows the card that counts 3, 2, 1 and returns to the login screen, anything else
 //   shows the record's "msg" or "重置密码失败".
 #include <memory>
@@ -66,7 +69,8 @@ public:
     std::shared_ptr<UIButton> recommendToggle;
     std::shared_ptr<UIButton> verificatBtn;
     std::shared_ptr<UIButton> OKButton;
-    std::optional<std::string> registerId;
+    // The phone and the code of the latest successful request; none before.
+    nw::account::SentCode registerId;
     std::shared_ptr<nw::ModalCard> alert;
     nw::account::SmsCountdown countdown;
 
@@ -76,7 +80,7 @@ private:
     // The phone box at `top` and the code box under it, `width` wide; answers the code box's top.
     CGFloat makePhoneAndCodeBoxes(CGFloat top, CGFloat width);
     void addCodeButton();
-    void codeReplied(const Json& reply);
+    void codeReplied(const Json& reply, const std::string& phone);
     void registerReplied(const Json& reply, const std::string& phone, const std::string& password);
     void loginReplied(const Json& reply);
     void countdownTicked(long left);
@@ -95,6 +99,8 @@ public:
     void back();
 
     std::string codeString;
+    // The phone step 1 asked the code for; sent as "mobile" when the opener gave it.
+    std::string mobile;
     std::shared_ptr<KWNavigationBar> navBar;
     std::shared_ptr<UITextField> userFidld;
     std::shared_ptr<UITextField> passwordFidld;

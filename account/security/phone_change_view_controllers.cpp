@@ -50,15 +50,6 @@ std::shared_ptr<UILabel> phoneChangeHint(UIView& parent, CGRect frame, const std
 
 }  // namespace
 
-namespace nw::account {
-
-bool SentCode::accepts(const std::string& typedPhone, const std::string& typedCode) const
-{
-    return code && !code->empty() && typedPhone == phone && typedCode == *code;
-}
-
-}  // namespace nw::account
-
 // ---- PhoneChangeScreen
 
 namespace nw::account {
@@ -75,7 +66,7 @@ void PhoneChangeScreen::makeForm(const FormLook& look)
 
 void PhoneChangeScreen::requestCode(const std::string& phone)
 {
-    sentCode = SentCode{phone, std::nullopt};
+    sentCode = SentCode{phone, false, std::nullopt};
     const long request = ++requests_;
     std::weak_ptr<PhoneChangeScreen> weakSelf = self<PhoneChangeScreen>();
     Json parameters = {{"mobile", phone}, {"type", "0"}};
@@ -176,7 +167,7 @@ void ModifyPhoneViewController::codeReplied(const Json& reply, const std::string
     });
     if (const Json* record = acceptedRecord(reply)) {
         TQTool::showAlert("获取验证码成功");
-        sentCode = SentCode{phone, nw::description(nw::objectForKey(*record, "userid"))};
+        sentCode = SentCode::from(*record, phone);
     }
 }
 
@@ -186,9 +177,10 @@ void ModifyPhoneViewController::sentInfo()
     const std::string code = keyFidld->text();
     if (code.empty()) return (void)TQTool::showAlert("请输入您收到的验证码");
     if (!sentCode.accepts(phone, code)) return (void)TQTool::showAlert(kPhoneChangeWrongCode);
-    sendChange(&TQHTTPRequset::updateMemberInformation,
-               {{"phone", phone}, {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}},
-               phone);
+    Json parameters = {{"phone", phone},
+                       {"userid", NSUserDefaults::standardUserDefaults().objectForKey(nw::api::kMemberIdKey)}};
+    if (sentCode.judgedByServer()) parameters["code"] = code;
+    sendChange(&TQHTTPRequset::updateMemberInformation, std::move(parameters), phone);
 }
 
 void ModifyPhoneViewController::changeReplied(const Json& reply, const std::string& phone)
@@ -253,8 +245,7 @@ void BindingTelViewController::sentTelPhoneInfo()
 
 void BindingTelViewController::codeReplied(const Json& reply, const std::string& phone)
 {
-    if (const Json* record = acceptedRecord(reply))
-        sentCode = SentCode{phone, nw::description(nw::objectForKey(*record, "userid"))};
+    if (const Json* record = acceptedRecord(reply)) sentCode = SentCode::from(*record, phone);
 }
 
 void BindingTelViewController::sentInfo()

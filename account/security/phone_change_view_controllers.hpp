@@ -1,11 +1,13 @@
 #pragma once
 // The two phone changes behind the SMS check; each sends its own code to the new number and keeps
-// the number it was sent to. The change goes on only when a code came back for that number, the
-// phone field still holds it and the typed code is exactly the one sent (else "请输入正确的验证码").
+// the number it was sent to. The change goes on only when a code was sent to that number, the
+// phone field still holds it and the typed code is exactly the one the reply carried back (else
+// "请输入正确的验证码"); when the reply carried none, the change carries the typed code as "code" and
+// the server's answer is shown.
 //
 // - `ModifyPhoneViewController` ("修改手机", the bound phone): get-code enabled at 11 characters,
 //   120 s countdown ("%ld秒重获") with the phone field locked; "确定" sends "set.member.information"
-//   with "phone" and "userid" off the main thread. A record with "state" 1 writes "usermobile" into
+//   with "phone" and "userid" (and "code" when the server keeps it) off the main thread. A record with "state" 1 writes "usermobile" into
 //   the stored record, posts "login" and returns to the older profile page when it is on the
 //   stack; anything else shows the record's "msg" or "修改信息失败".
 // - `BindingTelViewController` ("绑定手机", the order contact phone): 60 s countdown
@@ -26,14 +28,6 @@ class KWNavigationBar;
 class UIButton;
 
 namespace nw::account {
-
-// The code a request brought back and the number it was sent to.
-struct SentCode {
-    std::string phone;
-    std::optional<std::string> code;
-    // Exactly when a code came back for `typedPhone` and `typedCode` is that code.
-    bool accepts(const std::string& typedPhone, const std::string& typedCode) const;
-};
 
 // What both phone changes share: the bar, the phone and code fields, the code request whose latest
 // reply alone counts, the countdown on the get-code button (tag 444) and the code sent.

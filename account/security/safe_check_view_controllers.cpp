@@ -24,6 +24,7 @@ const char* const kSafeCheckTitle = "安全验证";
 const char* const kSafeCheckSend = "发送验证码";
 const char* const kSafeCheckRed = "#ee0c00";
 const char* const kSafeCheckCodeHint = "请输入手机收到的验证码";
+const char* const kSafeCheckWrongCode = "请输入正确的验证码";
 
 // The stored record's "usermobile" as text ("" when none).
 std::string safeCheckStoredPhone()
@@ -102,20 +103,39 @@ void SafeCheckForm::startCountdown(const std::shared_ptr<void>& owner)
     });
 }
 
-bool SafeCheckForm::codeMatches() const { return keyString && keyField->text() == *keyString; }
+bool SafeCheckForm::codeMatches() const { return keyString.admits(keyField->text()); }
 
-void verifySafeCheck(UIViewController& screen, SafeCheckForm& form, bool isChange)
+namespace {
+
+void openPhoneChange(UIViewController& screen, bool isChange)
 {
-    screen.view()->endEditing(true);
-    if (!form.codeMatches()) {
-        TQTool::showAlert("请输入正确的验证码");
-        return;
-    }
     std::shared_ptr<UIViewController> next;
     if (isChange) next = UIViewController::make<ModifyPhoneViewController>();
     else next = UIViewController::make<BindingTelViewController>();
     next->hidesBottomBarWhenPushed = true;
     if (auto navigation = screen.navigationController()) navigation->pushViewController(next, true);
+}
+
+}  // namespace
+
+void verifySafeCheck(UIViewController& screen, SafeCheckForm& form, bool isChange)
+{
+    screen.view()->endEditing(true);
+    if (!form.codeMatches()) {
+        TQTool::showAlert(kSafeCheckWrongCode);
+        return;
+    }
+    if (!form.keyString.judgedByServer()) return openPhoneChange(screen, isChange);
+    // The server kept the code: it judges the typed one.
+    Json parameters = {{"mobile", form.keyString.phone}, {"code", form.keyField->text()}};
+    std::weak_ptr<UIViewController> weakScreen = screen.self<UIViewController>();
+    callOffMain([parameters] { return TQHTTPRequset::setSMSCheckCode(parameters); },
+                [weakScreen, isChange](const Json& reply) {
+                    auto screen = weakScreen.lock();
+                    if (!screen) return;
+                    if (!acceptedRecord(reply)) return (void)TQTool::showAlert(refusalText(reply, kSafeCheckWrongCode));
+                    openPhoneChange(*screen, isChange);
+                });
 }
 
 }  // namespace nw::account
@@ -150,7 +170,7 @@ void SafeCaptchaViewController::btn_sendClick()
 void SafeCaptchaViewController::codeReplied(const Json& reply)
 {
     TQTool::hideHud(view(), true);
-    if (const Json* record = acceptedRecord(reply)) form.keyString = nw::description(nw::objectForKey(*record, "userid"));
+    if (const Json* record = acceptedRecord(reply)) form.keyString = SentCode::from(*record, form.phoneNumber);
 }
 
 void SafeCaptchaViewController::btn_captchaClick() { verifySafeCheck(*this, form, isChange); }
@@ -179,12 +199,14 @@ void RQSafeCheckVC::btn_sendClick()
     view()->endEditing(true);
     form.phoneNumber = RQUser::share()->usermobile;
     std::weak_ptr<RQSafeCheckVC> weakSelf = UIViewController::self<RQSafeCheckVC>();
-    RQUser::getSMSCode({{"mobile", form.phoneNumber}, {"type", "0"}}, [weakSelf](std::optional<std::string> code) {
-        auto self = weakSelf.lock();
-        if (!self || !code) return;
-        self->form.startCountdown(self);
-        self->form.keyString = *code;
-    });
+    const std::string phone = form.phoneNumber;
+    RQUser::getSMSCode({{"mobile", phone}, {"type", "0"}},
+                       [weakSelf, phone](bool sent, std::optional<std::string> code) {
+                           auto self = weakSelf.lock();
+                           if (!self || !sent) return;
+                           self->form.startCountdown(self);
+                           self->form.keyString = SentCode{phone, true, std::move(code)};
+                       });
 }
 
 void RQSafeCheckVC::btn_captchaClick() { verifySafeCheck(*this, form, isChange); }

@@ -1,8 +1,11 @@
 #pragma once
 // "安全验证": the SMS check before a phone change. A code goes to the phone of the stored member
-// record (shown masked), and only the code the server sent back, typed exactly, opens the change:
-// `ModifyPhoneViewController` with `isChange`, else `BindingTelViewController` (the order contact
-// phone). The resend countdown reads "%ld秒重新提交" for 60 s.
+// record (shown masked), and only the right code opens the change: `ModifyPhoneViewController`
+// with `isChange`, else `BindingTelViewController` (the order contact phone). The typed code is
+// compared with the one the reply carried back; when it carried none (the server keeps it),
+// "set.sms.checkcode" sends the phone and the typed code off the main thread, and the change opens
+// on a record with "state" 1, else the record's "msg" (or "请输入正确的验证码") is shown. The resend
+// countdown reads "%ld秒重新提交" for 60 s.
 //
 // - `SafeCaptchaViewController` (the older profile page): its own bar; the countdown starts at the
 //   tap and runs on whatever the blocking "set.sms.sendcode" (off the main thread) answers.
@@ -35,19 +38,21 @@ public:
     void build(UIView& view, CGFloat barBottom, const Look& look);
     // The countdown of `seconds` (60) on the send button, holding `owner` until it stops.
     void startCountdown(const std::shared_ptr<void>& owner);
-    // Whether the typed code is exactly the one that came back.
+    // Whether the typed code may go on (SentCode::admits).
     bool codeMatches() const;
 
     std::shared_ptr<UILabel> phoneLabel;
     std::shared_ptr<UIButton> sendButton;
     std::shared_ptr<UITextField> keyField;
     std::shared_ptr<UIButton> verifyButton;
-    std::optional<std::string> keyString;
+    // What the latest request left: the phone, and the code its reply carried.
+    SentCode keyString;
     std::string phoneNumber;
     SmsCountdown countdown;
 };
 
-// Pushes the change screen a matching code opens, or shows "请输入正确的验证码".
+// Pushes the change screen a matching code opens (after the server's check when it keeps the
+// code), or shows "请输入正确的验证码" (or the server's refusal).
 void verifySafeCheck(UIViewController& screen, SafeCheckForm& form, bool isChange);
 
 }  // namespace nw::account

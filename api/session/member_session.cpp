@@ -139,6 +139,14 @@ Json firstRecord(const Json& reply)
 
 }  // namespace
 
+std::optional<std::string> nw::api::smsCodeIn(const Json& record)
+{
+    if (!record.is_object() || !record.contains("userid")) return std::nullopt;
+    auto code = textOf(record["userid"]);
+    if (!code || code->empty()) return std::nullopt;
+    return code;
+}
+
 // ---- TQUser
 
 const nw::ModelSchema& TQUser::modelSchema()
@@ -290,7 +298,7 @@ void RQUser::changeMoney(const std::string& money)
     saveUserInfo(record);
 }
 
-void RQUser::getSMSCode(const Json& parameters, std::function<void(std::optional<std::string> code)> block)
+void RQUser::getSMSCode(const Json& parameters, std::function<void(bool sent, std::optional<std::string> code)> block)
 {
     auto window = keyWindow();
     if (window) nw::makeToastActivity(window);
@@ -301,10 +309,10 @@ void RQUser::getSMSCode(const Json& parameters, std::function<void(std::optional
             Json record = error ? Json() : firstRecord(reply);
             if (!record.is_object() || integerOf(record.value("state", Json())) != 1) {
                 tell("获取验证码失败");
-                if (block) block(std::nullopt);
+                if (block) block(false, std::nullopt);
                 return;
             }
-            if (block) block(textOf(record.value("userid", Json())));
+            if (block) block(true, nw::api::smsCodeIn(record));
             if (auto msg = textOf(record.value("msg", Json()))) tell(*msg);
         });
 }

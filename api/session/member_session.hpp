@@ -48,6 +48,11 @@ std::optional<std::string> appendMemberToken(const std::string& address, const s
 // Whether the address is on one of the client's own origins (nw::api::isOwnOrigin).
 bool isOwnHost(const std::string& address);
 
+// The SMS code an accepted "set.sms.sendcode" record carries back ("userid", a text or a number);
+// none when it carries none (a server that keeps its codes, as the stand-in does: the call that
+// needs the code then carries the typed one, and the server judges it).
+std::optional<std::string> smsCodeIn(const Json& record);
+
 }  // namespace nw::api
 
 // The member record of the older screens: 40 text fields, filled by name (numbers as decimal
@@ -107,10 +112,12 @@ public:
     // Rewrites the stored record's "priceNum".
     static void changeMoney(const std::string& money);
 
-    // "set.sms.sendcode" with the caller's parameters; the block gets the code the server sent (in
-    // "userid" of the first record when its "state" is 1), or none. The member is told the reply's
-    // "msg" or "获取验证码失败". The code is never logged or kept.
-    static void getSMSCode(const Json& parameters, std::function<void(std::optional<std::string> code)> block);
+    // "set.sms.sendcode" with the caller's parameters; the block gets whether the code was sent
+    // (the first record's "state" is 1) and the code the reply carried back (smsCodeIn; none when
+    // the server keeps it). The member is told the reply's "msg" or "获取验证码失败". The code is
+    // never logged or kept.
+    static void getSMSCode(const Json& parameters,
+                           std::function<void(bool sent, std::optional<std::string> code)> block);
     // "set.member.signrecord" for the stored member; the block gets ("SignInScore", true) when the
     // record's "state" is 1, else (none, false).
     static void signIn(std::function<void(std::optional<std::string> score, bool success)> block);

@@ -1,5 +1,5 @@
 // The account screens against the stand-in server over real HTTP: a login, a registration with
-// the code the server sent, and a profile change written back.
+// the code the server texted, and a profile change written back.
 #include <gtest/gtest.h>
 
 #include "account/login/login_view_controller.hpp"
@@ -48,8 +48,8 @@ TEST_F(AccountStandinTest, ALoginARegistrationAndANicknameChange)
     auto registration = open(RegisterViewController::initWithListType(0));
     registration->phoneFidld->setText("13912340000");
     registration->sentTelPhoneInfo();
-    ASSERT_TRUE(pumpUntil([&] { return registration->registerId.has_value(); }, 10.0));
-    registration->keyFidld->setText(*registration->registerId);
+    ASSERT_TRUE(pumpUntil([&] { return static_cast<bool>(registration->registerId); }, 10.0));
+    registration->keyFidld->setText(standinSmsCodeAt(server->address(), "13912340000"));
     registration->passwordFidld->setText("xin2026");
     registration->sentInfo();
     ASSERT_TRUE(pumpUntil([&] { return registration->alert != nullptr; }, 10.0));

@@ -163,36 +163,44 @@ TEST_F(MemberSessionTest, TheSMSCodeComesFromAnAcceptedReplyOnly)
 {
     struct Case {
         Reply reply;
+        bool sent;
         std::optional<std::string> code;
         std::string toast;
     };
     const Case cases[] = {
-        {Reply::json(Json::parse(R"({"data": [{"state": 1, "userid": "246810", "msg": "已发送"}]})")), "246810",
+        {Reply::json(Json::parse(R"({"data": [{"state": 1, "userid": "246810", "msg": "已发送"}]})")), true, "246810",
          "已发送"},
-        {Reply::json(Json::parse(R"({"data": [{"state": "1", "userid": 135790, "msg": "已发送"}]})")), "135790",
+        {Reply::json(Json::parse(R"({"data": [{"state": "1", "userid": 135790, "msg": "已发送"}]})")), true, "135790",
          "已发送"},
-        {Reply::json(Json::parse(R"({"data": [{"state": 0, "userid": "246810", "msg": "太频繁"}]})")), std::nullopt,
-         "获取验证码失败"},
-        {Reply::json(Json::parse(R"({"data": []})")), std::nullopt, "获取验证码失败"},
-        {Reply::json(Json::parse(R"({"data": "246810"})")), std::nullopt, "获取验证码失败"},
-        {Reply::failure(HttpError::NotConnectedToInternet), std::nullopt, "获取验证码失败"},
+        // A server that keeps its codes: sent, and no code to compare with.
+        {Reply::json(Json::parse(R"({"data": [{"state": 1, "msg": "已发送"}]})")), true, std::nullopt, "已发送"},
+        {Reply::json(Json::parse(R"({"data": [{"state": 1, "userid": "", "msg": "已发送"}]})")), true, std::nullopt,
+         "已发送"},
+        {Reply::json(Json::parse(R"({"data": [{"state": 1, "userid": null, "msg": "已发送"}]})")), true, std::nullopt,
+         "已发送"},
+        {Reply::json(Json::parse(R"({"data": [{"state": 0, "userid": "246810", "msg": "太频繁"}]})")), false,
+         std::nullopt, "获取验证码失败"},
+        {Reply::json(Json::parse(R"({"data": []})")), false, std::nullopt, "获取验证码失败"},
+        {Reply::json(Json::parse(R"({"data": "246810"})")), false, std::nullopt, "获取验证码失败"},
+        {Reply::failure(HttpError::NotConnectedToInternet), false, std::nullopt, "获取验证码失败"},
     };
     for (const auto& c : cases) {
         transport().once("", "set.sms.sendcode", c.reply);
         resetToasts();
-        std::optional<std::optional<std::string>> got;
-        RQUser::getSMSCode({{"mobile", "13800000000"}, {"type", "0"}}, [&](std::optional<std::string> code) {
-            got = code;
+        std::optional<std::pair<bool, std::optional<std::string>>> got;
+        RQUser::getSMSCode({{"mobile", "13800000000"}, {"type", "0"}}, [&](bool sent, std::optional<std::string> code) {
+            got = std::pair{sent, code};
         });
         EXPECT_TRUE(hasToastActivity(window));
         pump();
         ASSERT_TRUE(got.has_value());
-        EXPECT_EQ(*got, c.code);
+        EXPECT_EQ(got->first, c.sent);
+        EXPECT_EQ(got->second, c.code);
         EXPECT_FALSE(hasToastActivity(window));
         EXPECT_EQ(toastTexts(), std::vector<std::string>{c.toast});
     }
     auto sent = transport().requestsNamed("set.sms.sendcode");
-    ASSERT_EQ(sent.size(), 6u);
+    ASSERT_EQ(sent.size(), std::size(cases));
     EXPECT_EQ(sent[0].method, "GET");
     EXPECT_EQ(paramsOf(sent[0]), Json::parse(R"({"mobile": "13800000000", "type": "0"})"));
 }

@@ -95,8 +95,9 @@ TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)
 {
     RQUser::saveUserInfo({{"userid", "10086"}});
     std::optional<std::string> code, score;
-    bool codeDone = false, signedIn = false;
-    RQUser::getSMSCode({{"mobile", "13800000000"}, {"type", "0"}}, [&](std::optional<std::string> c) {
+    bool codeDone = false, codeSent = false, signedIn = false;
+    RQUser::getSMSCode({{"mobile", "13800000000"}, {"type", "0"}}, [&](bool sent, std::optional<std::string> c) {
+        codeSent = sent;
         code = c;
         codeDone = true;
     });
@@ -105,10 +106,12 @@ TEST_F(StandinEndToEndTest, TheSMSCodeAndTheDailySignIn)
         signedIn = true;
     });
     ASSERT_TRUE(pumpUntil([&] { return codeDone && signedIn; }, 10.0));
-    // A code of its own, six digits.
-    ASSERT_TRUE(code);
-    EXPECT_EQ(code->size(), 6u);
-    EXPECT_EQ(code->find_first_not_of("0123456789"), std::string::npos);
+    // Sent, and the reply keeps it: the code reaches the phone alone, six digits of its own.
+    EXPECT_TRUE(codeSent);
+    EXPECT_FALSE(code);
+    const std::string texted = standinSmsCodeAt(server->address(), "13800000000");
+    EXPECT_EQ(texted.size(), 6u);
+    EXPECT_EQ(texted.find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(score, "5");
     auto calls = server->calls();
     ASSERT_EQ(calls.size(), 2u);

@@ -67,10 +67,10 @@ protected:
     // A member registered now, as a new reader registers.
     std::string newMember(const std::string& mobile) const
     {
-        // The code comes back in the reply, as the app reads it.
-        const Json sent = call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
-        const Json made = call("set.member.register",
-                               {{"mobile", mobile}, {"code", sent["data"][0]["userid"]}, {"password", "pw2026"}});
+        call("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
+        const Json made =
+            call("set.member.register",
+                 {{"mobile", mobile}, {"code", standinSmsCodeAt(server->address(), mobile)}, {"password", "pw2026"}});
         return made["data"][0]["userid"].dump();
     }
     // The first row of a list whose `field` is `value`.

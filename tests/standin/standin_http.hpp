@@ -11,6 +11,7 @@
 #include "platform/net/http.hpp"
 #include "standin/server.hpp"
 #include "tests/support/platform_test.hpp"
+#include "tests/support/standin_session.hpp"
 
 namespace nw::test {
 
@@ -118,14 +119,7 @@ protected:
         return reply.is_object() && reply.contains("data") && !reply["data"].empty() ? reply["data"][0] : Json();
     }
     // The latest SMS code the stand-in sent to the phone, as a script reads it; empty when none.
-    std::string smsCode(const std::string& mobile)
-    {
-        HttpRequest request;
-        request.method = "GET";
-        request.url = server->address() + "_standin/sms?mobile=" + escapeQueryValue(mobile);
-        const Json answer = reply(send(request));
-        return answer.is_object() && answer.contains("code") ? answer["code"].get<std::string>() : std::string();
-    }
+    std::string smsCode(const std::string& mobile) { return standinSmsCodeAt(server->address(), mobile); }
     // A new member, registered with the code the stand-in sent; its id as text.
     std::string registerMember(const std::string& mobile, const std::string& password = "pw2026")
     {

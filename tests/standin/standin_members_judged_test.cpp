@@ -22,13 +22,11 @@ protected:
     {
         const Json sent = first(call("set.sms.sendcode", {{"mobile", mobile}, {"type", "1"}}));
         EXPECT_EQ(sent["state"], 1);
-        // The reply carries the code (the app checks what is typed against it), as the endpoint does.
-        EXPECT_EQ(sent["userid"], smsCode(mobile));
         return smsCode(mobile);
     }
-    Json reset(const std::string& code, const std::string& password)
+    Json reset(const std::string& mobile, const std::string& code, const std::string& password)
     {
-        return call("set.member.repwd", {{"code", code}, {"newpwd", password}});
+        return call("set.member.repwd", {{"mobile", mobile}, {"code", code}, {"newpwd", password}});
     }
     HttpResult get(const std::string& path, const std::string& method = "GET", const std::string& body = "")
     {
@@ -52,16 +50,16 @@ TEST_F(StandinMembersJudgedTest, TwoMembersResettingAtOnceEachSetTheirOwnPasswor
     ASSERT_EQ(codeA.size(), 6u);
     EXPECT_NE(codeA, codeB);
 
-    EXPECT_EQ(message(reset(codeA, "a-new")), "密码重置成功");
+    EXPECT_EQ(message(reset("13700007001", codeA, "a-new")), "密码重置成功");
     EXPECT_TRUE(signsIn("13700007001", "a-new"));
     EXPECT_FALSE(signsIn("13700007001", "a-old"));
     EXPECT_TRUE(signsIn("13700007002", "b-old"));
     EXPECT_FALSE(signsIn("13700007002", "a-new"));
     // A code answers once.
-    EXPECT_EQ(message(reset(codeA, "a-again")), "验证码不正确");
+    EXPECT_EQ(message(reset("13700007001", codeA, "a-again")), "验证码不正确");
     EXPECT_EQ(smsCode("13700007001"), "");
 
-    EXPECT_EQ(message(reset(codeB, "b-new")), "密码重置成功");
+    EXPECT_EQ(message(reset("13700007002", codeB, "b-new")), "密码重置成功");
     EXPECT_TRUE(signsIn("13700007002", "b-new"));
     EXPECT_TRUE(signsIn("13700007001", "a-new"));
 }
@@ -73,7 +71,7 @@ TEST_F(StandinMembersJudgedTest, ACodeThatAnswersNoRequestOfThatPhoneChangesNoth
     const std::string member = registerMember("13700007003", "own-pass");
     const std::string code = askCode("13700007003");
     const std::string madeUp = code == "246810" ? "135790" : "246810";
-    EXPECT_EQ(message(reset(madeUp, "stranger")), "验证码不正确");
+    EXPECT_EQ(message(reset("13700007003", madeUp, "stranger")), "验证码不正确");
     EXPECT_FALSE(signsIn("13700007003", "stranger"));
     EXPECT_TRUE(signsIn("13700007003", "own-pass"));
 
@@ -98,7 +96,7 @@ TEST_F(StandinMembersJudgedTest, ACodeThatAnswersNoRequestOfThatPhoneChangesNoth
     // A code runs out after its minutes on the stand-in's clock.
     restart(static_cast<double>(std::time(nullptr)) + 3600);
     EXPECT_EQ(smsCode("13700007003"), "");
-    EXPECT_EQ(message(reset(code, "late")), "验证码不正确");
+    EXPECT_EQ(message(reset("13700007003", code, "late")), "验证码不正确");
 }
 
 // Before: ids that are no member's saw the fixture member's gold, coupons and address, exchanged

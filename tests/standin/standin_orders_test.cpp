@@ -769,10 +769,10 @@ TEST_F(StandinOrdersTest, TheProgramStartedAgainOnItsStateFileKeepsMembersOrders
     {
         StandinProgram program(file);
         ASSERT_FALSE(program.root.empty());
-        // The code comes back in the reply, as the app reads it.
-        const Json sent = first(callAt(program.root, "set.sms.sendcode", {{"mobile", "13700005051"}, {"type", "0"}}));
+        callAt(program.root, "set.sms.sendcode", {{"mobile", "13700005051"}, {"type", "0"}});
+        const std::string code = standinSmsCodeAt(program.root, "13700005051");
         member = first(callAt(program.root, "set.member.register",
-                              {{"mobile", "13700005051"}, {"code", sent["userid"]}, {"password", "pw2026"}}))["userid"]
+                              {{"mobile", "13700005051"}, {"code", code}, {"password", "pw2026"}}))["userid"]
                      .dump();
         number = first(callAt(program.root, "set.onlineshop.createorder",
                               {{"userid", member}, {"products", Json::array({line("103", "1")}).dump()}, {"ucid", ""}},

@@ -24,7 +24,7 @@ class StandinRewardsTest : public PlatformTest {
 protected:
     // The fixture answers by call name; "get.goods.detial" and "get.goods.list" by their id and list.
     std::map<std::string, Json> fixtures = {
-        {"set.sms.sendcode", envelope({{"state", 1}, {"userid", "246810"}, {"msg", "验证码已发送"}})},
+        {"set.sms.sendcode", envelope({{"state", 1}, {"msg", "验证码已发送"}})},
         {"set.member.register", envelope({{"state", 1}, {"msg", "注册成功"}, {"userid", 10099}})},
         {"get.member.information",
          envelope({{"userid", 10086}, {"userName", "晚报读者"}, {"priceNum", "35.50"}, {"isSigned", "0"}, {"createhomeid", "880"},
@@ -92,7 +92,8 @@ protected:
     // A member the state makes, with an id of the state's own (60001 the first).
     std::string registerMember(standin::StandinState& state, const std::string& mobile)
     {
-        const Json code = first(call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}}))["userid"];
+        call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
+        const std::string code = state.latestSmsCode(mobile).value_or("");
         return first(call(state, "set.member.register",
                           {{"mobile", mobile}, {"code", code}, {"password", "pw"}}))["userid"]
             .dump();

@@ -22,7 +22,7 @@ class StandinStateTest : public PlatformTest {
 protected:
     // The fixture answers by call name (the parameters do not pick among them here).
     std::map<std::string, Json> fixtures = {
-        {"set.sms.sendcode", envelope({{"state", 1}, {"userid", "246810"}, {"msg", "验证码已发送"}})},
+        {"set.sms.sendcode", envelope({{"state", 1}, {"msg", "验证码已发送"}})},
         {"set.member.register",
          envelope({{"state", 1}, {"msg", "注册成功"}, {"userid", 10099}, {"referralcode", "TW10099"}})},
         {"set.member.login", envelope({{"state", -1}, {"msg", "用户名或密码错误"}})},
@@ -100,7 +100,8 @@ protected:
 
     void registerMember(standin::StandinState& state, const std::string& mobile, const std::string& password)
     {
-        const Json code = first(call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}}))["userid"];
+        call(state, "set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
+        const std::string code = state.latestSmsCode(mobile).value_or("");
         ASSERT_EQ(first(call(state, "set.member.register",
                              {{"mobile", mobile}, {"code", code}, {"password", password}}))["state"],
                   1);

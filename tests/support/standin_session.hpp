@@ -11,6 +11,7 @@
 
 #include "platform/core/json.hpp"
 #include "platform/net/http.hpp"
+#include "platform/net/url.hpp"
 #include "standin/server.hpp"
 
 namespace nw::test {
@@ -34,6 +35,21 @@ inline std::vector<Json> standinCallsNamed(const standin::StandinServer& server,
     for (const auto& call : server.calls())
         if (call.value("Method", "") == name) found.push_back(call);
     return found;
+}
+
+// The latest SMS code the stand-in at `root` ("http://127.0.0.1:PORT/") sent to the phone, read as a
+// script reads it ("/_standin/sms"); empty when none. No reply of a call carries it.
+inline std::string standinSmsCodeAt(const std::string& root, const std::string& mobile)
+{
+    HttpRequest request;
+    request.method = "GET";
+    request.url = root + "_standin/sms?mobile=" + percentEncode(mobile);
+    request.timeout = 10;
+    const HttpResult result = sendSynchronousRequest(request);
+    const Json answer = result.response ? Json::parse(result.response->body, nullptr, false) : Json();
+    return answer.is_object() && answer.contains("code") && answer["code"].is_string()
+               ? answer["code"].get<std::string>()
+               : std::string();
 }
 
 // The addresses of the pictures the stand-in kept that `text` names, in their order: each

@@ -232,6 +232,7 @@ const std::vector<CallRule>& callTable()
         {"news", "set.reservation.list", kWrite, kMember},
         {"news", "set.reward.pay", kWrite, kMember},
         {"news", "set.shop.check", kWrite, kMember},
+        {"news", "set.sms.checkcode", kWrite, kPhone},
         {"news", "set.sms.sendcode", kWrite, kPhone},
         {"news", "set.source.add", kWrite, kMember},
         {"news", "set.source.commentadd", kWrite, kMember},

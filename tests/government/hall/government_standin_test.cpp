@@ -21,8 +21,17 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
+// The stand-in's fixture member: a write must name a member it knows.
+constexpr const char* kMember = "10086";
+
 class GovernmentStandinTest : public StandinFixture<GovernmentScreenTest> {
 protected:
+    static void signIn()
+    {
+        auto& defaults = NSUserDefaults::standardUserDefaults();
+        defaults.setObject(true, "isLogin");
+        defaults.setObject(Json{{"userid", kMember}}, "infoDic");
+    }
     // The institution directory as the root of a navigation, its first class's rows arrived.
     void openDirectory()
     {
@@ -79,9 +88,7 @@ TEST_F(GovernmentStandinTest, TheTabFillsItsPagesAndASubscriptionShowsAfterTheRe
     ASSERT_TRUE(pumpUntil([&] { return home->tabbotArray.size() == 40; }, 10.0));
 
     // A member subscribes to the first institution of the first class.
-    auto& defaults = NSUserDefaults::standardUserDefaults();
-    defaults.setObject(true, "isLogin");
-    defaults.setObject(Json{{"userid", "58"}}, "infoDic");
+    signIn();
     Json subscribed = {{"data", home->rightDatas}, {"verification", 1}};
     subscribed["data"][0]["isorder"] = 1;
     server->answerOnce("news", "get.institutions.list", subscribed);
@@ -99,7 +106,7 @@ TEST_F(GovernmentStandinTest, TheTabFillsItsPagesAndASubscriptionShowsAfterTheRe
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(orders[0]["params"].value("type", ""), "1");
     EXPECT_EQ(orders[0]["params"].value("institutionid", ""), "11");
-    EXPECT_EQ(orders[0]["params"].value("userid", ""), "58");
+    EXPECT_EQ(orders[0]["params"].value("userid", ""), kMember);
     home->rightTabView->layoutIfNeeded();
     row = std::dynamic_pointer_cast<RightCell>(
         home->rightTabView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
@@ -113,9 +120,7 @@ TEST_F(GovernmentStandinTest, AnInstitutionSubscribesAndItsNewsTakesAComment)
 {
     // End to end: an institution page whose toggle the stand-in records, then one of its news
     // items, whose comment goes out as institution news and brings the list again.
-    auto& defaults = NSUserDefaults::standardUserDefaults();
-    defaults.setObject(true, "isLogin");
-    defaults.setObject(Json{{"userid", "58"}}, "infoDic");
+    signIn();
     auto root = UIViewController::make<UIViewController>();
     auto nav = UINavigationController::withRootViewController(root);
     window->setRootViewController(nav);

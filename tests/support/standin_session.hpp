@@ -82,6 +82,13 @@ protected:
     }
     void TearDown() override
     {
+        // A failed test names the calls the stand-in refused, and why.
+        if (server && ::testing::Test::HasFailure()) {
+            for (const auto& call : server->calls())
+                if (call.contains("refused"))
+                    ADD_FAILURE() << "the stand-in refused " << call.value("Method", "") << " ("
+                                  << call["refused"].dump() << "): " << call.value("params", Json()).dump();
+        }
         if (server) server->stop();
         Base::TearDown();
     }

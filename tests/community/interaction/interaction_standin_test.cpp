@@ -33,7 +33,7 @@ TEST_F(InteractionStandinTest, APostOpenedFromShowlistIsLikedAndCommented)
     // Guards the road from the jump to the server: the member's id, the post's id and the typed
     // comment reach the stand-in, which takes them, and the detail counts them.
     auto& defaults = NSUserDefaults::standardUserDefaults();
-    defaults.setObject(Json{{"userid", "77"}, {"userName", "王女士"}}, "infoDic");
+    defaults.setObject(Json{{"userid", "10086"}, {"userName", "王女士"}}, "infoDic");
     defaults.setObject(true, "isLogin");
 
     auto home =
@@ -67,7 +67,7 @@ TEST_F(InteractionStandinTest, APostOpenedFromShowlistIsLikedAndCommented)
     ASSERT_EQ(like.size(), 1u);
     EXPECT_TRUE(like[0].value("accepted", false));
     EXPECT_EQ(like[0]["params"].value("clueid", Json()).dump(), Json(post->sourceid).dump());
-    EXPECT_EQ(like[0]["params"].value("userid", ""), "77");
+    EXPECT_EQ(like[0]["params"].value("userid", ""), "10086");
     const auto comment = callsNamed("set.interact.commentadd");
     ASSERT_EQ(comment.size(), 1u);
     EXPECT_TRUE(comment[0].value("accepted", false));

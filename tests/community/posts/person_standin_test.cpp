@@ -27,7 +27,7 @@ class PersonStandinTest : public StandinFixture<PostsTest> {};
 
 TEST_F(PersonStandinTest, APostsAuthorOpensHerPageWhereACommentIsLikedAndAPostReported)
 {
-    RQUser::saveUserInfo({{"userid", "31"}, {"userName", "老周"}, {"Nolvet", "老周"}});
+    RQUser::saveUserInfo({{"userid", "10086"}, {"userName", "老周"}, {"Nolvet", "老周"}});
     auto nav = UINavigationController::withRootViewController(UIViewController::make<UIViewController>());
     window->setRootViewController(nav);
     auto post = std::make_shared<QJShmShowme>();
@@ -47,7 +47,7 @@ TEST_F(PersonStandinTest, APostsAuthorOpensHerPageWhereACommentIsLikedAndAPostRe
     comment->btnClickedBottom(comment->bottom->btnZan);
     ASSERT_TRUE(pumpUntil([&] { return callsNamed("get.activestates.list").size() == 2; }, 10.0));
     ASSERT_EQ(callsNamed("set.discuss.top").size(), 1u);
-    EXPECT_EQ(callsNamed("set.discuss.top")[0]["params"], Json({{"userid", "31"}, {"commendid", "9101"}, {"flag", 1}}));
+    EXPECT_EQ(callsNamed("set.discuss.top")[0]["params"], Json({{"userid", "10086"}, {"commendid", "9101"}, {"flag", 1}}));
     EXPECT_EQ(callsNamed("get.activestates.list")[1]["params"],
               Json({{"userid", "21"}, {"sourceid", "9101"}, {"mainclassid", 1}}));
 

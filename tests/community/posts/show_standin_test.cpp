@@ -45,6 +45,7 @@ protected:
 
 TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDeleted)
 {
+    RQUser::saveUserInfo({{"userid", "10086"}, {"userName", "王女士"}});
     auto picture = [](const std::string& bytes) {
         HHTTPRequest::Picture p;
         p.JPEGRepresentation = [bytes](double) { return bytes; };
@@ -81,11 +82,10 @@ TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDe
         ASSERT_TRUE(answer && !answer->empty());
         EXPECT_EQ(answer->front()->state, 1);
     }
-    // A comment's answer carries the new comment's id as "state", and the gold it earned: none for
-    // an id that is no member's, whatever the fixture promised.
+    // A comment's answer carries the new comment's id as "state", and the gold the member earned.
     ASSERT_TRUE(commented && !commented->empty());
     EXPECT_GT(commented->front()->state, 1);
-    EXPECT_EQ(commented->front()->gift, "");
+    EXPECT_EQ(commented->front()->gift, "+5金币");
 
     std::vector<std::string> names;
     Json addParams;
@@ -101,7 +101,7 @@ TEST_F(ShowStandinTest, APostWithTwoPicturesIsPublishedLikedCommentedPinnedAndDe
                                                "set.source.sharepraise", "set.interact.commentadd",
                                                "set.interact.detial", "set.interact.list"}));
     EXPECT_EQ(addParams["images"], images);
-    EXPECT_EQ(addParams["userid"], "-1");
+    EXPECT_EQ(addParams["userid"], "10086");
 }
 
 TEST_F(ShowStandinTest, EveryListedPostAndTopicOpensItsOwnDetail)

@@ -71,7 +71,7 @@ TEST_F(ReportStandinTest, AReportWithTwoPhotosReachesTheStandinAsTwoUploadsAndTh
     // Guards the composer's road: each photo is its own signed upload, then the report names both
     // paths, and the stand-in's acceptance is told to the member.
     NSUserDefaults::standardUserDefaults().setObject(true, "isLogin");
-    NSUserDefaults::standardUserDefaults().setObject("77", "userid");
+    NSUserDefaults::standardUserDefaults().setObject("10086", "userid");
     auto composer = std::dynamic_pointer_cast<ReportNewsBaoLiaoVC>(
         ScreenRegistry::make("ReportNewsBaoLiaoVC", {{"sourceType", "7"}, {"titleString", "报料"}}));
     navigation->pushViewController(composer, false);
@@ -105,7 +105,7 @@ TEST_F(ReportStandinTest, AReportWithTwoPhotosReachesTheStandinAsTwoUploadsAndTh
     EXPECT_EQ(report["images"], kept[0] + "," + kept[1]);
     for (const auto& picture : kept) EXPECT_TRUE(picture.ends_with(".jpg")) << picture;
     EXPECT_EQ(report["title"], "公园北门垃圾桶满了没人清");
-    EXPECT_EQ(report["userid"], "77");
+    EXPECT_EQ(report["userid"], "10086");
 }
 
 TEST_F(ReportStandinTest, TipsArePaidThroughBothKitsAndListedFromTheStandin)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/requests/api_request_layer.hpp"
+#include "api/session/member_session.hpp"
 #include "app/launch/app_models.hpp"
 #include "community/posts/feed/qj_showme_view_controller.hpp"
 #include "community/square/discover/qj_discover_view_controller.hpp"
@@ -61,7 +62,8 @@ TEST_F(SquareStandinTest, TheSquareFillsEverySectionAndAPostIsLikedFromIt)
     EXPECT_EQ(recommend->supportArray.size(), 5u);
     EXPECT_EQ(recommend->numberOfSectionsInTableView(*recommend->myTableView()), 4);
 
-    // A like from the discover page counts on the record the row shows.
+    // A like from the discover page, by the stand-in's member, counts on the record the row shows.
+    RQUser::saveUserInfo({{"userid", "10086"}, {"userName", "王女士"}});
     const auto post = discover->showData().front()->model();
     const auto before = post->praisecount;
     auto button = UIButton::buttonWithType(UIButtonTypeCustom);

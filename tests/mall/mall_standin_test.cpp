@@ -568,7 +568,7 @@ TEST_F(MallStandinTest, ASearchIsStoredAndSortedAndTwoGoodsAreReviewed)
     resetToasts();
     auto form = std::dynamic_pointer_cast<WMDiscussViewController>(ScreenRegistry::make(
         "WMDiscussViewController",
-        {{"model", {{"ordersid", "WB20261216008"}, {"ordergoods", {{{"goodsid", 101}}, {{"goodsid", 999}}}}}}}));
+        {{"model", {{"ordersid", "WM2026121600018"}, {"ordergoods", {{{"goodsid", 101}}, {{"goodsid", 999}}}}}}}));
     show(form);
     form->tableViewDefault->layoutIfNeeded();
     auto first = std::dynamic_pointer_cast<WMDiscussCell>(

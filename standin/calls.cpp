@@ -202,7 +202,8 @@ const std::vector<CallRule>& callTable()
         {"news", "set.member.appshop", kWrite, kMember},
         {"news", "set.member.changephone", kWrite, kMember},
         {"news", "set.member.chat", kWrite, kMember},
-        {"news", "set.member.collection", kWrite, kMember},
+        // A share report of a page with no report fields (an ad page's) names no member; it earns nothing.
+        {"news", "set.member.collection", kWrite, kNoMember},
         {"news", "set.member.friend", kWrite, kMember},
         {"news", "set.member.information", kWrite, kMember},
         {"news", "set.member.login", kWrite, kPhone},

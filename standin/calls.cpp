@@ -221,7 +221,8 @@ const std::vector<CallRule>& callTable()
         {"news", "set.merchantpreferential.detail", kWrite, kMember},
         {"news", "set.merchantpreferential.list", kWrite, kMember},
         {"news", "set.merchantreply.list", kWrite, kMember, {{"orderid", "olderorder"}}},
-        {"news", "set.mnew.feedback", kWrite, kMember},
+        // Feedback carries the sender's name and phone, no member id (a guest sends it too).
+        {"news", "set.mnew.feedback", kWrite, kNoMember},
         {"news", "set.mobile.pushuser", kWrite, kMember},
         {"news", "set.news.support", kWrite, kMember},
         {"news", "set.online.order", kWrite, kMember},

@@ -231,7 +231,8 @@ const std::vector<CallRule>& callTable()
         {"news", "set.order.delete", kWrite, kMember, {{"orderid", "olderorder"}}},
         {"news", "set.order.refundapply", kWrite, kMember, {{"orderId|orderid", "olderorder"}}},
         {"news", "set.picture.add", kWrite, kGuest},
-        {"news", "set.reservation.list", kWrite, kMember},
+        // A table booking names the guest by name and phone; a member's id only when one is signed in.
+        {"news", "set.reservation.list", kWrite, kNoMember},
         {"news", "set.reward.pay", kWrite, kMember},
         {"news", "set.shop.check", kWrite, kMember},
         {"news", "set.sms.checkcode", kWrite, kPhone},

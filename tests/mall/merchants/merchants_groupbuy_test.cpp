@@ -597,13 +597,17 @@ protected:
 
 // A review with two photos: two uploads, then the review with both paths, as the stand-in
 // recorded the calls; the composer returns to the root.
+// A used group-buy order of the stand-in's fixture member (a review names an order the member holds).
+constexpr const char* kHeldOrder = "TG2026121642103";
+
 TEST_F(MerchantsStandinTest, ReviewWithTwoPhotos)
 {
     signIn();
     RQUser::saveUserInfo({{"userid", "10086"}});
     auto root = UIViewController::make<UIViewController>();
     auto navigation = show(root);
-    auto page = std::dynamic_pointer_cast<RQCommentVC>(ScreenRegistry::make("RQCommentVC", {{"model", order()}}));
+    auto page = std::dynamic_pointer_cast<RQCommentVC>(
+        ScreenRegistry::make("RQCommentVC", {{"model", order({{"orderid", kHeldOrder}})}}));
     navigation->pushViewController(page, false);
     pump();
     page->textView->setText("醋鱼酸甜适中");
@@ -633,7 +637,7 @@ TEST_F(MerchantsStandinTest, ReviewWithTwoPhotos)
     EXPECT_EQ(imglist, kept[0] + "," + kept[1]);
     for (const auto& picture : kept) EXPECT_TRUE(picture.ends_with(".jpg")) << picture;
     EXPECT_EQ(params.value("totalfen", ""), "5");
-    EXPECT_EQ(params.value("orderid", ""), "TG49001");
+    EXPECT_EQ(params.value("orderid", ""), kHeldOrder);
     EXPECT_EQ(params.value("userid", ""), "10086");
     EXPECT_EQ(toastTexts().back(), "评论成功");
 }

@@ -363,7 +363,10 @@ public:
     {
         Entry entry(*this, from == Source::Page);
         ScriptOutcome outcome;
-        if (duk_pcompile_lstring(ctx_, DUK_COMPILE_EVAL, source.data(), source.size()) != 0 ||
+        // The client's code is compiled under its own file name, which tells it from the page's
+        // code it may reach (see pastTime()).
+        duk_push_string(ctx_, from == Source::Client ? NW_DUKTAPE_CLIENT_FILE_NAME : "page");
+        if (duk_pcompile_lstring_filename(ctx_, DUK_COMPILE_EVAL, source.data(), source.size()) != 0 ||
             duk_pcall(ctx_, 0) != 0) {
             outcome.ok = false;
             outcome.error = errorValue(-1);
@@ -382,7 +385,7 @@ public:
 
     bool dispatchEvent(int nodeId, const std::string& type) override
     {
-        return callHook("event", Json::array({nodeId, type})).toBool();
+        return callHook("event", std::make_pair(nodeId, type)).toBool();
     }
 
     void setStepBudget(unsigned blocks) override { budget_ = blocks; }
@@ -399,10 +402,37 @@ public:
     {
         if (stopped_) return true;
         if (!std::exchange(checkAsked_, false)) ++steps_;
-        const char* budget = nullptr;
-        if (steps_ > budget_) budget = "step";
-        else if (timed_ && depth_ > 0 && scriptClock()() - started_ > kScriptTimeBudget) budget = "time";
-        if (!budget) return false;
+        if (steps_ > budget_) return stop("step");
+        return pastTime() && stop("time");
+    }
+
+    // The check of the engine's built-in loops (an array built-in over `length`, JSON, a regexp's
+    // steps): the time alone, as the steps count instructions.
+    bool overTime()
+    {
+        if (depth_ == 0) return false;
+        if (stopped_) return true;
+        return pastTime() && stop("time");
+    }
+
+    // Whether the page's code has held the main loop past its time budget: an entry of the page's
+    // own from its start; the client's own evaluation from the check that first found page code (a
+    // getter, a toString) running in it, for as long as the checks find it running.
+    bool pastTime()
+    {
+        if (depth_ == 0) return false;
+        if (timed_) return scriptClock()() - started_ > kScriptTimeBudget;
+        if (!nw_duktape_page_code_running(ctx_)) {
+            pageSince_ = -1;
+            return false;
+        }
+        const double now = scriptClock()();
+        if (pageSince_ < 0) pageSince_ = now;
+        return now - pageSince_ > kScriptTimeBudget;
+    }
+
+    bool stop(const char* budget)
+    {
         stopped_ = budget;
         NSLog("web: a page script ran past its %s budget and was stopped", budget);
         return true;
@@ -539,6 +569,7 @@ private:
                 engine_.allocatedSinceCheck_ = 0;
                 engine_.callsSinceCheck_ = 0;
                 engine_.started_ = timed ? scriptClock()() : 0;
+                engine_.pageSince_ = -1;
             }
         }
         ~Entry() { --engine_.depth_; }
@@ -567,10 +598,12 @@ private:
         duk_get_prop_string(ctx_, -1, hook);
         if constexpr (std::is_same_v<Argument, std::string>) {
             duk_push_lstring(ctx_, argument.data(), argument.size());
-        } else if constexpr (std::is_same_v<Argument, Json>) {
-            const std::string text = argument.dump();
-            duk_push_lstring(ctx_, text.data(), text.size());
-            duk_json_decode(ctx_, -1);
+        } else if constexpr (std::is_same_v<Argument, std::pair<int, std::string>>) {
+            duk_idx_t pair = duk_push_array(ctx_);
+            duk_push_int(ctx_, argument.first);
+            duk_put_prop_index(ctx_, pair, 0);
+            duk_push_lstring(ctx_, argument.second.data(), argument.second.size());
+            duk_put_prop_index(ctx_, pair, 1);
         } else {
             duk_push_int(ctx_, argument);
         }
@@ -599,6 +632,8 @@ private:
     // Whether the outermost entry is held to the time budget, and when it began on the script clock.
     bool timed_ = true;
     double started_ = 0;
+    // When a check of the client's own evaluation first found page code running in it; -1: none.
+    double pageSince_ = -1;
     bool checkAsked_ = false;
     std::size_t allocatedSinceCheck_ = 0;
     unsigned callsSinceCheck_ = 0;
@@ -982,7 +1017,8 @@ const duk_function_list_entry kBindings[] = {
 void DuktapeEngine::installPrelude()
 {
     duk_push_global_stash(ctx_);
-    if (duk_peval_string(ctx_, kPrelude) != 0) {
+    duk_push_string(ctx_, NW_DUKTAPE_CLIENT_FILE_NAME);
+    if (duk_pcompile_string_filename(ctx_, DUK_COMPILE_EVAL, kPrelude) != 0 || duk_pcall(ctx_, 0) != 0) {
         NSLog("web: prelude failed to compile: %s", duk_safe_to_string(ctx_, -1));
         duk_pop_2(ctx_);
         return;
@@ -1018,6 +1054,11 @@ void setScriptClock(std::function<double()> clock) { scriptClock() = clock ? std
 extern "C" int nw_duktape_exec_check(void* udata)
 {
     return udata && static_cast<nw::DuktapeEngine*>(udata)->overBudget() ? 1 : 0;
+}
+
+extern "C" int nw_duktape_loop_time_check(void* udata)
+{
+    return udata && static_cast<nw::DuktapeEngine*>(udata)->overTime() ? 1 : 0;
 }
 
 extern "C" double nw_duktape_date_now(void) { return std::floor(nw::RunLoop::main().now() * 1000.0); }

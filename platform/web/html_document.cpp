@@ -392,6 +392,13 @@ std::string HtmlDocument::baseURL() const
 
 std::string HtmlDocument::resolve(std::string_view reference) const
 {
+    // An address in an attribute may stand between spaces, which are no part of it (" javascript:..."
+    // is a script address, not a relative one).
+    constexpr std::string_view kSpaces = " \t\n\f\r";
+    const std::size_t first = reference.find_first_not_of(kSpaces);
+    reference = first == std::string_view::npos
+                    ? std::string_view()
+                    : reference.substr(first, reference.find_last_not_of(kSpaces) - first + 1);
     std::string ref(reference);
     std::string base = baseURL();
     if (base.empty()) return ref;

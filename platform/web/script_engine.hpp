@@ -10,7 +10,11 @@
 // the client's own evaluations) its time budget is stopped with an error and a console line. The time is checked with the steps, and
 // sooner after every few megabytes the script allocates and every few hundred calls into the
 // page: an instruction may cost much (joining two long strings copies both, so a string built
-// with += costs the square of its length), and so may a call (one that lays the page out).
+// with += costs the square of its length), and so may a call (one that lays the page out). The
+// engine's own loops (the array built-ins over `length`, the string built-ins that build strings,
+// JSON, key lists, a regexp's steps) ask the time check too, every few thousand rounds, and the
+// call throws past the budget. Page code that the client's own evaluation reaches (a getter, a
+// toString) is held to the time budget from when a check finds it running.
 #include <functional>
 #include <memory>
 #include <string>

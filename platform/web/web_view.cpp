@@ -1113,7 +1113,11 @@ void UIWebView::submitForm(const std::shared_ptr<nw::HtmlNode>& form, const nw::
     if (!page_ || !form || form->name != "form") return;
     auto document = page_->document();
     const std::string query = nw::encodeFormFields(nw::formFields(*form, submitter));
-    std::string action = document->resolve(form->attributeValue("action").empty() ? document->url() : form->attributeValue("action"));
+    // The button's own address (formaction) before the form's: a javascript: one is a page address
+    // with a script, which navigate() runs not, so the form goes nowhere.
+    std::string target = submitter ? submitter->attributeValue("formaction") : std::string();
+    if (target.empty()) target = form->attributeValue("action");
+    std::string action = document->resolve(target.empty() ? document->url() : target);
     if (nw::asciiLowercase(form->attributeValue("method")) == "post") {
         nw::HttpRequest post;
         post.method = "POST";

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/text_layout.hpp"
 #include "platform/ui/alert.hpp"
@@ -382,6 +383,41 @@ TEST_F(WebFormTest, WithPageScriptsOffATapRunsNoAttributeHandler)
         EXPECT_EQ(delegate->asked.back().url, scripts ? "http://other.test/f" : "http://paper.test/send?q=1");
         EXPECT_EQ(delegate->asked.back().type,
                   scripts ? UIWebViewNavigationTypeOther : UIWebViewNavigationTypeFormSubmitted);
+    }
+}
+
+// Before: a submit button's formaction was not read, and one holding a script (javascript:) sent
+// the form to the form's own outside action. The button's address comes first; a javascript: one is
+// run by no page, with its scripts on or off, so nothing is sent. Another goes where it says.
+TEST_F(WebFormTest, ASubmitButtonsFormactionComesFirstAndAScriptAddressSendsNothing)
+{
+    transport().onURL("http://paper.test/here", ScriptedTransport::Reply::text("<p>here</p>", "text/html"));
+    for (const bool scripts : {false, true}) {
+        SCOPED_TRACE(scripts);
+        webView->pageScriptsEnabled = scripts;
+        open("http://paper.test/f.html",
+             "<body><form method='post' action='http://other.test/collect'><input name='q' value='1'>"
+             "<button id='js' formaction=\"javascript:document.title='ran'\">提交</button>"
+             "<button id='JS' formaction=' JavaScript:void(0)'>提交</button>"
+             "<button id='here' formaction='/here'>提交</button></form>"
+             "<form action='/here'><input name='q' value='1'><input id='get' type='submit' "
+             "formaction='javascript:void(0)'></form></body>");
+        for (const char* button : {"js", "JS", "get"}) {
+            SCOPED_TRACE(button);
+            delegate->asked.clear();
+            LogCapture log;
+            tap(button);
+            pumpAndAdvance(3, 0.5);
+            EXPECT_TRUE(delegate->asked.empty());
+            EXPECT_TRUE(log.contains("a page address with a script was not run"));
+            EXPECT_EQ(webView->request()->URL().absoluteString(), "http://paper.test/f.html");
+            EXPECT_EQ(webView->document()->title(), "");
+        }
+        tap("here");
+        pumpAndAdvance(3, 0.5);
+        ASSERT_EQ(delegate->asked.size(), 1u);
+        EXPECT_EQ(delegate->asked.back().url, "http://paper.test/here");
+        for (const auto& url : transport().requestedURLs()) EXPECT_EQ(url.find("other.test"), std::string::npos) << url;
     }
 }
 

@@ -434,6 +434,133 @@ TEST_F(WebTest, APageScriptIsStoppedPastItsTimeBudget)
     EXPECT_EQ(js("document.title"), "1000");
 }
 
+// Before: the time budget was asked only between the engine's instructions, and one built-in call
+// ran to its end: a regexp's backtracking, a join or indexOf over {length: 1e8}, a long array's
+// reverse(), JSON.parse of 50 MB (each minutes). Now the engine's own loops ask the same time check
+// every few thousand rounds, and the call throws past the budget. The sizes here keep each call
+// under a second or so without the check (and the sanitizer build's memory small); the script
+// clock moves a quarter second at each look, so a call that never looks runs to its end and the
+// handler after it sets the title. The data is made by the client's own evaluation (no time
+// budget), the call is a tap's handler.
+TEST_F(WebTest, EveryBuiltInLoopIsStoppedPastTheTimeBudget)
+{
+    setDefaultScriptStepBudget(2000);  // ten times the default: only the time stops these
+    double now = 0;
+    setScriptClock([&now] { return now += 0.25; });
+    const std::string dense = "window.data = JSON.parse('[' + '0,'.repeat(100000) + '0]');";
+    const std::string text = "window.data = 'ab'.repeat(300000);";
+    const struct {
+        std::string data;  // made before the tap
+        std::string call;
+    } cases[] = {
+        {"", "/(a+)+b/.test('a'.repeat(22))"},
+        {"", "Array.prototype.join.call({length: 3e6}, '')"},
+        {"", "Array.prototype.indexOf.call({length: 3e6}, 1)"},
+        {"", "Array.prototype.lastIndexOf.call({length: 3e6}, 1)"},
+        {dense, "data.reverse()"},
+        {"", "Array.prototype.reverse.call({length: 3e6})"},
+        // The engine has no fill: a page brings its own, a script loop.
+        {"",
+         "(Array.prototype.fill || function (v) { for (var i = 0; i < this.length; i++) this[i] = v; return this; })"
+         ".call({length: 3e6}, 0)"},
+        {"", "Array.prototype.splice.call({length: 3e6}, 0, 1)"},
+        {"", "Array.prototype.unshift.call({length: 3e6}, 1)"},
+        {"", "Array.prototype.shift.call({length: 3e6})"},
+        {"", "Array.prototype.slice.call({length: 3e6})"},
+        {"", "Array.prototype.forEach.call({length: 3e6}, function () {})"},
+        {"", "Array.prototype.map.call({length: 3e6}, function (v) { return v; })"},
+        {"", "Array.prototype.reduce.call({length: 3e6, 0: 1}, function (a) { return a; })"},
+        {"", "Array.prototype.sort.call({length: 300000})"},
+        {dense, "[].concat(data)"},
+        {dense, "Object.keys(data)"},
+        {"window.data = '[' + '1,'.repeat(300000) + '1]';", "JSON.parse(data)"},
+        {"window.data = ' '.repeat(3e6) + '1';", "JSON.parse(data)"},
+        {"window.data = JSON.stringify('x'.repeat(3e6));", "JSON.parse(data)"},
+        {dense, "JSON.stringify(data)"},
+        {"window.data = 'x'.repeat(3e6);", "JSON.stringify(data)"},
+        {"", "JSON.stringify(new Array(3e6))"},
+        {text, "data.replace(/b/g, 'c')"},
+        {text, "data.replace('x', 'y')"},
+        {text, "data.split('b')"},
+        {text, "data.split('')"},
+        {text, "data.match(/a/g)"},
+        {"", "Array.prototype.join.call({length: 300000}, 'ab')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        show("<title>t</title><script>function work() { " + c.call +
+             "; document.title = 'ran'; }</script><p id='x' onclick='work()'>x</p>");
+        if (!c.data.empty()) js(c.data);
+        LogCapture log;
+        webView->clickElement(webView->document()->elementById("x"));
+        EXPECT_TRUE(log.contains("ran past its time budget"));
+        EXPECT_TRUE(log.contains("RangeError"));
+        EXPECT_EQ(js("document.title"), "t") << "stopped before its end";
+        EXPECT_EQ(js("document.getElementById('x').textContent"), "x") << "the page goes on";
+    }
+}
+
+// Before: the client's own evaluation had no time budget, and page code it reached ran to its end
+// (the ad screen reads document.title: a getter building 30,000 rows held it 60 s). Page code
+// reached from it, a getter or a toString, is held to the page's budget from the check that finds it
+// running; the client's own work keeps the step budget alone. Here 3,000 rows (about a second in
+// the engine without the check) and the clock moving a quarter second at each look.
+TEST_F(WebTest, PageCodeReachedFromTheClientsEvaluationHasThePagesTimeBudget)
+{
+    setDefaultScriptStepBudget(2000);
+    double now = 0;
+    setScriptClock([&now] { return now += 0.25; });
+    // A script building `count` rows into one string with +=.
+    auto rowsOf = [](int count) {
+        return "var s = ''; for (var i = 0; i < " + std::to_string(count) +
+               "; i++) s += '<li class=\"row\">第' + i + '条 一段文字</li>';";
+    };
+    const std::string rows = rowsOf(3000);
+    const struct {
+        std::string page;
+        std::string read;  // the client's evaluation
+    } cases[] = {
+        {"Object.defineProperty(document, 'title', { get: function () { " + rows + " return s; } });",
+         "document.title"},
+        {"window.getSelection = function () { return { toString: function () {"
+         " return Array.prototype.join.call({length: 3e6}, 'x'); } }; };",
+         "window.getSelection().toString()"},
+        {"Object.defineProperty(document.body, 'offsetHeight', { get: function () {"
+         " return JSON.parse('[' + new Array(300000).join('1,') + '1]').length; } });",
+         "document.body.offsetHeight;"},
+        // A page cannot pass its getter off as the client's code.
+        {"function rows() { " + rows +
+             " return s; }"
+             " try { Object.defineProperty(rows, 'fileName', { value: 'nearwell:client' }); } catch (e) {}"
+             " try { rows.fileName = 'nearwell:client'; } catch (e) {}"
+             " Object.defineProperty(document, 'title', { get: rows });",
+         "document.title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        show("<title>t</title><body><p id='x'>x</p><script>" + c.page + "</script></body>");
+        std::vector<std::string> errors;
+        webView->javaScriptContext()->exceptionHandler = [&](JSContext&, const JSValue& error) {
+            errors.push_back(error.toString());
+        };
+        LogCapture log;
+        EXPECT_EQ(js(c.read), "");
+        EXPECT_TRUE(log.contains("ran past its time budget"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("RangeError: script stopped: it ran past its time budget"), std::string::npos);
+        EXPECT_EQ(js("document.getElementById('x').textContent"), "x") << "the page goes on";
+    }
+
+    // The client's own work, however long, and after a call into the page, is not timed.
+    show("<title>t</title><script>function quick() { return 2; }</script>");
+    const std::string ownRows = rowsOf(1000);
+    EXPECT_EQ(js(ownRows +
+                 " Array.prototype.join.call({length: 1e6}, ''); JSON.parse('[' + '1,'.repeat(300000) + '1]');"
+                 " quick() + ':' + (s.length > 0)"),
+              "2:true");
+    EXPECT_EQ(js("quick(); " + ownRows + " Array.prototype.indexOf.call({length: 1e6}, 1)"), "-1");
+}
+
 TEST_F(WebTest, TimersRunOnTheVirtualClock)
 {
     show("<script>setTimeout(function () { document.title = 'later'; }, 1500); var n = 0;"

@@ -53,11 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)nw::boolValue(text);
     convert(Json(std::string(text)));
 
-    // The reader the client uses for replies and pages: a value or none.
+    // The one reader of JSON text in the client: a value or none.
     if (auto value = NSJSONSerialization::JSONObjectWithData(text)) useValue(*value);
-    // The plain parser some readers still use, whatever depth it accepts.
-    Json plain = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (!plain.is_discarded()) convert(plain);
 
     // Stored values and archives as files hold them.
     std::span<const std::uint8_t> bytes(data, size);

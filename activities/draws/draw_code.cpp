@@ -7,6 +7,7 @@
 #include "api/models/qj_response.hpp"
 #include "platform/core/json.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
 #include "platform/net/url.hpp"
 
 namespace nw::draws {
@@ -36,8 +37,8 @@ std::optional<std::int64_t> decimalText(const std::string& text)
 
 std::optional<std::int64_t> drawIdOfCodeObject(std::string_view jsonText)
 {
-    const Json code = Json::parse(jsonText, nullptr, false);
-    if (code.is_discarded() || !code.is_object()) return std::nullopt;
+    const Json code = NSJSONSerialization::JSONObjectWithData(jsonText).value_or(Json());
+    if (!code.is_object()) return std::nullopt;
     const auto found = code.find("DrawId");
     if (found == code.end()) return std::nullopt;
     const Json& id = *found;

@@ -53,5 +53,5 @@ Json ActivitySquareClass::dictionaryRepresentation() const
 
 ActivitySquareClass ActivitySquareClass::unarchived(const std::string& archive)
 {
-    return modelObjectWithDictionary(Json::parse(archive, nullptr, false));
+    return modelObjectWithDictionary(NSJSONSerialization::JSONObjectWithData(archive).value_or(Json()));
 }

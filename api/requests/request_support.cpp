@@ -65,13 +65,10 @@ std::optional<HttpError> statusFailure(const HttpResponse& response)
 Json parseReply(const std::optional<std::string>& text)
 {
     if (!text || text->empty()) return nullptr;
-    if (jsonTextDepth(*text) > kMaxJsonDepth) {
-        NSLog("Reply refused: it nests deeper than %zu levels", kMaxJsonDepth);
-        return nullptr;
-    }
-    Json parsed = Json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) return nullptr;
-    return parsed;
+    bool tooDeep = false;
+    auto parsed = NSJSONSerialization::JSONObjectWithData(*text, &tooDeep);
+    if (tooDeep) NSLog("Reply refused: it nests deeper than %zu levels", kMaxJsonDepth);
+    return parsed ? std::move(*parsed) : Json();
 }
 
 std::string uploadTimestamp()

@@ -25,6 +25,7 @@
 #include "platform/core/work_in_flight.hpp"
 #include "platform/core/run_loop.hpp"
 #include "platform/core/text.hpp"
+#include "platform/core/values.hpp"
 #include "platform/device/incoming_url.hpp"
 #include "platform/graphics/image.hpp"
 #include "platform/graphics/quick_png.hpp"
@@ -265,7 +266,7 @@ std::optional<std::string> HeadlessRun::pushLive(const std::string& text)
                                     : control("/_standin/push", text, &answer)) {
         return error;
     }
-    Json reply = Json::parse(answer, nullptr, false);
+    Json reply = NSJSONSerialization::JSONObjectWithData(answer).value_or(Json());
     const std::uint64_t clients =
         std::min(readers, reply.is_object() ? reply.value("clients", std::uint64_t{0}) : std::uint64_t{0});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleLimit);
@@ -291,7 +292,7 @@ std::optional<std::string> HeadlessRun::pushLive(const std::string& text)
         const auto now = std::chrono::steady_clock::now();
         if (TcpSocket::readingConnections() >= readers) {
             if (auto error = control("/_standin/push/clients", "", &answer)) return error;
-            reply = Json::parse(answer, nullptr, false);
+            reply = NSJSONSerialization::JSONObjectWithData(answer).value_or(Json());
             if (reply.is_object() && reply.value("clients", std::uint64_t{0}) >= readers) return std::nullopt;
         } else if (auto next = loop.nextFireTime(); next && *next <= latest && now - quietSince > kConnectGrace) {
             if (!advance(std::max(0.0, *next - loop.now())))
@@ -405,7 +406,7 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         fs::path file = script_.resolve(step.words[0]);
         auto body = readText(file);
         if (!body) return "cannot read " + file.string();
-        if (Json::parse(*body, nullptr, false).is_discarded()) return file.string() + " is no JSON";
+        if (!NSJSONSerialization::JSONObjectWithData(*body)) return file.string() + " is no JSON";
         std::string call = step.text, api;
         if (auto colon = call.find(':'); colon != std::string::npos) {
             api = call.substr(0, colon);
@@ -426,8 +427,8 @@ std::optional<std::string> HeadlessRun::perform(const ScriptStep& step, std::siz
         const std::string outside = stringByReplacingOccurrencesOfString(root, "://127.0.0.1:", "://localhost:");
         const std::string filled = stringByReplacingOccurrencesOfString(
             stringByReplacingOccurrencesOfString(step.json.dump(), "{{base}}", root), "{{outside}}", outside);
-        Json arguments = Json::parse(filled, nullptr, false);
-        auto screen = ScreenRegistry::make(step.text, arguments.is_discarded() ? step.json : arguments);
+        auto arguments = NSJSONSerialization::JSONObjectWithData(filled);
+        auto screen = ScreenRegistry::make(step.text, arguments ? *arguments : step.json);
         if (!screen) return "no screen is registered as " + step.text;
         if (!showScreen(screen, word == "present")) return std::string("there is no window to show the screen in");
     }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/values.hpp"
 #include "platform/device/audio.hpp"
 #include "platform/device/capture.hpp"
 #include "platform/device/gray_image.hpp"
@@ -153,7 +154,7 @@ void loadRunPlaces()
         {"latitude": 29.563, "longitude": 106.551, "radius": 30000, "locality": "重庆市", "subLocality": "渝中区", "state": "重庆市", "country": "中国", "name": "解放碑"},
         {"latitude": 29.650, "longitude": 91.117, "radius": 30000, "locality": "拉萨市", "subLocality": "城关区", "state": "西藏自治区", "country": "中国", "name": "八廓街"}
     ])";
-    LocationSimulator::loadPlaces(Json::parse(kRunPlaces));
+    LocationSimulator::loadPlaces(NSJSONSerialization::JSONObjectWithData(kRunPlaces).value_or(Json::array()));
 }
 
 }  // namespace nw::shell

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/core/values.hpp"
+
 namespace nw::shell {
 
 std::optional<ScreenProfile> profileNamed(const std::string& name)
@@ -85,7 +87,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error)
             }
             options.network = value;
         } else if (arg == "--resume") {
-            options.resume = Json::parse(value, nullptr, false);
+            options.resume = NSJSONSerialization::JSONObjectWithData(value).value_or(Json());
             if (!options.resume.is_object()) {
                 error = "--resume takes the state a relaunch hands over";
                 return std::nullopt;

@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/values.hpp"
+
 namespace nw::shell {
 
 namespace {
@@ -139,8 +141,8 @@ std::optional<ScriptStep> parseLine(const std::string& word, const std::string& 
         if (!text("TEXT")) return std::nullopt;
     } else if (word == "push") {
         if (!text("JSON")) return std::nullopt;
-        step.json = Json::parse(rest, nullptr, false);
-        if (step.json.is_discarded() || !step.json.is_object()) {
+        step.json = NSJSONSerialization::JSONObjectWithData(rest).value_or(Json());
+        if (!step.json.is_object()) {
             why = "push needs a JSON object: " + rest;
             return std::nullopt;
         }
@@ -182,8 +184,9 @@ std::optional<ScriptStep> parseLine(const std::string& word, const std::string& 
         }
         step.text = words[0];
         std::string arguments = trim(rest.substr(rest.find(words[0]) + words[0].size()));
-        step.json = arguments.empty() ? Json::object() : Json::parse(arguments, nullptr, false);
-        if (step.json.is_discarded() || !step.json.is_object()) {
+        step.json =
+            arguments.empty() ? Json::object() : NSJSONSerialization::JSONObjectWithData(arguments).value_or(Json());
+        if (!step.json.is_object()) {
             why = word + ": the arguments must be a JSON object: " + arguments;
             return std::nullopt;
         }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/values.hpp"
+
 namespace nw::money {
 
 namespace {
@@ -156,6 +158,6 @@ std::string yuanTextTwoDecimals(Cents cents)
     return text;
 }
 
-Json yuanNumber(Cents cents) { return Json::parse(yuanText(cents)); }
+Json yuanNumber(Cents cents) { return NSJSONSerialization::JSONObjectWithData(yuanText(cents)).value_or(Json()); }
 
 }  // namespace nw::money

@@ -163,7 +163,7 @@ long commentRows(std::size_t count) { return static_cast<long>(std::min<std::siz
 
 std::optional<PageJump> pageJump(const std::string& jumpText)
 {
-    Json jump = Json::parse(jumpText, nullptr, false);
+    Json jump = NSJSONSerialization::JSONObjectWithData(jumpText).value_or(Json());
     if (!jump.is_object()) jump = Json::object();
     const Json* type = objectForKey(jump, "type");
     if (!type) return PageJump{"NVRNewsDetailViewController", {{"dataDictionary", jump}}};

@@ -90,7 +90,7 @@ std::vector<std::string> splitAtComma(const std::string& text) { return nw::comp
 
 std::optional<JumpTarget> legacyJumpTarget(const std::string& jumpText)
 {
-    Json jump = Json::parse(jumpText, nullptr, false);
+    Json jump = NSJSONSerialization::JSONObjectWithData(jumpText).value_or(Json());
     if (!jump.is_object()) return std::nullopt;
     const Json* type = objectForKey(jump, "type");
     if (!type || !type->is_string()) return std::nullopt;

@@ -413,9 +413,11 @@ std::string NSJSONSerialization::dataWithJSONObject(const Json& object, unsigned
     return out;
 }
 
-std::optional<Json> NSJSONSerialization::JSONObjectWithData(std::string_view text)
+std::optional<Json> NSJSONSerialization::JSONObjectWithData(std::string_view text, bool* tooDeep)
 {
-    if (nw::jsonTextDepth(text) > nw::kMaxJsonDepth) return std::nullopt;
+    const bool deep = nw::jsonTextDepth(text) > nw::kMaxJsonDepth;
+    if (tooDeep) *tooDeep = deep;
+    if (deep) return std::nullopt;
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;

@@ -122,5 +122,9 @@ public:
     // deeper than nw::kMaxJsonDepth is not written: "" and a console line.
     static std::string dataWithJSONObject(const Json& object, unsigned options = NSJSONWritingCompact);
     // Any JSON value; none on invalid input, invalid UTF-8 or nesting deeper than nw::kMaxJsonDepth.
-    static std::optional<Json> JSONObjectWithData(std::string_view text);
+    // The nesting is counted over the text before anything is built, so a deep text costs one scan
+    // and nothing recurses over it. This is the one reader of JSON text in the app: replies, texts
+    // inside them (jump targets, records kept as text), page messages and files all come here.
+    // `tooDeep`, when given, is set to whether the text was refused for its nesting.
+    static std::optional<Json> JSONObjectWithData(std::string_view text, bool* tooDeep = nullptr);
 };

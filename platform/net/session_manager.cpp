@@ -36,12 +36,14 @@ constexpr std::size_t kBackgroundReadBytes = 256 * 1024;
 std::optional<HttpError> readReply(const std::string& body, Json& reply)
 {
     if (onlySpace(body)) return std::nullopt;
-    if (jsonTextDepth(body) > kMaxJsonDepth) {
+    bool tooDeep = false;
+    auto parsed = NSJSONSerialization::JSONObjectWithData(body, &tooDeep);
+    if (tooDeep) {
         NSLog("Reply refused: it nests deeper than %zu levels", kMaxJsonDepth);
         return HttpError{HttpError::UnacceptableReply, "The reply nests too deep."};
     }
-    reply = Json::parse(body, nullptr, false);
-    if (reply.is_discarded()) return HttpError{HttpError::UnacceptableReply, "The reply is not JSON."};
+    if (!parsed) return HttpError{HttpError::UnacceptableReply, "The reply is not JSON."};
+    reply = std::move(*parsed);
     return std::nullopt;
 }
 

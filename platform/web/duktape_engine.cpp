@@ -19,6 +19,7 @@
 #include "platform/core/json.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/run_loop.hpp"
+#include "platform/core/values.hpp"
 #include "platform/web/form_controls.hpp"
 #include "platform/web/script_engine.hpp"
 #include "platform/web/web_page.hpp"
@@ -489,8 +490,8 @@ public:
             std::string json;
             if (duk_safe_call(ctx_, encodeJson, nullptr, 1, 1) == 0 && duk_is_string(ctx_, -1)) json = duk_get_string(ctx_, -1);
             duk_pop(ctx_);
-            Json parsed = json.empty() ? Json() : Json::parse(json, nullptr, false);
-            if (parsed.is_discarded()) parsed = Json();
+            // Through the app's reader: an object nested past its depth reads as null too.
+            Json parsed = NSJSONSerialization::JSONObjectWithData(json).value_or(Json());
             if (parsed.is_null()) return JSValue(JSValue::Type::Null, Json());
             return JSValue(array ? JSValue::Type::Array : JSValue::Type::Object, parsed);
         }

@@ -90,6 +90,10 @@ TEST_F(MallRecordsTest, TheAdJumpRuleOpensWebPagesAndThreeJsonWordsOnly)
         {{{"url", R"({"type":"newsdetail"})"}}, "DOVuzaDetailViewController", {{"newsId", 0}}},
         {{{"url", R"({"type":"livedetail","id":5})"}}, nullptr, nullptr},
         {{{"url", "not json"}}, nullptr, nullptr},
+        // Nested past the reader's depth limit: no JSON, however known its word.
+        {{{"url", R"({"type":"goodsdetail","id":101,"x":)" + std::string(40000, '[') + std::string(40000, ']') + "}"}},
+         nullptr,
+         nullptr},
         {{{"url", "[1,2]"}}, nullptr, nullptr},
         {{{"url", ""}}, nullptr, nullptr},
         {Json::object(), nullptr, nullptr},

@@ -77,7 +77,7 @@ namespace nw::square {
 std::optional<SquareTarget> channelSlotTarget(const std::string& value, const Json& channel)
 {
     if (value.empty()) return std::nullopt;
-    const Json parsed = Json::parse(value, nullptr, false);
+    const Json parsed = NSJSONSerialization::JSONObjectWithData(value).value_or(Json());
     const std::string type = parsed.is_object() ? nw::square::recordText(parsed, "type") : std::string();
     const std::string id = parsed.is_object() ? nw::square::recordText(parsed, "id") : std::string();
     if (type == "goodsdetail") return SquareTarget{"GoodsDetailViewController", {{"dataDic", parsed}}, false};
@@ -94,7 +94,7 @@ std::optional<SquareTarget> channelSlotTarget(const std::string& value, const Js
 std::optional<SquareTarget> channelAdTarget(const Json& ad)
 {
     const std::string url = nw::square::recordText(ad, "url");
-    const Json parsed = Json::parse(url, nullptr, false);
+    const Json parsed = NSJSONSerialization::JSONObjectWithData(url).value_or(Json());
     if (parsed.is_object()) {
         const std::string type = nw::square::recordText(parsed, "type");
         if (type == "goodsdetail") return SquareTarget{"GoodsDetailViewController", {{"dataDic", parsed}}, false};

@@ -17,8 +17,8 @@ bool routeIsWeb(const std::string& text) { return text.rfind("http", 0) == 0; }
 
 Json routeObject(const std::string& text)
 {
-    Json parsed = Json::parse(text, nullptr, false);
-    return parsed.is_object() ? parsed : Json();
+    auto parsed = NSJSONSerialization::JSONObjectWithData(text);
+    return parsed && parsed->is_object() ? std::move(*parsed) : Json();
 }
 
 SquareTarget routePlain(const char* className, bool hidden = true)

@@ -148,7 +148,7 @@ std::shared_ptr<UIViewController> adJumpScreen(const Json& adRow)
     const auto ad = nw::modelOfDictionary<RQMallAdModel>(adRow.is_object() ? adRow : Json::object());
     if (ad->url.starts_with("http"))
         return bottomBarHidden(ScreenRegistry::make("RQAdDetailsVC", {{"type", ad->isshowhead}, {"strUrl", ad->url}}));
-    const Json jump = Json::parse(ad->url, nullptr, false);
+    const Json jump = NSJSONSerialization::JSONObjectWithData(ad->url).value_or(Json());
     if (!jump.is_object()) return nullptr;
     const Json type = jump.value("type", Json());
     if (!type.is_string()) return nullptr;

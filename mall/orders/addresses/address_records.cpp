@@ -94,7 +94,8 @@ std::vector<WMCityBaseClass> regions(const std::string& resource)
         return all;
     }
     std::ifstream file(path, std::ios::binary);
-    const Json parsed = Json::parse(std::string(std::istreambuf_iterator<char>(file), {}), nullptr, false);
+    const Json parsed =
+        NSJSONSerialization::JSONObjectWithData(std::string(std::istreambuf_iterator<char>(file), {})).value_or(Json());
     const Json* data = parsed.is_object() ? nw::objectForKey(parsed, "data") : nullptr;
     if (!data || !data->is_array()) {
         NSLog("regions: the resource %s cannot be read", resource.c_str());

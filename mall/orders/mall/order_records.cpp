@@ -95,7 +95,9 @@ namespace nw::orders {
 
 std::vector<Json> goodsOfArgument(const Json& goodsArr)
 {
-    Json parsed = goodsArr.is_string() ? Json::parse(goodsArr.get<std::string>(), nullptr, false) : goodsArr;
+    Json parsed = goodsArr.is_string()
+                      ? NSJSONSerialization::JSONObjectWithData(goodsArr.get_ref<const std::string&>()).value_or(Json())
+                      : goodsArr;
     std::vector<Json> goods;
     if (!parsed.is_array()) return goods;
     for (auto& entry : parsed)

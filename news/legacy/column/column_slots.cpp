@@ -86,7 +86,7 @@ std::optional<JumpTarget> slotLinkTarget(const Json& column, long tag)
     const Json* value = objectForKey(column, slotLinkKey(tag));
     if (!value || value->is_null()) return std::nullopt;
     const std::string link = description(value);
-    const Json parsed = Json::parse(link, nullptr, false);
+    const Json parsed = NSJSONSerialization::JSONObjectWithData(link).value_or(Json());
     // A link that is no JSON object is a web address.
     if (!parsed.is_object()) return JumpTarget{"KWAdViewController", {{"URL", link}}};
     // An object link is typed by an editor: one whose "type" is not one of the four or whose "id" is

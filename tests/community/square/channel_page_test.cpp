@@ -57,6 +57,11 @@ TEST(ChannelRoutesTest, SlotsAdsAndTheBarFollowTheirValues)
               (SquareTarget{"SellerDetailViewController", {{"dataDic", {{"type", "shopdetail"}, {"id", 8}}}}, false}));
     EXPECT_FALSE(square::channelAdTarget({{"url", R"({"type": "newsdetail", "id": 8})"}}));
     EXPECT_FALSE(square::channelAdTarget({{"url", "abc"}}));
+    // Nested past the reader's depth limit, a known word is no JSON: the text is taken as an address.
+    const std::string deep =
+        R"({"type": "goodsdetail", "id": 700, "x": )" + std::string(40000, '[') + std::string(40000, ']') + "}";
+    EXPECT_EQ(square::channelSlotTarget(deep, channel), (SquareTarget{"WebViewController", {{"URL", deep}}}));
+    EXPECT_EQ(square::channelAdTarget({{"url", deep}}), (SquareTarget{"KWAdViewController", {{"URL", deep}}}));
     EXPECT_EQ(square::channelAdTarget({{"url", "http://m.test/ad"}}),
               (SquareTarget{"KWAdViewController", {{"URL", "http://m.test/ad"}}}));
 

@@ -100,6 +100,11 @@ TEST_F(OlderSquareTest, BothRoutersSendEachWordToItsScreen)
               (SquareTarget{"NewSurveyDetailViewController", {{"jumpUrl", "http://m.test/s"}}}));
     // Bad texts: an ad opens nothing, a tile opens the vote web page with the text.
     EXPECT_FALSE(square::pushTyep("not json"));
+    // Nested past the reader's depth limit, a known word is no JSON either.
+    const std::string deep =
+        R"({"type": "goodsdetail", "id": 12, "x": )" + std::string(40000, '[') + std::string(40000, ']') + "}";
+    EXPECT_FALSE(square::pushTyep(deep));
+    EXPECT_EQ(square::jump(deep), (SquareTarget{"NewCastVoteDetailViewController", {{"jumpUrl", deep}}}));
     EXPECT_FALSE(square::pushTyep("{\"id\": 3}"));
     EXPECT_EQ(square::jump("not json"), (SquareTarget{"NewCastVoteDetailViewController", {{"jumpUrl", "not json"}}}));
     // A tile id that is no number is used as text.

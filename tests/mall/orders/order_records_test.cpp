@@ -33,13 +33,16 @@ TEST(OrderRecordsTest, AGoodsEntryTakesWhatTheOpenerGives)
     EXPECT_EQ(back->dictionaryRepresentation(), asText.dictionaryRepresentation());
 }
 
-// Guards the goods argument: an array, its JSON text, and anything else as no goods.
+// Guards the goods argument: an array, its JSON text, and anything else (a text nested past the
+// reader's depth limit too) as no goods.
 TEST(OrderRecordsTest, GoodsComeAsAnArrayOrItsText)
 {
     const Json one = Json::array({{{"goodsid", "1"}}});
     EXPECT_EQ(orders::goodsOfArgument(one).size(), 1u);
     EXPECT_EQ(orders::goodsOfArgument(Json(one.dump())).size(), 1u);
-    for (const Json& bad : {Json("[{bad"), Json(5), Json(nullptr), Json("{\"goodsid\": 1}"), Json::array({1, "x"})})
+    const Json deep = R"([{"goodsid": "1", "x": )" + std::string(40000, '[') + std::string(40000, ']') + "}]";
+    for (const Json& bad :
+         {Json("[{bad"), Json(5), Json(nullptr), Json("{\"goodsid\": 1}"), Json::array({1, "x"}), deep})
         EXPECT_TRUE(orders::goodsOfArgument(bad).empty()) << bad.dump();
 }
 

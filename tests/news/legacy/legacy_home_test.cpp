@@ -440,6 +440,42 @@ TEST_F(LegacyHomeTest, TapsOpenTheirTargetsByRowAndMark)
     EXPECT_EQ(opened.back().second, (Json{{"pushLiveID", "710"}, {"isSquare", "1"}}));
 }
 
+TEST_F(LegacyHomeTest, ARowWhoseJumpNestsTooDeepShowsAndItsTapOpensNothing)
+{
+    // Guards the depth limit on texts inside a reply: a "veer" of a known type whose JSON nests
+    // 40,000 deep (an 80 KB text in a reply 3 deep) was parsed whole and copied once a level on the
+    // tap, off the end of the main thread's stack. Read as no value, it opens nothing.
+    serve(channels({{8, "头条"}}));
+    Json rows = newsRows(1, 2);
+    rows[0]["veer"] = R"({"type":"newsdetail","id":1,"x":)" + std::string(40000, '[') + std::string(40000, ']') + "}";
+    transport().on("", "get.ad.list", Reply::json(envelope(Json::array())));
+    transport().on("", "get.news.list", Reply::json(envelope(rows)));
+    std::vector<std::pair<std::string, Json>> opened;
+    registerNotingScreens({"NVRNewsDetailViewController", "RQWebView"}, opened);
+    auto home = open();
+    auto table = home->tableAt(0);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->numberOfRowsInSection(2), 2);
+    const auto navigation = home->navigationController();
+    for (long row : {0L, 1L}) {
+        const NSIndexPath path = NSIndexPath::indexPathForRow(row, 2);
+        table->scrollToRowAtIndexPath(path, UITableViewScrollPositionTop, false);
+        table->layoutIfNeeded();
+        auto cell = std::dynamic_pointer_cast<TQNewsCell>(table->cellForRowAtIndexPath(path));
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->titleLabel->text(), "新闻" + std::to_string(row + 1));
+        const CGRect frame = table->convertRectToView(table->rectForRowAtIndexPath(path), nullptr);
+        tapAt(CGPoint{frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
+        pump();
+    }
+    advance(1);
+    // The deep row opened nothing; the plain row after it still opens its news.
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, "NVRNewsDetailViewController");
+    EXPECT_EQ(opened[0].second["newsDictionary"]["newsid"], 2);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
 TEST_F(LegacyHomeTest, PushedOverAnotherScreenTheHomeHasABackButtonAndAsARootNone)
 {
     // Guards the way out: every opener pushes the home with the tab bar hidden.

@@ -111,6 +111,14 @@ Json recordsReply(Json records)
 
 Json recordReply(Json record) { return recordsReply(Json::array({std::move(record)})); }
 
+long long pageField(const Json& given, std::initializer_list<const char*> names, long long otherwise)
+{
+    for (const char* name : names) {
+        if (given.contains(name)) return std::max(1LL, fieldInteger(given, name));
+    }
+    return otherwise;
+}
+
 Json stateReply(int state, const std::string& message) { return recordReply(Json{{"state", state}, {"msg", message}}); }
 
 }  // namespace nw::standin

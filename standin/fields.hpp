@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in's readers of the fields of a call and of a reply, one set for every part of it:
 // what a client sends arrives as text or as a number, and each part reads it the same way.
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ std::string fieldText(const Json& record, const char* name);
 // A field that is a whole number, as a number or as text ("12"); 0 for anything else ("12.5",
 // "12 件", absent).
 long long fieldInteger(const Json& record, const char* name);
+// The first of the named fields a call carries, as a page number or size (1 at least);
+// `otherwise` when it carries none.
+long long pageField(const Json& given, std::initializer_list<const char*> names, long long otherwise);
 // The leading whole number of a field ("35.50" is 35, "+5金币" is 5, "-3" is -3); 0 when it has
 // none.
 long long leadingNumber(const Json& record, const char* name);

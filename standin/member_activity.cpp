@@ -23,14 +23,6 @@ Json picturesOf(const Json& images)
     return partsOf(images.is_string() ? images.get<std::string>() : std::string());
 }
 
-long long pageField(const Json& given, std::initializer_list<const char*> names, long long otherwise)
-{
-    for (const char* name : names) {
-        if (given.contains(name)) return std::max(1LL, fieldInteger(given, name));
-    }
-    return otherwise;
-}
-
 }  // namespace
 
 MemberActivity::MemberActivity(Database& database, Fixture fixture, OwnMember ownMember, NameWriter nameWriter)

@@ -55,6 +55,17 @@ Json refusal(int state, const std::string& message) { return stateReply(state, m
 // The member a call speaks for.
 std::string memberOf(const Json& given) { return callMember(given); }
 
+// The pages of the paper's favourites looked through at most.
+constexpr long long kFavouritePages = 10;
+
+// Whether an answered favourite call took the favourite back (the call toggles: "state" 2).
+bool takenBack(const std::string& method, const Json& given, const Json& reply)
+{
+    const Json* first = firstRecord(reply);
+    return method == "set.member.collection" && text(given, "ShareCollectType") == "2" && first &&
+           number(*first, "state") == 2;
+}
+
 }  // namespace
 
 namespace {
@@ -100,6 +111,7 @@ struct SubscriptionList;
 const MarkRead kMarkReads[] = {
     {"get.news.detial", "newslike", "newsid", "issupport", "supportnum"},
     {"get.news.detial", "favourite", "newsid", "iscollection", nullptr},
+    {"get.atlas.detial", "favourite", "albumid", "iscollection", nullptr},
     // A subscription shows in the flag (and in the subscriber count: member_activity.hpp).
     {"get.media.", "media", "id", "isorder", nullptr},
     // Posts in the square's lists, a topic's posts and a post's page; the posts of "个人动态".
@@ -210,6 +222,9 @@ struct StandinState::Impl {
     // `amendLists` false: a scripted answer, whose rows stay as they were set.
     void settleWritings(const std::string& method, const Json& given, Json& reply, bool& changed, bool amendLists);
     void forgetFavourite(const std::string& member, const std::string& connectid);
+    // Whether the member has the favourite now: its own mark, else (a fixture member) what the
+    // item's page shows ("othertype" 1 an article, 2 an album) or the paper's list of its favourites.
+    bool hasFavourite(const std::string& member, const std::string& connectid, const std::string& othertype);
     // The own lists of a member the state made: the fixtures know nothing of it, so the lists
     // start empty (and the member's writings join them), and an item is looked up among its own.
     std::optional<std::string> answerWritings(const std::string& method, const Json& given);
@@ -755,6 +770,7 @@ void StandinState::Impl::settleMarks(const std::string& method, const Json& give
         const std::string target = text(given, rule.target);
         const std::string member = memberOf(given);
         if (target.empty() || member.empty() || !accepted(reply)) return;
+        if (takenBack(method, given, reply)) return setMark(member, rule.kind, target, false);
         if (!rule.onField) return setMark(member, rule.kind, target, true);
         const bool on = text(given, rule.onField) == rule.onValue;
         if (on || (rule.othersTurnOff && given.contains(rule.onField))) setMark(member, rule.kind, target, on);
@@ -965,6 +981,7 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         if (!accepted(reply)) return;
         if (method == "set.member.collection" && text(given, "ShareCollectType") != "2") return;
         const std::string member = memberOf(given);
+        if (takenBack(method, given, reply)) return forgetFavourite(member, text(given, "connectid"));
         // A writing of no one in particular has no list to show in.
         if (std::string(rule.kind) == "published" && member.empty()) return;
         if (method == "set.member.collection") forgetFavourite(member, text(given, "connectid"));
@@ -988,8 +1005,23 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
         setMark(memberOf(given), "favourite", text(given, "connectid"), false);
         return;
     }
-    if (!amendLists || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array() || !firstPage(given))
-        return;
+    if (!amendLists || !reply.is_object() || !reply.contains("data") || !reply["data"].is_array()) return;
+    // The paper's rows of the member's favourites give way to the member's own marks: one taken
+    // back goes, one added again shows once, as the member's own.
+    if (method == "get.member.collection" && !memberOf(given).empty()) {
+        Json rows = Json::array();
+        for (auto& row : reply["data"]) {
+            if (!mark(memberOf(given), "favourite", text(row, "connectid"))) rows.push_back(std::move(row));
+        }
+        if (rows.size() != reply["data"].size()) {
+            if (reply.contains("total"))
+                reply["total"] =
+                    std::max(0LL, number(reply, "total") - static_cast<long long>(reply["data"].size() - rows.size()));
+            reply["data"] = std::move(rows);
+            changed = true;
+        }
+    }
+    if (!firstPage(given)) return;
     for (const auto& rule : rules) {
         if (method != rule.read) continue;
         // The hot comments are the paper's pick: a new comment shows in the newest.
@@ -1031,8 +1063,45 @@ void StandinState::Impl::settleWritings(const std::string& method, const Json& g
     }
 }
 
+bool StandinState::Impl::hasFavourite(const std::string& member, const std::string& connectid,
+                                      const std::string& othertype)
+{
+    if (auto on = mark(member, "favourite", connectid)) return *on;
+    if (memberById(member)) return false;
+    auto flagged = [&](const char* call, const char* idField) {
+        const auto page = fixture("news", call, Json{{idField, connectid}, {"userid", member}});
+        const Json* first = page ? firstRecord(*page) : nullptr;
+        return first && text(*first, idField) == connectid && number(*first, "iscollection") >= 1;
+    };
+    if (othertype == "1") return flagged("get.news.detial", "newsid");
+    if (othertype == "2") return flagged("get.atlas.detial", "albumid");
+    // Any other item: on the paper's list of the member's favourites, while its pages bring rows.
+    std::string previous;
+    for (long long page = 1; page <= kFavouritePages; ++page) {
+        const auto listed = fixture("news", "get.member.collection",
+                                    Json{{"userid", member}, {"collectiontype", 1}, {"pageindex", page}});
+        const Json* first = listed ? firstRecord(*listed) : nullptr;
+        if (!first || text(*first, "collectionid") == previous) return false;
+        previous = text(*first, "collectionid");
+        for (const auto& row : (*listed)["data"]) {
+            if (text(row, "connectid") == connectid) return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> StandinState::Impl::answerWritings(const std::string& method, const Json& given)
 {
+    // The call that adds a favourite takes back one the member has ("state" 2).
+    if (method == "set.member.collection" && text(given, "ShareCollectType") == "2") {
+        const std::string member = memberOf(given);
+        const std::string target = text(given, "connectid");
+        if (member.empty() || target.empty() || !knownMember(member) ||
+            !hasFavourite(member, target, text(given, "othertype")))
+            return std::nullopt;
+        return recordReply(Json{{"userid", member}, {"state", 2}, {"msg", "已取消收藏"}, {"recode", 0}, {"gift", ""}})
+            .dump();
+    }
     const Json empty{{"data", Json::array()}, {"total", 0}, {"verification", 1}};
     if (method == "get.interact.list" && given.contains("ownerid") && memberById(text(given, "ownerid")))
         return empty.dump();

@@ -20,6 +20,21 @@ constexpr const char* kNotOwnComment = "只能删除自己的评论";
 constexpr const char* kNotOwnSpeak = "只能删除自己的发言";
 constexpr const char* kReviewedGoods = "该商品已评价，请勿重复提交";
 constexpr const char* kOneEnvelope = "活动期间每位用户只能抢一次红包哦！";
+constexpr const char* kNoDrawLeft = "今天的摇奖机会已用完，明天再来吧";
+constexpr const char* kNotOwnWin = "没有找到您的这条中奖记录";
+constexpr const char* kClaimedWin = "该奖品已提交过领奖信息";
+
+// A draw's outcomes ("state" of "get.draw.lucky").
+constexpr int kDrawNoChance = -6, kDrawNotWon = -9, kDrawOver = -11;
+// Draws a member has in a draw each day, as the draws' pages promise ("每人每天三次机会").
+constexpr long long kDrawsPerDay = 3;
+// Wins are numbered from here, clear of the fixtures' (7001 to 7025), so that their consume codes
+// (the day and the number's last three digits) are none of the fixtures' either.
+constexpr long long kFirstWin = 7201;
+// The fixture member's wins are looked for on this many pages at most; a page of the own wins
+// holds this many at most.
+constexpr long long kFixtureWinPages = 10;
+constexpr long long kMaxWinsPage = 50;
 
 // The member a write speaks for.
 std::string memberOf(const Json& given)
@@ -273,7 +288,7 @@ std::optional<std::string> Writes::answer(const std::string& api, const std::str
     }
     if (api == "news") {
         if (auto own = answerDelete(method, given)) return own;
-        if (method == "get.draw.lucky" && (isGuest(member) || !known_(member))) return refusalText(0, kNoMember);
+        if (auto own = answerDraw(method, given)) return own;
     }
     const Rule* rule = ruleOf(api, method);
     if (!rule) return std::nullopt;
@@ -299,7 +314,17 @@ void Writes::settle(const std::string& api, const std::string& method, const Jso
         }
         return;
     }
-    if (api == "news" && method == "get.draw.lucky") return settleDraw(given, reply, changed);
+    if (api == "news" && method == "get.draw.lucky") return settleDraw(given, reply, changed, scripted);
+    if (api == "news" && method == "set.draw.addinfo") {
+        // The claim of a win: the win then shows who claimed it, and is not claimed again.
+        if (!accepted(reply) || isGuest(member)) return;
+        const Json claim = {{"username", fieldText(given, "username")},
+                            {"userphone", fieldText(given, "userphone")},
+                            {"useraddress", fieldText(given, "useraddress")}};
+        db_.executeUpdate("INSERT INTO kept_writes (kind, key, member, record, at) VALUES ('prizeclaim', ?, ?, ?, ?)",
+                          {fieldText(given, "winnumber"), member, claim.dump(), now_()});
+        return;
+    }
     if (api == "news") {
         const auto rule = std::find_if(std::begin(kDeletes), std::end(kDeletes),
                                        [&](const Delete& one) { return method == one.method; });
@@ -344,27 +369,188 @@ long long Writes::prizesWon(const std::string& draw)
     return rows.empty() ? 0 : fieldInteger(rows.front(), "won");
 }
 
-void Writes::settleDraw(const Json& given, Json& reply, bool& changed)
+long long Writes::drawsToday(const std::string& draw, const std::string& member)
 {
-    const Json* first = firstRecord(reply);
-    if (!first || fieldInteger(*first, "state") != 1) return;
-    // A win gives one of the draw's prizes: none is left once the prizes given reach its count.
+    const auto rows = db_.executeQuery("SELECT COUNT(*) AS played FROM kept_writes WHERE kind = 'drawplay' AND key = ?",
+                                       {draw + "/" + member + "/" + now_().substr(0, 10)});
+    return rows.empty() ? 0 : fieldInteger(rows.front(), "played");
+}
+
+Json Writes::drawOutcome(const std::string& member, int state, const std::string& message) const
+{
+    return recordReply(Json{{"userid", member},
+                            {"state", state},
+                            {"msg", message},
+                            {"recode", 0},
+                            {"gift", "0"},
+                            {"awardname", ""},
+                            {"level", 0}});
+}
+
+void Writes::settleDraw(const Json& given, Json& reply, bool& changed, bool scripted)
+{
+    Json* first = firstRecord(reply);
+    const long long outcome = first ? fieldInteger(*first, "state") : 0;
+    // A scripted outcome is kept as it says; only a draw that took place (won or not) uses a chance.
+    if (scripted || (outcome != 1 && outcome != kDrawNotWon)) return;
     const std::string draw = fieldText(given, "drawid");
+    const std::string member = memberOf(given);
     const auto detail = fixture_("news", "get.draw.detail", Json{{"DrawId", draw}});
     const Json* terms = detail ? firstRecord(*detail) : nullptr;
-    if (!terms || fieldInteger(*terms, "useCount") + prizesWon(draw) >= fieldInteger(*terms, "totalCount")) {
-        reply = recordReply(Json{{"userid", memberOf(given)},
-                                 {"state", -11},
-                                 {"msg", "奖品已抽完"},
-                                 {"recode", 0},
-                                 {"gift", "0"},
-                                 {"awardname", ""},
-                                 {"level", 0}});
+    // A win gives one of the draw's prizes: none is left once the prizes given reach its count.
+    if (outcome == 1 &&
+        (!terms || fieldInteger(*terms, "useCount") + prizesWon(draw) >= fieldInteger(*terms, "totalCount"))) {
+        reply = drawOutcome(member, kDrawOver, "奖品已抽完");
         changed = true;
         return;
     }
+    const long long played = drawsToday(draw, member);
+    if (played >= kDrawsPerDay) {
+        reply = drawOutcome(member, kDrawNoChance, kNoDrawLeft);
+        changed = true;
+        return;
+    }
+    const std::string at = now_();
+    db_.executeUpdate("INSERT INTO kept_writes (kind, key, member, record, at) VALUES ('drawplay', ?, ?, '{}', ?)",
+                      {draw + "/" + member + "/" + at.substr(0, 10), member, at});
+    (*first)["recode"] = kDrawsPerDay - played - 1;
+    changed = true;
+    if (outcome != 1) return;
+    // The win is the member's own, numbered from the sequence, with its consume code: the day and
+    // the number's last digits, as the paper writes them.
+    const long long number = nextInSequence(db_, "drawwins", kFirstWin).value_or(0);
+    const std::string awardName = fieldText(*first, "awardname");
+    Json award = Json::object();
+    if (terms && terms->contains("AwardInfo") && (*terms)["AwardInfo"].is_array()) {
+        for (const auto& one : (*terms)["AwardInfo"]) {
+            if (fieldText(one, "awardName") == awardName) award = one;
+        }
+    }
+    const auto shop = fixture_("news", "get.draw.shopdetail", Json{{"MerchantID", fieldInteger(*terms, "MerchantID")}});
+    const Json* merchant = shop ? firstRecord(*shop) : nullptr;
+    std::string suffix = std::to_string(number % 1000);
+    suffix.insert(0, 3 - std::min<std::size_t>(3, suffix.size()), '0');
+    std::string day = at.substr(0, 10);
+    day.erase(std::remove(day.begin(), day.end(), '-'), day.end());
+    const Json win = {{"winnerid", number},
+                      {"userid", member},
+                      {"drawid", draw},
+                      {"realname", ""},
+                      {"userphone", ""},
+                      {"address", ""},
+                      {"winnernumber", day + suffix},
+                      {"level", fieldText(*first, "level")},
+                      {"winningtime", at},
+                      {"winissue", 0},
+                      {"validperiod", fieldText(*terms, "sopTime").substr(0, 10)},
+                      {"getaddress", merchant ? fieldText(*merchant, "address") : std::string()},
+                      {"awardtime", ""},
+                      {"awardaddress", ""},
+                      {"isexpire", 1},
+                      {"isouttime", 0},
+                      {"awardid", fieldInteger(award, "awardId")},
+                      {"goodsname", awardName},
+                      {"goodsdesc", fieldText(award, "awardIntroduce")},
+                      {"QRCodeUrl", ""},
+                      {"merchantName", merchant ? fieldText(*merchant, "name") : std::string()}};
     db_.executeUpdate("INSERT INTO kept_writes (kind, key, member, record, at) VALUES ('drawwin', ?, ?, ?, ?)",
-                      {draw, memberOf(given), first->dump(), now_()});
+                      {draw, member, win.dump(), at});
+    (*first)["number"] = number;
+}
+
+std::vector<Json> Writes::ownWins(const std::string& member)
+{
+    std::vector<Json> wins;
+    for (const auto& row : db_.executeQuery(
+             "SELECT record FROM kept_writes WHERE kind = 'drawwin' AND member = ? ORDER BY id DESC", {member})) {
+        Json win = Json::parse(fieldText(row, "record"), nullptr, false);
+        // Wins kept before they were numbered have no row to show.
+        if (!win.is_object() || !win.contains("winnerid")) continue;
+        showClaim(win);
+        wins.push_back(std::move(win));
+    }
+    return wins;
+}
+
+void Writes::showClaim(Json& win)
+{
+    const auto rows = db_.executeQuery("SELECT record FROM kept_writes WHERE kind = 'prizeclaim' AND key = ?",
+                                       {fieldText(win, "winnerid")});
+    if (rows.empty()) return;
+    const Json claim = Json::parse(fieldText(rows.front(), "record"), nullptr, false);
+    win["realname"] = fieldText(claim, "username");
+    win["userphone"] = fieldText(claim, "userphone");
+    win["address"] = fieldText(claim, "useraddress");
+}
+
+std::optional<Json> Writes::fixtureWins(const std::string& member, long long page)
+{
+    const auto listed = fixture_("news", "get.draw.userlist", Json{{"uid", member}, {"pageindex", page}});
+    if (!listed || !hasRows(*listed)) return std::nullopt;
+    return *listed;
+}
+
+bool Writes::fixtureWinsAreOf(const std::string& member)
+{
+    const auto listed = fixtureWins(member, 1);
+    const Json* first = listed ? firstRecord(*listed) : nullptr;
+    return first && fieldText(*first, "userid") == member;
+}
+
+std::optional<Json> Writes::winOf(const std::string& member, const std::string& number)
+{
+    for (const auto& win : ownWins(member)) {
+        if (fieldText(win, "winnerid") == number) return win;
+    }
+    if (!fixtureWinsAreOf(member)) return std::nullopt;
+    // The fixture member's wins, page by page, while pages bring rows not seen before.
+    std::string previous;
+    for (long long page = 1; page <= kFixtureWinPages; ++page) {
+        const auto listed = fixtureWins(member, page);
+        const Json* first = listed ? firstRecord(*listed) : nullptr;
+        if (!first || fieldText(*first, "winnerid") == previous) break;
+        previous = fieldText(*first, "winnerid");
+        for (const auto& win : (*listed)["data"]) {
+            if (fieldText(win, "winnerid") != number || fieldText(win, "userid") != member) continue;
+            Json shown = win;
+            // A fixture row without a phone was claimed before the fixtures were written.
+            if (!shown.contains("userphone") || shown["userphone"].is_null()) shown["userphone"] = "-";
+            showClaim(shown);
+            return shown;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Writes::answerDraw(const std::string& method, const Json& given)
+{
+    const std::string member = memberOf(given);
+    if (method == "get.draw.lucky" && (isGuest(member) || !known_(member))) return refusalText(0, kNoMember);
+    if (method == "get.draw.userlist") {
+        // A member's own wins; the fixtures' are the fixture member's (amended in amendLists).
+        if (!isGuest(member) && known_(member) && fixtureWinsAreOf(member)) return std::nullopt;
+        const auto wins = isGuest(member) || !known_(member) ? std::vector<Json>() : ownWins(member);
+        const auto size =
+            static_cast<std::size_t>(std::min(kMaxWinsPage, pageField(given, {"pagesize", "pageSize"}, 10)));
+        const auto page = static_cast<std::size_t>(pageField(given, {"pageindex", "pageIndex", "PageIndex"}, 1));
+        Json rows = Json::array();
+        if (page - 1 <= wins.size() / size) {
+            for (std::size_t at = (page - 1) * size; at < wins.size() && rows.size() < size; ++at)
+                rows.push_back(wins[at]);
+        }
+        Json listed = recordsReply(std::move(rows));
+        listed["total"] = static_cast<long long>(wins.size());
+        return listed.dump();
+    }
+    if (method == "set.draw.addinfo") {
+        if (isGuest(member) || !known_(member)) return refusalText(0, kNoMember);
+        // Only the caller's own win, and only while it is unclaimed.
+        const auto win = winOf(member, fieldText(given, "winnumber"));
+        if (!win) return refusalText(0, kNotOwnWin);
+        if (fieldText(*win, "userphone").size() > 1) return refusalText(0, kClaimedWin);
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void Writes::amendLists(const std::string& api, const std::string& method, const Json& given, Json& reply,
@@ -382,6 +568,15 @@ void Writes::amendLists(const std::string& api, const std::string& method, const
             reply["total"] = fieldInteger(reply, "total") + static_cast<long long>(rows.size());
         changed = true;
     };
+    if (api == "news" && method == "get.draw.userlist" && !isGuest(member) && fixtureWinsAreOf(member)) {
+        // The fixture member's wins: its claims shown, and its own wins first on the first page.
+        for (auto& row : reply["data"]) {
+            if (row.is_object() && row.contains("winnerid") && fieldText(row, "userid") == member) showClaim(row);
+        }
+        if (firstPage(given)) prepend(ownWins(member));
+        changed = true;
+        return;
+    }
     if (api == "news" && method == "get.draw.detail") {
         // The prizes given count the wins kept here.
         for (auto& record : reply["data"]) {
@@ -528,7 +723,6 @@ const std::vector<Writes::Rule>& rules()
     static const std::vector<Writes::Rule> kept = {
         // Taken once, then refused in the paper's words.
         {"news", "set.coupon.check", "couponcheck", {"sn"}, false, "该消费券已被使用"},
-        {"news", "set.draw.addinfo", "prizeclaim", {"winnumber"}, false, "该奖品已提交过领奖信息", true},
         {"news", "set.member.appshop", "shopapplication", {}, true, "您已提交过申请，请耐心等待审核", true},
         {"news", "set.live.praise", "livesupport", {"liveid"}, true, "您已经支持过了！", true},
         {"news", "set.goodscomment.list", "goodsreview", {"orderid", "subjectid"}, true, "该订单已评价过了", true},

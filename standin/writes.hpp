@@ -2,7 +2,7 @@
 // The writes the stand-in judges that no other part keeps: each one it answers as taken is kept in
 // the state's SQLite store (table "kept_writes"), and refused where the paper refuses it.
 // - taken once: a consumer coupon checked ("set.coupon.check", by its code: later "该消费券已被使用"),
-//   a prize's claim ("set.draw.addinfo", by its win number), a member's shop application
+//   a member's shop application
 //   ("set.member.appshop"), a member's support of a live's side ("set.live.praise"), a review of
 //   an order's goods ("set.onlineshop.mycomment", "set.goodscomment.list") and of a merchant
 //   order ("set.merchantreply.list"), a red envelope won ("set.onlineshop.redpackedetail", whose
@@ -19,13 +19,19 @@
 //   host's top marks and replies, comments on reports, bookings, the merchant's own pages, a
 //   post's top mark and a reward paid;
 // - a draw ("get.draw.lucky") won gives one of the draw's prizes, counted in its detail's
-//   "useCount"; once they are all given a win is "奖品已抽完";
+//   "useCount"; once they are all given a win is "奖品已抽完"; a member draws three times a day
+//   in a draw ("recode" the draws left), then "-6"; each win is the member's own, numbered from a
+//   sequence ("number", its "winnerid") with its consume code, listed first in the member's
+//   prizes ("get.draw.userlist": a member the state made has only its own); a claim
+//   ("set.draw.addinfo", by the win's number) is taken only of the caller's own unclaimed win,
+//   which then shows the claim's name and phone;
 // - a write naming a member by an id not written as ids are given (" 60001", "60001.0",
 //   "010086") is refused ("用户不存在").
 // A scripted answer is kept as it says, and no list is amended for it.
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/json.hpp"
 
@@ -83,9 +89,18 @@ private:
     // ---- deletes of writings
     std::optional<std::string> answerDelete(const std::string& method, const Json& given);
     bool hidden(const std::string& kind, const std::string& id);
-    // ---- draws: the wins kept of a draw, and a draw's outcome judged by the prizes left
+    // ---- draws: the wins kept of a draw, a draw's outcome judged by the prizes left and the
+    // member's draws of the day, a member's own wins and their claims
     long long prizesWon(const std::string& draw);
-    void settleDraw(const Json& given, Json& reply, bool& changed);
+    long long drawsToday(const std::string& draw, const std::string& member);
+    Json drawOutcome(const std::string& member, int state, const std::string& message) const;
+    void settleDraw(const Json& given, Json& reply, bool& changed, bool scripted);
+    std::vector<Json> ownWins(const std::string& member);
+    void showClaim(Json& win);
+    std::optional<Json> fixtureWins(const std::string& member, long long page);
+    bool fixtureWinsAreOf(const std::string& member);
+    std::optional<Json> winOf(const std::string& member, const std::string& number);
+    std::optional<std::string> answerDraw(const std::string& method, const Json& given);
     void amendLists(const std::string& api, const std::string& method, const Json& given, Json& reply, bool& changed);
 };
 

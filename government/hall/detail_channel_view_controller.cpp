@@ -1,6 +1,8 @@
 #include "government/hall/detail_channel_view_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "api/requests/tq_http_request.hpp"
 #include "api/session/member_session.hpp"
@@ -319,10 +321,21 @@ void DetailChannelViewController::dingyue()
                                 const bool wasSubscribe = self->dingyueBtn->currentTitle() == kSubscribeTitle;
                                 self->dingyueBtn->setTitle(wasSubscribe ? kUnsubscribeTitle : kSubscribeTitle,
                                                            UIControlStateNormal);
+                                self->countSubscription(wasSubscribe);
                             }
                             toast(self->view(), textOf(first, "msg"));
                             if (state == 1 && self->block) self->block();
                         });
+}
+
+void DetailChannelViewController::countSubscription(bool subscribed)
+{
+    // A count that is no whole number ("1.2万") is shown as it came.
+    const std::string count = textOf(dataDic, "ordernum");
+    if (count.empty() || count.size() > 15 || count.find_first_not_of("0123456789") != std::string::npos) return;
+    const std::int64_t now = std::max<std::int64_t>(0, nw::integerValue(count) + (subscribed ? 1 : -1));
+    dataDic["ordernum"] = dataDic["ordernum"].is_string() ? Json(std::to_string(now)) : Json(now);
+    countLab->setText("订阅量：" + textOf(dataDic, "ordernum"));
 }
 
 // ---- navigation

@@ -10,7 +10,9 @@
 // the server accepted, so the opener reloads its list.
 //
 // The toggle sends "set.institutions.memberorder" ("type" "1" on "+订阅", else "0"); with "state"
-// 1 the title flips, the server's "msg" shows and the block runs; with 0 only the "msg" shows. A
+// 1 the title flips, 订阅量 counts the member in or out (as the lists then show it, and the
+// profile opened from the icon), the server's "msg" shows and the block runs; with 0 only the
+// "msg" shows. A
 // guest gets the login screen, also for ask and progress. News rows with a picture are
 // IsAffairCell, the others NOPictureCell; they open TopDetailTabViewController; question rows open
 // OfficialReplyDetailViewController; ask opens AskQuestionViewController (its "block" lists the
@@ -85,6 +87,8 @@ public:
     void getInstitutionsInfolist(bool loadMore);
     void getInstitutionsQuestionlist(bool loadMore);
     void dingyue();
+    // The record's "ordernum" and its label with the member counted in (or out).
+    void countSubscription(bool subscribed);
     void login();
     void askQuestion();
     void replyProgress();

@@ -266,6 +266,9 @@ bool UIScrollView::scrollToTop()
 
 void UIScrollView::startMotion(MotionKind kind, CGPoint to, double duration, bool easeOut, CGFloat toScale)
 {
+    // A move that replaces a deceleration ends it: the run loop leaves the tracking mode it held
+    // (else no timer of the default mode, a toast's among them, fired again while this view lives).
+    if (kind != MotionKind::Decelerate) stopScrolling();
     if (motion_.entry) nw::RunLoop::main().cancel(motion_.entry);
     auto& loop = nw::RunLoop::main();
     motion_ = Motion{kind, loop.now(), duration, contentOffset(), to, zoomScale_, toScale, easeOut, 0};

@@ -227,9 +227,9 @@ void EPUBPageViewController::addNote(const std::string& text)
 {
     auto reader = epubVC.lock();
     if (!reader) return;
-    reader->arrNotes.push_back({{"PageRefIndex", std::to_string(pageRefIndex)},
-                                {"OffYIndexInPage", std::to_string(offYIndexInPage)},
-                                {"NoteContent", text}});
+    reader->keepNote({{"PageRefIndex", std::to_string(pageRefIndex)},
+                      {"OffYIndexInPage", std::to_string(offYIndexInPage)},
+                      {"NoteContent", text}});
     reader->refreshPageViewController();
 }
 

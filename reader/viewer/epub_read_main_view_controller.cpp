@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <system_error>
 
@@ -47,6 +48,13 @@ std::string readText(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The notes of the launch, by book file: a book opened again shows the notes made before.
+std::map<std::string, Json>& launchNotes()
+{
+    static auto* notes = new std::map<std::string, Json>;  // lives as long as the process
+    return *notes;
 }
 
 }  // namespace
@@ -245,12 +253,22 @@ void EPUBReadMainViewController::startUp(bool opened)
         return;
     }
     closeMsg();
+    if (const auto kept = launchNotes().find(fileInfo.value("fileFullPath", "")); kept != launchNotes().end())
+        arrNotes = kept->second;
     showPageViewController();
     std::weak_ptr<EPUBReadMainViewController> weak = self<EPUBReadMainViewController>();
     dispatch_after(kBarsHideAfter, dispatch_get_main_queue(), [weak] {
         if (auto self = weak.lock(); self && self->barsShown()) self->showOrHideHeadAndFoot();
     });
     startTimerTime();
+}
+
+void EPUBReadMainViewController::keepNote(Json note)
+{
+    arrNotes.push_back(note);
+    auto& kept = launchNotes()[fileInfo.value("fileFullPath", "")];
+    if (!kept.is_array()) kept = Json::array();
+    kept.push_back(std::move(note));
 }
 
 // ---- paging

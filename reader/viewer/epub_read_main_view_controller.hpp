@@ -6,8 +6,9 @@
 // (back, search, information) and foot bar (目录, 进度, 设置) hide one second after the book shows
 // and come back with a tap in the middle of a page. 进度 slides within the chapter; 设置 sets
 // brightness, text size (12 to 38), font, theme (白天, 夜间, 护眼) and turning style; notes mark
-// their text in their chapter. Nothing of a reading is stored: every opening starts at chapter 0,
-// page 0 with the defaults; back hands the reading time ("fileTotalReadingTime") to the opener.
+// their text in their chapter, and are kept in memory for the launch, by book file: the book
+// opened again marks them again. Nothing of a reading is stored: every opening starts at chapter
+// 0, page 0 with the defaults; back hands the reading time ("fileTotalReadingTime") to the opener.
 // A book that cannot be opened (no zip, refused, no container, package or spine) keeps
 // "文件open失败" with the bars shown and no pages, its book folder removed so the next opening
 // unzips again; the bars never hide without pages, so back stays reachable whatever is opened.
@@ -113,6 +114,8 @@ public:
     void showPageViewController();
     void refreshPageViewController() { showPageViewController(); }
     void gotoPageWithPageRefIndex(std::int64_t chapter, std::int64_t page);
+    // A note of a page: one of arrNotes from now on, and of the book's notes for the launch.
+    void keepNote(Json note);
     void increaseTextSize();
     void decreaseTextSize();
     void changeThemeAtIndex(std::int64_t index);

@@ -188,6 +188,46 @@ TEST_F(ReaderNoteTest, ALongPressNotesTheSentenceAndItIsMarked)
     settle();
 }
 
+TEST_F(ReaderNoteTest, ABookOpenedAgainInTheLaunchMarksItsNotesAndNoOtherBookDoes)
+{
+    // Guards notes that went with the reader: the book closed and opened again (免费阅读 again in
+    // the same launch) marked none of them.
+    openSerial();
+    auto paragraph = firstParagraph();
+    ASSERT_TRUE(paragraph);
+    const std::string sentence = noteAt({paragraph->origin.x + 10, paragraph->origin.y + 8});
+    ASSERT_FALSE(sentence.empty());
+    ASSERT_EQ(markedText(), sentence);
+    auto close = [&] {
+        tapAt(CGPointMake(160, 300));
+        settle();
+        tapView(reader->btnBack);
+        advance(1.0);
+        settle();
+    };
+    close();
+
+    openSerial();
+    ASSERT_TRUE(shownPage());
+    ASSERT_EQ(shownPage()->pageRefIndex, 0);
+    EXPECT_EQ(reader->arrNotes.size(), 1u);
+    EXPECT_EQ(markedText(), sentence) << "the note of the launch is marked again";
+    close();
+
+    // Another book opened in the same launch has no notes of this one.
+    reader = UIViewController::make<EPUBReadMainViewController>();
+    reader->epubParser = parser;
+    reader->fileInfo = {{"fileFullPath", (scratch() / "books" / "collection.epub").string()}};
+    window->setRootViewController(reader);
+    pump();
+    advance(0.5);
+    settle();
+    ASSERT_TRUE(shownPage());
+    EXPECT_TRUE(reader->arrNotes.empty());
+    EXPECT_EQ(markedText(), "");
+    close();
+}
+
 TEST_F(ReaderNoteTest, ANoteInAParagraphWithSearchMarksIsMarkedWholeAndAgain)
 {
     // Guards a note marked only where its paragraph holds no element: here the search's mark of

@@ -1,6 +1,12 @@
 // Writes a canned answer used to take without keeping anything, against the stand-in with its real
 // fixtures: each is kept (and read back where the app reads it) or refused in the paper's words, a
 // member's own is not another's, and a member no one gave is refused.
+#include <algorithm>
+#include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "tests/standin/standin_http.hpp"
 
 namespace nw::test {
@@ -78,11 +84,6 @@ TEST_F(StandinWritesTest, WritesTakenOnceRefuseTheSecond)
     };
     const Row rows[] = {
         {"news", "set.coupon.check", {{"sn", "618821024714"}, {"merchantid", "50101"}}, "该消费券已被使用", false},
-        {"news",
-         "set.draw.addinfo",
-         {{"winnumber", "W2026"}, {"username", "张三"}, {"userphone", "13700005559"}, {"useraddress", ""}},
-         "该奖品已提交过领奖信息",
-         false},
         {"news",
          "set.member.appshop",
          {{"shopname", "小店"}, {"mobile", "13700005551"}},
@@ -251,6 +252,131 @@ TEST_F(StandinWritesTest, ADrawGivesNoMorePrizesThanItHas)
     EXPECT_EQ(state(over), -11);
     EXPECT_EQ(message(over), "奖品已抽完");
     EXPECT_EQ(message(call("get.draw.lucky", as(" 60001", {{"drawid", "12"}}))), "用户不存在");
+}
+
+// Before: every win of draw 12 carried the fixture's number 7001, a claim was taken once per
+// number for everyone (a second win, and any other member's, was refused), a member drew as often
+// as prizes lasted, and "我的奖品" listed the fixture member's prizes for everyone.
+TEST_F(StandinWritesTest, TwoMembersWinTheSamePrizeEachTheirOwnAndClaimOnlyTheirOwn)
+{
+    const double day = 1797595200;  // 2026-12-18 12:00 UTC
+    restart(day);
+    auto draw = [&](const std::string& member) {
+        return first(call("get.draw.lucky", as(member, {{"drawid", "12"}})));
+    };
+    auto prizes = [&](const std::string& member) {
+        return call("get.draw.userlist", {{"uid", member}, {"pageindex", 1}, {"pagesize", 10}});
+    };
+    auto claim = [&](const std::string& member, const Json& number, const std::string& phone) {
+        return call(
+            "set.draw.addinfo",
+            as(member,
+               {{"winnumber", number.dump()}, {"username", "王小明"}, {"userphone", phone}, {"useraddress", ""}}));
+    };
+    const Json winA = draw(a), winB = draw(b);
+    ASSERT_EQ(winA["state"], 1);
+    ASSERT_EQ(winB["state"], 1);
+    EXPECT_EQ(winA["awardname"], winB["awardname"]) << "the same prize";
+    EXPECT_NE(winA["number"], winB["number"]);
+    EXPECT_NE(winA["number"], 7001);
+    EXPECT_EQ(winA["recode"], 2) << "two draws left today";
+
+    // Each member's prizes are the member's own win.
+    for (const auto& [member, win] : {std::pair{a, winA}, std::pair{b, winB}}) {
+        const Json listed = prizes(member);
+        ASSERT_EQ(listed["data"].size(), 1u) << member;
+        EXPECT_EQ(listed["total"], 1);
+        EXPECT_EQ(listed["data"][0]["winnerid"], win["number"]);
+        EXPECT_EQ(listed["data"][0]["goodsname"], win["awardname"]);
+        EXPECT_EQ(listed["data"][0]["userphone"], "");
+        EXPECT_EQ(listed["data"][0]["winnernumber"].get<std::string>().substr(0, 8), "20261218");
+    }
+    EXPECT_NE(prizes(a)["data"][0]["winnernumber"], prizes(b)["data"][0]["winnernumber"]);
+    // The fixture member's list has its own prizes, not theirs.
+    const Json fixtures = prizes(kFixtureMember);
+    for (const auto& row : fixtures["data"]) EXPECT_EQ(row["userid"].dump(), kFixtureMember);
+
+    // A claim of another member's win is refused; each claims its own once.
+    EXPECT_EQ(state(claim(b, winA["number"], "13700005552")), 0);
+    EXPECT_EQ(message(claim(b, winA["number"], "13700005552")), "没有找到您的这条中奖记录");
+    EXPECT_EQ(state(claim(a, winA["number"], "13700005551")), 1);
+    EXPECT_EQ(message(claim(a, winA["number"], "13700005551")), "该奖品已提交过领奖信息");
+    EXPECT_EQ(state(claim(b, winB["number"], "13700005552")), 1);
+    EXPECT_EQ(prizes(a)["data"][0]["userphone"], "13700005551");
+    EXPECT_EQ(prizes(a)["data"][0]["realname"], "王小明");
+    EXPECT_EQ(prizes(b)["data"][0]["userphone"], "13700005552");
+    // The fixture member's own unclaimed prize (no phone yet) is claimed once; a claimed one not.
+    EXPECT_EQ(state(claim(kFixtureMember, Json(7002), "13812345678")), 1);
+    EXPECT_EQ(state(claim(kFixtureMember, Json(7002), "13812345678")), 0);
+    EXPECT_EQ(state(claim(kFixtureMember, Json(7001), "13812345678")), 0);
+    EXPECT_EQ(state(claim(a, Json(7002), "13700005551")), 0);
+
+    // Three draws a day, judged one after the other however many come at once.
+    std::vector<Json> atOnce(6);
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < atOnce.size(); ++i) threads.emplace_back([&, i] { atOnce[i] = draw(a); });
+        for (auto& thread : threads) thread.join();
+    }
+    EXPECT_EQ(std::count_if(atOnce.begin(), atOnce.end(), [](const Json& one) { return one["state"] == 1; }), 2);
+    EXPECT_EQ(std::count_if(atOnce.begin(), atOnce.end(), [](const Json& one) { return one["state"] == -6; }), 4);
+    EXPECT_EQ(prizes(a)["total"], 3);
+    // The next day brings three more, while prizes last (10 in all, 4 given before).
+    restart(day + 24 * 3600);
+    EXPECT_EQ(draw(a)["state"], 1);
+    EXPECT_EQ(draw(b)["state"], 1);
+    EXPECT_EQ(draw(b)["state"], -11);
+    EXPECT_EQ(first(call("get.draw.detail", {{"DrawId", "12"}}))["useCount"], 10);
+}
+
+// Before: the ★ of an article tapped again answered "收藏成功" again and the article stayed among
+// the favourites: the call that adds a favourite takes back one the member has ("state" 2).
+TEST_F(StandinWritesTest, AFavouriteTappedAgainIsTakenBackForArticlesAndAlbums)
+{
+    struct Item {
+        const char* name;
+        const char* connectid;
+        int othertype;
+        const char* page;
+        const char* idField;
+    } items[] = {{"article", "101", 1, "get.news.detial", "newsid"}, {"album", "31", 2, "get.atlas.detial", "albumid"}};
+    auto tap = [&](const std::string& member, const Item& item) {
+        return call("set.member.collection", as(member, {{"connectid", item.connectid},
+                                                         {"connectname", item.name},
+                                                         {"breviaryimges", ""},
+                                                         {"connecttype", 1},
+                                                         {"othertype", item.othertype},
+                                                         {"aboutnewsid", 0},
+                                                         {"ShareCollectType", 2}}));
+    };
+    auto flag = [&](const std::string& member, const Item& item) {
+        return first(call(item.page, as(member, {{item.idField, item.connectid}})))["iscollection"].get<long long>();
+    };
+    auto listed = [&](const std::string& member, const Item& item) {
+        long long times = 0;
+        const Json rows = call("get.member.collection", as(member, {{"collectiontype", 1}, {"pageindex", 1}}))["data"];
+        for (const auto& row : rows)
+            times += row["connectid"].dump() == item.connectid || row["connectid"] == item.connectid;
+        return times;
+    };
+    for (const auto& member : {a, std::string(kFixtureMember)}) {
+        for (const auto& item : items) {
+            SCOPED_TRACE(member + " " + item.name);
+            ASSERT_EQ(flag(member, item), 0);
+            for (const auto& [want, text, on] :
+                 {std::tuple{1, "收藏成功", 1}, std::tuple{2, "已取消收藏", 0}, std::tuple{1, "收藏成功", 1}}) {
+                const Json answered = tap(member, item);
+                EXPECT_EQ(state(answered), want);
+                EXPECT_EQ(message(answered), text);
+                EXPECT_EQ(flag(member, item), on);
+                EXPECT_EQ(listed(member, item), on) << "我的收藏 follows, once";
+            }
+        }
+    }
+    // Another member's are its own.
+    EXPECT_EQ(flag(b, items[0]), 0);
+    EXPECT_EQ(listed(b, items[0]), 0);
+    EXPECT_EQ(state(tap(b, items[0])), 1);
 }
 
 // A recording or a video uploaded is kept and served at the address the answer names; bytes

@@ -21,7 +21,24 @@ namespace nw::test {
 namespace {
 namespace NW_UNITY_ID {
 
-class GovernmentStandinTest : public StandinFixture<GovernmentScreenTest> {};
+class GovernmentStandinTest : public StandinFixture<GovernmentScreenTest> {
+protected:
+    // The institution directory as the root of a navigation, its first class's rows arrived.
+    void openDirectory()
+    {
+        directory = UIViewController::make<DingYueViewController>();
+        window->setRootViewController(UINavigationController::withRootViewController(directory));
+        directory->view();
+        ASSERT_TRUE(pumpUntil([&] { return !directory->rightDatas.empty(); }, 10.0));
+    }
+    std::shared_ptr<RightCell> rowAt(long index)
+    {
+        directory->rightTabView->layoutIfNeeded();
+        return std::dynamic_pointer_cast<RightCell>(
+            directory->rightTabView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0)));
+    }
+    std::shared_ptr<DingYueViewController> directory;
+};
 
 TEST_F(GovernmentStandinTest, TheTabFillsItsPagesAndASubscriptionShowsAfterTheReload)
 {
@@ -138,15 +155,7 @@ TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndA
     // Guards what the member sees after subscribing: the server's next list carries the new order,
     // so the row's pill reads "-退订", in the directory and back from an institution page.
     signIn();
-    auto directory = UIViewController::make<DingYueViewController>();
-    window->setRootViewController(UINavigationController::withRootViewController(directory));
-    directory->view();
-    ASSERT_TRUE(pumpUntil([&] { return !directory->rightDatas.empty(); }, 10.0));
-    auto rowAt = [&](long index) {
-        directory->rightTabView->layoutIfNeeded();
-        return std::dynamic_pointer_cast<RightCell>(
-            directory->rightTabView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(index, 0)));
-    };
+    openDirectory();
     ASSERT_TRUE(rowAt(0));
     ASSERT_EQ(rowAt(0)->buton->currentTitle(), "+订阅");
     server->clearCalls();
@@ -169,6 +178,53 @@ TEST_F(GovernmentStandinTest, TheDirectorysPillTurnsToUnsubscribeAfterTheTapAndA
     ASSERT_TRUE(pumpUntil([&] { return page->dingyueBtn->currentTitle() == "-退订"; }, 10.0));
     directory->navigationController()->popViewControllerAnimated(false);
     EXPECT_TRUE(pumpUntil([&] { return rowAt(3)->buton->currentTitle() == "-退订"; }, 10.0));
+}
+
+TEST_F(GovernmentStandinTest, AnInstitutionsPageCountsAsItsRowAfterSubscribeAndUnsubscribe)
+{
+    // Guards 订阅量 on the institution's page, which stayed while its row in the directory moved
+    // with 订阅 / 退订 (the page's -退订 then named a count without the member).
+    signIn();
+    openDirectory();
+    auto digits = [](const std::string& text) {
+        std::string number;
+        for (const char c : text)
+            if (c >= '0' && c <= '9') number += c;
+        return number;
+    };
+    auto openPage = [&] {
+        directory->didSelectRowAtIndexPath(*directory->rightTabView, NSIndexPath::indexPathForRow(3, 0));
+        advance(1.0);
+        pump();
+        auto page = std::dynamic_pointer_cast<DetailChannelViewController>(
+            directory->navigationController()->topViewController());
+        if (page) page->view();
+        pump();
+        return page;
+    };
+    ASSERT_TRUE(rowAt(3));
+    const std::string before = digits(rowAt(3)->addressLab->text());
+    ASSERT_FALSE(before.empty());
+    const std::string after = std::to_string(std::stoll(before) + 1);
+
+    struct Step {
+        const char* title;
+        std::string count;
+    } steps[] = {{"-退订", after}, {"+订阅", before}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.title);
+        auto page = openPage();
+        ASSERT_TRUE(page);
+        ASSERT_NE(page->dingyueBtn->currentTitle(), step.title);
+        tapView(page->dingyueBtn);
+        ASSERT_TRUE(pumpUntil([&] { return page->dingyueBtn->currentTitle() == step.title; }, 10.0));
+        EXPECT_EQ(digits(page->countLab->text()), step.count) << "the page counts the member";
+        tapView(page->backBtn);
+        advance(1.0);
+        pump();
+        EXPECT_TRUE(pumpUntil([&] { return digits(rowAt(3)->addressLab->text()) == step.count; }, 10.0))
+            << "the row counts as the page did";
+    }
 }
 
 }  // namespace NW_UNITY_ID

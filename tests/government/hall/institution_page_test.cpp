@@ -62,8 +62,9 @@ protected:
 
 TEST_F(InstitutionPageTest, TheToggleFollowsTheServersStateAndTellsTheOpenerOnce)
 {
-    // Guards the subscribe button: its title comes from the record, an accepted change flips it and
-    // runs the opener's block, a refusal only shows the message, and the count never moves.
+    // Guards the subscribe button: its title comes from the record, an accepted change flips it,
+    // counts the member in or out of 订阅量 as the lists do and runs the opener's block, and a
+    // refusal only shows the message.
     struct Start {
         Json isorder;
         const char* title;
@@ -100,7 +101,8 @@ TEST_F(InstitutionPageTest, TheToggleFollowsTheServersStateAndTellsTheOpenerOnce
             EXPECT_EQ(page->dingyueBtn->currentTitle(), answer.flips ? other : std::string(start.title));
             EXPECT_EQ(toastTexts(), answer.toasts ? std::vector<std::string>{"操作成功"} : std::vector<std::string>{});
             EXPECT_EQ(reloads, answer.flips ? 1 : 0);
-            EXPECT_EQ(page->countLab->text(), "订阅量：3200");
+            const char* counted = std::string(start.type) == "1" ? "订阅量：3201" : "订阅量：3199";
+            EXPECT_EQ(page->countLab->text(), answer.flips ? counted : "订阅量：3200");
         }
     }
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/timer.hpp"
+#include "platform/ui/toast.hpp"
 #include "platform/ui/touch.hpp"
 #include "tests/support/ui_test.hpp"
 
@@ -97,6 +99,46 @@ TEST_F(ScrollViewTest, FingerDragCallsTheDelegateInOrderAndHoldsTrackingModeUnti
     EXPECT_LE(scroll->contentOffset().y, scroll->maximumContentOffset().y);
     slow->invalidate();
     common->invalidate();
+}
+
+TEST_F(ScrollViewTest, AnAnimatedMoveDuringADecelerationEndsItsTrackingSoAToastLeavesOnTime)
+{
+    // Guards the run loop left in its tracking mode for as long as the view lived when an animated
+    // move (a tap on the status bar, a carousel's step, a zoom) replaced a deceleration: no timer
+    // of the default mode fired again, and a "收藏成功" toast stayed over every screen after.
+    struct Move {
+        const char* name;
+        std::function<void(UIScrollView&)> start;
+    } moves[] = {
+        {"scroll to top", [](UIScrollView& s) { s.scrollToTop(); }},
+        {"animated offset",
+         [](UIScrollView& s) {
+             s.setContentOffset({0, 600}, true);
+         }},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.name);
+        scroll->setContentOffset({0, 0});
+        {
+            nw::Finger finger({160, 400});
+            finger.moveTo({160, 200}, 0.2, 10);
+            finger.lift();
+        }
+        ASSERT_TRUE(scroll->isDecelerating());
+        advance(0.1);
+        move.start(*scroll);
+        EXPECT_FALSE(scroll->isDecelerating());
+        advance(1.0);
+        EXPECT_FALSE(loop().isTracking());
+
+        // A toast shown now on the window leaves after its time, whatever screen comes next.
+        auto toast = nw::makeToast(window, "收藏成功", 0.6, nw::ToastPosition::center());
+        auto next = UIView::make(window->bounds());
+        window->addSubview(next);
+        advance(0.6 + nw::kToastFadeDuration + 0.05);
+        EXPECT_TRUE(nw::toastsOnView(window).empty());
+        next->removeFromSuperview();
+    }
 }
 
 TEST_F(ScrollViewTest, SlowReleaseInsideTheRangeEndsWithoutDeceleration)

@@ -515,6 +515,17 @@ std::optional<Json> Writes::winOf(const std::string& member, const std::string& 
 std::optional<std::string> Writes::answerDraw(const std::string& method, const Json& given)
 {
     const std::string member = callMember(given);
+    if (method == "get.draw.awarddetail") {
+        // A win the stand-in numbered is answered from its own record (the fixtures know the paper's).
+        const std::string number = fieldText(given, "awardid");
+        for (const auto& row : db_.executeQuery("SELECT record FROM kept_writes WHERE kind = 'drawwin'", {})) {
+            Json win = Json::parse(fieldText(row, "record"), nullptr, false);
+            if (!win.is_object() || fieldText(win, "winnerid") != number) continue;
+            showClaim(win);
+            return recordsReply(Json::array({std::move(win)})).dump();
+        }
+        return std::nullopt;
+    }
     if (method == "get.draw.lucky" && (isGuest(member) || !known_(member))) return refusalText(0, kNoMember);
     if (method == "get.draw.userlist") {
         // A member's own wins; the fixtures' are the fixture member's (amended in amendLists).

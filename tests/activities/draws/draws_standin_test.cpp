@@ -57,8 +57,10 @@ TEST_F(DrawsStandinTest, AMemberShakesOnceAndSeesThePrizeThenTheirPrizes)
     pump();
     auto prizes = std::dynamic_pointer_cast<QJPrizeViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(prizes);
-    ASSERT_TRUE(pumpUntil([&] { return prizes->prizeData.size() == 10; }, 10.0));
-    auto qr = QJPrizeDetailsQrcodeViewController::initWithModel(prizes->prizeData.front());
+    // The win just made is listed first, as the member's own, before the fixture member's ten.
+    ASSERT_TRUE(pumpUntil([&] { return prizes->prizeData.size() == 11; }, 10.0));
+    EXPECT_EQ(prizes->prizeData.front()->goodsname, "龙井茶礼盒");
+    auto qr = QJPrizeDetailsQrcodeViewController::initWithModel(prizes->prizeData[1]);
     open(qr);
     ASSERT_TRUE(pumpUntil([&] { return qr->qrcode->image() != nullptr; }, 10.0));
     EXPECT_EQ(qr->model->QRCodeUrl.substr(qr->model->QRCodeUrl.rfind('/') + 1), "qr-20261216001.png");

@@ -197,8 +197,13 @@ TEST_F(GovernmentStandinTest, AnInstitutionsPageCountsAsItsRowAfterSubscribeAndU
             if (c >= '0' && c <= '9') number += c;
         return number;
     };
+    // The member taps the row (left of its button) and, once the page's request HUD has faded,
+    // the page's back button.
     auto openPage = [&] {
-        directory->didSelectRowAtIndexPath(*directory->rightTabView, NSIndexPath::indexPathForRow(3, 0));
+        auto row = rowAt(3);
+        if (!row) return std::shared_ptr<DetailChannelViewController>();
+        const CGRect bounds = row->bounds();
+        tapAt(row->convertPointToView(CGPoint{bounds.size.width / 4, bounds.size.height / 2}, nullptr));
         advance(1.0);
         pump();
         auto page = std::dynamic_pointer_cast<DetailChannelViewController>(
@@ -224,7 +229,9 @@ TEST_F(GovernmentStandinTest, AnInstitutionsPageCountsAsItsRowAfterSubscribeAndU
         tapView(page->dingyueBtn);
         ASSERT_TRUE(pumpUntil([&] { return page->dingyueBtn->currentTitle() == step.title; }, 10.0));
         EXPECT_EQ(digits(page->countLab->text()), step.count) << "the page counts the member";
-        tapView(page->backBtn);
+        advance(1.0);
+        pump();
+        ASSERT_EQ(tapView(page->backBtn), page->backBtn);
         advance(1.0);
         pump();
         EXPECT_TRUE(pumpUntil([&] { return digits(rowAt(3)->addressLab->text()) == step.count; }, 10.0))

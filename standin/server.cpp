@@ -112,15 +112,18 @@ Json cutForLog(const Json& value, std::size_t& budget)
 
 // The HTTP library's server, with its connections served in two steps so that clients sending
 // slowly hold no worker up. One thread waits for the heads of the requests of every connection at
-// once (a new one, or a kept-alive one between its requests): a connection that sends nothing for
-// the kept-alive time, a head not complete within `headDeadline` seconds of its first byte, or one
-// larger than kMostHeadBytes, has its connection closed. A request whose head is complete goes to one of `workerCount` workers, which reads its
+// once (a new one, or a kept-alive one between its requests): a new connection that sends nothing
+// for `firstByteWait` seconds, a kept-alive one that sends nothing for the kept-alive time, a head
+// not complete within `headDeadline` seconds of its first byte, or one larger than kMostHeadBytes,
+// has its connection closed. A request whose head is complete goes to one of `workerCount` workers, which reads its
 // body (the whole request within `deadline` seconds of the wait's end), answers it and gives the
 // connection back to the waiting thread for its next request.
 class BoundedServer : public httplib::Server {
 public:
     double deadline = 10;
     double headDeadline = 1;
+    // A client that has just connected may be slow to write under load; waiting costs no worker.
+    double firstByteWait = 5;
     std::size_t workerCount = 32;
 
     ~BoundedServer() override { stopServing(); }
@@ -298,9 +301,9 @@ private:
                 for (std::size_t i = 0; i < workerCount; ++i) workers_.emplace_back([this] { serveRequests(); });
             }
         }
-        // Until its first byte a connection holds no worker, only its place in the wait: it has the
-        // kept-alive connections' time; its head then has `headDeadline` from that byte.
-        awaitHead({socket, {}, dueIn(static_cast<double>(keep_alive_timeout_sec_)), keep_alive_max_count_});
+        // Until its first byte a connection holds no worker, only its place in the wait; its head
+        // then has `headDeadline` from that byte.
+        awaitHead({socket, {}, dueIn(firstByteWait), keep_alive_max_count_});
         return true;
     }
 
@@ -337,7 +340,7 @@ private:
                     const ssize_t got = ::recv(one.socket, chunk, sizeof chunk, MSG_DONTWAIT);
                     if (got > 0) {
                         const std::size_t from = one.bytes.size() < 3 ? 0 : one.bytes.size() - 3;
-                        if (one.bytes.empty()) one.due = std::min(one.due, dueIn(headDeadline));
+                        if (one.bytes.empty()) one.due = dueIn(headDeadline);
                         one.bytes.append(chunk, static_cast<std::size_t>(got));
                         if (one.bytes.find("\r\n\r\n", from) != std::string::npos) {
                             {

@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -322,6 +323,30 @@ TEST_F(StandinGateTest, AHundredSlowClientsThatReconnectHoldNoHonestCallUp)
         EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
     }
     EXPECT_GT(slow.connections(), 150);
+}
+
+// Before: a new connection had 1 s from its acceptance, so a client slow to write its first
+// byte (a loaded machine) was cut before it asked anything.
+TEST_F(StandinGateTest, AClientSlowToStartIsAnsweredOnceItsHeadArrives)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server->port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const timeval patience{10, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    const std::string head = "GET /" + query("get.news.list", {{"mobilecolumnid", "8"}}) +
+                             " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    EXPECT_EQ(::send(socket, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    std::string answer;
+    char chunk[4096];
+    for (ssize_t got; (got = ::recv(socket, chunk, sizeof chunk, 0)) > 0;)
+        answer.append(chunk, static_cast<std::size_t>(got));
+    ::close(socket);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer.substr(0, 200);
 }
 
 // Before: every upload was kept, a guest's too, without bound.

@@ -465,6 +465,7 @@ TEST_F(MallStandinTest, APaidGroupBuyOrderShowsItsConsumptionCode)
         10.0));
     ASSERT_EQ(paid->titleLab->text(), "付款成功");
 
+    advance(1.0);  // the member reads the page: the indicators over the payment have faded
     tapView(paid->showMoreBtn);
     advance(1.0);
     auto page = std::dynamic_pointer_cast<RQOrderStateVC>(navigation->viewControllers().back());

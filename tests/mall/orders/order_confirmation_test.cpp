@@ -351,7 +351,9 @@ TEST_F(OrderConfirmationTest, OneConfirmationKeepsOneUnpaidOrder)
         advance(1.5);
         pump();
     };
+    // The member spends a while on the payment screen: the submission's indicator has faded by then.
     const auto backFromPayment = [&] {
+        advance(1.0);
         navigation->popToViewController(screen, false);
         pump();
     };
@@ -411,6 +413,7 @@ TEST_F(OrderConfirmationTest, OneConfirmationKeepsOneUnpaidOrder)
     tapSubmit();
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(screen->verifyView->verifyBtn->userInteractionEnabled);
+    advance(1.0);  // the indicator fades before the member tries again
     transport().once("", "set.onlineshop.ordercancel", answer(1, "订单已取消"));
     transport().once("", "set.onlineshop.createorder", ScriptedReply::json(created(1, "153.00", "WM3")));
     tapSubmit();

@@ -98,6 +98,12 @@ protected:
         return screen;
     }
     std::shared_ptr<UIViewController> onTop() const { return confirmationNavigation->viewControllers().back(); }
+    // Serves the loop until the confirmation holds an offer other than `shown`: the stand-in having
+    // logged the call is not the reply being in.
+    bool offerReplaced(const WMVerifyOrderViewController& screen, const std::shared_ptr<RQSureOrderModel>& shown)
+    {
+        return pumpUntil([&] { return screen.SureModel != shown; }, 10.0);
+    }
     // "提交订单" tapped: the payment screen on top with its parameters in, or none.
     std::shared_ptr<ZhiFuStyleViewController> submit(WMVerifyOrderViewController& screen)
     {
@@ -316,11 +322,12 @@ TEST_F(MallStandinTest, BackFromThePaymentAnotherAddressIsOrderedAndPaid)
     // Back on the confirmation the offer is asked again; what the unpaid order holds is still this
     // confirmation's, so nothing is dropped and nothing said.
     resetToasts();
+    const auto offered = screen->SureModel;
     tapView(payment->navView->leftButton);
     advance(1.0);
     ASSERT_EQ(onTop(), screen);
-    ASSERT_TRUE(pumpUntil([&] { return callsNamed("get.onlineshop.ordersure").size() == 2u; }, 10.0));
-    pump();
+    ASSERT_TRUE(offerReplaced(*screen, offered));
+    EXPECT_EQ(callsNamed("get.onlineshop.ordersure").size(), 2u);
     EXPECT_EQ(deductionRowText(*screen, 2), coupon);
     EXPECT_EQ(deductionRowText(*screen, 3), goldUsed);
     EXPECT_EQ(screen->verifyView->amountLB()->text(), total);
@@ -392,6 +399,7 @@ TEST_F(MallStandinTest, ThePickedAddressIsShownOrderedAndNamedInTheDetail)
     };
     EXPECT_EQ(receiver(), "收件人：江小帆");
 
+    const auto offered = screen->SureModel;
     auto addresses = std::dynamic_pointer_cast<UserAddressListVC>(
         tapConfirmationRow(*screen, WMVerifyOrderViewController::addressSection, 0));
     ASSERT_TRUE(addresses);
@@ -399,8 +407,8 @@ TEST_F(MallStandinTest, ThePickedAddressIsShownOrderedAndNamedInTheDetail)
     tapView(addresses->myTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
     advance(1.0);
     ASSERT_EQ(onTop(), screen);
-    ASSERT_TRUE(pumpUntil([&] { return callsNamed("get.onlineshop.ordersure").size() == 2u; }, 10.0));
-    pump();
+    ASSERT_TRUE(offerReplaced(*screen, offered));
+    EXPECT_EQ(callsNamed("get.onlineshop.ordersure").size(), 2u);
     EXPECT_EQ(receiver(), "收件人：周明远");
 
     auto payment = submit(*screen);

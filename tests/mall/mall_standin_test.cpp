@@ -5,6 +5,13 @@
 #include <fstream>
 
 #include "api/requests/api_request_layer.hpp"
+#include "api/requests/h_http_request.hpp"
+#include "api/requests/w_http_request.hpp"
+#include "gold/mall/rq_glod_select_view_controller.hpp"
+#include "mall/orders/mall/order_cells.hpp"
+#include "mall/orders/mall/wm_my_order_details_view_controller.hpp"
+#include "platform/core/values.hpp"
+#include "platform/net/http.hpp"
 #include "app/launch/app_models.hpp"
 #include "mall/catalogue/cart/mall_cart_store.hpp"
 #include "mall/catalogue/cart/rq_mall_shop_cart_vc.hpp"
@@ -21,6 +28,9 @@
 #include "mall/orders/groupbuy/rq_order_list_view.hpp"
 #include "mall/orders/groupbuy/rq_order_pay_way_vc.hpp"
 #include "mall/orders/groupbuy/rq_pay_state_vc.hpp"
+#include "mall/orders/groupbuy/rq_order_state_vc.hpp"
+#include "mall/orders/groupbuy/group_order_cells.hpp"
+#include "mall/coupons/not_spend_vcontroller.hpp"
 #include "mall/orders/mall/wm_my_order_view_controller.hpp"
 #include "mall/orders/older/confirm_order_view_controller.hpp"
 #include "mall/orders/older/my_orde_view_controller.hpp"
@@ -62,6 +72,120 @@ protected:
         StandinFixture::SetUp();
         api::registerRequestLayer();
         app::registerModelClasses();
+    }
+
+    // The screens of ordering and paying registered, the payment kits fresh.
+    static void registerOrdering()
+    {
+        orders::registerOrderScreens();
+        orders::registerMallOrderScreens();
+        gold::registerGoldScreens();
+        payment::registerPaymentScreens();
+        payment::registerPayRecords();
+        payment::PaymentBridge::shared().reset();
+        AlipayStandIn::reset();
+    }
+    // The confirmation of these goods pushed on a navigation of its own, its first offer in; null
+    // when it did not come.
+    std::shared_ptr<WMVerifyOrderViewController> openConfirmation(const Json& goods)
+    {
+        confirmationNavigation = show(UIViewController::make<UIViewController>());
+        auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
+            ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({goods})}}));
+        if (!screen) return nullptr;
+        confirmationNavigation->pushViewController(screen, false);
+        if (!pumpUntil([&] { return screen->SureModel != nullptr; }, 10.0)) return nullptr;
+        return screen;
+    }
+    std::shared_ptr<UIViewController> onTop() const { return confirmationNavigation->viewControllers().back(); }
+    // Serves the loop until the confirmation holds an offer other than `shown`: the stand-in having
+    // logged the call is not the reply being in.
+    bool offerReplaced(const WMVerifyOrderViewController& screen, const std::shared_ptr<RQSureOrderModel>& shown)
+    {
+        return pumpUntil([&] { return screen.SureModel != shown; }, 10.0);
+    }
+    // "提交订单" tapped: the payment screen on top with its parameters in, or none.
+    std::shared_ptr<ZhiFuStyleViewController> submit(WMVerifyOrderViewController& screen)
+    {
+        tapView(screen.verifyView->verifyBtn);
+        advance(1.5);
+        std::shared_ptr<ZhiFuStyleViewController> payment;
+        if (!pumpUntil(
+                [&] {
+                    payment = std::dynamic_pointer_cast<ZhiFuStyleViewController>(onTop());
+                    return payment && payment->alipayRecord.has_value();
+                },
+                10.0))
+            return nullptr;
+        return payment;
+    }
+    // "去付款" with the kit answering success: whether the result page says it was paid.
+    bool payWithAlipay(ZhiFuStyleViewController& payment)
+    {
+        AlipayStandIn::scriptOutcome("9000");
+        tapView(payment.verifyView->verifyBtn);
+        std::shared_ptr<ZhiFuResultViewController> result;
+        pumpUntil([&] { return (result = std::dynamic_pointer_cast<ZhiFuResultViewController>(onTop())) != nullptr; },
+                  10.0);
+        return result && result->paid();
+    }
+
+    std::shared_ptr<UINavigationController> confirmationNavigation;
+
+    // The group-buy milk tea ordered from its order info on `navigation`: its pay-way screen, or
+    // null when it did not open.
+    std::shared_ptr<RQOrderPayWayVC> orderMilkTea(UINavigationController& navigation)
+    {
+        auto info = ScreenRegistry::make(RQOrderInfoVC::kClassName, {{"infoArray",
+                                                                      {{{"goodsid", "8807"},
+                                                                        {"sid", "3107"},
+                                                                        {"salePirce", "9.90"},
+                                                                        {"goodsname", "招牌奶茶"},
+                                                                        {"maxibuynum", "3"}}}}});
+        navigation.pushViewController(info, false);
+        pump();
+        std::dynamic_pointer_cast<RQOrderInfoVC>(info)->submit();
+        std::shared_ptr<RQOrderPayWayVC> way;
+        pumpUntil(
+            [&] {
+                way = std::dynamic_pointer_cast<RQOrderPayWayVC>(navigation.viewControllers().back());
+                return way != nullptr;
+            },
+            10.0);
+        return way;
+    }
+
+    // A call as the app's request classes send it (the mall's or the news API's), and the first
+    // record of its reply; null when there is none.
+    template <class Request> Json firstRecordOf(const std::string& method, const Json& parameters)
+    {
+        std::optional<Json> got;
+        Request::postParameters(parameters, method, [&got](const Json& reply, const std::optional<HttpError>& error) {
+            got = !error && reply.is_object() && reply.contains("data") && reply["data"].is_array() &&
+                          !reply["data"].empty()
+                      ? reply["data"][0]
+                      : Json();
+        });
+        EXPECT_TRUE(pumpUntil([&got] { return got.has_value(); }, 10.0)) << method;
+        return got.value_or(Json());
+    }
+    Json mallCall(const std::string& method, const Json& parameters)
+    {
+        return firstRecordOf<WHTTPRequest>(method, parameters);
+    }
+    // A new member, registered with the code the stand-in sent to the phone; its id.
+    std::string registerMember(const std::string& mobile)
+    {
+        firstRecordOf<HHTTPRequest>("set.sms.sendcode", {{"mobile", mobile}, {"type", "0"}});
+        HttpRequest asked;
+        asked.url = server->address() + "_standin/sms?mobile=" + mobile;
+        asked.timeout = 10;
+        const auto sent = sendSynchronousRequest(asked);
+        const Json code = sent.response ? Json::parse(sent.response->body, nullptr, false) : Json();
+        const Json made = firstRecordOf<HHTTPRequest>(
+            "set.member.register",
+            {{"mobile", mobile}, {"code", code.is_object() ? code.value("code", "") : ""}, {"password", "pw2026"}});
+        return made.is_object() && made.contains("userid") ? description(made["userid"]) : std::string();
     }
 };
 
@@ -158,79 +282,56 @@ TEST_F(MallStandinTest, AnOrderIsConfirmedForAPickedAddress)
     EXPECT_NE(number, "WM2026121641001");
     EXPECT_EQ(screen->orderID, number);
 
-    // Back from the payment, the confirmation asks the offer again: the coupon the unpaid order
-    // holds is offered no more and goes from the confirmation, and sent again the order is made
-    // at the amount shown, not refused.
+    // Back from the payment, the same confirmation sent again leads to paying that order (the
+    // coupon it holds is its own), not to a refusal.
     navigation->popToViewController(screen, false);
-    ASSERT_TRUE(pumpUntil([&] { return screen->deductions.couponID == 0; }, 10.0));
-    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥168.00");
+    pump();
     opened.clear();
     screen->verifyOrderBtnClicked();
     pump();
     advance(1.5);
     ASSERT_TRUE(pumpUntil([&] { return !opened.empty() && opened.back().first == "ZhiFuStyleViewController"; }, 10.0));
-    EXPECT_NE(opened.back().second["orderID"], number);
-    EXPECT_EQ(opened.back().second["totalPrice"], "168.00");
+    EXPECT_EQ(opened.back().second["orderID"], number);
+    EXPECT_EQ(opened.back().second["totalPrice"], "148.00");
 }
 
 // Guards going back from the payment and changing the order: the unpaid order holds the coupon
-// it was made with, so the stand-in offers it no more, yet the confirmation went on showing it
-// (and counting it) after another address was picked, and the order was refused with
-// "该优惠券不可用". As the member does it, with the finger: the coupon, "提交订单", back from the
-// payment, another address, "提交订单", "去付款".
+// and gold it was made with, so the stand-in offers them no other order; the confirmation dropped
+// them without a word and made a second order at the full price, leaving the first unpaid and
+// holding them. As the member does it, with the finger: the coupon and the gold, "提交订单", back
+// from the payment (both still counted), another address, "提交订单", "去付款": the first order is
+// cancelled and the one paid ships to the address picked, with the coupon and the gold.
 TEST_F(MallStandinTest, BackFromThePaymentAnotherAddressIsOrderedAndPaid)
 {
-    orders::registerOrderScreens();
-    payment::registerPaymentScreens();
-    payment::registerPayRecords();
-    payment::PaymentBridge::shared().reset();
-    AlipayStandIn::reset();
+    registerOrdering();
     signIn(kMember);
-    auto navigation = show(UIViewController::make<UIViewController>());
-    auto screen = std::dynamic_pointer_cast<WMVerifyOrderViewController>(
-        ScreenRegistry::make("WMVerifyOrderViewController", {{"goodsArr", Json::array({teaLine()})}}));
+    auto screen = openConfirmation(teaLine());
     ASSERT_TRUE(screen);
-    navigation->pushViewController(screen, false);
-    ASSERT_TRUE(pumpUntil([&] { return screen->SureModel != nullptr; }, 10.0));
-    const auto onTop = [&] { return navigation->viewControllers().back(); };
-    // The payment screen on top with its parameters in, or none.
-    const auto paymentScreen = [&]() -> std::shared_ptr<ZhiFuStyleViewController> {
-        std::shared_ptr<ZhiFuStyleViewController> payment;
-        if (!pumpUntil(
-                [&] {
-                    payment = std::dynamic_pointer_cast<ZhiFuStyleViewController>(onTop());
-                    return payment && payment->alipayRecord.has_value();
-                },
-                10.0))
-            return nullptr;
-        return payment;
-    };
-    const auto submit = [&] {
-        tapView(screen->verifyView->verifyBtn);
-        advance(1.5);
-        return paymentScreen();
-    };
-
-    auto coupons = std::dynamic_pointer_cast<MyCouponsViewController>(tapDeductionRow(*screen, 2));
-    ASSERT_TRUE(coupons);
-    tapView(coupons->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
-    tapView(coupons->navView->rightButton);
-    advance(1.0);
+    ASSERT_TRUE(pickDeduction(*screen, 2, 0));
+    ASSERT_TRUE(pickDeduction(*screen, 3, 1));
     ASSERT_EQ(onTop(), screen);
-    EXPECT_EQ(deductionRowText(*screen, 2), "-￥20.00");
-    auto payment = submit();
+    // 168.00 less the 20.00 coupon and 495 gold (4.95), the fixture member's whole purse.
+    const std::string coupon = "-￥20.00", goldUsed = "您用了495金币，抵4.95元", total = "合计：￥143.05";
+    EXPECT_EQ(deductionRowText(*screen, 2), coupon);
+    EXPECT_EQ(deductionRowText(*screen, 3), goldUsed);
+    auto payment = submit(*screen);
     ASSERT_TRUE(payment);
-    EXPECT_EQ(payment->totalPrice, "148.00");
+    EXPECT_EQ(payment->totalPrice, "143.05");
     const std::string held = payment->orderID;
 
-    // Back on the confirmation the offer is asked again: the coupon is the unpaid order's now, so
-    // the row offers the other one and counts none.
+    // Back on the confirmation the offer is asked again; what the unpaid order holds is still this
+    // confirmation's, so nothing is dropped and nothing said.
+    resetToasts();
+    const auto offered = screen->SureModel;
     tapView(payment->navView->leftButton);
     advance(1.0);
     ASSERT_EQ(onTop(), screen);
-    EXPECT_TRUE(pumpUntil([&] { return screen->verifyView->amountLB()->text() == "合计：￥168.00"; }, 10.0));
-    EXPECT_EQ(deductionRowText(*screen, 2), "暂未使用");
+    ASSERT_TRUE(offerReplaced(*screen, offered));
     EXPECT_EQ(callsNamed("get.onlineshop.ordersure").size(), 2u);
+    EXPECT_EQ(deductionRowText(*screen, 2), coupon);
+    EXPECT_EQ(deductionRowText(*screen, 3), goldUsed);
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), total);
+    EXPECT_TRUE(toastTexts().empty());
     auto addresses = std::dynamic_pointer_cast<UserAddressListVC>(
         tapConfirmationRow(*screen, WMVerifyOrderViewController::addressSection, 0));
     ASSERT_TRUE(addresses);
@@ -239,22 +340,167 @@ TEST_F(MallStandinTest, BackFromThePaymentAnotherAddressIsOrderedAndPaid)
     advance(1.0);
     ASSERT_EQ(onTop(), screen);
     ASSERT_TRUE(pumpUntil([&] { return screen->SureModel->address()->addressid == 502; }, 10.0));
-    EXPECT_EQ(deductionRowText(*screen, 2), "暂未使用");
-    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥168.00");
+    EXPECT_EQ(deductionRowText(*screen, 2), coupon);
+    EXPECT_EQ(deductionRowText(*screen, 3), goldUsed);
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), total);
+    EXPECT_TRUE(toastTexts().empty());
 
-    payment = submit();
+    payment = submit(*screen);
     ASSERT_TRUE(payment);
     EXPECT_NE(payment->orderID, held);
-    EXPECT_EQ(payment->totalPrice, "168.00");
-    AlipayStandIn::scriptOutcome("9000");
-    tapView(payment->verifyView->verifyBtn);
-    ASSERT_TRUE(
-        pumpUntil([&] { return std::dynamic_pointer_cast<ZhiFuResultViewController>(onTop()) != nullptr; }, 10.0));
-    EXPECT_TRUE(std::dynamic_pointer_cast<ZhiFuResultViewController>(onTop())->paid());
+    EXPECT_EQ(payment->totalPrice, "143.05");
+    EXPECT_TRUE(payWithAlipay(*payment));
     EXPECT_EQ(callsNamed("set.onlineshop.createorder").size(), 2u);
+    const auto cancelled = callsNamed("set.onlineshop.ordercancel");
+    ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0]["params"].value("orderid", ""), held);
     const auto reports = callsNamed("get.onlineshop.orderpay");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["params"].value("orderid", ""), payment->orderID);
+
+    // The first is cancelled; the one paid ships to 周明远 with the coupon and the gold.
+    const Json first = mallCall("get.onlineshop.myorderdetail", {{"userid", kMember}, {"ordersid", held}});
+    EXPECT_EQ(first.value("statusinfo", ""), "已取消");
+    const Json paid = mallCall("get.onlineshop.myorderdetail", {{"userid", kMember}, {"ordersid", payment->orderID}});
+    EXPECT_EQ(paid.value("statusinfo", ""), "待发货");
+    EXPECT_EQ(paid.value("receivename", ""), "周明远");
+    EXPECT_EQ(paid.value("paymentcouponsprice", ""), "20.00");
+    EXPECT_EQ(paid.value("paymentuserglod", ""), "4.95");
+}
+
+// Guards the address a member picks: the confirmation showed, and the order shipped to, the
+// member's first address whatever was picked. A new member with two addresses, as the member does
+// it with the finger: the address row, the second address, back on "确认订单" it shows; "提交订单",
+// "去付款"; the order list's row opens the detail, which names it.
+TEST_F(MallStandinTest, ThePickedAddressIsShownOrderedAndNamedInTheDetail)
+{
+    registerOrdering();
+    const std::string member = registerMember("13700005101");
+    ASSERT_FALSE(member.empty());
+    signIn(member);
+    for (const auto& [name, isDefault] : {std::pair{"江小帆", "1"}, std::pair{"周明远", "0"}})
+        ASSERT_EQ(mallCall("set.onlineshop.myaddressdetail", {{"userid", member},
+                                                              {"siteid", "10000"},
+                                                              {"receivename", name},
+                                                              {"mobilephone", "13700005101"},
+                                                              {"province", "浙江省"},
+                                                              {"city", "宁波市"},
+                                                              {"county", "鄞州区"},
+                                                              {"address", "天童南路 588 号"},
+                                                              {"isdefault", isDefault}})
+                      .value("state", Json()),
+                  1);
+    auto screen = openConfirmation(teaLine());
+    ASSERT_TRUE(screen);
+    const auto receiver = [&] {
+        auto cell = std::dynamic_pointer_cast<WMAdressCell>(
+            confirmationRow(*screen, WMVerifyOrderViewController::addressSection, 0));
+        return cell ? cell->labName->text() : std::string();
+    };
+    EXPECT_EQ(receiver(), "收件人：江小帆");
+
+    const auto offered = screen->SureModel;
+    auto addresses = std::dynamic_pointer_cast<UserAddressListVC>(
+        tapConfirmationRow(*screen, WMVerifyOrderViewController::addressSection, 0));
+    ASSERT_TRUE(addresses);
+    ASSERT_TRUE(pumpUntil([&] { return addresses->userAddressModelArray.size() == 2; }, 10.0));
+    tapView(addresses->myTableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+    advance(1.0);
+    ASSERT_EQ(onTop(), screen);
+    ASSERT_TRUE(offerReplaced(*screen, offered));
+    EXPECT_EQ(callsNamed("get.onlineshop.ordersure").size(), 2u);
+    EXPECT_EQ(receiver(), "收件人：周明远");
+
+    auto payment = submit(*screen);
+    ASSERT_TRUE(payment);
+    ASSERT_TRUE(payWithAlipay(*payment));
+
+    auto list =
+        std::dynamic_pointer_cast<WMMyOrderViewController>(ScreenRegistry::make(WMMyOrderViewController::kClassName));
+    auto navigation = show(list);
+    ASSERT_TRUE(pumpUntil([&] { return !list->pages.orders(0).empty(); }, 10.0));
+    tapView(list->tables[0]->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    advance(1.0);
+    auto detail = std::dynamic_pointer_cast<WMMyOrderDetailsViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(pumpUntil([&] { return detail->deModel.has_value(); }, 10.0));
+    auto address = std::dynamic_pointer_cast<WMAdressCell>(detail->tableViewDefault->cellForRowAtIndexPath(
+        NSIndexPath::indexPathForRow(0, WMMyOrderDetailsViewController::address)));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->labName->text(), "收件人：周明远");
+}
+
+// The texts of the labels in a view and its subviews, in tree order.
+std::vector<std::string> labelTexts(const std::shared_ptr<UIView>& view)
+{
+    std::vector<std::string> texts;
+    if (!view) return texts;
+    if (auto label = std::dynamic_pointer_cast<UILabel>(view)) texts.push_back(label->text());
+    for (const auto& subview : view->subviews())
+        for (auto& text : labelTexts(subview)) texts.push_back(std::move(text));
+    return texts;
+}
+
+// Guards the consumption code of a paid group-buy order: paid ("付款成功"), the order was "未消费"
+// with an empty code on its page and in the older order list's page, so the member had nothing to
+// show at the shop. A new member buys the milk tea and pays; "查看订单" (the finger) shows the
+// code the stand-in gave, in the fixtures' form, with "未使用"; the older order list's row opens
+// the order's page, whose code box shows the same code.
+TEST_F(MallStandinTest, APaidGroupBuyOrderShowsItsConsumptionCode)
+{
+    const std::string member = registerMember("13700005111");
+    ASSERT_FALSE(member.empty());
+    signIn(member);
+    RQUser::saveUserInfo({{"userid", member}, {"usermobile", "13700005111"}});
+    groupbuy::registerGroupOrderScreens();
+    nw::older::registerOlderOrderScreens();
+    coupons::registerOrderCodeScreen();
+    payment::registerPayRecords();
+    payment::PaymentBridge::shared().reset();
+    AlipayStandIn::reset();
+    auto navigation = show(UIViewController::make<UIViewController>());
+    auto way = orderMilkTea(*navigation);
+    ASSERT_TRUE(way);
+    AlipayStandIn::scriptOutcome("9000");
+    way->pay();
+    ASSERT_TRUE(pumpUntil([] { return findAlert(RQOrderPayWayVC::kConfirmQuestion) != nullptr; }, 10.0));
+    findAlert(RQOrderPayWayVC::kConfirmQuestion)->pressButton(1);
+    std::shared_ptr<RQPayStateVC> paid;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return (paid = std::dynamic_pointer_cast<RQPayStateVC>(navigation->viewControllers().back())) != nullptr;
+        },
+        10.0));
+    ASSERT_EQ(paid->titleLab->text(), "付款成功");
+
+    advance(1.0);  // the member reads the page: the indicators over the payment have faded
+    tapView(paid->showMoreBtn);
+    advance(1.0);
+    auto page = std::dynamic_pointer_cast<RQOrderStateVC>(navigation->viewControllers().back());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pumpUntil([&] { return page->model.has_value(); }, 10.0));
+    pump();
+    auto row = std::dynamic_pointer_cast<RQOtherInfoCell>(
+        page->myTableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(5, 0)));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->letfLab->text(), "消费码");
+    const std::string code = row->rightLab->text();
+    EXPECT_EQ(code.rfind("6188 ", 0), 0u) << code;
+    EXPECT_EQ(code.size(), 14u) << code;
+    EXPECT_FALSE(row->markLab->hidden());
+    EXPECT_EQ(row->markLab->text(), "未使用");
+
+    auto list = UIViewController::make<MyOrdeViewController>();
+    navigation = show(list);
+    ASSERT_TRUE(pumpUntil([&] { return !list->pages.orders(0).empty(); }, 10.0));
+    tapView(list->tables[0]->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    advance(1.0);
+    auto detail = std::dynamic_pointer_cast<NOTSpendVController>(navigation->viewControllers().back());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(pumpUntil([&] { return detail->dicSN.contains("CouponSN"); }, 10.0));
+    pump();
+    const auto box = labelTexts(detail->detailsTable->headerViewForSection(1));
+    EXPECT_NE(std::find(box.begin(), box.end(), code), box.end()) << ::testing::PrintToString(box);
 }
 
 // Every goods the mall's lists and ads offer opens a detail answer of its own, and every picture
@@ -432,18 +678,9 @@ TEST_F(MallStandinTest, AGroupBuyOrderIsPaidAndAMallOrderCancelled)
     AlipayStandIn::reset();
     auto root = UIViewController::make<UIViewController>();
     auto navigation = show(root);
-    auto info = ScreenRegistry::make(RQOrderInfoVC::kClassName, {{"infoArray",
-                                                                  {{{"goodsid", "8807"},
-                                                                    {"sid", "3107"},
-                                                                    {"salePirce", "9.90"},
-                                                                    {"goodsname", "招牌奶茶"},
-                                                                    {"maxibuynum", "3"}}}}});
-    navigation->pushViewController(info, false);
-    pump();
-    std::dynamic_pointer_cast<RQOrderInfoVC>(info)->submit();
-    ASSERT_TRUE(pumpUntil([&] { return navigation->viewControllers().size() == 3; }, 10.0));
-    auto way = std::dynamic_pointer_cast<RQOrderPayWayVC>(navigation->viewControllers().back());
+    auto way = orderMilkTea(*navigation);
     ASSERT_TRUE(way);
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
     // The stand-in's own number for the order, at the goods' price.
     EXPECT_EQ(way->orderid.rfind("TG", 0), 0u);
     const std::string number = way->orderid;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "mall/coupons/deduction_pickers.hpp"
 #include "platform/core/values.hpp"
@@ -88,33 +89,35 @@ void OrderDeductions::giveBack(DeductionRow row)
     }
 }
 
-bool OrderDeductions::dropUnoffered(const RQSureOrderModel& offer)
+bool OrderDeductions::dropUnoffered(const RQSureOrderModel& offer, std::vector<DeductionRow>* rows)
 {
     bool dropped = false;
+    const auto drop = [&](DeductionRow row) {
+        giveBack(row);
+        if (rows) rows->push_back(row);
+        dropped = true;
+    };
     if (redPacketID != 0 &&
         !(shown(offer, DeductionRow::redPacket) &&
           listed(offer.packagedata, coupons::kRedPacketAmountKey, coupons::kRedPacketIdKey, redPacketID))) {
-        giveBack(DeductionRow::redPacket);
+        drop(DeductionRow::redPacket);
         redPrice = 0;
         redPacketID = 0;
-        dropped = true;
     }
     if (couponID != 0 && !(shown(offer, DeductionRow::coupon) &&
                            listed(offer.coupondata, coupons::kCouponAmountKey, coupons::kCouponIdKey, couponID))) {
-        giveBack(DeductionRow::coupon);
+        drop(DeductionRow::coupon);
         couponPrice = 0;
         couponID = 0;
-        dropped = true;
     }
     if (goldType == 1 || goldType == 2) {
         const std::int64_t purse = goldType == 1 ? ownPurse(offer) : familyPurse(offer);
         if (!shown(offer, DeductionRow::gold) || !available(offer, DeductionRow::gold) || purse < useGlodNum) {
-            giveBack(DeductionRow::gold);
+            drop(DeductionRow::gold);
             goldPrice = 0;
             goldType = 0;
             useGlodNum = 0;
             goldLab.clear();
-            dropped = true;
         }
     }
     return dropped;
@@ -160,6 +163,56 @@ std::string OrderDeductions::answerGold(long type, const RQSureOrderModel& offer
     }
     goldLab = text;
     return text;
+}
+
+std::string droppedNotice(const std::vector<DeductionRow>& rows)
+{
+    if (rows.empty()) return {};
+    std::string kinds;
+    for (const DeductionRow row : rows) {
+        if (!kinds.empty()) kinds += "、";
+        kinds += row == DeductionRow::redPacket ? "红包" : row == DeductionRow::coupon ? "优惠券" : "金币";
+    }
+    return "所选" + kinds + "已不可用，合计已重新计算";
+}
+
+HeldDeductions HeldDeductions::of(const OrderDeductions& deductions, const RQSureOrderModel& offer)
+{
+    const auto entry = [](const Json& entries, const char* idKey, std::int64_t id) -> Json {
+        if (id == 0 || !entries.is_array()) return nullptr;
+        for (const auto& one : entries)
+            if (integerValue(objectForKey(one, idKey)) == id) return one;
+        return nullptr;
+    };
+    HeldDeductions held;
+    held.coupon = entry(offer.coupondata, coupons::kCouponIdKey, deductions.couponID);
+    held.redPacket = entry(offer.packagedata, coupons::kRedPacketIdKey, deductions.redPacketID);
+    if (deductions.goldType == 1 || deductions.goldType == 2) {
+        held.goldType = deductions.goldType;
+        held.gold = std::max<std::int64_t>(deductions.useGlodNum, 0);
+    }
+    return held;
+}
+
+void HeldDeductions::addTo(RQSureOrderModel& offer) const
+{
+    const auto putBack = [](Json& entries, const Json& entry, const char* idKey) {
+        if (entry.is_null()) return;
+        if (!entries.is_array()) entries = Json::array();
+        const auto id = integerValue(objectForKey(entry, idKey));
+        for (const auto& one : entries)
+            if (integerValue(objectForKey(one, idKey)) == id) return;
+        entries.push_back(entry);
+    };
+    putBack(offer.coupondata, coupon, coupons::kCouponIdKey);
+    putBack(offer.packagedata, redPacket, coupons::kRedPacketIdKey);
+    // A family purse of -1 is no purse of the member's: nothing of it was held.
+    const auto plusHeld = [this](std::int64_t purse) {
+        return purse > std::numeric_limits<std::int64_t>::max() - gold ? std::numeric_limits<std::int64_t>::max()
+                                                                       : purse + gold;
+    };
+    if (goldType == 1) offer.userglod = plusHeld(ownPurse(offer));
+    if (goldType == 2 && offer.familyglod >= 0) offer.familyglod = plusHeld(offer.familyglod);
 }
 
 std::string OrderDeductions::payableText() const

@@ -14,6 +14,7 @@
 // never passes the goods' sum.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/tools/money.hpp"
 #include "mall/orders/mall/order_records.hpp"
@@ -49,8 +50,8 @@ struct OrderDeductions {
     void giveBack(DeductionRow row);
     // After a new offer: each chosen deduction it no longer offers goes, its amount back onto the
     // total (a red packet or coupon its list no longer holds, gold its purse no longer covers, or
-    // the row no longer shown). True when one went.
-    bool dropUnoffered(const RQSureOrderModel& offer);
+    // the row no longer shown). True when one went; `dropped`, when given, gets their rows.
+    bool dropUnoffered(const RQSureOrderModel& offer, std::vector<DeductionRow>* dropped = nullptr);
     // The pickers' answers; each gives the row's new text.
     std::string answerRedPacket(money::Cents amount, std::int64_t id);
     std::string answerCoupon(money::Cents amount, std::int64_t id);
@@ -58,6 +59,26 @@ struct OrderDeductions {
 
     // "合计：￥%.2f" of the total with the freight, "0.00" when it is not above 0.
     std::string payableText() const;
+};
+
+// What the member is told when a new offer took deductions away: "所选优惠券、金币已不可用，合计已
+// 重新计算" (the rows in their order); empty for none.
+std::string droppedNotice(const std::vector<DeductionRow>& rows);
+
+// What an unpaid order made on a confirmation holds of its offer: the coupon and red-packet
+// entries it was made with (null: none) and the gold of the purse it used (type 1 own, 2 family).
+// The server offers no other order what an unpaid order holds, yet that order's own confirmation
+// may use it: replacing the order frees it.
+struct HeldDeductions {
+    Json coupon, redPacket;
+    long goldType = 0;
+    std::int64_t gold = 0;
+
+    // What `deductions` hold of `offer` as chosen now.
+    static HeldDeductions of(const OrderDeductions& deductions, const RQSureOrderModel& offer);
+    // The offer with these put back: the entries into its lists (unless listed), the gold into
+    // its purse.
+    void addTo(RQSureOrderModel& offer) const;
 };
 
 }  // namespace nw::orders

@@ -37,20 +37,43 @@ void orderCreated(const std::shared_ptr<UIViewController>& screen, const OrderSu
     if (order.fromCart) mall::cart::removeOrderedItems(order.goods);
     const std::string orderID = description(record.value("orderid", Json()));
     const auto due = money::centsOfReplyYuan(record.value("OrderPayPrice", Json()));
-    if (!due) {
-        NSLog("order %s: no readable amount due; the payment screen asks the server", orderID.c_str());
-        pushScreen(screen, "ZhiFuStyleViewController", {{"orderID", orderID}, {"strType", "mallOrder"}});
-    } else if (*due <= 0) {
-        settleZeroDue(screen, orderID);
-    } else {
-        pushScreen(screen, "ZhiFuStyleViewController",
-                   {{"orderID", orderID}, {"totalPrice", money::yuanTextTwoDecimals(*due)}});
-    }
+    if (order.onCreated) order.onCreated(orderID, due);
+    payOrder(screen, orderID, due);
+}
+
+void createOrder(const std::shared_ptr<UIViewController>& screen, OrderSubmission order);
+
+// Cancels the unpaid order the new one replaces, then creates the new one.
+void replaceOrder(const std::shared_ptr<UIViewController>& screen, OrderSubmission order)
+{
+    TQTool::showHud(screen->view(), kSubmitting, true);
+    std::weak_ptr<UIViewController> weak = screen;
+    const std::string replaced = order.replaces;
+    WHTTPRequest::postParameters(
+        {{"userid", mall::storedUserId()}, {"orderid", replaced}, {"siteid", mall::kSiteId}},
+        "set.onlineshop.ordercancel",
+        [weak, order = std::move(order)](const Json& reply, const std::optional<HttpError>& error) mutable {
+            auto self = weak.lock();
+            if (!self) return;
+            // Cancelled, or refused as no longer unpaid: either way it stands no more.
+            if (acceptedRecord(reply, error).is_object()) {
+                if (order.onReplaced) order.onReplaced();
+                return createOrder(self, std::move(order));
+            }
+            if (order.finished) order.finished();
+            TQTool::hideHud(self->view(), true);
+        });
 }
 
 void sendOrder(const std::shared_ptr<UIViewController>& screen, OrderSubmission order)
 {
+    if (!order.replaces.empty()) return replaceOrder(screen, std::move(order));
     TQTool::showHud(screen->view(), kSubmitting, true);
+    createOrder(screen, std::move(order));
+}
+
+void createOrder(const std::shared_ptr<UIViewController>& screen, OrderSubmission order)
+{
     std::weak_ptr<UIViewController> weak = screen;
     const Json parameters = order.orderDic;
     WHTTPRequest::postParameters(
@@ -93,6 +116,20 @@ void submitOrder(const std::shared_ptr<UIViewController>& screen, const std::str
         else
             send();
     });
+}
+
+void payOrder(const std::shared_ptr<UIViewController>& screen, const std::string& orderID,
+              std::optional<money::Cents> due)
+{
+    if (!due) {
+        NSLog("order %s: no readable amount due; the payment screen asks the server", orderID.c_str());
+        pushScreen(screen, "ZhiFuStyleViewController", {{"orderID", orderID}, {"strType", "mallOrder"}});
+    } else if (*due <= 0) {
+        settleZeroDue(screen, orderID);
+    } else {
+        pushScreen(screen, "ZhiFuStyleViewController",
+                   {{"orderID", orderID}, {"totalPrice", money::yuanTextTwoDecimals(*due)}});
+    }
 }
 
 void settleZeroDue(const std::shared_ptr<UIViewController>& screen, const std::string& orderID)

@@ -11,11 +11,18 @@
 // which reads what is due from the server. Any other state: the reply's "msg" as a toast in the
 // centre for a second. In every case, a failed request included, the indicator goes and
 // `finished` runs.
+//
+// An order that replaces an unpaid one of the same confirmation (`replaces`) first cancels that
+// one ("set.onlineshop.ordercancel"), which frees its coupon, red packet and gold for the new
+// order. A cancel refused (the order is no longer unpaid) still leads to the new order; a failed
+// cancel sends nothing more (the unpaid order stays as it was, to be replaced on the next try).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/tools/money.hpp"
 #include "platform/core/json.hpp"
 
 class UIViewController;
@@ -33,6 +40,11 @@ struct OrderSubmission {
     bool fromCart = false;
     // Told the order id of an accepted reply.
     std::function<void(const std::string& orderID)> onOrderID;
+    // Told an order made (state 1) and the amount it leaves to pay (none: it does not read).
+    std::function<void(const std::string& orderID, std::optional<money::Cents> due)> onCreated;
+    // The unpaid order this one replaces (empty: none), and told once it no longer stands.
+    std::string replaces;
+    std::function<void()> onReplaced;
     std::function<void()> finished;
 };
 
@@ -58,5 +70,10 @@ void submitOrder(const std::shared_ptr<UIViewController>& screen, const std::str
 
 // Settles an order the deductions paid in full and opens the result page.
 void settleZeroDue(const std::shared_ptr<UIViewController>& screen, const std::string& orderID);
+
+// Goes on to pay an order made: settled at once when nothing is due, else the payment screen with
+// the amount ("%.2f"), or without one when it does not read (the screen asks the server).
+void payOrder(const std::shared_ptr<UIViewController>& screen, const std::string& orderID,
+              std::optional<money::Cents> due);
 
 }  // namespace nw::orders

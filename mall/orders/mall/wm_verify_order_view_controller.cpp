@@ -26,6 +26,7 @@
 #include "platform/core/weak_call.hpp"
 #include "platform/ui/navigation_controller.hpp"
 #include "platform/ui/screen.hpp"
+#include "platform/ui/toast.hpp"
 #include "ui-kit/lists/image_views.hpp"
 
 using nw::orders::DeductionRow;
@@ -40,6 +41,7 @@ constexpr const char* kSummaryIdentifier = "goodsMessageCell";
 constexpr const char* kOfferRed = "#D64B49";
 constexpr long kSummaryLabelTag = 31;
 constexpr long kFreightRow = 0, kNoticeRow = 4, kOfferRows = 5;
+constexpr double kDroppedSeconds = 2.0;
 
 Json acceptedFirst(const Json& reply, const std::optional<nw::HttpError>& error)
 {
@@ -284,9 +286,13 @@ void WMVerifyOrderViewController::requestOrderSure()
                                     const Json record = acceptedFirst(reply, error);
                                     if (!record.is_object()) return self->uncover();
                                     self->SureModel = nw::modelOfDictionary<RQSureOrderModel>(record);
-                                    // A deduction the new offer no longer holds (one an unpaid order
-                                    // made here took, say) goes.
-                                    self->deductions.dropUnoffered(*self->SureModel);
+                                    // What the unpaid order made here holds is this screen's to use;
+                                    // a deduction the offer no longer holds goes, with a word.
+                                    if (self->placed) self->placed->held.addTo(*self->SureModel);
+                                    std::vector<DeductionRow> dropped;
+                                    self->deductions.dropUnoffered(*self->SureModel, &dropped);
+                                    nw::makeToast(self->view(), nw::orders::droppedNotice(dropped), kDroppedSeconds,
+                                                  nw::ToastPosition::center());
                                     self->tableView->reloadData();
                                     self->deductions.workOutAllowance(*self->SureModel);
                                     self->deductions.freight =
@@ -451,8 +457,31 @@ void WMVerifyOrderViewController::verifyOrderBtnClicked()
         return;
     }
 
+    // Nothing changed since the unpaid order made here: that order is the one to pay.
+    if (placed && placed->orderDic == orderDic) {
+        verifyView->verifyBtn->userInteractionEnabled = true;
+        return nw::orders::payOrder(sharedAs<UIViewController>(), placed->orderID, placed->due);
+    }
     std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
     auto order = nw::orders::submissionOf(sharedAs<WMVerifyOrderViewController>(), goodsArr);
+    order.onCreated = [weak, made = orderDic, held = nw::orders::HeldDeductions::of(deductions, *SureModel)](
+                          const std::string& id, std::optional<nw::money::Cents> due) {
+        auto self = weak.lock();
+        if (!self) return;
+        // An order the deductions pay in full is settled at once: nothing is left unpaid.
+        if (due && *due <= 0)
+            self->placed.reset();
+        else
+            self->placed = PlacedOrder{id, made, due, held};
+    };
+    if (placed) {
+        // Changed: the new order replaces the unpaid one, whose goods already left the cart.
+        order.replaces = placed->orderID;
+        order.fromCart = false;
+        order.onReplaced = [weak] {
+            if (auto self = weak.lock()) self->placed.reset();
+        };
+    }
     order.finished = [weak] {
         auto self = weak.lock();
         if (!self) return;

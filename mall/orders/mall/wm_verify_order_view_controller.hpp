@@ -14,18 +14,24 @@
 // the identity screen was opened or an order was made here; "get.onlineshop.myidcardcheck" after
 // it, under the cover for cross-border goods.
 // A failed or empty reply only removes the cover: the first time that leaves the no-address row,
-// no deductions and an empty notice; later, the offer shown stays. Chosen deductions stay across
-// reloads while the new offer still offers them; one it no longer offers (the coupon an unpaid
-// order made here holds, say) goes, its amount back on the total.
+// no deductions and an empty notice; later, the offer shown stays. The address shown is the
+// first the reply lists (the server puts the one asked for first). Chosen deductions stay across
+// reloads while the new offer still offers them; what the unpaid order made here holds counts as
+// offered (replacing that order frees it). One the offer no longer holds goes, its amount back on
+// the total, and a toast says so ("所选优惠券已不可用，合计已重新计算").
 //
 // "提交订单" without an address alerts "请填写收货地址". Cross-border goods without an identity on
 // record first show a card asking for the receiver's legal name and ID number, whose "确定" opens
 // "认证信息"; otherwise the order is created here (see order_submission.hpp), after the notice
 // "您已经认证，可直接确认订单进行购买" only for a member whose identity is on record (the name and
-// number go with cross-border goods alone). The buyer messages stay
+// number go with cross-border goods alone). One confirmation keeps one unpaid order: back from the
+// payment, "提交订单" with nothing changed pays the order made here, at its amount; with the
+// address, a deduction or a message changed it replaces that order (cancelled, what it held freed)
+// by the new one. The buyer messages stay
 // with their goods as typed, also when rows scroll away; a row never shown sends "".
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,15 @@ public:
     Json orderDic = Json::object();
     std::string orderID;
     long refresh = 0;
+    // The unpaid order made here: the parameters that made it, the amount it leaves to pay (none:
+    // it did not read) and what it holds of the offer.
+    struct PlacedOrder {
+        std::string orderID;
+        Json orderDic;
+        std::optional<nw::money::Cents> due;
+        nw::orders::HeldDeductions held;
+    };
+    std::optional<PlacedOrder> placed;
 
     std::shared_ptr<MyCustomNavView> navView;
     std::shared_ptr<UITableView> tableView;

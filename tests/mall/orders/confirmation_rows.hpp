@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "gold/mall/rq_glod_select_view_controller.hpp"
+#include "mall/coupons/deduction_pickers.hpp"
 #include "mall/coupons/see_detail_cell.hpp"
 #include "mall/orders/mall/wm_verify_order_view_controller.hpp"
 #include "platform/core/run_loop.hpp"
@@ -42,6 +44,28 @@ inline std::shared_ptr<UITableViewCell> deductionRow(WMVerifyOrderViewController
 inline std::shared_ptr<UIViewController> tapDeductionRow(WMVerifyOrderViewController& screen, long row)
 {
     return tapConfirmationRow(screen, WMVerifyOrderViewController::offerSection, row);
+}
+
+// A deduction row's picker, its entry (or, for gold, purse: 1 the member's own) tapped, then its
+// confirm button; false when the row opened no picker.
+inline bool pickDeduction(WMVerifyOrderViewController& screen, long row, long entry)
+{
+    auto picker = tapDeductionRow(screen, row);
+    std::shared_ptr<UITableView> table;
+    std::shared_ptr<UIButton> confirm;
+    if (auto list = std::dynamic_pointer_cast<nw::coupons::DeductionPicker>(picker)) {
+        table = list->tableView;
+        confirm = list->navView->rightButton;
+    } else if (auto gold = std::dynamic_pointer_cast<RQGlodSelectViewController>(picker)) {
+        table = gold->tableView;
+        confirm = gold->navView->rightButton;
+    }
+    if (!table) return false;
+    tapView(table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(entry, 0)));
+    tapView(confirm);
+    RunLoop::main().advance(1.0);
+    RunLoop::main().runUntilIdle();
+    return true;
 }
 
 inline std::string deductionRowText(WMVerifyOrderViewController& screen, long row)

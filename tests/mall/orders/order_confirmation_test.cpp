@@ -334,6 +334,137 @@ TEST_F(OrderConfirmationTest, PickedDeductionsReachTheBarAndTheOrder)
     EXPECT_EQ(sent[0]["useglod"], 500);
 }
 
+// One confirmation, one unpaid order. Guards going back from the payment: "提交订单" again made a
+// second order, or (the unpaid order holding the coupon, so the offer asked again no longer listing
+// it) dropped the coupon without a word and ordered at the full price. With the finger: unchanged,
+// the order made is paid at its amount and nothing is sent; changed (another coupon, then gold),
+// the unpaid order is cancelled before the new one is made; a cancel that fails makes no order,
+// and the next "提交订单" cancels it again.
+TEST_F(OrderConfirmationTest, OneConfirmationKeepsOneUnpaidOrder)
+{
+    auto screen = open({{"goodsArr", Json::array({goods("101", "12", 1, "168.00")})}});
+    ASSERT_TRUE(screen);
+    const auto tapSubmit = [&] {
+        opened.clear();
+        tapView(screen->verifyView->verifyBtn);
+        pump();
+        advance(1.5);
+        pump();
+    };
+    // The member spends a while on the payment screen: the submission's indicator has faded by then.
+    const auto backFromPayment = [&] {
+        advance(1.0);
+        navigation->popToViewController(screen, false);
+        pump();
+    };
+    const auto answer = [](long state, const char* message) {
+        return ScriptedReply::json({{"verification", 1}, {"data", {{{"state", state}, {"msg", message}}}}});
+    };
+    // The calls that make or cancel orders, in order, with the order cancelled or the coupon used.
+    const auto orderCalls = [&] {
+        std::vector<std::string> calls;
+        for (const auto& request : transport().requests()) {
+            const std::string name = request.callName();
+            const Json params = requestParameters(request);
+            if (name == "set.onlineshop.ordercancel") calls.push_back("cancel " + params.value("orderid", ""));
+            if (name == "set.onlineshop.createorder") calls.push_back("create " + params["ucid"].dump());
+        }
+        return calls;
+    };
+    const auto paying = [&](const char* id, const char* amount) {
+        return opened.size() == 1 && opened[0].first == "ZhiFuStyleViewController" &&
+               opened[0].second == Json{{"orderID", id}, {"totalPrice", amount}};
+    };
+
+    ASSERT_TRUE(pickDeduction(*screen, 2, 0));
+    ASSERT_EQ(deductionRowText(*screen, 2), "-￥20.00");
+    transport().once("", "set.onlineshop.createorder", ScriptedReply::json(created(1, "148.00", "WM1")));
+    tapSubmit();
+    EXPECT_TRUE(paying("WM1", "148.00"));
+
+    // The unpaid order holds coupon 41001: the server offers only 41002 now. Back, the coupon stays.
+    const Json offer = offerFixture();
+    transport().on(
+        "", "get.onlineshop.ordersure",
+        ScriptedReply::json(withOffer(offer, {{"coupondata", Json::array({offer["data"][0]["coupondata"][1]})}})));
+    resetToasts();
+    backFromPayment();
+    EXPECT_EQ(deductionRowText(*screen, 2), "-￥20.00");
+    EXPECT_EQ(screen->verifyView->amountLB()->text(), "合计：￥158.00");
+    EXPECT_TRUE(toastTexts().empty());
+    tapSubmit();
+    EXPECT_TRUE(paying("WM1", "148.00"));
+    EXPECT_EQ(orderCalls(), std::vector<std::string>{"create 41001"});
+
+    // Another coupon (the offer's 41002, listed before the order's own 41001): WM1 goes first.
+    backFromPayment();
+    ASSERT_TRUE(pickDeduction(*screen, 2, 0));
+    EXPECT_EQ(deductionRowText(*screen, 2), "-￥10.00");
+    transport().once("", "set.onlineshop.ordercancel", answer(1, "订单已取消"));
+    transport().once("", "set.onlineshop.createorder", ScriptedReply::json(created(1, "158.00", "WM2")));
+    tapSubmit();
+    EXPECT_TRUE(paying("WM2", "158.00"));
+    EXPECT_EQ(orderCalls(), (std::vector<std::string>{"create 41001", "cancel WM1", "create 41002"}));
+
+    // Gold as well; the cancel of WM2 fails: no order, and the next try cancels WM2 again.
+    backFromPayment();
+    ASSERT_TRUE(pickDeduction(*screen, 3, 1));
+    transport().once("", "set.onlineshop.ordercancel", ScriptedReply::failure(HttpError::TimedOut));
+    tapSubmit();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(screen->verifyView->verifyBtn->userInteractionEnabled);
+    advance(1.0);  // the indicator fades before the member tries again
+    transport().once("", "set.onlineshop.ordercancel", answer(1, "订单已取消"));
+    transport().once("", "set.onlineshop.createorder", ScriptedReply::json(created(1, "153.00", "WM3")));
+    tapSubmit();
+    EXPECT_TRUE(paying("WM3", "153.00"));
+    EXPECT_EQ(orderCalls(), (std::vector<std::string>{"create 41001", "cancel WM1", "create 41002", "cancel WM2",
+                                                      "cancel WM2", "create 41002"}));
+    EXPECT_EQ(sentParameters(transport(), "set.onlineshop.createorder").back()["useglod"], 500);
+}
+
+// Guards a deduction the offer no longer holds (another order took it): it went from the
+// confirmation and the total without a word. Back from the address list, the new offer lacks what
+// was chosen: each such row goes back to the offer's state, the total is counted again, and a toast
+// names what went.
+TEST_F(OrderConfirmationTest, ADeductionTheOfferNoLongerHoldsGoesWithAWord)
+{
+    const Json offer = offerFixture();
+    const struct {
+        const char* what;
+        Json changes;
+        const char* toast;
+        const char* bar;
+    } cases[] = {
+        {"the coupon",
+         {{"coupondata", Json::array({offer["data"][0]["coupondata"][1]})}},
+         "所选优惠券已不可用，合计已重新计算",
+         "合计：￥168.00"},
+        {"all three",
+         {{"coupondata", Json::array()}, {"packagedata", Json::array()}, {"userglod", 0}},
+         "所选红包、优惠券、金币已不可用，合计已重新计算",
+         "合计：￥178.00"},
+        {"none", Json::object(), nullptr, "合计：￥148.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        transport().on("", "get.onlineshop.ordersure", ScriptedReply::json(offer));
+        auto screen = open({{"goodsArr", Json::array({goods("101", "12", 1, "168.00")})}});
+        ASSERT_TRUE(screen);
+        for (const long row : {1L, 2L, 3L}) ASSERT_TRUE(pickDeduction(*screen, row, row == 3 ? 1 : 0));
+        // 168.00 + 10.00 freight - 5.00 - 20.00 - 5.00 (500 gold).
+        ASSERT_EQ(screen->verifyView->amountLB()->text(), "合计：￥148.00");
+
+        transport().on("", "get.onlineshop.ordersure", ScriptedReply::json(withOffer(offer, c.changes)));
+        resetToasts();
+        ASSERT_TRUE(tapConfirmationRow(*screen, WMVerifyOrderViewController::addressSection, 0));
+        navigation->popToViewController(screen, false);
+        pump();
+        EXPECT_EQ(toastTexts(), c.toast ? std::vector<std::string>{c.toast} : std::vector<std::string>{});
+        EXPECT_EQ(screen->verifyView->amountLB()->text(), c.bar);
+    }
+}
+
 // Guards who pays with family gold: the gold picker's family row answers only for the family
 // account's master as the member record says ("isHomeAccountMaster" "1"); it answered for any
 // member whose family had gold. Driven as the member does it: the gold row, the family row, "确定".

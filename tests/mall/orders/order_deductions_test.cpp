@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "mall/orders/mall/order_deductions.hpp"
 
@@ -25,6 +27,19 @@ RQSureOrderModel offer(std::int64_t userglod, std::int64_t familyglod, double mo
                                            {"coupondata", {{{"ucid", 7}, {"couponprices", 20}}}},
                                            {"packagedata", {{{"myrpid", 9}, {"rpmoney", 5}}}}});
     return record;
+}
+
+// Chosen under `offer` on a total of 88.00: red packet 9 (5.00), coupon 7 (20.00) and gold of the
+// purse `goldType`.
+OrderDeductions chosenOn(const RQSureOrderModel& offer, long goldType)
+{
+    OrderDeductions deductions;
+    deductions.goodsTotal = 8800;
+    deductions.workOutAllowance(offer);
+    deductions.answerRedPacket(500, 9);
+    deductions.answerCoupon(2000, 7);
+    deductions.answerGold(goldType, offer);
+    return deductions;
 }
 
 // Guards the deductions' sums and texts: each row's answer replaces the row's earlier deduction
@@ -145,12 +160,7 @@ TEST(OrderDeductionsTest, ANewOfferDropsWhatItNoLongerOffers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto before = offer(900, 0, 100);
-        OrderDeductions deductions;
-        deductions.goodsTotal = 8800;
-        deductions.workOutAllowance(before);
-        deductions.answerRedPacket(500, 9);
-        deductions.answerCoupon(2000, 7);
-        deductions.answerGold(1, before);
+        OrderDeductions deductions = chosenOn(before, 1);
         auto after = before;
         c.change(after);
         EXPECT_EQ(deductions.dropUnoffered(after), c.dropped);
@@ -160,6 +170,53 @@ TEST(OrderDeductionsTest, ANewOfferDropsWhatItNoLongerOffers)
         EXPECT_EQ(deductions.goodsTotal, c.left);
         EXPECT_EQ(deductions.rowText(after, DeductionRow::gold) == "您用了880金币，抵8.80元", c.goldType == 1);
     }
+}
+
+// Guards what an unpaid order of the confirmation holds: the server offers it no other order, so
+// the confirmation put back what its own order was made with, once, into the purse it came from:
+// the coupon and red packet it chose (not twice when still listed), its gold into that purse
+// alone (a family purse of -1 stays none; a purse near the top saturates), nothing when it chose none.
+TEST(OrderDeductionsTest, WhatTheConfirmationsOwnOrderHoldsIsPutBackOnce)
+{
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* what;
+        RQSureOrderModel later;
+        long goldType;
+        std::size_t coupons, redPackets;
+        std::int64_t userglod, familyglod;
+        bool goldDropped;
+    } cases[] = {
+        {"held: lists emptied, purse spent", offer(0, 0, 100), 1, 1, 1, 880, 0, false},
+        {"still listed", offer(20, 0, 100), 1, 1, 1, 900, 0, false},
+        {"family gold", offer(20, 30, 100), 2, 1, 1, 20, 910, false},
+        {"family of -1 (no family now)", offer(20, -1, 100), 2, 1, 1, 20, -1, true},
+        {"a purse at the top", offer(top - 5, 0, 100), 1, 1, 1, top, 0, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto chosen = offer(900, 900, 100);
+        OrderDeductions deductions = chosenOn(chosen, c.goldType);
+        const auto held = orders::HeldDeductions::of(deductions, chosen);
+        if (std::string(c.what).rfind("held", 0) == 0) {
+            c.later.coupondata = Json::array();
+            c.later.packagedata = Json::array();
+        }
+        held.addTo(c.later);
+        EXPECT_EQ(c.later.coupondata.size(), c.coupons);
+        EXPECT_EQ(c.later.packagedata.size(), c.redPackets);
+        EXPECT_EQ(c.later.userglod, c.userglod);
+        EXPECT_EQ(c.later.familyglod, c.familyglod);
+        std::vector<DeductionRow> dropped;
+        deductions.dropUnoffered(c.later, &dropped);
+        EXPECT_EQ(dropped, c.goldDropped ? std::vector<DeductionRow>{DeductionRow::gold} : std::vector<DeductionRow>{});
+    }
+    // Nothing chosen, nothing put back.
+    auto later = offer(0, 0, 100);
+    later.coupondata = Json::array();
+    orders::HeldDeductions::of(OrderDeductions{}, offer(900, 0, 100)).addTo(later);
+    EXPECT_TRUE(later.coupondata.empty());
+    EXPECT_EQ(later.userglod, 0);
 }
 
 // Guards when the rows show and can be used: only order type 1 shows them; gold needs a purse

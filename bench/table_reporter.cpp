@@ -229,7 +229,10 @@ std::string number(double value)
     char text[32];
     if (value >= 100) std::snprintf(text, sizeof text, "%.0f", value);
     else if (value >= 1) std::snprintf(text, sizeof text, "%.2f", value);
-    else std::snprintf(text, sizeof text, "%.3f", value);
+    else if (value >= 0.001 || value <= 0)
+        std::snprintf(text, sizeof text, "%.3f", value);
+    else
+        std::snprintf(text, sizeof text, "%.2e", value);  // a tap's nanoseconds, not "0.000"
     return text;
 }
 

@@ -963,13 +963,19 @@ CGRect PageLayout::frameOf(const HtmlNode& node) const
 namespace {
 
 // The innermost inline element of a text box whose glyphs cover a page point, or none: of the runs
-// under the point, the one of the last anchor (an element comes after those around it).
+// under the point, the one of the last anchor (an element comes after those around it). The runs
+// go line by line down the box, so the point's line is found by halving and only its runs are read.
 std::shared_ptr<HtmlNode> inlineElementAt(const LayoutBox& box, CGPoint point)
 {
     const CGPoint inBox{point.x - box.wrapX, point.y - box.rect.origin.y};
     const InlineRun* innermost = nullptr;
-    for (const auto& run : box.inlineRuns)
-        if (CGRectContainsPoint(run.rect, inBox) && (!innermost || run.anchor > innermost->anchor)) innermost = &run;
+    // A run's rectangle is a piece of its line's, never of negative size.
+    const InlineRun* const end = box.inlineRuns.data() + box.inlineRuns.size();
+    const InlineRun* run = std::partition_point(box.inlineRuns.data(), end, [&](const InlineRun& r) {
+        return r.rect.origin.y + r.rect.size.height <= inBox.y;
+    });
+    for (; run != end && run->rect.origin.y <= inBox.y; ++run)
+        if (CGRectContainsPoint(run->rect, inBox) && (!innermost || run->anchor > innermost->anchor)) innermost = run;
     return innermost && innermost->anchor < box.anchors.size() ? box.anchors[innermost->anchor].node : nullptr;
 }
 

@@ -728,10 +728,13 @@ std::string Orders::createOlder(const Json& given, const std::vector<OlderEntry>
     Json items = Json::array();
     for (const auto& line : lines) {
         total += line.price * line.quantity;
+        // As in the fixtures' group-buy orders, a line's prices are of all its pieces: the app pays
+        // and refunds a line's "actualprice".
+        const auto market = fieldCents(line.goods, "marketPrice");
         items.push_back(Json{{"ProductName", fieldText(line.goods, "name")},
                              {"ProductPic", fieldText(line.goods, "indexpic")},
-                             {"actualprice", yuanText(line.price)},
-                             {"MarketPrice", fieldText(line.goods, "marketPrice")},
+                             {"actualprice", yuanText(line.price * line.quantity)},
+                             {"MarketPrice", market ? yuanText(*market * line.quantity) : ""},
                              {"BuyCount", std::to_string(line.quantity)},
                              {"ProductID", line.id},
                              {"isHomeGoldChange", "0"}});

@@ -416,6 +416,10 @@ TEST_F(StandinOrdersTest, OlderGroupBuyOrdersArePricedKeptNumberedAndListed)
     const Json detail = first(call("get.order.detial", {{"orderid", ofA["orderid"]}}));
     EXPECT_EQ(detail["orderamount"], "29.70");
     EXPECT_EQ(detail["OrderItem"][0]["BuyCount"], "3");
+    // The line's prices are of its three pieces, as the fixtures' orders give them (the app pays
+    // and refunds a line's "actualprice"; it once asked 9.90 for three cups).
+    EXPECT_EQ(detail["OrderItem"][0]["actualprice"], "29.70");
+    EXPECT_EQ(detail["OrderItem"][0]["MarketPrice"], "45.00");
     EXPECT_EQ(detail["OrderItem"][0]["ProductName"], "湖畔茶楼 招牌奶茶 一杯");
     EXPECT_TRUE(call("get.order.detial", {{"orderid", ofA["orderid"]}, {"userid", b}})["data"].empty());
     EXPECT_EQ(first(call("set.order.cancel", {{"orderid", ofA["orderid"]}, {"userid", b}}))["msg"], "订单不存在");

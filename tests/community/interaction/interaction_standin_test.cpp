@@ -10,6 +10,7 @@
 #include "comments/views/tq_comment_view.hpp"
 #include "platform/core/user_defaults.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/touch.hpp"
 #include "standin/server.hpp"
 #include "tests/api/api_test.hpp"
 #include "tests/community/interaction/interaction_screen_test.hpp"
@@ -55,8 +56,10 @@ TEST_F(InteractionStandinTest, APostOpenedFromShowlistIsLikedAndCommented)
     const auto likes = post->praisecount;
     const auto comments = post->commentcount;
     auto bar = detail->statusToolBar;
-    bar->buttonClick(bar->zanButton);
-    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("set.source.sharepraise").empty(); }, 10.0));
+    // The like is logged before its reply comes; the member sees it taken on the bar.
+    ASSERT_EQ(tapView(bar->zanButton), bar->zanButton);
+    ASSERT_TRUE(pumpUntil([&] { return bar->zanButton->selected(); }, 10.0));
+    EXPECT_EQ(bar->zanButton->currentTitle(), std::to_string(likes + 1));
     bar->buttonClick(bar->commentButton);
     bar->commentView()->textView()->setText("路灯修好了，谢谢");
     bar->sendReply();

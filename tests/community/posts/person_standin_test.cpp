@@ -11,6 +11,7 @@
 #include "community/posts/report/qj_report_user_view_controller.hpp"
 #include "foundation/screens/screen_registry.hpp"
 #include "platform/ui/navigation_controller.hpp"
+#include "platform/ui/progress_hud.hpp"
 #include "platform/ui/toast.hpp"
 #include "platform/ui/touch.hpp"
 #include "standin/server.hpp"
@@ -39,13 +40,30 @@ TEST_F(PersonStandinTest, APostsAuthorOpensHerPageWhereACommentIsLikedAndAPostRe
     ASSERT_TRUE(pumpUntil([&] { return page->arrData.size() == 10 && !page->labName->text().empty(); }, 10.0));
     EXPECT_EQ(page->labName->text(), "李晓雨");
 
-    // The news comment (second row) is liked, and the page fetches that row again.
+    // The news comment (second row) is liked, and the page fetches that row again under its loading
+    // HUD. The fetch is logged before its reply comes, so the test waits until the HUD has left the
+    // page and the row is drawn from the reply.
     auto& table = *page->tableViewDefault;
     auto comment = std::dynamic_pointer_cast<RQPersonNewsCell>(
         page->cellForRowAtIndexPath(table, NSIndexPath::indexPathForRow(1, 0)));
     ASSERT_TRUE(comment);
+    const std::string title = comment->labTitle->text();
+    advance(ProgressHud::kFadeDuration);  // the first page's HUD has faded away
+    pump();
+    ASSERT_TRUE(ProgressHud::allHUDsForView(page->view()).empty());
     comment->btnClickedBottom(comment->bottom->btnZan);
-    ASSERT_TRUE(pumpUntil([&] { return callsNamed("get.activestates.list").size() == 2; }, 10.0));
+    // A HUD that is fading out: the row's reply has come (the clock stands, so it stays to be seen).
+    ASSERT_TRUE(pumpUntil(
+        [&] { return !ProgressHud::allHUDsForView(page->view()).empty() && !ProgressHud::HUDForView(page->view()); },
+        10.0));
+    advance(ProgressHud::kFadeDuration);
+    pump();
+    EXPECT_TRUE(ProgressHud::allHUDsForView(page->view()).empty());
+    ASSERT_EQ(callsNamed("get.activestates.list").size(), 2u);
+    auto fetched =
+        std::dynamic_pointer_cast<RQPersonNewsCell>(table.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->labTitle->text(), title);
     ASSERT_EQ(callsNamed("set.discuss.top").size(), 1u);
     EXPECT_EQ(callsNamed("set.discuss.top")[0]["params"], Json({{"userid", "10086"}, {"commendid", "9101"}, {"flag", 1}}));
     EXPECT_EQ(callsNamed("get.activestates.list")[1]["params"],

@@ -88,7 +88,8 @@ TEST_F(FamilyStandinTest, CreateInviteAcceptUnlink)
          {"tapped", 0}});
     ASSERT_TRUE(detail);
     detail->unlink();
-    ASSERT_TRUE(pumpUntil([&] { return standinCallsNamed(*server, "update.homerelation.add").size() == 2; }, 10.0));
+    // The unlink is logged before its reply comes; the taken unlink brings the members back.
+    ASSERT_TRUE(topIs("FamilyViewController"));
 
     const auto created = standinCallsNamed(*server, "set.homeaccount.add");
     ASSERT_EQ(created.size(), 1u);
@@ -98,6 +99,7 @@ TEST_F(FamilyStandinTest, CreateInviteAcceptUnlink)
     EXPECT_NE(invited[0].dump().find("20001"), std::string::npos);
     EXPECT_NE(invited[0].dump().find("900"), std::string::npos);
     const auto changes = standinCallsNamed(*server, "update.homerelation.add");
+    ASSERT_EQ(changes.size(), 2u);
     EXPECT_NE(changes[0].dump().find("\"operation\":\"1\""), std::string::npos);
     EXPECT_NE(changes[0].dump().find("20001"), std::string::npos);
     EXPECT_NE(changes[1].dump().find("\"operation\":\"3\""), std::string::npos);

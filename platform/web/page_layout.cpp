@@ -551,11 +551,11 @@ private:
         LayoutBox proto;
         proto.kind = LayoutBox::Kind::Text;
         proto.node = document_.node(node.id());
-        proto.text = run.text;
+        proto.text = std::move(run.text);
         proto.font = style.font();
         proto.color = style.color;
-        proto.anchors = run.anchors;
-        proto.spans = run.spans;
+        proto.anchors = std::move(run.anchors);
+        proto.spans = std::move(run.spans);
         proto.alignment = style.textAlign;
         proto.textIndent = style.textIndentPercent ? width * *style.textIndentPercent / 100 : style.textIndent;
         proto.lineHeight = style.lineHeightValue();
@@ -565,7 +565,8 @@ private:
         options.font = proto.font;
         const TextLayoutResult laid = layoutText(attributedTextOf(proto), options);
         const std::vector<TextLine>& lines = laid.lines;
-        const std::vector<std::vector<InlineRun>> runsByLine = inlineRunsByLine(proto.text, proto.anchors, laid);
+        const std::vector<std::vector<InlineRun>> runsByLine =
+            inlineRunsByLine(proto.text, proto.anchors.items(), laid);
         flushMargin(false);
         // How many lines from `from` on fit in `room` (the first always when the room is a whole column).
         auto fitting = [&](std::size_t from, CGFloat room) {

@@ -89,6 +89,30 @@ struct InlineRun {
     std::size_t anchor = 0;
 };
 
+// A list the boxes of one text share: a text cut by columns holds the same parts and elements in
+// each of its boxes, so copying a box copies a pointer, not the list (a paragraph of thousands of
+// inline elements laid over a hundred columns would copy them a hundred times). Read only.
+template <class T> class SharedList {
+public:
+    SharedList() = default;
+    // Not explicit: a box is given its list as a vector, and keeps it shared from then on.
+    SharedList(std::vector<T> items) : items_(std::make_shared<const std::vector<T>>(std::move(items))) {}
+
+    const std::vector<T>& items() const
+    {
+        static const std::vector<T> none;
+        return items_ ? *items_ : none;
+    }
+    auto begin() const { return items().begin(); }
+    auto end() const { return items().end(); }
+    std::size_t size() const { return items().size(); }
+    bool empty() const { return items().empty(); }
+    const T& operator[](std::size_t index) const { return items()[index]; }
+
+private:
+    std::shared_ptr<const std::vector<T>> items_;
+};
+
 // A piece of the laid-out page, in page coordinates (columns side by side).
 struct LayoutBox {
     // Control: a form control (platform/web/form_controls.hpp), drawn from its element.
@@ -106,7 +130,7 @@ struct LayoutBox {
     // The text's parts, in order and covering it; its lines' alignment, first-line indent and
     // height (0: the font's own); and where its lines are laid out across: from wrapX,
     // wrapWidth wide.
-    std::vector<TextSpan> spans;
+    SharedList<TextSpan> spans;
     NSTextAlignment alignment = NSTextAlignmentLeft;
     CGFloat textIndent = 0;
     CGFloat lineHeight = 0;
@@ -120,7 +144,7 @@ struct LayoutBox {
     // the block holds. Control: its own background colour ("" for the control's look).
     std::string background;
     // Inline elements inside the text, outer ones before those they hold.
-    std::vector<InlineAnchor> anchors;
+    SharedList<InlineAnchor> anchors;
     // Where the anchors' text lies on the lines this box shows, line by line, recorded as the text
     // is laid out: a point finds its element from these without laying the text out again.
     std::vector<InlineRun> inlineRuns;

@@ -58,6 +58,7 @@ TEST_F(InteractionStandinTest, APostOpenedFromShowlistIsLikedAndCommented)
     auto bar = detail->statusToolBar;
     // The like is logged before its reply comes; the member sees it taken on the bar.
     ASSERT_EQ(tapView(bar->zanButton), bar->zanButton);
+    ASSERT_TRUE(pumpUntil([&] { return !callsNamed("set.source.sharepraise").empty(); }, 10.0));
     ASSERT_TRUE(pumpUntil([&] { return bar->zanButton->selected(); }, 10.0));
     EXPECT_EQ(bar->zanButton->currentTitle(), std::to_string(likes + 1));
     bar->buttonClick(bar->commentButton);

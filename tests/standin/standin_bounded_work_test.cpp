@@ -26,12 +26,8 @@ class Trickler {
 public:
     Trickler(std::uint16_t port, std::chrono::milliseconds every)
     {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        socket_ = connectLoopback(port);
+        connected_ = socket_ >= 0;
         thread_ = std::thread([this, every] {
             const std::string request = "POST /?Method=get.news.list HTTP/1.1\r\nHost: 127.0.0.1\r\n";
             std::unique_lock lock(mutex_);
@@ -161,11 +157,7 @@ TEST_F(StandinBoundedWorkTest, ClientsTricklingTheirRequestsHoldNoHonestCallUp)
         while (client->sent() == 0) std::this_thread::yield();
     }
     const auto asked = std::chrono::steady_clock::now();
-    HttpRequest request;
-    request.method = "GET";
-    request.url = server->address() + query("get.news.list", {{"mobilecolumnid", "8"}});
-    request.timeout = 3;
-    const HttpResult honest = sendSynchronousRequest(request);
+    const HttpResult honest = honestCall(3);
     ASSERT_TRUE(honest.response);
     EXPECT_EQ(honest.response->status, 200);
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(3));

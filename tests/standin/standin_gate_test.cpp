@@ -275,17 +275,12 @@ public:
             threads_.emplace_back([this, port] {
                 const std::string head = "GET /?Method=get.news.list HTTP/1.1\r\nHost: 127.0.0.1\r\n";
                 while (!stop_) {
-                    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-                    sockaddr_in address{};
-                    address.sin_family = AF_INET;
-                    address.sin_port = htons(port);
-                    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-                    if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                        ++connections_;
-                        for (std::size_t at = 0; !stop_; at = (at + 1) % head.size()) {
-                            if (::send(socket, &head[at], 1, MSG_NOSIGNAL) != 1) break;
-                            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                        }
+                    const int socket = connectLoopback(port);
+                    if (socket < 0) continue;
+                    ++connections_;
+                    for (std::size_t at = 0; !stop_; at = (at + 1) % head.size()) {
+                        if (::send(socket, &head[at], 1, MSG_NOSIGNAL) != 1) break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
                     }
                     ::close(socket);
                 }
@@ -313,11 +308,7 @@ TEST_F(StandinGateTest, AHundredSlowClientsThatReconnectHoldNoHonestCallUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     for (int i = 0; i < 5; ++i) {
         const auto asked = std::chrono::steady_clock::now();
-        HttpRequest request;
-        request.method = "GET";
-        request.url = server->address() + query("get.news.list", {{"mobilecolumnid", "8"}});
-        request.timeout = 5;
-        const HttpResult honest = sendSynchronousRequest(request);
+        const HttpResult honest = honestCall(5);
         ASSERT_TRUE(honest.response);
         EXPECT_EQ(honest.response->status, 200);
         EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
@@ -329,14 +320,10 @@ TEST_F(StandinGateTest, AHundredSlowClientsThatReconnectHoldNoHonestCallUp)
 // byte (a loaded machine) was cut before it asked anything.
 TEST_F(StandinGateTest, AClientSlowToStartIsAnsweredOnceItsHeadArrives)
 {
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(server->port());
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int socket = connectLoopback(server->port());
+    ASSERT_GE(socket, 0);
     const timeval patience{10, 0};
     ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    ASSERT_EQ(::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1800));
     const std::string head = "GET /" + query("get.news.list", {{"mobilecolumnid", "8"}}) +
                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";

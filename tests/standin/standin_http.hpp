@@ -1,7 +1,13 @@
 #pragma once
 // A stand-in server of the real fixtures on a state file of the test's own, spoken to as a client
 // would over HTTP: signed calls of either API, a restart of the server on the same file.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,6 +20,20 @@
 #include "tests/support/standin_session.hpp"
 
 namespace nw::test {
+
+// A socket connected to the stand-in on loopback, as a raw client opens one; -1 when it could not
+// connect.
+inline int connectLoopback(std::uint16_t port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return socket;
+    if (socket >= 0) ::close(socket);
+    return -1;
+}
 
 class StandinHttpTest : public PlatformTest {
 public:
@@ -68,6 +88,15 @@ protected:
         request.url = server->base() + address.substr(std::string("{{base}}").size());
         const HttpResult result = send(request);
         return result.response && result.response->status == 200 ? result.response->body : std::string("(none)");
+    }
+    // An honest reader's call (the news list) made while slow clients hold on, with its timeout.
+    HttpResult honestCall(double timeout)
+    {
+        HttpRequest request;
+        request.method = "GET";
+        request.url = server->address() + query("get.news.list", {{"mobilecolumnid", "8"}});
+        request.timeout = timeout;
+        return sendSynchronousRequest(request);
     }
     // The signed query of a call.
     static std::string query(const std::string& method, const Json& parameters)

@@ -149,6 +149,7 @@ void RQIdentityCerViewController::btnClickedForSaveIdentity()
 {
     orderDic["realname"] = filedName->text();
     orderDic["receiveidnumber"] = filedIdentity->text();
+    if (placeOrder) return placeOrder(sharedAs<UIViewController>(), orderDic);
     nw::orders::submitOrder(sharedAs<UIViewController>(), kSavedNotice,
                             nw::orders::submissionOf(sharedAs<RQIdentityCerViewController>(), goods));
 }

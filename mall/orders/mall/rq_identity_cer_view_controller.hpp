@@ -3,10 +3,12 @@
 // confirmation's card before the order is created. Under the two fields the agreement mark (ticked
 // at first; unticked, "保存" turns grey and takes no taps) and the instructions
 // ("get.onlineshop.instructions", type 4; shown without their scripts, pictures or links; empty
-// when they do not come). "保存" puts the two texts as typed into the order's parameters and creates
-// the order as the confirmation does (order_submission.hpp), with "您已经认证成功" as the notice.
+// when they do not come). "保存" puts the two texts as typed into the order's parameters and hands
+// them to the confirmation that opened the screen, which makes its one unpaid order (or pays it when
+// nothing changed; see order_submission.hpp), with "您已经认证成功" as the notice.
 // Nothing typed here is stored on the device.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@ public:
     std::vector<Json> goods;
     std::vector<std::int64_t> shopCartIndex;
     std::string orderID;
+    // Set by the confirmation that opened the screen: "保存" hands it the order's parameters, and
+    // it makes or pays its one unpaid order. Opened without one, the screen creates the order itself.
+    std::function<void(const std::shared_ptr<UIViewController>& from, Json orderDic)> placeOrder;
 
     // ---- the layout resource's views
     std::shared_ptr<UITextField> filedName, filedIdentity;

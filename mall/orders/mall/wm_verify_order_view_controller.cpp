@@ -457,10 +457,16 @@ void WMVerifyOrderViewController::verifyOrderBtnClicked()
         return;
     }
 
+    // Only a member whose identity is on record is told so; the others' order goes without a word.
+    placeOrder(sharedAs<UIViewController>(), identityState == 1 ? kCertifiedNotice : "");
+}
+
+void WMVerifyOrderViewController::placeOrder(const std::shared_ptr<UIViewController>& from, const std::string& notice)
+{
     // Nothing changed since the unpaid order made here: that order is the one to pay.
     if (placed && placed->orderDic == orderDic) {
         verifyView->verifyBtn->userInteractionEnabled = true;
-        return nw::orders::payOrder(sharedAs<UIViewController>(), placed->orderID, placed->due);
+        return nw::orders::payOrder(from, placed->orderID, placed->due);
     }
     std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
     auto order = nw::orders::submissionOf(sharedAs<WMVerifyOrderViewController>(), goodsArr);
@@ -489,8 +495,7 @@ void WMVerifyOrderViewController::verifyOrderBtnClicked()
         // Once an order is made, coming back here asks the offer again.
         if (!self->orderID.empty()) self->refresh = 1;
     };
-    // Only a member whose identity is on record is told so; the others' order goes without a word.
-    nw::orders::submitOrder(sharedAs<UIViewController>(), identityState == 1 ? kCertifiedNotice : "", std::move(order));
+    nw::orders::submitOrder(from, notice, std::move(order));
 }
 
 void WMVerifyOrderViewController::clickedForIdentity()
@@ -503,6 +508,14 @@ void WMVerifyOrderViewController::clickedForIdentity()
     identity->orderDic = orderDic;
     identity->goods = goodsArr;
     identity->shopCartIndex = shopCartIndex;
+    // The order saved there is this confirmation's own: made once, paid or replaced from either screen.
+    std::weak_ptr<WMVerifyOrderViewController> weak = sharedAs<WMVerifyOrderViewController>();
+    identity->placeOrder = [weak](const std::shared_ptr<UIViewController>& from, Json typed) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->orderDic = std::move(typed);
+        self->placeOrder(from, RQIdentityCerViewController::kSavedNotice);
+    };
     identity->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(identity, true);
 }

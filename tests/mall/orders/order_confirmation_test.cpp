@@ -599,6 +599,96 @@ TEST_F(OrderConfirmationTest, CrossBorderGoodsNeedTheReceiversIdentity)
     EXPECT_EQ(toastLog().back().text, "库存不足");
 }
 
+// Guards one unpaid order for cross-border goods too: "保存" on "认证信息" makes the confirmation's
+// own order, so saving again, or "提交订单" back on the confirmation once the identity is on record,
+// pays that order; a name changed there replaces it. Tapped and typed as the member does.
+TEST_F(OrderConfirmationTest, TheIdentityScreensOrderIsTheConfirmationsOwn)
+{
+    transport().on("", "get.onlineshop.ordersure", ScriptedReply::json(withOffer(offerFixture(), {{"isGlobal", 1}})));
+    const auto identityOnRecord = [&](const char* state, const char* name) {
+        transport().on(
+            "", "get.onlineshop.myidcardcheck",
+            ScriptedReply::json(
+                {{"verification", 1},
+                 {"data", {{{"state", state}, {"realname", name}, {"IdCard", *name ? "330102199001010012" : ""}}}}}));
+    };
+    identityOnRecord("2", "");
+    auto screen = open({{"goodsArr", Json::array({goods("103", "", 1, "29.90")})}});
+    ASSERT_TRUE(screen);
+    advance(1.0);
+    tapView(screen->verifyView->verifyBtn);
+    pump();
+    ASSERT_TRUE(screen->identityView);
+    advance(1.0);
+    tapView(screen->identityView->btnSure());
+    pump();
+    auto identity = std::dynamic_pointer_cast<RQIdentityCerViewController>(navigation->viewControllers().back());
+    ASSERT_TRUE(identity);
+    advance(1.0);
+    const auto type = [&](const std::shared_ptr<UITextField>& field, const char* text) {
+        tapView(field);
+        field->setText("");
+        field->typeText(text);
+    };
+    type(identity->filedName, "陈雨桐");
+    type(identity->filedIdentity, "330102199001010012");
+
+    const auto tap = [&](const std::shared_ptr<UIView>& button) {
+        advance(1.0);  // the last indicator has faded
+        opened.clear();
+        tapView(button);
+        pump();
+        advance(1.5);
+        pump();
+    };
+    const auto paying = [&](const char* id) {
+        return opened.size() == 1 && opened[0].first == "ZhiFuStyleViewController" &&
+               opened[0].second == Json{{"orderID", id}, {"totalPrice", "29.90"}};
+    };
+    const auto orderCalls = [&] {
+        std::vector<std::string> calls;
+        for (const auto& request : transport().requests()) {
+            const Json params = requestParameters(request);
+            if (request.callName() == "set.onlineshop.ordercancel")
+                calls.push_back("cancel " + params.value("orderid", ""));
+            if (request.callName() == "set.onlineshop.createorder")
+                calls.push_back("create " + params.value("realname", ""));
+        }
+        return calls;
+    };
+
+    transport().once("", "set.onlineshop.createorder", ScriptedReply::json(created(1, "29.90", "WM7")));
+    tap(identity->btnSave);
+    EXPECT_TRUE(paying("WM7"));
+    const auto backTo = [&](const std::shared_ptr<UIViewController>& to) {
+        advance(1.0);
+        navigation->popToViewController(to, false);
+        pump();
+    };
+    // Back from the payment to "认证信息": saved again as it stands, the same order is paid.
+    backTo(identity);
+    tap(identity->btnSave);
+    EXPECT_TRUE(paying("WM7"));
+    EXPECT_EQ(orderCalls(), std::vector<std::string>{"create 陈雨桐"});
+
+    // Another name replaces the order.
+    backTo(identity);
+    type(identity->filedName, "陈雨");
+    transport().once("", "set.onlineshop.ordercancel",
+                     ScriptedReply::json({{"verification", 1}, {"data", {{{"state", 1}, {"msg", "订单已取消"}}}}}));
+    transport().once("", "set.onlineshop.createorder", ScriptedReply::json(created(1, "29.90", "WM8")));
+    tap(identity->btnSave);
+    EXPECT_TRUE(paying("WM8"));
+
+    // Back on the confirmation the identity is on record: "提交订单" pays that order.
+    identityOnRecord("1", "陈雨");
+    backTo(screen);
+    EXPECT_EQ(screen->identityState, 1);
+    tap(screen->verifyView->verifyBtn);
+    EXPECT_TRUE(paying("WM8"));
+    EXPECT_EQ(orderCalls(), (std::vector<std::string>{"create 陈雨桐", "cancel WM7", "create 陈雨"}));
+}
+
 // Guards the notice at "提交订单", tapped as the member does: "您已经认证…" only for a member whose
 // identity is on record (it was told to everyone buying ordinary goods); the others' order goes at
 // once. Cross-border goods without an identity get the card instead; their name and number go only

@@ -23,6 +23,8 @@ constexpr const char* kOrderInvalid = "订单信息有误";
 constexpr const char* kOrderUnknown = "订单不存在";
 // Orders are numbered "WM" + the day + the orders' sequence, from here.
 constexpr long long kFirstOrder = 50001;
+// How many pages of a fixtures' order list are read at most when looking through all of them.
+constexpr long long kMaxFixturePages = 20;
 // The most of one goods an order takes.
 constexpr long long kMostOfOne = 999;
 // Older orders are numbered "TG" + the day + the orders' sequence.
@@ -202,7 +204,10 @@ bool Orders::createTables()
                " state TEXT NOT NULL)") &&
            // The older mall's orders, apart from the mall's (whose lists they are not in).
            db_.executeUpdate("CREATE TABLE IF NOT EXISTS olderorders (id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                             " number TEXT NOT NULL UNIQUE, member TEXT NOT NULL, record TEXT NOT NULL)");
+                             " number TEXT NOT NULL UNIQUE, member TEXT NOT NULL, record TEXT NOT NULL)") &&
+           // Orders deleted, of either mall: gone for good, the fixtures' among them.
+           db_.executeUpdate(
+               "CREATE TABLE IF NOT EXISTS deletedorders (number TEXT PRIMARY KEY, member TEXT NOT NULL)");
 }
 
 std::string Orders::doneReply(const std::string& api, const std::string& method, const Json& given,
@@ -217,11 +222,52 @@ std::string Orders::doneReply(const std::string& api, const std::string& method,
 bool Orders::holds(bool older, const std::string& member, const std::string& number, bool fixtureMember)
 {
     if (const auto order = older ? keptOlder(number) : kept(number)) return order->member == member;
-    if (!fixtureMember || number.empty()) return false;
+    if (!fixtureMember || number.empty() ||
+        !db_.executeQuery("SELECT number FROM deletedorders WHERE number = ?", {number}).empty())
+        return false;
+    return fixtureOrder(older, number).has_value();
+}
+
+std::optional<Json> Orders::fixtureOrder(bool older, const std::string& number)
+{
+    if (number.empty()) return std::nullopt;
     const auto fixed = older ? fixture_("news", "get.order.detial", Json{{"orderid", number}})
                              : fixture_("mall", "get.onlineshop.myorderdetail", Json{{"ordersid", number}});
     const Json* first = fixed ? firstRecord(*fixed) : nullptr;
-    return first && fieldText(*first, older ? "orderid" : "ordersid") == number;
+    if (!first || !first->is_object() || fieldText(*first, older ? "orderid" : "ordersid") != number)
+        return std::nullopt;
+    return *first;
+}
+
+std::optional<std::string> Orders::fixtureRefusal(bool older, const std::string& method, const Json& given,
+                                                  const std::string& number)
+{
+    if (!fixtureOrder(older, number)) return std::nullopt;
+    auto fixed = fixture_(older ? "news" : "mall", method, given);
+    const Json* first = fixed ? firstRecord(*fixed) : nullptr;
+    if (!first || fieldInteger(*first, "state") == 1) return std::nullopt;
+    return fixed->dump();
+}
+
+std::optional<Orders::Kept> Orders::adopt(bool older, const std::string& member, const std::string& number)
+{
+    auto record = fixtureOrder(older, number);
+    if (!record) return std::nullopt;
+    (*record)["userid"] = member;
+    // Kept in the table of made orders, whose ids the order numbers must not follow.
+    startSequence(db_, "orders", kFirstOrder, "orders");
+    if (!db_.executeUpdate(older ? "INSERT OR IGNORE INTO olderorders (number, member, record) VALUES (?, ?, ?)"
+                                 : "INSERT OR IGNORE INTO orders (number, member, record) VALUES (?, ?, ?)",
+                           {number, member, record->dump()}))
+        return std::nullopt;
+    auto order = older ? keptOlder(number) : kept(number);
+    if (!order || order->member != member) return std::nullopt;
+    return order;
+}
+
+bool Orders::forget(const std::string& number, const std::string& member)
+{
+    return db_.executeUpdate("INSERT OR IGNORE INTO deletedorders (number, member) VALUES (?, ?)", {number, member});
 }
 
 std::optional<Orders::Kept> Orders::kept(const std::string& number) { return keptIn("orders", number); }
@@ -576,21 +622,43 @@ std::string Orders::create(const Json& given)
 
 std::optional<std::string> Orders::act(const std::string& method, const Json& given)
 {
+    return keepingFixtureOrdersDone(false, numberIn(method, given), [&] { return actOn(method, given); });
+}
+
+std::optional<std::string> Orders::keepingFixtureOrdersDone(bool older, const std::string& number,
+                                                            const std::function<std::optional<std::string>()>& call)
+{
+    const bool keptBefore = (older ? keptOlder(number) : kept(number)).has_value();
+    auto answer = call();
+    if (keptBefore) return answer;
+    // A fixture order taken in for a call that did nothing to it is the fixtures' again.
+    const Json reply = answer ? Json::parse(*answer, nullptr, false) : Json();
+    const Json* first = firstRecord(reply);
+    if (!first || fieldInteger(*first, "state") != 1)
+        db_.executeUpdate(older ? "DELETE FROM olderorders WHERE number = ?" : "DELETE FROM orders WHERE number = ?",
+                          {number});
+    return answer;
+}
+
+std::optional<std::string> Orders::actOn(const std::string& method, const Json& given)
+{
     const std::string member = callMember(given);
     const std::string number = numberIn(method, given);
-    const auto order = kept(number);
+    auto order = kept(number);
     const bool detail = method == "get.onlineshop.myorderdetail";
     const std::string unknown = detail ? recordsReply(Json::array()).dump() : stateReply(0, kOrderUnknown).dump();
     if (!order) {
-        // An order of the fixtures' is the fixture member's: answered as the fixtures say.
-        if (member.empty() || own_(member) || number.empty()) return unknown;
-        auto fixed = fixture_("mall", "get.onlineshop.myorderdetail", Json{{"ordersid", number}});
-        const Json* first = fixed ? firstRecord(*fixed) : nullptr;
-        if (first && fieldText(*first, "ordersid") == number) return std::nullopt;
-        return unknown;
+        // An order of the fixtures' is the fixture member's: read as the fixtures say, and kept
+        // as its own once it acts on it.
+        if (member.empty() || own_(member) || !holds(false, member, number, true)) return unknown;
+        if (detail) return std::nullopt;
     }
-    if (order->member != member) return unknown;
+    if (order && order->member != member) return unknown;
     if (detail) return recordReply(order->record).dump();
+    // What the paper refuses for an order of its own stands (a payment it has not confirmed).
+    if (auto refused = fixtureRefusal(false, method, given, number)) return refused;
+    if (!order) order = adopt(false, member, number);
+    if (!order) return unknown;
 
     Json record = order->record;
     const long long status = fieldInteger(record, "statusid");
@@ -671,11 +739,14 @@ std::optional<std::string> Orders::act(const std::string& method, const Json& gi
         db_.executeUpdate(
             "DELETE FROM orders WHERE number = ? AND member = ? AND json_extract(record, '$.statusid') = ?",
             {number, member, status});
-        const bool gone = db_.changes() == 1;
+        if (db_.changes() != 1 || !forget(number, member)) {
+            db_.rollback();
+            return unknown;
+        }
         // An unpaid order deleted holds nothing any more.
         db_.executeUpdate("DELETE FROM holds WHERE number = ? AND state = 'held'", {number});
         db_.commit();
-        return gone ? done("订单已删除") : unknown;
+        return done("订单已删除");
     }
     return std::nullopt;
 }
@@ -771,11 +842,26 @@ std::string Orders::createOlder(const Json& given, const std::vector<OlderEntry>
 
 std::optional<std::string> Orders::actOlder(const std::string& method, const Json& given)
 {
+    return keepingFixtureOrdersDone(true, fieldText(given, "orderid"), [&] { return actOnOlder(method, given); });
+}
+
+std::optional<std::string> Orders::actOnOlder(const std::string& method, const Json& given)
+{
     const std::string number = fieldText(given, "orderid");
-    const auto order = keptOlder(number);
-    // An order of the fixtures' is answered as the fixtures say.
-    if (!order) return std::nullopt;
+    auto order = keptOlder(number);
     const std::string member = callMember(given);
+    if (!order) {
+        // An order of the fixtures' is read as the fixtures say; the fixture member's is kept as
+        // its own once it acts on it (the gate lets no one else's through).
+        if (method == "get.order.detial" || member.empty() || own_(member) || !holds(true, member, number, true))
+            return std::nullopt;
+    }
+    // What the paper refuses for an order of its own stands.
+    if (method != "get.order.detial" && (!order || order->member == member)) {
+        if (auto refused = fixtureRefusal(true, method, given, number)) return refused;
+        if (!order) order = adopt(true, member, number);
+        if (!order) return std::nullopt;
+    }
     const std::string unknown = stateReply(0, kOrderUnknown).dump();
     if (method == "get.order.detial") {
         // The pay screen asks by the number alone; a member named must be the order's.
@@ -833,10 +919,16 @@ std::optional<std::string> Orders::actOlder(const std::string& method, const Jso
     }
     if (method == "set.order.delete") {
         if (!closed(state)) return stateReply(0, "该订单不能删除").dump();
+        db_.beginTransaction();
         db_.executeUpdate("DELETE FROM olderorders WHERE number = ? AND member = ? AND json_extract(record, "
                           "'$.orderstate') = ?",
                           {number, member, std::to_string(state)});
-        return db_.changes() == 1 ? done("删除成功") : unknown;
+        if (db_.changes() != 1 || !forget(number, member)) {
+            db_.rollback();
+            return unknown;
+        }
+        db_.commit();
+        return done("删除成功");
     }
     return std::nullopt;
 }
@@ -885,23 +977,7 @@ void Orders::settleOlder(const std::string& method, const Json& given, Json& rep
     if (method != "get.order.list" || member.empty() || given.contains("merchantid") ||
         fieldText(given, "ordertype") == "7" || !reply.contains("data") || !reply["data"].is_array())
         return;
-    for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
-        if (given.contains(name) && fieldInteger(given, name) > 1) return;
-    }
-    const std::string orderstate = fieldText(given, "orderstate");
-    Json rows = Json::array();
-    for (const auto& row :
-         db_.executeQuery("SELECT record FROM olderorders WHERE member = ? ORDER BY id DESC", {member})) {
-        Json record = Json::parse(fieldText(row, "record"), nullptr, false);
-        if (record.is_object() && olderListHolds(orderstate, fieldInteger(record, "orderstate")))
-            rows.push_back(std::move(record));
-    }
-    if (rows.empty()) return;
-    const long long added = static_cast<long long>(rows.size());
-    for (auto& record : reply["data"]) rows.push_back(std::move(record));
-    reply["data"] = std::move(rows);
-    if (reply.contains("total")) reply["total"] = fieldInteger(reply, "total") + added;
-    changed = true;
+    listKept(true, member, given, reply, changed);
 }
 
 std::optional<std::string> Orders::answer(const std::string& method, const Json& given)
@@ -931,11 +1007,7 @@ void Orders::settle(const std::string& method, const Json& given, Json& reply, b
         auto order = kept(number);
         Json* first = firstRecord(reply);
         // A number the stand-in never gave is the fixture member's order of the fixtures, or none.
-        const auto fixed = order || member.empty() || own_(member)
-                               ? std::nullopt
-                               : fixture_("mall", "get.onlineshop.myorderdetail", Json{{"ordersid", number}});
-        const Json* known = fixed ? firstRecord(*fixed) : nullptr;
-        if (!order && (!known || number.empty() || fieldText(*known, "ordersid") != number)) {
+        if (!order && !holds(false, member, number, !member.empty() && !own_(member))) {
             reply = stateReply(0, kOrderUnknown);
             changed = true;
             return;
@@ -954,21 +1026,81 @@ void Orders::settle(const std::string& method, const Json& given, Json& reply, b
     if (method != "get.onlineshop.myorderlist" || member.empty() || !reply.contains("data") ||
         !reply["data"].is_array())
         return;
-    for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
-        if (given.contains(name) && fieldInteger(given, name) > 1) return;
-    }
+    listKept(false, member, given, reply, changed);
+}
+
+void Orders::listKept(bool older, const std::string& member, const Json& given, Json& reply, bool& changed)
+{
+    const char* const key = older ? "orderid" : "ordersid";
     const std::string orderstate = fieldText(given, "orderstate");
-    Json rows = Json::array();
-    // Newest made first (the orders' ids follow their making), before the paper's older rows.
-    for (const auto& row : db_.executeQuery("SELECT record FROM orders WHERE member = ? ORDER BY id DESC", {member})) {
+    const auto listed = [&](const Json& record) {
+        return older ? olderListHolds(orderstate, fieldInteger(record, "orderstate"))
+                     : listHolds(orderstate, fieldInteger(record, "statusid"));
+    };
+    // What the state keeps for the member (deleted orders as none), newest kept first.
+    std::set<std::string> keptNumbers;
+    std::vector<std::pair<std::string, Json>> shown;
+    for (const auto& row :
+         db_.executeQuery(older ? "SELECT number, record FROM olderorders WHERE member = ? ORDER BY id DESC"
+                                : "SELECT number, record FROM orders WHERE member = ? ORDER BY id DESC",
+                          {member})) {
+        keptNumbers.insert(fieldText(row, "number"));
         Json record = Json::parse(fieldText(row, "record"), nullptr, false);
-        if (record.is_object() && listHolds(orderstate, fieldInteger(record, "statusid"))) rows.push_back(record);
+        if (record.is_object() && listed(record)) shown.emplace_back(fieldText(row, "number"), std::move(record));
     }
-    if (rows.empty()) return;
-    const long long added = static_cast<long long>(rows.size());
-    for (auto& record : reply["data"]) rows.push_back(std::move(record));
-    reply["data"] = std::move(rows);
-    if (reply.contains("total")) reply["total"] = fieldInteger(reply, "total") + added;
+    for (const auto& row : db_.executeQuery("SELECT number FROM deletedorders WHERE member = ?", {member}))
+        keptNumbers.insert(fieldText(row, "number"));
+    if (keptNumbers.empty()) return;
+
+    // The orders of every page of the fixtures' list.
+    std::string pageName = "pageIndex";
+    long long page = 1;
+    for (const char* name : {"pageIndex", "pageindex", "PageIndex"}) {
+        if (given.contains(name)) {
+            pageName = name;
+            page = std::max(1LL, fieldInteger(given, name));
+        }
+    }
+    std::set<std::string> fixtureNumbers;
+    for (long long each = 1; each <= kMaxFixturePages; ++each) {
+        Json asked = given;
+        asked[pageName] = each;
+        const auto fixed =
+            fixture_(older ? "news" : "mall", older ? "get.order.list" : "get.onlineshop.myorderlist", asked);
+        const auto rows = fixed ? fixed->find("data") : Json::const_iterator{};
+        if (!fixed || rows == fixed->end() || !rows->is_array() || rows->empty()) break;
+        for (const auto& row : *rows) fixtureNumbers.insert(fieldText(row, key));
+    }
+    // A fixture order the member acted on keeps its place, as it is now, while the list still
+    // holds it; the others kept head the first page.
+    std::map<std::string, Json> inPlace;
+    Json first = Json::array();
+    for (auto& [number, record] : shown) {
+        if (fixtureNumbers.count(number) > 0)
+            inPlace.emplace(number, std::move(record));
+        else
+            first.push_back(std::move(record));
+    }
+    Json& data = reply["data"];
+    Json rows = page == 1 ? std::move(first) : Json::array();
+    for (auto& row : data) {
+        const std::string number = fieldText(row, key);
+        if (keptNumbers.count(number) == 0) {
+            rows.push_back(std::move(row));
+        } else if (auto now = inPlace.find(number); now != inPlace.end()) {
+            rows.push_back(now->second);
+        }
+    }
+    if (reply.contains("total")) {
+        // Every page counts the same: the fixtures' orders less those gone from the list, and
+        // the kept ones at its head.
+        const auto gone = std::count_if(fixtureNumbers.begin(), fixtureNumbers.end(), [&](const std::string& number) {
+            return keptNumbers.count(number) > 0 && inPlace.count(number) == 0;
+        });
+        reply["total"] = fieldInteger(reply, "total") - static_cast<long long>(gone) +
+                         static_cast<long long>(shown.size() - inPlace.size());
+    }
+    data = std::move(rows);
     changed = true;
 }
 

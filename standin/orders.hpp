@@ -114,6 +114,19 @@ private:
     // The answer of a call done on an order: the fixture's words for it, else `fallback`.
     std::string doneReply(const std::string& api, const std::string& method, const Json& given, const char* fallback);
     std::optional<Kept> kept(const std::string& number);
+    // The fixture order `number` kept from now on as the fixture member's own, so that what the
+    // member does to it stays; none when the store refuses.
+    std::optional<Kept> adopt(bool older, const std::string& member, const std::string& number);
+    // The fixtures' record of the order `number` (`older`: of the older mall), if they have it.
+    std::optional<Json> fixtureOrder(bool older, const std::string& number);
+    // The fixtures' own answer to a call on one of their orders, when it refuses.
+    std::optional<std::string> fixtureRefusal(bool older, const std::string& method, const Json& given,
+                                              const std::string& number);
+    // Keeps a deleted order's number as gone for good (a fixture order is not listed or read again).
+    bool forget(const std::string& number, const std::string& member);
+    // A page of the member's order list (`older`: the older mall's) with the orders kept for it:
+    // first on the first page, and in place of the fixtures' rows of the same orders on every page.
+    void listKept(bool older, const std::string& member, const Json& given, Json& reply, bool& changed);
     std::optional<Kept> keptOlder(const std::string& number);
     // An order kept in `table` (one of the two tables above, never a caller's text).
     std::optional<Kept> keptIn(const char* table, const std::string& number);
@@ -124,11 +137,18 @@ private:
     // Whether an unpaid order holds a coupon or red packet.
     bool held(const std::string& member, const std::string& kind, const std::string& id);
     std::string create(const Json& given);
-    // The order named by a call that acts on one, if it is the member's; otherwise the answer to
-    // give (an unknown order), or none for an order of the fixtures'.
+    // The answer to a call on an order, if it is the member's (an order of the fixtures the
+    // fixture member changes is kept as its own from then on); otherwise the answer to give (an
+    // unknown order), or none for an order of the fixtures' read as they have it.
     std::optional<std::string> act(const std::string& method, const Json& given);
+    std::optional<std::string> actOn(const std::string& method, const Json& given);
+    // Runs a call on the order `number`; a fixture order it took in and left as it was goes back
+    // to the fixtures.
+    std::optional<std::string> keepingFixtureOrdersDone(bool older, const std::string& number,
+                                                        const std::function<std::optional<std::string>()>& call);
     std::string createOlder(const Json& given, const std::vector<OlderEntry>& entries);
     std::optional<std::string> actOlder(const std::string& method, const Json& given);
+    std::optional<std::string> actOnOlder(const std::string& method, const Json& given);
 };
 
 }  // namespace nw::standin

@@ -24,4 +24,11 @@ std::optional<long long> nextInSequence(Database& database, const std::string& n
     return fieldInteger(rows.front(), "last");
 }
 
+void startSequence(Database& database, const std::string& name, long long first, const std::string& table)
+{
+    database.executeUpdate("INSERT INTO sequences (name, last) SELECT ?, ? - 1 + COALESCE((SELECT MAX(seq) FROM "
+                           "sqlite_sequence WHERE name = ?), 0) WHERE true ON CONFLICT (name) DO NOTHING",
+                           {name, first, table});
+}
+
 }  // namespace nw::standin

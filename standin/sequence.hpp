@@ -21,4 +21,8 @@ bool createSequences(Database& database);
 std::optional<long long> nextInSequence(Database& database, const std::string& name, long long first,
                                         const std::string& table = {});
 
+// Keeps the named sequence from now on, where it would start (see above), taking no number: rows
+// added to `table` after this do not move the numbers it gives.
+void startSequence(Database& database, const std::string& name, long long first, const std::string& table);
+
 }  // namespace nw::standin

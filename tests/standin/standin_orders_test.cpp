@@ -713,6 +713,82 @@ TEST_F(StandinOrdersTest, OnlyAClosedOrderIsDeleted)
     EXPECT_TRUE(ok(first(act("set.onlineshop.orderdelete", member, cancelled["orderid"]))));
 }
 
+// Guards what the fixture member does to the fixtures' own orders: a cancel, receipt or payment
+// answered "done" while the lists and the page went on showing the order as it was. Acted on, the
+// order is the member's own from then on: its lists, tabs, count and page show what was done, a
+// second try is refused, a delete removes it, and the next order made keeps its number.
+TEST_F(StandinOrdersTest, WhatTheFixtureMemberDoesToAFixtureOrderStays)
+{
+    const auto numbers = [&](const std::string& tab, long long page = 1) {
+        const Json reply = call("get.onlineshop.myorderlist",
+                                {{"userid", kFixtureMember}, {"orderstate", tab}, {"pageIndex", page}}, "mall");
+        std::vector<std::string> found;
+        for (const auto& row : reply["data"]) found.push_back(row.value("ordersid", ""));
+        return std::make_pair(found, reply.value("total", Json()));
+    };
+    const auto statusOf = [&](const std::string& number) {
+        return first(act("get.onlineshop.myorderdetail", kFixtureMember, number)).value("statusinfo", "");
+    };
+    const auto all = numbers("0"), unpaid = numbers("1"), receiving = numbers("3");
+    ASSERT_EQ(all.first.front(), "WM2026121642001");
+    ASSERT_EQ(unpaid.first.front(), "WM2026121642001");
+
+    EXPECT_EQ(first(act("set.onlineshop.ordercancel", kFixtureMember, "WM2026121642001"))["msg"], "订单已取消");
+    EXPECT_EQ(statusOf("WM2026121642001"), "已取消");
+    EXPECT_EQ(first(act("set.onlineshop.ordercancel", kFixtureMember, "WM2026121642001"))["msg"], "该订单不能取消");
+    const auto afterCancel = numbers("0");
+    EXPECT_EQ(std::count(afterCancel.first.begin(), afterCancel.first.end(), "WM2026121642001"), 1);
+    EXPECT_EQ(afterCancel.second, all.second);
+    const auto unpaidAfter = numbers("1");
+    EXPECT_EQ(std::count(unpaidAfter.first.begin(), unpaidAfter.first.end(), "WM2026121642001"), 0);
+    EXPECT_EQ(unpaidAfter.second, unpaid.second.get<long long>() - 1);
+
+    // A receipt moves the order to the reviews' tab; the second page of the list is the fixtures'
+    // without it either.
+    EXPECT_TRUE(ok(first(act("set.onlineshop.confirmorder", kFixtureMember, "WM2026121642003"))));
+    EXPECT_EQ(statusOf("WM2026121642003"), "待评价");
+    const auto reviews = numbers("4");
+    EXPECT_EQ(reviews.first.front(), "WM2026121642003");
+    const auto receivingAfter = numbers("3");
+    EXPECT_EQ(std::count(receivingAfter.first.begin(), receivingAfter.first.end(), "WM2026121642003"), 0);
+    EXPECT_EQ(receivingAfter.second, receiving.second.get<long long>() - 1);
+    const auto second = numbers("0", 2);
+    for (const char* number : {"WM2026121642001", "WM2026121642003"})
+        EXPECT_EQ(std::count(second.first.begin(), second.first.end(), number), 0) << number;
+    EXPECT_EQ(second.second, all.second);
+
+    // Deleted, the cancelled order is gone from every list and page.
+    EXPECT_TRUE(ok(first(act("set.onlineshop.orderdelete", kFixtureMember, "WM2026121642001"))));
+    const auto afterDelete = numbers("0");
+    EXPECT_EQ(std::count(afterDelete.first.begin(), afterDelete.first.end(), "WM2026121642001"), 0);
+    EXPECT_EQ(afterDelete.second, all.second.get<long long>() - 1);
+    EXPECT_TRUE(act("get.onlineshop.myorderdetail", kFixtureMember, "WM2026121642001")["data"].empty());
+    // Another member still cannot act on the fixtures' orders.
+    const std::string other = registerMember("13700005095");
+    EXPECT_FALSE(ok(first(act("set.onlineshop.confirmorder", other, "WM2026121642003"))));
+    const std::string made = order(other, Json::array({line("103", "1")})).value("orderid", "");
+    EXPECT_EQ(made.substr(made.size() > 5 ? made.size() - 5 : 0), "50001") << made;
+
+    // The older mall's: a cancel of the fixtures' unpaid group-buy order shows in its list and page.
+    const auto older = [&](const std::string& tab) {
+        std::vector<std::string> found;
+        const Json reply =
+            call("get.order.list", {{"userid", kFixtureMember}, {"orderstate", tab}, {"picwidth", "160"}});
+        for (const auto& row : reply["data"])
+            found.push_back(row.value("orderid", "") + " " + row.value("orderstate", ""));
+        return found;
+    };
+    const auto olderUnpaid = older("0");
+    ASSERT_NE(std::find(olderUnpaid.begin(), olderUnpaid.end(), "46001 0"), olderUnpaid.end());
+    EXPECT_TRUE(ok(first(call("set.order.cancel", {{"userid", kFixtureMember}, {"orderid", "46001"}}))));
+    const auto olderAll = older("");
+    EXPECT_EQ(std::count_if(olderAll.begin(), olderAll.end(),
+                            [](const std::string& row) { return row.rfind("46001 ", 0) == 0; }),
+              1);
+    EXPECT_EQ(older("0").size(), olderUnpaid.size() - 1);
+    EXPECT_EQ(first(call("get.order.detial", {{"orderid", "46001"}})).value("orderstate", ""), "-1");
+}
+
 // The mall's address delete always names the member; one that names none removes nothing.
 TEST_F(StandinOrdersTest, TheMallsAddressDeleteNamesItsMember)
 {

@@ -211,6 +211,11 @@ struct StandinState::Impl {
                                   const std::string& code);
     // The password a fixture member's login takes after a reset (salt, hash, rounds), by phone.
     std::optional<Json> fixturePassword(const std::string& mobile);
+    // Whether a fixture member's login (by its phone) takes this password: the one it was reset or
+    // changed to, else the fixtures'.
+    bool fixtureLoginMatches(const std::string& mobile, const std::string& password);
+    // Keeps the password a fixture member's login takes from now on; false when the store refuses.
+    bool keepFixturePassword(const std::string& mobile, const std::string& password);
     void settleMembers(const std::string& method, const Json& given, Json& reply, bool& changed);
 
     // ---- marks: what a member switched on or off, by kind and target
@@ -429,6 +434,14 @@ std::optional<Json> StandinState::Impl::fixturePassword(const std::string& mobil
     return rows.front();
 }
 
+bool StandinState::Impl::fixtureLoginMatches(const std::string& mobile, const std::string& password)
+{
+    if (const auto reset = fixturePassword(mobile)) return passwordMatches(*reset, password);
+    const auto fixed = fixture("news", "set.member.login", Json{{"username", mobile}, {"password", password}});
+    const Json* record = fixed && accepted(*fixed) ? firstRecord(*fixed) : nullptr;
+    return record && text(*record, "usermobile") == mobile && text(*record, "state") == "1";
+}
+
 bool StandinState::Impl::passwordMatches(const Json& member, const std::string& password)
 {
     const std::string hash = passwordHash(password, text(member, "salt"), static_cast<int>(number(member, "rounds")));
@@ -448,6 +461,14 @@ std::optional<std::pair<std::string, std::string>> saltedHash(const std::string&
 }
 
 }  // namespace
+
+bool StandinState::Impl::keepFixturePassword(const std::string& mobile, const std::string& password)
+{
+    const auto salted = saltedHash(password);
+    return salted && database.executeUpdate(
+                         "INSERT OR REPLACE INTO fixturepasswords (mobile, salt, hash, rounds) VALUES (?, ?, ?, ?)",
+                         {mobile, salted->first, salted->second, kPasswordRounds});
+}
 
 void StandinState::Impl::setPassword(const std::string& id, const std::string& password)
 {
@@ -565,7 +586,19 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
     }
     if (method == "set.member.modifypwd") {
         auto member = memberById(callMember(given));
-        if (!member) return std::nullopt;
+        if (!member) {
+            // A fixture member's change is checked against the password it signs in with and
+            // kept as a reset is: its login takes the new password from then on.
+            const auto login = std::find_if(fixtureLogins.begin(), fixtureLogins.end(), [&](const auto& each) {
+                const Json* record = firstRecord(each.second);
+                return record && text(*record, "userid") == callMember(given);
+            });
+            if (login == fixtureLogins.end()) return std::nullopt;
+            if (!fixtureLoginMatches(login->first, text(given, "oldpwd"))) return refusal(-1, "原密码错误").dump();
+            if (text(given, "newpwd").empty()) return refusal(-1, "请输入新密码").dump();
+            if (!keepFixturePassword(login->first, text(given, "newpwd"))) return refusal(0, "密码修改失败").dump();
+            return std::nullopt;
+        }
         if (!passwordMatches(*member, text(given, "oldpwd"))) return refusal(-1, "原密码错误").dump();
         if (text(given, "newpwd").empty()) return refusal(-1, "请输入新密码").dump();
         return std::nullopt;
@@ -594,11 +627,8 @@ std::optional<std::string> StandinState::Impl::answerMembers(const std::string& 
             return refusal(1, "密码重置成功").dump();
         }
         // A fixture member's login takes the new password from now on.
-        const auto salted = fixtureLogins.count(mobile) ? saltedHash(text(given, "newpwd")) : std::nullopt;
-        if (!salted) return refusal(0, "用户不存在").dump();
-        database.executeUpdate(
-            "INSERT OR REPLACE INTO fixturepasswords (mobile, salt, hash, rounds) VALUES (?, ?, ?, ?)",
-            {mobile, salted->first, salted->second, kPasswordRounds});
+        if (!fixtureLogins.count(mobile) || !keepFixturePassword(mobile, text(given, "newpwd")))
+            return refusal(0, "用户不存在").dump();
         return refusal(1, "密码重置成功").dump();
     }
     if (method == "set.member.changephone") {

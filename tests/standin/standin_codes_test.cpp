@@ -240,6 +240,28 @@ TEST_F(StandinCodesTest, TheFixtureMembersResetSetsThePasswordItsLoginTakes)
     EXPECT_EQ(message(reset("13900000000", other, "x")), "用户不存在");
 }
 
+// Before: the fixture member's password change answered "done" and changed nothing: the old
+// password still signed in and the new one did not.
+TEST_F(StandinCodesTest, TheFixtureMembersPasswordChangeSetsThePasswordItsLoginTakes)
+{
+    const auto change = [&](const char* member, const char* oldPassword, const char* newPassword) {
+        return first(
+            call("set.member.modifypwd", {{"userid", member}, {"oldpwd", oldPassword}, {"newpwd", newPassword}}));
+    };
+    EXPECT_EQ(change("10086", "wrong", "tw654321").value("msg", ""), "原密码错误");
+    EXPECT_TRUE(signsIn("13812345678", "tw123456"));
+    EXPECT_EQ(change("10086", "tw123456", "").value("msg", ""), "请输入新密码");
+    EXPECT_EQ(change("10086", "tw123456", "tw654321")["state"], 1);
+    EXPECT_FALSE(signsIn("13812345678", "tw123456"));
+    EXPECT_TRUE(signsIn("13812345678", "tw654321"));
+    // The next change is checked against the changed password, and goes back.
+    EXPECT_EQ(change("10086", "tw123456", "again").value("msg", ""), "原密码错误");
+    EXPECT_EQ(change("10086", "tw654321", "tw123456")["state"], 1);
+    EXPECT_TRUE(signsIn("13812345678", "tw123456"));
+    // Another fixture member keeps its own.
+    EXPECT_TRUE(signsIn("13912340000", "xin2026"));
+}
+
 }  // namespace NW_UNITY_ID
 }  // namespace
 }  // namespace nw::test

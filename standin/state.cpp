@@ -293,6 +293,8 @@ bool StandinState::open()
         // older table kept one code for every phone.
         "DROP TABLE IF EXISTS codes",
         "CREATE TABLE IF NOT EXISTS smscodes (mobile TEXT PRIMARY KEY, code TEXT NOT NULL, sent REAL NOT NULL)",
+        // A phone's wrong tries over all its codes since the first of them (seconds on the clock).
+        "CREATE TABLE IF NOT EXISTS smsmisses (mobile TEXT PRIMARY KEY, since REAL NOT NULL, misses INTEGER NOT NULL)",
         // The password of a fixture member whose password was reset (its login then takes this one).
         "CREATE TABLE IF NOT EXISTS fixturepasswords (mobile TEXT PRIMARY KEY, salt TEXT NOT NULL, hash TEXT NOT NULL,"
         " rounds INTEGER NOT NULL)",
@@ -373,8 +375,9 @@ bool StandinState::Impl::knownMember(const std::string& id)
 std::optional<std::string> StandinState::Impl::sendCode(const std::string& mobile)
 {
     const double now = StandinClock::now();
-    // Codes run out: the store keeps the live ones alone.
+    // Codes run out: the store keeps the live ones alone, and the wrong tries still counted.
     database.executeUpdate("DELETE FROM smscodes WHERE sent < ?", {now - kSmsCodeSeconds});
+    database.executeUpdate("DELETE FROM smsmisses WHERE since < ?", {now - kSmsMissSeconds});
     std::string code;
     if (fixedSmsCode) {
         code = *fixedSmsCode;
@@ -401,14 +404,27 @@ std::optional<std::string> StandinState::Impl::sendCode(const std::string& mobil
 bool StandinState::Impl::takeCode(const std::string& code, const std::string& mobile)
 {
     if (mobile.empty()) return false;
+    const double now = StandinClock::now();
     // Every call runs under the server's one lock: the check and the take are one step.
     const auto rows = database.executeQuery("SELECT code, misses FROM smscodes WHERE mobile = ? AND sent >= ?",
-                                            {mobile, StandinClock::now() - kSmsCodeSeconds});
+                                            {mobile, now - kSmsCodeSeconds});
     if (rows.empty()) return false;
+    // A phone past its wrong tries takes no code, the right one neither, until they are old.
+    const bool stopped =
+        !database
+             .executeQuery("SELECT mobile FROM smsmisses WHERE mobile = ? AND since >= ? AND misses >= ?",
+                           {mobile, now - kSmsMissSeconds, kSmsPhoneTries})
+             .empty();
+    if (stopped) return false;
     if (!code.empty() && text(rows.front(), "code") == code) {
         database.executeUpdate("DELETE FROM smscodes WHERE mobile = ?", {mobile});
         return true;
     }
+    database.executeUpdate(
+        "INSERT INTO smsmisses (mobile, since, misses) VALUES (?, ?, 1) ON CONFLICT (mobile) DO UPDATE SET"
+        " misses = CASE WHEN since < ? THEN 1 ELSE misses + 1 END,"
+        " since = CASE WHEN since < ? THEN excluded.since ELSE since END",
+        {mobile, now, now - kSmsMissSeconds, now - kSmsMissSeconds});
     if (number(rows.front(), "misses") + 1 >= kSmsCodeTries)
         database.executeUpdate("DELETE FROM smscodes WHERE mobile = ?", {mobile});
     else

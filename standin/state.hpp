@@ -12,7 +12,8 @@
 //   resets), "set.member.changephone" ("mobile"), "set.member.information" with a new "phone",
 //   "set.member.otherregister" ("usermobile") and "set.sms.checkcode" ("mobile", the check before
 //   a phone change). A code that answers no live request of that phone is "验证码不正确", and
-//   counts as a wrong try: the kSmsCodeTries-th kills the code, so that the right one fails after.
+//   counts as a wrong try: the kSmsCodeTries-th kills the code, so that the right one fails after,
+//   and the kSmsPhoneTries-th within kSmsMissSeconds stops the phone's codes being taken until then.
 //   "set.member.register" makes a member whose password is kept salted and hashed
 //   (PBKDF2-HMAC-SHA256), "set.member.login" signs such a member in with its own password,
 //   "set.member.repwd" sets it, "set.member.changephone" and "set.member.information" (with the
@@ -71,6 +72,11 @@ namespace nw::standin {
 inline constexpr double kSmsCodeSeconds = 300;
 // The wrong tries that kill a code.
 inline constexpr long long kSmsCodeTries = 5;
+// The wrong tries a phone takes, over all its codes, within kSmsMissSeconds of the first of them;
+// past them no code of that phone is taken until that time has passed (new codes would otherwise
+// give a guesser five tries each).
+inline constexpr long long kSmsPhoneTries = 20;
+inline constexpr double kSmsMissSeconds = 3600;
 // How long after its request the paper passes a refund ("退款中" becomes "已退款").
 inline constexpr double kRefundSeconds = 60;
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "standin/state.hpp"
 #include "tests/standin/standin_http.hpp"
 
 namespace nw::test {
@@ -196,6 +197,28 @@ TEST_F(StandinCodesTest, FiveWrongTriesKillTheCodeForEveryCallThatTakesOne)
     code = askCode("13700008201");
     EXPECT_EQ(message(reset("13700008201", code, "fresh")), "密码重置成功");
     EXPECT_TRUE(signsIn("13700008201", "fresh"));
+}
+
+// Before: a new code gave a guesser five more tries, as often as it asked: a phone's codes were
+// guessed by asking again. Twenty wrong tries within the hour, over any number of codes, stop
+// that phone's codes being taken, the right one too, until the hour has passed; other phones go on.
+TEST_F(StandinCodesTest, APhonesWrongTriesOverAllItsCodesAreLimited)
+{
+    registerMember("13700008401", "own");
+    registerMember("13700008402", "other");
+    for (int round = 0; round < 4; ++round) {
+        const std::string code = askCode("13700008401");
+        for (int tries = 0; tries < 5; ++tries) reset("13700008401", otherCode(code), "x");
+    }
+    const std::string code = askCode("13700008401");
+    EXPECT_EQ(message(reset("13700008401", code, "guessed")), "验证码不正确");
+    EXPECT_TRUE(signsIn("13700008401", "own"));
+    const std::string other = askCode("13700008402");
+    EXPECT_EQ(message(reset("13700008402", other, "fresh")), "密码重置成功");
+    // The hour past, the phone's next code is taken.
+    restart(standin::StandinClock::now() + standin::kSmsMissSeconds + 1);
+    const std::string later = askCode("13700008401");
+    EXPECT_EQ(message(reset("13700008401", later, "fresh")), "密码重置成功");
 }
 
 // Before: the reset named no phone: a code reset the member of whatever phone it had been sent to.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "standin/fixtures.hpp"
 #include "standin/state.hpp"
 #include "tests/standin/standin_http.hpp"
 

@@ -22,7 +22,8 @@
 //
 // "提交订单" without an address alerts "请填写收货地址". Cross-border goods without an identity on
 // record first show a card asking for the receiver's legal name and ID number, whose "确定" opens
-// "认证信息", whose "保存" makes this confirmation's order; otherwise the order is created here (see order_submission.hpp), after the notice
+// "认证信息", whose "保存" makes this confirmation's order; otherwise the order is created here
+// (see order_submission.hpp), after the notice
 // "您已经认证，可直接确认订单进行购买" only for a member whose identity is on record (the name and
 // number go with cross-border goods alone). One confirmation keeps one unpaid order: back from the
 // payment, "提交订单" with nothing changed pays the order made here, at its amount; with the

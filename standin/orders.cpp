@@ -222,10 +222,12 @@ std::string Orders::doneReply(const std::string& api, const std::string& method,
 bool Orders::holds(bool older, const std::string& member, const std::string& number, bool fixtureMember)
 {
     if (const auto order = older ? keptOlder(number) : kept(number)) return order->member == member;
-    if (!fixtureMember || number.empty() ||
-        !db_.executeQuery("SELECT number FROM deletedorders WHERE number = ?", {number}).empty())
-        return false;
-    return fixtureOrder(older, number).has_value();
+    return fixtureMember && !deleted(number) && fixtureOrder(older, number).has_value();
+}
+
+bool Orders::deleted(const std::string& number)
+{
+    return !db_.executeQuery("SELECT number FROM deletedorders WHERE number = ?", {number}).empty();
 }
 
 std::optional<Json> Orders::fixtureOrder(bool older, const std::string& number)
@@ -239,26 +241,23 @@ std::optional<Json> Orders::fixtureOrder(bool older, const std::string& number)
     return *first;
 }
 
-std::optional<std::string> Orders::fixtureRefusal(bool older, const std::string& method, const Json& given,
-                                                  const std::string& number)
+std::optional<std::string> Orders::fixtureRefusal(bool older, const std::string& method, const Json& given)
 {
-    if (!fixtureOrder(older, number)) return std::nullopt;
     auto fixed = fixture_(older ? "news" : "mall", method, given);
     const Json* first = fixed ? firstRecord(*fixed) : nullptr;
     if (!first || fieldInteger(*first, "state") == 1) return std::nullopt;
     return fixed->dump();
 }
 
-std::optional<Orders::Kept> Orders::adopt(bool older, const std::string& member, const std::string& number)
+std::optional<Orders::Kept> Orders::adopt(bool older, const std::string& member, Json record)
 {
-    auto record = fixtureOrder(older, number);
-    if (!record) return std::nullopt;
-    (*record)["userid"] = member;
+    const std::string number = fieldText(record, older ? "orderid" : "ordersid");
+    record["userid"] = member;
     // Kept in the table of made orders, whose ids the order numbers must not follow.
     startSequence(db_, "orders", kFirstOrder, "orders");
     if (!db_.executeUpdate(older ? "INSERT OR IGNORE INTO olderorders (number, member, record) VALUES (?, ?, ?)"
                                  : "INSERT OR IGNORE INTO orders (number, member, record) VALUES (?, ?, ?)",
-                           {number, member, record->dump()}))
+                           {number, member, record.dump()}))
         return std::nullopt;
     auto order = older ? keptOlder(number) : kept(number);
     if (!order || order->member != member) return std::nullopt;
@@ -647,17 +646,20 @@ std::optional<std::string> Orders::actOn(const std::string& method, const Json& 
     auto order = kept(number);
     const bool detail = method == "get.onlineshop.myorderdetail";
     const std::string unknown = detail ? recordsReply(Json::array()).dump() : stateReply(0, kOrderUnknown).dump();
+    if (order && order->member != member) return unknown;
+    // An order of the fixtures' is the fixture member's: read as the fixtures say, and kept as its
+    // own once it acts on it.
+    const auto fixed = order && detail ? std::nullopt : fixtureOrder(false, number);
     if (!order) {
-        // An order of the fixtures' is the fixture member's: read as the fixtures say, and kept
-        // as its own once it acts on it.
-        if (member.empty() || own_(member) || !holds(false, member, number, true)) return unknown;
+        if (member.empty() || own_(member) || !fixed || deleted(number)) return unknown;
         if (detail) return std::nullopt;
     }
-    if (order && order->member != member) return unknown;
     if (detail) return recordReply(order->record).dump();
     // What the paper refuses for an order of its own stands (a payment it has not confirmed).
-    if (auto refused = fixtureRefusal(false, method, given, number)) return refused;
-    if (!order) order = adopt(false, member, number);
+    if (fixed) {
+        if (auto refused = fixtureRefusal(false, method, given)) return refused;
+        if (!order) order = adopt(false, member, *fixed);
+    }
     if (!order) return unknown;
 
     Json record = order->record;
@@ -850,18 +852,17 @@ std::optional<std::string> Orders::actOnOlder(const std::string& method, const J
     const std::string number = fieldText(given, "orderid");
     auto order = keptOlder(number);
     const std::string member = callMember(given);
-    if (!order) {
-        // An order of the fixtures' is read as the fixtures say; the fixture member's is kept as
-        // its own once it acts on it (the gate lets no one else's through).
-        if (method == "get.order.detial" || member.empty() || own_(member) || !holds(true, member, number, true))
-            return std::nullopt;
-    }
+    // An order of the fixtures' is read as the fixtures say; the fixture member's is kept as its
+    // own once it acts on it (the gate lets no one else's through).
+    const bool reading = method == "get.order.detial";
+    const auto fixed = reading || (order && order->member != member) ? std::nullopt : fixtureOrder(true, number);
+    if (!order && (reading || member.empty() || own_(member) || !fixed || deleted(number))) return std::nullopt;
     // What the paper refuses for an order of its own stands.
-    if (method != "get.order.detial" && (!order || order->member == member)) {
-        if (auto refused = fixtureRefusal(true, method, given, number)) return refused;
-        if (!order) order = adopt(true, member, number);
-        if (!order) return std::nullopt;
+    if (fixed) {
+        if (auto refused = fixtureRefusal(true, method, given)) return refused;
+        if (!order) order = adopt(true, member, *fixed);
     }
+    if (!order) return std::nullopt;
     const std::string unknown = stateReply(0, kOrderUnknown).dump();
     if (method == "get.order.detial") {
         // The pay screen asks by the number alone; a member named must be the order's.

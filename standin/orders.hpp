@@ -114,14 +114,15 @@ private:
     // The answer of a call done on an order: the fixture's words for it, else `fallback`.
     std::string doneReply(const std::string& api, const std::string& method, const Json& given, const char* fallback);
     std::optional<Kept> kept(const std::string& number);
-    // The fixture order `number` kept from now on as the fixture member's own, so that what the
+    // The fixtures' order `record` kept from now on as the fixture member's own, so that what the
     // member does to it stays; none when the store refuses.
-    std::optional<Kept> adopt(bool older, const std::string& member, const std::string& number);
+    std::optional<Kept> adopt(bool older, const std::string& member, Json record);
     // The fixtures' record of the order `number` (`older`: of the older mall), if they have it.
     std::optional<Json> fixtureOrder(bool older, const std::string& number);
     // The fixtures' own answer to a call on one of their orders, when it refuses.
-    std::optional<std::string> fixtureRefusal(bool older, const std::string& method, const Json& given,
-                                              const std::string& number);
+    std::optional<std::string> fixtureRefusal(bool older, const std::string& method, const Json& given);
+    // Whether the order `number` was deleted (it is gone for good).
+    bool deleted(const std::string& number);
     // Keeps a deleted order's number as gone for good (a fixture order is not listed or read again).
     bool forget(const std::string& number, const std::string& member);
     // A page of the member's order list (`older`: the older mall's) with the orders kept for it:

@@ -28,6 +28,15 @@ bool listed(const Json& entries, const char* amountKey, const char* idKey, std::
     return false;
 }
 
+// The entry of a list with that id (none: null).
+const Json* entryWithId(const Json& entries, const char* idKey, std::int64_t id)
+{
+    if (!entries.is_array()) return nullptr;
+    for (const auto& entry : entries)
+        if (integerValue(objectForKey(entry, idKey)) == id) return &entry;
+    return nullptr;
+}
+
 }  // namespace
 
 void OrderDeductions::workOutAllowance(const RQSureOrderModel& offer)
@@ -179,10 +188,8 @@ std::string droppedNotice(const std::vector<DeductionRow>& rows)
 HeldDeductions HeldDeductions::of(const OrderDeductions& deductions, const RQSureOrderModel& offer)
 {
     const auto entry = [](const Json& entries, const char* idKey, std::int64_t id) -> Json {
-        if (id == 0 || !entries.is_array()) return nullptr;
-        for (const auto& one : entries)
-            if (integerValue(objectForKey(one, idKey)) == id) return one;
-        return nullptr;
+        const Json* found = id == 0 ? nullptr : entryWithId(entries, idKey, id);
+        return found ? *found : Json(nullptr);
     };
     HeldDeductions held;
     held.coupon = entry(offer.coupondata, coupons::kCouponIdKey, deductions.couponID);
@@ -199,10 +206,7 @@ void HeldDeductions::addTo(RQSureOrderModel& offer) const
     const auto putBack = [](Json& entries, const Json& entry, const char* idKey) {
         if (entry.is_null()) return;
         if (!entries.is_array()) entries = Json::array();
-        const auto id = integerValue(objectForKey(entry, idKey));
-        for (const auto& one : entries)
-            if (integerValue(objectForKey(one, idKey)) == id) return;
-        entries.push_back(entry);
+        if (!entryWithId(entries, idKey, integerValue(objectForKey(entry, idKey)))) entries.push_back(entry);
     };
     putBack(offer.coupondata, coupon, coupons::kCouponIdKey);
     putBack(offer.packagedata, redPacket, coupons::kRedPacketIdKey);
